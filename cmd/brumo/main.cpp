@@ -1,0 +1,71 @@
+// brumo: start-up and dispatch of the sub-commands.
+#include "cmd/brumo/commands.h"
+#include "cmd/brumo/messages.h"
+#include "cmd/brumo/startup.h"
+#include "internal/base/format.h"
+#include "internal/platform/platform.h"
+
+#include <string>
+#include <vector>
+
+namespace brumo::cmd {
+
+base::Error NotAvailable(std::string_view command) {
+  return base::Error(base::Format(msg::NotAvailable, command));
+}
+
+static void printUsage() { platform::WriteStdout(msg::Usage); }
+
+using Command = base::Result<void> (*)(Args);
+
+static Command lookup(const std::string& word) {
+  struct Entry {
+    std::string_view word;
+    Command run;
+  };
+  static constexpr Entry table[] = {
+      {"lex", runLex},         {"parse", runParse}, {"check", runCheck},
+      {"run", runRun},         {"compile", runCompile}, {"build", runBuild},
+      {"toolchain", runToolchain},
+  };
+  for (const Entry& e : table) {
+    if (e.word == word) return e.run;
+  }
+  return nullptr;
+}
+
+static int dispatch(const std::vector<std::string>& argv) {
+  if (argv.size() < 2) {
+    printUsage();
+    return 1;
+  }
+  const std::string& word = argv[1];
+  if (word == "-h" || word == "--help") {
+    printUsage();
+    return 0;
+  }
+  if (word == "-v" || word == "--version") {
+    platform::WriteStdout(base::Format(msg::VersionLine, msg::Version));
+    return 0;
+  }
+  Command command = lookup(word);
+  if (command == nullptr) {
+    platform::WriteStderr(base::Format(msg::UnknownCommand, word));
+    printUsage();
+    return 1;
+  }
+  const Args args(argv.data() + 2, argv.size() - 2);
+  auto result = command(args);
+  if (result) return 0;
+  platform::WriteStderr(result.error().Text() + "\n");
+  return 1;
+}
+
+}  // namespace brumo::cmd
+
+int main(int argc, char** argv) {
+  brumo::platform::InitCollector();
+  brumo::cmd::Startup();
+  std::vector<std::string> args(argv, argv + argc);
+  return brumo::platform::RunOnLargeStack([&] { return brumo::cmd::dispatch(args); });
+}

@@ -1,0 +1,56 @@
+// Texts of the command-line driver that users see.
+#pragma once
+
+#include <string_view>
+
+namespace brumo::cmd::msg {
+
+inline constexpr std::string_view Version = "0.10.2";
+inline constexpr std::string_view VersionLine = "brumo %s\n";
+inline constexpr std::string_view UnknownCommand = "Unbekannter Befehl: %s\n\n";
+inline constexpr std::string_view NotAvailable = "Befehl %q ist in diesem Build nicht verfügbar";
+
+inline constexpr std::string_view FileUnreadable = "Datei kann nicht gelesen werden: %s";
+inline constexpr std::string_view LexFailed = "lexing fehlgeschlagen";
+inline constexpr std::string_view ParseFailed = "parsing fehlgeschlagen";
+
+// The flag parser's own messages and listing.
+inline constexpr std::string_view FlagUndefined = "Flag nicht definiert: -%s";
+inline constexpr std::string_view FlagNeedsValue = "Flag braucht einen Wert: -%s";
+inline constexpr std::string_view FlagBadBool = "ungültiger Wahrheitswert %q für Flag -%s";
+inline constexpr std::string_view FlagBadSyntax = "ungültige Flag-Schreibweise: %s";
+inline constexpr std::string_view FlagHelp = "Hilfe angefordert";
+inline constexpr std::string_view FlagListingHead = "Flags von %s:\n";
+inline constexpr std::string_view FlagDefault = " (Standard: %s)";
+
+inline constexpr std::string_view Usage =
+    "Brumo — Programmiersprache mit deutscher Syntax\n"
+    "\n"
+    "Verwendung:\n"
+    "  brumo <befehl> [optionen] [datei]\n"
+    "\n"
+    "Befehle:\n"
+    "  lex <datei>          Quellcode in Tokens zerlegen und anzeigen\n"
+    "  parse <datei>        Quellcode parsen und Syntaxbaum (AST) anzeigen\n"
+    "  run <datei>          Programm ausführen\n"
+    "  check <datei>        Quellcode auf Lex/Parse-Fehler prüfen (JSON)\n"
+    "  compile <datei>      Quellcode zu Bytecode kompilieren und Disassembly anzeigen\n"
+    "  build <datei>        Quellcode via LLVM zu nativer .exe kompilieren (Phase 9.0 Spike)\n"
+    "  toolchain <aktion>   Native Build-Toolchain verwalten (install|verify|path|update|status)\n"
+    "\n"
+    "Optionen für 'lex':\n"
+    "  --json               Tokens als JSON ausgeben\n"
+    "\n"
+    "Optionen für 'compile':\n"
+    "  --json               Disassembly als JSON ausgeben (für Tools)\n"
+    "\n"
+    "Optionen für 'run':\n"
+    "  --emit-vars          Variable-Snapshot am Ende emittieren (für IDE)\n"
+    "  --ide                IDE-Marker-Protokoll aktivieren (frage()-Eingabe-Marker)\n"
+    "  --vm                 Phase-7 Bytecode-VM verwenden (opt-in, Tree-Walker bleibt Default)\n"
+    "\n"
+    "Globale Optionen:\n"
+    "  --version, -v        Version anzeigen\n"
+    "  --help, -h           Diese Hilfe anzeigen\n";
+
+}  // namespace brumo::cmd::msg

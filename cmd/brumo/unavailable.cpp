@@ -1,0 +1,14 @@
+// Commands whose subsystems this build does not contain yet.
+#include "cmd/brumo/commands.h"
+
+namespace brumo::cmd {
+
+base::Result<void> runLex(Args) { return NotAvailable("lex"); }
+base::Result<void> runParse(Args) { return NotAvailable("parse"); }
+base::Result<void> runCheck(Args) { return NotAvailable("check"); }
+base::Result<void> runRun(Args) { return NotAvailable("run"); }
+base::Result<void> runCompile(Args) { return NotAvailable("compile"); }
+base::Result<void> runBuild(Args) { return NotAvailable("build"); }
+base::Result<void> runToolchain(Args) { return NotAvailable("toolchain"); }
+
+}  // namespace brumo::cmd

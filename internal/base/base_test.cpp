@@ -1,0 +1,102 @@
+// Tests of the shared text helpers: quoting, placeholders, JSON, UTF-8.
+#include "internal/base/format.h"
+#include "internal/base/json_writer.h"
+#include "internal/base/quote.h"
+#include "internal/base/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace brumo::base {
+namespace {
+
+TEST(Quote, EscapesOnlyWhatIsNotPrintable) {
+  struct Case { std::string_view in, want; };
+  const Case cases[] = {
+      {"", "\"\""},
+      {"abc", "\"abc\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\a\b\f\n\r\t\v", "\"\\a\\b\\f\\n\\r\\t\\v\""},
+      {"\x01\x1f\x7f", "\"\\x01\\x1f\\x7f\""},
+      {"größe €", "\"größe €\""},
+      {"日本😀", "\"日本😀\""},
+      {"\xff" "a\xc3", "\"\\xffa\\xc3\""},
+      {"\u00a0\u200b", "\"\\u00a0\\u200b\""},
+      {"\U000E0001", "\"\\U000e0001\""},
+      {"'", "\"'\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(Quote(c.in), c.want);
+  }
+  EXPECT_EQ(QuoteRune(U'a'), "'a'");
+  EXPECT_EQ(QuoteRune(U'\''), "'\\''");
+  EXPECT_EQ(QuoteRune(U'\n'), "'\\n'");
+  EXPECT_EQ(QuoteRune(U'ä'), "'ä'");
+}
+
+TEST(Format, FillsEachVerb) {
+  EXPECT_EQ(Format("%s:%d:%d", "a.brm", 3, 17), "a.brm:3:17");
+  EXPECT_EQ(Format("[%-12s]", "IDENT"), "[IDENT       ]");
+  EXPECT_EQ(Format("[%-12s]", "COALESCE_ASSIGN"), "[COALESCE_ASSIGN]");
+  EXPECT_EQ(Format("[%-6s]", "äöü"), "[äöü   ]");
+  EXPECT_EQ(Format("%X", int64_t{255}), "FF");
+  EXPECT_EQ(Format("%c", U'ß'), "ß");
+  EXPECT_EQ(Format("%q", "a\tb"), "\"a\\tb\"");
+  EXPECT_EQ(Format("%q", U'x'), "'x'");
+  EXPECT_EQ(Format("100%% %v", 5), "100% 5");
+  EXPECT_EQ(Format("%s und %s", "a"), "a und %!s(MISSING)");
+}
+
+TEST(Json, EscapesHtmlSafe) {
+  EXPECT_EQ(JsonQuote("<a & b>"), "\"\\u003ca \\u0026 b\\u003e\"");
+  EXPECT_EQ(JsonQuote("\u2028\u2029"), "\"\\u2028\\u2029\"");
+  EXPECT_EQ(JsonQuote("\"\\\n\t\x01"), "\"\\\"\\\\\\n\\t\\u0001\"");
+  EXPECT_EQ(JsonQuote("ä\xff"), "\"ä\\ufffd\"");
+}
+
+TEST(Json, IndentedAndCompactLayouts) {
+  auto build = [](bool indent) {
+    JsonWriter w(indent);
+    w.BeginObject();
+    w.Key("ok");
+    w.Bool(true);
+    w.Key("list");
+    w.BeginArray();
+    w.BeginObject();
+    w.Key("n");
+    w.Int(-1);
+    w.EndObject();
+    w.Null();
+    w.EndArray();
+    w.Key("empty");
+    w.BeginArray();
+    w.EndArray();
+    w.EndObject();
+    return w.Take();
+  };
+  EXPECT_EQ(build(true),
+            "{\n  \"ok\": true,\n  \"list\": [\n    {\n      \"n\": -1\n    },\n    null\n  ],\n"
+            "  \"empty\": []\n}");
+  EXPECT_EQ(build(false), "{\"ok\":true,\"list\":[{\"n\":-1},null],\"empty\":[]}");
+}
+
+TEST(Utf8, OneReplacementPerInvalidByte) {
+  struct Case { std::string_view in; std::u32string want; };
+  const Case cases[] = {
+      {"abc", U"abc"},
+      {"ä€😀", U"ä€😀"},
+      {"\xff\xfe", U"\uFFFD\uFFFD"},
+      {"\xe2\x82", U"\uFFFD\uFFFD"},        // cut-off sequence
+      {"\xc0\xaf", U"\uFFFD\uFFFD"},        // overlong
+      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {"\xef\xbf\xbd", U"\uFFFD"},          // a real U+FFFD stays one
+      {"\xef\xbb\xbfx", U"\uFEFFx"},        // the byte-order mark is kept
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeUTF8(c.in), c.want);
+  }
+  EXPECT_EQ(EncodeUTF8(U"aß😀"), "aß😀");
+}
+
+}  // namespace
+}  // namespace brumo::base

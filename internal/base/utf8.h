@@ -1,0 +1,27 @@
+// UTF-8 decoding and encoding shared by the front end and the value layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brumo::base {
+
+inline constexpr char32_t ReplacementChar = 0xFFFD;
+
+// Decodes one code point at `s[i]`; returns it and sets `len` to the bytes
+// used. An invalid byte gives U+FFFD with `len` 1, so every invalid byte
+// becomes exactly one replacement character.
+char32_t DecodeRune(std::string_view s, size_t i, size_t& len);
+
+// Whether `s[i]` starts a valid UTF-8 sequence (not a lone invalid byte).
+bool ValidRuneAt(std::string_view s, size_t i);
+
+// The whole text as code points, one U+FFFD per invalid byte.
+std::u32string DecodeUTF8(std::string_view s);
+
+// Appends the UTF-8 form of `c` (surrogates and out-of-range values as U+FFFD).
+void AppendUTF8(std::string& out, char32_t c);
+std::string EncodeUTF8(std::u32string_view s);
+
+}  // namespace brumo::base

@@ -1,0 +1,53 @@
+// Collector set-up and the large-stack worker thread.
+#include "internal/platform/platform.h"
+
+#define GC_THREADS
+#include <gc.h>
+#include <pthread.h>
+
+#include <cstdlib>
+
+namespace brumo::platform {
+
+// The command's thread gets this much stack. It is only reserved; pages are
+// committed as recursion reaches them. Deep script recursion stops at the
+// interpreter's frame limit long before this is used up.
+static constexpr size_t LargeStackBytes = size_t{1} << 30;
+
+void InitCollector() {
+  GC_set_markers_count(1);
+  GC_INIT();
+  GC_allow_register_threads();
+}
+
+namespace {
+struct ThreadJob {
+  const std::function<int()>* work;
+  int result;
+};
+}  // namespace
+
+static void* threadMain(void* arg) {
+  auto* job = static_cast<ThreadJob*>(arg);
+  job->result = (*job->work)();
+  return nullptr;
+}
+
+int RunOnLargeStack(const std::function<int()>& work) {
+  ThreadJob job{&work, 1};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, LargeStackBytes);
+  pthread_t thread;
+  // With GC_THREADS, pthread_create is the collector's wrapper, which
+  // registers the new thread so that its stack is scanned.
+  if (pthread_create(&thread, &attr, threadMain, &job) != 0) {
+    pthread_attr_destroy(&attr);
+    return work();
+  }
+  pthread_attr_destroy(&attr);
+  pthread_join(thread, nullptr);
+  return job.result;
+}
+
+}  // namespace brumo::platform

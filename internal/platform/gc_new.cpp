@@ -1,0 +1,90 @@
+// Global operator new/delete on traced, uncollectable collector memory.
+// The collector scans only its own heap, static data and stacks; script
+// values held in C++ containers (argument vectors, caches, captures) stay
+// reachable only because those containers live in memory it traces.
+#define GC_THREADS
+#include <gc.h>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+// Script operations check sizes before they allocate, so running out here
+// is a broken invariant: say so and stop rather than unwind.
+static void* allocate(std::size_t size) {
+  void* p = GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+  if (p == nullptr) {
+    static const char msg[] = "interner Fehler: kein Speicher mehr\n";
+    (void)!::write(2, msg, sizeof msg - 1);
+    std::abort();
+  }
+  return p;
+}
+
+static void* allocateAligned(std::size_t size, std::size_t align) {
+  // The collector aligns to 16 bytes; larger alignments are padded by hand
+  // and the original block is kept just before the aligned pointer.
+  if (align <= 16) return allocate(size);
+  auto* raw = static_cast<char*>(allocate(size + align + sizeof(void*)));
+  auto addr = reinterpret_cast<std::size_t>(raw + sizeof(void*));
+  addr = (addr + align - 1) & ~(align - 1);
+  reinterpret_cast<void**>(addr)[-1] = raw;
+  return reinterpret_cast<void*>(addr);
+}
+
+static void releaseAligned(void* p, std::size_t align) {
+  if (p == nullptr) return;
+  if (align <= 16) {
+    GC_FREE(p);
+    return;
+  }
+  GC_FREE(static_cast<void**>(p)[-1]);
+}
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size, std::align_val_t al) {
+  return allocateAligned(size, static_cast<std::size_t>(al));
+}
+void* operator new[](std::size_t size, std::align_val_t al) {
+  return allocateAligned(size, static_cast<std::size_t>(al));
+}
+void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
+  return allocateAligned(size, static_cast<std::size_t>(al));
+}
+void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
+  return allocateAligned(size, static_cast<std::size_t>(al));
+}
+
+void operator delete(void* p) noexcept { GC_FREE(p); }
+void operator delete[](void* p) noexcept { GC_FREE(p); }
+void operator delete(void* p, std::size_t) noexcept { GC_FREE(p); }
+void operator delete[](void* p, std::size_t) noexcept { GC_FREE(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { GC_FREE(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { GC_FREE(p); }
+void operator delete(void* p, std::align_val_t al) noexcept {
+  releaseAligned(p, static_cast<std::size_t>(al));
+}
+void operator delete[](void* p, std::align_val_t al) noexcept {
+  releaseAligned(p, static_cast<std::size_t>(al));
+}
+void operator delete(void* p, std::size_t, std::align_val_t al) noexcept {
+  releaseAligned(p, static_cast<std::size_t>(al));
+}
+void operator delete[](void* p, std::size_t, std::align_val_t al) noexcept {
+  releaseAligned(p, static_cast<std::size_t>(al));
+}
+void operator delete(void* p, std::align_val_t al, const std::nothrow_t&) noexcept {
+  releaseAligned(p, static_cast<std::size_t>(al));
+}
+void operator delete[](void* p, std::align_val_t al, const std::nothrow_t&) noexcept {
+  releaseAligned(p, static_cast<std::size_t>(al));
+}

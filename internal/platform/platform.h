@@ -1,0 +1,46 @@
+// The operating-system layer: files, paths, threads and the collector's
+// process setup. Everything host-specific sits behind these functions.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "internal/base/result.h"
+
+namespace brumo::platform {
+
+// Starts the garbage collector for this process. Call once, first thing in
+// main, before any thread is started.
+void InitCollector();
+
+// Runs `work` on a new thread whose stack is large (reserved, not committed)
+// and returns its result. The thread is registered with the collector.
+int RunOnLargeStack(const std::function<int()>& work);
+
+// The whole file as bytes; the error reads like "open x.brm: No such file
+// or directory".
+base::Result<std::string> ReadFile(const std::string& path);
+
+// Writes the bytes to standard output or standard error at once (no buffer
+// of our own, so the two streams interleave in the order written).
+void WriteStdout(std::string_view bytes);
+void WriteStderr(std::string_view bytes);
+
+// The absolute, lexically cleaned form of `path` against the working folder.
+base::Result<std::string> AbsolutePath(const std::string& path);
+
+// The folder part of a path ("." for a bare name), lexically cleaned.
+std::string DirName(const std::string& path);
+// Joins two path parts with the host separator and cleans the result.
+std::string JoinPath(const std::string& a, const std::string& b);
+// Removes "." and ".." parts and doubled separators.
+std::string CleanPath(const std::string& path);
+
+// The absolute path of the running executable, or an error.
+base::Result<std::string> ExecutablePath();
+
+enum class FileKind { Missing, File, Folder, Other };
+// What lies at `path`; anything that cannot be examined counts as Missing.
+FileKind StatPath(const std::string& path);
+
+}  // namespace brumo::platform

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up what is missing and builds brumo into build/ (release with debug info).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Runs the end-to-end cases under tests/programs against a built brumo.
+
+A case is NAME.brm with, beside it, only the files it needs:
+  NAME.args    brumo's arguments, one per line; "%f" stands for NAME.brm.
+               Without this file the arguments are: run %f
+  NAME.stdin   standard input (default: empty)
+  NAME.stdout  expected standard output (default: empty)
+  NAME.stderr  expected standard error (default: empty)
+  NAME.stderr_re  instead of .stderr: a regular expression the whole of
+               standard error must match (for texts of the platform)
+  NAME.exit    expected exit code (default: 0)
+Every case runs in its own folder, so file names in messages are relative.
+Cases that run a program ("run %f ...") run under every engine below.
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+# Engine name -> how it changes the arguments of a `run` case.
+ENGINES = {
+    "tree": lambda args: args,
+}
+
+# Engine name -> {case path relative to tests/programs (prefix match): reason}.
+SKIP = {
+    "tree": {},
+}
+
+TIMEOUT_SECONDS = 60
+
+
+def read(path, default=None, binary=True):
+    if not path.exists():
+        return default
+    return path.read_bytes() if binary else path.read_text(encoding="utf-8")
+
+
+def case_args(brm):
+    args_file = brm.with_suffix(".args")
+    if not args_file.exists():
+        return ["run", brm.name]
+    text = args_file.read_text(encoding="utf-8")
+    lines = text.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    return [brm.name if a == "%f" else a.replace("%f", brm.name) for a in lines]
+
+
+def run_case(brumo, brm, engine, args, gc_stress, update):
+    env = dict(os.environ)
+    env.pop("BRUMO_IDE", None)
+    if gc_stress:
+        env["BRUMO_GC_STRESS"] = "1"
+    stdin = read(brm.with_suffix(".stdin"), b"")
+    try:
+        proc = subprocess.run([brumo] + args, cwd=brm.parent, input=stdin, capture_output=True,
+                              timeout=TIMEOUT_SECONDS, env=env)
+    except subprocess.TimeoutExpired:
+        return ["timed out after %d s" % TIMEOUT_SECONDS]
+    if update:
+        write_expected(brm, proc)
+        return []
+    problems = []
+    want_out = read(brm.with_suffix(".stdout"), b"")
+    if proc.stdout != want_out:
+        problems.append(diff("stdout", want_out, proc.stdout))
+    re_file = brm.with_suffix(".stderr_re")
+    if re_file.exists():
+        pattern = re_file.read_text(encoding="utf-8")
+        if pattern.endswith("\n"):
+            pattern = pattern[:-1]
+        if not re.fullmatch(pattern, proc.stderr.decode("utf-8", "replace"), re.S):
+            problems.append("stderr does not match %r:\n%s" % (pattern, proc.stderr.decode("utf-8", "replace")))
+    else:
+        want_err = read(brm.with_suffix(".stderr"), b"")
+        if proc.stderr != want_err:
+            problems.append(diff("stderr", want_err, proc.stderr))
+    want_exit = int(read(brm.with_suffix(".exit"), b"0").strip() or 0)
+    if proc.returncode != want_exit:
+        problems.append("exit code %d, want %d" % (proc.returncode, want_exit))
+    return problems
+
+
+def write_expected(brm, proc):
+    for suffix, data in ((".stdout", proc.stdout), (".stderr", proc.stderr)):
+        path = brm.with_suffix(suffix)
+        if suffix == ".stderr" and brm.with_suffix(".stderr_re").exists():
+            continue
+        if data:
+            path.write_bytes(data)
+        elif path.exists():
+            path.unlink()
+    exit_path = brm.with_suffix(".exit")
+    if proc.returncode != 0:
+        exit_path.write_text("%d\n" % proc.returncode)
+    elif exit_path.exists():
+        exit_path.unlink()
+
+
+def diff(stream, want, got):
+    w = want.decode("utf-8", "replace").splitlines()
+    g = got.decode("utf-8", "replace").splitlines()
+    import difflib
+    lines = list(difflib.unified_diff(w, g, "want " + stream, "got " + stream, lineterm="", n=2))
+    if not lines:
+        return "%s differs in line endings or trailing bytes: want %r, got %r" % (stream, want[-40:], got[-40:])
+    return "\n".join(lines[:60])
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--brumo", required=True)
+    ap.add_argument("--gc-stress", action="store_true", help="run with the collector stress mode on")
+    ap.add_argument("--engine", action="append", help="only these engines")
+    ap.add_argument("--update", action="store_true", help="write the actual outputs as expected (review them!)")
+    ap.add_argument("--summary-file", help="also write the summary line to this file")
+    ap.add_argument("-j", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("root")
+    ap.add_argument("filter", nargs="*", help="only cases whose path contains one of these")
+    opts = ap.parse_args()
+
+    root = Path(opts.root).resolve()
+    brumo = str(Path(opts.brumo).resolve())
+    jobs = []
+    skipped = 0
+    for brm in sorted(root.rglob("*.brm")):
+        rel = str(brm.relative_to(root))
+        if opts.filter and not any(f in rel for f in opts.filter):
+            continue
+        args = case_args(brm)
+        engines = list(ENGINES) if args[:1] == ["run"] else ["tree"]
+        for engine in engines:
+            if opts.engine and engine not in opts.engine:
+                continue
+            reason = next((r for p, r in SKIP.get(engine, {}).items() if rel.startswith(p)), None)
+            if reason:
+                skipped += 1
+                continue
+            run_args = ENGINES[engine](list(args)) if args[:1] == ["run"] else args
+            jobs.append((rel, engine, brm, run_args))
+
+    failed = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=opts.j) as pool:
+        futures = {pool.submit(run_case, brumo, brm, engine, a, opts.gc_stress, opts.update and engine == "tree"):
+                   (rel, engine) for rel, engine, brm, a in jobs}
+        for fut in concurrent.futures.as_completed(futures):
+            rel, engine = futures[fut]
+            problems = fut.result()
+            if problems:
+                failed.append((rel, engine, problems))
+    for rel, engine, problems in sorted(failed):
+        print("FAIL %s [%s]" % (rel, engine))
+        for p in problems:
+            print("  " + p.replace("\n", "\n  "))
+    mode = " (gc stress)" if opts.gc_stress else ""
+    summary = "programs%s: %d passed, %d failed, %d skipped" % (mode, len(jobs) - len(failed), len(failed), skipped)
+    print(summary)
+    if opts.summary_file:
+        Path(opts.summary_file).write_text(summary + "\n")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
