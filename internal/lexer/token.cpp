@@ -1,0 +1,119 @@
+// Printed names, the keyword table, positions and the lexical error's texts.
+#include "internal/lexer/token.h"
+
+#include "internal/base/format.h"
+#include "internal/base/utf8.h"
+
+#include <array>
+#include <cassert>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace brumo::lexer {
+
+static constexpr std::string_view printedNames[] = {
+#define BRUMO_TOKEN(name, printed) printed,
+#include "internal/lexer/token_types.def"
+#undef BRUMO_TOKEN
+};
+static_assert(std::size(printedNames) == TokenTypeCount);
+
+struct KeywordEntry {
+  std::string_view word;
+  TokenType type;
+};
+static constexpr KeywordEntry keywordWords[] = {
+#define BRUMO_TOKEN(name, printed)
+#define BRUMO_KEYWORD(name, printed, word) {word, name},
+#include "internal/lexer/token_types.def"
+#undef BRUMO_TOKEN
+};
+
+// Filled once by InitKeywords; read-only afterwards, so lexers on any thread
+// may read them without a lock.
+static std::unordered_map<std::string_view, TokenType>* keywords = nullptr;
+static std::array<bool, TokenTypeCount> keywordTypeSet{};
+
+void InitKeywords() {
+  if (keywords != nullptr) return;
+  auto* table = new std::unordered_map<std::string_view, TokenType>();
+  for (const KeywordEntry& e : keywordWords) table->emplace(e.word, e.type);
+  keywords = table;
+  for (const auto& [word, type] : *keywords) keywordTypeSet[type] = true;
+}
+
+std::string_view PrintedName(TokenType type) {
+  if (type < 0 || type >= TokenTypeCount) return {};
+  return printedNames[type];
+}
+
+std::string String(TokenType type) {
+  if (type < 0 || type >= TokenTypeCount) return base::Format("TokenType(%d)", int64_t{type});
+  return std::string(printedNames[type]);
+}
+
+bool IsKeyword(TokenType type) {
+  return type >= 0 && type < TokenTypeCount && keywordTypeSet[type];
+}
+
+TokenType LookupKeyword(std::string_view name) {
+  assert(keywords != nullptr && "InitKeywords must run at start-up");
+  auto it = keywords->find(name);
+  return it == keywords->end() ? TokenIdent : it->second;
+}
+
+std::string_view InternFileName(std::string_view name) {
+  // Interned names are never freed: positions refer to them for the whole run.
+  static std::mutex mu;
+  static auto* names = new std::unordered_set<std::string>();
+  std::lock_guard<std::mutex> lock(mu);
+  auto it = names->emplace(name).first;
+  return *it;
+}
+
+std::string Position::String() const {
+  return base::Format("%s:%d:%d", File, Line, Column);
+}
+
+std::string LexError::Error() const { return Pos.String() + ": " + Message; }
+
+std::string LexError::PrettyPrint() const {
+  std::string out = Error();
+  out += '\n';
+  if (Pos.Line < 1) return out;
+  // Find the start of line Pos.Line: just after the (Line-1)-th line feed.
+  size_t start = 0;
+  for (int64_t line = 1; line < Pos.Line; ++line) {
+    size_t nl = Source.find(U'\n', start);
+    if (nl == std::u32string::npos) return out;
+    start = nl + 1;
+  }
+  size_t end = Source.find(U'\n', start);
+  if (end == std::u32string::npos) end = Source.size();
+  if (end == start) return out;
+  out += "    ";
+  out += base::EncodeUTF8(std::u32string_view(Source).substr(start, end - start));
+  out += "\n    ";
+  if (Pos.Column > 1) out.append(static_cast<size_t>(Pos.Column - 1), ' ');
+  out += "^\n";
+  return out;
+}
+
+std::string NormalizeIdent(std::string_view name) {
+  static constexpr std::string_view sharpS = "\xC3\x9F";
+  if (name.find(sharpS) == std::string_view::npos) return std::string(name);
+  std::string out;
+  out.reserve(name.size() + 4);
+  for (size_t i = 0; i < name.size();) {
+    if (name.substr(i, 2) == sharpS) {
+      out += "ss";
+      i += 2;
+    } else {
+      out += name[i++];
+    }
+  }
+  return out;
+}
+
+}  // namespace brumo::lexer

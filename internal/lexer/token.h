@@ -1,0 +1,69 @@
+// Token kinds, tokens, source positions and the lexical error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brumo::lexer {
+
+// A place in a source text. Columns count code points; a tab and a carriage
+// return count one each, and only a line feed starts a new line.
+struct Position {
+  std::string_view File;  // interned for the whole run (see InternFileName)
+  int64_t Line = 0;       // from 1
+  int64_t Column = 0;     // from 1, counted in code points
+  std::string String() const;  // "file:line:column"
+  bool operator==(const Position&) const = default;
+};
+
+// Returns a view of `name` that stays valid for the whole run. Equal names
+// share one copy, so the many positions of one file cost one string.
+std::string_view InternFileName(std::string_view name);
+
+enum TokenType : int32_t {  // the values are printed: one table, never reordered
+#define BRUMO_TOKEN(name, printed) name,
+#include "internal/lexer/token_types.def"
+#undef BRUMO_TOKEN
+};
+
+inline constexpr int32_t TokenTypeCount = TokenSuper + 1;
+
+// The printed name of a kind ("PLUS"), or "TokenType(%d)" outside the table.
+std::string String(TokenType type);
+// The printed name without allocating; empty outside the table.
+std::string_view PrintedName(TokenType type);
+
+// True exactly for the keyword kinds (TokenNimm to TokenSuper).
+bool IsKeyword(TokenType type);
+
+// The kind of the keyword `name`, matched exactly, or TokenIdent.
+// Needs InitKeywords to have run.
+TokenType LookupKeyword(std::string_view name);
+
+// Fills the keyword table and then the keyword-type set. Called once at
+// start-up, before any lexer runs; both are read-only afterwards.
+void InitKeywords();
+
+struct Token {
+  TokenType Type = TokenIllegal;
+  std::string Value;
+  Position Pos;
+};
+
+// The error of the lexer. Source keeps the whole text so that PrettyPrint can
+// show the offending line.
+struct LexError {
+  Position Pos;
+  std::string Message;
+  std::u32string Source;
+
+  std::string Error() const;  // "file:line:column: message"
+  // Error() plus the source line and a caret under the reported column.
+  std::string PrettyPrint() const;
+};
+
+// `name` with every small sharp s replaced by "ss"; nothing else changes.
+std::string NormalizeIdent(std::string_view name);
+
+}  // namespace brumo::lexer

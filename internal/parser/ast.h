@@ -1,0 +1,421 @@
+// The syntax tree: every node kind with its fields, the root Program, number
+// kinds and the parse error. The parser builds a tree once; nobody changes it
+// afterwards, and it lives for the whole run (function values point into it),
+// so nodes are owned by unique_ptr from the Program down and never copied.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/lexer/token.h"
+
+namespace brumo::parser {
+
+enum class NodeKind : uint8_t {
+#define BRUMO_NODE(type, text, family) type,
+#include "internal/parser/node_kinds.def"
+#undef BRUMO_NODE
+};
+
+enum class NodeFamily : uint8_t { Statement, Expression, Pattern };
+
+// The short kind text ("If", "Call").
+std::string_view KindText(NodeKind kind);
+// The type name ("IfStatement", "CoalesceOp"): what %T of a node prints.
+std::string_view TypeName(NodeKind kind);
+NodeFamily FamilyOf(NodeKind kind);
+
+struct Node {
+  const NodeKind Kind;
+  lexer::Position Position;
+
+  const lexer::Position& Pos() const { return Position; }
+  std::string_view nodeKind() const { return KindText(Kind); }
+  std::string_view TypeName() const { return parser::TypeName(Kind); }
+  virtual ~Node();  // defined in ast.cpp
+
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+ protected:
+  Node(NodeKind kind, lexer::Position pos) : Kind(kind), Position(pos) {}
+};
+
+struct Statement : Node {
+  void statementNode() const {}
+
+ protected:
+  using Node::Node;
+};
+struct Expression : Node {
+  void expressionNode() const {}
+
+ protected:
+  using Node::Node;
+};
+struct Pattern : Node {
+  void patternNode() const {}
+
+ protected:
+  using Node::Node;
+};
+
+using StatementPtr = std::unique_ptr<Statement>;
+using ExpressionPtr = std::unique_ptr<Expression>;
+using PatternPtr = std::unique_ptr<Pattern>;
+
+// The checked downcasts: null when the node is of another kind.
+template <class T>
+const T* As(const Node& n) {
+  return n.Kind == T::ThisKind ? static_cast<const T*>(&n) : nullptr;
+}
+template <class T>
+T* As(Node& n) {
+  return n.Kind == T::ThisKind ? static_cast<T*>(&n) : nullptr;
+}
+template <class T>
+const T* As(const Node* n) {
+  return n != nullptr && n->Kind == T::ThisKind ? static_cast<const T*>(n) : nullptr;
+}
+template <class T>
+T* As(Node* n) {
+  return n != nullptr && n->Kind == T::ThisKind ? static_cast<T*>(n) : nullptr;
+}
+
+#define BRUMO_NODE_HEAD(type, family)                                  \
+  static constexpr NodeKind ThisKind = NodeKind::type;                 \
+  explicit type(lexer::Position pos) : family(ThisKind, pos) {}
+
+enum NumberKind : int32_t {
+  NumberKindGanz = 0,
+  NumberKindDezimal = 1,
+  NumberKindKomma = 2,
+};
+
+struct Block;
+struct FunctionDecl;
+
+// ---- auxiliary records (parts of nodes, not nodes) ----
+
+struct FunctionParam {
+  std::string Name;  // empty for a pattern parameter
+  PatternPtr Pattern;  // a MapPattern for a pattern parameter, else null
+  ExpressionPtr Default;  // null without "= value"
+  bool IsRest = false;
+  lexer::Position Position;
+};
+
+struct SwitchCase {
+  std::vector<ExpressionPtr> Values;  // one or more
+  std::unique_ptr<Block> Body;
+  lexer::Position Position;  // the fall token
+};
+
+struct MapPair {
+  ExpressionPtr Key;
+  ExpressionPtr Value;
+};
+
+struct InterpolationPart {
+  bool IsText = false;
+  std::string Text;  // a text part's text; empty for an expression part
+  ExpressionPtr Expr;  // an expression part's expression; null for text
+};
+
+// ---- statements ----
+
+struct VarDecl final : Statement {
+  BRUMO_NODE_HEAD(VarDecl, Statement)
+  std::string Name;  // empty when a pattern is given
+  PatternPtr Pattern;  // null when a name is given
+  ExpressionPtr Value;
+  std::string Doc;
+};
+
+struct ConstDecl final : Statement {
+  BRUMO_NODE_HEAD(ConstDecl, Statement)
+  std::string Name;
+  PatternPtr Pattern;
+  ExpressionPtr Value;
+  std::string Doc;
+};
+
+struct ExpressionStatement final : Statement {
+  BRUMO_NODE_HEAD(ExpressionStatement, Statement)
+  ExpressionPtr Expression;
+};
+
+struct Block final : Statement {
+  BRUMO_NODE_HEAD(Block, Statement)
+  std::vector<StatementPtr> Statements;
+};
+
+struct IfStatement final : Statement {
+  BRUMO_NODE_HEAD(IfStatement, Statement)
+  ExpressionPtr Condition;
+  std::unique_ptr<parser::Block> Then;
+  StatementPtr Else;  // null, a Block, or an IfStatement for sonstwenn
+};
+
+struct WhileStatement final : Statement {
+  BRUMO_NODE_HEAD(WhileStatement, Statement)
+  ExpressionPtr Condition;
+  std::unique_ptr<parser::Block> Body;
+};
+
+struct ForStatement final : Statement {
+  BRUMO_NODE_HEAD(ForStatement, Statement)
+  std::string Var;
+  ExpressionPtr Start;
+  ExpressionPtr End;
+  ExpressionPtr Step;  // null without schritt
+  std::unique_ptr<parser::Block> Body;
+};
+
+struct ForEachStatement final : Statement {
+  BRUMO_NODE_HEAD(ForEachStatement, Statement)
+  std::string Key;
+  std::string Value;  // empty when only one name is given
+  ExpressionPtr Collection;
+  std::unique_ptr<parser::Block> Body;
+};
+
+struct BreakStatement final : Statement {
+  BRUMO_NODE_HEAD(BreakStatement, Statement)
+};
+
+struct ContinueStatement final : Statement {
+  BRUMO_NODE_HEAD(ContinueStatement, Statement)
+};
+
+struct SwitchStatement final : Statement {
+  BRUMO_NODE_HEAD(SwitchStatement, Statement)
+  ExpressionPtr Subject;
+  std::vector<SwitchCase> Cases;
+  std::unique_ptr<parser::Block> Default;  // null without standard
+};
+
+struct FunctionDecl final : Statement {
+  BRUMO_NODE_HEAD(FunctionDecl, Statement)
+  std::string Name;  // "neu" for a class constructor
+  std::vector<FunctionParam> Params;
+  std::unique_ptr<parser::Block> Body;
+  bool IsExported = false;
+  std::string Doc;
+};
+
+struct ReturnStatement final : Statement {
+  BRUMO_NODE_HEAD(ReturnStatement, Statement)
+  ExpressionPtr Value;  // null for a bare gib
+};
+
+struct ImportStatement final : Statement {
+  BRUMO_NODE_HEAD(ImportStatement, Statement)
+  std::string Module;
+};
+
+struct ExportStatement final : Statement {
+  BRUMO_NODE_HEAD(ExportStatement, Statement)
+  StatementPtr Inner;  // VarDecl, ConstDecl, FunctionDecl or ClassDecl
+};
+
+struct TryStatement final : Statement {
+  BRUMO_NODE_HEAD(TryStatement, Statement)
+  std::unique_ptr<parser::Block> Body;
+  std::string CatchVarName;
+  std::unique_ptr<parser::Block> CatchBlock;
+};
+
+struct ThrowStatement final : Statement {
+  BRUMO_NODE_HEAD(ThrowStatement, Statement)
+  ExpressionPtr Value;
+};
+
+struct ClassDecl final : Statement {
+  BRUMO_NODE_HEAD(ClassDecl, Statement)
+  std::string Name;
+  std::string Parent;  // empty without erbt
+  std::vector<std::unique_ptr<FunctionDecl>> Methods;
+  std::string Doc;
+};
+
+// ---- expressions ----
+
+struct NumberLiteral final : Expression {
+  BRUMO_NODE_HEAD(NumberLiteral, Expression)
+  // Hides Node::Kind inside this type on purpose: the field's name is fixed.
+  // Read the node tag through a Node reference.
+  NumberKind Kind = NumberKindGanz;
+  std::string Raw;  // without "_" and, unless base-prefixed, without the f suffix
+};
+
+struct StringLiteral final : Expression {
+  BRUMO_NODE_HEAD(StringLiteral, Expression)
+  std::string Value;
+};
+
+struct InterpolatedString final : Expression {
+  BRUMO_NODE_HEAD(InterpolatedString, Expression)
+  std::vector<InterpolationPart> Parts;
+};
+
+struct BooleanLiteral final : Expression {
+  BRUMO_NODE_HEAD(BooleanLiteral, Expression)
+  bool Value = false;
+};
+
+struct NilLiteral final : Expression {
+  BRUMO_NODE_HEAD(NilLiteral, Expression)
+};
+
+struct Identifier final : Expression {
+  BRUMO_NODE_HEAD(Identifier, Expression)
+  std::string Name;
+};
+
+struct ListLiteral final : Expression {
+  BRUMO_NODE_HEAD(ListLiteral, Expression)
+  std::vector<ExpressionPtr> Elements;
+};
+
+struct MapLiteral final : Expression {
+  BRUMO_NODE_HEAD(MapLiteral, Expression)
+  std::vector<MapPair> Pairs;
+};
+
+struct BinaryOp final : Expression {
+  BRUMO_NODE_HEAD(BinaryOp, Expression)
+  std::string Op;
+  ExpressionPtr Left;
+  ExpressionPtr Right;
+};
+
+struct LogicalOp final : Expression {
+  BRUMO_NODE_HEAD(LogicalOp, Expression)
+  std::string Op;  // "und" or "oder"
+  ExpressionPtr Left;
+  ExpressionPtr Right;
+  bool Parenthesized = false;
+};
+
+struct CoalesceOp final : Expression {
+  BRUMO_NODE_HEAD(CoalesceOp, Expression)
+  ExpressionPtr Left;
+  ExpressionPtr Right;
+  bool Parenthesized = false;
+};
+
+struct UnaryOp final : Expression {
+  BRUMO_NODE_HEAD(UnaryOp, Expression)
+  std::string Op;  // "-" or "nicht"
+  ExpressionPtr Operand;
+};
+
+struct Assignment final : Expression {
+  BRUMO_NODE_HEAD(Assignment, Expression)
+  std::string Op;
+  ExpressionPtr Target;  // Identifier, IndexExpression or MemberExpression
+  ExpressionPtr Value;
+};
+
+struct IndexExpression final : Expression {
+  BRUMO_NODE_HEAD(IndexExpression, Expression)
+  ExpressionPtr Target;
+  ExpressionPtr Index;
+};
+
+struct MemberExpression final : Expression {
+  BRUMO_NODE_HEAD(MemberExpression, Expression)
+  ExpressionPtr Target;
+  std::string Name;
+  bool Safe = false;
+};
+
+struct CallExpression final : Expression {
+  BRUMO_NODE_HEAD(CallExpression, Expression)
+  ExpressionPtr Target;
+  std::vector<ExpressionPtr> Args;
+};
+
+struct MembershipExpression final : Expression {
+  BRUMO_NODE_HEAD(MembershipExpression, Expression)
+  ExpressionPtr Value;
+  ExpressionPtr Collection;
+};
+
+struct FunctionLiteral final : Expression {
+  BRUMO_NODE_HEAD(FunctionLiteral, Expression)
+  std::vector<FunctionParam> Params;
+  std::unique_ptr<parser::Block> Body;
+};
+
+struct NewExpression final : Expression {
+  BRUMO_NODE_HEAD(NewExpression, Expression)
+  std::string Module;  // empty without a module
+  std::string ClassName;
+  std::vector<ExpressionPtr> Args;
+};
+
+struct ThisExpression final : Expression {
+  BRUMO_NODE_HEAD(ThisExpression, Expression)
+};
+
+struct SuperCallExpression final : Expression {
+  BRUMO_NODE_HEAD(SuperCallExpression, Expression)
+  std::string Method;
+  std::vector<ExpressionPtr> Args;
+};
+
+struct RangeExpression final : Expression {
+  BRUMO_NODE_HEAD(RangeExpression, Expression)
+  ExpressionPtr Start;  // null when nothing stands before ..
+  ExpressionPtr End;    // null when no end follows
+};
+
+struct SliceExpression final : Expression {
+  BRUMO_NODE_HEAD(SliceExpression, Expression)
+  ExpressionPtr Target;
+  std::unique_ptr<RangeExpression> Range;  // always present
+};
+
+struct SpreadExpression final : Expression {
+  BRUMO_NODE_HEAD(SpreadExpression, Expression)
+  ExpressionPtr Value;
+};
+
+// ---- patterns ----
+
+struct ListPattern final : Pattern {
+  BRUMO_NODE_HEAD(ListPattern, Pattern)
+  std::vector<std::string> Names;
+  std::string Rest;  // empty without ...rest
+};
+
+struct MapPattern final : Pattern {
+  BRUMO_NODE_HEAD(MapPattern, Pattern)
+  std::vector<std::string> Keys;
+};
+
+#undef BRUMO_NODE_HEAD
+
+// The root of one parsed file. It is not a node of any family.
+struct Program {
+  std::vector<StatementPtr> Statements;
+  std::string Doc;  // the module doc comment, empty if none
+  lexer::Position Position;  // the first token's position
+
+  const lexer::Position& Pos() const { return Position; }
+  std::string_view nodeKind() const { return "Program"; }
+};
+
+// A syntax error: the first one ends the parse.
+struct ParseError {
+  lexer::Position Pos;
+  std::string Message;
+  std::string Error() const;  // "file:line:column: message"
+};
+
+}  // namespace brumo::parser
