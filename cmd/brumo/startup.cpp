@@ -2,10 +2,13 @@
 #include "cmd/brumo/startup.h"
 
 #include "internal/lexer/token.h"
+#include "internal/runtime/numbers.h"
 
 namespace brumo::cmd {
 
 void Startup() {
+  // Before any number operation: GMP must allocate from the collector.
+  runtime::InitNumbers();
   // The subsystems register their tables here as they arrive.
   lexer::InitKeywords();
 }
