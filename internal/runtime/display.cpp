@@ -1,0 +1,284 @@
+// Text forms of values (Display, the element form inside containers).
+#include "internal/base/format.h"
+#include "internal/base/quote.h"
+#include "internal/runtime/messages.h"
+#include "internal/runtime/numbers.h"
+#include "internal/runtime/value.h"
+
+#include <unordered_set>
+
+namespace brumo::runtime {
+
+// Bytes shown in full; longer byte strings show this many and their count.
+static constexpr uint64_t BytesShown = 16;
+
+static void appendHex(std::string& out, std::span<const uint8_t> bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  for (uint8_t b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+}
+
+static void appendTwoDigits(std::string& out, int v) {
+  out += static_cast<char>('0' + v / 10);
+  out += static_cast<char>('0' + v % 10);
+}
+
+// RFC 3339 with whole seconds and the zone offset ("Z" for UTC).
+static void appendZeit(std::string& out, const Zeit& t) {
+  int64_t local = t.Seconds + t.OffsetSeconds;
+  int64_t days = local / 86400;
+  int64_t secs = local % 86400;
+  if (secs < 0) {
+    secs += 86400;
+    days--;
+  }
+  // Civil date from days since 1970-01-01 (proleptic Gregorian).
+  int64_t z = days + 719468;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t y = yoe + era * 400;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int64_t mp = (5 * doy + 2) / 153;
+  int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) y++;
+  std::string year = std::to_string(y < 0 ? -y : y);
+  if (y < 0) out += '-';
+  out.append(year.size() < 4 ? 4 - year.size() : 0, '0');
+  out += year;
+  out += '-';
+  appendTwoDigits(out, static_cast<int>(m));
+  out += '-';
+  appendTwoDigits(out, static_cast<int>(d));
+  out += 'T';
+  appendTwoDigits(out, static_cast<int>(secs / 3600));
+  out += ':';
+  appendTwoDigits(out, static_cast<int>(secs / 60 % 60));
+  out += ':';
+  appendTwoDigits(out, static_cast<int>(secs % 60));
+  if (t.OffsetSeconds == 0) {
+    out += 'Z';
+    return;
+  }
+  int32_t off = t.OffsetSeconds;
+  out += off < 0 ? '-' : '+';
+  if (off < 0) off = -off;
+  appendTwoDigits(out, off / 3600);
+  out += ':';
+  appendTwoDigits(out, off / 60 % 60);
+}
+
+// The text form of every kind except lists and maps.
+static void appendScalar(std::string& out, const Value& v) {
+  switch (v.Kind()) {
+    case ValueKind::Nil: out += "nichts"; return;
+    case ValueKind::Boolean: out += v.AsBool() ? "wahr" : "falsch"; return;
+    case ValueKind::Ganz:
+      out += v.IsSmallGanz() ? GanzText(v.AsSmallGanz()) : GanzText(*v.AsBigGanz());
+      return;
+    case ValueKind::Komma: out += KommaText(v.AsKomma()); return;
+    case ValueKind::Dezimal: out += DezimalText(*v.AsDezimal()); return;
+    case ValueKind::Geld: out += GeldText(*v.AsGeld()); return;
+    case ValueKind::String: out += v.Text(); return;
+    case ValueKind::Range: {
+      const Range& r = *v.AsRange();
+      if (r.HasStart) out += GanzText(r.Start);
+      out += "..";
+      if (r.HasEnd) out += GanzText(r.End);
+      return;
+    }
+    case ValueKind::Bytes: {
+      const Bytes& b = *v.AsBytes();
+      out += "bytes(";
+      if (b.Size <= BytesShown) {
+        appendHex(out, b.View());
+        out += ')';
+        return;
+      }
+      appendHex(out, b.View().first(BytesShown));
+      out += base::Format("… %d bytes)", b.Size);
+      return;
+    }
+    case ValueKind::Zeit: appendZeit(out, *v.AsZeit()); return;
+    case ValueKind::Antwort: {
+      const Antwort& a = *v.AsAntwort();
+      out += base::Format("antwort(%d, %d bytes, %dms)", a.Status, a.Bytes->Size, a.DauerMs);
+      return;
+    }
+    case ValueKind::Fehler: out += v.AsFehler()->Nachricht->View(); return;
+    case ValueKind::Type: out += v.AsType()->Name; return;
+    case ValueKind::Function: {
+      const Function& f = *v.AsFunction();
+      if (f.Name.empty()) {
+        out += "<funktion>";
+        return;
+      }
+      out += "<funktion ";
+      out += f.Name;
+      out += '>';
+      return;
+    }
+    case ValueKind::Builtin:
+      out += "<eingebaut ";
+      out += v.AsBuiltin()->Name;
+      out += '>';
+      return;
+    case ValueKind::BoundMethod: {
+      const BoundMethod& m = *v.AsBoundMethod();
+      if (m.Receiver == nullptr || m.Receiver->Class == nullptr) {
+        out += "<methode>";
+        return;
+      }
+      out += "<methode ";
+      out += m.Receiver->Class->Name;
+      out += '.';
+      out += m.Name;
+      out += '>';
+      return;
+    }
+    case ValueKind::Class:
+      out += "<klasse ";
+      out += v.AsClass()->Name;
+      out += '>';
+      return;
+    case ValueKind::Instance: {
+      const Instance& inst = *v.AsInstance();
+      if (inst.Class == nullptr) {
+        out += "<instanz>";
+        return;
+      }
+      out += '<';
+      out += inst.Class->Name;
+      out += '>';
+      return;
+    }
+    case ValueKind::Module:
+      out += "<modul ";
+      out += v.AsModule()->Name;
+      out += '>';
+      return;
+    case ValueKind::List:
+    case ValueKind::Map: assert(false && "containers are written by the walker"); return;
+  }
+}
+
+namespace {
+// Writes lists and maps recursively, keeping the containers on the current
+// path so that one met again (a container holding itself) is noticed.
+class DisplayWriter {
+ public:
+  explicit DisplayWriter(std::string& out, bool strict) : out(out), strict(strict) {}
+
+  // False when the strict writer met a cycle or the depth limit; the error
+  // text is then in `failure`.
+  bool Write(const Value& v, int depth) {
+    if (!v.IsList() && !v.IsMap()) {
+      appendScalar(out, v);
+      return true;
+    }
+    const void* rec = v.RecordPointer();
+    if (onPath(rec)) {
+      if (strict) {
+        failure = base::Format(msg::DisplaySelfContaining, TypeName(v));
+        return false;
+      }
+      out += v.IsList() ? "[...]" : "{...}";
+      return true;
+    }
+    if (depth >= MaxNesting) {
+      if (strict) {
+        failure = base::Format(msg::DisplayTooDeep, MaxNesting);
+        return false;
+      }
+      out += v.IsList() ? "[...]" : "{...}";
+      return true;
+    }
+    path.push_back(rec);
+    if (!pathSet.empty()) pathSet.insert(rec);
+    bool ok = v.IsList() ? writeList(*v.AsList(), depth) : writeMap(*v.AsMap(), depth);
+    path.pop_back();
+    if (pathSet.size() > 0) pathSet.erase(rec);
+    return ok;
+  }
+
+  std::string failure;
+
+ private:
+  bool writeElement(const Value& v, int depth) {
+    if (v.IsString()) {
+      out += base::Quote(v.Text());
+      return true;
+    }
+    return Write(v, depth + 1);
+  }
+
+  bool writeList(const List& l, int depth) {
+    out += '[';
+    for (size_t i = 0; i < l.Items.size(); i++) {
+      if (i > 0) out += ", ";
+      if (!writeElement(l.Items[i], depth)) return false;
+    }
+    out += ']';
+    return true;
+  }
+
+  bool writeMap(const Map& m, int depth) {
+    out += '{';
+    bool first = true;
+    for (const Map::Entry& e : m.Entries()) {
+      if (!first) out += ", ";
+      first = false;
+      out += base::Quote(e.Key->View());
+      out += ": ";
+      if (!writeElement(e.Val, depth)) return false;
+    }
+    out += '}';
+    return true;
+  }
+
+  // Short paths are searched directly; long ones get a hash set so deep
+  // nesting stays linear.
+  static constexpr size_t PathScanLimit = 32;
+
+  bool onPath(const void* rec) {
+    if (path.size() <= PathScanLimit) {
+      for (const void* p : path) {
+        if (p == rec) return true;
+      }
+      return false;
+    }
+    if (pathSet.empty()) pathSet.insert(path.begin(), path.end());
+    return pathSet.count(rec) > 0;
+  }
+
+  std::string& out;
+  bool strict;
+  // The containers being written; they stay reachable through the value
+  // being displayed, which the caller holds.
+  std::vector<const void*> path;
+  std::unordered_set<const void*> pathSet;
+};
+}  // namespace
+
+base::Result<std::string> DisplayText(const Value& v) {
+  std::string out;
+  DisplayWriter w(out, true);
+  if (!w.Write(v, 0)) return base::Error(std::move(w.failure));
+  return out;
+}
+
+void AppendDisplay(std::string& out, const Value& v) {
+  DisplayWriter w(out, false);
+  w.Write(v, 0);
+}
+
+std::string Display(const Value& v) {
+  std::string out;
+  AppendDisplay(out, v);
+  return out;
+}
+
+}  // namespace brumo::runtime

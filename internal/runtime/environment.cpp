@@ -1,0 +1,140 @@
+// Scopes: lookup, declaration, constants and assignment.
+#include "internal/runtime/environment.h"
+
+#include "internal/base/format.h"
+#include "internal/runtime/messages.h"
+
+#include <functional>
+
+namespace brumo::runtime {
+
+// Scopes with at most this many names are searched linearly: function
+// scopes hold a handful of names, and comparing a few views beats hashing.
+static constexpr size_t EnvIndexThreshold = 12;
+
+static size_t hashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+Environment* NewEnvironment() { return GcNew<Environment>(); }
+
+Environment* Environment::NewChild() { return GcNew<Environment>(this); }
+
+void Environment::rebuildIndex() const {
+  size_t slots = 32;
+  while (slots < bindings.size() * 2) slots *= 2;
+  index.assign(slots, 0);
+  for (size_t i = 0; i < bindings.size(); i++) {
+    size_t h = hashName(bindings[i].Name) & (slots - 1);
+    while (index[h] != 0) h = (h + 1) & (slots - 1);
+    index[h] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+const Binding* Environment::FindLocal(std::string_view name) const {
+  if (bindings.size() <= EnvIndexThreshold) {
+    for (const Binding& b : bindings) {
+      if (b.Name == name) return &b;
+    }
+    return nullptr;
+  }
+  if (index.size() < bindings.size() * 2) rebuildIndex();
+  size_t mask = index.size() - 1;
+  for (size_t h = hashName(name) & mask;; h = (h + 1) & mask) {
+    uint32_t slot = index[h];
+    if (slot == 0) return nullptr;
+    if (bindings[slot - 1].Name == name) return &bindings[slot - 1];
+  }
+}
+
+Binding* Environment::FindLocal(std::string_view name) {
+  return const_cast<Binding*>(static_cast<const Environment*>(this)->FindLocal(name));
+}
+
+Binding* Environment::Find(std::string_view name) {
+  for (Environment* env = this; env != nullptr; env = env->parent) {
+    if (Binding* b = env->FindLocal(name)) return b;
+  }
+  return nullptr;
+}
+
+Binding& Environment::append(std::string_view name, Value v) {
+  bindings.push_back(Binding{name, v});
+  if (bindings.size() > EnvIndexThreshold) {
+    if (index.size() < bindings.size() * 2) {
+      rebuildIndex();
+    } else {
+      size_t mask = index.size() - 1;
+      size_t h = hashName(name) & mask;
+      while (index[h] != 0) h = (h + 1) & mask;
+      index[h] = static_cast<uint32_t>(bindings.size());
+    }
+  }
+  return bindings.back();
+}
+
+void Environment::Define(std::string_view name, Value v) {
+  if (Binding* b = FindLocal(name)) {
+    b->Val = v;
+    return;
+  }
+  append(name, v);
+}
+
+std::optional<Value> Environment::Get(std::string_view name) const {
+  for (const Environment* env = this; env != nullptr; env = env->parent) {
+    if (const Binding* b = env->FindLocal(name)) return b->Val;
+  }
+  return std::nullopt;
+}
+
+bool Environment::IsConst(std::string_view name) const {
+  const Binding* b = FindLocal(name);
+  return b != nullptr && b->Const;
+}
+
+std::vector<std::string_view> Environment::Names() const {
+  std::vector<std::string_view> names;
+  names.reserve(bindings.size());
+  for (const Binding& b : bindings) names.push_back(b.Name);
+  return names;
+}
+
+static int64_t declLine(const Binding& b) { return b.Declared ? b.DeclLine : 0; }
+
+base::Result<void> Environment::DeclareVar(std::string_view name, Value v,
+                                           const lexer::Position& pos) {
+  Binding* b = FindLocal(name);
+  if (b != nullptr && b->Const) {
+    return base::Error(base::Format(msg::ConstRedeclared, name, declLine(*b)));
+  }
+  if (b == nullptr) b = &append(name, v);
+  b->Val = v;
+  b->Declared = true;
+  b->DeclLine = pos.Line;
+  b->DeclColumn = pos.Column;
+  return {};
+}
+
+base::Result<void> Environment::DefineConst(std::string_view name, Value v,
+                                            const lexer::Position& pos) {
+  Binding* b = FindLocal(name);
+  if (b != nullptr) {
+    if (b->Const) return base::Error(base::Format(msg::ConstRedeclared, name, declLine(*b)));
+    return base::Error(base::Format(msg::VarToConst, name, declLine(*b)));
+  }
+  b = &append(name, v);
+  b->Const = true;
+  b->Declared = true;
+  b->DeclLine = pos.Line;
+  b->DeclColumn = pos.Column;
+  return {};
+}
+
+base::Result<void> Environment::Assign(std::string_view name, Value v) {
+  Binding* b = Find(name);
+  if (b == nullptr) return base::Error(base::Format(msg::UnknownVariable, name));
+  if (b->Const) return base::Error(base::Format(msg::ConstAssign, name));
+  b->Val = v;
+  return {};
+}
+
+}  // namespace brumo::runtime

@@ -1,0 +1,83 @@
+// Scopes of variables and constants, linked to their parent scope.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "internal/base/result.h"
+#include "internal/lexer/token.h"
+#include "internal/runtime/heap.h"
+#include "internal/runtime/value.h"
+
+namespace brumo::runtime {
+
+// One name of a scope with its value, constness and declaration place.
+struct Binding {
+  std::string_view Name;
+  Value Val;
+  bool Const = false;
+  bool Declared = false;  // DeclareVar or DefineConst recorded a place
+  int64_t DeclLine = 0;
+  int64_t DeclColumn = 0;
+};
+
+// One scope. Lives in collector memory: closures, modules and running calls
+// keep it reachable, and its bindings (with the values) are traced there.
+//
+// Names are stored as views: their bytes must live as long as the scope
+// (syntax-tree text, static text, or CopyToHeap for anything else).
+// Bindings keep the order in which names first entered the scope; a name is
+// never removed. A Binding pointer stays valid until the next new name
+// enters the same scope.
+class Environment {
+ public:
+  explicit Environment(Environment* parent = nullptr) : parent(parent) {}
+
+  Environment* Parent() const { return parent; }
+  // A new scope whose parent is this one.
+  Environment* NewChild();
+
+  // Enters or replaces the name here; no constant check, no place recorded.
+  void Define(std::string_view name, Value v);
+  // The value, searching this scope and then its parents.
+  std::optional<Value> Get(std::string_view name) const;
+  // Whether the name is a constant of this scope (parents are not asked).
+  bool IsConst(std::string_view name) const;
+  // The names of this scope in the order they first entered it.
+  std::vector<std::string_view> Names() const;
+  // The bindings of this scope in that order.
+  std::span<const Binding> Bindings() const { return {bindings.data(), bindings.size()}; }
+
+  // `nimm`: fails for a constant of this scope, else enters or replaces the
+  // name and records `pos`. The errors are plain; callers add the position.
+  base::Result<void> DeclareVar(std::string_view name, Value v, const lexer::Position& pos);
+  // `fest`: fails for a constant or a variable of this scope.
+  base::Result<void> DefineConst(std::string_view name, Value v, const lexer::Position& pos);
+  // Replaces the value in the nearest scope that holds the name; fails for a
+  // constant there and for an unknown name (nothing is created).
+  base::Result<void> Assign(std::string_view name, Value v);
+
+  // The binding of the name in this scope only, or null.
+  Binding* FindLocal(std::string_view name);
+  const Binding* FindLocal(std::string_view name) const;
+  // The binding in the nearest scope that holds the name, or null.
+  Binding* Find(std::string_view name);
+
+ private:
+  Binding& append(std::string_view name, Value v);
+  void rebuildIndex() const;
+
+  Environment* parent;
+  std::vector<Binding, GcAllocator<Binding>> bindings;
+  // Open-addressing table of binding numbers + 1 (0 = empty); built only
+  // once a scope holds many names (the global scope, modules).
+  mutable std::vector<uint32_t, GcAllocator<uint32_t>> index;
+};
+
+// A scope without parent: the global scope of an interpreter, a module's.
+Environment* NewEnvironment();
+
+}  // namespace brumo::runtime

@@ -1,0 +1,95 @@
+// Runtime errors, signals, the catchable set and the Fehler value.
+#include "internal/runtime/errors.h"
+
+#include "internal/base/format.h"
+#include "internal/runtime/messages.h"
+#include "internal/runtime/numbers.h"
+
+namespace brumo::runtime {
+
+std::string RuntimeError::Error() const {
+  std::string out = base::Format(msg::RuntimeErrorLine, Pos.String(), Message);
+  if (Stacktrace.empty()) return out;
+  out += msg::StacktraceHead;
+  for (const StackFrame& f : Stacktrace) {
+    out += base::Format(msg::StacktraceFrame, f.FunctionName, f.CallSite.File, f.CallSite.Line);
+  }
+  return out;
+}
+
+EvalError::EvalError(const base::Error& plainError) : kind(Kind::Plain) {
+  plain = NewStringRecord(plainError.Text());
+}
+
+EvalError EvalError::Throw(Value v, const lexer::Position& pos) {
+  EvalError e(Kind::Throw);
+  e.value = v;
+  e.where = GcNew<lexer::Position>(pos);
+  return e;
+}
+
+const lexer::Position& EvalError::ThrowPos() const {
+  assert(kind == Kind::Throw && "the position of a signal other than wirf");
+  return *where;
+}
+
+std::string_view EvalError::PlainText() const {
+  return kind == Kind::Plain ? plain->View() : std::string_view();
+}
+
+std::string EvalError::Text() const {
+  switch (kind) {
+    case Kind::Runtime: return runtime->Error();
+    case Kind::Plain: return std::string(plain->View());
+    case Kind::Break: return std::string(msg::BreakOutside);
+    case Kind::Continue: return std::string(msg::ContinueOutside);
+    case Kind::Return: return std::string(msg::ReturnOutside);
+    case Kind::Throw: return base::Format(msg::Unhandled, where->String(), Display(value));
+  }
+  return {};
+}
+
+bool EvalError::IsCatchable() const {
+  return kind == Kind::Throw || (kind == Kind::Runtime && runtime->Catchable);
+}
+
+static EvalError newRuntimeError(const lexer::Position& pos, std::string_view message,
+                                 bool catchable) {
+  auto* err = GcNew<RuntimeError>();
+  err->Pos = pos;
+  err->Message = CopyToHeap(message);
+  err->Catchable = catchable;
+  return EvalError::Runtime(err);
+}
+
+EvalError Errorf(const lexer::Position& pos, std::string_view message) {
+  return newRuntimeError(pos, message, false);
+}
+
+EvalError CatchableErrorf(const lexer::Position& pos, std::string_view message) {
+  return newRuntimeError(pos, message, true);
+}
+
+Value NewFehlerWert(const RuntimeError& err) {
+  return NewFehler(err.Message, err.Pos.Line, err.Pos.Column);
+}
+
+EvalResult<Value> FehlerMember(const Fehler& f, std::string_view name,
+                               const lexer::Position& pos) {
+  if (name == "nachricht") return Value::Object(ValueKind::String, f.Nachricht);
+  if (name == "zeile") return NewGanzInt64(f.Zeile);
+  if (name == "spalte") return NewGanzInt64(f.Spalte);
+  return Errorf(pos, base::Format(msg::FehlerNoField, name));
+}
+
+bool IsThrowingBuiltin(std::string_view name) {
+  if (name.find('.') != std::string_view::npos) return true;
+  return name == "frage" || name == "als_ganz" || name == "als_komma" || name == "als_dezimal";
+}
+
+EvalError WrapBuiltinError(std::string_view name, const lexer::Position& pos, EvalError err) {
+  if (!err.IsPlain() || !IsThrowingBuiltin(name)) return err;
+  return CatchableErrorf(pos, err.PlainText());
+}
+
+}  // namespace brumo::runtime

@@ -1,0 +1,61 @@
+// The value layer's allocation helper on the Boehm collector.
+#include "internal/runtime/heap.h"
+
+#define GC_THREADS
+#include <gc.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace brumo::runtime {
+
+// In the stress mode a full collection runs after this many allocations:
+// often enough that a missed root is freed within one small test program,
+// rare enough that the whole end-to-end suite still finishes.
+static constexpr unsigned StressCollectEvery = 500;
+
+static bool stressMode() {
+  static const bool on = [] {
+    const char* v = std::getenv("BRUMO_GC_STRESS");
+    return v != nullptr && std::strcmp(v, "1") == 0;
+  }();
+  return on;
+}
+
+static void maybeCollect() {
+  if (!stressMode()) return;
+  static std::atomic<unsigned> count{0};
+  if (++count % StressCollectEvery == 0) GC_gcollect();
+}
+
+// Every size a script can ask for is checked before it gets here, so an
+// empty heap is a broken invariant: report it and stop.
+[[noreturn]] static void outOfMemory() {
+  static const char msg[] = "interner Fehler: kein Speicher mehr\n";
+  (void)!::write(2, msg, sizeof msg - 1);
+  std::abort();
+}
+
+void* GcAlloc(size_t bytes) {
+  maybeCollect();
+  void* p = GC_MALLOC(bytes == 0 ? 1 : bytes);
+  if (p == nullptr) outOfMemory();
+  return p;
+}
+
+void* GcAllocAtomic(size_t bytes) {
+  maybeCollect();
+  void* p = GC_MALLOC_ATOMIC(bytes == 0 ? 1 : bytes);
+  if (p == nullptr) outOfMemory();
+  return p;
+}
+
+void GcFree(void* p) {
+  // Freeing explicitly is only a hint; leaving it to the collector avoids
+  // freeing memory that a conservative root still names.
+  (void)p;
+}
+
+}  // namespace brumo::runtime

@@ -1,0 +1,47 @@
+// Allocation of script objects on the collector's heap, and an allocator
+// that puts the storage of standard containers there too.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <utility>
+
+namespace brumo::runtime {
+
+// Traced memory: the collector scans it for pointers. Zero-filled. Under
+// the stress mode (BRUMO_GC_STRESS=1, read at the first allocation) every
+// few hundred calls run a full collection first, so that a value reachable
+// only from an unscanned place is freed early and the fault shows.
+void* GcAlloc(size_t bytes);
+
+// Untraced memory for bytes that hold no pointers (text, byte strings).
+// Not zero-filled.
+void* GcAllocAtomic(size_t bytes);
+
+// Gives memory back early; optional, the collector finds it anyway.
+void GcFree(void* p);
+
+// Builds a T in traced collector memory. T's destructor never runs, so T
+// must own no C++-heap memory (use GcAllocator for its containers).
+template <class T, class... Args>
+T* GcNew(Args&&... args) {
+  return new (GcAlloc(sizeof(T))) T(std::forward<Args>(args)...);
+}
+
+// A standard allocator on traced collector memory, for containers that sit
+// inside collector objects or hold script values.
+template <class T>
+struct GcAllocator {
+  using value_type = T;
+  GcAllocator() noexcept = default;
+  template <class U>
+  GcAllocator(const GcAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(GcAlloc(n * sizeof(T))); }
+  void deallocate(T* p, size_t) noexcept { GcFree(p); }
+  template <class U>
+  bool operator==(const GcAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace brumo::runtime

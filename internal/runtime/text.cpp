@@ -1,0 +1,160 @@
+// Grapheme clusters and NFC-aware equality on top of utf8proc.
+#include "internal/runtime/text.h"
+
+#include "internal/base/utf8.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace brumo::runtime {
+
+bool IsAscii(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t n = s.size();
+  size_t i = 0;
+  // Eight bytes at a time: any high bit set means a non-ASCII byte.
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) return false;
+  }
+  for (; i < n; i++) {
+    if (p[i] & 0x80) return false;
+  }
+  return true;
+}
+
+bool GraphemeCursor::Next(size_t& clusterEnd) {
+  if (pos >= text.size()) return false;
+  size_t len = 0;
+  char32_t c = base::DecodeRune(text, pos, len);
+  pos += len;
+  while (pos < text.size()) {
+    size_t nextLen = 0;
+    char32_t d = base::DecodeRune(text, pos, nextLen);
+    // Each consecutive pair goes through the stateful test exactly once, so
+    // emoji sequences and regional-indicator pairs are judged correctly.
+    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(c),
+                                         static_cast<utf8proc_int32_t>(d), &state)) {
+      break;
+    }
+    pos += nextLen;
+    c = d;
+  }
+  clusterEnd = pos;
+  return true;
+}
+
+// Clusters of an ASCII text: every byte, except that "\r\n" is one.
+static int64_t asciiClusterCount(std::string_view s) {
+  int64_t n = static_cast<int64_t>(s.size());
+  for (size_t i = 0; i + 1 < s.size(); i++) {
+    if (s[i] == '\r' && s[i + 1] == '\n') n--;
+  }
+  return n;
+}
+
+int64_t GraphemeCount(std::string_view s) {
+  if (IsAscii(s)) return asciiClusterCount(s);
+  GraphemeCursor cur(s);
+  int64_t n = 0;
+  size_t end = 0;
+  while (cur.Next(end)) n++;
+  return n;
+}
+
+std::optional<std::string_view> GraphemeSlice(std::string_view s, int64_t first, int64_t last) {
+  if (first < 0 || last < first) return std::nullopt;
+  GraphemeCursor cur(s);
+  int64_t i = 0;
+  size_t start = 0;
+  size_t end = 0;
+  size_t before = 0;
+  while (cur.Next(end)) {
+    if (i == first) start = before;
+    if (i == last) return s.substr(start, end - start);
+    before = end;
+    i++;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> GraphemeAt(std::string_view s, int64_t i) {
+  return GraphemeSlice(s, i, i);
+}
+
+int64_t GraphemeCount(const String& s) {
+  if (s.OneByteClusters) return static_cast<int64_t>(s.Size);
+  return GraphemeCount(s.View());
+}
+
+std::optional<std::string_view> GraphemeSlice(const String& s, int64_t first, int64_t last) {
+  if (!s.OneByteClusters) return GraphemeSlice(s.View(), first, last);
+  int64_t n = static_cast<int64_t>(s.Size);
+  if (first < 0 || last < first || last >= n) return std::nullopt;
+  return s.View().substr(first, last - first + 1);
+}
+
+std::optional<std::string_view> GraphemeAt(const String& s, int64_t i) {
+  return GraphemeSlice(s, i, i);
+}
+
+Value Graphemes(std::string_view s) {
+  ValueVector items;
+  items.reserve(GraphemeCount(s));
+  GraphemeCursor cur(s);
+  size_t start = 0;
+  size_t end = 0;
+  while (cur.Next(end)) {
+    items.push_back(NewString(s.substr(start, end - start)));
+    start = end;
+  }
+  return NewList(std::move(items));
+}
+
+// The NFC form of `s`; nullopt when utf8proc refuses it (invalid UTF-8).
+// The result is malloc memory that holds no script values.
+static bool nfc(std::string_view s, std::string& out) {
+  utf8proc_uint8_t* dst = nullptr;
+  auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
+                        static_cast<utf8proc_ssize_t>(s.size()), &dst,
+                        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (n < 0) return false;
+  out.assign(reinterpret_cast<const char*>(dst), static_cast<size_t>(n));
+  std::free(dst);
+  return true;
+}
+
+bool NfcEqual(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  // NFC leaves ASCII as it is, but other text can normalise to ASCII (the
+  // Kelvin sign becomes K), so only two ASCII texts are settled by bytes.
+  if (IsAscii(a) && IsAscii(b)) return false;
+  std::string na;
+  std::string nb;
+  if (!nfc(a, na) || !nfc(b, nb)) return false;
+  return na == nb;
+}
+
+bool NfcEqual(const String& a, const String& b) {
+  if (a.Size == b.Size && std::memcmp(a.Data(), b.Data(), a.Size) == 0) return true;
+  if (a.Ascii && b.Ascii) return false;
+  return NfcEqual(a.View(), b.View());
+}
+
+std::string TruncateGraphemes(std::string_view s, int64_t max) {
+  GraphemeCursor cur(s);
+  int64_t count = 0;
+  size_t end = 0;
+  size_t keep = 0;  // end of cluster max - 1
+  while (cur.Next(end)) {
+    count++;
+    if (count == max - 1) keep = end;
+    if (count > max) return std::string(s.substr(0, keep)) + "…";
+  }
+  return std::string(s);
+}
+
+}  // namespace brumo::runtime

@@ -1,0 +1,292 @@
+// Value constructors, the map record, type words and type values.
+#include "internal/runtime/value.h"
+
+#include "internal/runtime/numbers.h"
+#include "internal/runtime/text.h"
+
+#include <cmath>
+#include <functional>
+
+namespace brumo::runtime {
+
+// ---- texts ----
+
+const String* NewStringRecord(std::string_view s) {
+  auto* rec = static_cast<String*>(GcAllocAtomic(sizeof(String) + s.size()));
+  rec->Size = s.size();
+  rec->Ascii = IsAscii(s);
+  rec->OneByteClusters = rec->Ascii && s.find("\r\n") == std::string_view::npos;
+  if (!s.empty()) std::memcpy(const_cast<char*>(rec->Data()), s.data(), s.size());
+  return rec;
+}
+
+Value NewString(std::string_view s) { return Value::Object(ValueKind::String, NewStringRecord(s)); }
+
+std::string_view CopyToHeap(std::string_view s) {
+  if (s.empty()) return {};
+  auto* bytes = static_cast<char*>(GcAllocAtomic(s.size()));
+  std::memcpy(bytes, s.data(), s.size());
+  return {bytes, s.size()};
+}
+
+// ---- containers ----
+
+Value NewList(ValueVector items) {
+  return Value::Object(ValueKind::List, GcNew<List>(List{std::move(items)}));
+}
+
+Value NewList(std::span<const Value> items) {
+  return NewList(ValueVector(items.begin(), items.end()));
+}
+
+Value NewMap() { return Value::Object(ValueKind::Map, GcNew<Map>()); }
+
+// Below this many keys a linear search beats hashing.
+static constexpr size_t MapIndexThreshold = 8;
+
+static size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+void Map::rebuildIndex() const {
+  size_t slots = 16;
+  while (slots < entries.size() * 2) slots *= 2;
+  index.assign(slots, 0);
+  for (size_t i = 0; i < entries.size(); i++) {
+    size_t h = hashKey(entries[i].Key->View()) & (slots - 1);
+    while (index[h] != 0) h = (h + 1) & (slots - 1);
+    index[h] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+int64_t Map::indexOf(std::string_view key) const {
+  if (entries.size() <= MapIndexThreshold) {
+    for (size_t i = 0; i < entries.size(); i++) {
+      if (entries[i].Key->View() == key) return static_cast<int64_t>(i);
+    }
+    return -1;
+  }
+  if (index.size() < entries.size() * 2) rebuildIndex();
+  size_t mask = index.size() - 1;
+  for (size_t h = hashKey(key) & mask;; h = (h + 1) & mask) {
+    uint32_t slot = index[h];
+    if (slot == 0) return -1;
+    if (entries[slot - 1].Key->View() == key) return slot - 1;
+  }
+}
+
+const Value* Map::Find(std::string_view key) const {
+  int64_t i = indexOf(key);
+  return i < 0 ? nullptr : &entries[i].Val;
+}
+
+Value* Map::Find(std::string_view key) {
+  int64_t i = indexOf(key);
+  return i < 0 ? nullptr : &entries[i].Val;
+}
+
+void Map::Set(std::string_view key, Value v) {
+  if (Value* slot = Find(key)) {
+    *slot = v;
+    return;
+  }
+  Set(NewStringRecord(key), v);
+}
+
+void Map::Set(const String* key, Value v) {
+  if (Value* slot = Find(key->View())) {
+    *slot = v;
+    return;
+  }
+  entries.push_back(Entry{key, v});
+  if (entries.size() <= MapIndexThreshold) return;
+  if (index.size() < entries.size() * 2) {
+    rebuildIndex();
+    return;
+  }
+  size_t mask = index.size() - 1;
+  size_t h = hashKey(key->View()) & mask;
+  while (index[h] != 0) h = (h + 1) & mask;
+  index[h] = static_cast<uint32_t>(entries.size());
+}
+
+bool Map::Delete(std::string_view key) {
+  int64_t i = indexOf(key);
+  if (i < 0) return false;
+  entries.erase(entries.begin() + i);
+  index.clear();
+  return true;
+}
+
+void Class::SetMethod(std::string_view name, Function* fn) {
+  for (Method& m : Methods) {
+    if (m.Name == name) {
+      m.Fn = fn;
+      return;
+    }
+  }
+  Methods.push_back(Method{name, fn});
+}
+
+// ---- other records ----
+
+Value NewRange(const Range& r) { return Value::Object(ValueKind::Range, GcNew<Range>(r)); }
+
+static Bytes* newBytesRecord(std::span<const uint8_t> bytes) {
+  auto* rec = GcNew<Bytes>();
+  rec->Size = bytes.size();
+  rec->Data = static_cast<uint8_t*>(GcAllocAtomic(bytes.size()));
+  if (!bytes.empty()) std::memcpy(rec->Data, bytes.data(), bytes.size());
+  return rec;
+}
+
+Value NewBytes(std::span<const uint8_t> bytes) {
+  return Value::Object(ValueKind::Bytes, newBytesRecord(bytes));
+}
+
+Value NewZeit(const Zeit& t) { return Value::Object(ValueKind::Zeit, GcNew<Zeit>(t)); }
+
+// Inclusive bounds of the status codes that count as success.
+static constexpr int64_t SuccessFirst = 200;
+static constexpr int64_t SuccessLast = 299;
+
+Value NewAntwort(int64_t status, std::span<const uint8_t> body, Map* header, int64_t dauerMs,
+                 std::string_view url) {
+  auto* rec = GcNew<Antwort>();
+  rec->Status = status;
+  rec->Bytes = newBytesRecord(body);
+  rec->Header = header != nullptr ? header : NewMap().AsMap();
+  rec->DauerMs = dauerMs;
+  rec->URL = NewStringRecord(url);
+  rec->Erfolgreich = status >= SuccessFirst && status <= SuccessLast;
+  return Value::Object(ValueKind::Antwort, rec);
+}
+
+Value NewFehler(std::string_view nachricht, int64_t zeile, int64_t spalte) {
+  auto* rec = GcNew<Fehler>();
+  rec->Nachricht = NewStringRecord(nachricht);
+  rec->Zeile = zeile;
+  rec->Spalte = spalte;
+  return Value::Object(ValueKind::Fehler, rec);
+}
+
+Value NewType(std::string_view name) {
+  return Value::Object(ValueKind::Type, GcNew<Type>(Type{CopyToHeap(name)}));
+}
+
+Value NewBuiltin(std::string_view name, BuiltinFn fn, Value data) {
+  return Value::Object(ValueKind::Builtin, GcNew<Builtin>(Builtin{name, fn, data}));
+}
+
+Value NewInstance(runtime::Class* klass) {
+  auto* rec = GcNew<Instance>();
+  rec->Class = klass;
+  rec->Fields = NewMap().AsMap();
+  return Value::Object(ValueKind::Instance, rec);
+}
+
+Value NewBoundMethod(Instance* receiver, Function* method, std::string_view name) {
+  return Value::Object(ValueKind::BoundMethod, GcNew<BoundMethod>(BoundMethod{receiver, method, name}));
+}
+
+// ---- type words and type values ----
+
+std::string_view TypeName(const Value& v) {
+  switch (v.Kind()) {
+    case ValueKind::Nil: return "nichts";
+    case ValueKind::Boolean: return "wahrheit";
+    case ValueKind::Ganz: return "ganz";
+    case ValueKind::Komma: return "komma";
+    case ValueKind::Dezimal: return "dezimal";
+    case ValueKind::Geld: return "Geld";
+    case ValueKind::String: return "text";
+    case ValueKind::List: return "liste";
+    case ValueKind::Map: return "karte";
+    case ValueKind::Range: return "bereich";
+    case ValueKind::Bytes: return "Bytes";
+    case ValueKind::Zeit: return "Zeit";
+    case ValueKind::Antwort: return "Antwort";
+    case ValueKind::Fehler: return "Fehler";
+    case ValueKind::Type: return "typ";
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::BoundMethod: return "funktion";
+    case ValueKind::Class: return "klasse";
+    case ValueKind::Instance: {
+      const Instance* inst = v.AsInstance();
+      return inst->Class == nullptr ? std::string_view("instanz") : inst->Class->Name;
+    }
+    case ValueKind::Module: return "modul";
+  }
+  return "nichts";
+}
+
+// The global type constants in their registration order.
+static constexpr std::string_view typeConstantNames[][2] = {
+    {"Ganz", "ganz"},       {"Komma", "komma"},   {"Dezimal", "dezimal"}, {"Text", "text"},
+    {"Wahrheit", "wahrheit"}, {"Nichts", "nichts"}, {"Liste", "liste"},     {"Karte", "karte"},
+    {"Bereich", "bereich"}, {"Funktion", "funktion"}, {"Klasse", "klasse"}, {"Modul", "modul"},
+    {"Typ", "typ"},         {"Geld", "Geld"},     {"Zeit", "Zeit"},       {"Bytes", "Bytes"},
+    {"Antwort", "Antwort"},
+};
+static constexpr size_t TypeConstantCount = std::size(typeConstantNames);
+
+// Made at the first call and kept for the whole run; the table itself is
+// operator-new memory, which the collector traces.
+static const std::vector<TypeConstant>& typeConstantTable() {
+  static const auto* table = [] {
+    auto* t = new std::vector<TypeConstant>();
+    t->reserve(TypeConstantCount);
+    for (const auto& names : typeConstantNames) {
+      auto* rec = GcNew<Type>(Type{names[1]});
+      t->push_back(TypeConstant{names[0], Value::Object(ValueKind::Type, rec)});
+    }
+    return t;
+  }();
+  return *table;
+}
+
+std::span<const TypeConstant> TypeConstants() { return typeConstantTable(); }
+
+static Value sharedType(size_t i) { return typeConstantTable()[i].TypeValue; }
+
+Value TypeValueFor(const Value& v) {
+  // Positions in typeConstantNames.
+  enum : size_t { GanzT, KommaT, DezimalT, TextT, WahrheitT, NichtsT, ListeT, KarteT, BereichT,
+                  FunktionT, KlasseT, ModulT, TypT, GeldT, ZeitT, BytesT, AntwortT };
+  switch (v.Kind()) {
+    case ValueKind::Nil: return sharedType(NichtsT);
+    case ValueKind::Boolean: return sharedType(WahrheitT);
+    case ValueKind::Ganz: return sharedType(GanzT);
+    case ValueKind::Komma: return sharedType(KommaT);
+    case ValueKind::Dezimal: return sharedType(DezimalT);
+    case ValueKind::Geld: return sharedType(GeldT);
+    case ValueKind::String: return sharedType(TextT);
+    case ValueKind::List: return sharedType(ListeT);
+    case ValueKind::Map: return sharedType(KarteT);
+    case ValueKind::Range: return sharedType(BereichT);
+    case ValueKind::Bytes: return sharedType(BytesT);
+    case ValueKind::Zeit: return sharedType(ZeitT);
+    case ValueKind::Antwort: return sharedType(AntwortT);
+    case ValueKind::Type: return sharedType(TypT);
+    case ValueKind::Class: return sharedType(KlasseT);
+    case ValueKind::Module: return sharedType(ModulT);
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::BoundMethod: return sharedType(FunktionT);
+    case ValueKind::Instance:
+    case ValueKind::Fehler: return NewType(TypeName(v));
+  }
+  return sharedType(NichtsT);
+}
+
+// ---- number tests ----
+
+bool IsNumber(const Value& v) {
+  return v.Kind() == ValueKind::Ganz || v.Kind() == ValueKind::Komma ||
+         v.Kind() == ValueKind::Dezimal;
+}
+
+bool IsNaN(const Value& v) { return v.IsKomma() && std::isnan(v.AsKomma()); }
+
+bool IsInf(const Value& v) { return v.IsKomma() && std::isinf(v.AsKomma()); }
+
+}  // namespace brumo::runtime

@@ -1,0 +1,420 @@
+// The script value: a 16-byte tagged pair, and the collector records of
+// every kind that does not fit inline. Number records (big ganz, dezimal,
+// Geld) and their constructors live in numbers.h.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/base/result.h"
+#include "internal/runtime/heap.h"
+
+namespace brumo::parser {
+struct Block;
+struct FunctionParam;
+}  // namespace brumo::parser
+
+namespace brumo::runtime {
+
+class Interpreter;
+class Environment;
+
+// The 21 kinds of script values. The order is not shown to users.
+enum class ValueKind : uint8_t {
+  Nil,
+  Boolean,
+  Ganz,  // inline when it fits 64 bits, else a BigGanz record
+  Komma,  // always inline
+  Dezimal,
+  Geld,
+  String,
+  List,
+  Map,
+  Range,
+  Bytes,
+  Zeit,
+  Antwort,
+  Fehler,
+  Type,
+  Function,
+  Builtin,
+  Class,
+  Instance,
+  BoundMethod,
+  Module,
+};
+inline constexpr int ValueKindCount = static_cast<int>(ValueKind::Module) + 1;
+
+// Records of the number kinds, defined in numbers.h.
+struct BigGanz;
+struct Dezimal;
+struct Geld;
+
+struct String;
+struct List;
+struct Map;
+struct Range;
+struct Bytes;
+struct Zeit;
+struct Antwort;
+struct Fehler;
+struct Type;
+struct Function;
+struct Builtin;
+struct Class;
+struct Instance;
+struct BoundMethod;
+struct Module;
+
+// A script value: the kind tag and an inline payload (nichts, a truth
+// value, a ganz that fits 64 bits, a komma) or a pointer to a collector
+// record. The pointer is stored untouched, so the collector sees it when it
+// scans whatever memory holds the Value. The default value is nichts.
+struct Value {
+  constexpr Value() : kind(ValueKind::Nil), bigGanz(false), bits(0) {}
+
+  static constexpr Value Nil() { return Value(); }
+  static constexpr Value Bool(bool b) { return Value(ValueKind::Boolean, b ? 1 : 0); }
+  static constexpr Value SmallGanz(int64_t i) { return Value(ValueKind::Ganz, i); }
+  static Value Komma(double d) {
+    Value v(ValueKind::Komma, 0);
+    std::memcpy(&v.bits, &d, sizeof d);
+    return v;
+  }
+  // A record of kind `k`; for ValueKind::Ganz the record is a BigGanz.
+  static Value Object(ValueKind k, const void* record) {
+    assert(record != nullptr && "a value record is never absent");
+    Value v(k, 0);
+    v.ptr = record;
+    v.bigGanz = k == ValueKind::Ganz;
+    return v;
+  }
+
+  ValueKind Kind() const { return kind; }
+  bool IsNil() const { return kind == ValueKind::Nil; }
+  bool IsBool() const { return kind == ValueKind::Boolean; }
+  bool IsString() const { return kind == ValueKind::String; }
+  bool IsList() const { return kind == ValueKind::List; }
+  bool IsMap() const { return kind == ValueKind::Map; }
+  bool IsGanz() const { return kind == ValueKind::Ganz; }
+  bool IsSmallGanz() const { return kind == ValueKind::Ganz && !bigGanz; }
+  bool IsBigGanz() const { return kind == ValueKind::Ganz && bigGanz; }
+  bool IsKomma() const { return kind == ValueKind::Komma; }
+  // True for records (everything but nichts, truth values, small ganz, komma).
+  bool IsObject() const { return kind != ValueKind::Nil && kind != ValueKind::Boolean &&
+                                 kind != ValueKind::Komma && !IsSmallGanz(); }
+
+  bool AsBool() const { assert(IsBool()); return bits != 0; }
+  int64_t AsSmallGanz() const { assert(IsSmallGanz()); return bits; }
+  double AsKomma() const {
+    assert(IsKomma());
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+  }
+  const BigGanz* AsBigGanz() const { assert(IsBigGanz()); return static_cast<const BigGanz*>(ptr); }
+  const Dezimal* AsDezimal() const { return record<Dezimal>(ValueKind::Dezimal); }
+  const Geld* AsGeld() const { return record<Geld>(ValueKind::Geld); }
+  const String* AsString() const { return record<String>(ValueKind::String); }
+  List* AsList() const { return record<List>(ValueKind::List); }
+  Map* AsMap() const { return record<Map>(ValueKind::Map); }
+  const Range* AsRange() const { return record<Range>(ValueKind::Range); }
+  Bytes* AsBytes() const { return record<Bytes>(ValueKind::Bytes); }
+  const Zeit* AsZeit() const { return record<Zeit>(ValueKind::Zeit); }
+  Antwort* AsAntwort() const { return record<Antwort>(ValueKind::Antwort); }
+  const Fehler* AsFehler() const { return record<Fehler>(ValueKind::Fehler); }
+  const Type* AsType() const { return record<Type>(ValueKind::Type); }
+  Function* AsFunction() const { return record<Function>(ValueKind::Function); }
+  const Builtin* AsBuiltin() const { return record<Builtin>(ValueKind::Builtin); }
+  Class* AsClass() const { return record<Class>(ValueKind::Class); }
+  Instance* AsInstance() const { return record<Instance>(ValueKind::Instance); }
+  const BoundMethod* AsBoundMethod() const { return record<BoundMethod>(ValueKind::BoundMethod); }
+  Module* AsModule() const { return record<Module>(ValueKind::Module); }
+
+  // The text bytes of a String value.
+  inline std::string_view Text() const;
+
+  // The record pointer of an object value, or null for inline values.
+  const void* RecordPointer() const { return IsObject() ? ptr : nullptr; }
+
+  // Both values are the same record, or equal inline payloads of one kind.
+  bool Identical(const Value& o) const {
+    return kind == o.kind && bigGanz == o.bigGanz && bits == o.bits;
+  }
+
+ private:
+  constexpr Value(ValueKind k, int64_t b) : kind(k), bigGanz(false), bits(b) {}
+  template <class T>
+  T* record(ValueKind k) const {
+    assert(kind == k && "value of another kind");
+    (void)k;
+    return static_cast<T*>(const_cast<void*>(ptr));
+  }
+
+  ValueKind kind;
+  bool bigGanz;
+  union {
+    int64_t bits;
+    const void* ptr;
+  };
+};
+static_assert(sizeof(Value) == 16, "a value is a tag and a payload word");
+
+using ValueVector = std::vector<Value, GcAllocator<Value>>;
+
+// ---- records ----
+
+// A text: immutable UTF-8 bytes stored right behind the header in one
+// untraced block. Flags computed once at construction make the common
+// ASCII case of indexing and equality byte-cheap.
+struct String {
+  uint64_t Size;
+  // Every byte is ASCII.
+  bool Ascii;
+  // Every byte is its own grapheme cluster (ASCII without "\r\n").
+  bool OneByteClusters;
+  const char* Data() const { return reinterpret_cast<const char*>(this + 1); }
+  std::string_view View() const { return {Data(), Size}; }
+};
+
+inline std::string_view Value::Text() const { return AsString()->View(); }
+
+struct List {
+  ValueVector Items;
+};
+
+// Keys in insertion order with their values; small maps are searched
+// linearly, larger ones through a hash index built on demand.
+class Map {
+ public:
+  struct Entry {
+    const String* Key;
+    Value Val;
+  };
+
+  // The value under exactly `key` (bytes equal), or null.
+  const Value* Find(std::string_view key) const;
+  Value* Find(std::string_view key);
+  std::optional<Value> Get(std::string_view key) const {
+    const Value* v = Find(key);
+    return v == nullptr ? std::nullopt : std::optional<Value>(*v);
+  }
+  // Replaces the value of a present key in place; appends a new key.
+  void Set(std::string_view key, Value v);
+  void Set(const String* key, Value v);
+  // Removes a key, keeping the order of the others; false when absent.
+  bool Delete(std::string_view key);
+  size_t Len() const { return entries.size(); }
+  // The entries in key order; the Key pointers stay valid for the map's life.
+  std::span<const Entry> Entries() const { return {entries.data(), entries.size()}; }
+  std::span<Entry> Entries() { return {entries.data(), entries.size()}; }
+  void Reserve(size_t n) { entries.reserve(n); }
+
+ private:
+  int64_t indexOf(std::string_view key) const;
+  void rebuildIndex() const;
+
+  std::vector<Entry, GcAllocator<Entry>> entries;
+  // Open-addressing table of entry numbers + 1 (0 = empty slot); empty
+  // until the map grows past a few keys.
+  mutable std::vector<uint32_t, GcAllocator<uint32_t>> index;
+};
+
+struct Range {
+  bool HasStart = false;
+  bool HasEnd = false;
+  int64_t Start = 0;
+  int64_t End = 0;  // inclusive
+};
+
+struct Bytes {
+  uint64_t Size = 0;
+  uint8_t* Data = nullptr;  // untraced collector memory
+  std::span<const uint8_t> View() const { return {Data, Size}; }
+};
+
+// A point in time with its zone: seconds and nanoseconds since the Unix
+// epoch (UTC), and the zone's offset east of UTC at that point.
+struct Zeit {
+  int64_t Seconds = 0;
+  int32_t Nanos = 0;
+  int32_t OffsetSeconds = 0;
+  const String* Zone = nullptr;  // zone name, null for a fixed offset
+};
+
+struct Antwort {
+  int64_t Status = 0;
+  runtime::Bytes* Bytes = nullptr;  // the body
+  Map* Header = nullptr;
+  int64_t DauerMs = 0;
+  const String* URL = nullptr;
+  bool Erfolgreich = false;
+  const String* inhaltCache = nullptr;  // null until `inhalt` is read
+};
+
+struct Fehler {
+  const String* Nachricht = nullptr;
+  int64_t Zeile = 0;
+  int64_t Spalte = 0;
+};
+
+struct Type {
+  std::string_view Name;  // static text or collector memory
+};
+
+// A script function. Params and Body point into the syntax tree, which
+// lives for the whole run.
+struct Function {
+  std::string_view Name;  // empty for a function literal
+  const std::vector<parser::FunctionParam>* Params = nullptr;
+  const parser::Block* Body = nullptr;  // null for a bytecode-only function
+  Environment* Closure = nullptr;
+  std::string_view Doc;
+  Class* DefiningClass = nullptr;
+  const void* Bytecode = nullptr;  // the bytecode machine's own records
+  void* Upvalues = nullptr;
+  bool rkBerechnet = false;
+  int32_t rkZiel = 0;  // a zahltyp::Kind
+  bool rkWall = false;
+};
+
+// A native function. Its error is a plain error; WrapBuiltinError decides
+// whether a script can catch it.
+using BuiltinFn = base::Result<Value> (*)(Interpreter& interp, std::span<const Value> args);
+
+struct Builtin {
+  std::string_view Name;  // "länge", or "modul.funktion"
+  BuiltinFn Fn = nullptr;
+  // Data the function reads through its own Builtin (kept reachable here).
+  Value Data;
+};
+
+struct Class {
+  struct Method {
+    std::string_view Name;
+    Function* Fn;
+  };
+  std::string_view Name;
+  std::vector<Method, GcAllocator<Method>> Methods;
+  Class* Parent = nullptr;
+  std::string_view Doc;
+
+  // The method defined by this class itself (not its parents), or null.
+  Function* OwnMethod(std::string_view name) const {
+    for (const Method& m : Methods) {
+      if (m.Name == name) return m.Fn;
+    }
+    return nullptr;
+  }
+  // Enters or replaces a method.
+  void SetMethod(std::string_view name, Function* fn);
+};
+
+struct Instance {
+  runtime::Class* Class = nullptr;
+  Map* Fields = nullptr;
+};
+
+struct BoundMethod {
+  Instance* Receiver = nullptr;
+  Function* Method = nullptr;
+  std::string_view Name;
+};
+
+struct Module {
+  std::string_view Name;
+  std::string_view Path;  // the cache key
+  Environment* Env = nullptr;
+  std::vector<std::string_view, GcAllocator<std::string_view>> Exports;
+  std::string_view Doc;
+  bool HasExport(std::string_view name) const {
+    for (std::string_view e : Exports) {
+      if (e == name) return true;
+    }
+    return false;
+  }
+};
+
+// ---- constructors ----
+
+// A new text holding a copy of `s`.
+Value NewString(std::string_view s);
+// The record alone, for fields that hold a text.
+const String* NewStringRecord(std::string_view s);
+// A copy of `s` in collector memory that lives as long as anything names it.
+std::string_view CopyToHeap(std::string_view s);
+Value NewList(ValueVector items);
+Value NewList(std::span<const Value> items);
+Value NewMap();
+Value NewRange(const Range& r);
+Value NewBytes(std::span<const uint8_t> bytes);
+Value NewZeit(const Zeit& t);
+// An absent header becomes an empty map; Erfolgreich is 200 <= status <= 299.
+Value NewAntwort(int64_t status, std::span<const uint8_t> body, Map* header, int64_t dauerMs,
+                 std::string_view url);
+Value NewFehler(std::string_view nachricht, int64_t zeile, int64_t spalte);
+Value NewType(std::string_view name);
+Value NewBuiltin(std::string_view name, BuiltinFn fn, Value data = Value());
+Value NewInstance(Class* klass);
+Value NewBoundMethod(Instance* receiver, Function* method, std::string_view name);
+inline Value BoolValue(bool b) { return Value::Bool(b); }
+
+// The shared single values.
+inline constexpr Value Nichts = Value();
+inline constexpr Value True = Value::Bool(true);
+inline constexpr Value False = Value::Bool(false);
+
+// The seventeen shared type values, by name ("ganz" … "Antwort").
+// TypeValues lists them in the order of the global type constants.
+struct TypeConstant {
+  std::string_view ConstantName;  // "Ganz"
+  Value TypeValue;                // a Type whose Name is "ganz"
+};
+std::span<const TypeConstant> TypeConstants();
+
+// ---- shared operations ----
+
+// The value's type word ("ganz", "liste", the class name of an instance).
+std::string_view TypeName(const Value& v);
+// The text form of a value. DisplayText fails with a German error for a
+// list or map that contains itself or nests deeper than MaxNesting; use it
+// where a script asks for the text (sag, interpolation, als_text).
+// Display never fails: there a container met again on its own path shows
+// as "[...]" or "{...}" (for messages and traces).
+base::Result<std::string> DisplayText(const Value& v);
+std::string Display(const Value& v);
+// Display appended to `out`.
+void AppendDisplay(std::string& out, const Value& v);
+// The shared type value for `typ`, or a new Type named after the value.
+Value TypeValueFor(const Value& v);
+
+// Structural equality. Numbers by value across ganz/komma/dezimal; texts
+// NFC-aware. ValuesEqualChecked fails with a German error on containers
+// nested deeper than MaxNesting (such as two lists that hold themselves);
+// ValuesEqual answers false there.
+base::Result<bool> ValuesEqualChecked(const Value& a, const Value& b);
+bool ValuesEqual(const Value& a, const Value& b);
+// Lists and maps copied to any depth up to MaxNesting; every other value
+// is shared. Fails with a German error on deeper or self-containing data.
+base::Result<Value> DeepCopy(const Value& v);
+// Numeric ordering −1/0/1 for the modules; plain errors for non-numbers and
+// for komma against dezimal.
+base::Result<int> CompareValues(const Value& a, const Value& b);
+
+bool IsNumber(const Value& v);
+bool IsNaN(const Value& v);
+bool IsInf(const Value& v);
+// A number as the nearest double; nullopt for other values.
+std::optional<double> AsFloat(const Value& v);
+
+// How deep display, equality and copy follow nested lists and maps before
+// they stop; deeper data is almost always a container that holds itself.
+inline constexpr int MaxNesting = 10000;
+
+}  // namespace brumo::runtime
