@@ -34,13 +34,13 @@ const lexer::Position& EvalError::ThrowPos() const {
 }
 
 std::string_view EvalError::PlainText() const {
-  return kind == Kind::Plain ? plain->View() : std::string_view();
+  return kind == Kind::Plain && plain != nullptr ? plain->View() : std::string_view();
 }
 
 std::string EvalError::Text() const {
   switch (kind) {
     case Kind::Runtime: return runtime->Error();
-    case Kind::Plain: return std::string(plain->View());
+    case Kind::Plain: return std::string(PlainText());
     case Kind::Break: return std::string(msg::BreakOutside);
     case Kind::Continue: return std::string(msg::ContinueOutside);
     case Kind::Return: return std::string(msg::ReturnOutside);

@@ -42,6 +42,8 @@ class EvalError {
  public:
   enum class Kind : uint8_t { Runtime, Plain, Break, Continue, Return, Throw };
 
+  // A plain error with no text; only there so results can hold the type.
+  EvalError() : kind(Kind::Plain), plain(nullptr) {}
   // A plain error converts implicitly, so a builtin's error passes on as is.
   EvalError(const base::Error& plain);
 

@@ -44,7 +44,7 @@ inline constexpr std::string_view SliceOnlyListText =
 inline constexpr std::string_view SpreadOpenRange = "Spread (...) eines offenen Bereichs nicht möglich";
 inline constexpr std::string_view SpreadWrongKind = "Spread (...) erwartet liste oder bereich, bekam %s";
 inline constexpr std::string_view SpreadTooLarge =
-    "Spread (...) des Bereichs %d..%d ergäbe %d Elemente, zu viele für den Speicher";
+    "Spread (...) des Bereichs %d..%d braucht mehr Speicher als vorhanden";
 
 // Scopes.
 inline constexpr std::string_view ConstRedeclared =

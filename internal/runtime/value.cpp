@@ -289,4 +289,11 @@ bool IsNaN(const Value& v) { return v.IsKomma() && std::isnan(v.AsKomma()); }
 
 bool IsInf(const Value& v) { return v.IsKomma() && std::isinf(v.AsKomma()); }
 
+std::optional<double> AsFloat(const Value& v) {
+  if (v.IsSmallGanz()) return static_cast<double>(v.AsSmallGanz());
+  if (v.IsKomma()) return v.AsKomma();
+  // TODO: big ganz and dezimal through the number layer's conversion.
+  return std::nullopt;
+}
+
 }  // namespace brumo::runtime

@@ -1,0 +1,157 @@
+// Indexing, slicing, lengths and spreads.
+#include "internal/runtime/index.h"
+
+#include "internal/base/format.h"
+#include "internal/runtime/messages.h"
+#include "internal/runtime/text.h"
+
+#include <unistd.h>
+
+#include <array>
+
+namespace brumo::runtime {
+
+EvalResult<int64_t> PositionValue(const Value& v, std::string_view word, const lexer::Position& pos) {
+  if (v.IsSmallGanz()) return v.AsSmallGanz();
+  // A big ganz never holds a value that fits 64 bits.
+  if (v.IsBigGanz()) return Errorf(pos, base::Format(msg::GanzTooBigForPosition, word));
+  return Errorf(pos, base::Format(msg::ExpectedGanz, word, TypeName(v)));
+}
+
+// One-byte texts are shared: indexing an ASCII text then allocates nothing.
+// The table is static data, which the collector scans.
+static Value asciiCharText(unsigned char c) {
+  static std::array<const String*, 128> table{};
+  if (table[c] == nullptr) {
+    char ch = static_cast<char>(c);
+    table[c] = NewStringRecord(std::string_view(&ch, 1));
+  }
+  return Value::Object(ValueKind::String, table[c]);
+}
+
+static Value textOf(std::string_view cluster) {
+  if (cluster.size() == 1 && static_cast<unsigned char>(cluster[0]) < 128) {
+    return asciiCharText(static_cast<unsigned char>(cluster[0]));
+  }
+  return NewString(cluster);
+}
+
+EvalResult<Value> ReadFromIndex(const Value& target, const Value& index, const lexer::Position& pos) {
+  switch (target.Kind()) {
+    case ValueKind::List: {
+      auto i = PositionValue(index, msg::ListIndexWord, pos);
+      if (!i) return i.error();
+      const ValueVector& items = target.AsList()->Items;
+      int64_t n = static_cast<int64_t>(items.size());
+      if (*i < 0 || *i >= n) {
+        return CatchableErrorf(pos, base::Format(msg::ListIndexOutOfRange, *i, n));
+      }
+      return items[*i];
+    }
+    case ValueKind::String: {
+      auto i = PositionValue(index, msg::TextIndexWord, pos);
+      if (!i) return i.error();
+      const String& s = *target.AsString();
+      if (auto cluster = GraphemeAt(s, *i)) return textOf(*cluster);
+      return CatchableErrorf(pos, base::Format(msg::TextIndexOutOfRange, *i, GraphemeCount(s)));
+    }
+    case ValueKind::Map: {
+      if (!index.IsString()) {
+        return Errorf(pos, base::Format(msg::MapIndexNotText, TypeName(index)));
+      }
+      const Value* v = target.AsMap()->Find(index.Text());
+      return v == nullptr ? Nichts : *v;
+    }
+    default: return Errorf(pos, base::Format(msg::IndexReadImpossible, TypeName(target)));
+  }
+}
+
+EvalResult<Value> AssignToIndex(const Value& target, const Value& index, Value v,
+                                const lexer::Position& pos) {
+  if (target.IsMap()) {
+    if (!index.IsString()) {
+      return Errorf(pos, base::Format(msg::MapIndexNotText, TypeName(index)));
+    }
+    target.AsMap()->Set(index.AsString(), v);
+    return v;
+  }
+  if (target.IsList()) {
+    auto i = PositionValue(index, msg::ListIndexWord, pos);
+    if (!i) return i.error();
+    ValueVector& items = target.AsList()->Items;
+    int64_t n = static_cast<int64_t>(items.size());
+    if (*i < 0 || *i >= n) {
+      return CatchableErrorf(pos, base::Format(msg::ListIndexOutOfRange, *i, n));
+    }
+    items[*i] = v;
+    return v;
+  }
+  return Errorf(pos, base::Format(msg::IndexWriteImpossible, TypeName(target)));
+}
+
+EvalResult<int64_t> LengthOf(const Value& v, const lexer::Position& pos) {
+  switch (v.Kind()) {
+    case ValueKind::List: return static_cast<int64_t>(v.AsList()->Items.size());
+    case ValueKind::String: return GraphemeCount(*v.AsString());
+    case ValueKind::Map: return static_cast<int64_t>(v.AsMap()->Len());
+    default: return Errorf(pos, base::Format(msg::LengthUndefined, TypeName(v)));
+  }
+}
+
+EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end, const lexer::Position& pos) {
+  if (start >= 0 && start <= n && start <= end && end <= n) return {};
+  // end is the written end + 1; the message shows the inclusive end. A
+  // written end of INT64_MAX wrapped when 1 was added: undo it the same way.
+  int64_t shownEnd = static_cast<int64_t>(static_cast<uint64_t>(end) - 1);
+  return CatchableErrorf(pos, base::Format(msg::SliceOutOfRange, n, start, shownEnd));
+}
+
+EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end, const lexer::Position& pos) {
+  if (target.IsList()) {
+    const ValueVector& items = target.AsList()->Items;
+    return NewList(ValueVector(items.begin() + start, items.begin() + end));
+  }
+  if (target.IsString()) {
+    if (start == end) return NewString("");
+    auto piece = GraphemeSlice(*target.AsString(), start, end - 1);
+    assert(piece && "slice bounds were checked");
+    return textOf(*piece);
+  }
+  return Errorf(pos, base::Format(msg::SliceOnlyListText, TypeName(target)));
+}
+
+// Whether `bytes` could be allocated at all: more than the machine's
+// physical memory can never succeed, and asking the collector for it would
+// end the process instead of giving the script an error.
+static bool fitsInMemory(uint64_t bytes) {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return true;
+  return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
+}
+
+EvalResult<ValueVector> SpreadToItems(const Value& v, const lexer::Position& pos) {
+  if (v.IsList()) return ValueVector(v.AsList()->Items);
+  if (v.Kind() != ValueKind::Range) {
+    return Errorf(pos, base::Format(msg::SpreadWrongKind, TypeName(v)));
+  }
+  const Range& r = *v.AsRange();
+  if (!r.HasStart || !r.HasEnd) return Errorf(pos, msg::SpreadOpenRange);
+  // The distance in unsigned arithmetic: it can exceed int64.
+  uint64_t span = r.Start <= r.End ? static_cast<uint64_t>(r.End) - static_cast<uint64_t>(r.Start)
+                                   : static_cast<uint64_t>(r.Start) - static_cast<uint64_t>(r.End);
+  if (span >= UINT64_MAX / sizeof(Value) || !fitsInMemory((span + 1) * sizeof(Value))) {
+    return CatchableErrorf(pos, base::Format(msg::SpreadTooLarge, r.Start, r.End));
+  }
+  ValueVector items;
+  items.reserve(span + 1);
+  int64_t step = r.Start <= r.End ? 1 : -1;
+  int64_t x = r.Start;
+  for (uint64_t k = 0; k <= span; k++) {
+    items.push_back(Value::SmallGanz(x));
+    if (k < span) x += step;
+  }
+  return items;
+}
+
+}  // namespace brumo::runtime
