@@ -3,8 +3,6 @@
 
 namespace brumo::cmd {
 
-base::Result<void> runLex(Args) { return NotAvailable("lex"); }
-base::Result<void> runParse(Args) { return NotAvailable("parse"); }
 base::Result<void> runCheck(Args) { return NotAvailable("check"); }
 base::Result<void> runRun(Args) { return NotAvailable("run"); }
 base::Result<void> runCompile(Args) { return NotAvailable("compile"); }

@@ -1,0 +1,74 @@
+// The commands lex (token listing as text or JSON) and parse (tree text).
+#include "cmd/brumo/commands.h"
+#include "cmd/brumo/frontend.h"
+#include "internal/base/format.h"
+#include "internal/base/json_writer.h"
+#include "internal/base/quote.h"
+#include "internal/parser/parser.h"
+#include "internal/platform/platform.h"
+
+namespace brumo::cmd {
+
+static constexpr std::string_view lexUsage = "Verwendung: brumo lex [--json] <datei.brm>";
+static constexpr std::string_view parseUsage = "Verwendung: brumo parse <datei.brm>";
+
+static void printTokensText(const std::vector<lexer::Token>& tokens) {
+  std::string out;
+  out.reserve(tokens.size() * 40);
+  for (const lexer::Token& t : tokens) {
+    out += base::Format("%s:%d:%d  %-12s  ", t.Pos.File, t.Pos.Line, t.Pos.Column, lexer::PrintedName(t.Type));
+    out += base::Quote(t.Value);
+    out += '\n';
+  }
+  platform::WriteStdout(out);
+}
+
+static void printTokensJSON(const std::vector<lexer::Token>& tokens) {
+  base::JsonWriter w(true);
+  w.BeginArray();
+  for (const lexer::Token& t : tokens) {
+    w.BeginObject();
+    w.Key("type");
+    w.String(lexer::PrintedName(t.Type));
+    w.Key("value");
+    w.String(t.Value);
+    w.Key("file");
+    w.String(t.Pos.File);
+    w.Key("line");
+    w.Int(t.Pos.Line);
+    w.Key("column");
+    w.Int(t.Pos.Column);
+    w.EndObject();
+  }
+  w.EndArray();
+  std::string out = w.Take();
+  out += '\n';
+  platform::WriteStdout(out);
+}
+
+base::Result<void> runLex(Args args) {
+  FlagSet flags("lex");
+  bool* json = flags.Bool("json", false, "Tokens als JSON ausgeben");
+  auto path = FlagsAndPath(flags, args, lexUsage);
+  if (!path) return std::move(path).error();
+  auto file = LexFile(*path);
+  if (!file) return std::move(file).error();
+  if (*json) {
+    printTokensJSON(file->tokens);
+  } else {
+    printTokensText(file->tokens);
+  }
+  return {};
+}
+
+base::Result<void> runParse(Args args) {
+  FlagSet flags("parse");
+  auto path = FlagsAndPath(flags, args, parseUsage);
+  if (!path) return std::move(path).error();
+  auto program = ParseFile(*path);
+  if (!program) return std::move(program).error();
+  platform::WriteStdout(parser::PrintTree(**program));
+  return {};
+}
+
+}  // namespace brumo::cmd

@@ -1,0 +1,175 @@
+// The parser: turns the token list of one source file into a Program, and
+// the tree printer that `brumo parse` shows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/base/result.h"
+#include "internal/lexer/token.h"
+#include "internal/parser/ast.h"
+
+namespace brumo::parser {
+
+// How deeply expressions, blocks and interpolations may nest. Later stages
+// walk the tree recursively; this keeps every input within their stacks, and
+// no written program comes near it.
+inline constexpr int MaxNesting = 1000;
+
+// Precedence levels; a higher level binds tighter.
+enum Precedence : int {
+  precLowest = 0,
+  precAssign = 1,
+  precOr = 2,
+  precAnd = 3,
+  precEquality = 4,
+  precComparison = 5,
+  precMembership = 6,
+  precRange = 7,
+  precSum = 8,
+  precProduct = 9,
+  precPower = 10,
+  precUnary = 11,
+  precCall = 12,
+};
+
+// Where a rule expression stands; selects the message for an assignment.
+enum Stelle : int {
+  stelleBedingung = 0,
+  stellePruefeSubjekt = 1,
+  stelleFallLabel = 2,
+};
+
+template <class T>
+using ParseResult = base::Result<T, ParseError>;
+
+// One parser parses one token list once.
+class Parser {
+ public:
+  // `tokens` ends with the EOF token. `depth` is the nesting already used by
+  // an enclosing parse (interpolations parse their expressions afresh).
+  Parser(std::string_view file, std::vector<lexer::Token> tokens, int depth = 0);
+
+  // The whole program, or the first syntax error.
+  ParseResult<std::unique_ptr<Program>> Parse();
+
+  // One expression that must use up all tokens (line feeds aside); used for
+  // the source of an interpolation. The error is the syntax error's text, or
+  // "unerwartete Token nach Ausdruck: %s" without a position.
+  base::Result<ExpressionPtr> ParseEmbedded();
+
+ private:
+  // Token access.
+  const lexer::Token& peek() const { return pos < tokens.size() ? tokens[pos] : eofToken; }
+  const lexer::Token& peekAhead(size_t n) const {
+    return pos + n < tokens.size() ? tokens[pos + n] : eofToken;
+  }
+  bool at(lexer::TokenType t) const { return peek().Type == t; }
+  void advance() {
+    if (pos < tokens.size()) ++pos;
+  }
+  void skipNewlines() {
+    while (at(lexer::TokenNewline)) advance();
+  }
+  ParseResult<const lexer::Token*> expect(lexer::TokenType type, std::string_view what);
+  ParseError errorAt(const lexer::Position& pos, std::string message) const;
+  ParseError unexpected(std::string_view format) const;  // "%s" = printed name of the token
+  // Counts one nesting level; fails past MaxNesting. Pair each call with a
+  // DepthGuard, which gives the level back, also on an error.
+  base::Result<void, ParseError> enter();
+  class DepthGuard {
+   public:
+    explicit DepthGuard(int& depth) : depth(depth) {}
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+   private:
+    int& depth;
+  };
+
+  // Statements (parser.cpp).
+  ParseResult<StatementPtr> parseStatement();
+  ParseResult<StatementPtr> parseStatementBody();
+  ParseResult<std::unique_ptr<Block>> parseBlock();
+  base::Result<void, ParseError> consumeStatementTerminator();
+  bool docAttachesToDecl() const;
+  bool looksLikeMapLiteral() const;
+  ParseResult<StatementPtr> parseIf();
+  ParseResult<StatementPtr> parseWhile();
+  ParseResult<StatementPtr> parseFor();
+  ParseResult<StatementPtr> parseForEach();
+  ParseResult<StatementPtr> parseSwitch();
+  ParseResult<StatementPtr> parseReturn();
+  ParseResult<StatementPtr> parseImport();
+  ParseResult<StatementPtr> parseTry();
+  ParseResult<StatementPtr> parseThrow();
+  ParseResult<StatementPtr> parseExpressionStatement();
+
+  // Declarations and patterns (parser_decl.cpp).
+  template <class Decl>
+  ParseResult<StatementPtr> parseDecl(bool constant);
+  ParseResult<PatternPtr> parsePattern();
+  ParseResult<PatternPtr> parseListPattern();
+  ParseResult<std::unique_ptr<MapPattern>> parseMapPattern();
+  ParseResult<std::unique_ptr<FunctionDecl>> parseFunctionDecl(bool exported);
+  ParseResult<std::vector<FunctionParam>> parseFunctionParams();
+  ParseResult<StatementPtr> parseExportedDecl();
+  ParseResult<std::unique_ptr<ClassDecl>> parseClass();
+  ParseResult<std::unique_ptr<FunctionDecl>> parseMethod();
+
+  // Expressions (parser_expr.cpp).
+  ParseResult<ExpressionPtr> parseExpression(int minPrec);
+  ParseResult<ExpressionPtr> continueExpression(ExpressionPtr left, int minPrec);
+  ParseResult<ExpressionPtr> parsePrefix();
+  ParseResult<ExpressionPtr> parseInfix(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseRegelPosition(Stelle stelle);
+  ParseResult<ExpressionPtr> parseGrouped();
+  ParseResult<ExpressionPtr> parseListLiteral();
+  ParseResult<ExpressionPtr> parseListElement();
+  ParseResult<ExpressionPtr> parseMapLiteral();
+  ParseResult<ExpressionPtr> parseUnary();
+  ParseResult<ExpressionPtr> parseFunctionLiteral();
+  ParseResult<ExpressionPtr> parseNew();
+  ParseResult<ExpressionPtr> parseSuper();
+  ParseResult<ExpressionPtr> parsePrefixRange();
+  ParseResult<ExpressionPtr> parseBinaryOp(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseLogicalOp(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseCoalesceOp(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseMembership(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseInfixRange(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseAssignment(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseCall(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseIndex(ExpressionPtr left);
+  ParseResult<ExpressionPtr> parseMember(ExpressionPtr left);
+  base::Result<void, ParseError> parseCallArgs(std::vector<ExpressionPtr>& args, std::string_view close);
+  ParseResult<const lexer::Token*> consumeMemberName(std::string_view after);
+  ParseResult<std::unique_ptr<RangeExpression>> finishRange(lexer::Position at, ExpressionPtr start);
+
+  // Literals (parser_literal.cpp).
+  ParseResult<ExpressionPtr> parseNumberLiteral();
+  ParseResult<ExpressionPtr> parseStringLiteral();
+  ParseResult<ExpressionPtr> parseInterpolatedString(const lexer::Token& token);
+
+  static const lexer::Token eofToken;
+
+  std::vector<lexer::Token> tokens;
+  size_t pos = 0;
+  std::string_view file;
+  int depth = 0;
+};
+
+// The NumberKind of a number text.
+NumberKind classifyNumberLiteral(std::string_view raw);
+
+// Lexes and parses the source of one interpolation. The error text is the
+// lexical or syntax error's text form, or the plain leftover-token message.
+base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::u32string_view source,
+                                                   int depth = 0);
+
+// The tree text of `brumo parse`.
+std::string PrintTree(const Program& program);
+
+}  // namespace brumo::parser

@@ -1,0 +1,133 @@
+// Number and text literals, and the split of interpolated texts.
+#include "internal/parser/parser.h"
+
+#include "internal/base/format.h"
+#include "internal/base/utf8.h"
+#include "internal/lexer/lexer.h"
+#include "internal/parser/messages.h"
+
+namespace brumo::parser {
+
+using namespace lexer;
+
+// Stands in a text token for an escaped "{" (see the lexer).
+static constexpr char braceSentinel = 0x01;
+
+NumberKind classifyNumberLiteral(std::string_view raw) {
+  if (raw.size() >= 2 && raw[0] == '0' && std::string_view("bBoOxX").find(raw[1]) != std::string_view::npos) {
+    return NumberKindGanz;
+  }
+  if (!raw.empty() && raw.back() == 'f') return NumberKindKomma;
+  if (raw.find_first_of("eE") != std::string_view::npos) return NumberKindKomma;
+  if (raw.find('.') != std::string_view::npos) return NumberKindDezimal;
+  return NumberKindGanz;
+}
+
+ParseResult<ExpressionPtr> Parser::parseNumberLiteral() {
+  const Token& t = peek();
+  auto lit = std::make_unique<NumberLiteral>(t.Pos);
+  lit->Kind = classifyNumberLiteral(t.Value);
+  std::string_view text = t.Value;
+  // Only a floating-point literal can end in the suffix; in a prefixed
+  // number a final "f" is a hex digit.
+  if (lit->Kind == NumberKindKomma && text.back() == 'f') text.remove_suffix(1);
+  lit->Raw.reserve(text.size());
+  for (char c : text) {
+    if (c != '_') lit->Raw += c;
+  }
+  advance();
+  return ExpressionPtr(std::move(lit));
+}
+
+static std::string swapBraceSentinels(std::string text) {
+  for (char& c : text) {
+    if (c == braceSentinel) c = '{';
+  }
+  return text;
+}
+
+ParseResult<ExpressionPtr> Parser::parseStringLiteral() {
+  const Token& t = peek();
+  advance();
+  if (t.Value.find('{') == std::string::npos) {
+    auto lit = std::make_unique<StringLiteral>(t.Pos);
+    lit->Value = swapBraceSentinels(t.Value);
+    return ExpressionPtr(std::move(lit));
+  }
+  return parseInterpolatedString(t);
+}
+
+// Text {"{" Ausdruck "}" Text}
+ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
+  const std::string& v = token.Value;
+  auto result = std::make_unique<InterpolatedString>(token.Pos);
+  std::string buffer;
+  for (size_t i = 0; i < v.size();) {
+    if (v[i] != '{') {
+      buffer += v[i++];
+      continue;
+    }
+    if (!buffer.empty()) {
+      InterpolationPart part;
+      part.IsText = true;
+      part.Text = swapBraceSentinels(std::move(buffer));
+      result->Parts.push_back(std::move(part));
+      buffer.clear();
+    }
+    // Find the matching "}". Braces inside a quoted text within the
+    // interpolation do not count, as in the lexer.
+    int level = 1;
+    bool quoted = false;
+    size_t j = i + 1;
+    for (; j < v.size(); ++j) {
+      char c = v[j];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && c == '{') {
+        ++level;
+      } else if (!quoted && c == '}' && --level == 0) {
+        break;
+      }
+    }
+    if (j >= v.size()) return errorAt(token.Pos, std::string(msg::InterpolationOpen));
+    std::string_view source = std::string_view(v).substr(i + 1, j - i - 1);
+    auto expr = parseEmbeddedExpression(token.Pos.File, base::DecodeUTF8(source), depth + 1);
+    if (!expr) {
+      return errorAt(token.Pos, base::Format(msg::InterpolationFailed, source, expr.error().Text()));
+    }
+    InterpolationPart part;
+    part.Expr = std::move(*expr);
+    result->Parts.push_back(std::move(part));
+    i = j + 1;
+  }
+  if (!buffer.empty()) {
+    InterpolationPart part;
+    part.IsText = true;
+    part.Text = swapBraceSentinels(std::move(buffer));
+    result->Parts.push_back(std::move(part));
+  }
+  return ExpressionPtr(std::move(result));
+}
+
+base::Result<ExpressionPtr> Parser::ParseEmbedded() {
+  auto expr = parseExpression(precLowest);
+  if (!expr) return base::Error(expr.error().Error());
+  skipNewlines();
+  if (!at(TokenEOF)) return base::Error(base::Format(msg::TokensAfterExpression, PrintedName(peek().Type)));
+  return std::move(*expr);
+}
+
+base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::u32string_view source, int depth) {
+  if (depth > MaxNesting) {
+    return base::Error(ParseError{Position{InternFileName(file), 1, 1},
+                                  base::Format(msg::NestingTooDeep, MaxNesting)}
+                           .Error());
+  }
+  Lexer lexer(file, source);
+  auto tokens = lexer.Tokenize();
+  if (!tokens) return base::Error(tokens.error().Error());
+  Parser parser(file, std::move(*tokens), depth);
+  return parser.ParseEmbedded();
+}
+
+}  // namespace brumo::parser
