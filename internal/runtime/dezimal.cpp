@@ -1,26 +1,310 @@
-// dezimal: exact decimals (GMP coefficient, int32 exponent) and money texts.
+// dezimal: exact decimals (GMP coefficient, int32 exponent), their
+// arithmetic, reading and texts, and the texts of money amounts.
 #include "internal/runtime/dezimal.h"
+#include "internal/runtime/messages_numbers.h"
 #include "internal/runtime/numbers_internal.h"
 
 #include <gmp.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace brumo::runtime {
 
-const Dezimal* MakeDezimalTaking(mpz_ptr c, int32_t exponent) {
+static NumberError tooBig() { return NumberError{std::string(msg::ResultTooBig), true}; }
+static NumberError exponentRange() {
+  return NumberError{std::string(msg::DezimalExponentRange), true};
+}
+
+static bool fitsInt32(int64_t e) {
+  return e >= std::numeric_limits<int32_t>::min() && e <= std::numeric_limits<int32_t>::max();
+}
+
+const Dezimal* MakeDezimalTaking(const MpzHeader& c, int32_t exponent) {
   auto* d = static_cast<Dezimal*>(AllocNumberObject(sizeof(Dezimal)));
-  d->Coefficient = TakeMpz(c);
+  d->Coefficient = c;
   d->Exponent = exponent;
   return d;
 }
 
 const Dezimal* MakeDezimal(int64_t coefficient, int32_t exponent) {
-  mpz_t c;
-  mpz_init_set_si(c, coefficient);
-  return MakeDezimalTaking(c, exponent);
+  TempMpz c;
+  mpz_set_si(c, coefficient);
+  return MakeDezimalTaking(c.release(), exponent);
 }
+
+static NumberResult<const Dezimal*> make(TempMpz& c, int64_t exponent) {
+  if (!fitsInt32(exponent)) return exponentRange();
+  return MakeDezimalTaking(c.release(), static_cast<int32_t>(exponent));
+}
+
+// out = c × 10^k, refused when the result would exceed MaxResultBits. A zero
+// coefficient stays zero without building the power.
+static bool scale10(mpz_ptr out, mpz_srcptr c, uint64_t k) {
+  if (mpz_sgn(c) == 0 || k == 0) {
+    mpz_set(out, c);
+    return true;
+  }
+  double bits = static_cast<double>(mpz_sizeinbase(c, 2)) + static_cast<double>(k) * Log2Of10;
+  if (bits > static_cast<double>(MaxResultBits)) return false;
+  mpz_ui_pow_ui(out, 10, k);
+  mpz_mul(out, out, c);
+  return true;
+}
+
+// Decimal digits of |c|, exact (mpz_sizeinbase may count one too many).
+static uint64_t digitCount(mpz_srcptr c) {
+  if (mpz_sgn(c) == 0) return 1;
+  size_t n = mpz_sizeinbase(c, 10);
+  if (n <= 1) return 1;
+  TempMpz p;
+  mpz_ui_pow_ui(p, 10, n - 1);
+  return mpz_cmpabs(c, p) >= 0 ? n : n - 1;
+}
+
+// The two coefficients brought to the smaller exponent. `x`/`y` point to the
+// operands' own limbs when no scaling is needed.
+struct Aligned {
+  TempMpz sa, sb;
+  mpz_srcptr x = nullptr, y = nullptr;
+  int32_t exponent = 0;
+};
+
+static bool align(const Dezimal& a, const Dezimal& b, Aligned& out) {
+  out.exponent = std::min(a.Exponent, b.Exponent);
+  out.x = Mpz(a.Coefficient);
+  out.y = Mpz(b.Coefficient);
+  if (a.Exponent > out.exponent) {
+    uint64_t k = static_cast<uint64_t>(int64_t{a.Exponent} - out.exponent);
+    if (!scale10(out.sa, out.x, k)) return false;
+    out.x = out.sa;
+  }
+  if (b.Exponent > out.exponent) {
+    uint64_t k = static_cast<uint64_t>(int64_t{b.Exponent} - out.exponent);
+    if (!scale10(out.sb, out.y, k)) return false;
+    out.y = out.sb;
+  }
+  return true;
+}
+
+NumberResult<const Dezimal*> DezimalAdd(const Dezimal& a, const Dezimal& b) {
+  Aligned al;
+  if (!align(a, b, al)) return tooBig();
+  TempMpz r;
+  mpz_add(r, al.x, al.y);
+  return make(r, al.exponent);
+}
+
+NumberResult<const Dezimal*> DezimalSub(const Dezimal& a, const Dezimal& b) {
+  Aligned al;
+  if (!align(a, b, al)) return tooBig();
+  TempMpz r;
+  mpz_sub(r, al.x, al.y);
+  return make(r, al.exponent);
+}
+
+NumberResult<const Dezimal*> DezimalMul(const Dezimal& a, const Dezimal& b) {
+  int64_t e = int64_t{a.Exponent} + b.Exponent;
+  if (!fitsInt32(e)) return exponentRange();
+  uint64_t bits = mpz_sizeinbase(Mpz(a.Coefficient), 2) + mpz_sizeinbase(Mpz(b.Coefficient), 2);
+  if (bits > MaxResultBits) return tooBig();
+  TempMpz r;
+  mpz_mul(r, Mpz(a.Coefficient), Mpz(b.Coefficient));
+  return make(r, e);
+}
+
+// num / den truncated, then one unit away from zero when twice the remainder
+// reaches the divisor: ties round away from zero.
+static void divideRounded(mpz_ptr q, mpz_srcptr num, mpz_srcptr den) {
+  TempMpz r;
+  mpz_tdiv_qr(q, r, num, den);
+  if (mpz_sgn(r.get()) == 0) return;
+  mpz_mul_2exp(r, r, 1);
+  if (mpz_cmpabs(r, den) < 0) return;
+  if (mpz_sgn(num) * mpz_sgn(den) > 0) {
+    mpz_add_ui(q, q, 1);
+  } else {
+    mpz_sub_ui(q, q, 1);
+  }
+}
+
+// a / b with `places` places after the point (b is not zero).
+static NumberResult<const Dezimal*> divide(const Dezimal& a, const Dezimal& b, int32_t places) {
+  int64_t s = int64_t{a.Exponent} - b.Exponent + places;
+  TempMpz num, den;
+  mpz_srcptr n = Mpz(a.Coefficient);
+  mpz_srcptr d = Mpz(b.Coefficient);
+  if (s >= 0) {
+    if (!scale10(num, n, static_cast<uint64_t>(s))) return tooBig();
+    n = num;
+  } else {
+    // A divisor far larger than the dividend gives 0 without building it.
+    if (static_cast<uint64_t>(-s) > digitCount(n) + 1) {
+      TempMpz zero;
+      return make(zero, -int64_t{places});
+    }
+    if (!scale10(den, d, static_cast<uint64_t>(-s))) return tooBig();
+    d = den;
+  }
+  TempMpz q;
+  divideRounded(q, n, d);
+  return make(q, -int64_t{places});
+}
+
+NumberResult<const Dezimal*> DezimalDiv(const Dezimal& a, const Dezimal& b) {
+  if (DezimalIsZero(b)) return NumberError{std::string(msg::DivisionByZero), true};
+  return divide(a, b, DezimalDivisionPlaces);
+}
+
+NumberResult<const Dezimal*> DezimalMod(const Dezimal& a, const Dezimal& b) {
+  if (DezimalIsZero(b)) return NumberError{std::string(msg::ModuloByZero), true};
+  Aligned al;
+  if (!align(a, b, al)) return tooBig();
+  TempMpz r;
+  mpz_tdiv_r(r, al.x, al.y);
+  return make(r, al.exponent);
+}
+
+const Dezimal* DezimalNeg(const Dezimal& a) {
+  TempMpz r;
+  mpz_neg(r, Mpz(a.Coefficient));
+  return MakeDezimalTaking(r.release(), a.Exponent);
+}
+
+int DezimalSign(const Dezimal& a) { return mpz_sgn(Mpz(a.Coefficient)); }
+bool DezimalIsZero(const Dezimal& a) { return mpz_sgn(Mpz(a.Coefficient)) == 0; }
+
+int DezimalCompare(const Dezimal& a, const Dezimal& b) {
+  int sa = DezimalSign(a);
+  int sb = DezimalSign(b);
+  if (sa != sb) return sa < sb ? -1 : 1;
+  if (sa == 0) return 0;
+  // The position of the leading digit decides unless the two are close; only
+  // then are the coefficients aligned, which keeps far exponents cheap.
+  int64_t lead = static_cast<int64_t>(digitCount(Mpz(a.Coefficient))) + a.Exponent;
+  int64_t leadB = static_cast<int64_t>(digitCount(Mpz(b.Coefficient))) + b.Exponent;
+  if (lead != leadB) return (lead < leadB ? -1 : 1) * sa;
+  Aligned al;
+  bool ok = align(a, b, al);
+  assert(ok && "equal leading digits keep the alignment within the operands' size");
+  (void)ok;
+  int c = mpz_cmp(al.x, al.y);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+double DezimalToDouble(const Dezimal& a) {
+  mpz_srcptr c = Mpz(a.Coefficient);
+  if (mpz_sgn(c) == 0) return 0.0;
+  if (a.Exponent == 0) return MpzToDouble(c);
+  // strtod rounds correctly; digits and exponent go through it unchanged.
+  std::string text(mpz_sizeinbase(c, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, c);
+  text.resize(std::strlen(text.data()));
+  text += 'e';
+  text += std::to_string(a.Exponent);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+base::Result<const Dezimal*, std::string> ParseDezimal(std::string_view text) {
+  if (text.empty()) return std::string(msg::ReadEmpty);
+  size_t i = 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  std::string digits;
+  int64_t fraction = 0;
+  bool point = false;
+  for (; i < text.size(); i++) {
+    char ch = text[i];
+    if (ch >= '0' && ch <= '9') {
+      digits.push_back(ch);
+      if (point) fraction++;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits.empty()) return std::string(msg::ReadInvalidSyntax);
+  int64_t exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    i++;
+    bool negExp = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negExp = text[i++] == '-';
+    if (i == text.size()) return std::string(msg::ReadInvalidSyntax);
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++) {
+      // Beyond int32 the value is out of range anyway; stop counting early.
+      if (exponent < (int64_t{1} << 40)) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (negExp) exponent = -exponent;
+  }
+  if (i != text.size()) return std::string(msg::ReadInvalidSyntax);
+  int64_t e = exponent - fraction;
+  if (!fitsInt32(e)) return std::string(msg::DezimalExponentRange);
+  TempMpz c;
+  mpz_set_str(c, digits.c_str(), 10);
+  if (negative) mpz_neg(c, c);
+  return MakeDezimalTaking(c.release(), static_cast<int32_t>(e));
+}
+
+// ---- Rounding -----------------------------------------------------------------
+
+NumberResult<const Dezimal*> DezimalRoundHalfEven(const Dezimal& a, int32_t places) {
+  int64_t target = -int64_t{places};
+  if (a.Exponent >= target) return &a;
+  uint64_t k = static_cast<uint64_t>(target - a.Exponent);
+  mpz_srcptr c = Mpz(a.Coefficient);
+  TempMpz q;
+  // Below a tenth of the rounding unit the value rounds to zero.
+  if (k > digitCount(c) + 1) return make(q, target);
+  TempMpz p, r;
+  mpz_ui_pow_ui(p, 10, k);
+  mpz_tdiv_qr(q, r, c, p);
+  mpz_mul_2exp(r, r, 1);
+  int half = mpz_cmpabs(r, p);
+  if (half > 0 || (half == 0 && mpz_odd_p(q.get()))) {
+    if (mpz_sgn(c) > 0) {
+      mpz_add_ui(q, q, 1);
+    } else {
+      mpz_sub_ui(q, q, 1);
+    }
+  }
+  return make(q, target);
+}
+
+enum class Toward { Ceil, Floor, Zero };
+
+static NumberResult<const Dezimal*> whole(const Dezimal& a, Toward toward) {
+  if (a.Exponent >= 0) return &a;
+  mpz_srcptr c = Mpz(a.Coefficient);
+  uint64_t k = static_cast<uint64_t>(-int64_t{a.Exponent});
+  TempMpz q;
+  if (k > digitCount(c)) {
+    // |a| < 1: the result is -1, 0 or 1.
+    int s = mpz_sgn(c);
+    if (toward == Toward::Ceil && s > 0) mpz_set_si(q, 1);
+    if (toward == Toward::Floor && s < 0) mpz_set_si(q, -1);
+    return make(q, 0);
+  }
+  TempMpz p;
+  mpz_ui_pow_ui(p, 10, k);
+  switch (toward) {
+    case Toward::Ceil: mpz_cdiv_q(q, c, p); break;
+    case Toward::Floor: mpz_fdiv_q(q, c, p); break;
+    case Toward::Zero: mpz_tdiv_q(q, c, p); break;
+  }
+  return make(q, 0);
+}
+
+NumberResult<const Dezimal*> DezimalCeil(const Dezimal& a) { return whole(a, Toward::Ceil); }
+NumberResult<const Dezimal*> DezimalFloor(const Dezimal& a) { return whole(a, Toward::Floor); }
+NumberResult<const Dezimal*> DezimalTrunc(const Dezimal& a) { return whole(a, Toward::Zero); }
+
+// ---- Texts ----------------------------------------------------------------
 
 const Geld* MakeGeld(const Dezimal* betrag, std::string_view waehrung) {
   auto* g = static_cast<Geld*>(AllocNumberObject(sizeof(Geld)));
@@ -51,14 +335,22 @@ std::string DezimalText(const Dezimal& d) {
     return out;
   }
   size_t places = static_cast<size_t>(-static_cast<int64_t>(d.Exponent));
+  // Only the places that hold digits matter: trailing zeros are dropped, and
+  // a very negative exponent must not build a huge run of zeros first.
+  size_t lastNonZero = digits.find_last_not_of('0');
+  if (lastNonZero == std::string::npos) return "0";
+  size_t trailing = digits.size() - 1 - lastNonZero;
+  if (trailing >= places) {
+    digits.resize(digits.size() - places);
+    return (negative ? "-" : "") + digits;
+  }
+  digits.resize(digits.size() - trailing);
+  places -= trailing;
   if (digits.size() <= places) digits.insert(0, places - digits.size() + 1, '0');
-  std::string intPart = digits.substr(0, digits.size() - places);
-  std::string frac = digits.substr(digits.size() - places);
-  while (!frac.empty() && frac.back() == '0') frac.pop_back();
-  if (intPart == "0" && frac.empty()) return "0";
   out = negative ? "-" : "";
-  out += intPart;
-  if (!frac.empty()) out += "." + frac;
+  out.append(digits, 0, digits.size() - places);
+  out += '.';
+  out.append(digits, digits.size() - places, std::string::npos);
   return out;
 }
 

@@ -1,5 +1,6 @@
 // ganz: GMP on collector memory, big-integer objects and their text.
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/heap.h"
 #include "internal/runtime/numbers_internal.h"
 
 #define GC_THREADS
@@ -7,6 +8,7 @@
 #include <gmp.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -28,11 +30,7 @@ static_assert(sizeof(long) == sizeof(int64_t), "mpz_*_si must cover int64");
 }
 
 // Limbs hold no pointers, so the collector need not scan them.
-static void* gmpAlloc(size_t size) {
-  void* p = GC_MALLOC_ATOMIC(size);
-  if (p == nullptr) outOfMemory();
-  return p;
-}
+static void* gmpAlloc(size_t size) { return GcAllocAtomic(size); }
 
 static void* gmpRealloc(void* old, size_t, size_t size) {
   void* p = GC_REALLOC(old, size);
@@ -44,16 +42,32 @@ static void gmpFree(void* p, size_t) { GC_FREE(p); }
 
 void InitNumbers() { mp_set_memory_functions(gmpAlloc, gmpRealloc, gmpFree); }
 
-void* AllocNumberObject(size_t size) {
-  void* p = GC_MALLOC(size);
-  if (p == nullptr) outOfMemory();
-  return p;
+void* AllocNumberObject(size_t size) { return GcAlloc(size); }
+
+const BigGanz* MakeBigGanz(const MpzHeader& z) {
+  auto* g = static_cast<BigGanz*>(AllocNumberObject(sizeof(BigGanz)));
+  g->Mpz = z;
+  return g;
 }
 
-const BigGanz* MakeBigGanz(mpz_ptr z) {
-  auto* g = static_cast<BigGanz*>(AllocNumberObject(sizeof(BigGanz)));
-  g->Mpz = TakeMpz(z);
-  return g;
+// Largest bit length whose value still rounds to a finite double.
+static constexpr size_t MaxFiniteDoubleBits = 1024;
+
+double MpzToDouble(mpz_srcptr z) {
+  size_t n = mpz_sizeinbase(z, 2);
+  if (n <= 53) return mpz_get_d(z);  // exact
+  int sign = mpz_sgn(z);
+  if (n > MaxFiniteDoubleBits + 1) return sign * HUGE_VAL;
+  // Keep 54 bits: 53 for the result and one for the half; the bits below
+  // only tell whether the rest is zero.
+  size_t drop = n - 54;
+  TempMpz top;
+  mpz_tdiv_q_2exp(top, z, drop);
+  uint64_t m = mpz_getlimbn(top, 0);
+  bool sticky = mpz_scan1(z, 0) < drop;
+  uint64_t q = m >> 1;
+  if ((m & 1) != 0 && (sticky || (q & 1) != 0)) q++;
+  return sign * std::ldexp(static_cast<double>(q), static_cast<int>(n - 53));
 }
 
 std::string GanzText(int64_t v) { return std::to_string(v); }

@@ -12,6 +12,8 @@
 // GMP's integer header and ganz.cpp checks that the layouts agree.
 #pragma once
 
+#include "internal/base/result.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +21,16 @@
 namespace brumo::runtime {
 
 struct Value;
+
+// The failure of a number operation: the German message and whether
+// `versuche` may catch it. The caller adds the operator's position.
+struct NumberError {
+  std::string Message;
+  bool Catchable = false;
+};
+
+template <class T>
+using NumberResult = base::Result<T, NumberError>;
 
 // The three fields of a GMP integer (mpz_t), in GMP's order. Limbs points to
 // atomic collector memory; a struct that holds an MpzHeader must itself be

@@ -1,0 +1,165 @@
+// arith.h — the operators on values that both engines share: + - * / div %
+// ^ and the orderings on numbers, texts and money; number equality and
+// three-way comparison; negation; the checks for a truth value, a whole
+// number and any number; conversions; the family rule of reassignment; and
+// number literals.
+//
+// Small ganz and komma operands take an inline path that allocates nothing;
+// everything else goes to the out-of-line operations in arith.cpp.
+//
+// Errors are NumberErrors (message and catchability); the caller adds the
+// position of the operator, literal or target name.
+#pragma once
+
+#include "internal/base/result.h"
+#include "internal/runtime/numbers.h"
+#include "internal/runtime/value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace brumo::parser {
+struct NumberLiteral;
+}  // namespace brumo::parser
+
+namespace brumo::runtime {
+
+// The binary operators handled here. The order is not shown to users.
+enum class NumOp : uint8_t {
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Mod,
+  Pow,
+  DivGanz,  // div
+  Less,
+  Greater,
+  LessEq,
+  GreaterEq,
+};
+
+// The operator as written: "+", "-", "*", "/", "%", "^", "div", "<", ">",
+// "<=", ">=".
+std::string_view OpText(NumOp op);
+// The operator for its written form; nullopt for "==", "!=" and any other.
+std::optional<NumOp> NumOpFromText(std::string_view text);
+inline bool IsOrdering(NumOp op) { return op >= NumOp::Less; }
+
+// ---- Operators ------------------------------------------------------------
+
+// Any operator of NumOp on any two values: money first, then numbers, texts
+// (+ joins, orderings compare bytes), and the kind errors.
+NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r);
+inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Value& r);
+
+// The named entry points, for callers that hold the operator as text. `op`
+// of ApplyArithmetic is one of "-", "*", "/", "%", "^"; of ApplyComparison
+// one of "<", ">", "<=", ">=".
+NumberResult<Value> ApplyPlus(const Value& l, const Value& r);
+NumberResult<Value> ApplyArithmetic(std::string_view op, const Value& l, const Value& r);
+NumberResult<Value> NumDivGanz(const Value& l, const Value& r);
+NumberResult<Value> ApplyComparison(std::string_view op, const Value& l, const Value& r);
+
+// ---- Numbers ----------------------------------------------------------------
+
+// Equality of two numbers: komma and dezimal are never equal, NaN equals
+// nothing, otherwise by value (ganz against komma through the double).
+bool NumbersEqual(const Value& a, const Value& b);
+// −1, 0 or 1 for two numbers (NaN compares as 0). A komma against a dezimal
+// is the plain error "interner Fehler in compareNumbers": callers refuse the
+// pair first.
+base::Result<int> CompareNumbers(const Value& a, const Value& b);
+// The negated number: ganz by sign, komma by its sign bit, dezimal by the
+// coefficient's sign. `v` must be a number.
+Value NegateNumber(const Value& v);
+// Unary minus on a value: money negates its amount, numbers NegateNumber,
+// anything else the "Negation" number complaint.
+NumberResult<Value> Negate(const Value& v);
+
+// The nearest double of a ganz (ties to even; ± infinity beyond the range).
+double GanzToFloat(const Value& ganz);
+// A number as the nearest double.
+double ToFloat(const Value& number);
+// A ganz (exponent 0) or dezimal as a Dezimal.
+const Dezimal* ToDezimal(const Value& ganzOrDezimal);
+
+// ---- Checks -----------------------------------------------------------------
+
+// The truth of a Boolean; else "<subject> erwartet wahrheit, bekam <type>".
+NumberResult<bool> RequireBool(const Value& v, std::string_view subject);
+// A ganz within int64; a larger ganz or any other value is refused.
+NumberResult<int64_t> RequireGanzInt64(const Value& v, std::string_view subject);
+// The value itself when it is a number.
+NumberResult<Value> RequireAnyNumber(const Value& v, std::string_view subject);
+
+// ---- Reassignment and literals ---------------------------------------------
+
+// What a variable holding `current` stores when assigned `next`: a number
+// keeps its family (komma takes a ganz as komma, dezimal as dezimal; ganz
+// takes neither komma nor dezimal; komma and dezimal never mix). A plain
+// error without position.
+base::Result<Value> CoerceReassign(const Value& current, const Value& next);
+
+// The value of a number literal, read afresh from its text.
+NumberResult<Value> MaterializeNumber(const parser::NumberLiteral& literal);
+// A whole-number literal's digits: "0b"/"0o"/"0x" (either case) select the
+// base, otherwise base 10. nullopt for an empty or invalid digit string.
+std::optional<Value> ParseGanzRaw(std::string_view raw);
+// A komma literal's text as the nearest double; beyond the largest finite
+// double it is refused, below the smallest subnormal it is zero. On failure,
+// the reader's description.
+base::Result<double, std::string> ParseKommaRaw(std::string_view raw);
+
+// ---- Money (geld.cpp) ---------------------------------------------------
+
+// + - * / % ^ with at least one Geld operand.
+NumberResult<Value> GeldArith(NumOp op, const Value& l, const Value& r);
+// < > <= >= with at least one Geld operand.
+NumberResult<Value> GeldCompare(NumOp op, const Value& l, const Value& r);
+
+// ---- Inline fast path -------------------------------------------------------
+
+// Both operands small ganz or both komma: the operators that cannot fail
+// and allocate nothing are done here; everything else calls ApplyBinary.
+inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Value& r) {
+  if (l.IsSmallGanz() && r.IsSmallGanz()) {
+    int64_t a = l.AsSmallGanz();
+    int64_t b = r.AsSmallGanz();
+    int64_t out;
+    switch (op) {
+      case NumOp::Add:
+        if (!__builtin_add_overflow(a, b, &out)) return Value::SmallGanz(out);
+        break;
+      case NumOp::Sub:
+        if (!__builtin_sub_overflow(a, b, &out)) return Value::SmallGanz(out);
+        break;
+      case NumOp::Mul:
+        if (!__builtin_mul_overflow(a, b, &out)) return Value::SmallGanz(out);
+        break;
+      case NumOp::Less: return Value::Bool(a < b);
+      case NumOp::Greater: return Value::Bool(a > b);
+      case NumOp::LessEq: return Value::Bool(a <= b);
+      case NumOp::GreaterEq: return Value::Bool(a >= b);
+      default: break;
+    }
+  } else if (l.IsKomma() && r.IsKomma()) {
+    double a = l.AsKomma();
+    double b = r.AsKomma();
+    switch (op) {
+      case NumOp::Add: return Value::Komma(a + b);
+      case NumOp::Sub: return Value::Komma(a - b);
+      case NumOp::Mul: return Value::Komma(a * b);
+      // NaN on either side: the three-way comparison gives 0.
+      case NumOp::Less: return Value::Bool(a < b);
+      case NumOp::Greater: return Value::Bool(a > b);
+      case NumOp::LessEq: return Value::Bool(!(a > b));
+      case NumOp::GreaterEq: return Value::Bool(!(a < b));
+      default: break;
+    }
+  }
+  return ApplyBinary(op, l, r);
+}
+
+}  // namespace brumo::runtime

@@ -1,0 +1,85 @@
+// The texts of number arithmetic, money arithmetic and number literals.
+#pragma once
+
+#include <string_view>
+
+namespace brumo::runtime::msg {
+
+inline constexpr std::string_view InvalidGanzLiteral = "ungültige Ganzzahl %q";
+inline constexpr std::string_view InvalidDezimalLiteral = "ungültige Dezimal-Zahl %q: %v";
+inline constexpr std::string_view InvalidKommaLiteral = "ungültige Komma-Zahl %q: %v";
+inline constexpr std::string_view PlusCannotJoin =
+    "+ kann %s und %s nicht verbinden — explizit umwandeln (als_text / als_ganz / als_komma / "
+    "als_dezimal) oder Interpolation nutzen";
+inline constexpr std::string_view ExpectsNumbers = "%s erwartet Zahlen, bekam %s und %s";
+inline constexpr std::string_view KommaDezimalMix =
+    "%s und %s können nicht direkt mit %q kombiniert werden — nutze als_dezimal(...) oder "
+    "als_komma(...) für eine explizite Umwandlung";
+inline constexpr std::string_view DivisionByZero = "Division durch Null";
+inline constexpr std::string_view ModuloByZero = "Modulo durch Null";
+inline constexpr std::string_view ModuloKinds =
+    "%% nur zwischen gleichen Zahl-Typen erlaubt — bekam %s und %s";
+inline constexpr std::string_view DivLeft = "div erwartet ganz auf der linken Seite, bekam %s";
+inline constexpr std::string_view DivRight = "div erwartet ganz auf der rechten Seite, bekam %s";
+inline constexpr std::string_view GanzExponentTooBig = "Exponent zu groß für ganz-Potenz";
+inline constexpr std::string_view CompareText = "Vergleich text %s %s ist nicht erlaubt";
+inline constexpr std::string_view CompareImpossible = "Vergleich nicht möglich für %s %s %s";
+inline constexpr std::string_view ExpectsBool = "%s erwartet wahrheit, bekam %s";
+inline constexpr std::string_view ExpectsGanz = "%s erwartet ganz, bekam %s";
+inline constexpr std::string_view TooBigForInt64 = "%s ist zu groß für eine int64-Position";
+inline constexpr std::string_view ExpectsNumber =
+    "%s erwartet eine Zahl (ganz, komma oder dezimal), bekam %s";
+inline constexpr std::string_view CompareNumbersInternal = "interner Fehler in compareNumbers";
+inline constexpr std::string_view Verengung =
+    "Variable ist %s; ein %s-Wert würde Genauigkeit verlieren. Schreibe den Slot als %s (bei der "
+    "ersten Zuweisung) oder wandle bewusst um";
+inline constexpr std::string_view Wand =
+    "Variable ist %s; %s und %s sind verschiedene Zahlenfamilien (exakt gegen IEEE-Gleitkomma) "
+    "und vermischen sich nicht";
+
+// Results that would not fit in memory, and decimal powers without a value.
+inline constexpr std::string_view ResultTooBig =
+    "Zahl zu groß: das Ergebnis passt nicht in den Speicher";
+inline constexpr std::string_view DezimalExponentRange =
+    "dezimal-Ergebnis außerhalb des darstellbaren Bereichs (Exponent jenseits von 32 Bit)";
+inline constexpr std::string_view PowNegativeBaseFraction =
+    "dezimal-Potenz nicht definiert: negative Basis mit gebrochenem Exponenten";
+
+// Reader failures that follow ": " in the literal messages.
+inline constexpr std::string_view ReadEmpty = "leerer Text";
+inline constexpr std::string_view ReadInvalidSyntax = "ungültige Schreibweise";
+inline constexpr std::string_view ReadOutOfRange = "Wert außerhalb des komma-Bereichs";
+
+// Money.
+inline constexpr std::string_view GeldOperatorUndefined = "%s ist für Geld nicht definiert";
+inline constexpr std::string_view GeldMixedCurrency =
+    "Geldbeträge in verschiedenen Währungen können nicht direkt %s werden — bekam %s und %s. "
+    "Nutze geld.in_währung(geld_betrag, \"%s\", wechselkurs) für eine explizite Konvertierung.";
+inline constexpr std::string_view GeldTimesGeld =
+    "Geld * Geld ergibt keine sinnvolle Einheit (%s² gibt's nicht). Wenn du ein Verhältnis "
+    "willst, nutze geld / geld.";
+inline constexpr std::string_view GeldPlusNumber =
+    "Geld kann nicht direkt mit %s %s werden — Geldbeträge brauchen eine Währung. Nutze "
+    "geld.neu(zahl, \"%s\") um die Zahl zu Geld zu machen.";
+inline constexpr std::string_view GeldKommaFactor =
+    "Geld %s komma ist nicht erlaubt — Geld nutzt exakte Dezimalrechnung. Konvertiere komma "
+    "vorher mit als_dezimal(...).";
+inline constexpr std::string_view GeldBadFactor =
+    "Geld %s %s ist nicht definiert — der Faktor muss eine Zahl sein (ganz oder dezimal).";
+inline constexpr std::string_view NumberDividedByGeld =
+    "Zahl / Geld ist nicht definiert — wenn du Stück pro Geld berechnen willst, mach es als "
+    "Quotient zweier Mengen mit gleicher Einheit.";
+inline constexpr std::string_view GeldCompareCurrency =
+    "Geldbeträge in verschiedenen Währungen können nicht verglichen werden — bekam %s und %s. "
+    "Konvertiere zuerst mit geld.in_währung.";
+inline constexpr std::string_view NonGeldComparedWithGeld =
+    "%s kann nicht direkt mit Geld verglichen werden — Geldbeträge brauchen eine Währung. Mach "
+    "%s zu Geld mit geld.neu(...).";
+inline constexpr std::string_view GeldComparedWithNonGeld =
+    "Geld kann nicht direkt mit %s verglichen werden — Geldbeträge brauchen eine Währung. Mach "
+    "%s zu Geld mit geld.neu(...).";
+inline constexpr std::string_view VerbAdd = "addiert";
+inline constexpr std::string_view VerbSub = "subtrahiert";
+inline constexpr std::string_view VerbDiv = "geteilt";
+
+}  // namespace brumo::runtime::msg
