@@ -3,7 +3,7 @@
 
 #include "internal/base/format.h"
 #include "internal/runtime/messages.h"
-#include "internal/runtime/numbers.h"
+
 
 namespace brumo::runtime {
 
@@ -77,8 +77,8 @@ Value NewFehlerWert(const RuntimeError& err) {
 EvalResult<Value> FehlerMember(const Fehler& f, std::string_view name,
                                const lexer::Position& pos) {
   if (name == "nachricht") return Value::Object(ValueKind::String, f.Nachricht);
-  if (name == "zeile") return NewGanzInt64(f.Zeile);
-  if (name == "spalte") return NewGanzInt64(f.Spalte);
+  if (name == "zeile") return Value::SmallGanz(f.Zeile);
+  if (name == "spalte") return Value::SmallGanz(f.Spalte);
   return Errorf(pos, base::Format(msg::FehlerNoField, name));
 }
 

@@ -1,0 +1,235 @@
+// Text forms, equality, deep copy and type values of the value model.
+#include "internal/runtime/numbers.h"
+#include "internal/runtime/value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace brumo::runtime {
+namespace {
+
+// Number values built directly, independent of the arithmetic layer.
+static Value ganz(int64_t i) { return Value::SmallGanz(i); }
+static Value komma(double d) { return Value::Komma(d); }
+static Value dezimal(int64_t c, int32_t e) { return Value::Object(ValueKind::Dezimal, MakeDezimal(c, e)); }
+
+static Value list(std::vector<Value> items) { return NewList(std::span<const Value>(items)); }
+
+static Value map(std::vector<std::pair<std::string, Value>> entries) {
+  Value m = NewMap();
+  for (auto& [k, v] : entries) m.AsMap()->Set(k, v);
+  return m;
+}
+
+static Value bytesOf(size_t n) {
+  std::vector<uint8_t> b(n);
+  for (size_t i = 0; i < n; i++) b[i] = static_cast<uint8_t>(i * 17);
+  return NewBytes(b);
+}
+
+static Class* newClass(std::string_view name) {
+  auto* c = GcNew<Class>();
+  c->Name = name;
+  return c;
+}
+
+TEST(Display, TextFormsOfEveryKind) {
+  Class* punkt = newClass("Punkt");
+  auto* fn = GcNew<Function>();
+  fn->Name = "f";
+  auto* lambda = GcNew<Function>();
+  auto* mod = GcNew<Module>();
+  mod->Name = "mathe";
+  Zeit t{};
+  t.Seconds = 1709298309;  // 2024-03-01T13:05:09Z
+  t.OffsetSeconds = 3600;
+  Zeit utc{};
+  struct Case {
+    Value v;
+    std::string display, type;
+  };
+  const Case cases[] = {
+      {Nichts, "nichts", "nichts"},
+      {True, "wahr", "wahrheit"},
+      {False, "falsch", "wahrheit"},
+      {ganz(-42), "-42", "ganz"},
+      {komma(2.0), "2.0", "komma"},
+      {NewString("grüße \"du\""), "grüße \"du\"", "text"},
+      {list({NewString("a"), ganz(1)}), "[\"a\", 1]", "liste"},
+      {list({NewString("sagt \"hi\"\n")}), "[\"sagt \\\"hi\\\"\\n\"]", "liste"},
+      {list({list({}), map({})}), "[[], {}]", "liste"},
+      {map({{"k", NewString("v")}, {"n", ganz(2)}}), "{\"k\": \"v\", \"n\": 2}", "karte"},
+      {NewRange(Range{true, true, 1, 5}), "1..5", "bereich"},
+      {NewRange(Range{false, true, 0, 5}), "..5", "bereich"},
+      {NewRange(Range{true, false, -3, 0}), "-3..", "bereich"},
+      {NewRange(Range{}), "..", "bereich"},
+      {bytesOf(3), "bytes(001122)", "Bytes"},
+      {bytesOf(16), "bytes(00112233445566778899aabbccddeeff)", "Bytes"},
+      {bytesOf(17), "bytes(00112233445566778899aabbccddeeff… 17 bytes)", "Bytes"},
+      {NewZeit(t), "2024-03-01T14:05:09+01:00", "Zeit"},
+      {NewZeit(utc), "1970-01-01T00:00:00Z", "Zeit"},
+      {NewAntwort(404, bytesOf(5).AsBytes()->View(), nullptr, 12, "http://x"),
+       "antwort(404, 5 bytes, 12ms)", "Antwort"},
+      {NewFehler("kaputt", 3, 4), "kaputt", "Fehler"},
+      {NewType("ganz"), "ganz", "typ"},
+      {Value::Object(ValueKind::Function, fn), "<funktion f>", "funktion"},
+      {Value::Object(ValueKind::Function, lambda), "<funktion>", "funktion"},
+      {NewBuiltin("text.teile", nullptr), "<eingebaut text.teile>", "funktion"},
+      {Value::Object(ValueKind::Class, punkt), "<klasse Punkt>", "klasse"},
+      {NewInstance(punkt), "<Punkt>", "Punkt"},
+      {NewInstance(nullptr), "<instanz>", "instanz"},
+      {NewBoundMethod(NewInstance(punkt).AsInstance(), fn, "laenge"), "<methode Punkt.laenge>", "funktion"},
+      {NewBoundMethod(nullptr, fn, "x"), "<methode>", "funktion"},
+      {Value::Object(ValueKind::Module, mod), "<modul mathe>", "modul"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    EXPECT_EQ(Display(c.v), c.display);
+    EXPECT_EQ(TypeName(c.v), c.type);
+    auto checked = DisplayText(c.v);
+    ASSERT_TRUE(checked.ok());
+    EXPECT_EQ(*checked, c.display);
+  }
+}
+
+TEST(Display, SelfContainingContainersEnd) {
+  Value xs = list({ganz(1)});
+  xs.AsList()->Items.push_back(xs);
+  Value m = map({{"ich", Nichts}});
+  m.AsMap()->Set("ich", m);
+  Value deep = list({});
+  for (int i = 0; i < MaxNesting + 5; i++) deep = list({deep});
+
+  EXPECT_EQ(Display(xs), "[1, [...]]");
+  EXPECT_EQ(Display(m), "{\"ich\": {...}}");
+  struct Case {
+    Value v;
+    std::string error;
+  };
+  const Case cases[] = {
+      {xs, "Anzeige nicht möglich: liste enthält sich selbst"},
+      {m, "Anzeige nicht möglich: karte enthält sich selbst"},
+      {deep, "Anzeige nicht möglich: Wert ist tiefer als 10000 Ebenen verschachtelt"},
+  };
+  for (const Case& c : cases) {
+    auto r = DisplayText(c.v);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().Text(), c.error);
+  }
+  // The same list twice, without a cycle, is no error.
+  Value inner = list({ganz(7)});
+  EXPECT_EQ(*DisplayText(list({inner, inner})), "[[7], [7]]");
+}
+
+TEST(ValuesEqual, ComparesByKindRules) {
+  Class* punkt = newClass("Punkt");
+  Class* ganzKlasse = newClass("ganz");
+  Value b1 = bytesOf(3);
+  Value inst = NewInstance(punkt);
+  Value ganzType = TypeValueFor(ganz(1));
+  struct Case {
+    std::string name;
+    Value a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"ganz und komma gleichen Werts", ganz(2), komma(2.0), true},
+      {"ganz und komma verschieden", ganz(2), komma(2.5), false},
+      {"NaN", komma(NAN), komma(NAN), false},
+      {"listen mit ganz und komma", list({ganz(1), ganz(2)}),
+       list({ganz(1), komma(2.0)}), true},
+      {"listen verschiedener Länge", list({ganz(1)}), list({}), false},
+      {"karten in anderer Reihenfolge", map({{"a", ganz(1)}, {"b", True}}),
+       map({{"b", True}, {"a", ganz(1)}}), true},
+      {"karten mit anderem Wert", map({{"a", ganz(1)}}), map({{"a", ganz(2)}}), false},
+      {"text NFC", NewString("\u00E9"), NewString("e\u0301"), true},
+      {"text und liste", NewString("[]"), list({}), false},
+      {"typ und Konstante", ganzType, TypeConstants()[0].TypeValue, true},
+      {"typ und klasse gleichen Namens", NewType("Punkt"), Value::Object(ValueKind::Class, punkt), true},
+      {"klasse und typ", Value::Object(ValueKind::Class, punkt), NewType("Punkt"), true},
+      {"instanz einer Klasse namens ganz", NewInstance(ganzKlasse), ganz(1), false},
+      {"dieselbe instanz", inst, inst, true},
+      {"zwei instanzen", NewInstance(punkt), NewInstance(punkt), false},
+      {"gleiche Bytes, zwei Records", bytesOf(3), bytesOf(3), false},
+      {"derselbe Bytes-Record", b1, b1, true},
+      {"bereiche", NewRange(Range{true, true, 1, 3}), NewRange(Range{true, true, 1, 3}), true},
+      {"offene bereiche", NewRange(Range{true, false, 1, 3}), NewRange(Range{true, false, 1, 4}), false},
+      {"nichts", Nichts, Nichts, true},
+      {"wahrheiten", True, BoolValue(true), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ValuesEqual(c.a, c.b), c.equal);
+  }
+}
+
+TEST(ValuesEqual, SelfContainingListsFailCleanly) {
+  Value a = list({});
+  a.AsList()->Items.push_back(a);
+  Value b = list({});
+  b.AsList()->Items.push_back(b);
+  auto r = ValuesEqualChecked(a, b);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().Text(), "Vergleich nicht möglich: Werte sind tiefer als 10000 Ebenen verschachtelt");
+  EXPECT_FALSE(ValuesEqual(a, b));
+}
+
+TEST(DeepCopy, CopiesContainersSharesTheRest) {
+  Value inst = NewInstance(newClass("K"));
+  Value inner = list({ganz(1)});
+  Value src = list({inst, inner, map({{"x", inner}})});
+  auto copy = DeepCopy(src);
+  ASSERT_TRUE(copy.ok());
+  EXPECT_TRUE(ValuesEqual(*copy, src));
+  const ValueVector& items = copy->AsList()->Items;
+  EXPECT_TRUE(items[0].Identical(inst));
+  EXPECT_FALSE(items[1].Identical(inner));
+  inner.AsList()->Items.push_back(ganz(2));
+  EXPECT_EQ(Display(*copy), "[<K>, [1], {\"x\": [1]}]");
+
+  Value cyc = map({});
+  cyc.AsMap()->Set("selbst", list({cyc}));
+  auto r = DeepCopy(cyc);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().Text(), "Kopie nicht möglich: karte enthält sich selbst");
+}
+
+TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {
+  struct Case {
+    Value a, b;
+    std::string error;
+  };
+  const Case cases[] = {
+      {NewString("x"), ganz(1), "erwartet Zahl, bekam text"},
+      {ganz(1), Nichts, "erwartet Zahl, bekam nichts"},
+      {komma(1), dezimal(1, 0),
+       "komma und dezimal können nicht direkt verglichen werden — nutze als_dezimal(...) oder "
+       "als_komma(...) für eine explizite Umwandlung"},
+      {dezimal(1, 0), komma(1),
+       "dezimal und komma können nicht direkt verglichen werden — nutze als_dezimal(...) oder "
+       "als_komma(...) für eine explizite Umwandlung"},
+  };
+  for (const Case& c : cases) {
+    auto r = CompareValues(c.a, c.b);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().Text(), c.error);
+  }
+  EXPECT_EQ(*CompareValues(ganz(1), ganz(2)), -1);
+  EXPECT_EQ(*CompareValues(komma(3), komma(2)), 1);
+}
+
+TEST(TypeValueFor, SharedForBuiltinKindsNewForOthers) {
+  EXPECT_TRUE(TypeValueFor(NewString("a")).Identical(TypeValueFor(NewString("b"))));
+  EXPECT_EQ(Display(TypeValueFor(NewBuiltin("x", nullptr))), "funktion");
+  Value t = TypeValueFor(NewInstance(newClass("Punkt")));
+  EXPECT_EQ(Display(t), "Punkt");
+  EXPECT_EQ(Display(TypeValueFor(NewFehler("m", 1, 1))), "Fehler");
+  ASSERT_EQ(TypeConstants().size(), 17u);
+  EXPECT_EQ(TypeConstants()[16].ConstantName, "Antwort");
+}
+
+}  // namespace
+}  // namespace brumo::runtime
