@@ -1,5 +1,6 @@
 // Structural equality, deep copy and the numeric ordering for modules.
 #include "internal/base/format.h"
+#include "internal/runtime/arith.h"
 #include "internal/runtime/messages.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"
@@ -10,24 +11,6 @@
 
 namespace brumo::runtime {
 
-// Number equality across ganz, komma and dezimal.
-// TODO: big ganz and dezimal operands go through the number layer's
-// comparison once it is available; until then only inline numbers compare.
-static bool numbersEqual(const Value& a, const Value& b) {
-  if (a.IsSmallGanz() && b.IsSmallGanz()) return a.AsSmallGanz() == b.AsSmallGanz();
-  if (a.IsKomma() && b.IsKomma()) return a.AsKomma() == b.AsKomma();
-  if (a.IsSmallGanz() && b.IsKomma()) {
-    double d = b.AsKomma();
-    // Exact: the double must be whole and within int64, then compare as integers.
-    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || std::trunc(d) != d) {
-      return false;
-    }
-    return static_cast<int64_t>(d) == a.AsSmallGanz();
-  }
-  if (a.IsKomma() && b.IsSmallGanz()) return numbersEqual(b, a);
-  return false;
-}
-
 namespace {
 // Walks two values side by side; stops with `tooDeep` set once nesting
 // passes MaxNesting (two containers that hold themselves never end).
@@ -35,7 +18,7 @@ struct EqualWalker {
   bool tooDeep = false;
 
   bool Equal(const Value& a, const Value& b, int depth) {
-    if (IsNumber(a) && IsNumber(b)) return numbersEqual(a, b);
+    if (IsNumber(a) && IsNumber(b)) return NumbersEqual(a, b);
     ValueKind ka = a.Kind();
     ValueKind kb = b.Kind();
     if (ka == ValueKind::Type && kb == ValueKind::Class) return a.AsType()->Name == b.AsClass()->Name;
@@ -58,8 +41,8 @@ struct EqualWalker {
         const Geld& x = *a.AsGeld();
         const Geld& y = *b.AsGeld();
         if (x.Waehrung != y.Waehrung) return false;
-        // TODO: numeric amount comparison through the number layer.
-        return DezimalText(*x.Betrag) == DezimalText(*y.Betrag);
+        auto order = CompareNumbers(NewDezimal(x.Betrag), NewDezimal(y.Betrag));
+        return order.ok() && *order == 0;
       }
       case ValueKind::Ganz:
       case ValueKind::Komma:
@@ -188,18 +171,7 @@ base::Result<int> CompareValues(const Value& a, const Value& b) {
       (a.Kind() == ValueKind::Dezimal && b.IsKomma())) {
     return base::Error(base::Format(msg::KommaDezimalCompare, TypeName(a), TypeName(b)));
   }
-  // TODO: every pair through the number layer's ordering.
-  if (a.IsSmallGanz() && b.IsSmallGanz()) {
-    int64_t x = a.AsSmallGanz();
-    int64_t y = b.AsSmallGanz();
-    return x < y ? -1 : (x > y ? 1 : 0);
-  }
-  if (a.IsKomma() && b.IsKomma()) {
-    double x = a.AsKomma();
-    double y = b.AsKomma();
-    return x < y ? -1 : (x > y ? 1 : 0);
-  }
-  return 0;
+  return CompareNumbers(a, b);
 }
 
 }  // namespace brumo::runtime

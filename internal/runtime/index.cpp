@@ -2,6 +2,7 @@
 #include "internal/runtime/index.h"
 
 #include "internal/base/format.h"
+#include "internal/runtime/arith.h"
 #include "internal/runtime/messages.h"
 #include "internal/runtime/text.h"
 
@@ -13,9 +14,9 @@ namespace brumo::runtime {
 
 EvalResult<int64_t> PositionValue(const Value& v, std::string_view word, const lexer::Position& pos) {
   if (v.IsSmallGanz()) return v.AsSmallGanz();
-  // A big ganz never holds a value that fits 64 bits.
-  if (v.IsBigGanz()) return Errorf(pos, base::Format(msg::GanzTooBigForPosition, word));
-  return Errorf(pos, base::Format(msg::ExpectedGanz, word, TypeName(v)));
+  auto r = RequireGanzInt64(v, word);
+  if (r) return *r;
+  return Errorf(pos, r.error().Message);
 }
 
 // One-byte texts are shared: indexing an ASCII text then allocates nothing.

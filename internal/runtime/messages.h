@@ -25,8 +25,6 @@ inline constexpr std::string_view CopyTooDeep =
     "Kopie nicht möglich: Wert ist tiefer als %d Ebenen verschachtelt";
 
 // Positions, indexing, slicing and spreading.
-inline constexpr std::string_view ExpectedGanz = "%s erwartet ganz, bekam %s";
-inline constexpr std::string_view GanzTooBigForPosition = "%s ist zu groß für eine int64-Position";
 inline constexpr std::string_view ListIndexWord = "Listen-Index";
 inline constexpr std::string_view TextIndexWord = "Text-Index";
 inline constexpr std::string_view SliceStartWord = "Slice-Start";

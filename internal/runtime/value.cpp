@@ -1,6 +1,7 @@
 // Value constructors, the map record, type words and type values.
 #include "internal/runtime/value.h"
 
+#include "internal/runtime/arith.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"
 
@@ -290,10 +291,8 @@ bool IsNaN(const Value& v) { return v.IsKomma() && std::isnan(v.AsKomma()); }
 bool IsInf(const Value& v) { return v.IsKomma() && std::isinf(v.AsKomma()); }
 
 std::optional<double> AsFloat(const Value& v) {
-  if (v.IsSmallGanz()) return static_cast<double>(v.AsSmallGanz());
-  if (v.IsKomma()) return v.AsKomma();
-  // TODO: big ganz and dezimal through the number layer's conversion.
-  return std::nullopt;
+  if (!IsNumber(v)) return std::nullopt;
+  return ToFloat(v);
 }
 
 }  // namespace brumo::runtime

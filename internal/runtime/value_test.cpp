@@ -16,6 +16,10 @@ static Value ganz(int64_t i) { return Value::SmallGanz(i); }
 static Value komma(double d) { return Value::Komma(d); }
 static Value dezimal(int64_t c, int32_t e) { return Value::Object(ValueKind::Dezimal, MakeDezimal(c, e)); }
 
+static Value geld(int64_t c, int32_t e, std::string_view currency) {
+  return Value::Object(ValueKind::Geld, MakeGeld(MakeDezimal(c, e), currency));
+}
+
 static Value list(std::vector<Value> items) { return NewList(std::span<const Value>(items)); }
 
 static Value map(std::vector<std::pair<std::string, Value>> entries) {
@@ -139,6 +143,10 @@ TEST(ValuesEqual, ComparesByKindRules) {
       {"ganz und komma gleichen Werts", ganz(2), komma(2.0), true},
       {"ganz und komma verschieden", ganz(2), komma(2.5), false},
       {"NaN", komma(NAN), komma(NAN), false},
+      {"dezimal und ganz", dezimal(200, -2), ganz(2), true},
+      {"komma und dezimal nie", komma(1.5), dezimal(15, -1), false},
+      {"Geld 1.5 und 1.50", geld(15, -1, "EUR"), geld(150, -2, "EUR"), true},
+      {"Geld andere Währung", geld(15, -1, "EUR"), geld(15, -1, "USD"), false},
       {"listen mit ganz und komma", list({ganz(1), ganz(2)}),
        list({ganz(1), komma(2.0)}), true},
       {"listen verschiedener Länge", list({ganz(1)}), list({}), false},
@@ -218,6 +226,9 @@ TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {
     EXPECT_EQ(r.error().Text(), c.error);
   }
   EXPECT_EQ(*CompareValues(ganz(1), ganz(2)), -1);
+  EXPECT_EQ(*CompareValues(dezimal(15, -1), ganz(1)), 1);
+  EXPECT_EQ(AsFloat(dezimal(25, -1)), 2.5);
+  EXPECT_EQ(AsFloat(NewString("1")), std::nullopt);
   EXPECT_EQ(*CompareValues(komma(3), komma(2)), 1);
 }
 
