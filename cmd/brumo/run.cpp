@@ -1,0 +1,64 @@
+// The run command: flags before the source file, program arguments after
+// it, then the program in the tree-walking interpreter.
+#include "cmd/brumo/commands.h"
+#include "cmd/brumo/flags.h"
+#include "cmd/brumo/frontend.h"
+#include "cmd/brumo/messages_run.h"
+#include "internal/parser/ast.h"
+#include "internal/platform/platform.h"
+#include "internal/runtime/interpreter.h"
+
+#include <memory>
+
+namespace brumo::cmd {
+
+base::Result<void> runRun(Args args) {
+  // The source is the first argument that is not empty and no flag; what
+  // follows it belongs to the program.
+  size_t source = args.size();
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (!args[i].empty() && args[i][0] != '-') {
+      source = i;
+      break;
+    }
+  }
+  if (source == args.size()) return base::Error(std::string(msg::run::UsageNoSource));
+
+  FlagSet flags("run");
+  bool* emitVars = flags.Bool("emit-vars", false, std::string(msg::run::HelpEmitVars));
+  bool* ide = flags.Bool("ide", false, std::string(msg::run::HelpIde));
+  bool* vm = flags.Bool("vm", false, std::string(msg::run::HelpVm));
+  std::string* baseDirFlag = flags.Text("base-dir", "", std::string(msg::run::HelpBaseDir));
+  auto parsed = flags.Parse(args.subspan(0, source + 1));
+  if (!parsed) return parsed.error();
+  if (flags.Args().size() != 1) return base::Error(std::string(msg::run::UsagePositional));
+  const std::string path = flags.Args()[0];
+
+  auto program = ParseFile(path);
+  if (!program) return program.error();
+
+  // The interpreter lives in traced memory (operator new), like the tree.
+  auto interp = std::make_unique<runtime::Interpreter>();
+  if (!baseDirFlag->empty()) {
+    auto abs = platform::AbsolutePath(*baseDirFlag);
+    interp->SetBaseDir(abs ? *abs : *baseDirFlag);
+  } else if (auto abs = platform::AbsolutePath(path)) {
+    interp->SetBaseDir(platform::DirName(*abs));
+  }
+  interp->SetUserArgs(std::vector<std::string>(args.begin() + static_cast<ptrdiff_t>(source) + 1, args.end()));
+  interp->SetIdeModus(*ide);
+
+  // Neither the bytecode machine nor the snapshot is part of this build:
+  // refuse clearly instead of pretending.
+  if (*vm) return base::Error(std::string(msg::run::VmUnavailable));
+  if (*emitVars) return base::Error(std::string(msg::run::EmitVarsUnavailable));
+
+  auto result = interp->Run(**program);
+  if (!result) {
+    platform::WriteStderr(result.error().Text() + "\n");
+    return base::Error(std::string(msg::run::RuntimeFailed));
+  }
+  return {};
+}
+
+}  // namespace brumo::cmd

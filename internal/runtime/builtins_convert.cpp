@@ -1,0 +1,253 @@
+// The built-in conversions between number kinds, texts and truth values,
+// rounding, and the tolerant comparison.
+#include "internal/base/format.h"
+#include "internal/base/quote.h"
+#include "internal/runtime/arith.h"
+#include "internal/runtime/builtins.h"
+#include "internal/runtime/dezimal.h"
+#include "internal/runtime/messages_interp.h"
+#include "internal/runtime/numbers.h"
+#include "internal/runtime/numbers_internal.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace brumo::runtime {
+
+namespace imsg = msg::interp;
+
+template <class... Args>
+static base::Error fail(std::string_view format, const Args&... args) {
+  return base::Error(base::Format(format, args...));
+}
+
+static base::Error numberFail(NumberError&& e) { return base::Error(std::move(e.Message)); }
+
+static std::string withoutUnderscores(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c != '_') out += c;
+  }
+  return out;
+}
+
+// The whole part of a decimal, truncated toward zero, as a ganz.
+static Value dezimalToGanz(const Dezimal& d) {
+  TempMpz z;
+  mpz_set(z, Mpz(d.Coefficient));
+  if (d.Exponent > 0) {
+    TempMpz p;
+    mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(d.Exponent));
+    mpz_mul(z, z, p);
+  } else if (d.Exponent < 0) {
+    TempMpz p;
+    mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(-static_cast<int64_t>(d.Exponent)));
+    mpz_tdiv_q(z, z, p);
+  }
+  return NewGanz(z.release());
+}
+
+base::Result<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
+  if (args.size() != 1) return fail(imsg::AlsGanzArgs, args.size());
+  const Value& v = args[0];
+  switch (v.Kind()) {
+    case ValueKind::Ganz:
+      return v;
+    case ValueKind::Boolean:
+      return Value::SmallGanz(v.AsBool() ? 1 : 0);
+    case ValueKind::Dezimal:
+      return dezimalToGanz(*v.AsDezimal());
+    case ValueKind::Komma: {
+      const double d = v.AsKomma();
+      if (std::isnan(d) || std::isinf(d)) return fail(imsg::AlsGanzNaN);
+      const double t = std::trunc(d);
+      if (t >= -9.2e18 && t <= 9.2e18) return Value::SmallGanz(static_cast<int64_t>(t));
+      TempMpz z;
+      mpz_set_d(z, t);  // exact: a whole double
+      return NewGanz(z.release());
+    }
+    case ValueKind::String: {
+      const std::string s = withoutUnderscores(v.Text());
+      size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+      bool ok = i < s.size();
+      for (size_t j = i; j < s.size(); ++j) ok = ok && s[j] >= '0' && s[j] <= '9';
+      if (!ok) return fail(imsg::AlsGanzText, base::Quote(v.Text()));
+      TempMpz z;
+      mpz_set_str(z, s.c_str() + (s[0] == '+' ? 1 : 0), 10);
+      return NewGanz(z.release());
+    }
+    default:
+      break;
+  }
+  return fail(imsg::AlsGanzKind, TypeName(v));
+}
+
+// Reads a komma text as strtod does, but without leading blanks and without
+// turning a too large value into infinity.
+static std::optional<double> readKomma(const std::string& s) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double d = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return std::nullopt;
+  if (errno == ERANGE && std::isinf(d)) return std::nullopt;
+  return d;
+}
+
+base::Result<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
+  if (args.size() != 1) return fail(imsg::AlsKommaArgs, args.size());
+  const Value& v = args[0];
+  switch (v.Kind()) {
+    case ValueKind::Komma:
+      return v;
+    case ValueKind::Ganz:
+      return NewKomma(GanzToFloat(v));
+    case ValueKind::Dezimal:
+      return NewKomma(DezimalToDouble(*v.AsDezimal()));
+    case ValueKind::Boolean:
+      return NewKomma(v.AsBool() ? 1.0 : 0.0);
+    case ValueKind::String: {
+      std::string_view t = v.Text();
+      if (!t.empty() && t.back() == 'f') t.remove_suffix(1);
+      auto d = readKomma(withoutUnderscores(t));
+      if (!d) return fail(imsg::AlsKommaText, base::Quote(v.Text()));
+      return NewKomma(*d);
+    }
+    default:
+      break;
+  }
+  return fail(imsg::AlsKommaKind, TypeName(v));
+}
+
+base::Result<Value> AlsDezimal(Interpreter&, std::span<const Value> args) {
+  if (args.size() != 1) return fail(imsg::AlsDezimalArgs, args.size());
+  const Value& v = args[0];
+  switch (v.Kind()) {
+    case ValueKind::Dezimal:
+      return v;
+    case ValueKind::Ganz:
+      return NewDezimal(ToDezimal(v));
+    case ValueKind::Boolean:
+      return NewDezimal(MakeDezimal(v.AsBool() ? 1 : 0, 0));
+    case ValueKind::Komma: {
+      const double d = v.AsKomma();
+      if (std::isnan(d) || std::isinf(d)) return fail(imsg::AlsDezimalNaN);
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.15g", d);
+      auto r = ParseDezimal(buf);
+      if (!r) return fail(imsg::AlsDezimalRead, r.error());
+      return NewDezimal(*r);
+    }
+    case ValueKind::String: {
+      auto r = ParseDezimal(withoutUnderscores(v.Text()));
+      if (!r) return fail(imsg::AlsDezimalText, base::Quote(v.Text()));
+      return NewDezimal(*r);
+    }
+    default:
+      break;
+  }
+  return fail(imsg::AlsDezimalKind, TypeName(v));
+}
+
+base::Result<Value> AlsDezimalExakt(Interpreter&, std::span<const Value> args) {
+  if (args.size() != 1) return fail(imsg::ExaktArgs, args.size());
+  if (!args[0].IsKomma()) return fail(imsg::ExaktKind, TypeName(args[0]));
+  const double d = args[0].AsKomma();
+  if (std::isnan(d) || std::isinf(d)) return fail(imsg::ExaktNaN);
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  auto r = ParseDezimal(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+  if (!r) return fail(imsg::AlsDezimalRead, r.error());
+  return NewDezimal(*r);
+}
+
+base::Result<Value> AlsWahrheit(Interpreter&, std::span<const Value> args) {
+  if (args.size() != 1) return fail(imsg::AlsWahrheitArgs, args.size());
+  if (args[0].IsBool()) return args[0];
+  return fail(imsg::AlsWahrheit, TypeName(args[0]));
+}
+
+base::Result<Value> Runden(Interpreter&, std::span<const Value> args) {
+  if (args.empty() || args.size() > 2) return fail(imsg::RundenArgs, args.size());
+  int64_t places = 0;
+  if (args.size() == 2) {
+    const Value& p = args[1];
+    if (!p.IsSmallGanz()) return fail(imsg::RundenPlaces, TypeName(p));
+    places = p.AsSmallGanz();
+    // A place count is used as 32 bits; a larger one is refused rather than
+    // cut to its low bits.
+    if (places < INT32_MIN || places > INT32_MAX) return fail(imsg::RundenPlacesRange, GanzText(places));
+  }
+  const Value& v = args[0];
+  switch (v.Kind()) {
+    case ValueKind::Ganz:
+      return v;
+    case ValueKind::Komma: {
+      const double s = std::pow(10.0, static_cast<double>(places));
+      return NewKomma(std::nearbyint(v.AsKomma() * s) / s);
+    }
+    case ValueKind::Dezimal: {
+      auto r = DezimalRoundHalfEven(*v.AsDezimal(), static_cast<int32_t>(places));
+      if (!r) return numberFail(std::move(r).error());
+      return NewDezimal(*r);
+    }
+    default:
+      break;
+  }
+  return fail(imsg::RundenKind, TypeName(v));
+}
+
+using DezimalStep = NumberResult<const Dezimal*> (*)(const Dezimal&);
+
+static base::Result<Value> roundWhole(std::span<const Value> args, std::string_view argsMsg,
+                                      std::string_view kindMsg, double (*komma)(double),
+                                      DezimalStep dezimal) {
+  if (args.size() != 1) return fail(argsMsg, args.size());
+  const Value& v = args[0];
+  switch (v.Kind()) {
+    case ValueKind::Ganz:
+      return v;
+    case ValueKind::Komma:
+      return NewKomma(komma(v.AsKomma()));
+    case ValueKind::Dezimal: {
+      auto r = dezimal(*v.AsDezimal());
+      if (!r) return numberFail(std::move(r).error());
+      return NewDezimal(*r);
+    }
+    default:
+      break;
+  }
+  return fail(kindMsg, TypeName(v));
+}
+
+base::Result<Value> Aufrunden(Interpreter&, std::span<const Value> args) {
+  return roundWhole(args, imsg::AufrundenArgs, imsg::AufrundenKind, [](double d) { return std::ceil(d); },
+                    DezimalCeil);
+}
+
+base::Result<Value> Abrunden(Interpreter&, std::span<const Value> args) {
+  return roundWhole(args, imsg::AbrundenArgs, imsg::AbrundenKind, [](double d) { return std::floor(d); },
+                    DezimalFloor);
+}
+
+base::Result<Value> Abschneiden(Interpreter&, std::span<const Value> args) {
+  return roundWhole(args, imsg::AbschneidenArgs, imsg::AbschneidenKind,
+                    [](double d) { return std::trunc(d); }, DezimalTrunc);
+}
+
+base::Result<Value> FastGleich(Interpreter&, std::span<const Value> args) {
+  if (args.size() != 3) return fail(imsg::FastGleichArgs, args.size());
+  auto a = AsFloat(args[0]);
+  if (!a) return fail(imsg::FastGleichFirst, TypeName(args[0]));
+  auto b = AsFloat(args[1]);
+  if (!b) return fail(imsg::FastGleichSecond, TypeName(args[1]));
+  auto tol = AsFloat(args[2]);
+  if (!tol) return fail(imsg::FastGleichTolerance, TypeName(args[2]));
+  return BoolValue(*tol >= std::fabs(*a - *b));
+}
+
+}  // namespace brumo::runtime

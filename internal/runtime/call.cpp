@@ -1,0 +1,266 @@
+// Calls: the call expression, calling any callable value, script functions
+// and bound methods with their argument check, parameter binding, call
+// stack, depth limit and stack traces, and the procedure check.
+#include "internal/parser/ast.h"
+#include "internal/runtime/destructure.h"
+#include "internal/runtime/eval_internal.h"
+#include "internal/runtime/interpreter.h"
+#include "internal/runtime/messages_interp.h"
+
+namespace brumo::runtime {
+
+namespace imsg = msg::interp;
+using parser::As;
+using parser::NodeKind;
+
+std::string_view DisplayName(const Function& fn) {
+  return fn.Name.empty() ? imsg::Lambda : fn.Name;
+}
+
+// ---- the procedure check ----
+
+static bool returnsValue(const parser::Statement* s);
+
+static bool blockReturnsValue(const parser::Block* b) {
+  if (b == nullptr) return false;
+  for (const parser::StatementPtr& s : b->Statements) {
+    if (returnsValue(s.get())) return true;
+  }
+  return false;
+}
+
+static bool returnsValue(const parser::Statement* s) {
+  if (s == nullptr) return false;
+  switch (s->Kind) {
+    case NodeKind::ReturnStatement: {
+      const auto* r = static_cast<const parser::ReturnStatement*>(s);
+      return r->Value != nullptr && r->Value->Kind != NodeKind::NilLiteral;
+    }
+    case NodeKind::Block:
+      return blockReturnsValue(static_cast<const parser::Block*>(s));
+    case NodeKind::IfStatement: {
+      const auto* i = static_cast<const parser::IfStatement*>(s);
+      return blockReturnsValue(i->Then.get()) || returnsValue(i->Else.get());
+    }
+    case NodeKind::WhileStatement:
+      return blockReturnsValue(static_cast<const parser::WhileStatement*>(s)->Body.get());
+    case NodeKind::ForStatement:
+      return blockReturnsValue(static_cast<const parser::ForStatement*>(s)->Body.get());
+    case NodeKind::ForEachStatement:
+      return blockReturnsValue(static_cast<const parser::ForEachStatement*>(s)->Body.get());
+    case NodeKind::SwitchStatement: {
+      const auto* sw = static_cast<const parser::SwitchStatement*>(s);
+      for (const parser::SwitchCase& c : sw->Cases) {
+        if (blockReturnsValue(c.Body.get())) return true;
+      }
+      return blockReturnsValue(sw->Default.get());
+    }
+    case NodeKind::TryStatement: {
+      const auto* t = static_cast<const parser::TryStatement*>(s);
+      return blockReturnsValue(t->Body.get()) || blockReturnsValue(t->CatchBlock.get());
+    }
+    default:
+      return false;
+  }
+}
+
+bool Interpreter::gibtWertZurück(const parser::Block& body) { return blockReturnsValue(&body); }
+
+bool Interpreter::returnsValueCached(const parser::Block& body) {
+  auto it = returnsValue.find(&body);
+  if (it != returnsValue.end()) return it->second;
+  const bool r = gibtWertZurück(body);
+  returnsValue.emplace(&body, r);
+  return r;
+}
+
+// ---- calls ----
+
+EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environment* env) {
+  const bool asStatement = aufrufAlsAnweisung;
+  aufrufAlsAnweisung = false;
+  Value callee;
+  if (e.Target->Kind == NodeKind::Identifier) {
+    // The lookup has no effects, so the procedure check and the callee share it.
+    const auto& id = static_cast<const parser::Identifier&>(*e.Target);
+    const Binding* b = env->Find(id.Name);
+    if (b == nullptr) return Fail(id.Pos(), imsg::UnknownVariable, base::Quote(id.Name));
+    callee = b->Val;
+    if (!asStatement && callee.Kind() == ValueKind::Function) {
+      const Function* fn = callee.AsFunction();
+      if (fn->Body != nullptr && !returnsValueCached(*fn->Body)) {
+        return Fail(e.Pos(), imsg::ProcedureAsValue, base::Quote(id.Name));
+      }
+    }
+  } else {
+    auto c = evalExpression(*e.Target, env);
+    if (!c) return c;
+    callee = *c;
+  }
+  if (callee.IsNil()) return Nichts;
+  ValueVector args;
+  args.reserve(e.Args.size());
+  auto r = evalArgs(e.Args, env, args);
+  if (!r) return std::move(r).error();
+  return CallValue(callee, std::span<const Value>(args.data(), args.size()), e.Pos());
+}
+
+EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> args,
+                                         const lexer::Position& pos) {
+  if (vmCallHook) {
+    CallHookAnswer a = vmCallHook(callee, args, pos);
+    if (a.Handled) return std::move(a.Result);
+  }
+  switch (callee.Kind()) {
+    case ValueKind::Function:
+      return CallTreeFunction(callee.AsFunction(), args, pos);
+    case ValueKind::BoundMethod:
+      return CallBoundMethod(*callee.AsBoundMethod(), args, pos);
+    case ValueKind::Builtin: {
+      const Builtin* b = callee.AsBuiltin();
+      auto r = b->Fn(*this, args);
+      if (r) return std::move(*r);
+      if (pendingError) {
+        EvalError kept = std::move(*pendingError);
+        pendingError.reset();
+        return WrapBuiltinError(b->Name, pos, std::move(kept));
+      }
+      return WrapBuiltinError(b->Name, pos, EvalError(std::move(r).error()));
+    }
+    default:
+      break;
+  }
+  return Fail(pos, imsg::NotCallable, TypeName(callee));
+}
+
+EvalResult<void> Interpreter::checkArgs(const Function& fn, size_t argc, const lexer::Position& pos) {
+  const auto& params = *fn.Params;
+  size_t declared = params.size();
+  const bool hasRest = !params.empty() && params.back().IsRest;
+  if (hasRest) --declared;
+  if (!hasRest && argc > declared) {
+    return Fail(pos, imsg::TooManyArgs, base::Quote(DisplayName(fn)), declared, argc);
+  }
+  for (size_t i = argc; i < declared; ++i) {
+    if (params[i].Default == nullptr) {
+      return Fail(pos, imsg::TooFewArgs, base::Quote(DisplayName(fn)), declared, argc);
+    }
+  }
+  return {};
+}
+
+EvalResult<void> Interpreter::pushFrame(std::string_view name, const lexer::Position& pos) {
+  if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) {
+    return Fail(pos, imsg::StackTooDeep, MaxCallStackDepth);
+  }
+  callStack.push_back(StackFrame{name, pos});
+  return {};
+}
+
+void Interpreter::attachAtError(EvalError& err, const lexer::Position& pos) {
+  RuntimeError* re = err.Runtime();
+  if (re == nullptr || !re->Stacktrace.empty()) return;
+  const size_t k = callStack.size();
+  re->Stacktrace.reserve(k + 1);
+  if (k == 0) {
+    re->Stacktrace.push_back(StackFrame{imsg::TopLevel, pos});
+    return;
+  }
+  re->Stacktrace.push_back(StackFrame{callStack[k - 1].FunctionName, pos});
+  for (size_t j = k - 1; j-- > 0;) {
+    re->Stacktrace.push_back(StackFrame{callStack[j].FunctionName, callStack[j + 1].CallSite});
+  }
+  re->Stacktrace.push_back(StackFrame{imsg::TopLevel, callStack[0].CallSite});
+}
+
+EvalResult<Value> Interpreter::runFunctionBody(const Function& fn, std::span<const Value> args,
+                                               Environment* callEnv, const lexer::Position& pos) {
+  const auto& params = *fn.Params;
+  for (size_t i = 0; i < params.size(); ++i) {
+    const parser::FunctionParam& p = params[i];
+    if (p.IsRest) {
+      ValueVector rest;
+      if (i < args.size()) rest.assign(args.begin() + static_cast<ptrdiff_t>(i), args.end());
+      callEnv->Define(p.Name, NewList(std::move(rest)));
+      continue;
+    }
+    if (p.Pattern) {
+      if (i >= args.size()) return Errorf(pos, imsg::MissingPatternArg);
+      auto r = BindPattern(*p.Pattern, args[i], *callEnv, false, pos);
+      if (!r) return std::move(r).error();
+      continue;
+    }
+    if (i < args.size()) {
+      callEnv->Define(p.Name, args[i]);
+      continue;
+    }
+    auto d = evalExpression(*p.Default, fn.Closure);
+    if (!d) return d;
+    callEnv->Define(p.Name, *d);
+  }
+  auto r = evalBlock(*fn.Body, callEnv);
+  if (r) return Nichts;
+  if (r.error().IsReturn()) return r.error().SignalValue();
+  return r;
+}
+
+EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Value> args,
+                                                const lexer::Position& pos) {
+  if (fn->Body == nullptr) {
+    if (vmCallHook) {
+      CallHookAnswer a = vmCallHook(Value::Object(ValueKind::Function, fn), args, pos);
+      if (a.Handled) return std::move(a.Result);
+    }
+    return Fail(pos, imsg::FunctionNeedsVM, base::Quote(fn->Name));
+  }
+  auto ok = checkArgs(*fn, args.size(), pos);
+  if (!ok) return std::move(ok).error();
+  auto pushed = pushFrame(DisplayName(*fn), pos);
+  if (!pushed) return std::move(pushed).error();
+  Environment* callEnv = fn->Closure->NewChild();
+  auto r = runFunctionBody(*fn, args, callEnv, pos);
+  if (r) r = liftReturn(fn, *r, args, pos);
+  if (!r) {
+    EvalError& err = r.error();
+    if (RuntimeError* re = err.Runtime()) attachAtError(err, re->Pos);
+  }
+  popFrame();
+  return r;
+}
+
+EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<const Value> args,
+                                               const lexer::Position& pos) {
+  Function* fn = bm.Method;
+  if (fn == nullptr) return Fail(pos, imsg::MethodUndefined, base::Quote(bm.Name));
+  if (fn->Body == nullptr) {
+    if (vmCallHook) {
+      CallHookAnswer a = vmCallHook(NewBoundMethod(bm.Receiver, fn, bm.Name), args, pos);
+      if (a.Handled) return std::move(a.Result);
+    }
+    return Fail(pos, imsg::MethodNeedsVM, base::Quote(bm.Name));
+  }
+  auto ok = checkArgs(*fn, args.size(), pos);
+  if (!ok) return std::move(ok).error();
+  std::string_view frameName = bm.Name;
+  if (bm.Name.empty()) {
+    frameName = imsg::MethodWithoutName;
+  } else if (bm.Receiver != nullptr && bm.Receiver->Class != nullptr) {
+    frameName = CopyToHeap(std::string(bm.Receiver->Class->Name) + "." + std::string(bm.Name));
+  }
+  auto pushed = pushFrame(frameName, pos);
+  if (!pushed) return std::move(pushed).error();
+  Environment* callEnv = fn->Closure->NewChild();
+  callEnv->Define("dies", Value::Object(ValueKind::Instance, bm.Receiver));
+  if (fn->DefiningClass != nullptr) {
+    callEnv->Define("__brumo_super_anchor__", Value::Object(ValueKind::Class, fn->DefiningClass));
+  }
+  auto r = runFunctionBody(*fn, args, callEnv, pos);
+  if (!r) {
+    EvalError& err = r.error();
+    if (RuntimeError* re = err.Runtime()) attachAtError(err, re->Pos);
+  }
+  popFrame();
+  return r;
+}
+
+}  // namespace brumo::runtime

@@ -1,0 +1,221 @@
+// Classes, instances, super calls, the text form through als_text, imports
+// and exports, and the expressions `in`, ranges and interpolated texts.
+#include "internal/parser/ast.h"
+#include "internal/runtime/eval_internal.h"
+#include "internal/runtime/interpreter.h"
+#include "internal/runtime/messages_interp.h"
+#include "internal/runtime/module_loader.h"
+
+namespace brumo::runtime {
+
+namespace imsg = msg::interp;
+
+Function* LookupMethod(const Class* c, std::string_view name);
+
+EvalResult<Value> Interpreter::evalClassDecl(const parser::ClassDecl& s, Environment* env) {
+  auto* klass = GcNew<Class>();
+  klass->Name = s.Name;
+  klass->Doc = s.Doc;
+  if (!s.Parent.empty()) {
+    auto parent = env->Get(s.Parent);
+    if (!parent) return Fail(s.Pos(), imsg::ParentUndefined, base::Quote(s.Parent));
+    if (parent->Kind() != ValueKind::Class) {
+      return Fail(s.Pos(), imsg::NotAClass, base::Quote(s.Parent), TypeName(*parent));
+    }
+    klass->Parent = parent->AsClass();
+  }
+  for (const auto& m : s.Methods) {
+    auto* fn = GcNew<Function>();
+    fn->Name = m->Name;
+    fn->Params = &m->Params;
+    fn->Body = m->Body.get();
+    fn->Closure = env;
+    fn->Doc = m->Doc;
+    fn->DefiningClass = klass;
+    klass->SetMethod(m->Name, fn);
+  }
+  auto r = defineChecked(env, s.Name, Value::Object(ValueKind::Class, klass), s.Pos());
+  if (!r) return std::move(r).error();
+  return Nichts;
+}
+
+EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environment* env) {
+  Value found;
+  if (e.Module.empty()) {
+    auto v = env->Get(e.ClassName);
+    if (!v) return Fail(e.Pos(), imsg::ClassUndefined, base::Quote(e.ClassName));
+    found = *v;
+  } else {
+    auto mv = env->Get(e.Module);
+    if (!mv) return Fail(e.Pos(), imsg::ModuleUndefined, base::Quote(e.Module));
+    if (mv->Kind() != ValueKind::Module) {
+      return Fail(e.Pos(), imsg::NotAModule, base::Quote(e.Module), TypeName(*mv));
+    }
+    Module* m = mv->AsModule();
+    std::optional<Value> v;
+    if (m->HasExport(e.ClassName)) v = m->Env->Get(e.ClassName);
+    if (!v) return Fail(e.Pos(), imsg::ModuleNoExport, base::Quote(m->Name), base::Quote(e.ClassName));
+    found = *v;
+  }
+  if (found.Kind() != ValueKind::Class) {
+    return Fail(e.Pos(), imsg::NotAClass, base::Quote(e.ClassName), TypeName(found));
+  }
+  Class* klass = found.AsClass();
+  Value inst = NewInstance(klass);
+  ValueVector args;
+  args.reserve(e.Args.size());
+  for (const auto& a : e.Args) {
+    auto v = evalExpression(*a, env);
+    if (!v) return v;
+    args.push_back(*v);
+  }
+  Function* ctor = LookupMethod(klass, "neu");
+  if (ctor == nullptr) {
+    if (!args.empty()) return Fail(e.Pos(), imsg::NoConstructor, base::Quote(e.ClassName));
+    return inst;
+  }
+  const BoundMethod bm{inst.AsInstance(), ctor, "neu"};
+  auto r = CallBoundMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
+  if (!r) return r;
+  return inst;
+}
+
+EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& e, Environment* env) {
+  auto anchor = env->Get("__brumo_super_anchor__");
+  if (!anchor) return Errorf(e.Pos(), imsg::SuperOutsideMethod);
+  if (anchor->Kind() != ValueKind::Class) return Fail(e.Pos(), imsg::SuperAnchorNotClass, TypeName(*anchor));
+  const Class* klass = anchor->AsClass();
+  if (klass->Parent == nullptr) return Fail(e.Pos(), imsg::SuperNoParent, base::Quote(klass->Name));
+  Function* m = LookupMethod(klass->Parent, e.Method);
+  if (m == nullptr) {
+    return Fail(e.Pos(), imsg::SuperNoMethod, base::Quote(klass->Name), base::Quote(e.Method));
+  }
+  auto self = env->Get("dies");
+  if (!self) return Errorf(e.Pos(), imsg::SuperNoThis);
+  if (self->Kind() != ValueKind::Instance) return Fail(e.Pos(), imsg::SuperThisNotInstance, TypeName(*self));
+  ValueVector args;
+  auto r = evalArgs(e.Args, env, args);
+  if (!r) return std::move(r).error();
+  const BoundMethod bm{self->AsInstance(), m, e.Method};
+  return CallBoundMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
+}
+
+base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& v,
+                                                                   const lexer::Position& pos) {
+  if (v.Kind() == ValueKind::Instance) {
+    Instance* inst = v.AsInstance();
+    if (Function* f = LookupMethod(inst->Class, "als_text")) {
+      const BoundMethod bm{inst, f, "als_text"};
+      auto r = CallBoundMethod(bm, {}, pos);
+      if (!r) return std::move(r).error();
+      if (r->IsString()) return std::string(r->Text());
+      std::string_view cls = inst->Class ? inst->Class->Name : imsg::InstanceWord;
+      return Fail(pos, imsg::MagicTextResult, cls, TypeName(*r));
+    }
+    return Display(v);
+  }
+  if (v.IsString()) return std::string(v.Text());
+  auto t = DisplayText(v);
+  if (!t) return Errorf(pos, t.error().Text());
+  return std::move(*t);
+}
+
+EvalResult<Value> Interpreter::evalInterpolated(const parser::InterpolatedString& e, Environment* env) {
+  std::string out;
+  for (const parser::InterpolationPart& p : e.Parts) {
+    if (p.IsText) {
+      out += p.Text;
+      continue;
+    }
+    auto v = evalExpression(*p.Expr, env);
+    if (!v) return v;
+    if (v->IsString()) {
+      out += v->Text();
+      continue;
+    }
+    auto t = DisplayWithMagic(*v, p.Expr->Pos());
+    if (!t) return std::move(t).error();
+    out += *t;
+  }
+  return NewString(out);
+}
+
+EvalResult<Value> Interpreter::evalMembership(const parser::MembershipExpression& e, Environment* env) {
+  auto value = evalExpression(*e.Value, env);
+  if (!value) return value;
+  auto coll = evalExpression(*e.Collection, env);
+  if (!coll) return coll;
+  const Value v = *value;
+  const Value c = *coll;
+  switch (c.Kind()) {
+    case ValueKind::Map:
+      return BoolValue(v.IsString() && c.AsMap()->Find(v.Text()) != nullptr);
+    case ValueKind::Range: {
+      if (!v.IsSmallGanz()) return False;
+      const Range* r = c.AsRange();
+      const int64_t i = v.AsSmallGanz();
+      return BoolValue((!r->HasStart || i >= r->Start) && (!r->HasEnd || i <= r->End));
+    }
+    case ValueKind::List: {
+      for (const Value& item : c.AsList()->Items) {
+        if (ValuesEqual(item, v)) return True;
+      }
+      return False;
+    }
+    case ValueKind::String:
+      return BoolValue(v.IsString() && c.Text().find(v.Text()) != std::string_view::npos);
+    default:
+      break;
+  }
+  return Fail(e.Pos(), imsg::MembershipKind, TypeName(c));
+}
+
+EvalResult<Value> Interpreter::evalRange(const parser::RangeExpression& e, Environment* env) {
+  Range r;
+  if (e.Start) {
+    auto v = evalExpression(*e.Start, env);
+    if (!v) return v;
+    auto s = CheckGanzInt64(*v, e.Pos(), imsg::SubjectRangeStart);
+    if (!s) return std::move(s).error();
+    r.HasStart = true;
+    r.Start = *s;
+  }
+  if (e.End) {
+    auto v = evalExpression(*e.End, env);
+    if (!v) return v;
+    auto s = CheckGanzInt64(*v, e.Pos(), imsg::SubjectRangeEnd);
+    if (!s) return std::move(s).error();
+    r.HasEnd = true;
+    r.End = *s;
+  }
+  return NewRange(r);
+}
+
+EvalResult<Value> Interpreter::evalImport(const parser::ImportStatement& s, Environment* env) {
+  auto m = Loader().Load(s.Module, s.Pos());
+  if (!m) return std::move(m).error();
+  auto r = defineChecked(env, s.Module, Value::Object(ValueKind::Module, *m), s.Pos());
+  if (!r) return std::move(r).error();
+  return Nichts;
+}
+
+// The name a declaration under `teile` declares.
+static std::string_view exportedNameOf(const parser::Statement& s) {
+  if (auto* v = parser::As<parser::VarDecl>(s)) return v->Name;
+  if (auto* c = parser::As<parser::ConstDecl>(s)) return c->Name;
+  if (auto* f = parser::As<parser::FunctionDecl>(s)) return f->Name;
+  if (auto* k = parser::As<parser::ClassDecl>(s)) return k->Name;
+  return {};
+}
+
+EvalResult<Value> Interpreter::evalExport(const parser::ExportStatement& s, Environment* env) {
+  auto r = evalStatement(*s.Inner, env);
+  if (!r) return r;
+  std::string_view name = exportedNameOf(*s.Inner);
+  if (Module* m = CurrentLoadingModule(); m != nullptr && !name.empty() && !m->HasExport(name)) {
+    m->Exports.push_back(name);
+  }
+  return Nichts;
+}
+
+}  // namespace brumo::runtime

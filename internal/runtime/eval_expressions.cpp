@@ -1,0 +1,380 @@
+// Evaluation of expressions: literals, names, logical operators, unary
+// operators, assignments, member access, indexes and slices.
+#include "internal/base/utf8.h"
+#include "internal/parser/ast.h"
+#include "internal/runtime/arith.h"
+#include "internal/runtime/eval_internal.h"
+#include "internal/runtime/index.h"
+#include "internal/runtime/interpreter.h"
+#include "internal/runtime/messages.h"
+#include "internal/runtime/dezimal.h"
+#include "internal/runtime/messages_interp.h"
+#include "internal/runtime/numbers.h"
+
+namespace brumo::runtime {
+
+namespace imsg = msg::interp;
+using parser::As;
+using parser::NodeKind;
+
+static NodeKind kindOf(const parser::Node& n) { return n.Kind; }
+
+EvalResult<Value> Interpreter::evalNumber(const parser::NumberLiteral& e) {
+  auto it = literalCache.find(&e);
+  if (it != literalCache.end()) return it->second;
+  auto v = AtPos(MaterializeNumber(e), e.Pos());
+  if (!v) return v;
+  literalCache.emplace(&e, *v);
+  return v;
+}
+
+EvalResult<Value> Interpreter::evalExpression(const parser::Expression& e, Environment* env) {
+  switch (kindOf(e)) {
+    case NodeKind::Identifier: {
+      const auto& id = static_cast<const parser::Identifier&>(e);
+      if (const Binding* b = env->Find(id.Name)) return b->Val;
+      return Fail(e.Pos(), imsg::UnknownVariable, base::Quote(id.Name));
+    }
+    case NodeKind::NumberLiteral:
+      return evalNumber(static_cast<const parser::NumberLiteral&>(e));
+    case NodeKind::StringLiteral: {
+      auto it = literalCache.find(&e);
+      if (it != literalCache.end()) return it->second;
+      Value v = NewString(static_cast<const parser::StringLiteral&>(e).Value);
+      literalCache.emplace(&e, v);
+      return v;
+    }
+    case NodeKind::BooleanLiteral:
+      return BoolValue(static_cast<const parser::BooleanLiteral&>(e).Value);
+    case NodeKind::NilLiteral:
+      return Nichts;
+    case NodeKind::BinaryOp:
+      return evalBinary(static_cast<const parser::BinaryOp&>(e), env);
+    case NodeKind::CallExpression:
+      return evalCall(static_cast<const parser::CallExpression&>(e), env);
+    case NodeKind::MemberExpression:
+      return evalMember(static_cast<const parser::MemberExpression&>(e), env);
+    case NodeKind::IndexExpression:
+      return evalIndex(static_cast<const parser::IndexExpression&>(e), env);
+    case NodeKind::Assignment:
+      return evalAssignment(static_cast<const parser::Assignment&>(e), env);
+    case NodeKind::LogicalOp: {
+      const auto& l = static_cast<const parser::LogicalOp&>(e);
+      auto left = evalExpression(*l.Left, env);
+      if (!left) return left;
+      auto lb = CheckBool(*left, e.Pos(), imsg::SubjectCondition);
+      if (!lb) return std::move(lb).error();
+      const bool isUnd = l.Op == "und";
+      if (isUnd && !*lb) return False;
+      if (!isUnd && *lb) return True;
+      auto right = evalExpression(*l.Right, env);
+      if (!right) return right;
+      auto rb = CheckBool(*right, e.Pos(), imsg::SubjectCondition);
+      if (!rb) return std::move(rb).error();
+      return BoolValue(*rb);
+    }
+    case NodeKind::CoalesceOp: {
+      const auto& c = static_cast<const parser::CoalesceOp&>(e);
+      auto left = evalExpression(*c.Left, env);
+      if (!left || !left->IsNil()) return left;
+      return evalExpression(*c.Right, env);
+    }
+    case NodeKind::UnaryOp: {
+      const auto& u = static_cast<const parser::UnaryOp&>(e);
+      auto v = evalExpression(*u.Operand, env);
+      if (!v) return v;
+      if (u.Op == "-") {
+        if (v->IsSmallGanz() && v->AsSmallGanz() != INT64_MIN) return Value::SmallGanz(-v->AsSmallGanz());
+        if (v->Kind() == ValueKind::Geld) {
+          const Geld* g = v->AsGeld();
+          return NewGeld(DezimalNeg(*g->Betrag), g->Waehrung);
+        }
+        auto n = AtPos(RequireAnyNumber(*v, imsg::SubjectNegation), e.Pos());
+        if (!n) return std::move(n).error();
+        return NegateNumber(*n);
+      }
+      if (u.Op == "nicht") {
+        auto b = CheckBool(*v, e.Pos(), imsg::SubjectNot);
+        if (!b) return std::move(b).error();
+        return BoolValue(!*b);
+      }
+      return Fail(e.Pos(), imsg::UnknownUnary, base::Quote(u.Op));
+    }
+    case NodeKind::ThisExpression: {
+      if (const Binding* b = env->Find("dies")) return b->Val;
+      return Errorf(e.Pos(), imsg::ThisOutsideMethod);
+    }
+    case NodeKind::InterpolatedString:
+      return evalInterpolated(static_cast<const parser::InterpolatedString&>(e), env);
+    case NodeKind::ListLiteral: {
+      const auto& l = static_cast<const parser::ListLiteral&>(e);
+      ValueVector items;
+      items.reserve(l.Elements.size());
+      auto r = evalArgs(l.Elements, env, items);
+      if (!r) return std::move(r).error();
+      return NewList(std::move(items));
+    }
+    case NodeKind::MapLiteral: {
+      const auto& m = static_cast<const parser::MapLiteral&>(e);
+      Value mv = NewMap();
+      Map* map = mv.AsMap();
+      map->Reserve(m.Pairs.size());
+      for (const parser::MapPair& p : m.Pairs) {
+        auto k = evalExpression(*p.Key, env);
+        if (!k) return k;
+        auto v = evalExpression(*p.Value, env);
+        if (!v) return v;
+        if (k->IsString()) {
+          map->Set(k->AsString(), *v);
+        } else if (IsNumber(*k)) {
+          map->Set(Display(*k), *v);
+        } else {
+          return Fail(e.Pos(), imsg::MapKeyKind, TypeName(*k));
+        }
+      }
+      return mv;
+    }
+    case NodeKind::SuperCallExpression:
+      return evalSuperCall(static_cast<const parser::SuperCallExpression&>(e), env);
+    case NodeKind::NewExpression:
+      return evalNew(static_cast<const parser::NewExpression&>(e), env);
+    case NodeKind::RangeExpression:
+      return evalRange(static_cast<const parser::RangeExpression&>(e), env);
+    case NodeKind::FunctionLiteral: {
+      const auto& f = static_cast<const parser::FunctionLiteral&>(e);
+      auto* fn = GcNew<Function>();
+      fn->Params = &f.Params;
+      fn->Body = f.Body.get();
+      fn->Closure = env;
+      return Value::Object(ValueKind::Function, fn);
+    }
+    case NodeKind::SpreadExpression:
+      return Errorf(e.Pos(), imsg::SpreadMisplaced);
+    case NodeKind::SliceExpression:
+      return evalSlice(static_cast<const parser::SliceExpression&>(e), env);
+    case NodeKind::MembershipExpression:
+      return evalMembership(static_cast<const parser::MembershipExpression&>(e), env);
+    default:
+      break;
+  }
+  return Fail(e.Pos(), imsg::UnknownExpression, e.TypeName());
+}
+
+EvalResult<void> Interpreter::evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
+                                       Environment* env, ValueVector& out) {
+  for (const auto& a : args) {
+    if (kindOf(*a) == NodeKind::SpreadExpression) {
+      const auto& sp = static_cast<const parser::SpreadExpression&>(*a);
+      auto v = evalExpression(*sp.Value, env);
+      if (!v) return std::move(v).error();
+      auto r = SpreadToItems(*v, sp.Pos());
+      if (!r) return std::move(r).error();
+      out.insert(out.end(), r->begin(), r->end());
+      continue;
+    }
+    auto v = evalExpression(*a, env);
+    if (!v) return std::move(v).error();
+    out.push_back(*v);
+  }
+  return {};
+}
+
+// ---- assignment ----
+
+EvalResult<Value> Interpreter::evalAssignment(const parser::Assignment& e, Environment* env) {
+  const std::string& op = e.Op;
+  if (op == "=") {
+    auto v = evalExpression(*e.Value, env);
+    if (!v) return v;
+    return writeToTarget(*e.Target, *v, env);
+  }
+  if (op == "??=") {
+    auto cur = evalExpression(*e.Target, env);
+    if (!cur) return cur;
+    if (!cur->IsNil()) return cur;
+    auto v = evalExpression(*e.Value, env);
+    if (!v) return v;
+    return writeToTarget(*e.Target, *v, env);
+  }
+  auto right = evalExpression(*e.Value, env);
+  if (!right) return right;
+  auto cur = evalExpression(*e.Target, env);
+  if (!cur) return cur;
+  EvalResult<Value> combined = Nichts;
+  if (op == "+=") {
+    combined = AtPos(ApplyPlus(*cur, *right), e.Pos());
+  } else {
+    combined = AtPos(ApplyArithmetic(std::string_view(op).substr(0, 1), *cur, *right), e.Pos());
+  }
+  if (!combined) return combined;
+  return writeToTarget(*e.Target, *combined, env);
+}
+
+EvalResult<Value> Interpreter::writeToTarget(const parser::Expression& target, Value v, Environment* env) {
+  switch (kindOf(target)) {
+    case NodeKind::Identifier: {
+      const auto& id = static_cast<const parser::Identifier&>(target);
+      Binding* b = env->Find(id.Name);
+      if (b == nullptr) return Fail(target.Pos(), imsg::AssignUnknown, base::Quote(id.Name));
+      auto coerced = CoerceReassign(b->Val, v);
+      if (!coerced) return Errorf(target.Pos(), coerced.error().Text());
+      if (b->Const) return Fail(target.Pos(), msg::ConstAssign, base::Quote(id.Name));
+      b->Val = *coerced;
+      return *coerced;
+    }
+    case NodeKind::IndexExpression: {
+      const auto& ix = static_cast<const parser::IndexExpression&>(target);
+      auto container = evalExpression(*ix.Target, env);
+      if (!container) return container;
+      auto index = evalExpression(*ix.Index, env);
+      if (!index) return index;
+      return AssignToIndex(*container, *index, v, ix.Pos());
+    }
+    case NodeKind::MemberExpression: {
+      const auto& m = static_cast<const parser::MemberExpression&>(target);
+      auto obj = evalExpression(*m.Target, env);
+      if (!obj) return obj;
+      if (obj->IsMap()) {
+        obj->AsMap()->Set(m.Name, v);
+        return v;
+      }
+      if (obj->Kind() == ValueKind::Instance) {
+        obj->AsInstance()->Fields->Set(m.Name, v);
+        return v;
+      }
+      return Fail(m.Pos(), imsg::MemberAssignKind, TypeName(*obj));
+    }
+    default:
+      break;
+  }
+  return Errorf(target.Pos(), imsg::BadAssignTarget);
+}
+
+// ---- member access ----
+
+Function* LookupMethod(const Class* c, std::string_view name) {
+  for (; c != nullptr; c = c->Parent) {
+    if (Function* f = c->OwnMethod(name)) return f;
+  }
+  return nullptr;
+}
+
+// The exported name that member access reaches: exact, else the first
+// export whose "ß"-normalised form matches.
+static std::optional<std::string_view> resolveExport(const Module& m, std::string_view name) {
+  if (m.HasExport(name)) return name;
+  const std::string want = lexer::NormalizeIdent(name);
+  for (std::string_view e : m.Exports) {
+    if (lexer::NormalizeIdent(e) == want) return e;
+  }
+  return std::nullopt;
+}
+
+static bool validUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    if (!base::ValidRuneAt(s, i)) return false;
+    size_t len = 0;
+    base::DecodeRune(s, i, len);
+    i += len;
+  }
+  return true;
+}
+
+static EvalResult<Value> antwortMember(Antwort& a, std::string_view name, const lexer::Position& pos) {
+  if (name == "status") return NewGanzInt64(a.Status);
+  if (name == "inhalt") {
+    if (a.inhaltCache != nullptr) return Value::Object(ValueKind::String, a.inhaltCache);
+    std::string_view body(reinterpret_cast<const char*>(a.Bytes->Data), a.Bytes->Size);
+    if (!validUtf8(body)) return Fail(pos, imsg::AntwortNotUtf8, static_cast<int64_t>(body.size()));
+    a.inhaltCache = NewStringRecord(body);
+    return Value::Object(ValueKind::String, a.inhaltCache);
+  }
+  if (name == "bytes") return Value::Object(ValueKind::Bytes, a.Bytes);
+  if (name == "header") return Value::Object(ValueKind::Map, a.Header);
+  if (name == "dauer_ms") return NewGanzInt64(a.DauerMs);
+  if (name == "url") return Value::Object(ValueKind::String, a.URL);
+  if (name == "erfolgreich") return BoolValue(a.Erfolgreich);
+  return Fail(pos, imsg::AntwortNoField, base::Quote(name));
+}
+
+EvalResult<Value> Interpreter::memberOf(Value obj, const parser::MemberExpression& e) {
+  const std::string& name = e.Name;
+  switch (obj.Kind()) {
+    case ValueKind::Nil:
+      return Nichts;
+    case ValueKind::Instance: {
+      Instance* inst = obj.AsInstance();
+      if (const Value* f = inst->Fields->Find(name)) return *f;
+      if (Function* m = LookupMethod(inst->Class, name)) return NewBoundMethod(inst, m, name);
+      return Nichts;
+    }
+    case ValueKind::Map: {
+      if (const Value* v = obj.AsMap()->Find(name)) return *v;
+      return Nichts;
+    }
+    case ValueKind::Fehler:
+      return FehlerMember(*obj.AsFehler(), name, e.Pos());
+    case ValueKind::Module: {
+      Module* m = obj.AsModule();
+      if (auto exported = resolveExport(*m, name)) {
+        if (auto v = m->Env->Get(*exported)) return *v;
+      }
+      return Fail(e.Pos(), imsg::ModuleNoExport, base::Quote(m->Name), base::Quote(name));
+    }
+    case ValueKind::Antwort:
+      return antwortMember(*obj.AsAntwort(), name, e.Pos());
+    default:
+      break;
+  }
+  return Fail(e.Pos(), imsg::MemberAccessKind, name, TypeName(obj));
+}
+
+EvalResult<Value> Interpreter::evalMember(const parser::MemberExpression& e, Environment* env) {
+  auto obj = evalExpression(*e.Target, env);
+  if (!obj) return obj;
+  return memberOf(*obj, e);
+}
+
+// ---- indexes and slices ----
+
+EvalResult<Value> Interpreter::evalIndex(const parser::IndexExpression& e, Environment* env) {
+  auto target = evalExpression(*e.Target, env);
+  if (!target || target->IsNil()) return target;
+  auto index = evalExpression(*e.Index, env);
+  if (!index) return index;
+  // Lists with a small index are the hot case: no call, no allocation.
+  if (target->IsList() && index->IsSmallGanz()) {
+    const ValueVector& items = target->AsList()->Items;
+    const int64_t i = index->AsSmallGanz();
+    if (i >= 0 && static_cast<uint64_t>(i) < items.size()) return items[static_cast<size_t>(i)];
+  }
+  return ReadFromIndex(*target, *index, e.Pos());
+}
+
+EvalResult<Value> Interpreter::evalSlice(const parser::SliceExpression& e, Environment* env) {
+  auto target = evalExpression(*e.Target, env);
+  if (!target) return target;
+  auto n = LengthOf(*target, e.Pos());
+  if (!n) return std::move(n).error();
+  int64_t start = 0;
+  int64_t end = *n;
+  if (e.Range->Start) {
+    auto v = evalExpression(*e.Range->Start, env);
+    if (!v) return v;
+    auto s = CheckGanzInt64(*v, e.Pos(), msg::SliceStartWord);
+    if (!s) return std::move(s).error();
+    start = *s;
+  }
+  if (e.Range->End) {
+    auto v = evalExpression(*e.Range->End, env);
+    if (!v) return v;
+    auto s = CheckGanzInt64(*v, e.Pos(), msg::SliceEndWord);
+    if (!s) return std::move(s).error();
+    if (__builtin_add_overflow(*s, 1, &end)) end = INT64_MAX;
+  }
+  auto ok = CheckSliceBounds(*n, start, end, e.Pos());
+  if (!ok) return std::move(ok).error();
+  return SliceOf(*target, start, end, e.Pos());
+}
+
+}  // namespace brumo::runtime

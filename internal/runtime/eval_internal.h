@@ -1,0 +1,43 @@
+// Helpers shared by the interpreter's evaluation files: the checks and
+// operators of the value and number layers in the form the evaluator calls
+// them, and small builders of runtime errors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "internal/base/format.h"
+#include "internal/lexer/token.h"
+#include "internal/runtime/errors.h"
+#include "internal/runtime/numbers.h"
+#include "internal/runtime/value.h"
+
+namespace brumo::parser {
+struct NumberLiteral;
+}
+
+namespace brumo::runtime {
+
+// A runtime error at `pos` that `fange` cannot catch, from a format.
+template <class... Args>
+EvalError Fail(const lexer::Position& pos, std::string_view format, const Args&... args) {
+  return Errorf(pos, base::Format(format, args...));
+}
+
+// A number-layer error as a runtime error at `pos`, keeping its catchability.
+EvalError AtPos(NumberError&& err, const lexer::Position& pos);
+template <class T>
+EvalResult<T> AtPos(NumberResult<T>&& r, const lexer::Position& pos) {
+  if (r) return std::move(*r);
+  return AtPos(std::move(r).error(), pos);
+}
+
+// The checks of the number layer with their subject words.
+EvalResult<bool> CheckBool(const Value& v, const lexer::Position& pos, std::string_view subject);
+EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos, std::string_view subject);
+
+// The name a stack frame and the argument messages show for a function.
+std::string_view DisplayName(const Function& fn);
+
+}  // namespace brumo::runtime

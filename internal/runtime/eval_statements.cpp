@@ -1,0 +1,301 @@
+// Evaluation of statements: declarations, blocks, conditions, loops,
+// prüfe, versuche and the control-flow signals.
+#include "internal/parser/ast.h"
+#include "internal/runtime/destructure.h"
+#include "internal/runtime/eval_internal.h"
+#include "internal/runtime/interpreter.h"
+#include "internal/runtime/messages_interp.h"
+#include "internal/runtime/text.h"
+
+namespace brumo::runtime {
+
+namespace imsg = msg::interp;
+using parser::As;
+
+// The node tag of a statement or expression (NumberLiteral hides `Kind`).
+static parser::NodeKind kindOf(const parser::Node& n) { return n.Kind; }
+
+EvalResult<void> Interpreter::defineChecked(Environment* env, std::string_view name, Value v,
+                                            const lexer::Position& pos) {
+  if (env->IsConst(name)) {
+    // DeclareVar refuses a constant of this scope with the message users know.
+    auto r = env->DeclareVar(name, v, pos);
+    if (!r) return Errorf(pos, r.error().Text());
+  }
+  env->Define(name, v);
+  return {};
+}
+
+EvalResult<Value> Interpreter::evalBlock(const parser::Block& b, Environment* env) {
+  for (const parser::StatementPtr& s : b.Statements) {
+    auto r = evalStatement(*s, env);
+    if (!r) return r;
+  }
+  return Nichts;
+}
+
+EvalResult<Value> Interpreter::evalStatement(const parser::Statement& s, Environment* env) {
+  switch (kindOf(s)) {
+    case parser::NodeKind::ExpressionStatement: {
+      const auto& es = static_cast<const parser::ExpressionStatement&>(s);
+      if (kindOf(*es.Expression) != parser::NodeKind::CallExpression) {
+        return evalExpression(*es.Expression, env);
+      }
+      const bool saved = aufrufAlsAnweisung;
+      aufrufAlsAnweisung = true;
+      auto r = evalExpression(*es.Expression, env);
+      aufrufAlsAnweisung = saved;
+      return r;
+    }
+    case parser::NodeKind::VarDecl: {
+      const auto& d = static_cast<const parser::VarDecl&>(s);
+      auto v = evalExpression(*d.Value, env);
+      if (!v) return v;
+      if (d.Pattern) {
+        auto r = BindPattern(*d.Pattern, *v, *env, false, d.Pos());
+        if (!r) return std::move(r).error();
+        return Nichts;
+      }
+      auto r = env->DeclareVar(d.Name, *v, d.Pos());
+      if (!r) return Errorf(d.Pos(), r.error().Text());
+      return Nichts;
+    }
+    case parser::NodeKind::ConstDecl: {
+      const auto& d = static_cast<const parser::ConstDecl&>(s);
+      auto v = evalExpression(*d.Value, env);
+      if (!v) return v;
+      if (d.Pattern) {
+        auto r = BindPattern(*d.Pattern, *v, *env, true, d.Pos());
+        if (!r) return std::move(r).error();
+        return Nichts;
+      }
+      auto r = env->DefineConst(d.Name, *v, d.Pos());
+      if (!r) return Errorf(d.Pos(), r.error().Text());
+      return Nichts;
+    }
+    case parser::NodeKind::FunctionDecl: {
+      const auto& d = static_cast<const parser::FunctionDecl&>(s);
+      auto* fn = GcNew<Function>();
+      fn->Name = d.Name;
+      fn->Params = &d.Params;
+      fn->Body = d.Body.get();
+      fn->Closure = env;
+      fn->Doc = d.Doc;
+      auto r = defineChecked(env, d.Name, Value::Object(ValueKind::Function, fn), d.Pos());
+      if (!r) return std::move(r).error();
+      return Nichts;
+    }
+    case parser::NodeKind::ReturnStatement: {
+      const auto& r = static_cast<const parser::ReturnStatement&>(s);
+      if (!r.Value) return EvalError::Return(Nichts);
+      auto v = evalExpression(*r.Value, env);
+      if (!v) return v;
+      return EvalError::Return(*v);
+    }
+    case parser::NodeKind::ThrowStatement: {
+      const auto& t = static_cast<const parser::ThrowStatement&>(s);
+      auto v = evalExpression(*t.Value, env);
+      if (!v) return v;
+      return EvalError::Throw(*v, t.Pos());
+    }
+    case parser::NodeKind::BreakStatement:
+      return EvalError::Break();
+    case parser::NodeKind::ContinueStatement:
+      return EvalError::Continue();
+    case parser::NodeKind::Block:
+      return evalBlock(static_cast<const parser::Block&>(s), env);
+    case parser::NodeKind::IfStatement:
+      return evalIf(static_cast<const parser::IfStatement&>(s), env);
+    case parser::NodeKind::WhileStatement: {
+      const auto& w = static_cast<const parser::WhileStatement&>(s);
+      while (true) {
+        auto c = evalExpression(*w.Condition, env);
+        if (!c) return c;
+        auto b = CheckBool(*c, w.Pos(), imsg::SubjectCondition);
+        if (!b) return std::move(b).error();
+        if (!*b) break;
+        auto r = evalBlock(*w.Body, env);
+        if (!r) {
+          if (r.error().IsBreak()) break;
+          if (r.error().IsContinue()) continue;
+          return r;
+        }
+      }
+      return Nichts;
+    }
+    case parser::NodeKind::ForStatement:
+      return evalFor(static_cast<const parser::ForStatement&>(s), env);
+    case parser::NodeKind::ForEachStatement:
+      return evalForEach(static_cast<const parser::ForEachStatement&>(s), env);
+    case parser::NodeKind::SwitchStatement:
+      return evalSwitch(static_cast<const parser::SwitchStatement&>(s), env);
+    case parser::NodeKind::TryStatement:
+      return evalTry(static_cast<const parser::TryStatement&>(s), env);
+    case parser::NodeKind::ClassDecl:
+      return evalClassDecl(static_cast<const parser::ClassDecl&>(s), env);
+    case parser::NodeKind::ImportStatement:
+      return evalImport(static_cast<const parser::ImportStatement&>(s), env);
+    case parser::NodeKind::ExportStatement:
+      return evalExport(static_cast<const parser::ExportStatement&>(s), env);
+    default:
+      break;
+  }
+  return Fail(s.Pos(), imsg::UnknownStatement, s.TypeName());
+}
+
+EvalResult<Value> Interpreter::evalIf(const parser::IfStatement& s, Environment* env) {
+  const parser::IfStatement* cur = &s;
+  while (true) {
+    auto c = evalExpression(*cur->Condition, env);
+    if (!c) return c;
+    auto b = CheckBool(*c, cur->Pos(), imsg::SubjectCondition);
+    if (!b) return std::move(b).error();
+    if (*b) return evalBlock(*cur->Then, env);
+    if (!cur->Else) return Nichts;
+    const auto* next = As<parser::IfStatement>(*cur->Else);
+    if (next == nullptr) return evalStatement(*cur->Else, env);
+    cur = next;
+  }
+}
+
+// Runs a loop body once; false when the loop must stop, with `out` holding
+// the error to return (if any).
+static bool loopPass(EvalResult<Value>&& r, EvalResult<Value>& out) {
+  if (r) return true;
+  if (r.error().IsBreak()) {
+    out = Nichts;
+    return false;
+  }
+  if (r.error().IsContinue()) return true;
+  out = std::move(r);
+  return false;
+}
+
+EvalResult<Value> Interpreter::evalFor(const parser::ForStatement& s, Environment* env) {
+  auto startV = evalExpression(*s.Start, env);
+  if (!startV) return startV;
+  auto endV = evalExpression(*s.End, env);
+  if (!endV) return endV;
+  auto start = CheckGanzInt64(*startV, s.Pos(), imsg::SubjectLoopStart);
+  if (!start) return std::move(start).error();
+  auto end = CheckGanzInt64(*endV, s.Pos(), imsg::SubjectLoopEnd);
+  if (!end) return std::move(end).error();
+  int64_t step = 1;
+  if (s.Step) {
+    auto stepV = evalExpression(*s.Step, env);
+    if (!stepV) return stepV;
+    auto st = CheckGanzInt64(*stepV, s.Pos(), imsg::SubjectLoopStep);
+    if (!st) return std::move(st).error();
+    if (*st == 0) return Errorf(s.Pos(), imsg::StepZero);
+    step = *st;
+  }
+  const int64_t last = *end;
+  for (int64_t i = *start; step > 0 ? i <= last : i >= last;) {
+    auto d = defineChecked(env, s.Var, Value::SmallGanz(i), s.Pos());
+    if (!d) return std::move(d).error();
+    EvalResult<Value> out = Nichts;
+    if (!loopPass(evalBlock(*s.Body, env), out)) return out;
+    // A counter that would pass the 64-bit range has passed the end too.
+    int64_t next;
+    if (__builtin_add_overflow(i, step, &next)) break;
+    i = next;
+  }
+  return Nichts;
+}
+
+EvalResult<Value> Interpreter::evalForEach(const parser::ForEachStatement& s, Environment* env) {
+  auto coll = evalExpression(*s.Collection, env);
+  if (!coll) return coll;
+  const bool two = !s.Value.empty();
+  auto pass = [&](Value key, Value item, EvalResult<Value>& out) -> bool {
+    auto d = defineChecked(env, s.Key, two ? key : item, s.Pos());
+    if (d && two) d = defineChecked(env, s.Value, item, s.Pos());
+    if (!d) {
+      out = std::move(d).error();
+      return false;
+    }
+    return loopPass(evalBlock(*s.Body, env), out);
+  };
+  EvalResult<Value> out = Nichts;
+  const Value c = *coll;
+  switch (c.Kind()) {
+    case ValueKind::List: {
+      List* l = c.AsList();
+      const size_t n = l->Items.size();
+      for (size_t i = 0; i < n && i < l->Items.size(); ++i) {
+        if (!pass(Value::SmallGanz(static_cast<int64_t>(i)), l->Items[i], out)) return out;
+      }
+      return Nichts;
+    }
+    case ValueKind::Map: {
+      Map* m = c.AsMap();
+      std::vector<const String*> keys;
+      keys.reserve(m->Len());
+      for (const Map::Entry& e : m->Entries()) keys.push_back(e.Key);
+      for (const String* k : keys) {
+        const Value* v = m->Find(k->View());
+        if (!pass(Value::Object(ValueKind::String, k), v ? *v : Nichts, out)) return out;
+      }
+      return Nichts;
+    }
+    case ValueKind::Range: {
+      const Range* r = c.AsRange();
+      if (!r->HasStart || !r->HasEnd) return Errorf(s.Pos(), imsg::ForEachOpenRange);
+      const int64_t step = r->End >= r->Start ? 1 : -1;
+      for (int64_t i = r->Start;; i += step) {
+        if (!pass(Value::SmallGanz(i), Value::SmallGanz(i), out)) return out;
+        if (i == r->End) break;
+      }
+      return Nichts;
+    }
+    case ValueKind::String: {
+      const String* str = c.AsString();
+      std::string_view text = str->View();
+      GraphemeCursor cur(text);
+      size_t begin = 0, endAt = 0;
+      int64_t idx = 0;
+      while (cur.Next(endAt)) {
+        Value cluster = NewString(text.substr(begin, endAt - begin));
+        begin = endAt;
+        if (!pass(Value::SmallGanz(idx++), cluster, out)) return out;
+      }
+      return Nichts;
+    }
+    default:
+      break;
+  }
+  return Fail(s.Pos(), imsg::ForEachBadCollection, TypeName(c));
+}
+
+EvalResult<Value> Interpreter::evalSwitch(const parser::SwitchStatement& s, Environment* env) {
+  auto subject = evalExpression(*s.Subject, env);
+  if (!subject) return subject;
+  for (const parser::SwitchCase& c : s.Cases) {
+    for (const parser::ExpressionPtr& e : c.Values) {
+      auto v = evalExpression(*e, env);
+      if (!v) return v;
+      if (ValuesEqual(*subject, *v)) return evalBlock(*c.Body, env);
+    }
+  }
+  if (s.Default) return evalBlock(*s.Default, env);
+  return Nichts;
+}
+
+EvalResult<Value> Interpreter::evalTry(const parser::TryStatement& s, Environment* env) {
+  auto r = evalBlock(*s.Body, env);
+  if (r) return Nichts;
+  const EvalError& err = r.error();
+  Value caught;
+  if (err.IsThrow()) {
+    caught = err.SignalValue();
+  } else if (RuntimeError* re = err.Runtime(); re != nullptr && re->Catchable) {
+    caught = NewFehlerWert(*re);
+  } else {
+    return r;
+  }
+  Environment* child = env->NewChild();
+  child->Define(s.CatchVarName, caught);
+  return evalBlock(*s.CatchBlock, child);
+}
+
+}  // namespace brumo::runtime

@@ -1,0 +1,215 @@
+// Return-kind lifting: a function whose returns mix number families gives
+// every call one family. The body is scanned once, on the first call that
+// succeeds, and the result is cached in the function value.
+#include "internal/runtime/lifting.h"
+
+#include "internal/parser/ast.h"
+#include "internal/runtime/arith.h"
+#include "internal/runtime/eval_internal.h"
+#include "internal/runtime/interpreter.h"
+#include "internal/runtime/messages_interp.h"
+#include "internal/runtime/numbers.h"
+#include "internal/runtime/numbers_internal.h"
+
+#include <set>
+#include <unordered_map>
+
+namespace brumo::runtime {
+
+namespace imsg = msg::interp;
+using zahltyp::Kind;
+
+static Kind kindVonWert(const Value& v) {
+  switch (v.Kind()) {
+    case ValueKind::Ganz: return zahltyp::Ganz;
+    case ValueKind::Komma: return zahltyp::Komma;
+    case ValueKind::Dezimal: return zahltyp::Dezimal;
+    case ValueKind::Boolean: return zahltyp::Bool;
+    default: return zahltyp::Anderes;
+  }
+}
+
+namespace {
+
+struct ScanState {
+  Kind joined = zahltyp::Unbekannt;
+  bool wall = false;
+  bool nichtZahl = false;
+  bool done() const { return wall || nichtZahl; }
+};
+
+// The scan scope: parameter kinds, local kinds and the names on the path.
+class RückgabeEnv final : public zahltyp::Env {
+ public:
+  RückgabeEnv(const std::vector<parser::FunctionParam>* params, std::span<const Kind> argKinds,
+               const ReturnKindResolver& resolve, const std::set<std::string, std::less<>>& besucht)
+      : resolve(resolve), besucht(besucht) {
+    if (params == nullptr) return;
+    for (size_t i = 0; i < params->size() && i < argKinds.size(); ++i) {
+      this->params[(*params)[i].Name] = argKinds[i];
+    }
+  }
+
+  Kind VarKind(std::string_view name) override {
+    if (auto it = lokale.find(name); it != lokale.end()) return it->second;
+    if (auto it = params.find(name); it != params.end()) return it->second;
+    return zahltyp::Unbekannt;
+  }
+
+  Kind CallReturnKind(std::string_view name, std::span<const Kind> args) override {
+    if (besucht.count(name) != 0) return zahltyp::Unbekannt;
+    ResolvedFunction f = resolve(name);
+    if (f.Body == nullptr) return zahltyp::Unbekannt;
+    std::set<std::string, std::less<>> next = besucht;
+    next.emplace(name);
+    ReturnKindScan r = ScanReturnKinds(f.Params, f.Body, args, resolve, next);
+    return r.Wall ? zahltyp::Unbekannt : r.Joined;
+  }
+
+  void scanStmt(const parser::Statement* s, ScanState& st);
+
+ private:
+  void scanBlock(const parser::Block* b, ScanState& st) {
+    if (b == nullptr) return;
+    for (const parser::StatementPtr& s : b->Statements) {
+      if (st.done()) return;
+      scanStmt(s.get(), st);
+    }
+  }
+
+  std::unordered_map<std::string_view, Kind> params;
+  std::map<std::string, Kind, std::less<>> lokale;
+  const ReturnKindResolver& resolve;
+  const std::set<std::string, std::less<>>& besucht;
+};
+
+void RückgabeEnv::scanStmt(const parser::Statement* s, ScanState& st) {
+  if (s == nullptr || st.done()) return;
+  using parser::NodeKind;
+  switch (s->Kind) {
+    case NodeKind::Block:
+      scanBlock(static_cast<const parser::Block*>(s), st);
+      return;
+    case NodeKind::VarDecl: {
+      const auto* d = static_cast<const parser::VarDecl*>(s);
+      if (!d->Name.empty() && d->Value) lokale[d->Name] = zahltyp::ExprKind(d->Value.get(), this);
+      return;
+    }
+    case NodeKind::ReturnStatement: {
+      const auto* r = static_cast<const parser::ReturnStatement*>(s);
+      if (r->Value == nullptr) return;
+      const Kind k = zahltyp::ExprKind(r->Value.get(), this);
+      if (!zahltyp::IstZahl(k)) {
+        st.nichtZahl = true;
+        return;
+      }
+      if (st.joined == zahltyp::Unbekannt) {
+        st.joined = k;
+        return;
+      }
+      zahltyp::KindResult j = zahltyp::Join(st.joined, k);
+      if (!j.Ok) {
+        st.wall = true;
+        return;
+      }
+      st.joined = j.K;
+      return;
+    }
+    case NodeKind::IfStatement: {
+      const auto* i = static_cast<const parser::IfStatement*>(s);
+      scanBlock(i->Then.get(), st);
+      scanStmt(i->Else.get(), st);
+      return;
+    }
+    case NodeKind::WhileStatement:
+      scanBlock(static_cast<const parser::WhileStatement*>(s)->Body.get(), st);
+      return;
+    case NodeKind::ForStatement:
+      scanBlock(static_cast<const parser::ForStatement*>(s)->Body.get(), st);
+      return;
+    case NodeKind::ForEachStatement:
+      scanBlock(static_cast<const parser::ForEachStatement*>(s)->Body.get(), st);
+      return;
+    case NodeKind::SwitchStatement: {
+      const auto* sw = static_cast<const parser::SwitchStatement*>(s);
+      for (const parser::SwitchCase& c : sw->Cases) scanBlock(c.Body.get(), st);
+      scanBlock(sw->Default.get(), st);
+      return;
+    }
+    case NodeKind::TryStatement: {
+      const auto* t = static_cast<const parser::TryStatement*>(s);
+      scanBlock(t->Body.get(), st);
+      scanBlock(t->CatchBlock.get(), st);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+ReturnKindScan ScanReturnKinds(const std::vector<parser::FunctionParam>* params, const parser::Block* body,
+                               std::span<const Kind> argKinds, const ReturnKindResolver& resolve,
+                               const std::set<std::string, std::less<>>& besucht) {
+  if (body == nullptr) return {};
+  RückgabeEnv env(params, argKinds, resolve, besucht);
+  ScanState st;
+  env.scanStmt(body, st);
+  if (st.nichtZahl) return {};
+  if (st.wall) return {zahltyp::Unbekannt, true};
+  return {st.joined, false};
+}
+
+Value CoerceReturn(const Value& v, Kind target) {
+  if (!v.IsGanz()) return v;
+  if (target == zahltyp::Komma) return NewKomma(GanzToFloat(v));
+  if (target == zahltyp::Dezimal) return NewDezimal(ToDezimal(v));
+  return v;
+}
+
+EvalResult<Value> HebeRückgabe(Function& fn, Value result, std::span<const Value> args,
+                                const ReturnKindResolver& resolve, const std::function<EvalError()>& wall) {
+  if (!fn.rkBerechnet) {
+    std::vector<Kind> kinds;
+    kinds.reserve(args.size());
+    for (const Value& a : args) kinds.push_back(kindVonWert(a));
+    std::set<std::string, std::less<>> besucht{std::string(fn.Name)};
+    ReturnKindScan r = ScanReturnKinds(fn.Params, fn.Body, kinds, resolve, besucht);
+    fn.rkZiel = r.Joined;
+    fn.rkWall = r.Wall;
+    fn.rkBerechnet = true;
+  }
+  if (fn.rkWall) return wall();
+  if (fn.rkZiel == zahltyp::Komma || fn.rkZiel == zahltyp::Dezimal) {
+    return CoerceReturn(result, static_cast<Kind>(fn.rkZiel));
+  }
+  return result;
+}
+
+EvalResult<Value> Interpreter::liftReturn(Function* fn, Value result, std::span<const Value> args,
+                                          const lexer::Position& pos) {
+  // After the first call the cache decides; only ganz results can change.
+  if (fn->rkBerechnet && !fn->rkWall && (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz ||
+                                         fn->rkZiel == zahltyp::Unbekannt)) {
+    return result;
+  }
+  Environment* closure = fn->Closure;
+  ReturnKindResolver resolve = [closure](std::string_view name) -> ResolvedFunction {
+    for (Environment* e = closure; e != nullptr; e = e->Parent()) {
+      if (const Binding* b = e->FindLocal(name)) {
+        if (b->Val.Kind() != ValueKind::Function) return {};
+        const Function* f = b->Val.AsFunction();
+        if (f->Body == nullptr) return {};
+        return {f->Params, f->Body};
+      }
+    }
+    return {};
+  };
+  auto wall = [&]() -> EvalError {
+    return Fail(pos, imsg::ReturnKindWall, base::Quote(DisplayName(*fn)));
+  };
+  return HebeRückgabe(*fn, result, args, resolve, wall);
+}
+
+}  // namespace brumo::runtime

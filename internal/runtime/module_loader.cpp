@@ -1,0 +1,92 @@
+// Loading modules: the registry's builders for standard-library names,
+// otherwise module files searched from the base folder and the lib folder.
+#include "internal/runtime/module_loader.h"
+
+#include "internal/base/format.h"
+#include "internal/base/quote.h"
+#include "internal/base/utf8.h"
+#include "internal/lexer/lexer.h"
+#include "internal/modpath/modpath.h"
+#include "internal/parser/parser.h"
+#include "internal/platform/platform.h"
+#include "internal/runtime/interpreter.h"
+#include "internal/runtime/messages_interp.h"
+#include "internal/runtime/module_registry.h"
+
+namespace brumo::runtime {
+
+namespace imsg = msg::interp;
+
+ModuleLoader::ModuleLoader(Interpreter& interp, std::string baseDir)
+    : interp(interp), baseDir(std::move(baseDir)) {}
+
+ModuleLoader::~ModuleLoader() = default;
+
+base::Result<std::string> ModuleLoader::resolve(std::string_view name) const {
+  auto found = modpath::Resolve(baseDir, modpath::BibliothekNebenExe(), std::string(name));
+  if (found) return *found;
+  return base::Error(base::Format(imsg::ModuleFileMissing, name, baseDir));
+}
+
+// Leaves a set when the load returns, whatever the outcome.
+class LoadingGuard {
+ public:
+  LoadingGuard(std::unordered_set<std::string>& set, std::string key) : set(set), key(std::move(key)) {
+    this->set.insert(this->key);
+  }
+  ~LoadingGuard() { set.erase(key); }
+  LoadingGuard(const LoadingGuard&) = delete;
+  LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+ private:
+  std::unordered_set<std::string>& set;
+  std::string key;
+};
+
+EvalResult<Module*> ModuleLoader::Load(std::string_view name, const lexer::Position& pos) {
+  if (ModuleBuilder builder = LookupStdlibModule(name)) {
+    std::string key = "<stdlib:" + std::string(name) + ">";
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    Module* m = builder(interp);
+    cache.emplace(std::move(key), m);
+    return m;
+  }
+  const std::string quoted = base::Quote(name);
+  auto path = resolve(name);
+  if (!path) return Errorf(pos, base::Format(imsg::ModuleNotFound, quoted, path.error().Text()));
+  if (auto it = cache.find(*path); it != cache.end()) return it->second;
+  if (loading.count(*path) != 0) return Errorf(pos, base::Format(imsg::ModuleCycle, *path));
+  LoadingGuard guard(loading, *path);
+
+  auto bytes = platform::ReadFile(*path);
+  if (!bytes) return Errorf(pos, base::Format(imsg::ModuleUnreadable, quoted, bytes.error().Text()));
+  const std::u32string source = base::DecodeUTF8(*bytes);
+  const std::string_view file = lexer::InternFileName(*path);
+  lexer::Lexer lex(file, source);
+  auto tokens = lex.Tokenize();
+  if (!tokens) return Errorf(pos, base::Format(imsg::ModuleLexFailed, quoted, tokens.error().Error()));
+  parser::Parser parse(file, std::move(*tokens));
+  auto program = parse.Parse();
+  if (!program) return Errorf(pos, base::Format(imsg::ModuleParseFailed, quoted, program.error().Error()));
+  programs.push_back(std::move(*program));
+  const parser::Program& prog = *programs.back();
+
+  auto* m = GcNew<Module>();
+  m->Name = CopyToHeap(name);
+  m->Path = CopyToHeap(*path);
+  m->Env = interp.Globals()->NewChild();
+  m->Doc = prog.Doc;
+  interp.PushLoadingModule(m);
+  for (const parser::StatementPtr& s : prog.Statements) {
+    auto r = interp.evalStatement(*s, m->Env);
+    if (r) continue;
+    interp.PopLoadingModule();
+    return EvalError(base::Error(base::Format(imsg::ModuleFailed, quoted, r.error().Text())));
+  }
+  interp.PopLoadingModule();
+  cache.emplace(*path, m);
+  return m;
+}
+
+}  // namespace brumo::runtime
