@@ -75,7 +75,7 @@ base::Result<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
       size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
       bool ok = i < s.size();
       for (size_t j = i; j < s.size(); ++j) ok = ok && s[j] >= '0' && s[j] <= '9';
-      if (!ok) return fail(imsg::AlsGanzText, base::Quote(v.Text()));
+      if (!ok) return fail(imsg::AlsGanzText, v.Text());
       TempMpz z;
       mpz_set_str(z, s.c_str() + (s[0] == '+' ? 1 : 0), 10);
       return NewGanz(z.release());
@@ -114,7 +114,7 @@ base::Result<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
       std::string_view t = v.Text();
       if (!t.empty() && t.back() == 'f') t.remove_suffix(1);
       auto d = readKomma(withoutUnderscores(t));
-      if (!d) return fail(imsg::AlsKommaText, base::Quote(v.Text()));
+      if (!d) return fail(imsg::AlsKommaText, v.Text());
       return NewKomma(*d);
     }
     default:
@@ -144,7 +144,7 @@ base::Result<Value> AlsDezimal(Interpreter&, std::span<const Value> args) {
     }
     case ValueKind::String: {
       auto r = ParseDezimal(withoutUnderscores(v.Text()));
-      if (!r) return fail(imsg::AlsDezimalText, base::Quote(v.Text()));
+      if (!r) return fail(imsg::AlsDezimalText, v.Text());
       return NewDezimal(*r);
     }
     default:

@@ -84,12 +84,12 @@ EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environ
     // The lookup has no effects, so the procedure check and the callee share it.
     const auto& id = static_cast<const parser::Identifier&>(*e.Target);
     const Binding* b = env->Find(id.Name);
-    if (b == nullptr) return Fail(id.Pos(), imsg::UnknownVariable, base::Quote(id.Name));
+    if (b == nullptr) return Fail(id.Pos(), imsg::UnknownVariable, id.Name);
     callee = b->Val;
     if (!asStatement && callee.Kind() == ValueKind::Function) {
       const Function* fn = callee.AsFunction();
       if (fn->Body != nullptr && !returnsValueCached(*fn->Body)) {
-        return Fail(e.Pos(), imsg::ProcedureAsValue, base::Quote(id.Name));
+        return Fail(e.Pos(), imsg::ProcedureAsValue, id.Name);
       }
     }
   } else {
@@ -139,11 +139,11 @@ EvalResult<void> Interpreter::checkArgs(const Function& fn, size_t argc, const l
   const bool hasRest = !params.empty() && params.back().IsRest;
   if (hasRest) --declared;
   if (!hasRest && argc > declared) {
-    return Fail(pos, imsg::TooManyArgs, base::Quote(DisplayName(fn)), declared, argc);
+    return Fail(pos, imsg::TooManyArgs, DisplayName(fn), declared, argc);
   }
   for (size_t i = argc; i < declared; ++i) {
     if (params[i].Default == nullptr) {
-      return Fail(pos, imsg::TooFewArgs, base::Quote(DisplayName(fn)), declared, argc);
+      return Fail(pos, imsg::TooFewArgs, DisplayName(fn), declared, argc);
     }
   }
   return {};
@@ -211,7 +211,7 @@ EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Va
       CallHookAnswer a = vmCallHook(Value::Object(ValueKind::Function, fn), args, pos);
       if (a.Handled) return std::move(a.Result);
     }
-    return Fail(pos, imsg::FunctionNeedsVM, base::Quote(fn->Name));
+    return Fail(pos, imsg::FunctionNeedsVM, fn->Name);
   }
   auto ok = checkArgs(*fn, args.size(), pos);
   if (!ok) return std::move(ok).error();
@@ -231,13 +231,13 @@ EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Va
 EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<const Value> args,
                                                const lexer::Position& pos) {
   Function* fn = bm.Method;
-  if (fn == nullptr) return Fail(pos, imsg::MethodUndefined, base::Quote(bm.Name));
+  if (fn == nullptr) return Fail(pos, imsg::MethodUndefined, bm.Name);
   if (fn->Body == nullptr) {
     if (vmCallHook) {
       CallHookAnswer a = vmCallHook(NewBoundMethod(bm.Receiver, fn, bm.Name), args, pos);
       if (a.Handled) return std::move(a.Result);
     }
-    return Fail(pos, imsg::MethodNeedsVM, base::Quote(bm.Name));
+    return Fail(pos, imsg::MethodNeedsVM, bm.Name);
   }
   auto ok = checkArgs(*fn, args.size(), pos);
   if (!ok) return std::move(ok).error();

@@ -18,9 +18,9 @@ EvalResult<Value> Interpreter::evalClassDecl(const parser::ClassDecl& s, Environ
   klass->Doc = s.Doc;
   if (!s.Parent.empty()) {
     auto parent = env->Get(s.Parent);
-    if (!parent) return Fail(s.Pos(), imsg::ParentUndefined, base::Quote(s.Parent));
+    if (!parent) return Fail(s.Pos(), imsg::ParentUndefined, s.Parent);
     if (parent->Kind() != ValueKind::Class) {
-      return Fail(s.Pos(), imsg::NotAClass, base::Quote(s.Parent), TypeName(*parent));
+      return Fail(s.Pos(), imsg::NotAClass, s.Parent, TypeName(*parent));
     }
     klass->Parent = parent->AsClass();
   }
@@ -43,22 +43,22 @@ EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environme
   Value found;
   if (e.Module.empty()) {
     auto v = env->Get(e.ClassName);
-    if (!v) return Fail(e.Pos(), imsg::ClassUndefined, base::Quote(e.ClassName));
+    if (!v) return Fail(e.Pos(), imsg::ClassUndefined, e.ClassName);
     found = *v;
   } else {
     auto mv = env->Get(e.Module);
-    if (!mv) return Fail(e.Pos(), imsg::ModuleUndefined, base::Quote(e.Module));
+    if (!mv) return Fail(e.Pos(), imsg::ModuleUndefined, e.Module);
     if (mv->Kind() != ValueKind::Module) {
-      return Fail(e.Pos(), imsg::NotAModule, base::Quote(e.Module), TypeName(*mv));
+      return Fail(e.Pos(), imsg::NotAModule, e.Module, TypeName(*mv));
     }
     Module* m = mv->AsModule();
     std::optional<Value> v;
     if (m->HasExport(e.ClassName)) v = m->Env->Get(e.ClassName);
-    if (!v) return Fail(e.Pos(), imsg::ModuleNoExport, base::Quote(m->Name), base::Quote(e.ClassName));
+    if (!v) return Fail(e.Pos(), imsg::ModuleNoExport, m->Name, e.ClassName);
     found = *v;
   }
   if (found.Kind() != ValueKind::Class) {
-    return Fail(e.Pos(), imsg::NotAClass, base::Quote(e.ClassName), TypeName(found));
+    return Fail(e.Pos(), imsg::NotAClass, e.ClassName, TypeName(found));
   }
   Class* klass = found.AsClass();
   Value inst = NewInstance(klass);
@@ -71,7 +71,7 @@ EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environme
   }
   Function* ctor = LookupMethod(klass, "neu");
   if (ctor == nullptr) {
-    if (!args.empty()) return Fail(e.Pos(), imsg::NoConstructor, base::Quote(e.ClassName));
+    if (!args.empty()) return Fail(e.Pos(), imsg::NoConstructor, e.ClassName);
     return inst;
   }
   const BoundMethod bm{inst.AsInstance(), ctor, "neu"};
@@ -85,10 +85,10 @@ EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& 
   if (!anchor) return Errorf(e.Pos(), imsg::SuperOutsideMethod);
   if (anchor->Kind() != ValueKind::Class) return Fail(e.Pos(), imsg::SuperAnchorNotClass, TypeName(*anchor));
   const Class* klass = anchor->AsClass();
-  if (klass->Parent == nullptr) return Fail(e.Pos(), imsg::SuperNoParent, base::Quote(klass->Name));
+  if (klass->Parent == nullptr) return Fail(e.Pos(), imsg::SuperNoParent, klass->Name);
   Function* m = LookupMethod(klass->Parent, e.Method);
   if (m == nullptr) {
-    return Fail(e.Pos(), imsg::SuperNoMethod, base::Quote(klass->Name), base::Quote(e.Method));
+    return Fail(e.Pos(), imsg::SuperNoMethod, klass->Name, e.Method);
   }
   auto self = env->Get("dies");
   if (!self) return Errorf(e.Pos(), imsg::SuperNoThis);

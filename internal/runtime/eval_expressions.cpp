@@ -33,7 +33,7 @@ EvalResult<Value> Interpreter::evalExpression(const parser::Expression& e, Envir
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(e);
       if (const Binding* b = env->Find(id.Name)) return b->Val;
-      return Fail(e.Pos(), imsg::UnknownVariable, base::Quote(id.Name));
+      return Fail(e.Pos(), imsg::UnknownVariable, id.Name);
     }
     case NodeKind::NumberLiteral:
       return evalNumber(static_cast<const parser::NumberLiteral&>(e));
@@ -98,7 +98,7 @@ EvalResult<Value> Interpreter::evalExpression(const parser::Expression& e, Envir
         if (!b) return std::move(b).error();
         return BoolValue(!*b);
       }
-      return Fail(e.Pos(), imsg::UnknownUnary, base::Quote(u.Op));
+      return Fail(e.Pos(), imsg::UnknownUnary, u.Op);
     }
     case NodeKind::ThisExpression: {
       if (const Binding* b = env->Find("dies")) return b->Val;
@@ -215,10 +215,10 @@ EvalResult<Value> Interpreter::writeToTarget(const parser::Expression& target, V
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(target);
       Binding* b = env->Find(id.Name);
-      if (b == nullptr) return Fail(target.Pos(), imsg::AssignUnknown, base::Quote(id.Name));
+      if (b == nullptr) return Fail(target.Pos(), imsg::AssignUnknown, id.Name);
       auto coerced = CoerceReassign(b->Val, v);
       if (!coerced) return Errorf(target.Pos(), coerced.error().Text());
-      if (b->Const) return Fail(target.Pos(), msg::ConstAssign, base::Quote(id.Name));
+      if (b->Const) return Fail(target.Pos(), msg::ConstAssign, id.Name);
       b->Val = *coerced;
       return *coerced;
     }
@@ -294,7 +294,7 @@ static EvalResult<Value> antwortMember(Antwort& a, std::string_view name, const 
   if (name == "dauer_ms") return NewGanzInt64(a.DauerMs);
   if (name == "url") return Value::Object(ValueKind::String, a.URL);
   if (name == "erfolgreich") return BoolValue(a.Erfolgreich);
-  return Fail(pos, imsg::AntwortNoField, base::Quote(name));
+  return Fail(pos, imsg::AntwortNoField, name);
 }
 
 EvalResult<Value> Interpreter::memberOf(Value obj, const parser::MemberExpression& e) {
@@ -319,7 +319,7 @@ EvalResult<Value> Interpreter::memberOf(Value obj, const parser::MemberExpressio
       if (auto exported = resolveExport(*m, name)) {
         if (auto v = m->Env->Get(*exported)) return *v;
       }
-      return Fail(e.Pos(), imsg::ModuleNoExport, base::Quote(m->Name), base::Quote(name));
+      return Fail(e.Pos(), imsg::ModuleNoExport, m->Name, name);
     }
     case ValueKind::Antwort:
       return antwortMember(*obj.AsAntwort(), name, e.Pos());

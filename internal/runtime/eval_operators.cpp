@@ -160,7 +160,7 @@ EvalResult<Value> Interpreter::evalBinary(const parser::BinaryOp& e, Environment
     case BinOp::Unknown:
       break;
   }
-  return Fail(e.Pos(), imsg::UnknownOperator, base::Quote(e.Op));
+  return Fail(e.Pos(), imsg::UnknownOperator, e.Op);
 }
 
 // The bound magic method of an instance, if its class chain has one.

@@ -11,6 +11,7 @@
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/numbers_internal.h"
 
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -207,7 +208,7 @@ EvalResult<Value> Interpreter::liftReturn(Function* fn, Value result, std::span<
     return {};
   };
   auto wall = [&]() -> EvalError {
-    return Fail(pos, imsg::ReturnKindWall, base::Quote(DisplayName(*fn)));
+    return Fail(pos, imsg::ReturnKindWall, DisplayName(*fn));
   };
   return HebeRückgabe(*fn, result, args, resolve, wall);
 }

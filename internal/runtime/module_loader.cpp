@@ -52,7 +52,7 @@ EvalResult<Module*> ModuleLoader::Load(std::string_view name, const lexer::Posit
     cache.emplace(std::move(key), m);
     return m;
   }
-  const std::string quoted = base::Quote(name);
+  std::string_view quoted = name;
   auto path = resolve(name);
   if (!path) return Errorf(pos, base::Format(imsg::ModuleNotFound, quoted, path.error().Text()));
   if (auto it = cache.find(*path); it != cache.end()) return it->second;
