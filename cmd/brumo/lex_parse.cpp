@@ -1,6 +1,7 @@
 // The commands lex (token listing as text or JSON) and parse (tree text).
 #include "cmd/brumo/commands.h"
 #include "cmd/brumo/frontend.h"
+#include "cmd/brumo/messages.h"
 #include "internal/base/format.h"
 #include "internal/base/json_writer.h"
 #include "internal/base/quote.h"
@@ -8,9 +9,6 @@
 #include "internal/platform/platform.h"
 
 namespace brumo::cmd {
-
-static constexpr std::string_view lexUsage = "Verwendung: brumo lex [--json] <datei.brm>";
-static constexpr std::string_view parseUsage = "Verwendung: brumo parse <datei.brm>";
 
 static void printTokensText(const std::vector<lexer::Token>& tokens) {
   std::string out;
@@ -48,8 +46,8 @@ static void printTokensJSON(const std::vector<lexer::Token>& tokens) {
 
 base::Result<void> runLex(Args args) {
   FlagSet flags("lex");
-  bool* json = flags.Bool("json", false, "Tokens als JSON ausgeben");
-  auto path = FlagsAndPath(flags, args, lexUsage);
+  bool* json = flags.Bool("json", false, std::string(msg::LexJsonHelp));
+  auto path = FlagsAndPath(flags, args, msg::LexUsage);
   if (!path) return std::move(path).error();
   auto file = LexFile(*path);
   if (!file) return std::move(file).error();
@@ -63,7 +61,7 @@ base::Result<void> runLex(Args args) {
 
 base::Result<void> runParse(Args args) {
   FlagSet flags("parse");
-  auto path = FlagsAndPath(flags, args, parseUsage);
+  auto path = FlagsAndPath(flags, args, msg::ParseUsage);
   if (!path) return std::move(path).error();
   auto program = ParseFile(*path);
   if (!program) return std::move(program).error();

@@ -14,6 +14,12 @@ inline constexpr std::string_view FileUnreadable = "Datei kann nicht gelesen wer
 inline constexpr std::string_view LexFailed = "lexing fehlgeschlagen";
 inline constexpr std::string_view ParseFailed = "parsing fehlgeschlagen";
 
+// Usage errors and flag help of lex, parse and check.
+inline constexpr std::string_view LexUsage = "Verwendung: brumo lex [--json] <datei.brm>";
+inline constexpr std::string_view ParseUsage = "Verwendung: brumo parse <datei.brm>";
+inline constexpr std::string_view CheckUsage = "Verwendung: brumo check <datei.brm>";
+inline constexpr std::string_view LexJsonHelp = "Tokens als JSON ausgeben";
+
 // The flag parser's own messages and listing.
 inline constexpr std::string_view FlagUndefined = "Flag nicht definiert: -%s";
 inline constexpr std::string_view FlagNeedsValue = "Flag braucht einen Wert: -%s";

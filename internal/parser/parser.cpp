@@ -3,7 +3,6 @@
 #include "internal/parser/parser.h"
 
 #include "internal/base/format.h"
-#include "internal/base/quote.h"
 #include "internal/parser/messages.h"
 
 namespace brumo::parser {
@@ -26,7 +25,7 @@ ParseError Parser::unexpected(std::string_view format) const {
 ParseResult<const Token*> Parser::expect(TokenType type, std::string_view what) {
   const Token& t = peek();
   if (t.Type != type) {
-    return errorAt(t.Pos, base::Format(msg::Expected, what, PrintedName(t.Type), base::Quote(t.Value)));
+    return errorAt(t.Pos, base::Format(msg::Expected, what, PrintedName(t.Type), t.Value));
   }
   advance();
   return &t;

@@ -3,7 +3,6 @@
 #include "internal/parser/parser.h"
 
 #include "internal/base/format.h"
-#include "internal/base/quote.h"
 #include "internal/parser/messages.h"
 
 namespace brumo::parser {
@@ -265,7 +264,7 @@ ParseResult<std::unique_ptr<FunctionDecl>> Parser::parseMethod() {
   advance();
   const Token& name = peek();
   if (name.Type != TokenIdent && name.Type != TokenNeu) {
-    return errorAt(name.Pos, base::Format(msg::MethodNameExpected, PrintedName(name.Type), base::Quote(name.Value)));
+    return errorAt(name.Pos, base::Format(msg::MethodNameExpected, PrintedName(name.Type), name.Value));
   }
   decl->Name = name.Value;
   advance();

@@ -3,7 +3,6 @@
 #include "internal/parser/parser.h"
 
 #include "internal/base/format.h"
-#include "internal/base/quote.h"
 #include "internal/parser/messages.h"
 
 #include <array>
@@ -58,9 +57,19 @@ ParseResult<ExpressionPtr> Parser::parseExpression(int minPrec) {
 }
 
 ParseResult<ExpressionPtr> Parser::continueExpression(ExpressionPtr left, int minPrec) {
+  // Each operator taken puts the tree so far one level deeper, so a long
+  // chain such as 1+1+...+1 counts against the nesting limit like brackets.
+  int chain = 0;
+  struct ChainGuard {
+    int& depth;
+    int& chain;
+    ~ChainGuard() { depth -= chain; }
+  } guard{depth, chain};
   for (;;) {
     int prec = precedenceOf(peek().Type);
     if (minPrec >= prec) return left;
+    ++chain;
+    if (++depth > MaxNesting) return errorAt(peek().Pos, base::Format(msg::NestingTooDeep, MaxNesting));
     auto next = parseInfix(std::move(left));
     if (!next) return next;
     left = std::move(*next);
@@ -102,7 +111,7 @@ ParseResult<ExpressionPtr> Parser::parsePrefix() {
     case TokenSuper: return parseSuper();
     case TokenRange: return parsePrefixRange();
     default:
-      return errorAt(t.Pos, base::Format(msg::ExpressionExpected, PrintedName(t.Type), base::Quote(t.Value)));
+      return errorAt(t.Pos, base::Format(msg::ExpressionExpected, PrintedName(t.Type), t.Value));
   }
 }
 
@@ -465,7 +474,7 @@ ParseResult<ExpressionPtr> Parser::parseIndex(ExpressionPtr left) {
 ParseResult<const Token*> Parser::consumeMemberName(std::string_view after) {
   const Token& t = peek();
   if (t.Type != TokenIdent && !IsKeyword(t.Type)) {
-    return errorAt(t.Pos, base::Format(msg::MemberNameExpected, after, PrintedName(t.Type), base::Quote(t.Value)));
+    return errorAt(t.Pos, base::Format(msg::MemberNameExpected, after, PrintedName(t.Type), t.Value));
   }
   advance();
   return &t;
