@@ -167,17 +167,26 @@ static void appendScalar(std::string& out, const Value& v) {
 
 namespace {
 // Writes lists and maps recursively, keeping the containers on the current
-// path so that one met again (a container holding itself) is noticed.
+// path so that one met again (a container holding itself) is noticed. With
+// a byte limit it stops as soon as the limit is reached, so a huge or
+// self-containing value costs no more than the limit.
 class DisplayWriter {
  public:
-  explicit DisplayWriter(std::string& out, bool strict) : out(out), strict(strict) {}
+  DisplayWriter(std::string& out, bool strict, size_t limit = 0)
+      : out(out), strict(strict), limit(limit) {}
 
-  // False when the strict writer met a cycle or the depth limit; the error
-  // text is then in `failure`.
+  // False when the strict writer met a cycle or the depth limit (the error
+  // text is then in `failure`) or when the byte limit was reached (`cut`).
   bool Write(const Value& v, int depth) {
+    if (v.IsString()) return put(v.Text());
     if (!v.IsList() && !v.IsMap()) {
-      appendScalar(out, v);
-      return true;
+      if (limit == 0) {
+        appendScalar(out, v);
+        return true;
+      }
+      std::string text;
+      appendScalar(text, v);
+      return put(text);
     }
     const void* rec = v.RecordPointer();
     if (onPath(rec)) {
@@ -185,58 +194,86 @@ class DisplayWriter {
         failure = base::Format(msg::DisplaySelfContaining, TypeName(v));
         return false;
       }
-      out += v.IsList() ? "[...]" : "{...}";
-      return true;
+      return put(v.IsList() ? "[...]" : "{...}");
     }
     if (depth >= MaxNesting) {
       if (strict) {
         failure = base::Format(msg::DisplayTooDeep, MaxNesting);
         return false;
       }
-      out += v.IsList() ? "[...]" : "{...}";
-      return true;
+      return put(v.IsList() ? "[...]" : "{...}");
     }
     path.push_back(rec);
     if (!pathSet.empty()) pathSet.insert(rec);
     bool ok = v.IsList() ? writeList(*v.AsList(), depth) : writeMap(*v.AsMap(), depth);
     path.pop_back();
-    if (pathSet.size() > 0) pathSet.erase(rec);
+    if (!pathSet.empty()) pathSet.erase(rec);
     return ok;
   }
 
   std::string failure;
+  bool cut = false;
 
  private:
-  bool writeElement(const Value& v, int depth) {
-    if (v.IsString()) {
-      out += base::Quote(v.Text());
+  // Appends `s`, or as much of it as the limit allows, ending on a whole
+  // code point; false once the limit is reached.
+  bool put(std::string_view s) {
+    if (limit == 0) {
+      out += s;
       return true;
     }
+    size_t room = limit > out.size() ? limit - out.size() : 0;
+    if (s.size() <= room) {
+      out += s;
+      return true;
+    }
+    size_t n = room;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n--;
+    out.append(s.substr(0, n));
+    cut = true;
+    return false;
+  }
+
+  // Only a prefix of a long text is quoted when a limit is set: the
+  // escapes at most quadruple it, and the rest is cut anyway.
+  bool putQuoted(std::string_view s) {
+    if (limit != 0 && s.size() > limit) {
+      size_t n = limit;
+      while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n--;
+      s = s.substr(0, n);
+      cut = true;
+      std::string q = base::Quote(s);
+      q.pop_back();  // no closing quote: the text goes on
+      put(q);
+      return false;
+    }
+    return put(base::Quote(s));
+  }
+
+  bool writeElement(const Value& v, int depth) {
+    if (v.IsString()) return putQuoted(v.Text());
     return Write(v, depth + 1);
   }
 
   bool writeList(const List& l, int depth) {
-    out += '[';
+    if (!put("[")) return false;
     for (size_t i = 0; i < l.Items.size(); i++) {
-      if (i > 0) out += ", ";
+      if (i > 0 && !put(", ")) return false;
       if (!writeElement(l.Items[i], depth)) return false;
     }
-    out += ']';
-    return true;
+    return put("]");
   }
 
   bool writeMap(const Map& m, int depth) {
-    out += '{';
+    if (!put("{")) return false;
     bool first = true;
     for (const Map::Entry& e : m.Entries()) {
-      if (!first) out += ", ";
+      if (!first && !put(", ")) return false;
       first = false;
-      out += base::Quote(e.Key->View());
-      out += ": ";
+      if (!putQuoted(e.Key->View()) || !put(": ")) return false;
       if (!writeElement(e.Val, depth)) return false;
     }
-    out += '}';
-    return true;
+    return put("}");
   }
 
   // Short paths are searched directly; long ones get a hash set so deep
@@ -256,6 +293,7 @@ class DisplayWriter {
 
   std::string& out;
   bool strict;
+  size_t limit;  // 0: none
   // The containers being written; they stay reachable through the value
   // being displayed, which the caller holds.
   std::vector<const void*> path;
@@ -278,6 +316,15 @@ void AppendDisplay(std::string& out, const Value& v) {
 std::string Display(const Value& v) {
   std::string out;
   AppendDisplay(out, v);
+  return out;
+}
+
+std::string DisplayPrefix(const Value& v, size_t maxBytes, bool& cut) {
+  assert(maxBytes > 0 && "a prefix needs room");
+  std::string out;
+  DisplayWriter w(out, false, maxBytes);
+  w.Write(v, 0);
+  cut = w.cut;
   return out;
 }
 

@@ -391,6 +391,10 @@ base::Result<std::string> DisplayText(const Value& v);
 std::string Display(const Value& v);
 // Display appended to `out`.
 void AppendDisplay(std::string& out, const Value& v);
+// The start of Display(v), at most `maxBytes` bytes and ending on a whole
+// code point; `cut` tells whether anything was left out. Costs time and
+// memory in proportion to maxBytes, however large the value is.
+std::string DisplayPrefix(const Value& v, size_t maxBytes, bool& cut);
 // The shared type value for `typ`, or a new Type named after the value.
 Value TypeValueFor(const Value& v);
 
