@@ -7,6 +7,7 @@
 #include "internal/parser/ast.h"
 #include "internal/platform/platform.h"
 #include "internal/runtime/interpreter.h"
+#include "internal/runtime/snapshot.h"
 
 #include <memory>
 
@@ -48,12 +49,25 @@ base::Result<void> runRun(Args args) {
   interp->SetUserArgs(std::vector<std::string>(args.begin() + static_cast<ptrdiff_t>(source) + 1, args.end()));
   interp->SetIdeModus(*ide);
 
-  // Neither the bytecode machine nor the snapshot is part of this build:
-  // refuse clearly instead of pretending.
+  // The bytecode machine is not part of this build: refuse clearly
+  // instead of pretending.
   if (*vm) return base::Error(std::string(msg::run::VmUnavailable));
-  if (*emitVars) return base::Error(std::string(msg::run::EmitVarsUnavailable));
+
+  // Only names declared from here on appear in the snapshot.
+  runtime::GlobalNames before;
+  if (*emitVars) before = runtime::SnapshotGlobalNames(*interp->Globals());
 
   auto result = interp->Run(**program);
+  // The snapshot comes also after a failed run, before the error.
+  if (*emitVars) {
+    const auto& origins = interp->OriginOfTopLevel();
+    auto origin = [&origins](std::string_view name) -> std::optional<lexer::Position> {
+      auto it = origins.find(name);
+      if (it == origins.end()) return std::nullopt;
+      return it->second;
+    };
+    platform::WriteStdout(runtime::MarshalVars(runtime::EmitVarsSince(*interp->Globals(), before, origin)));
+  }
   if (!result) {
     platform::WriteStderr(result.error().Text() + "\n");
     return base::Error(std::string(msg::run::RuntimeFailed));
