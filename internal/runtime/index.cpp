@@ -37,7 +37,7 @@ static Value textOf(std::string_view cluster) {
   return NewString(cluster);
 }
 
-EvalResult<Value> ReadFromIndex(const Value& target, const Value& index, const lexer::Position& pos) {
+EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index, const lexer::Position& pos) {
   switch (target.Kind()) {
     case ValueKind::List: {
       auto i = PositionValue(index, msg::ListIndexWord, pos);

@@ -20,7 +20,17 @@ EvalResult<int64_t> PositionValue(const Value& v, std::string_view word, const l
 // The element of a list or text at a position, or a map's value under
 // exactly that key (nichts when absent). Positions outside the target are
 // catchable errors. Reading a list or map allocates nothing.
-EvalResult<Value> ReadFromIndex(const Value& target, const Value& index, const lexer::Position& pos);
+EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index, const lexer::Position& pos);
+inline EvalResult<Value> ReadFromIndex(const Value& target, const Value& index,
+                                       const lexer::Position& pos) {
+  // The common case, a list and a small position inside it, stays inline.
+  if (target.IsList() && index.IsSmallGanz()) {
+    const ValueVector& items = target.AsList()->Items;
+    auto i = static_cast<uint64_t>(index.AsSmallGanz());
+    if (i < items.size()) return items[i];
+  }
+  return ReadFromIndexSlow(target, index, pos);
+}
 
 // Replaces a list element or sets a map key (a new key goes last); returns
 // the new value. A list never grows; a failed write changes nothing.
