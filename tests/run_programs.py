@@ -11,6 +11,8 @@ A case is NAME.brm with, beside it, only the files it needs:
                standard error must match (for texts of the platform)
   NAME.exit    expected exit code (default: 0)
 Every case runs in its own folder, so file names in messages are relative.
+Files below a folder whose name starts with "_" are no cases: they are the
+module files that cases load (for example with --base-dir=_module).
 Cases that run a program ("run %f ...") run under every engine below.
 """
 import argparse
@@ -130,6 +132,8 @@ def main():
     skipped = 0
     for brm in sorted(root.rglob("*.brm")):
         rel = str(brm.relative_to(root))
+        if any(part.startswith("_") for part in brm.relative_to(root).parts[:-1]):
+            continue
         if opts.filter and not any(f in rel for f in opts.filter):
             continue
         args = case_args(brm)

@@ -100,6 +100,13 @@ EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& 
   return CallBoundMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
 }
 
+// A failure of the text form: positioned when the caller has a position,
+// else (sag, als_text) a plain error that shows its message alone.
+static EvalError displayFailure(const lexer::Position& pos, std::string text) {
+  if (pos.Line == 0) return EvalError(base::Error(std::move(text)));
+  return Errorf(pos, text);
+}
+
 base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& v,
                                                                    const lexer::Position& pos) {
   if (v.Kind() == ValueKind::Instance) {
@@ -110,13 +117,13 @@ base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& 
       if (!r) return std::move(r).error();
       if (r->IsString()) return std::string(r->Text());
       std::string_view cls = inst->Class ? inst->Class->Name : imsg::InstanceWord;
-      return Fail(pos, imsg::MagicTextResult, cls, TypeName(*r));
+      return displayFailure(pos, base::Format(imsg::MagicTextResult, cls, TypeName(*r)));
     }
     return Display(v);
   }
   if (v.IsString()) return std::string(v.Text());
   auto t = DisplayText(v);
-  if (!t) return Errorf(pos, t.error().Text());
+  if (!t) return displayFailure(pos, t.error().Text());
   return std::move(*t);
 }
 

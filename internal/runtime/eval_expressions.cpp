@@ -188,7 +188,7 @@ EvalResult<Value> Interpreter::evalAssignment(const parser::Assignment& e, Envir
     if (!v) return v;
     return writeToTarget(*e.Target, *v, env);
   }
-  if (op == "??=") {
+  if (op == "?\?=") {
     auto cur = evalExpression(*e.Target, env);
     if (!cur) return cur;
     if (!cur->IsNil()) return cur;
