@@ -19,7 +19,5 @@ inline constexpr std::string_view HelpBaseDir =
 inline constexpr std::string_view RuntimeFailed = "Laufzeit-Fehler";
 inline constexpr std::string_view VmUnavailable =
     "--vm: die Bytecode-VM ist in diesem Build nicht verfügbar";
-inline constexpr std::string_view EmitVarsUnavailable =
-    "--emit-vars: der Variablen-Snapshot ist in diesem Build nicht verfügbar";
 
 }  // namespace brumo::cmd::msg::run
