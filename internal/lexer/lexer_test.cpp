@@ -1,0 +1,186 @@
+// Unit tests of token names, keywords, error texts and the lexer's rules.
+#include "internal/lexer/lexer.h"
+
+#include "internal/base/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace brumo::lexer {
+namespace {
+
+class LexerTest : public testing::Test {
+ protected:
+  void SetUp() override { InitKeywords(); }
+};
+
+// The kinds of all tokens as printed names joined by blanks, or the error.
+std::string kinds(std::string_view source) {
+  std::u32string text = base::DecodeUTF8(source);
+  Lexer lexer("t.brm", text);
+  auto tokens = lexer.Tokenize();
+  if (!tokens) return tokens.error().Error();
+  std::string out;
+  for (const Token& t : *tokens) {
+    if (!out.empty()) out += ' ';
+    out += String(t.Type);
+  }
+  return out;
+}
+
+TEST_F(LexerTest, TokenTypeNames) {
+  struct Case {
+    int type;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {0, "ILLEGAL"}, {24, "COALESCE_ASSIGN"}, {36, "SPREAD"},          {48, "FUER"},
+      {75, "SUPER"},  {76, "TokenType(76)"},   {-1, "TokenType(-1)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(String(static_cast<TokenType>(c.type)), c.want);
+  }
+  for (int t = 0; t < TokenTypeCount; ++t) {
+    EXPECT_EQ(IsKeyword(static_cast<TokenType>(t)), t >= 39) << t;
+  }
+}
+
+TEST_F(LexerTest, KeywordsMatchExactly) {
+  struct Case {
+    std::string_view word;
+    TokenType want;
+  };
+  const Case cases[] = {
+      {"für", TokenFuer},    {"fuer", TokenIdent},      {"Für", TokenIdent},
+      {"FÜR", TokenIdent},   {"öffentlich", TokenOeffentlich}, {"oeffentlich", TokenIdent},
+      {"prüfe", TokenPruefe}, {"sag", TokenIdent},       {"div", TokenDiv},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LookupKeyword(c.word), c.want) << c.word;
+  }
+}
+
+TEST(NormalizeIdent, ReplacesOnlySmallSharpS) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"größe", "grösse"}, {"straße_maß", "strasse_mass"}, {"gross", "gross"}, {"", ""},
+      {"GRÖẞE", "GRÖẞE"},  // the capital sharp s stays
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NormalizeIdent(c.in), c.want) << c.in;
+  }
+}
+
+TEST(LexErrorText, PrettyPrintShowsLineAndCaret) {
+  struct Case {
+    std::string_view source;
+    int64_t line, column;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"abc", 1, 1, "f:1:1: m\n    abc\n    ^\n"},
+      {"x\n\tä b\r\ny", 2, 4, "f:2:4: m\n    \tä b\r\n       ^\n"},
+      {"x\n\ny", 2, 1, "f:2:1: m\n"},  // an empty line shows no source
+      {"x\n", 2, 1, "f:2:1: m\n"},     // past the last line feed
+      {"x", 5, 1, "f:5:1: m\n"},
+  };
+  for (const Case& c : cases) {
+    LexError e{Position{"f", c.line, c.column}, "m", base::DecodeUTF8(c.source)};
+    EXPECT_EQ(e.PrettyPrint(), c.want) << c.source;
+  }
+}
+
+TEST_F(LexerTest, LineFeedRule) {
+  struct Case {
+    std::string_view source, want;
+  };
+  const Case cases[] = {
+      {"", "EOF"},
+      {"\n", "NEWLINE EOF"},
+      {"a\n\n\nb", "IDENT NEWLINE NEWLINE NEWLINE IDENT EOF"},
+      {"f(a,\nb)", "IDENT LPAREN IDENT COMMA IDENT RPAREN EOF"},
+      {"[1\n2]", "LBRACKET NUMBER NUMBER RBRACKET EOF"},
+      {"{\na\n}", "LBRACE NEWLINE IDENT NEWLINE RBRACE EOF"},
+      {"f(funktion() {\na\n})", "IDENT LPAREN FUNKTION LPAREN RPAREN LBRACE NEWLINE IDENT NEWLINE RBRACE RPAREN EOF"},
+      {"a +\n// c\n/* d */\n\nb", "IDENT PLUS IDENT EOF"},
+      {"a und\nb ??\nc", "IDENT UND IDENT COALESCE IDENT EOF"},
+      {"a +\n/// doc\nb", "IDENT PLUS DOC_COMMENT NEWLINE IDENT EOF"},
+      {"a nicht\nb ...\nc :\nd", "IDENT NICHT NEWLINE IDENT SPREAD NEWLINE IDENT COLON NEWLINE IDENT EOF"},
+      {"a\n.m()", "IDENT NEWLINE DOT IDENT LPAREN RPAREN EOF"},
+      {"x ) ] \n y", "IDENT RPAREN RBRACKET NEWLINE IDENT EOF"},  // a stray closer pops nothing
+      {"1..5 1.x 1.2.3 2fach 3f", "NUMBER RANGE NUMBER NUMBER DOT IDENT NUMBER DOT NUMBER NUMBER IDENT NUMBER EOF"},
+      {"\"\"\"a\"\"\"\"b\"", "STRING STRING EOF"},
+      {"%= a ?.b ?\?= c", "PERCENT ASSIGN IDENT SAFE_DOT IDENT COALESCE_ASSIGN IDENT EOF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kinds(c.source), c.want) << c.source;
+  }
+}
+
+TEST_F(LexerTest, TokenTextsAndPositions) {
+  std::u32string text = base::DecodeUTF8("/// a\n  ///   b\n///\nx \"\\{y}\\u{41}\\u{00000042}\" \"\"\"\\n\n\"\"\" z");
+  Lexer lexer("t.brm", text);
+  auto tokens = lexer.Tokenize();
+  ASSERT_TRUE(tokens.ok());
+  struct Want {
+    TokenType type;
+    std::string_view value;
+    int64_t line, column;
+  };
+  const Want want[] = {
+      {TokenDocComment, "a\n  b\n", 1, 1}, {TokenNewline, "\n", 3, 4}, {TokenIdent, "x", 4, 1},
+      {TokenString, "\x01y}AB", 4, 3},     {TokenString, "\\n\n", 4, 28}, {TokenIdent, "z", 5, 5},
+      {TokenEOF, "", 5, 6},
+  };
+  ASSERT_EQ(tokens->size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const Token& t = (*tokens)[i];
+    EXPECT_EQ(t.Type, want[i].type) << i;
+    EXPECT_EQ(t.Value, want[i].value) << i;
+    EXPECT_EQ(t.Pos, (Position{"t.brm", want[i].line, want[i].column})) << i;
+  }
+}
+
+TEST_F(LexerTest, ErrorsWithPositions) {
+  struct Case {
+    std::string_view source, want;
+  };
+  const Case cases[] = {
+      {"a /* b", "t.brm:1:3: Block-Kommentar wurde nicht geschlossen (*/ erwartet)"},
+      {"0b2", "t.brm:1:3: Zahl benötigt mindestens eine Binär-Ziffer (0 oder 1) nach dem Präfix"},
+      {"0o ", "t.brm:1:3: Zahl benötigt mindestens eine Oktal-Ziffer (0-7) nach dem Präfix"},
+      {"0x", "t.brm:1:3: Zahl benötigt mindestens eine Hexadezimal-Ziffer (0-9, a-f) nach dem Präfix"},
+      {"1e+", "t.brm:1:4: Exponent muss mindestens eine Ziffer enthalten"},
+      {"3eier", "t.brm:1:3: Exponent muss mindestens eine Ziffer enthalten"},
+      {"x = \"ab", "t.brm:1:5: Text wurde nicht geschlossen (\" fehlt)"},
+      {"\"ab\ncd\"", "t.brm:1:1: Text wurde nicht geschlossen, bevor die Zeile endete (\" fehlt)"},
+      {"\"a{b\n}\"", "t.brm:1:1: Interpolation in Text wurde nicht geschlossen (} fehlt)"},
+      {"\"a{b", "t.brm:1:1: Interpolation in Text wurde nicht geschlossen (} fehlt)"},
+      {"\n \"\"\"ab\"\"", "t.brm:2:2: mehrzeiliger Text wurde nicht geschlossen (\"\"\" fehlt)"},
+      {"\"ab\\", "t.brm:1:4: Backslash am Ende des Texts ohne Escape-Zeichen"},
+      {"\"ä\\q\"", "t.brm:1:3: unbekannte Escape-Sequenz: \\q"},
+      {"\"\\u41\"", "t.brm:1:2: Unicode-Escape erwartet \\u{XXXX}"},
+      {"\"\\u{41", "t.brm:1:2: Unicode-Escape \\u{...} wurde nicht geschlossen"},
+      {"\"\\u{4G}\"", "t.brm:1:6: ungültiges Hex-Zeichen in \\u{...}: G"},
+      {"\"\\u{}\"", "t.brm:1:2: leerer Unicode-Escape \\u{}"},
+      {"\"\\u{D800}\"", "t.brm:1:2: ungültiger Unicode-Codepoint: U+D800"},
+      {"\"\\u{0110000}\"", "t.brm:1:2: ungültiger Unicode-Codepoint: U+110000"},
+      {"\"\\u{123456789abcdef01}\"", "t.brm:1:2: ungültiger Unicode-Codepoint: U+123456789ABCDEF01"},
+      {"a ! b", "t.brm:1:3: unerwartetes ! — meintest du !=?"},
+      {"a ? b", "t.brm:1:3: unerwartetes ? — meintest du ?. oder ???"},
+      {"a && b", "t.brm:1:3: unbekanntes Zeichen: '&'"},
+      {"\xEF\xBB\xBFx", "t.brm:1:1: unbekanntes Zeichen: '\\ufeff'"},
+      {"\u00A0", "t.brm:1:1: unbekanntes Zeichen: '\\u00a0'"},
+      {"x\f", "t.brm:1:2: unbekanntes Zeichen: '\\f'"},
+      {"\xD9\xA3", "t.brm:1:1: unbekanntes Zeichen: '٣'"},  // a digit of another script cannot begin a name
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kinds(c.source), c.want) << c.source;
+  }
+}
+
+}  // namespace
+}  // namespace brumo::lexer

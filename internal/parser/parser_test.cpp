@@ -1,0 +1,238 @@
+// Unit tests of the parser: syntax errors with their positions, and the
+// shape of trees where the tree text does not show it.
+#include "internal/parser/parser.h"
+
+#include "internal/base/utf8.h"
+#include "internal/lexer/lexer.h"
+
+#include <gtest/gtest.h>
+
+namespace brumo::parser {
+namespace {
+
+class ParserTest : public testing::Test {
+ protected:
+  void SetUp() override { lexer::InitKeywords(); }
+
+  // The program, or null with `error` set to the lexical or syntax error.
+  std::unique_ptr<Program> parse(std::string_view source) {
+    text = base::DecodeUTF8(source);
+    lexer::Lexer lex("t.brm", text);
+    auto tokens = lex.Tokenize();
+    if (!tokens) {
+      error = tokens.error().Error();
+      return nullptr;
+    }
+    Parser p("t.brm", std::move(*tokens));
+    auto program = p.Parse();
+    if (!program) {
+      error = program.error().Error();
+      return nullptr;
+    }
+    error.clear();
+    return std::move(*program);
+  }
+  // The only statement's expression.
+  const Expression* expr(std::string_view source) {
+    program = parse(source);
+    if (program == nullptr || program->Statements.size() != 1) return nullptr;
+    auto* s = As<ExpressionStatement>(program->Statements[0].get());
+    return s == nullptr ? nullptr : s->Expression.get();
+  }
+
+  std::u32string text;
+  std::string error;
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(ParserTest, SyntaxErrors) {
+  struct Case {
+    std::string_view source, want;
+  };
+  const Case cases[] = {
+      {"nimm a = 1 nimm b = 2", "1:12: Zeilenumbruch oder ; nach Anweisung erwartet, aber NIMM gefunden"},
+      {"wenn x\n{}", "1:7: erwartet { am Block-Anfang, aber NEWLINE gefunden (\"\\n\")"},
+      {"funktion f() {\n  wenn x {\n", "2:10: Block wurde nicht geschlossen (} fehlt)"},
+      {"sag 1\n/// d\nsag 2", "2:1: Doc-Kommentar (///) muss direkt vor einer Deklaration (funktion, klasse, nimm, fest, teile) stehen"},
+      {"sag 1\n/// d\n\nnimm x = 1", "2:1: Doc-Kommentar (///) darf nicht durch eine Leerzeile von der Deklaration getrennt sein"},
+      {"prüfe x { ; }", "1:11: fall, standard oder } erwartet, aber SEMICOLON gefunden"},
+      {"versuche {}\nfange e {}", "1:12: erwartet fange nach versuche-Block, aber NEWLINE gefunden (\"\\n\")"},
+      {"sag(1) 2", "1:8: Zeilenumbruch oder ; nach Anweisung erwartet, aber NUMBER gefunden"},
+      {"x = sag 5", "1:9: Zeilenumbruch oder ; nach Anweisung erwartet, aber NUMBER gefunden"},
+      {"sag [1, 2]", "1:7: erwartet ] nach Index, aber COMMA gefunden (\",\")"},
+      {"sag {\"a\": 1}", "1:5: Zeilenumbruch oder ; nach Anweisung erwartet, aber LBRACE gefunden"},
+      {"springe 2", "1:9: Zeilenumbruch oder ; nach Anweisung erwartet, aber NUMBER gefunden"},
+      {"wirf", "1:5: Ausdruck erwartet, aber EOF gefunden (\"\")"},
+      {"nimm x", "1:7: erwartet = nach Variablen-Name, aber EOF gefunden (\"\")"},
+      {"fest 1 = 2", "1:6: erwartet Konstanten-Name, aber NUMBER gefunden (\"1\")"},
+      {"nimm [...r, a] = x", "1:7: ...rest muss der letzte Eintrag im Listen-Pattern sein"},
+      {"nimm [...] = x", "1:10: erwartet Name nach ... im Listen-Pattern, aber RBRACKET gefunden (\"]\")"},
+      {"nimm {a = 1} = k", "1:9: Standardwerte im Karten-Pattern ({name = 0}) sind in v1 nicht erlaubt — siehe docs/destructuring.md §3.4"},
+      {"nimm {a: b} = k", "1:8: Umbenennen im Karten-Pattern ({name: n}) ist in v1 nicht erlaubt — siehe docs/destructuring.md §3.4"},
+      {"nimm {a: {b}} = k", "1:8: Verschachteltes Karten-Pattern (V3) ist in v1 nicht erlaubt — siehe docs/destructuring.md §3.4"},
+      {"teile nimm [a] = x", "1:1: teile mit Destrukturierung ist in v1 nicht erlaubt (V6) — siehe docs/destructuring.md §6"},
+      {"teile sag", "1:7: nach 'teile' wird 'funktion', 'fest', 'nimm' oder 'klasse' erwartet, aber IDENT gefunden"},
+      {"funktion f(...a, b) {}", "1:16: rest-Parameter (...) muss der letzte Parameter sein"},
+      {"funktion f(...a = 1) {}", "1:17: erwartet ) nach Parameter-Liste, aber ASSIGN gefunden (\"=\")"},
+      {"funktion f([a]) {}", "1:12: Listen-Pattern in Funktionsparametern ist in v1 nicht erlaubt (V4) — siehe docs/destructuring.md §3.4"},
+      {"funktion (x) { }", "1:10: erwartet Funktions-Name, aber LPAREN gefunden (\"(\")"},
+      {"f = funktion {}", "1:14: erwartet ( nach Funktions-Name, aber LBRACE gefunden (\"{\")"},
+      {"klasse A { funktion f() {} funktion g() {} }", "1:28: Zeilenumbruch oder ; nach Anweisung erwartet, aber FUNKTION gefunden"},
+      {"klasse A { nimm x = 1 }", "1:12: Methode (funktion ...) oder } erwartet, aber NIMM gefunden"},
+      {"klasse A { öffentlich funktion f() {} }", "1:12: Methode (funktion ...) oder } erwartet, aber OEFFENTLICH gefunden"},
+      {"klasse A {\n/// m\n}", "2:1: Doc-Kommentar (///) in Klassen-Body muss vor einer Methode (funktion ...) stehen"},
+      {"klasse A {\n/// m\n\nfunktion f() {}\n}", "2:1: Doc-Kommentar (///) darf nicht durch eine Leerzeile von der Methode getrennt sein"},
+      {"klasse A { funktion 5() {} }", "1:21: erwartet Methoden-Name, aber NUMBER gefunden (\"5\")"},
+      {"x = [1,,2]", "1:8: Ausdruck erwartet, aber COMMA gefunden (\",\")"},
+      {"x = [1 2]", "1:8: erwartet ] zum Schließen der Liste, aber NUMBER gefunden (\"2\")"},
+      {"x = {a\n: 1}", "1:7: erwartet : nach Karten-Schlüssel, aber NEWLINE gefunden (\"\\n\")"},
+      {"x = (1", "1:7: erwartet ) zum Schließen der Klammer, aber EOF gefunden (\"\")"},
+      {"f(a: 1)", "1:4: erwartet ) nach Argument-Liste, aber COLON gefunden (\":\")"},
+      {"f(,)", "1:3: Ausdruck erwartet, aber COMMA gefunden (\",\")"},
+      {"x = a[i, j]", "1:8: erwartet ] nach Index, aber COMMA gefunden (\",\")"},
+      {"x = super", "1:5: super darf nur als Methoden-Aufruf verwendet werden (super.<name>(...))"},
+      {"x = super.m", "1:12: super.<name> muss aufgerufen werden — '(' fehlt"},
+      {"x = super.5()", "1:11: Methoden-Name nach 'super.' erwartet"},
+      {"x = neu K", "1:10: erwartet ( nach Klassen-Name, aber EOF gefunden (\"\")"},
+      {"x = neu K(1,)", "1:13: Ausdruck erwartet, aber RPAREN gefunden (\")\")"},
+      {"x = neu wenn()", "1:9: erwartet Klassen-Name nach neu, aber WENN gefunden (\"wenn\")"},
+      {"x = neu m.5()", "1:11: erwartet Klassen-Name nach modul., aber NUMBER gefunden (\"5\")"},
+      {"x = obj.5", "1:9: erwartet Member-Name nach ., aber NUMBER gefunden (\"5\")"},
+      {"x = obj?.\"a\"", "1:10: erwartet Member-Name nach ?., aber STRING gefunden (\"a\")"},
+      {"x = a ?? b oder c", "1:12: oder und ?? ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) oder c oder a ?? (b oder c) schreiben"},
+      {"x = a oder b ?? c", "1:14: ?? und oder ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) oder c oder a ?? (b oder c) schreiben"},
+      {"x = a ?? b und c", "1:7: ?? und und ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) und c oder a ?? (b und c) schreiben"},
+      {"5 = x", "1:3: ungültiges Zuweisungs-Ziel (Number); erwartet wird ein Name, Index- oder Member-Ausdruck"},
+      {"a[1..2] = x", "1:9: ungültiges Zuweisungs-Ziel (Slice); erwartet wird ein Name, Index- oder Member-Ausdruck"},
+      {"f() = 1", "1:5: ungültiges Zuweisungs-Ziel (Call); erwartet wird ein Name, Index- oder Member-Ausdruck"},
+      {"wenn a und x = 5 {}", "1:14: ungültiges Zuweisungs-Ziel (LogicalOp); erwartet wird ein Name, Index- oder Member-Ausdruck"},
+      {"wenn nicht (x = 5) {}", "1:15: `=` ist eine Zuweisung, kein Vergleich — meintest du `==`? In einer Bedingung darf nichts zugewiesen werden (`wenn x = 5` setzt x auf 5, statt zu prüfen, ob x gleich 5 ist)."},
+      {"prüfe x = 5 {}", "1:9: `=` ist eine Zuweisung, kein Vergleich — meintest du `prüfe x`? Nach `prüfe` steht der Wert, der geprüft wird; die Vergleiche stehen in den `fall`-Zweigen (`prüfe x = 5` setzt x auf 5 und prüft dann 5 — egal, was vorher in x stand)."},
+      {"prüfe x { fall 1, y += 5 {} }", "1:21: `=` ist eine Zuweisung, kein Vergleich. Ein `fall`-Wert ist der Wert, mit dem verglichen wird (`fall y = 5` setzt y auf 5 und vergleicht dann gegen 5 — egal, was vorher in y stand)."},
+      {"x = \"{}\"", "1:5: Fehler in Interpolation {}: t.brm:1:1: Ausdruck erwartet, aber EOF gefunden (\"\")"},
+      {"x = \"{a b}\"", "1:5: Fehler in Interpolation {a b}: unerwartete Token nach Ausdruck: IDENT"},
+      {"x = \"Summe: {a +}\"", "1:5: Fehler in Interpolation {a +}: t.brm:1:4: Ausdruck erwartet, aber EOF gefunden (\"\")"},
+      {"x = \"{\n}\"", "1:5: Interpolation in Text wurde nicht geschlossen (} fehlt)"},
+      {"x = \"\"\"{\n\"\"\"", "1:5: Interpolation in Text wurde nicht geschlossen (} fehlt)"},
+      {"x = \"\"\"{\nx}\"\"\"", "1:5: Fehler in Interpolation {\nx}: t.brm:1:1: Ausdruck erwartet, aber NEWLINE gefunden (\"\\n\")"},
+      {"x = \"{\\u{1}}\"", "1:5: Fehler in Interpolation {\x01}: t.brm:1:1: unbekanntes Zeichen: '\\x01'"},
+  };
+  for (const Case& c : cases) {
+    parse(c.source);
+    EXPECT_EQ(error, "t.brm:" + std::string(c.want)) << c.source;
+  }
+}
+
+TEST_F(ParserTest, NumberLiterals) {
+  struct Case {
+    std::string_view text;
+    NumberKind kind;
+    std::string_view raw;
+  };
+  const Case cases[] = {
+      {"42", NumberKindGanz, "42"},      {"1_000_000", NumberKindGanz, "1000000"},
+      {"3.14", NumberKindDezimal, "3.14"}, {"0.1_5", NumberKindDezimal, "0.15"},
+      {"1e10", NumberKindKomma, "1e10"},  {"2.5E-3", NumberKindKomma, "2.5E-3"},
+      {"7f", NumberKindKomma, "7"},       {"2.5f", NumberKindKomma, "2.5"},
+      {"1e5f", NumberKindKomma, "1e5"},   {"0x1f", NumberKindGanz, "0x1f"},
+      {"0xE5", NumberKindGanz, "0xE5"},   {"0b1010", NumberKindGanz, "0b1010"},
+      {"0x_FF", NumberKindGanz, "0xFF"},  {"0x_", NumberKindGanz, "0x"},
+  };
+  for (const Case& c : cases) {
+    auto* n = As<NumberLiteral>(expr(c.text));
+    ASSERT_NE(n, nullptr) << c.text << error;
+    EXPECT_EQ(n->Kind, c.kind) << c.text;
+    EXPECT_EQ(n->Raw, c.raw) << c.text;
+  }
+}
+
+TEST_F(ParserTest, ShapesTheTreeTextHides) {
+  // The program sits at its first token, whatever it is.
+  program = parse("");
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->Position, (lexer::Position{"t.brm", 1, 1}));
+  EXPECT_TRUE(program->Statements.empty());
+  program = parse("\n\n/// Modul\nsag 1");
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->Position.Line, 1);
+  EXPECT_EQ(program->Doc, "Modul");
+
+  // Parentheses are recorded only on und, oder and ??.
+  auto* logical = As<LogicalOp>(expr("(a und b)"));
+  ASSERT_NE(logical, nullptr);
+  EXPECT_TRUE(logical->Parenthesized);
+  logical = As<LogicalOp>(expr("a und b"));
+  ASSERT_NE(logical, nullptr);
+  EXPECT_FALSE(logical->Parenthesized);
+  auto* coalesce = As<LogicalOp>(expr("(a ?? b) oder c"));
+  ASSERT_NE(coalesce, nullptr);
+  auto* left = As<CoalesceOp>(coalesce->Left.get());
+  ASSERT_NE(left, nullptr);
+  EXPECT_TRUE(left->Parenthesized);
+  EXPECT_NE(As<Identifier>(expr("((a))")), nullptr);
+
+  // Nodes inside an interpolation count from the first code point after the
+  // brace, in the literal's file.
+  auto* interp = As<InterpolatedString>(expr("\n  \"Summe: {a + b * 2}\""));
+  ASSERT_NE(interp, nullptr);
+  ASSERT_EQ(interp->Parts.size(), 2u);
+  EXPECT_EQ(interp->Position, (lexer::Position{"t.brm", 2, 3}));
+  EXPECT_EQ(interp->Parts[1].Expr->Position, (lexer::Position{"t.brm", 1, 3}));
+  interp = As<InterpolatedString>(expr("\"{a}{b}\""));
+  ASSERT_NE(interp, nullptr);
+  EXPECT_EQ(interp->Parts.size(), 2u);
+
+  // A call without parentheses sits at the statement's first token.
+  auto* call = As<CallExpression>(expr("obj.wert -1"));
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->Position.Column, 1);
+  call = As<CallExpression>(expr("f (1)"));
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->Position.Column, 3);
+
+  // Patterns, parameters, exports and sonstwenn chains.
+  program = parse("/// d\nteile nimm x = 1\nfunktion f(a, {b}, ...c) {}\nwenn a {} sonstwenn b {}");
+  ASSERT_NE(program, nullptr) << error;
+  auto* exported = As<ExportStatement>(program->Statements[0].get());
+  ASSERT_NE(exported, nullptr);
+  EXPECT_EQ(As<VarDecl>(exported->Inner.get())->Doc, "d");
+  auto* fn = As<FunctionDecl>(program->Statements[1].get());
+  ASSERT_NE(fn, nullptr);
+  ASSERT_EQ(fn->Params.size(), 3u);
+  EXPECT_EQ(fn->Params[1].Position.Column, 15);
+  EXPECT_NE(As<MapPattern>(fn->Params[1].Pattern.get()), nullptr);
+  EXPECT_TRUE(fn->Params[2].IsRest);
+  EXPECT_EQ(fn->Params[2].Position.Column, 20);
+  auto* chain = As<IfStatement>(program->Statements[2].get());
+  ASSERT_NE(chain, nullptr);
+  auto* inner = As<IfStatement>(chain->Else.get());
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->Position.Column, 11);
+  EXPECT_EQ(inner->Else, nullptr);
+}
+
+TEST_F(ParserTest, NestingHasALimit) {
+  struct Case {
+    std::string head, unit, tail;
+    int count;
+  };
+  const Case cases[] = {
+      {"x = ", "(", "1", 5000},          {"x = ", "[", "", 5000},
+      {"x = ", "-", "1", 5000},          {"x = 1", "+1", "", 5000},
+      {"x = a", ".b", "", 5000},         {"", "wenn a {", "", 2000},
+      {"x = ", "f(", "", 5000},          {"x = 2", " ^ 2", "", 5000},
+  };
+  for (const Case& c : cases) {
+    std::string source = c.head;
+    for (int i = 0; i < c.count; ++i) source += c.unit;
+    source += c.tail;
+    EXPECT_EQ(parse(source), nullptr) << c.unit;
+    EXPECT_NE(error.find("Verschachtelung zu tief: mehr als 1000 Ebenen sind nicht erlaubt"), std::string::npos)
+        << c.unit << ": " << error;
+  }
+  // A program well inside the limit parses.
+  EXPECT_NE(parse("x = " + std::string(200, '(') + "1" + std::string(200, ')')), nullptr) << error;
+}
+
+}  // namespace
+}  // namespace brumo::parser
