@@ -14,7 +14,7 @@ namespace brumo::runtime {
 // In the stress mode a full collection runs after this many allocations:
 // often enough that a missed root is freed within one small test program,
 // rare enough that the whole end-to-end suite still finishes.
-static constexpr unsigned StressCollectEvery = 500;
+static constexpr unsigned StressCollectEvery = 200;
 
 static bool stressMode() {
   static const bool on = [] {

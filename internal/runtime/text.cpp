@@ -86,12 +86,16 @@ std::optional<std::string_view> GraphemeAt(std::string_view s, int64_t i) {
 }
 
 int64_t GraphemeCount(const String& s) {
-  if (s.OneByteClusters) return static_cast<int64_t>(s.Size);
-  return GraphemeCount(s.View());
+  if (s.ClusterCount < 0) s.ClusterCount = GraphemeCount(s.View());
+  return s.ClusterCount;
 }
 
 std::optional<std::string_view> GraphemeSlice(const String& s, int64_t first, int64_t last) {
-  if (!s.OneByteClusters) return GraphemeSlice(s.View(), first, last);
+  if (!s.OneByteClusters) {
+    // A known count settles positions past the end without a walk.
+    if (s.ClusterCount >= 0 && last >= s.ClusterCount) return std::nullopt;
+    return GraphemeSlice(s.View(), first, last);
+  }
   int64_t n = static_cast<int64_t>(s.Size);
   if (first < 0 || last < first || last >= n) return std::nullopt;
   return s.View().substr(first, last - first + 1);

@@ -17,6 +17,7 @@ const String* NewStringRecord(std::string_view s) {
   rec->Size = s.size();
   rec->Ascii = IsAscii(s);
   rec->OneByteClusters = rec->Ascii && s.find("\r\n") == std::string_view::npos;
+  rec->ClusterCount = rec->OneByteClusters ? static_cast<int64_t>(s.size()) : -1;
   if (!s.empty()) std::memcpy(const_cast<char*>(rec->Data()), s.data(), s.size());
   return rec;
 }

@@ -179,6 +179,9 @@ struct String {
   bool Ascii;
   // Every byte is its own grapheme cluster (ASCII without "\r\n").
   bool OneByteClusters;
+  // The grapheme cluster count once something asked for it, else -1:
+  // loops over länge(text) then count once.
+  mutable int64_t ClusterCount;
   const char* Data() const { return reinterpret_cast<const char*>(this + 1); }
   std::string_view View() const { return {Data(), Size}; }
 };
