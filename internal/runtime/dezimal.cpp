@@ -182,11 +182,17 @@ int DezimalCompare(const Dezimal& a, const Dezimal& b) {
   int sb = DezimalSign(b);
   if (sa != sb) return sa < sb ? -1 : 1;
   if (sa == 0) return 0;
+  if (a.Exponent == b.Exponent) {
+    int c = mpz_cmp(Mpz(a.Coefficient), Mpz(b.Coefficient));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
   // The position of the leading digit decides unless the two are close; only
   // then are the coefficients aligned, which keeps far exponents cheap.
-  int64_t lead = static_cast<int64_t>(digitCount(Mpz(a.Coefficient))) + a.Exponent;
-  int64_t leadB = static_cast<int64_t>(digitCount(Mpz(b.Coefficient))) + b.Exponent;
-  if (lead != leadB) return (lead < leadB ? -1 : 1) * sa;
+  // mpz_sizeinbase may count one digit too many, hence the margin of 2.
+  int64_t lead = static_cast<int64_t>(mpz_sizeinbase(Mpz(a.Coefficient), 10)) + a.Exponent;
+  int64_t leadB = static_cast<int64_t>(mpz_sizeinbase(Mpz(b.Coefficient), 10)) + b.Exponent;
+  if (lead - leadB >= 2) return sa;
+  if (leadB - lead >= 2) return -sa;
   Aligned al;
   bool ok = align(a, b, al);
   assert(ok && "equal leading digits keep the alignment within the operands' size");
