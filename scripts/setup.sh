@@ -9,6 +9,7 @@ packages=(
   libgc-dev libgmp-dev libutf8proc-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   unicode-data
+  lua5.4
 )
 
 missing=()

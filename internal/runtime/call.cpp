@@ -10,6 +10,8 @@
 namespace brumo::runtime {
 
 namespace imsg = msg::interp;
+
+Function* LookupMethod(const Class* c, std::string_view name);
 using parser::As;
 using parser::NodeKind;
 
@@ -76,14 +78,29 @@ bool Interpreter::returnsValueCached(const parser::Block& body) {
 
 // ---- calls ----
 
+// Calls with at most this many arguments keep them on the native stack
+// (scanned by the collector) instead of allocating a list.
+static constexpr size_t InlineArgs = 8;
+
+static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args) {
+  for (const auto& a : args) {
+    if (a->Kind == NodeKind::SpreadExpression) return true;
+  }
+  return false;
+}
+
 EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environment* env) {
   const bool asStatement = aufrufAlsAnweisung;
   aufrufAlsAnweisung = false;
   Value callee;
+  // A method read directly for a call needs no bound-method value.
+  Instance* receiver = nullptr;
+  Function* method = nullptr;
+  std::string_view methodName;
   if (e.Target->Kind == NodeKind::Identifier) {
     // The lookup has no effects, so the procedure check and the callee share it.
     const auto& id = static_cast<const parser::Identifier&>(*e.Target);
-    const Binding* b = env->Find(id.Name);
+    const Binding* b = lookupName(id, env);
     if (b == nullptr) return Fail(id.Pos(), imsg::UnknownVariable, id.Name);
     callee = b->Val;
     if (!asStatement && callee.Kind() == ValueKind::Function) {
@@ -92,17 +109,46 @@ EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environ
         return Fail(e.Pos(), imsg::ProcedureAsValue, id.Name);
       }
     }
+  } else if (e.Target->Kind == NodeKind::MemberExpression && !vmCallHook) {
+    const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
+    auto obj = evalExpression(*m.Target, env);
+    if (!obj) return obj;
+    if (obj->Kind() == ValueKind::Instance && obj->AsInstance()->Fields->Find(m.Name) == nullptr) {
+      receiver = obj->AsInstance();
+      method = LookupMethod(receiver->Class, m.Name);
+      methodName = m.Name;
+    }
+    if (method == nullptr) {
+      receiver = nullptr;
+      auto c = memberOf(*obj, m);
+      if (!c) return c;
+      callee = *c;
+    }
   } else {
     auto c = evalExpression(*e.Target, env);
     if (!c) return c;
     callee = *c;
   }
-  if (callee.IsNil()) return Nichts;
+  if (method == nullptr && callee.IsNil()) return Nichts;
+  if (e.Args.size() <= InlineArgs && !hasSpread(e.Args)) {
+    Value args[InlineArgs];
+    size_t n = 0;
+    for (const auto& a : e.Args) {
+      auto v = evalExpression(*a, env);
+      if (!v) return v;
+      args[n++] = *v;
+    }
+    const std::span<const Value> span(args, n);
+    if (method != nullptr) return CallBoundMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+    return CallValue(callee, span, e.Pos());
+  }
   ValueVector args;
   args.reserve(e.Args.size());
   auto r = evalArgs(e.Args, env, args);
   if (!r) return std::move(r).error();
-  return CallValue(callee, std::span<const Value>(args.data(), args.size()), e.Pos());
+  const std::span<const Value> span(args.data(), args.size());
+  if (method != nullptr) return CallBoundMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+  return CallValue(callee, span, e.Pos());
 }
 
 EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> args,
@@ -228,6 +274,15 @@ EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Va
   return r;
 }
 
+std::string_view Interpreter::methodFrameName(const Class* klass, std::string_view method) {
+  const FrameNameKey key{klass, method.data(), method.size()};
+  auto it = frameNames.find(key);
+  if (it != frameNames.end()) return it->second;
+  std::string_view name = CopyToHeap(std::string(klass->Name) + "." + std::string(method));
+  frameNames.emplace(key, name);
+  return name;
+}
+
 EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<const Value> args,
                                                const lexer::Position& pos) {
   Function* fn = bm.Method;
@@ -245,7 +300,7 @@ EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<
   if (bm.Name.empty()) {
     frameName = imsg::MethodWithoutName;
   } else if (bm.Receiver != nullptr && bm.Receiver->Class != nullptr) {
-    frameName = CopyToHeap(std::string(bm.Receiver->Class->Name) + "." + std::string(bm.Name));
+    frameName = methodFrameName(bm.Receiver->Class, bm.Name);
   }
   auto pushed = pushFrame(frameName, pos);
   if (!pushed) return std::move(pushed).error();

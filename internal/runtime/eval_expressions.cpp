@@ -19,7 +19,23 @@ using parser::NodeKind;
 
 static NodeKind kindOf(const parser::Node& n) { return n.Kind; }
 
+// Up to 18 decimal digits always fit int64.
+static constexpr size_t MaxInlineDigits = 18;
+
 EvalResult<Value> Interpreter::evalNumber(const parser::NumberLiteral& e) {
+  // Short decimal ganz literals are read directly: cheaper than any lookup.
+  if (e.Kind == parser::NumberKindGanz && !e.Raw.empty() && e.Raw.size() <= MaxInlineDigits) {
+    int64_t v = 0;
+    bool digits = true;
+    for (char c : e.Raw) {
+      if (c < '0' || c > '9') {
+        digits = false;
+        break;
+      }
+      v = v * 10 + (c - '0');
+    }
+    if (digits) return Value::SmallGanz(v);
+  }
   auto it = literalCache.find(&e);
   if (it != literalCache.end()) return it->second;
   auto v = AtPos(MaterializeNumber(e), e.Pos());
@@ -28,11 +44,62 @@ EvalResult<Value> Interpreter::evalNumber(const parser::NumberLiteral& e) {
   return v;
 }
 
+static size_t slotHash(const parser::Identifier* id, size_t mask) {
+  return ((reinterpret_cast<uintptr_t>(id) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+}
+
+void Interpreter::rememberName(const parser::Identifier& id, Environment* env, size_t index,
+                               const char* name) {
+  if ((nameSlotsUsed + 1) * 2 > nameSlots.size()) {
+    std::vector<NameSlot> old = std::move(nameSlots);
+    nameSlots.assign(old.size() * 2, NameSlot{});
+    nameSlotsUsed = 0;
+    for (const NameSlot& s : old) {
+      if (s.node != nullptr) rememberName(*s.node, s.env, s.index, s.name);
+    }
+  }
+  const size_t mask = nameSlots.size() - 1;
+  for (size_t h = slotHash(&id, mask);; h = (h + 1) & mask) {
+    NameSlot& s = nameSlots[h];
+    if (s.node == &id || s.node == nullptr) {
+      if (s.node == nullptr) ++nameSlotsUsed;
+      s = NameSlot{&id, env, index, name};
+      return;
+    }
+  }
+}
+
+Binding* Interpreter::lookupName(const parser::Identifier& id, Environment* env) {
+  const size_t mask = nameSlots.size() - 1;
+  const NameSlot* slot = nullptr;
+  for (size_t h = slotHash(&id, mask);; h = (h + 1) & mask) {
+    const NameSlot& s = nameSlots[h];
+    if (s.node == &id) {
+      slot = &s;
+      break;
+    }
+    if (s.node == nullptr) break;
+  }
+  for (Environment* e = env; e != nullptr; e = e->Parent()) {
+    if (slot != nullptr && e == slot->env) {
+      std::span<const Binding> bs = e->Bindings();
+      if (slot->index < bs.size() && bs[slot->index].Name.data() == slot->name) {
+        return const_cast<Binding*>(&bs[slot->index]);
+      }
+    }
+    if (Binding* b = e->FindLocal(id.Name)) {
+      rememberName(id, e, static_cast<size_t>(b - e->Bindings().data()), b->Name.data());
+      return b;
+    }
+  }
+  return nullptr;
+}
+
 EvalResult<Value> Interpreter::evalExpression(const parser::Expression& e, Environment* env) {
   switch (kindOf(e)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(e);
-      if (const Binding* b = env->Find(id.Name)) return b->Val;
+      if (const Binding* b = lookupName(id, env)) return b->Val;
       return Fail(e.Pos(), imsg::UnknownVariable, id.Name);
     }
     case NodeKind::NumberLiteral:
@@ -64,7 +131,7 @@ EvalResult<Value> Interpreter::evalExpression(const parser::Expression& e, Envir
       if (!left) return left;
       auto lb = CheckBool(*left, e.Pos(), imsg::SubjectCondition);
       if (!lb) return std::move(lb).error();
-      const bool isUnd = l.Op == "und";
+      const bool isUnd = !l.Op.empty() && l.Op[0] == 'u';  // "und" or "oder"
       if (isUnd && !*lb) return False;
       if (!isUnd && *lb) return True;
       auto right = evalExpression(*l.Right, env);
@@ -183,7 +250,7 @@ EvalResult<void> Interpreter::evalArgs(std::span<const std::unique_ptr<parser::E
 
 EvalResult<Value> Interpreter::evalAssignment(const parser::Assignment& e, Environment* env) {
   const std::string& op = e.Op;
-  if (op == "=") {
+  if (op.size() == 1) {  // "="
     auto v = evalExpression(*e.Value, env);
     if (!v) return v;
     return writeToTarget(*e.Target, *v, env);
@@ -201,7 +268,11 @@ EvalResult<Value> Interpreter::evalAssignment(const parser::Assignment& e, Envir
   auto cur = evalExpression(*e.Target, env);
   if (!cur) return cur;
   EvalResult<Value> combined = Nichts;
-  if (op == "+=") {
+  Value fast;
+  if (cur->IsSmallGanz() && right->IsSmallGanz() &&
+      FastGanzArith(op[0], cur->AsSmallGanz(), right->AsSmallGanz(), fast)) {
+    combined = fast;
+  } else if (op == "+=") {
     combined = AtPos(ApplyPlus(*cur, *right), e.Pos());
   } else {
     combined = AtPos(ApplyArithmetic(std::string_view(op).substr(0, 1), *cur, *right), e.Pos());
@@ -214,13 +285,17 @@ EvalResult<Value> Interpreter::writeToTarget(const parser::Expression& target, V
   switch (kindOf(target)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(target);
-      Binding* b = env->Find(id.Name);
+      Binding* b = lookupName(id, env);
       if (b == nullptr) return Fail(target.Pos(), imsg::AssignUnknown, id.Name);
-      auto coerced = CoerceReassign(b->Val, v);
-      if (!coerced) return Errorf(target.Pos(), coerced.error().Text());
+      // Values of one kind keep their family as they are.
+      if (b->Val.Kind() != v.Kind()) {
+        auto coerced = CoerceReassign(b->Val, v);
+        if (!coerced) return Errorf(target.Pos(), coerced.error().Text());
+        v = *coerced;
+      }
       if (b->Const) return Fail(target.Pos(), msg::ConstAssign, id.Name);
-      b->Val = *coerced;
-      return *coerced;
+      b->Val = v;
+      return v;
     }
     case NodeKind::IndexExpression: {
       const auto& ix = static_cast<const parser::IndexExpression&>(target);

@@ -37,6 +37,27 @@ EvalResult<T> AtPos(NumberResult<T>&& r, const lexer::Position& pos) {
 EvalResult<bool> CheckBool(const Value& v, const lexer::Position& pos, std::string_view subject);
 EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos, std::string_view subject);
 
+// `a op b` for + - * on small ganz when the result fits int64; false when
+// the general operators must decide.
+inline bool FastGanzArith(char op, int64_t a, int64_t b, Value& out) {
+  int64_t r;
+  switch (op) {
+    case '+':
+      if (__builtin_add_overflow(a, b, &r)) return false;
+      break;
+    case '-':
+      if (__builtin_sub_overflow(a, b, &r)) return false;
+      break;
+    case '*':
+      if (__builtin_mul_overflow(a, b, &r)) return false;
+      break;
+    default:
+      return false;
+  }
+  out = Value::SmallGanz(r);
+  return true;
+}
+
 // The name a stack frame and the argument messages show for a function.
 std::string_view DisplayName(const Function& fn);
 

@@ -34,11 +34,14 @@ static BinOp binOpOf(const std::string& op) {
         default: return BinOp::Unknown;
       }
     case 2:
-      if (op == "==") return BinOp::Eq;
-      if (op == "!=") return BinOp::Ne;
-      if (op == "<=") return BinOp::Le;
-      if (op == ">=") return BinOp::Ge;
-      return BinOp::Unknown;
+      if (op[1] != '=') return BinOp::Unknown;
+      switch (op[0]) {
+        case '=': return BinOp::Eq;
+        case '!': return BinOp::Ne;
+        case '<': return BinOp::Le;
+        case '>': return BinOp::Ge;
+        default: return BinOp::Unknown;
+      }
     case 3:
       return op == "div" ? BinOp::IntDiv : BinOp::Unknown;
     default:

@@ -17,6 +17,10 @@ static parser::NodeKind kindOf(const parser::Node& n) { return n.Kind; }
 
 EvalResult<void> Interpreter::defineChecked(Environment* env, std::string_view name, Value v,
                                             const lexer::Position& pos) {
+  if (Binding* b = env->FindLocal(name); b != nullptr && !b->Const) {
+    b->Val = v;
+    return {};
+  }
   if (env->IsConst(name)) {
     // DeclareVar refuses a constant of this scope with the message users know.
     auto r = env->DeclareVar(name, v, pos);

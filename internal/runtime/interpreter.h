@@ -26,6 +26,7 @@ struct Block;
 struct CallExpression;
 struct FunctionParam;
 struct NumberLiteral;
+struct Identifier;
 struct StringLiteral;
 struct ClassDecl;
 struct ImportStatement;
@@ -197,6 +198,12 @@ class Interpreter {
   EvalResult<Value> liftReturn(Function* fn, Value result, std::span<const Value> args,
                                const lexer::Position& pos);
   bool returnsValueCached(const parser::Block& body);
+  // The binding a name node reaches from `env`, or null: the scope chain
+  // decides as always, but the scope and place where this node last found
+  // its name are remembered, so the global scope need not hash the name.
+  Binding* lookupName(const parser::Identifier& id, Environment* env);
+  // "Class.method" for stack frames, made once per class and method name.
+  std::string_view methodFrameName(const Class* klass, std::string_view method);
 
   Environment* globals;
   bool aufrufAlsAnweisung = false;
@@ -222,6 +229,34 @@ class Interpreter {
   // in these tables stay reachable.
   std::unordered_map<const parser::Expression*, Value> literalCache;
   std::unordered_map<const parser::Block*, bool> returnsValue;
+  // Open-addressing table of lookupName's places, keyed by node address.
+  // A binding's place in its scope never changes (names are only appended),
+  // so a remembered place stays right.
+  struct NameSlot {
+    const parser::Identifier* node = nullptr;
+    Environment* env = nullptr;
+    size_t index = 0;
+    // The bytes of the binding's name: a binding never changes its name, so
+    // the same pointer at that place means the same binding.
+    const char* name = nullptr;
+  };
+  std::vector<NameSlot> nameSlots = std::vector<NameSlot>(1024);
+  size_t nameSlotsUsed = 0;
+  void rememberName(const parser::Identifier& id, Environment* env, size_t index, const char* name);
+  struct FrameNameKey {
+    const Class* klass;
+    const char* name;
+    size_t size;
+    bool operator==(const FrameNameKey&) const = default;
+  };
+  struct FrameNameHash {
+    size_t operator()(const FrameNameKey& k) const {
+      return std::hash<const void*>{}(k.klass) ^ (std::hash<const void*>{}(k.name) * 31) ^ k.size;
+    }
+  };
+  // Names live in the syntax tree or in static text, so their pointers are
+  // stable keys; the same name at two addresses only costs a second entry.
+  std::unordered_map<FrameNameKey, std::string_view, FrameNameHash> frameNames;
 };
 
 }  // namespace brumo::runtime

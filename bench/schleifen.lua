@@ -1,0 +1,13 @@
+local summe = 0
+for i = 1, 3000000 do
+  if i % 3 == 0 then
+    summe = summe + i * 2
+  else
+    summe = summe - 1
+  end
+end
+local j = 0
+while j < 1000000 do
+  j = j + 1
+end
+print(summe, j)
