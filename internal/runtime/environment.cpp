@@ -2,17 +2,15 @@
 #include "internal/runtime/environment.h"
 
 #include "internal/base/format.h"
+#include "internal/runtime/hash.h"
 #include "internal/runtime/messages.h"
 
-#include <functional>
 
 namespace brumo::runtime {
 
 // Scopes with at most this many names are searched linearly: function
 // scopes hold a handful of names, and comparing a few views beats hashing.
 static constexpr size_t EnvIndexThreshold = 12;
-
-static size_t hashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
 Environment* NewEnvironment() { return GcNew<Environment>(); }
 
@@ -23,25 +21,28 @@ void Environment::rebuildIndex() const {
   while (slots < bindings.size() * 2) slots *= 2;
   index.assign(slots, 0);
   for (size_t i = 0; i < bindings.size(); i++) {
-    size_t h = hashName(bindings[i].Name) & (slots - 1);
+    uint64_t hash = HashText(bindings[i].Name);
+    size_t h = hash & (slots - 1);
     while (index[h] != 0) h = (h + 1) & (slots - 1);
-    index[h] = static_cast<uint32_t>(i + 1);
+    index[h] = HashSlot(hash, i);
   }
 }
 
 const Binding* Environment::FindLocal(std::string_view name) const {
   if (bindings.size() <= EnvIndexThreshold) {
     for (const Binding& b : bindings) {
-      if (b.Name == name) return &b;
+      if (SameText(b.Name, name)) return &b;
     }
     return nullptr;
   }
   if (index.size() < bindings.size() * 2) rebuildIndex();
   size_t mask = index.size() - 1;
-  for (size_t h = hashName(name) & mask;; h = (h + 1) & mask) {
-    uint32_t slot = index[h];
+  uint64_t hash = HashText(name);
+  for (size_t h = hash & mask;; h = (h + 1) & mask) {
+    uint64_t slot = index[h];
     if (slot == 0) return nullptr;
-    if (bindings[slot - 1].Name == name) return &bindings[slot - 1];
+    const Binding& b = bindings[SlotEntry(slot)];
+    if (SlotHashMatches(slot, hash) && SameText(b.Name, name)) return &b;
   }
 }
 
@@ -63,9 +64,10 @@ Binding& Environment::append(std::string_view name, Value v) {
       rebuildIndex();
     } else {
       size_t mask = index.size() - 1;
-      size_t h = hashName(name) & mask;
+      uint64_t hash = HashText(name);
+      size_t h = hash & mask;
       while (index[h] != 0) h = (h + 1) & mask;
-      index[h] = static_cast<uint32_t>(bindings.size());
+      index[h] = HashSlot(hash, bindings.size() - 1);
     }
   }
   return bindings.back();

@@ -72,9 +72,9 @@ class Environment {
 
   Environment* parent;
   std::vector<Binding, GcAllocator<Binding>> bindings;
-  // Open-addressing table of binding numbers + 1 (0 = empty); built only
-  // once a scope holds many names (the global scope, modules).
-  mutable std::vector<uint32_t, GcAllocator<uint32_t>> index;
+  // Open-addressing table of HashSlot values (0 = empty); built only once
+  // a scope holds many names (the global scope, modules).
+  mutable std::vector<uint64_t, GcAllocator<uint64_t>> index;
 };
 
 // A scope without parent: the global scope of an interpreter, a module's.

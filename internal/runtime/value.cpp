@@ -2,11 +2,11 @@
 #include "internal/runtime/value.h"
 
 #include "internal/runtime/arith.h"
+#include "internal/runtime/hash.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"
 
 #include <cmath>
-#include <functional>
 
 namespace brumo::runtime {
 
@@ -46,32 +46,34 @@ Value NewMap() { return Value::Object(ValueKind::Map, GcNew<Map>()); }
 // Below this many keys a linear search beats hashing.
 static constexpr size_t MapIndexThreshold = 8;
 
-static size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
-
 void Map::rebuildIndex() const {
   size_t slots = 16;
   while (slots < entries.size() * 2) slots *= 2;
   index.assign(slots, 0);
   for (size_t i = 0; i < entries.size(); i++) {
-    size_t h = hashKey(entries[i].Key->View()) & (slots - 1);
+    uint64_t hash = HashText(entries[i].Key->View());
+    size_t h = hash & (slots - 1);
     while (index[h] != 0) h = (h + 1) & (slots - 1);
-    index[h] = static_cast<uint32_t>(i + 1);
+    index[h] = HashSlot(hash, i);
   }
 }
 
 int64_t Map::indexOf(std::string_view key) const {
   if (entries.size() <= MapIndexThreshold) {
     for (size_t i = 0; i < entries.size(); i++) {
-      if (entries[i].Key->View() == key) return static_cast<int64_t>(i);
+      if (SameText(entries[i].Key->View(), key)) return static_cast<int64_t>(i);
     }
     return -1;
   }
   if (index.size() < entries.size() * 2) rebuildIndex();
   size_t mask = index.size() - 1;
-  for (size_t h = hashKey(key) & mask;; h = (h + 1) & mask) {
-    uint32_t slot = index[h];
+  uint64_t hash = HashText(key);
+  for (size_t h = hash & mask;; h = (h + 1) & mask) {
+    uint64_t slot = index[h];
     if (slot == 0) return -1;
-    if (entries[slot - 1].Key->View() == key) return slot - 1;
+    if (SlotHashMatches(slot, hash) && SameText(entries[SlotEntry(slot)].Key->View(), key)) {
+      return static_cast<int64_t>(SlotEntry(slot));
+    }
   }
 }
 
@@ -105,9 +107,10 @@ void Map::Set(const String* key, Value v) {
     return;
   }
   size_t mask = index.size() - 1;
-  size_t h = hashKey(key->View()) & mask;
+  uint64_t hash = HashText(key->View());
+  size_t h = hash & mask;
   while (index[h] != 0) h = (h + 1) & mask;
-  index[h] = static_cast<uint32_t>(entries.size());
+  index[h] = HashSlot(hash, entries.size() - 1);
 }
 
 bool Map::Delete(std::string_view key) {

@@ -224,9 +224,9 @@ class Map {
   void rebuildIndex() const;
 
   std::vector<Entry, GcAllocator<Entry>> entries;
-  // Open-addressing table of entry numbers + 1 (0 = empty slot); empty
+  // Open-addressing table of HashSlot values (0 = empty slot); empty
   // until the map grows past a few keys.
-  mutable std::vector<uint32_t, GcAllocator<uint32_t>> index;
+  mutable std::vector<uint64_t, GcAllocator<uint64_t>> index;
 };
 
 struct Range {
