@@ -100,8 +100,9 @@ EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& 
   return CallBoundMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
 }
 
-// A failure of the text form: positioned when the caller has a position,
-// else (sag, als_text) a plain error that shows its message alone.
+// A container that cannot be shown (self-containing or too deep): positioned
+// when the caller has a position, else (sag, als_text) a plain error that
+// shows its message alone.
 static EvalError displayFailure(const lexer::Position& pos, std::string text) {
   if (pos.Line == 0) return EvalError(base::Error(std::move(text)));
   return Errorf(pos, text);
@@ -117,7 +118,7 @@ base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& 
       if (!r) return std::move(r).error();
       if (r->IsString()) return std::string(r->Text());
       std::string_view cls = inst->Class ? inst->Class->Name : imsg::InstanceWord;
-      return displayFailure(pos, base::Format(imsg::MagicTextResult, cls, TypeName(*r)));
+      return Fail(pos, imsg::MagicTextResult, cls, TypeName(*r));
     }
     return Display(v);
   }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs each benchmark program under brumo beside the same work in Python and
+# Lua and prints the median wall times (whole processes, start-up included)
+# and the ratios brumo/python and brumo/lua. Quote medians; the machine may
+# be shared and noisy.
+#   bash bench/run.sh [build-dir] [runs]
+set -euo pipefail
+cd "$(dirname "$0")"
+build=${1:-build}
+runs=${2:-5}
+brumo="$PWD/../$build/cmd/brumo/brumo"
+python=$(command -v /usr/bin/python3 || command -v python3)
+lua=$(command -v lua5.4)
+exec "$python" - "$brumo" "$python" "$lua" "$runs" <<'PY'
+import statistics, subprocess, sys, time
+brumo, python, lua, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+
+def median_seconds(cmd):
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)  # warm-up
+    times = []
+    for _ in range(runs):
+        t = time.perf_counter()
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+        times.append(time.perf_counter() - t)
+    return statistics.median(times)
+
+print("%-10s %9s %9s %9s %13s %10s" % ("program", "brumo s", "python s", "lua s", "brumo/python", "brumo/lua"))
+for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen"]:
+    b = median_seconds([brumo, "run", name + ".brm"])
+    p = median_seconds([python, name + ".py"])
+    l = median_seconds([lua, name + ".lua"])
+    print("%-10s %9.3f %9.3f %9.3f %13.2f %10.2f" % (name, b, p, l, b / p, b / l))
+PY
