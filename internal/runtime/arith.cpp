@@ -104,6 +104,32 @@ const Dezimal* ToDezimal(const Value& v) {
   return MakeDezimalTaking(v.AsBigGanz()->Mpz, 0);
 }
 
+NumberResult<Value> DezimalToGanz(const Dezimal& d) {
+  auto whole = DezimalTrunc(d);
+  if (!whole) return whole.error();
+  mpz_srcptr c = Mpz((*whole)->Coefficient);
+  TempMpz out;
+  int32_t e = (*whole)->Exponent;
+  if (e > 0 && mpz_sgn(c) != 0) {
+    double bits = static_cast<double>(mpz_sizeinbase(c, 2)) + e * Log2Of10;
+    if (bits > static_cast<double>(MaxResultBits)) return catchable(msg::ResultTooBig);
+    mpz_ui_pow_ui(out, 10, static_cast<unsigned long>(e));
+    mpz_mul(out, out, c);
+  } else {
+    mpz_set(out, c);
+  }
+  return fromTemp(out);
+}
+
+Value GanzFromDouble(double d) {
+  assert(std::isfinite(d) && "GanzFromDouble of NaN or an infinity");
+  double t = std::trunc(d);
+  if (t >= -9.2e18 && t <= 9.2e18) return Value::SmallGanz(static_cast<int64_t>(t));
+  TempMpz z;
+  mpz_set_d(z, t);  // exact: t is whole
+  return fromTemp(z);
+}
+
 double GanzToFloat(const Value& v) {
   if (v.IsSmallGanz()) return static_cast<double>(v.AsSmallGanz());
   return MpzToDouble(Mpz(v.AsBigGanz()->Mpz));

@@ -84,6 +84,11 @@ double GanzToFloat(const Value& ganz);
 double ToFloat(const Value& number);
 // A ganz (exponent 0) or dezimal as a Dezimal.
 const Dezimal* ToDezimal(const Value& ganzOrDezimal);
+// A dezimal cut toward zero to a ganz; a value whose digits would not fit
+// in memory (1e2000000000) is refused.
+NumberResult<Value> DezimalToGanz(const Dezimal& d);
+// A finite double cut toward zero to a ganz of whatever size it needs.
+Value GanzFromDouble(double d);
 
 // ---- Checks -----------------------------------------------------------------
 

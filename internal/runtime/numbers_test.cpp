@@ -478,6 +478,12 @@ TEST(Numbers, DezimalRounding) {
     EXPECT_EQ(DezimalText(**DezimalTrunc(d)), c.trunc);
   }
   EXPECT_EQ(DezimalToDouble(**ParseDezimal("0.1")), 0.1);
+  EXPECT_EQ(show(DezimalToGanz(**ParseDezimal("-2.7"))), "ganz -2");
+  EXPECT_EQ(show(DezimalToGanz(**ParseDezimal("12e20"))), "ganz 1200000000000000000000");
+  EXPECT_EQ(show(DezimalToGanz(**ParseDezimal("1e2000000000"))),
+            "FEHLER: Zahl zu groß: das Ergebnis passt nicht in den Speicher (fangbar)");
+  EXPECT_EQ(Display(GanzFromDouble(1e20)), "100000000000000000000");
+  EXPECT_EQ(Display(GanzFromDouble(-2.7)), "-2");
   EXPECT_EQ(ToFloat(val("d:1e400")), HUGE_VAL);
 }
 
