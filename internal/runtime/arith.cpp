@@ -404,13 +404,13 @@ NumberResult<Value> ApplyPlus(const Value& l, const Value& r) {
 
 NumberResult<Value> ApplyArithmetic(std::string_view op, const Value& l, const Value& r) {
   auto o = NumOpFromText(op);
-  assert(o && "ApplyArithmetic with an unknown operator");
+  if (!o || IsOrdering(*o)) return fail(base::Format(msg::UnknownNumberOperator, op));
   return ApplyBinaryInline(*o, l, r);
 }
 
 NumberResult<Value> ApplyComparison(std::string_view op, const Value& l, const Value& r) {
   auto o = NumOpFromText(op);
-  assert(o && IsOrdering(*o) && "ApplyComparison with an unknown operator");
+  if (!o || !IsOrdering(*o)) return fail(base::Format(msg::UnknownNumberOperator, op));
   return ApplyBinaryInline(*o, l, r);
 }
 
@@ -434,7 +434,7 @@ NumberResult<Value> Negate(const Value& v) {
     const Geld* g = v.AsGeld();
     return NewGeld(DezimalNeg(*g->Betrag), g->Waehrung);
   }
-  auto n = RequireAnyNumber(v, "Negation");
+  auto n = RequireAnyNumber(v, msg::NegationSubject);
   if (!n) return n.error();
   return NegateNumber(v);
 }

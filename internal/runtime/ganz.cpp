@@ -1,6 +1,7 @@
 // ganz: GMP on collector memory, big-integer objects and their text.
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/heap.h"
+#include "internal/runtime/messages_numbers.h"
 #include "internal/runtime/numbers_internal.h"
 
 #define GC_THREADS
@@ -24,8 +25,7 @@ static_assert(sizeof(long) == sizeof(int64_t), "mpz_*_si must cover int64");
 // Sizes are checked before every operation that could grow without bound, so
 // running out here is a broken invariant: say so and stop.
 [[noreturn]] static void outOfMemory() {
-  static const char msg[] = "interner Fehler: kein Speicher mehr\n";
-  (void)!::write(2, msg, sizeof msg - 1);
+  (void)!::write(2, msg::GmpOutOfMemory.data(), msg::GmpOutOfMemory.size());
   std::abort();
 }
 

@@ -30,6 +30,9 @@ inline constexpr std::string_view TooBigForInt64 = "%s ist zu groß für eine in
 inline constexpr std::string_view ExpectsNumber =
     "%s erwartet eine Zahl (ganz, komma oder dezimal), bekam %s";
 inline constexpr std::string_view CompareNumbersInternal = "interner Fehler in compareNumbers";
+inline constexpr std::string_view UnknownNumberOperator = "interner Fehler: unbekannter Operator %q";
+inline constexpr std::string_view NegationSubject = "Negation";
+inline constexpr std::string_view GmpOutOfMemory = "interner Fehler: kein Speicher mehr\n";
 inline constexpr std::string_view Verengung =
     "Variable ist %s; ein %s-Wert würde Genauigkeit verlieren. Schreibe den Slot als %s (bei der "
     "ersten Zuweisung) oder wandle bewusst um";
