@@ -10,7 +10,6 @@
 
 #include <gmp.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -530,10 +529,9 @@ base::Result<double, std::string> ParseKommaRaw(std::string_view raw) {
     if (expDigits == 0) return std::string(msg::ReadInvalidSyntax);
   }
   if (i != raw.size()) return std::string(msg::ReadInvalidSyntax);
-  std::string text(raw);
-  errno = 0;
-  double d = std::strtod(text.c_str(), nullptr);
-  if (errno == ERANGE && std::isinf(d)) return std::string(msg::ReadOutOfRange);
+  bool overflow = false;
+  double d = DecimalTextToDouble(raw, overflow);
+  if (overflow) return std::string(msg::ReadOutOfRange);
   return d;
 }
 

@@ -205,13 +205,14 @@ double DezimalToDouble(const Dezimal& a) {
   mpz_srcptr c = Mpz(a.Coefficient);
   if (mpz_sgn(c) == 0) return 0.0;
   if (a.Exponent == 0) return MpzToDouble(c);
-  // strtod rounds correctly; digits and exponent go through it unchanged.
+  // The reader rounds correctly; digits and exponent go through it unchanged.
   std::string text(mpz_sizeinbase(c, 10) + 2, '\0');
   mpz_get_str(text.data(), 10, c);
   text.resize(std::strlen(text.data()));
   text += 'e';
   text += std::to_string(a.Exponent);
-  return std::strtod(text.c_str(), nullptr);
+  bool overflow = false;
+  return DecimalTextToDouble(text, overflow);
 }
 
 // ---- Reading ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 // komma: IEEE doubles and their text form.
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/numbers_internal.h"
 
 #include <charconv>
 #include <cmath>
@@ -53,6 +54,51 @@ std::string KommaText(double d) {
   out += '.';
   out += digits.substr(intDigits);
   return out;
+}
+
+// Whether a decimal text's first significant digit stands at or above the
+// units place: tells an overflow from an underflow when the reader gives up.
+static bool leadsAtOrAboveUnits(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) i++;
+  int64_t lead = 0;  // the power of ten of the first significant digit, plus one
+  bool seen = false, point = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; i++) {
+    if (text[i] == '.') {
+      point = true;
+    } else if (text[i] != '0' || seen) {
+      seen = true;
+      if (!point) lead++;
+    } else if (point) {
+      lead--;
+    }
+  }
+  int64_t exponent = 0;
+  bool negative = false;
+  if (i < text.size()) {
+    i++;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // The bounds of a double are far inside this cap.
+    for (; i < text.size() && exponent < (int64_t{1} << 40); i++) exponent = exponent * 10 + (text[i] - '0');
+  }
+  return lead + (negative ? -exponent : exponent) > 0;
+}
+
+double DecimalTextToDouble(std::string_view text, bool& overflow) {
+  overflow = false;
+  bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  double d = 0;
+  auto res = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (res.ec == std::errc::result_out_of_range) {
+    if (leadsAtOrAboveUnits(text)) {
+      overflow = true;
+      d = HUGE_VAL;
+    } else {
+      d = 0;
+    }
+  }
+  return negative ? -d : d;
 }
 
 }  // namespace brumo::runtime

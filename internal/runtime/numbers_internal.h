@@ -7,6 +7,7 @@
 #include <gmp.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace brumo::runtime {
 
@@ -72,6 +73,12 @@ inline Dezimal DezimalView(mpz_srcptr z) {
   d.Exponent = 0;
   return d;
 }
+
+// The nearest double to a decimal text that is known to be well formed
+// ([sign] digits [. digits] [e [sign] digits]), ties to even, independent of
+// the C locale. Beyond the largest finite double it gives an infinity and sets
+// `overflow`; below the smallest subnormal it gives zero.
+double DecimalTextToDouble(std::string_view text, bool& overflow);
 
 // The nearest double to `z`, ties to even (mpz_get_d truncates).
 double MpzToDouble(mpz_srcptr z);

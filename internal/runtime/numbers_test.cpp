@@ -443,6 +443,10 @@ TEST(Numbers, Literals) {
        "FEHLER: ungültige Komma-Zahl \"1e400\": Wert außerhalb des komma-Bereichs"},
       {parser::NumberKindKomma, "1e-400", "komma 0.0"},
       {parser::NumberKindKomma, "2.5e3", "komma 2500.0"},
+      {parser::NumberKindKomma, "100000e304",
+       "FEHLER: ungültige Komma-Zahl \"100000e304\": Wert außerhalb des komma-Bereichs"},
+      {parser::NumberKindKomma, "0.00001e-320", "komma 0.0"},
+      {parser::NumberKindKomma, "0.1000000000000000055511151231257827", "komma 0.1"},
       {parser::NumberKindKomma, "inf", "FEHLER: ungültige Komma-Zahl \"inf\": ungültige Schreibweise"},
   };
   for (const Case& c : cases) {
@@ -485,6 +489,9 @@ TEST(Numbers, DezimalRounding) {
   EXPECT_EQ(Display(GanzFromDouble(1e20)), "100000000000000000000");
   EXPECT_EQ(Display(GanzFromDouble(-2.7)), "-2");
   EXPECT_EQ(ToFloat(val("d:1e400")), HUGE_VAL);
+  EXPECT_EQ(ToFloat(val("d:-1e400")), -HUGE_VAL);
+  EXPECT_TRUE(std::signbit(ToFloat(val("d:-1e-400"))));
+  EXPECT_EQ(ToFloat(val("d:-1e-400")), 0.0);
 }
 
 }  // namespace
