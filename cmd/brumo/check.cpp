@@ -83,6 +83,9 @@ base::Result<void> runCheck(Args args) {
       for (LintWarning& w : ShadowWarnings(**program, *path)) {
         diagnostics.push_back({"lint", "warning", w.Line, w.Column, std::move(w.Message)});
       }
+      // Trees live for the whole run; tearing this one down node by node
+      // would only delay the exit.
+      (void)program->release();
     }
   }
   writeResult(ok, diagnostics);

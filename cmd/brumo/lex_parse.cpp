@@ -65,7 +65,10 @@ base::Result<void> runParse(Args args) {
   if (!path) return std::move(path).error();
   auto program = ParseFile(*path);
   if (!program) return std::move(program).error();
-  platform::WriteStdout(parser::PrintTree(**program));
+  parser::PrintTree(**program, [](std::string_view chunk) { platform::WriteStdout(chunk); });
+  // Trees live for the whole run; tearing this one down node by node would
+  // only delay the exit.
+  (void)program->release();
   return {};
 }
 

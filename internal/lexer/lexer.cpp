@@ -54,7 +54,8 @@ bool Lexer::fail(Position at, std::string message) {
 
 base::Result<std::vector<Token>, LexError> Lexer::Tokenize() {
   std::vector<Token> tokens;
-  tokens.reserve(source.size() / 4 + 1);
+  // About one token per three to four code points in written programs.
+  tokens.reserve(source.size() / 3 + 1);
   for (;;) {
     Token t;
     if (!next(t)) return std::move(failure);

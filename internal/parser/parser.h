@@ -2,6 +2,7 @@
 // the tree printer that `brumo parse` shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -169,7 +170,12 @@ NumberKind classifyNumberLiteral(std::string_view raw);
 base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::u32string_view source,
                                                    int depth = 0);
 
-// The tree text of `brumo parse`.
+// The tree text of `brumo parse`, one line per node.
 std::string PrintTree(const Program& program);
+
+// The same text handed to `sink` in pieces of some kilobytes, in order, so
+// that a large tree need not be held whole.
+using TreeSink = std::function<void(std::string_view)>;
+void PrintTree(const Program& program, const TreeSink& sink);
 
 }  // namespace brumo::parser
