@@ -44,6 +44,9 @@ EvalResult<Value> Interpreter::evalNumber(const parser::NumberLiteral& e) {
   return v;
 }
 
+// Scopes up to this size are searched directly, without remembering.
+static constexpr size_t SmallScope = 8;
+
 static size_t slotHash(const parser::Identifier* id, size_t mask) {
   return ((reinterpret_cast<uintptr_t>(id) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
 }
@@ -88,7 +91,12 @@ Binding* Interpreter::lookupName(const parser::Identifier& id, Environment* env)
       }
     }
     if (Binding* b = e->FindLocal(id.Name)) {
-      rememberName(id, e, static_cast<size_t>(b - e->Bindings().data()), b->Name.data());
+      // A name of a small starting scope (a call's parameters) is found at
+      // once next time too; remembering it would only churn the table.
+      const size_t size = e->Bindings().size();
+      if (e != env || size > SmallScope) {
+        rememberName(id, e, static_cast<size_t>(b - e->Bindings().data()), b->Name.data());
+      }
       return b;
     }
   }
