@@ -58,7 +58,7 @@ struct Geld;
 
 struct String;
 struct List;
-struct Map;
+class Map;
 struct Range;
 struct Bytes;
 struct Zeit;
