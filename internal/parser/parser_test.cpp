@@ -230,6 +230,11 @@ TEST_F(ParserTest, NestingHasALimit) {
     EXPECT_NE(error.find("Verschachtelung zu tief: mehr als 1000 Ebenen sind nicht erlaubt"), std::string::npos)
         << c.unit << ": " << error;
   }
+  // Interpolations nest through fresh parsers; the limit holds across them.
+  std::string nested = "1";
+  for (int i = 0; i < 600; ++i) nested = "\"{" + nested + "}\"";
+  EXPECT_EQ(parse("x = " + nested), nullptr);
+  EXPECT_NE(error.find("Verschachtelung zu tief"), std::string::npos) << error.substr(0, 200);
   // A program well inside the limit parses.
   EXPECT_NE(parse("x = " + std::string(200, '(') + "1" + std::string(200, ')')), nullptr) << error;
 }
