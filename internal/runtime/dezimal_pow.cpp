@@ -6,6 +6,7 @@
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -186,37 +187,58 @@ NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& expo
     return NumberError{std::string(msg::PowNegativeBaseFraction), true};
   }
 
-  // The whole part, exactly, by GMP's repeated squaring.
+  // The whole part, exactly, by GMP's repeated squaring. Trailing zeros of
+  // the base's coefficient only add places, which no text shows; dropping
+  // them first keeps 1.0 ^ 10^12 as cheap as 1 ^ 10^12.
   mpz_srcptr bc = Mpz(base.Coefficient);
-  TempMpz n;
-  mpz_set(n, Mpz((*wholeExp)->Coefficient));
-  if ((*wholeExp)->Exponent > 0) {
-    // A whole exponent with a positive exponent of its own is at least 10.
-    TempMpz p;
-    if (static_cast<uint64_t>((*wholeExp)->Exponent) > 64) return tooBig();
-    mpz_ui_pow_ui(p, 10, static_cast<unsigned long>((*wholeExp)->Exponent));
-    mpz_mul(n, n, p);
+  TempMpz normC;
+  int64_t normE = base.Exponent;
+  mpz_set(normC, bc);
+  if (base.Exponent < 0) {
+    TempMpz stripped, ten;
+    mpz_set_ui(ten, 10);
+    uint64_t zeros = mpz_remove(stripped, bc, ten);
+    uint64_t drop = std::min<uint64_t>(zeros, static_cast<uint64_t>(-normE));
+    if (drop > 0) {
+      TempMpz p;
+      mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(drop));
+      mpz_divexact(normC, bc, p);
+      normE += static_cast<int64_t>(drop);
+    }
   }
+  const Dezimal& whole = **wholeExp;
+  mpz_srcptr wc = Mpz(whole.Coefficient);
   const Dezimal* power = nullptr;
-  bool unit = mpz_cmpabs_ui(bc, 1) == 0 && base.Exponent == 0;
-  if (mpz_sgn(n.get()) == 0) {
+  if (mpz_sgn(wc) == 0) {
     mpz_set_ui(result, 1);
     power = MakeDezimalTaking(result.release(), 0);
-  } else if (unit) {
-    // ±1 to any whole power stays ±1, however large the exponent.
-    mpz_set_si(result, mpz_sgn(bc) < 0 && mpz_odd_p(n.get()) ? -1 : 1);
+  } else if (mpz_cmpabs_ui(normC, 1) == 0 && normE == 0) {
+    // ±1 to any whole power stays ±1, however large the exponent; a whole
+    // exponent with a positive exponent of its own is a multiple of 10.
+    bool odd = whole.Exponent == 0 && mpz_odd_p(wc);
+    mpz_set_si(result, mpz_sgn(normC.get()) < 0 && odd ? -1 : 1);
     power = MakeDezimalTaking(result.release(), 0);
   } else {
+    // Any other base grows with the exponent, so an exponent beyond int64 is
+    // refused before it is built.
+    if (mpz_sizeinbase(wc, 2) > 64 || whole.Exponent > 19) return tooBig();
+    TempMpz n;
+    mpz_set(n, wc);
+    if (whole.Exponent > 0) {
+      TempMpz p;
+      mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(whole.Exponent));
+      mpz_mul(n, n, p);
+    }
     if (!mpz_fits_slong_p(n)) return tooBig();
     int64_t k = mpz_get_si(n);
     uint64_t mag = k < 0 ? static_cast<uint64_t>(-(k + 1)) + 1 : static_cast<uint64_t>(k);
-    double bits = static_cast<double>(mpz_sizeinbase(bc, 2)) * static_cast<double>(mag);
+    double bits = static_cast<double>(mpz_sizeinbase(normC, 2)) * static_cast<double>(mag);
     if (bits > static_cast<double>(MaxResultBits)) return tooBig();
-    __int128 e = static_cast<__int128>(base.Exponent) * static_cast<__int128>(mag);
+    __int128 e = static_cast<__int128>(normE) * static_cast<__int128>(mag);
     if (e < std::numeric_limits<int32_t>::min() || e > std::numeric_limits<int32_t>::max()) {
       return NumberError{std::string(msg::DezimalExponentRange), true};
     }
-    mpz_pow_ui(result, bc, mag);
+    mpz_pow_ui(result, normC, mag);
     power = MakeDezimalTaking(result.release(), static_cast<int32_t>(e));
     if (k < 0) {
       TempMpz one;

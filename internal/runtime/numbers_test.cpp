@@ -222,6 +222,11 @@ TEST(Numbers, KindMatrix) {
        "FEHLER: dezimal-Potenz nicht definiert: negative Basis mit gebrochenem Exponenten "
        "(fangbar)"},
       {"d:-2", "^", "g:3", "dezimal -8"},
+      {"d:1.00", "^", "g:1000000000000", "dezimal 1"},
+      {"d:-1.0", "^", "d:1e30", "dezimal 1"},
+      {"d:-1", "^", "g:-3", "dezimal -1"},
+      {"d:2.50", "^", "g:2", "dezimal 6.25"},
+      {"d:2.0", "^", "d:0.5", "dezimal 1.414213562"},
       // Non-numbers.
       {"t:a", "+", "g:1",
        "FEHLER: + kann text und ganz nicht verbinden — explizit umwandeln (als_text / als_ganz / "
