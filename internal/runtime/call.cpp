@@ -68,13 +68,7 @@ static bool returnsValue(const parser::Statement* s) {
 
 bool Interpreter::gibtWertZurück(const parser::Block& body) { return blockReturnsValue(&body); }
 
-bool Interpreter::returnsValueCached(const parser::Block& body) {
-  auto it = returnsValue.find(&body);
-  if (it != returnsValue.end()) return it->second;
-  const bool r = gibtWertZurück(body);
-  returnsValue.emplace(&body, r);
-  return r;
-}
+bool Interpreter::returnsValueCached(const parser::Block& body) { return bodyInfo(body).returnsValue; }
 
 // ---- calls ----
 
@@ -263,7 +257,15 @@ EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Va
   if (!ok) return std::move(ok).error();
   auto pushed = pushFrame(DisplayName(*fn), pos);
   if (!pushed) return std::move(pushed).error();
-  Environment* callEnv = fn->Closure->NewChild();
+  // A scope that nothing can keep after the call lives in this frame (the
+  // collector scans the native stack); only capturing bodies need the heap.
+  std::optional<Environment> local;
+  Environment* callEnv;
+  if (bodyCaptures(*fn->Body)) {
+    callEnv = fn->Closure->NewChild();
+  } else {
+    callEnv = &local.emplace(fn->Closure);
+  }
   auto r = runFunctionBody(*fn, args, callEnv, pos);
   if (r) r = liftReturn(fn, *r, args, pos);
   if (!r) {
@@ -304,7 +306,13 @@ EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<
   }
   auto pushed = pushFrame(frameName, pos);
   if (!pushed) return std::move(pushed).error();
-  Environment* callEnv = fn->Closure->NewChild();
+  std::optional<Environment> local;
+  Environment* callEnv;
+  if (bodyCaptures(*fn->Body)) {
+    callEnv = fn->Closure->NewChild();
+  } else {
+    callEnv = &local.emplace(fn->Closure);
+  }
   callEnv->Define("dies", Value::Object(ValueKind::Instance, bm.Receiver));
   if (fn->DefiningClass != nullptr) {
     callEnv->Define("__brumo_super_anchor__", Value::Object(ValueKind::Class, fn->DefiningClass));

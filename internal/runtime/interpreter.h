@@ -198,6 +198,9 @@ class Interpreter {
   EvalResult<Value> liftReturn(Function* fn, Value result, std::span<const Value> args,
                                const lexer::Position& pos);
   bool returnsValueCached(const parser::Block& body);
+  // Whether the body can make a function or class that keeps the call's
+  // scope alive after the call (cached per body).
+  bool bodyCaptures(const parser::Block& body);
   // The binding a name node reaches from `env`, or null: the scope chain
   // decides as always, but the scope and place where this node last found
   // its name are remembered, so the global scope need not hash the name.
@@ -228,7 +231,13 @@ class Interpreter {
   // interpreter is made with operator new (traced memory), so the values
   // in these tables stay reachable.
   std::unordered_map<const parser::Expression*, Value> literalCache;
-  std::unordered_map<const parser::Block*, bool> returnsValue;
+  // What the syntactic scans found out about a function body.
+  struct BodyInfo {
+    bool returnsValue;  // gibtWertZurück
+    bool captures;      // bodyCaptures
+  };
+  const BodyInfo& bodyInfo(const parser::Block& body);
+  std::unordered_map<const parser::Block*, BodyInfo> bodies;
   // Open-addressing table of lookupName's places, keyed by node address.
   // A binding's place in its scope never changes (names are only appended),
   // so a remembered place stays right.
