@@ -136,10 +136,14 @@ double GanzToFloat(const Value& v) {
 
 double ToFloat(const Value& v) {
   switch (v.Kind()) {
-    case ValueKind::Ganz: return GanzToFloat(v);
-    case ValueKind::Komma: return v.AsKomma();
-    case ValueKind::Dezimal: return DezimalToDouble(*v.AsDezimal());
-    default: break;
+    case ValueKind::Ganz:
+      return GanzToFloat(v);
+    case ValueKind::Komma:
+      return v.AsKomma();
+    case ValueKind::Dezimal:
+      return DezimalToDouble(*v.AsDezimal());
+    default:
+      break;
   }
   assert(false && "ToFloat of a value that is no number");
   return 0;
@@ -147,7 +151,7 @@ double ToFloat(const Value& v) {
 
 // ---- Operators ----------------------------------------------------------------
 
-static constexpr std::string_view OpTexts[] = {"+", "-", "*", "/", "%", "^",
+static constexpr std::string_view OpTexts[] = {"+",   "-", "*", "/",  "%", "^",
                                                "div", "<", ">", "<=", ">="};
 
 std::string_view OpText(NumOp op) { return OpTexts[static_cast<size_t>(op)]; }
@@ -178,9 +182,12 @@ static NumberError addPromoteError(NumOp op, const Value& l, const Value& r) {
 
 static bool isZero(const Value& v) {
   switch (family(v)) {
-    case Family::Ganz: return v.IsSmallGanz() && v.AsSmallGanz() == 0;
-    case Family::Komma: return v.AsKomma() == 0.0;
-    case Family::Dezimal: return DezimalIsZero(*v.AsDezimal());
+    case Family::Ganz:
+      return v.IsSmallGanz() && v.AsSmallGanz() == 0;
+    case Family::Komma:
+      return v.AsKomma() == 0.0;
+    case Family::Dezimal:
+      return DezimalIsZero(*v.AsDezimal());
   }
   return false;
 }
@@ -189,8 +196,12 @@ static NumberResult<Value> ganzAddSubMul(NumOp op, const Value& l, const Value& 
   GanzMpz a(l), b(r);
   TempMpz out;
   switch (op) {
-    case NumOp::Add: mpz_add(out, a, b); break;
-    case NumOp::Sub: mpz_sub(out, a, b); break;
+    case NumOp::Add:
+      mpz_add(out, a, b);
+      break;
+    case NumOp::Sub:
+      mpz_sub(out, a, b);
+      break;
     default:
       if (mpz_sizeinbase(a, 2) + mpz_sizeinbase(b, 2) > MaxResultBits) {
         return catchable(msg::ResultTooBig);
@@ -208,18 +219,24 @@ static NumberResult<Value> numAddSubMul(NumOp op, const Value& l, const Value& r
   if (fl == Family::Komma || fr == Family::Komma) {
     double a = ToFloat(l), b = ToFloat(r);
     switch (op) {
-      case NumOp::Add: return Value::Komma(a + b);
-      case NumOp::Sub: return Value::Komma(a - b);
-      default: return Value::Komma(a * b);
+      case NumOp::Add:
+        return Value::Komma(a + b);
+      case NumOp::Sub:
+        return Value::Komma(a - b);
+      default:
+        return Value::Komma(a * b);
     }
   }
   // Two small ganz reach here only when the inline path overflowed.
   if (fl == Family::Ganz && fr == Family::Ganz) return ganzAddSubMul(op, l, r);
   DezimalOperand a(l), b(r);
   switch (op) {
-    case NumOp::Add: return dezimalValue(DezimalAdd(a.get(), b.get()));
-    case NumOp::Sub: return dezimalValue(DezimalSub(a.get(), b.get()));
-    default: return dezimalValue(DezimalMul(a.get(), b.get()));
+    case NumOp::Add:
+      return dezimalValue(DezimalAdd(a.get(), b.get()));
+    case NumOp::Sub:
+      return dezimalValue(DezimalSub(a.get(), b.get()));
+    default:
+      return dezimalValue(DezimalMul(a.get(), b.get()));
   }
 }
 
@@ -251,8 +268,10 @@ static NumberResult<Value> numMod(const Value& l, const Value& r) {
       mpz_fdiv_r(m, a, absB);
       return fromTemp(m);
     }
-    case Family::Komma: return Value::Komma(std::fmod(l.AsKomma(), r.AsKomma()));
-    case Family::Dezimal: return dezimalValue(DezimalMod(*l.AsDezimal(), *r.AsDezimal()));
+    case Family::Komma:
+      return Value::Komma(std::fmod(l.AsKomma(), r.AsKomma()));
+    case Family::Dezimal:
+      return dezimalValue(DezimalMod(*l.AsDezimal(), *r.AsDezimal()));
   }
   return fail(std::string(msg::CompareNumbersInternal));
 }
@@ -326,10 +345,14 @@ bool NumbersEqual(const Value& a, const Value& b) {
 
 static bool orderingHolds(NumOp op, int c) {
   switch (op) {
-    case NumOp::Less: return c < 0;
-    case NumOp::Greater: return c > 0;
-    case NumOp::LessEq: return c <= 0;
-    default: return c >= 0;
+    case NumOp::Less:
+      return c < 0;
+    case NumOp::Greater:
+      return c > 0;
+    case NumOp::LessEq:
+      return c <= 0;
+    default:
+      return c >= 0;
   }
 }
 
@@ -388,11 +411,16 @@ NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r) {
   switch (op) {
     case NumOp::Add:
     case NumOp::Sub:
-    case NumOp::Mul: return numAddSubMul(op, l, r);
-    case NumOp::Div: return numDiv(l, r);
-    case NumOp::Mod: return numMod(l, r);
-    case NumOp::Pow: return numPow(l, r);
-    default: break;
+    case NumOp::Mul:
+      return numAddSubMul(op, l, r);
+    case NumOp::Div:
+      return numDiv(l, r);
+    case NumOp::Mod:
+      return numMod(l, r);
+    case NumOp::Pow:
+      return numPow(l, r);
+    default:
+      break;
   }
   return fail(std::string(msg::CompareNumbersInternal));
 }
@@ -417,9 +445,12 @@ NumberResult<Value> ApplyComparison(std::string_view op, const Value& l, const V
 
 Value NegateNumber(const Value& v) {
   switch (family(v)) {
-    case Family::Komma: return Value::Komma(-v.AsKomma());
-    case Family::Dezimal: return NewDezimal(DezimalNeg(*v.AsDezimal()));
-    case Family::Ganz: break;
+    case Family::Komma:
+      return Value::Komma(-v.AsKomma());
+    case Family::Dezimal:
+      return NewDezimal(DezimalNeg(*v.AsDezimal()));
+    case Family::Ganz:
+      break;
   }
   if (v.IsSmallGanz() && v.AsSmallGanz() != INT64_MIN) return Value::SmallGanz(-v.AsSmallGanz());
   GanzMpz a(v);
@@ -487,10 +518,20 @@ std::optional<Value> ParseGanzRaw(std::string_view raw) {
   int base = 10;
   if (raw.size() >= 2 && raw[0] == '0') {
     switch (raw[1]) {
-      case 'b': case 'B': base = 2; break;
-      case 'o': case 'O': base = 8; break;
-      case 'x': case 'X': base = 16; break;
-      default: break;
+      case 'b':
+      case 'B':
+        base = 2;
+        break;
+      case 'o':
+      case 'O':
+        base = 8;
+        break;
+      case 'x':
+      case 'X':
+        base = 16;
+        break;
+      default:
+        break;
     }
     if (base != 10) raw.remove_prefix(2);
   }
@@ -501,8 +542,9 @@ std::optional<Value> ParseGanzRaw(std::string_view raw) {
   for (char c : raw) {
     int d = digitValue(c);
     if (d >= base) return std::nullopt;
-    if (fits) fits = !__builtin_mul_overflow(small, int64_t{base}, &small) &&
-                     !__builtin_add_overflow(small, int64_t{d}, &small);
+    if (fits)
+      fits = !__builtin_mul_overflow(small, int64_t{base}, &small) &&
+             !__builtin_add_overflow(small, int64_t{d}, &small);
   }
   if (fits) return Value::SmallGanz(small);
   TempMpz z;

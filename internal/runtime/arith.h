@@ -143,25 +143,38 @@ inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Val
       case NumOp::Mul:
         if (!__builtin_mul_overflow(a, b, &out)) return Value::SmallGanz(out);
         break;
-      case NumOp::Less: return Value::Bool(a < b);
-      case NumOp::Greater: return Value::Bool(a > b);
-      case NumOp::LessEq: return Value::Bool(a <= b);
-      case NumOp::GreaterEq: return Value::Bool(a >= b);
-      default: break;
+      case NumOp::Less:
+        return Value::Bool(a < b);
+      case NumOp::Greater:
+        return Value::Bool(a > b);
+      case NumOp::LessEq:
+        return Value::Bool(a <= b);
+      case NumOp::GreaterEq:
+        return Value::Bool(a >= b);
+      default:
+        break;
     }
   } else if (l.IsKomma() && r.IsKomma()) {
     double a = l.AsKomma();
     double b = r.AsKomma();
     switch (op) {
-      case NumOp::Add: return Value::Komma(a + b);
-      case NumOp::Sub: return Value::Komma(a - b);
-      case NumOp::Mul: return Value::Komma(a * b);
+      case NumOp::Add:
+        return Value::Komma(a + b);
+      case NumOp::Sub:
+        return Value::Komma(a - b);
+      case NumOp::Mul:
+        return Value::Komma(a * b);
       // NaN on either side: the three-way comparison gives 0.
-      case NumOp::Less: return Value::Bool(a < b);
-      case NumOp::Greater: return Value::Bool(a > b);
-      case NumOp::LessEq: return Value::Bool(!(a > b));
-      case NumOp::GreaterEq: return Value::Bool(!(a < b));
-      default: break;
+      case NumOp::Less:
+        return Value::Bool(a < b);
+      case NumOp::Greater:
+        return Value::Bool(a > b);
+      case NumOp::LessEq:
+        return Value::Bool(!(a > b));
+      case NumOp::GreaterEq:
+        return Value::Bool(!(a < b));
+      default:
+        break;
     }
   }
   return ApplyBinary(op, l, r);

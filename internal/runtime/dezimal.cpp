@@ -300,9 +300,15 @@ static NumberResult<const Dezimal*> whole(const Dezimal& a, Toward toward) {
   TempMpz p;
   mpz_ui_pow_ui(p, 10, k);
   switch (toward) {
-    case Toward::Ceil: mpz_cdiv_q(q, c, p); break;
-    case Toward::Floor: mpz_fdiv_q(q, c, p); break;
-    case Toward::Zero: mpz_tdiv_q(q, c, p); break;
+    case Toward::Ceil:
+      mpz_cdiv_q(q, c, p);
+      break;
+    case Toward::Floor:
+      mpz_fdiv_q(q, c, p);
+      break;
+    case Toward::Zero:
+      mpz_tdiv_q(q, c, p);
+      break;
   }
   return make(q, 0);
 }

@@ -123,9 +123,9 @@ static NumberResult<const Dezimal*> fractionalPower(const Dezimal& base, const D
     if (!fitsInt32(-places)) return NumberError{std::string(msg::DezimalExponentRange), true};
     return MakeDezimalTaking(zero.release(), static_cast<int32_t>(-places));
   }
-  double wanted = std::max(leading + static_cast<double>(places), 0.0) + GuardDigits +
-                  std::log10(std::fabs(static_cast<double>(base.Exponent)) +
-                             static_cast<double>(exp2) + 2.0);
+  double wanted =
+      std::max(leading + static_cast<double>(places), 0.0) + GuardDigits +
+      std::log10(std::fabs(static_cast<double>(base.Exponent)) + static_cast<double>(exp2) + 2.0);
   if (wanted > static_cast<double>(MaxWorkingDigits)) return tooBig();
   Fixed f(static_cast<int64_t>(wanted));
 

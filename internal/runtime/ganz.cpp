@@ -1,7 +1,7 @@
 // ganz: GMP on collector memory, big-integer objects and their text.
-#include "internal/runtime/numbers.h"
 #include "internal/runtime/heap.h"
 #include "internal/runtime/messages_numbers.h"
+#include "internal/runtime/numbers.h"
 #include "internal/runtime/numbers_internal.h"
 
 #define GC_THREADS

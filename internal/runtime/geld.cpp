@@ -22,9 +22,12 @@ static NumberResult<Value> geldWith(NumberResult<const Dezimal*> amount, const G
 
 static std::string_view verb(NumOp op) {
   switch (op) {
-    case NumOp::Add: return msg::VerbAdd;
-    case NumOp::Sub: return msg::VerbSub;
-    default: return msg::VerbDiv;
+    case NumOp::Add:
+      return msg::VerbAdd;
+    case NumOp::Sub:
+      return msg::VerbSub;
+    default:
+      return msg::VerbDiv;
   }
 }
 
@@ -43,9 +46,7 @@ static NumberResult<const Dezimal*> requireScalarFactor(NumOp op, const Value& v
   return fail(base::Format(msg::GeldBadFactor, OpText(op), TypeName(v)));
 }
 
-static NumberError divisionByZero() {
-  return NumberError{std::string(msg::DivisionByZero), true};
-}
+static NumberError divisionByZero() { return NumberError{std::string(msg::DivisionByZero), true}; }
 
 NumberResult<Value> GeldArith(NumOp op, const Value& l, const Value& r) {
   if (op == NumOp::Mod || op == NumOp::Pow) {
@@ -59,9 +60,12 @@ NumberResult<Value> GeldArith(NumOp op, const Value& l, const Value& r) {
     if (op == NumOp::Mul) return fail(base::Format(msg::GeldTimesGeld, a.Waehrung));
     if (a.Waehrung != b.Waehrung) return mixedCurrencyError(op, a.Waehrung, b.Waehrung);
     switch (op) {
-      case NumOp::Add: return geldWith(DezimalAdd(*a.Betrag, *b.Betrag), a);
-      case NumOp::Sub: return geldWith(DezimalSub(*a.Betrag, *b.Betrag), a);
-      default: break;
+      case NumOp::Add:
+        return geldWith(DezimalAdd(*a.Betrag, *b.Betrag), a);
+      case NumOp::Sub:
+        return geldWith(DezimalSub(*a.Betrag, *b.Betrag), a);
+      default:
+        break;
     }
     if (DezimalIsZero(*b.Betrag)) return divisionByZero();
     auto ratio = DezimalDiv(*a.Betrag, *b.Betrag);
@@ -101,10 +105,14 @@ NumberResult<Value> GeldCompare(NumOp op, const Value& l, const Value& r) {
   }
   int c = DezimalCompare(*a.Betrag, *b.Betrag);
   switch (op) {
-    case NumOp::Less: return Value::Bool(c < 0);
-    case NumOp::Greater: return Value::Bool(c > 0);
-    case NumOp::LessEq: return Value::Bool(c <= 0);
-    default: return Value::Bool(c >= 0);
+    case NumOp::Less:
+      return Value::Bool(c < 0);
+    case NumOp::Greater:
+      return Value::Bool(c > 0);
+    case NumOp::LessEq:
+      return Value::Bool(c <= 0);
+    default:
+      return Value::Bool(c >= 0);
   }
 }
 

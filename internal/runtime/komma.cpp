@@ -79,7 +79,8 @@ static bool leadsAtOrAboveUnits(std::string_view text) {
     i++;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     // The bounds of a double are far inside this cap.
-    for (; i < text.size() && exponent < (int64_t{1} << 40); i++) exponent = exponent * 10 + (text[i] - '0');
+    for (; i < text.size() && exponent < (int64_t{1} << 40); i++)
+      exponent = exponent * 10 + (text[i] - '0');
   }
   return lead + (negative ? -exponent : exponent) > 0;
 }

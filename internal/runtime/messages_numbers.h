@@ -30,7 +30,8 @@ inline constexpr std::string_view TooBigForInt64 = "%s ist zu groß für eine in
 inline constexpr std::string_view ExpectsNumber =
     "%s erwartet eine Zahl (ganz, komma oder dezimal), bekam %s";
 inline constexpr std::string_view CompareNumbersInternal = "interner Fehler in compareNumbers";
-inline constexpr std::string_view UnknownNumberOperator = "interner Fehler: unbekannter Operator %q";
+inline constexpr std::string_view UnknownNumberOperator =
+    "interner Fehler: unbekannter Operator %q";
 inline constexpr std::string_view NegationSubject = "Negation";
 inline constexpr std::string_view GmpOutOfMemory = "interner Fehler: kein Speicher mehr\n";
 inline constexpr std::string_view Verengung =

@@ -54,9 +54,7 @@ void BM_LessKomma(benchmark::State& s) {
 void BM_LessGanzDezimal(benchmark::State& s) {
   runOp(s, NumOp::Less, Value::SmallGanz(5), dezimal("7.25"));
 }
-void BM_LessBigGanz(benchmark::State& s) {
-  runOp(s, NumOp::Less, bigGanz(), Value::SmallGanz(7));
-}
+void BM_LessBigGanz(benchmark::State& s) { runOp(s, NumOp::Less, bigGanz(), Value::SmallGanz(7)); }
 void BM_EqualGanzKomma(benchmark::State& s) {
   Value a = Value::SmallGanz(7), b = Value::Komma(7.0);
   for (auto _ : s) {

@@ -1,9 +1,9 @@
 // Number texts, the kind matrix of the operators, money rules, checks,
 // reassignment and literals, seen through values and their texts.
+#include "internal/runtime/numbers.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/dezimal.h"
-#include "internal/runtime/numbers.h"
 #include "internal/runtime/value.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +239,8 @@ TEST(Numbers, KindMatrix) {
 }
 
 TEST(Numbers, HugeResultsAreRefused) {
-  const std::string tooBig = "FEHLER: Zahl zu groß: das Ergebnis passt nicht in den Speicher (fangbar)";
+  const std::string tooBig =
+      "FEHLER: Zahl zu groß: das Ergebnis passt nicht in den Speicher (fangbar)";
   const std::string range =
       "FEHLER: dezimal-Ergebnis außerhalb des darstellbaren Bereichs (Exponent jenseits von 32 "
       "Bit) (fangbar)";
@@ -337,8 +338,9 @@ TEST(Numbers, Money) {
       {"g:2", "*", "EUR:10", "Geld 20.00 EUR"},
       {"EUR:10", "*", "k:1.5", kommaFactor},
       {"k:1.5", "*", "EUR:10", kommaFactor},
-      {"EUR:10", "/", "k:0", "FEHLER: Geld / komma ist nicht erlaubt — Geld nutzt exakte "
-                             "Dezimalrechnung. Konvertiere komma vorher mit als_dezimal(...)."},
+      {"EUR:10", "/", "k:0",
+       "FEHLER: Geld / komma ist nicht erlaubt — Geld nutzt exakte "
+       "Dezimalrechnung. Konvertiere komma vorher mit als_dezimal(...)."},
       {"EUR:10", "*", "t:x",
        "FEHLER: Geld * text ist nicht definiert — der Faktor muss eine Zahl sein (ganz oder "
        "dezimal)."},
@@ -452,7 +454,8 @@ TEST(Numbers, Literals) {
        "FEHLER: ungültige Komma-Zahl \"100000e304\": Wert außerhalb des komma-Bereichs"},
       {parser::NumberKindKomma, "0.00001e-320", "komma 0.0"},
       {parser::NumberKindKomma, "0.1000000000000000055511151231257827", "komma 0.1"},
-      {parser::NumberKindKomma, "inf", "FEHLER: ungültige Komma-Zahl \"inf\": ungültige Schreibweise"},
+      {parser::NumberKindKomma, "inf",
+       "FEHLER: ungültige Komma-Zahl \"inf\": ungültige Schreibweise"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);

@@ -11,12 +11,18 @@ Env::~Env() = default;
 
 std::string_view Name(Kind k) {
   switch (k) {
-    case Ganz: return "ganz";
-    case Komma: return "komma";
-    case Dezimal: return "dezimal";
-    case Bool: return "bool";
-    case Anderes: return "anderes";
-    case Unbekannt: break;
+    case Ganz:
+      return "ganz";
+    case Komma:
+      return "komma";
+    case Dezimal:
+      return "dezimal";
+    case Bool:
+      return "bool";
+    case Anderes:
+      return "anderes";
+    case Unbekannt:
+      break;
   }
   return "unbekannt";
 }
@@ -33,9 +39,12 @@ bool IstVergleich(std::string_view op) {
 
 Kind LiteralKind(const parser::NumberLiteral& literal) {
   switch (literal.Kind) {
-    case parser::NumberKindDezimal: return Dezimal;
-    case parser::NumberKindKomma: return Komma;
-    case parser::NumberKindGanz: break;
+    case parser::NumberKindDezimal:
+      return Dezimal;
+    case parser::NumberKindKomma:
+      return Komma;
+    case parser::NumberKindGanz:
+      break;
   }
   return Ganz;
 }
@@ -73,9 +82,12 @@ Kind ExprKind(const parser::Expression* e, Env* env) {
   if (e == nullptr) return Unbekannt;
   switch (e->Kind) {
     case NodeKind::StringLiteral:
-    case NodeKind::InterpolatedString: return Anderes;
-    case NodeKind::BooleanLiteral: return Bool;
-    case NodeKind::NumberLiteral: return LiteralKind(*parser::As<parser::NumberLiteral>(*e));
+    case NodeKind::InterpolatedString:
+      return Anderes;
+    case NodeKind::BooleanLiteral:
+      return Bool;
+    case NodeKind::NumberLiteral:
+      return LiteralKind(*parser::As<parser::NumberLiteral>(*e));
     case NodeKind::Identifier:
       return env == nullptr ? Unbekannt : env->VarKind(parser::As<parser::Identifier>(*e)->Name);
     case NodeKind::UnaryOp: {
@@ -102,7 +114,8 @@ Kind ExprKind(const parser::Expression* e, Env* env) {
       for (const auto& a : c->Args) args.push_back(ExprKind(a.get(), env));
       return env->CallReturnKind(callee->Name, args);
     }
-    default: break;
+    default:
+      break;
   }
   return Unbekannt;
 }

@@ -40,18 +40,12 @@ TEST(Zahltyp, ArithAndComparisonResults) {
     KindResult arith, cmp;
   };
   const Case cases[] = {
-      {Ganz, Ganz, "/", ok(Dezimal), fails},
-      {Ganz, Ganz, "div", ok(Ganz), fails},
-      {Ganz, Komma, "div", fails, fails},
-      {Komma, Komma, "%", ok(Komma), fails},
-      {Ganz, Komma, "%", fails, fails},
-      {Unbekannt, Ganz, "+", fails, fails},
-      {Ganz, Dezimal, "^", ok(Dezimal), fails},
-      {Komma, Dezimal, "^", fails, fails},
-      {Komma, Dezimal, "==", fails, ok(Bool)},
-      {Komma, Dezimal, "<", fails, fails},
-      {Ganz, Komma, ">=", ok(Komma), ok(Bool)},
-      {Bool, Bool, "==", fails, fails},
+      {Ganz, Ganz, "/", ok(Dezimal), fails},    {Ganz, Ganz, "div", ok(Ganz), fails},
+      {Ganz, Komma, "div", fails, fails},       {Komma, Komma, "%", ok(Komma), fails},
+      {Ganz, Komma, "%", fails, fails},         {Unbekannt, Ganz, "+", fails, fails},
+      {Ganz, Dezimal, "^", ok(Dezimal), fails}, {Komma, Dezimal, "^", fails, fails},
+      {Komma, Dezimal, "==", fails, ok(Bool)},  {Komma, Dezimal, "<", fails, fails},
+      {Ganz, Komma, ">=", ok(Komma), ok(Bool)}, {Bool, Bool, "==", fails, fails},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Name(c.a)) + " " + std::string(c.op) + " " + std::string(Name(c.b)));
