@@ -303,6 +303,26 @@ TEST(Numbers, Comparisons) {
   EXPECT_EQ(pair.error().Text(), "interner Fehler in compareNumbers");
 }
 
+TEST(Numbers, DezimalCompare) {
+  struct Case {
+    std::string_view a, b;
+    int want;
+  };
+  const Case cases[] = {
+      {"-100", "-99.5", -1}, {"-0.001", "-0.0001", -1}, {"99.99", "100", -1},
+      {"1e5", "99999.9", 1}, {"-1e5", "-99999.9", -1},  {"0.10", "0.1", 0},
+      {"123e-2", "1.23", 0}, {"-5e3", "-5000.00", 0},   {"0", "-0.0", 0},
+      {"0.001", "-1000", 1}, {"9.99e2", "1e3", -1},     {"1e-30", "0", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + std::string(c.b));
+    const Dezimal& a = **ParseDezimal(c.a);
+    const Dezimal& b = **ParseDezimal(c.b);
+    EXPECT_EQ(DezimalCompare(a, b), c.want);
+    EXPECT_EQ(DezimalCompare(b, a), -c.want);
+  }
+}
+
 TEST(Numbers, Money) {
   const std::string mixed =
       "FEHLER: Geldbeträge in verschiedenen Währungen können nicht direkt %s werden — bekam EUR "
