@@ -160,9 +160,16 @@ static bool blockCaptures(const parser::Block* b) {
 }
 
 const Interpreter::BodyInfo& Interpreter::bodyInfo(const parser::Block& body) {
+  BodyCacheEntry& hot = bodyCache[(reinterpret_cast<uintptr_t>(&body) >> 4) % BodyCacheSize];
+  if (hot.body == &body) return *hot.info;
   auto it = bodies.find(&body);
-  if (it != bodies.end()) return it->second;
-  return bodies.emplace(&body, BodyInfo{gibtWertZurück(body), blockCaptures(&body)}).first->second;
+  if (it == bodies.end()) {
+    it = bodies.emplace(&body, BodyInfo{gibtWertZurück(body), blockCaptures(&body)}).first;
+  }
+  // Elements of an unordered_map keep their address, so the entry may point
+  // into it.
+  hot = BodyCacheEntry{&body, &it->second};
+  return it->second;
 }
 
 bool Interpreter::bodyCaptures(const parser::Block& body) { return bodyInfo(body).captures; }

@@ -194,9 +194,18 @@ EvalResult<Value> Interpreter::evalFor(const parser::ForStatement& s, Environmen
     step = *st;
   }
   const int64_t last = *end;
+  // The loop variable keeps its place in the scope, so after the first pass
+  // it is set there directly (the body cannot make it a constant).
+  size_t place = SIZE_MAX;
   for (int64_t i = *start; step > 0 ? i <= last : i >= last;) {
-    auto d = defineChecked(env, s.Var, Value::SmallGanz(i), s.Pos());
-    if (!d) return std::move(d).error();
+    std::span<const Binding> bs = env->Bindings();
+    if (place < bs.size() && bs[place].Name == s.Var) {
+      const_cast<Binding&>(bs[place]).Val = Value::SmallGanz(i);
+    } else {
+      auto d = defineChecked(env, s.Var, Value::SmallGanz(i), s.Pos());
+      if (!d) return std::move(d).error();
+      if (const Binding* b = env->FindLocal(s.Var)) place = static_cast<size_t>(b - env->Bindings().data());
+    }
     EvalResult<Value> out = Nichts;
     if (!loopPass(evalBlock(*s.Body, env), out)) return out;
     // A counter that would pass the 64-bit range has passed the end too.

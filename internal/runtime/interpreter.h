@@ -238,6 +238,13 @@ class Interpreter {
   };
   const BodyInfo& bodyInfo(const parser::Block& body);
   std::unordered_map<const parser::Block*, BodyInfo> bodies;
+  // A small direct-mapped cache in front of `bodies` for the hot bodies.
+  static constexpr size_t BodyCacheSize = 64;
+  struct BodyCacheEntry {
+    const parser::Block* body = nullptr;
+    const BodyInfo* info = nullptr;
+  };
+  BodyCacheEntry bodyCache[BodyCacheSize];
   // Open-addressing table of lookupName's places, keyed by node address.
   // A binding's place in its scope never changes (names are only appended),
   // so a remembered place stays right.
