@@ -46,7 +46,8 @@ base::Result<void> runRun(Args args) {
   } else if (auto abs = platform::AbsolutePath(path)) {
     interp->SetBaseDir(platform::DirName(*abs));
   }
-  interp->SetUserArgs(std::vector<std::string>(args.begin() + static_cast<ptrdiff_t>(source) + 1, args.end()));
+  interp->SetUserArgs(
+      std::vector<std::string>(args.begin() + static_cast<ptrdiff_t>(source) + 1, args.end()));
   interp->SetIdeModus(*ide);
 
   // The bytecode machine is not part of this build: refuse clearly
@@ -66,7 +67,8 @@ base::Result<void> runRun(Args args) {
       if (it == origins.end()) return std::nullopt;
       return it->second;
     };
-    platform::WriteStdout(runtime::MarshalVars(runtime::EmitVarsSince(*interp->Globals(), before, origin)));
+    platform::WriteStdout(
+        runtime::MarshalVars(runtime::EmitVarsSince(*interp->Globals(), before, origin)));
   }
   if (!result) {
     platform::WriteStderr(result.error().Text() + "\n");

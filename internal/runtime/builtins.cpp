@@ -143,14 +143,18 @@ static base::Result<Value> doku(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::DokuArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
-    case ValueKind::Module: return docText(v.AsModule()->Doc);
-    case ValueKind::Function: return docText(v.AsFunction()->Doc);
-    case ValueKind::Class: return docText(v.AsClass()->Doc);
+    case ValueKind::Module:
+      return docText(v.AsModule()->Doc);
+    case ValueKind::Function:
+      return docText(v.AsFunction()->Doc);
+    case ValueKind::Class:
+      return docText(v.AsClass()->Doc);
     case ValueKind::BoundMethod: {
       const Function* m = v.AsBoundMethod()->Method;
       return m == nullptr ? Nichts : docText(m->Doc);
     }
-    default: return Nichts;
+    default:
+      return Nichts;
   }
 }
 

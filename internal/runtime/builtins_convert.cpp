@@ -180,7 +180,8 @@ base::Result<Value> Runden(Interpreter&, std::span<const Value> args) {
     places = p.AsSmallGanz();
     // A place count is used as 32 bits; a larger one is refused rather than
     // cut to its low bits.
-    if (places < INT32_MIN || places > INT32_MAX) return fail(imsg::RundenPlacesRange, GanzText(places));
+    if (places < INT32_MIN || places > INT32_MAX)
+      return fail(imsg::RundenPlacesRange, GanzText(places));
   }
   const Value& v = args[0];
   switch (v.Kind()) {
@@ -225,18 +226,21 @@ static base::Result<Value> roundWhole(std::span<const Value> args, std::string_v
 }
 
 base::Result<Value> Aufrunden(Interpreter&, std::span<const Value> args) {
-  return roundWhole(args, imsg::AufrundenArgs, imsg::AufrundenKind, [](double d) { return std::ceil(d); },
-                    DezimalCeil);
+  return roundWhole(
+      args, imsg::AufrundenArgs, imsg::AufrundenKind, [](double d) { return std::ceil(d); },
+      DezimalCeil);
 }
 
 base::Result<Value> Abrunden(Interpreter&, std::span<const Value> args) {
-  return roundWhole(args, imsg::AbrundenArgs, imsg::AbrundenKind, [](double d) { return std::floor(d); },
-                    DezimalFloor);
+  return roundWhole(
+      args, imsg::AbrundenArgs, imsg::AbrundenKind, [](double d) { return std::floor(d); },
+      DezimalFloor);
 }
 
 base::Result<Value> Abschneiden(Interpreter&, std::span<const Value> args) {
-  return roundWhole(args, imsg::AbschneidenArgs, imsg::AbschneidenKind,
-                    [](double d) { return std::trunc(d); }, DezimalTrunc);
+  return roundWhole(
+      args, imsg::AbschneidenArgs, imsg::AbschneidenKind, [](double d) { return std::trunc(d); },
+      DezimalTrunc);
 }
 
 base::Result<Value> FastGleich(Interpreter&, std::span<const Value> args) {

@@ -68,7 +68,9 @@ static bool returnsValue(const parser::Statement* s) {
 
 bool Interpreter::gibtWertZurück(const parser::Block& body) { return blockReturnsValue(&body); }
 
-bool Interpreter::returnsValueCached(const parser::Block& body) { return bodyInfo(body).returnsValue; }
+bool Interpreter::returnsValueCached(const parser::Block& body) {
+  return bodyInfo(body).returnsValue;
+}
 
 // ---- calls ----
 
@@ -133,7 +135,8 @@ EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environ
       args[n++] = *v;
     }
     const std::span<const Value> span(args, n);
-    if (method != nullptr) return CallBoundMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+    if (method != nullptr)
+      return CallBoundMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
     return CallValue(callee, span, e.Pos());
   }
   ValueVector args;
@@ -141,7 +144,8 @@ EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environ
   auto r = evalArgs(e.Args, env, args);
   if (!r) return std::move(r).error();
   const std::span<const Value> span(args.data(), args.size());
-  if (method != nullptr) return CallBoundMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+  if (method != nullptr)
+    return CallBoundMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
   return CallValue(callee, span, e.Pos());
 }
 
@@ -173,7 +177,8 @@ EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> ar
   return Fail(pos, imsg::NotCallable, TypeName(callee));
 }
 
-EvalResult<void> Interpreter::checkArgs(const Function& fn, size_t argc, const lexer::Position& pos) {
+EvalResult<void> Interpreter::checkArgs(const Function& fn, size_t argc,
+                                        const lexer::Position& pos) {
   const auto& params = *fn.Params;
   size_t declared = params.size();
   const bool hasRest = !params.empty() && params.back().IsRest;

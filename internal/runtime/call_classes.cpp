@@ -80,10 +80,12 @@ EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environme
   return inst;
 }
 
-EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& e, Environment* env) {
+EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& e,
+                                             Environment* env) {
   auto anchor = env->Get("__brumo_super_anchor__");
   if (!anchor) return Errorf(e.Pos(), imsg::SuperOutsideMethod);
-  if (anchor->Kind() != ValueKind::Class) return Fail(e.Pos(), imsg::SuperAnchorNotClass, TypeName(*anchor));
+  if (anchor->Kind() != ValueKind::Class)
+    return Fail(e.Pos(), imsg::SuperAnchorNotClass, TypeName(*anchor));
   const Class* klass = anchor->AsClass();
   if (klass->Parent == nullptr) return Fail(e.Pos(), imsg::SuperNoParent, klass->Name);
   Function* m = LookupMethod(klass->Parent, e.Method);
@@ -92,7 +94,8 @@ EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& 
   }
   auto self = env->Get("dies");
   if (!self) return Errorf(e.Pos(), imsg::SuperNoThis);
-  if (self->Kind() != ValueKind::Instance) return Fail(e.Pos(), imsg::SuperThisNotInstance, TypeName(*self));
+  if (self->Kind() != ValueKind::Instance)
+    return Fail(e.Pos(), imsg::SuperThisNotInstance, TypeName(*self));
   ValueVector args;
   auto r = evalArgs(e.Args, env, args);
   if (!r) return std::move(r).error();
@@ -128,7 +131,8 @@ base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& 
   return std::move(*t);
 }
 
-EvalResult<Value> Interpreter::evalInterpolated(const parser::InterpolatedString& e, Environment* env) {
+EvalResult<Value> Interpreter::evalInterpolated(const parser::InterpolatedString& e,
+                                                Environment* env) {
   std::string out;
   for (const parser::InterpolationPart& p : e.Parts) {
     if (p.IsText) {
@@ -148,7 +152,8 @@ EvalResult<Value> Interpreter::evalInterpolated(const parser::InterpolatedString
   return NewString(out);
 }
 
-EvalResult<Value> Interpreter::evalMembership(const parser::MembershipExpression& e, Environment* env) {
+EvalResult<Value> Interpreter::evalMembership(const parser::MembershipExpression& e,
+                                              Environment* env) {
   auto value = evalExpression(*e.Value, env);
   if (!value) return value;
   auto coll = evalExpression(*e.Collection, env);

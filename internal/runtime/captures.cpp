@@ -110,7 +110,8 @@ static bool stmtCaptures(const parser::Statement* s) {
       return blockCaptures(static_cast<const parser::Block*>(s));
     case NodeKind::IfStatement: {
       const auto* i = static_cast<const parser::IfStatement*>(s);
-      return exprCaptures(i->Condition.get()) || blockCaptures(i->Then.get()) || stmtCaptures(i->Else.get());
+      return exprCaptures(i->Condition.get()) || blockCaptures(i->Then.get()) ||
+             stmtCaptures(i->Else.get());
     }
     case NodeKind::WhileStatement: {
       const auto* w = static_cast<const parser::WhileStatement*>(s);
@@ -118,8 +119,8 @@ static bool stmtCaptures(const parser::Statement* s) {
     }
     case NodeKind::ForStatement: {
       const auto* f = static_cast<const parser::ForStatement*>(s);
-      return exprCaptures(f->Start.get()) || exprCaptures(f->End.get()) || exprCaptures(f->Step.get()) ||
-             blockCaptures(f->Body.get());
+      return exprCaptures(f->Start.get()) || exprCaptures(f->End.get()) ||
+             exprCaptures(f->Step.get()) || blockCaptures(f->Body.get());
     }
     case NodeKind::ForEachStatement: {
       const auto* f = static_cast<const parser::ForEachStatement*>(s);

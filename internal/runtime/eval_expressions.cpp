@@ -3,11 +3,11 @@
 #include "internal/base/utf8.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
+#include "internal/runtime/dezimal.h"
 #include "internal/runtime/eval_internal.h"
 #include "internal/runtime/index.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
 
@@ -159,7 +159,8 @@ EvalResult<Value> Interpreter::evalExpression(const parser::Expression& e, Envir
       auto v = evalExpression(*u.Operand, env);
       if (!v) return v;
       if (u.Op == "-") {
-        if (v->IsSmallGanz() && v->AsSmallGanz() != INT64_MIN) return Value::SmallGanz(-v->AsSmallGanz());
+        if (v->IsSmallGanz() && v->AsSmallGanz() != INT64_MIN)
+          return Value::SmallGanz(-v->AsSmallGanz());
         if (v->Kind() == ValueKind::Geld) {
           const Geld* g = v->AsGeld();
           return NewGeld(DezimalNeg(*g->Betrag), g->Waehrung);
@@ -289,7 +290,8 @@ EvalResult<Value> Interpreter::evalAssignment(const parser::Assignment& e, Envir
   return writeToTarget(*e.Target, *combined, env);
 }
 
-EvalResult<Value> Interpreter::writeToTarget(const parser::Expression& target, Value v, Environment* env) {
+EvalResult<Value> Interpreter::writeToTarget(const parser::Expression& target, Value v,
+                                             Environment* env) {
   switch (kindOf(target)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(target);
@@ -363,7 +365,8 @@ static bool validUtf8(std::string_view s) {
   return true;
 }
 
-static EvalResult<Value> antwortMember(Antwort& a, std::string_view name, const lexer::Position& pos) {
+static EvalResult<Value> antwortMember(Antwort& a, std::string_view name,
+                                       const lexer::Position& pos) {
   if (name == "status") return NewGanzInt64(a.Status);
   if (name == "inhalt") {
     if (a.inhaltCache != nullptr) return Value::Object(ValueKind::String, a.inhaltCache);

@@ -15,7 +15,8 @@ EvalResult<bool> CheckBool(const Value& v, const lexer::Position& pos, std::stri
   return AtPos(RequireBool(v, subject), pos);
 }
 
-EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos, std::string_view subject) {
+EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos,
+                                   std::string_view subject) {
   if (v.IsSmallGanz()) return v.AsSmallGanz();
   return PositionValue(v, subject, pos);
 }

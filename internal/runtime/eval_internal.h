@@ -35,7 +35,8 @@ EvalResult<T> AtPos(NumberResult<T>&& r, const lexer::Position& pos) {
 
 // The checks of the number layer with their subject words.
 EvalResult<bool> CheckBool(const Value& v, const lexer::Position& pos, std::string_view subject);
-EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos, std::string_view subject);
+EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos,
+                                   std::string_view subject);
 
 // `a op b` for + - * on small ganz when the result fits int64; false when
 // the general operators must decide.

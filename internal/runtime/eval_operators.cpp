@@ -3,11 +3,11 @@
 // magic methods gleicht and vergleicht_mit of classes.
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
+#include "internal/runtime/dezimal.h"
 #include "internal/runtime/eval_internal.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
-#include "internal/runtime/dezimal.h"
 
 namespace brumo::runtime {
 
@@ -17,30 +17,59 @@ Function* LookupMethod(const Class* c, std::string_view name);
 
 // The operators as one small code, decided once per evaluation from the
 // first characters of the operator text.
-enum class BinOp : uint8_t { Add, Sub, Mul, Div, Mod, Pow, IntDiv, Eq, Ne, Lt, Gt, Le, Ge, Unknown };
+enum class BinOp : uint8_t {
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Mod,
+  Pow,
+  IntDiv,
+  Eq,
+  Ne,
+  Lt,
+  Gt,
+  Le,
+  Ge,
+  Unknown
+};
 
 static BinOp binOpOf(const std::string& op) {
   switch (op.size()) {
     case 1:
       switch (op[0]) {
-        case '+': return BinOp::Add;
-        case '-': return BinOp::Sub;
-        case '*': return BinOp::Mul;
-        case '/': return BinOp::Div;
-        case '%': return BinOp::Mod;
-        case '^': return BinOp::Pow;
-        case '<': return BinOp::Lt;
-        case '>': return BinOp::Gt;
-        default: return BinOp::Unknown;
+        case '+':
+          return BinOp::Add;
+        case '-':
+          return BinOp::Sub;
+        case '*':
+          return BinOp::Mul;
+        case '/':
+          return BinOp::Div;
+        case '%':
+          return BinOp::Mod;
+        case '^':
+          return BinOp::Pow;
+        case '<':
+          return BinOp::Lt;
+        case '>':
+          return BinOp::Gt;
+        default:
+          return BinOp::Unknown;
       }
     case 2:
       if (op[1] != '=') return BinOp::Unknown;
       switch (op[0]) {
-        case '=': return BinOp::Eq;
-        case '!': return BinOp::Ne;
-        case '<': return BinOp::Le;
-        case '>': return BinOp::Ge;
-        default: return BinOp::Unknown;
+        case '=':
+          return BinOp::Eq;
+        case '!':
+          return BinOp::Ne;
+        case '<':
+          return BinOp::Le;
+        case '>':
+          return BinOp::Ge;
+        default:
+          return BinOp::Unknown;
       }
     case 3:
       return op == "div" ? BinOp::IntDiv : BinOp::Unknown;
@@ -77,12 +106,24 @@ static bool fastGanz(BinOp op, int64_t a, int64_t b, Value& out) {
       if (b == 0 || (a == INT64_MIN && b == -1)) return false;
       out = Value::SmallGanz(a / b);
       return true;
-    case BinOp::Eq: out = BoolValue(a == b); return true;
-    case BinOp::Ne: out = BoolValue(a != b); return true;
-    case BinOp::Lt: out = BoolValue(a < b); return true;
-    case BinOp::Gt: out = BoolValue(a > b); return true;
-    case BinOp::Le: out = BoolValue(a <= b); return true;
-    case BinOp::Ge: out = BoolValue(a >= b); return true;
+    case BinOp::Eq:
+      out = BoolValue(a == b);
+      return true;
+    case BinOp::Ne:
+      out = BoolValue(a != b);
+      return true;
+    case BinOp::Lt:
+      out = BoolValue(a < b);
+      return true;
+    case BinOp::Gt:
+      out = BoolValue(a > b);
+      return true;
+    case BinOp::Le:
+      out = BoolValue(a <= b);
+      return true;
+    case BinOp::Ge:
+      out = BoolValue(a >= b);
+      return true;
     default:
       return false;
   }
@@ -91,20 +132,38 @@ static bool fastGanz(BinOp op, int64_t a, int64_t b, Value& out) {
 // komma with komma for the operators whose IEEE result is the language's.
 static bool fastKomma(BinOp op, double a, double b, Value& out) {
   switch (op) {
-    case BinOp::Add: out = Value::Komma(a + b); return true;
-    case BinOp::Sub: out = Value::Komma(a - b); return true;
-    case BinOp::Mul: out = Value::Komma(a * b); return true;
+    case BinOp::Add:
+      out = Value::Komma(a + b);
+      return true;
+    case BinOp::Sub:
+      out = Value::Komma(a - b);
+      return true;
+    case BinOp::Mul:
+      out = Value::Komma(a * b);
+      return true;
     case BinOp::Div:
       if (b == 0) return false;
       out = Value::Komma(a / b);
       return true;
-    case BinOp::Lt: out = BoolValue(a < b); return true;
-    case BinOp::Gt: out = BoolValue(a > b); return true;
+    case BinOp::Lt:
+      out = BoolValue(a < b);
+      return true;
+    case BinOp::Gt:
+      out = BoolValue(a > b);
+      return true;
     // NaN compares as "equal" in the three-way order, so <= and >= hold.
-    case BinOp::Le: out = BoolValue(!(a > b)); return true;
-    case BinOp::Ge: out = BoolValue(!(a < b)); return true;
-    case BinOp::Eq: out = BoolValue(a == b); return true;
-    case BinOp::Ne: out = BoolValue(!(a == b)); return true;
+    case BinOp::Le:
+      out = BoolValue(!(a > b));
+      return true;
+    case BinOp::Ge:
+      out = BoolValue(!(a < b));
+      return true;
+    case BinOp::Eq:
+      out = BoolValue(a == b);
+      return true;
+    case BinOp::Ne:
+      out = BoolValue(!(a == b));
+      return true;
     default:
       return false;
   }
@@ -112,16 +171,26 @@ static bool fastKomma(BinOp op, double a, double b, Value& out) {
 
 static std::string_view opText(BinOp op) {
   switch (op) {
-    case BinOp::Sub: return "-";
-    case BinOp::Mul: return "*";
-    case BinOp::Div: return "/";
-    case BinOp::Mod: return "%";
-    case BinOp::Pow: return "^";
-    case BinOp::Lt: return "<";
-    case BinOp::Gt: return ">";
-    case BinOp::Le: return "<=";
-    case BinOp::Ge: return ">=";
-    default: return "";
+    case BinOp::Sub:
+      return "-";
+    case BinOp::Mul:
+      return "*";
+    case BinOp::Div:
+      return "/";
+    case BinOp::Mod:
+      return "%";
+    case BinOp::Pow:
+      return "^";
+    case BinOp::Lt:
+      return "<";
+    case BinOp::Gt:
+      return ">";
+    case BinOp::Le:
+      return "<=";
+    case BinOp::Ge:
+      return ">=";
+    default:
+      return "";
   }
 }
 
@@ -226,7 +295,8 @@ EvalResult<bool> Interpreter::valuesEqualWithMagic(const Value& l, const Value& 
 }
 
 EvalResult<Value> Interpreter::applyComparisonWithMagic(std::string_view op, const Value& l,
-                                                        const Value& r, const lexer::Position& pos) {
+                                                        const Value& r,
+                                                        const lexer::Position& pos) {
   if (auto c = magicMethod(l, "vergleicht_mit")) {
     auto cmp = callCompareMagic(*c, r, pos);
     if (!cmp) return std::move(cmp).error();

@@ -204,7 +204,8 @@ EvalResult<Value> Interpreter::evalFor(const parser::ForStatement& s, Environmen
     } else {
       auto d = defineChecked(env, s.Var, Value::SmallGanz(i), s.Pos());
       if (!d) return std::move(d).error();
-      if (const Binding* b = env->FindLocal(s.Var)) place = static_cast<size_t>(b - env->Bindings().data());
+      if (const Binding* b = env->FindLocal(s.Var))
+        place = static_cast<size_t>(b - env->Bindings().data());
     }
     EvalResult<Value> out = Nichts;
     if (!loopPass(evalBlock(*s.Body, env), out)) return out;

@@ -105,9 +105,15 @@ void Interpreter::recordOrigin(const parser::Statement& s) {
     st = ex->Inner.get();
   }
   if (auto* v = parser::As<parser::VarDecl>(*st)) {
-    if (v->Pattern) patternNames(*v->Pattern, names); else names.push_back(v->Name);
+    if (v->Pattern)
+      patternNames(*v->Pattern, names);
+    else
+      names.push_back(v->Name);
   } else if (auto* c = parser::As<parser::ConstDecl>(*st)) {
-    if (c->Pattern) patternNames(*c->Pattern, names); else names.push_back(c->Name);
+    if (c->Pattern)
+      patternNames(*c->Pattern, names);
+    else
+      names.push_back(c->Name);
   } else if (auto* f = parser::As<parser::FunctionDecl>(*st)) {
     names.push_back(f->Name);
   } else if (auto* k = parser::As<parser::ClassDecl>(*st)) {

@@ -62,8 +62,8 @@ struct CallHookAnswer {
   bool Handled = false;
   EvalResult<Value> Result = Value();
 };
-using VMCallHook =
-    std::function<CallHookAnswer(Value callee, std::span<const Value> args, const lexer::Position& pos)>;
+using VMCallHook = std::function<CallHookAnswer(Value callee, std::span<const Value> args,
+                                                const lexer::Position& pos)>;
 
 // Looks a function up by name for the return-kind scan: its parameters and
 // body, or null when the name is no function with a syntax-tree body.
@@ -101,7 +101,8 @@ class Interpreter {
   base::Result<void, EvalError> Run(const parser::Program& program);
 
   // Calls any callable value (the entry for module functions and callbacks).
-  EvalResult<Value> CallValue(Value callee, std::span<const Value> args, const lexer::Position& pos);
+  EvalResult<Value> CallValue(Value callee, std::span<const Value> args,
+                              const lexer::Position& pos);
   // A script function, with argument check, frame and return-kind lifting.
   EvalResult<Value> CallTreeFunction(Function* fn, std::span<const Value> args,
                                      const lexer::Position& pos);
@@ -122,7 +123,9 @@ class Interpreter {
   void PopLoadingModule() {
     if (!loadingStack.empty()) loadingStack.pop_back();
   }
-  Module* CurrentLoadingModule() const { return loadingStack.empty() ? nullptr : loadingStack.back(); }
+  Module* CurrentLoadingModule() const {
+    return loadingStack.empty() ? nullptr : loadingStack.back();
+  }
 
   // For a native function that met an interpreter error (a signal or a
   // runtime error of a script function it called back): keeps the error and
@@ -172,8 +175,8 @@ class Interpreter {
   EvalResult<Value> evalIndex(const parser::IndexExpression& e, Environment* env);
   EvalResult<Value> evalSlice(const parser::SliceExpression& e, Environment* env);
   EvalResult<Value> evalCall(const parser::CallExpression& e, Environment* env);
-  EvalResult<void> evalArgs(std::span<const std::unique_ptr<parser::Expression>> args, Environment* env,
-                            ValueVector& out);
+  EvalResult<void> evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
+                            Environment* env, ValueVector& out);
   EvalResult<Value> evalNew(const parser::NewExpression& e, Environment* env);
   EvalResult<Value> evalSuperCall(const parser::SuperCallExpression& e, Environment* env);
   EvalResult<Value> evalMembership(const parser::MembershipExpression& e, Environment* env);
@@ -184,12 +187,13 @@ class Interpreter {
   EvalResult<bool> valuesEqualWithMagic(const Value& l, const Value& r, const lexer::Position& pos);
   EvalResult<Value> applyComparisonWithMagic(std::string_view op, const Value& l, const Value& r,
                                              const lexer::Position& pos);
-  EvalResult<int> callCompareMagic(const BoundMethod& bm, const Value& other, const lexer::Position& pos);
+  EvalResult<int> callCompareMagic(const BoundMethod& bm, const Value& other,
+                                   const lexer::Position& pos);
 
   // Calls.
   EvalResult<void> checkArgs(const Function& fn, size_t argc, const lexer::Position& pos);
-  EvalResult<Value> runFunctionBody(const Function& fn, std::span<const Value> args, Environment* callEnv,
-                                    const lexer::Position& pos);
+  EvalResult<Value> runFunctionBody(const Function& fn, std::span<const Value> args,
+                                    Environment* callEnv, const lexer::Position& pos);
   EvalResult<void> pushFrame(std::string_view name, const lexer::Position& pos);
   void popFrame() {
     if (!callStack.empty()) callStack.pop_back();

@@ -22,11 +22,16 @@ using zahltyp::Kind;
 
 static Kind kindVonWert(const Value& v) {
   switch (v.Kind()) {
-    case ValueKind::Ganz: return zahltyp::Ganz;
-    case ValueKind::Komma: return zahltyp::Komma;
-    case ValueKind::Dezimal: return zahltyp::Dezimal;
-    case ValueKind::Boolean: return zahltyp::Bool;
-    default: return zahltyp::Anderes;
+    case ValueKind::Ganz:
+      return zahltyp::Ganz;
+    case ValueKind::Komma:
+      return zahltyp::Komma;
+    case ValueKind::Dezimal:
+      return zahltyp::Dezimal;
+    case ValueKind::Boolean:
+      return zahltyp::Bool;
+    default:
+      return zahltyp::Anderes;
   }
 }
 
@@ -43,7 +48,7 @@ struct ScanState {
 class RückgabeEnv final : public zahltyp::Env {
  public:
   RückgabeEnv(const std::vector<parser::FunctionParam>* params, std::span<const Kind> argKinds,
-               const ReturnKindResolver& resolve, const std::set<std::string, std::less<>>& besucht)
+              const ReturnKindResolver& resolve, const std::set<std::string, std::less<>>& besucht)
       : resolve(resolve), besucht(besucht) {
     if (params == nullptr) return;
     for (size_t i = 0; i < params->size() && i < argKinds.size(); ++i) {
@@ -150,8 +155,9 @@ void RückgabeEnv::scanStmt(const parser::Statement* s, ScanState& st) {
 
 }  // namespace
 
-ReturnKindScan ScanReturnKinds(const std::vector<parser::FunctionParam>* params, const parser::Block* body,
-                               std::span<const Kind> argKinds, const ReturnKindResolver& resolve,
+ReturnKindScan ScanReturnKinds(const std::vector<parser::FunctionParam>* params,
+                               const parser::Block* body, std::span<const Kind> argKinds,
+                               const ReturnKindResolver& resolve,
                                const std::set<std::string, std::less<>>& besucht) {
   if (body == nullptr) return {};
   RückgabeEnv env(params, argKinds, resolve, besucht);
@@ -170,7 +176,8 @@ Value CoerceReturn(const Value& v, Kind target) {
 }
 
 EvalResult<Value> HebeRückgabe(Function& fn, Value result, std::span<const Value> args,
-                                const ReturnKindResolver& resolve, const std::function<EvalError()>& wall) {
+                               const ReturnKindResolver& resolve,
+                               const std::function<EvalError()>& wall) {
   if (!fn.rkBerechnet) {
     std::vector<Kind> kinds;
     kinds.reserve(args.size());
@@ -191,8 +198,8 @@ EvalResult<Value> HebeRückgabe(Function& fn, Value result, std::span<const Valu
 EvalResult<Value> Interpreter::liftReturn(Function* fn, Value result, std::span<const Value> args,
                                           const lexer::Position& pos) {
   // After the first call the cache decides; only ganz results can change.
-  if (fn->rkBerechnet && !fn->rkWall && (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz ||
-                                         fn->rkZiel == zahltyp::Unbekannt)) {
+  if (fn->rkBerechnet && !fn->rkWall &&
+      (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz || fn->rkZiel == zahltyp::Unbekannt)) {
     return result;
   }
   Environment* closure = fn->Closure;
@@ -207,9 +214,7 @@ EvalResult<Value> Interpreter::liftReturn(Function* fn, Value result, std::span<
     }
     return {};
   };
-  auto wall = [&]() -> EvalError {
-    return Fail(pos, imsg::ReturnKindWall, DisplayName(*fn));
-  };
+  auto wall = [&]() -> EvalError { return Fail(pos, imsg::ReturnKindWall, DisplayName(*fn)); };
   return HebeRückgabe(*fn, result, args, resolve, wall);
 }
 

@@ -22,8 +22,9 @@ struct ReturnKindScan {
 
 // The joined kind of a body's numeric returns for these argument kinds;
 // `besucht` holds the names on the scan path (recursion gives Unbekannt).
-ReturnKindScan ScanReturnKinds(const std::vector<parser::FunctionParam>* params, const parser::Block* body,
-                               std::span<const zahltyp::Kind> argKinds, const ReturnKindResolver& resolve,
+ReturnKindScan ScanReturnKinds(const std::vector<parser::FunctionParam>* params,
+                               const parser::Block* body, std::span<const zahltyp::Kind> argKinds,
+                               const ReturnKindResolver& resolve,
                                const std::set<std::string, std::less<>>& besucht);
 
 // A ganz result as komma or dezimal for those targets; anything else as is.
@@ -32,6 +33,7 @@ Value CoerceReturn(const Value& v, zahltyp::Kind target);
 // Lifts one call result of `fn`, filling the function's cache on the first
 // call; with mixed komma and dezimal returns, the error `wall` makes.
 EvalResult<Value> HebeRückgabe(Function& fn, Value result, std::span<const Value> args,
-                                const ReturnKindResolver& resolve, const std::function<EvalError()>& wall);
+                               const ReturnKindResolver& resolve,
+                               const std::function<EvalError()>& wall);
 
 }  // namespace brumo::runtime

@@ -31,7 +31,8 @@ base::Result<std::string> ModuleLoader::resolve(std::string_view name) const {
 // Leaves a set when the load returns, whatever the outcome.
 class LoadingGuard {
  public:
-  LoadingGuard(std::unordered_set<std::string>& set, std::string key) : set(set), key(std::move(key)) {
+  LoadingGuard(std::unordered_set<std::string>& set, std::string key)
+      : set(set), key(std::move(key)) {
     this->set.insert(this->key);
   }
   ~LoadingGuard() { set.erase(key); }
@@ -60,15 +61,18 @@ EvalResult<Module*> ModuleLoader::Load(std::string_view name, const lexer::Posit
   LoadingGuard guard(loading, *path);
 
   auto bytes = platform::ReadFile(*path);
-  if (!bytes) return Errorf(pos, base::Format(imsg::ModuleUnreadable, quoted, bytes.error().Text()));
+  if (!bytes)
+    return Errorf(pos, base::Format(imsg::ModuleUnreadable, quoted, bytes.error().Text()));
   const std::u32string source = base::DecodeUTF8(*bytes);
   const std::string_view file = lexer::InternFileName(*path);
   lexer::Lexer lex(file, source);
   auto tokens = lex.Tokenize();
-  if (!tokens) return Errorf(pos, base::Format(imsg::ModuleLexFailed, quoted, tokens.error().Error()));
+  if (!tokens)
+    return Errorf(pos, base::Format(imsg::ModuleLexFailed, quoted, tokens.error().Error()));
   parser::Parser parse(file, std::move(*tokens));
   auto program = parse.Parse();
-  if (!program) return Errorf(pos, base::Format(imsg::ModuleParseFailed, quoted, program.error().Error()));
+  if (!program)
+    return Errorf(pos, base::Format(imsg::ModuleParseFailed, quoted, program.error().Error()));
   programs.push_back(std::move(*program));
   const parser::Program& prog = *programs.back();
 

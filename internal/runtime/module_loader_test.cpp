@@ -98,8 +98,9 @@ TEST_F(ModuleLoaderTest, BaseFolderIsFixedWhenTheLoaderIsMade) {
   EXPECT_EQ((*m)->Env->Get("WO")->Text(), "eins");
   auto missing = interp->LoadModule("fehlt", pos);
   ASSERT_FALSE(missing);
-  EXPECT_NE(missing.error().Text().find("Datei fehlt.brm existiert nicht in " + (root / "eins").string()),
-            std::string::npos)
+  EXPECT_NE(
+      missing.error().Text().find("Datei fehlt.brm existiert nicht in " + (root / "eins").string()),
+      std::string::npos)
       << missing.error().Text();
 }
 
