@@ -240,11 +240,33 @@ static NumberResult<Value> numAddSubMul(NumOp op, const Value& l, const Value& r
   }
 }
 
+// a / b to 16 places for two int64 (b not 0): |a| · 10^16 stays below 2^127,
+// so 128-bit arithmetic replaces GMP for the common small division.
+static Value smallQuotient(int64_t a, int64_t b) {
+  constexpr __int128 scale = 10000000000000000;  // 10^16
+  static_assert(DezimalDivisionPlaces == 16, "scale is 10^places");
+  __int128 num = static_cast<__int128>(a) * scale;
+  __int128 q = num / b;
+  __int128 rem = num % b;
+  __int128 twice = (rem < 0 ? -rem : rem) * 2;
+  __int128 absB = b < 0 ? -static_cast<__int128>(b) : b;
+  if (twice >= absB) q += (num < 0) == (b < 0) ? 1 : -1;
+  TempMpz c;
+  bool negative = q < 0;
+  unsigned __int128 mag = negative ? -static_cast<unsigned __int128>(q) : q;
+  mpz_set_ui(c, static_cast<unsigned long>(mag >> 64));
+  mpz_mul_2exp(c, c, 64);
+  mpz_add_ui(c, c, static_cast<unsigned long>(mag));
+  if (negative) mpz_neg(c, c);
+  return NewDezimal(MakeDezimalTaking(c.release(), -DezimalDivisionPlaces));
+}
+
 static NumberResult<Value> numDiv(const Value& l, const Value& r) {
   if (isZero(r)) return catchable(msg::DivisionByZero);
   Family fl = family(l), fr = family(r);
   if (kommaDezimalPair(fl, fr)) return addPromoteError(NumOp::Div, l, r);
   if (fl == Family::Komma || fr == Family::Komma) return Value::Komma(ToFloat(l) / ToFloat(r));
+  if (l.IsSmallGanz() && r.IsSmallGanz()) return smallQuotient(l.AsSmallGanz(), r.AsSmallGanz());
   DezimalOperand a(l), b(r);
   return dezimalValue(DezimalDiv(a.get(), b.get()));
 }
