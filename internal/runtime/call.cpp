@@ -319,7 +319,8 @@ EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<
     callEnv = &local.emplace(fn->Closure);
   }
   callEnv->Define("dies", Value::Object(ValueKind::Instance, bm.Receiver));
-  if (fn->DefiningClass != nullptr) {
+  // Only `super` reads the anchor, so a body without one does not need it.
+  if (fn->DefiningClass != nullptr && bodyUsesSuper(*fn->Body)) {
     callEnv->Define("__brumo_super_anchor__", Value::Object(ValueKind::Class, fn->DefiningClass));
   }
   auto r = runFunctionBody(*fn, args, callEnv, pos);

@@ -1,6 +1,7 @@
-// Whether a function body can make a value that outlives the call and
-// refers to the call's scope: a function literal, a nested function or a
-// class. Bodies without one can run their scope in the native stack frame.
+// Syntactic facts about function bodies: whether a body can make a value
+// that outlives the call and refers to the call's scope (a function literal,
+// a nested function or a class), so that its scope may live in the native
+// stack frame; and whether it mentions `super` at all.
 #include "internal/parser/ast.h"
 #include "internal/runtime/interpreter.h"
 
@@ -8,79 +9,83 @@ namespace brumo::runtime {
 
 using parser::NodeKind;
 
-static bool exprCaptures(const parser::Expression* e);
-static bool blockCaptures(const parser::Block* b);
+using Hit = bool (*)(NodeKind);
 
-static bool anyCaptures(const std::vector<parser::ExpressionPtr>& list) {
+static bool exprContains(const parser::Expression* e, Hit hit);
+static bool contains(const parser::Block* b, Hit hit);
+
+static bool anyContains(const std::vector<parser::ExpressionPtr>& list, Hit hit) {
   for (const auto& e : list) {
-    if (exprCaptures(e.get())) return true;
+    if (exprContains(e.get(), hit)) return true;
   }
   return false;
 }
 
-static bool exprCaptures(const parser::Expression* e) {
+static bool exprContains(const parser::Expression* e, Hit hit) {
   if (e == nullptr) return false;
-  switch (static_cast<const parser::Node*>(e)->Kind) {
+  const NodeKind kind = static_cast<const parser::Node*>(e)->Kind;
+  if (hit(kind)) return true;
+  switch (kind) {
     case NodeKind::FunctionLiteral:
-      return true;
+      return contains(static_cast<const parser::FunctionLiteral*>(e)->Body.get(), hit);
     case NodeKind::InterpolatedString:
       for (const auto& p : static_cast<const parser::InterpolatedString*>(e)->Parts) {
-        if (exprCaptures(p.Expr.get())) return true;
+        if (exprContains(p.Expr.get(), hit)) return true;
       }
       return false;
     case NodeKind::ListLiteral:
-      return anyCaptures(static_cast<const parser::ListLiteral*>(e)->Elements);
+      return anyContains(static_cast<const parser::ListLiteral*>(e)->Elements, hit);
     case NodeKind::MapLiteral:
       for (const auto& p : static_cast<const parser::MapLiteral*>(e)->Pairs) {
-        if (exprCaptures(p.Key.get()) || exprCaptures(p.Value.get())) return true;
+        if (exprContains(p.Key.get(), hit) || exprContains(p.Value.get(), hit)) return true;
       }
       return false;
     case NodeKind::BinaryOp: {
       const auto* b = static_cast<const parser::BinaryOp*>(e);
-      return exprCaptures(b->Left.get()) || exprCaptures(b->Right.get());
+      return exprContains(b->Left.get(), hit) || exprContains(b->Right.get(), hit);
     }
     case NodeKind::LogicalOp: {
       const auto* b = static_cast<const parser::LogicalOp*>(e);
-      return exprCaptures(b->Left.get()) || exprCaptures(b->Right.get());
+      return exprContains(b->Left.get(), hit) || exprContains(b->Right.get(), hit);
     }
     case NodeKind::CoalesceOp: {
       const auto* b = static_cast<const parser::CoalesceOp*>(e);
-      return exprCaptures(b->Left.get()) || exprCaptures(b->Right.get());
+      return exprContains(b->Left.get(), hit) || exprContains(b->Right.get(), hit);
     }
     case NodeKind::UnaryOp:
-      return exprCaptures(static_cast<const parser::UnaryOp*>(e)->Operand.get());
+      return exprContains(static_cast<const parser::UnaryOp*>(e)->Operand.get(), hit);
     case NodeKind::Assignment: {
       const auto* a = static_cast<const parser::Assignment*>(e);
-      return exprCaptures(a->Target.get()) || exprCaptures(a->Value.get());
+      return exprContains(a->Target.get(), hit) || exprContains(a->Value.get(), hit);
     }
     case NodeKind::IndexExpression: {
       const auto* i = static_cast<const parser::IndexExpression*>(e);
-      return exprCaptures(i->Target.get()) || exprCaptures(i->Index.get());
+      return exprContains(i->Target.get(), hit) || exprContains(i->Index.get(), hit);
     }
     case NodeKind::MemberExpression:
-      return exprCaptures(static_cast<const parser::MemberExpression*>(e)->Target.get());
+      return exprContains(static_cast<const parser::MemberExpression*>(e)->Target.get(), hit);
     case NodeKind::CallExpression: {
       const auto* c = static_cast<const parser::CallExpression*>(e);
-      return exprCaptures(c->Target.get()) || anyCaptures(c->Args);
+      return exprContains(c->Target.get(), hit) || anyContains(c->Args, hit);
     }
     case NodeKind::MembershipExpression: {
       const auto* m = static_cast<const parser::MembershipExpression*>(e);
-      return exprCaptures(m->Value.get()) || exprCaptures(m->Collection.get());
+      return exprContains(m->Value.get(), hit) || exprContains(m->Collection.get(), hit);
     }
     case NodeKind::NewExpression:
-      return anyCaptures(static_cast<const parser::NewExpression*>(e)->Args);
+      return anyContains(static_cast<const parser::NewExpression*>(e)->Args, hit);
     case NodeKind::SuperCallExpression:
-      return anyCaptures(static_cast<const parser::SuperCallExpression*>(e)->Args);
+      return anyContains(static_cast<const parser::SuperCallExpression*>(e)->Args, hit);
     case NodeKind::RangeExpression: {
       const auto* r = static_cast<const parser::RangeExpression*>(e);
-      return exprCaptures(r->Start.get()) || exprCaptures(r->End.get());
+      return exprContains(r->Start.get(), hit) || exprContains(r->End.get(), hit);
     }
     case NodeKind::SliceExpression: {
       const auto* s = static_cast<const parser::SliceExpression*>(e);
-      return exprCaptures(s->Target.get()) || exprCaptures(s->Range.get());
+      return exprContains(s->Target.get(), hit) || exprContains(s->Range.get(), hit);
     }
     case NodeKind::SpreadExpression:
-      return exprCaptures(static_cast<const parser::SpreadExpression*>(e)->Value.get());
+      return exprContains(static_cast<const parser::SpreadExpression*>(e)->Value.get(), hit);
     case NodeKind::NumberLiteral:
     case NodeKind::StringLiteral:
     case NodeKind::BooleanLiteral:
@@ -94,78 +99,96 @@ static bool exprCaptures(const parser::Expression* e) {
   }
 }
 
-static bool stmtCaptures(const parser::Statement* s) {
+static bool stmtContains(const parser::Statement* s, Hit hit) {
   if (s == nullptr) return false;
+  if (hit(s->Kind)) return true;
   switch (s->Kind) {
     case NodeKind::FunctionDecl:
+      return contains(static_cast<const parser::FunctionDecl*>(s)->Body.get(), hit);
     case NodeKind::ClassDecl:
-      return true;
+      for (const auto& m : static_cast<const parser::ClassDecl*>(s)->Methods) {
+        if (contains(m->Body.get(), hit)) return true;
+      }
+      return false;
+    case NodeKind::ExportStatement:
+      return stmtContains(static_cast<const parser::ExportStatement*>(s)->Inner.get(), hit);
     case NodeKind::ExpressionStatement:
-      return exprCaptures(static_cast<const parser::ExpressionStatement*>(s)->Expression.get());
+      return exprContains(static_cast<const parser::ExpressionStatement*>(s)->Expression.get(),
+                          hit);
     case NodeKind::VarDecl:
-      return exprCaptures(static_cast<const parser::VarDecl*>(s)->Value.get());
+      return exprContains(static_cast<const parser::VarDecl*>(s)->Value.get(), hit);
     case NodeKind::ConstDecl:
-      return exprCaptures(static_cast<const parser::ConstDecl*>(s)->Value.get());
+      return exprContains(static_cast<const parser::ConstDecl*>(s)->Value.get(), hit);
     case NodeKind::Block:
-      return blockCaptures(static_cast<const parser::Block*>(s));
+      return contains(static_cast<const parser::Block*>(s), hit);
     case NodeKind::IfStatement: {
       const auto* i = static_cast<const parser::IfStatement*>(s);
-      return exprCaptures(i->Condition.get()) || blockCaptures(i->Then.get()) ||
-             stmtCaptures(i->Else.get());
+      return exprContains(i->Condition.get(), hit) || contains(i->Then.get(), hit) ||
+             stmtContains(i->Else.get(), hit);
     }
     case NodeKind::WhileStatement: {
       const auto* w = static_cast<const parser::WhileStatement*>(s);
-      return exprCaptures(w->Condition.get()) || blockCaptures(w->Body.get());
+      return exprContains(w->Condition.get(), hit) || contains(w->Body.get(), hit);
     }
     case NodeKind::ForStatement: {
       const auto* f = static_cast<const parser::ForStatement*>(s);
-      return exprCaptures(f->Start.get()) || exprCaptures(f->End.get()) ||
-             exprCaptures(f->Step.get()) || blockCaptures(f->Body.get());
+      return exprContains(f->Start.get(), hit) || exprContains(f->End.get(), hit) ||
+             exprContains(f->Step.get(), hit) || contains(f->Body.get(), hit);
     }
     case NodeKind::ForEachStatement: {
       const auto* f = static_cast<const parser::ForEachStatement*>(s);
-      return exprCaptures(f->Collection.get()) || blockCaptures(f->Body.get());
+      return exprContains(f->Collection.get(), hit) || contains(f->Body.get(), hit);
     }
     case NodeKind::SwitchStatement: {
       const auto* sw = static_cast<const parser::SwitchStatement*>(s);
-      if (exprCaptures(sw->Subject.get()) || blockCaptures(sw->Default.get())) return true;
+      if (exprContains(sw->Subject.get(), hit) || contains(sw->Default.get(), hit)) return true;
       for (const auto& c : sw->Cases) {
-        if (anyCaptures(c.Values) || blockCaptures(c.Body.get())) return true;
+        if (anyContains(c.Values, hit) || contains(c.Body.get(), hit)) return true;
       }
       return false;
     }
     case NodeKind::ReturnStatement:
-      return exprCaptures(static_cast<const parser::ReturnStatement*>(s)->Value.get());
+      return exprContains(static_cast<const parser::ReturnStatement*>(s)->Value.get(), hit);
     case NodeKind::ThrowStatement:
-      return exprCaptures(static_cast<const parser::ThrowStatement*>(s)->Value.get());
+      return exprContains(static_cast<const parser::ThrowStatement*>(s)->Value.get(), hit);
     case NodeKind::TryStatement: {
       const auto* t = static_cast<const parser::TryStatement*>(s);
-      return blockCaptures(t->Body.get()) || blockCaptures(t->CatchBlock.get());
+      return contains(t->Body.get(), hit) || contains(t->CatchBlock.get(), hit);
     }
     case NodeKind::BreakStatement:
     case NodeKind::ContinueStatement:
     case NodeKind::ImportStatement:
       return false;
     default:
-      // teile and any kind this walk does not know: assume the worst.
+      // A kind this walk does not know: assume the worst.
       return true;
   }
 }
 
-static bool blockCaptures(const parser::Block* b) {
+static bool contains(const parser::Block* b, Hit hit) {
   if (b == nullptr) return false;
   for (const auto& s : b->Statements) {
-    if (stmtCaptures(s.get())) return true;
+    if (stmtContains(s.get(), hit)) return true;
   }
   return false;
 }
+
+// Nodes that let a value outlive the call while referring to its scope.
+static bool capturingKind(NodeKind k) {
+  return k == NodeKind::FunctionLiteral || k == NodeKind::FunctionDecl || k == NodeKind::ClassDecl;
+}
+
+static bool superKind(NodeKind k) { return k == NodeKind::SuperCallExpression; }
 
 const Interpreter::BodyInfo& Interpreter::bodyInfo(const parser::Block& body) {
   BodyCacheEntry& hot = bodyCache[(reinterpret_cast<uintptr_t>(&body) >> 4) % BodyCacheSize];
   if (hot.body == &body) return *hot.info;
   auto it = bodies.find(&body);
   if (it == bodies.end()) {
-    it = bodies.emplace(&body, BodyInfo{gibtWertZurück(body), blockCaptures(&body)}).first;
+    it = bodies
+             .emplace(&body, BodyInfo{gibtWertZurück(body), contains(&body, capturingKind),
+                                      contains(&body, superKind)})
+             .first;
   }
   // Elements of an unordered_map keep their address, so the entry may point
   // into it.
@@ -174,5 +197,7 @@ const Interpreter::BodyInfo& Interpreter::bodyInfo(const parser::Block& body) {
 }
 
 bool Interpreter::bodyCaptures(const parser::Block& body) { return bodyInfo(body).captures; }
+
+bool Interpreter::bodyUsesSuper(const parser::Block& body) { return bodyInfo(body).usesSuper; }
 
 }  // namespace brumo::runtime

@@ -205,6 +205,8 @@ class Interpreter {
   // Whether the body can make a function or class that keeps the call's
   // scope alive after the call (cached per body).
   bool bodyCaptures(const parser::Block& body);
+  // Whether `super` appears anywhere in the body, nested functions included.
+  bool bodyUsesSuper(const parser::Block& body);
   // The binding a name node reaches from `env`, or null: the scope chain
   // decides as always, but the scope and place where this node last found
   // its name are remembered, so the global scope need not hash the name.
@@ -239,6 +241,7 @@ class Interpreter {
   struct BodyInfo {
     bool returnsValue;  // gibtWertZurück
     bool captures;      // bodyCaptures
+    bool usesSuper;     // bodyUsesSuper
   };
   const BodyInfo& bodyInfo(const parser::Block& body);
   std::unordered_map<const parser::Block*, BodyInfo> bodies;
