@@ -126,8 +126,12 @@ NumberResult<Value> GeldCompare(NumOp op, const Value& l, const Value& r);
 
 // ---- Inline fast path -------------------------------------------------------
 
-// Both operands small ganz or both komma: the operators that cannot fail
-// and allocate nothing are done here; everything else calls ApplyBinary.
+// A komma, or a small ganz that meets a komma as a double.
+inline bool IsInlineDouble(const Value& v) { return v.IsKomma() || v.IsSmallGanz(); }
+
+// Both operands small ganz, or komma with komma or a small ganz: the
+// operators that cannot fail and allocate nothing are done here; everything
+// else calls ApplyBinary.
 inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Value& r) {
   if (l.IsSmallGanz() && r.IsSmallGanz()) {
     int64_t a = l.AsSmallGanz();
@@ -154,9 +158,10 @@ inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Val
       default:
         break;
     }
-  } else if (l.IsKomma() && r.IsKomma()) {
-    double a = l.AsKomma();
-    double b = r.AsKomma();
+  } else if (IsInlineDouble(l) && IsInlineDouble(r) && (l.IsKomma() || r.IsKomma())) {
+    // komma with komma or with a small ganz (converted exactly as GanzToFloat).
+    double a = l.IsKomma() ? l.AsKomma() : static_cast<double>(l.AsSmallGanz());
+    double b = r.IsKomma() ? r.AsKomma() : static_cast<double>(r.AsSmallGanz());
     switch (op) {
       case NumOp::Add:
         return Value::Komma(a + b);
