@@ -46,6 +46,8 @@ static NumberResult<Value> dezimalValue(NumberResult<const Dezimal*> d) {
 
 // ---- Operand views ------------------------------------------------------------
 
+namespace {
+
 // A read-only GMP view of a ganz value; a small one borrows a stack limb.
 class GanzMpz {
  public:
@@ -95,6 +97,8 @@ class DezimalOperand {
   Dezimal view;
   const Dezimal* d = nullptr;
 };
+
+}  // namespace
 
 const Dezimal* ToDezimal(const Value& v) {
   if (v.Kind() == ValueKind::Dezimal) return v.AsDezimal();
@@ -163,7 +167,11 @@ std::optional<NumOp> NumOpFromText(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
 enum class Family { Ganz, Komma, Dezimal };
+
+}  // namespace
 
 static Family family(const Value& v) {
   if (v.Kind() == ValueKind::Komma) return Family::Komma;

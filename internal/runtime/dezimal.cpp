@@ -65,6 +65,8 @@ static uint64_t digitCount(mpz_srcptr c) {
   return mpz_cmpabs(c, p) >= 0 ? n : n - 1;
 }
 
+namespace {
+
 // The two coefficients brought to the smaller exponent. `x`/`y` point to the
 // operands' own limbs when no scaling is needed.
 struct Aligned {
@@ -72,6 +74,8 @@ struct Aligned {
   mpz_srcptr x = nullptr, y = nullptr;
   int32_t exponent = 0;
 };
+
+}  // namespace
 
 static bool align(const Dezimal& a, const Dezimal& b, Aligned& out) {
   out.exponent = std::min(a.Exponent, b.Exponent);
@@ -283,7 +287,11 @@ NumberResult<const Dezimal*> DezimalRoundHalfEven(const Dezimal& a, int32_t plac
   return make(q, target);
 }
 
+namespace {
+
 enum class Toward { Ceil, Floor, Zero };
+
+}  // namespace
 
 static NumberResult<const Dezimal*> whole(const Dezimal& a, Toward toward) {
   if (a.Exponent >= 0) return &a;

@@ -29,12 +29,16 @@ static bool fitsInt32(int64_t e) {
   return e >= std::numeric_limits<int32_t>::min() && e <= std::numeric_limits<int32_t>::max();
 }
 
+namespace {
+
 // Fixed-point numbers: an integer X stands for X / 10^digits.
 struct Fixed {
   int64_t digits;
   TempMpz one;  // 10^digits
   explicit Fixed(int64_t d) : digits(d) { mpz_ui_pow_ui(one, 10, static_cast<unsigned long>(d)); }
 };
+
+}  // namespace
 
 // 2·atanh(z) = ln((1+z)/(1-z)) for a small fixed-point z.
 static void twoAtanh(const Fixed& f, mpz_ptr out, mpz_srcptr z) {

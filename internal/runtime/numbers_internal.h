@@ -17,26 +17,6 @@ inline mpz_ptr Mpz(MpzHeader& h) { return reinterpret_cast<mpz_ptr>(&h); }
 // The header of `z`, taken over: `z` must not be cleared or used afterwards.
 inline MpzHeader TakeMpz(mpz_ptr z) { return *reinterpret_cast<const MpzHeader*>(z); }
 
-// A read-only GMP view of an int64 without allocating: one limb on the stack.
-// Not copyable, because the view points into itself.
-class SmallMpz {
- public:
-  explicit SmallMpz(int64_t v) {
-    // The magnitude of INT64_MIN does not fit int64, so it is taken unsigned.
-    limb = v < 0 ? mp_limb_t(0) - static_cast<mp_limb_t>(v) : static_cast<mp_limb_t>(v);
-    z->_mp_alloc = 1;
-    z->_mp_size = v < 0 ? -1 : (v > 0 ? 1 : 0);
-    z->_mp_d = &limb;
-  }
-  SmallMpz(const SmallMpz&) = delete;
-  SmallMpz& operator=(const SmallMpz&) = delete;
-  mpz_srcptr get() const { return z; }
-
- private:
-  mp_limb_t limb;
-  mpz_t z;
-};
-
 // The largest number we agree to build, in bits (512 MiB of limbs). GMP
 // aborts the process when it runs out of memory, so every operation whose
 // result can grow without bound checks its size against this first.
