@@ -115,6 +115,8 @@ bool Lexer::next(Token& out) {
 
 bool Lexer::nextRaw(Token& out) {
   if (!skipTrivia()) return false;
+  // The token may be reused after a suppressed line feed: start clean.
+  out.Value.clear();
   out.Pos = here();
   if (atEnd()) {
     out.Type = TokenEOF;
