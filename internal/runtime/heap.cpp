@@ -52,6 +52,13 @@ void* GcAllocAtomic(size_t bytes) {
   return p;
 }
 
+bool FitsInMemory(uint64_t bytes) {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return true;
+  return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
+}
+
 void GcFree(void* p) {
   // Freeing explicitly is only a hint; leaving it to the collector avoids
   // freeing memory that a conservative root still names.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -17,6 +18,12 @@ void* GcAlloc(size_t bytes);
 // Untraced memory for bytes that hold no pointers (text, byte strings).
 // Not zero-filled.
 void* GcAllocAtomic(size_t bytes);
+
+// Whether `bytes` could be allocated at all: more than the machine's
+// physical memory never succeeds, and asking the collector for it would end
+// the process instead of giving the script an error. Check result sizes
+// with this before allocating.
+bool FitsInMemory(uint64_t bytes);
 
 // Gives memory back early; optional, the collector finds it anyway.
 void GcFree(void* p);

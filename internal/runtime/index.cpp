@@ -6,8 +6,6 @@
 #include "internal/runtime/messages.h"
 #include "internal/runtime/text.h"
 
-#include <unistd.h>
-
 #include <array>
 
 namespace brumo::runtime {
@@ -121,16 +119,6 @@ EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end, const
   return Errorf(pos, base::Format(msg::SliceOnlyListText, TypeName(target)));
 }
 
-// Whether `bytes` could be allocated at all: more than the machine's
-// physical memory can never succeed, and asking the collector for it would
-// end the process instead of giving the script an error.
-static bool fitsInMemory(uint64_t bytes) {
-  long pages = sysconf(_SC_PHYS_PAGES);
-  long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return true;
-  return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
-}
-
 EvalResult<ValueVector> SpreadToItems(const Value& v, const lexer::Position& pos) {
   if (v.IsList()) return ValueVector(v.AsList()->Items);
   if (v.Kind() != ValueKind::Range) {
@@ -141,7 +129,7 @@ EvalResult<ValueVector> SpreadToItems(const Value& v, const lexer::Position& pos
   // The distance in unsigned arithmetic: it can exceed int64.
   uint64_t span = r.Start <= r.End ? static_cast<uint64_t>(r.End) - static_cast<uint64_t>(r.Start)
                                    : static_cast<uint64_t>(r.Start) - static_cast<uint64_t>(r.End);
-  if (span >= UINT64_MAX / sizeof(Value) || !fitsInMemory((span + 1) * sizeof(Value))) {
+  if (span >= UINT64_MAX / sizeof(Value) || !FitsInMemory((span + 1) * sizeof(Value))) {
     return CatchableErrorf(pos, base::Format(msg::SpreadTooLarge, r.Start, r.End));
   }
   ValueVector items;

@@ -12,14 +12,36 @@ namespace brumo::runtime {
 
 // ---- texts ----
 
-const String* NewStringRecord(std::string_view s) {
-  auto* rec = static_cast<String*>(GcAllocAtomic(sizeof(String) + s.size()));
-  rec->Size = s.size();
+// A record with room for `size` bytes; the caller fills them, then calls
+// finishString.
+static String* allocString(size_t size) {
+  auto* rec = static_cast<String*>(GcAllocAtomic(sizeof(String) + size));
+  rec->Size = size;
+  return rec;
+}
+
+static const String* finishString(String* rec) {
+  std::string_view s = rec->View();
   rec->Ascii = IsAscii(s);
   rec->OneByteClusters = rec->Ascii && s.find("\r\n") == std::string_view::npos;
   rec->ClusterCount = rec->OneByteClusters ? static_cast<int64_t>(s.size()) : -1;
-  if (!s.empty()) std::memcpy(const_cast<char*>(rec->Data()), s.data(), s.size());
   return rec;
+}
+
+const String* NewStringRecord(std::string_view s) {
+  String* rec = allocString(s.size());
+  if (!s.empty()) std::memcpy(const_cast<char*>(rec->Data()), s.data(), s.size());
+  return finishString(rec);
+}
+
+std::optional<Value> NewStringJoined(std::string_view a, std::string_view b) {
+  uint64_t size = static_cast<uint64_t>(a.size()) + b.size();
+  if (!FitsInMemory(size + sizeof(String))) return std::nullopt;
+  String* rec = allocString(size);
+  char* data = const_cast<char*>(rec->Data());
+  if (!a.empty()) std::memcpy(data, a.data(), a.size());
+  if (!b.empty()) std::memcpy(data + a.size(), b.data(), b.size());
+  return Value::Object(ValueKind::String, finishString(rec));
 }
 
 Value NewString(std::string_view s) { return Value::Object(ValueKind::String, NewStringRecord(s)); }

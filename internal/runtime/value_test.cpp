@@ -1,5 +1,6 @@
 // Text forms, equality, deep copy and type values of the value model.
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/text.h"
 #include "internal/runtime/value.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,20 @@ TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {
   EXPECT_EQ(AsFloat(dezimal(25, -1)), 2.5);
   EXPECT_EQ(AsFloat(NewString("1")), std::nullopt);
   EXPECT_EQ(*CompareValues(komma(3), komma(2)), 1);
+}
+
+TEST(NewStringJoined, JoinsOnceAndRefusesTheImpossible) {
+  auto ab = NewStringJoined("grü", "ße\r\n");
+  ASSERT_TRUE(ab.has_value());
+  EXPECT_EQ(ab->Text(), "grüße\r\n");
+  EXPECT_EQ(GraphemeCount(*ab->AsString()), 6);
+  auto ascii = NewStringJoined("a\r", "\nb");
+  EXPECT_EQ(GraphemeCount(*ascii->AsString()), 3);  // the joint makes one cluster
+  EXPECT_EQ(NewStringJoined("", "")->Text(), "");
+  // A view longer than any memory is never read: the size check comes first.
+  std::string_view huge("x", 1);
+  huge = std::string_view(huge.data(), uint64_t{1} << 62);
+  EXPECT_EQ(NewStringJoined(huge, huge), std::nullopt);
 }
 
 TEST(TypeValueFor, SharedForBuiltinKindsNewForOthers) {
