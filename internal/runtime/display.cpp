@@ -74,15 +74,27 @@ static void appendZeit(std::string& out, const Zeit& t) {
 // The text form of every kind except lists and maps.
 static void appendScalar(std::string& out, const Value& v) {
   switch (v.Kind()) {
-    case ValueKind::Nil: out += "nichts"; return;
-    case ValueKind::Boolean: out += v.AsBool() ? "wahr" : "falsch"; return;
+    case ValueKind::Nil:
+      out += "nichts";
+      return;
+    case ValueKind::Boolean:
+      out += v.AsBool() ? "wahr" : "falsch";
+      return;
     case ValueKind::Ganz:
       out += v.IsSmallGanz() ? GanzText(v.AsSmallGanz()) : GanzText(*v.AsBigGanz());
       return;
-    case ValueKind::Komma: out += KommaText(v.AsKomma()); return;
-    case ValueKind::Dezimal: out += DezimalText(*v.AsDezimal()); return;
-    case ValueKind::Geld: out += GeldText(*v.AsGeld()); return;
-    case ValueKind::String: out += v.Text(); return;
+    case ValueKind::Komma:
+      out += KommaText(v.AsKomma());
+      return;
+    case ValueKind::Dezimal:
+      out += DezimalText(*v.AsDezimal());
+      return;
+    case ValueKind::Geld:
+      out += GeldText(*v.AsGeld());
+      return;
+    case ValueKind::String:
+      out += v.Text();
+      return;
     case ValueKind::Range: {
       const Range& r = *v.AsRange();
       if (r.HasStart) out += GanzText(r.Start);
@@ -102,14 +114,20 @@ static void appendScalar(std::string& out, const Value& v) {
       out += base::Format("… %d bytes)", b.Size);
       return;
     }
-    case ValueKind::Zeit: appendZeit(out, *v.AsZeit()); return;
+    case ValueKind::Zeit:
+      appendZeit(out, *v.AsZeit());
+      return;
     case ValueKind::Antwort: {
       const Antwort& a = *v.AsAntwort();
       out += base::Format("antwort(%d, %d bytes, %dms)", a.Status, a.Bytes->Size, a.DauerMs);
       return;
     }
-    case ValueKind::Fehler: out += v.AsFehler()->Nachricht->View(); return;
-    case ValueKind::Type: out += v.AsType()->Name; return;
+    case ValueKind::Fehler:
+      out += v.AsFehler()->Nachricht->View();
+      return;
+    case ValueKind::Type:
+      out += v.AsType()->Name;
+      return;
     case ValueKind::Function: {
       const Function& f = *v.AsFunction();
       if (f.Name.empty()) {
@@ -161,7 +179,9 @@ static void appendScalar(std::string& out, const Value& v) {
       out += '>';
       return;
     case ValueKind::List:
-    case ValueKind::Map: assert(false && "containers are written by the walker"); return;
+    case ValueKind::Map:
+      assert(false && "containers are written by the walker");
+      return;
   }
 }
 

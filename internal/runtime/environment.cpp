@@ -5,7 +5,6 @@
 #include "internal/runtime/hash.h"
 #include "internal/runtime/messages.h"
 
-
 namespace brumo::runtime {
 
 // Scopes with at most this many names are searched linearly: function

@@ -21,22 +21,30 @@ struct EqualWalker {
     if (IsNumber(a) && IsNumber(b)) return NumbersEqual(a, b);
     ValueKind ka = a.Kind();
     ValueKind kb = b.Kind();
-    if (ka == ValueKind::Type && kb == ValueKind::Class) return a.AsType()->Name == b.AsClass()->Name;
-    if (ka == ValueKind::Class && kb == ValueKind::Type) return b.AsType()->Name == a.AsClass()->Name;
+    if (ka == ValueKind::Type && kb == ValueKind::Class)
+      return a.AsType()->Name == b.AsClass()->Name;
+    if (ka == ValueKind::Class && kb == ValueKind::Type)
+      return b.AsType()->Name == a.AsClass()->Name;
     if (ka != kb) return false;
     switch (ka) {
-      case ValueKind::Nil: return true;
-      case ValueKind::Boolean: return a.AsBool() == b.AsBool();
-      case ValueKind::String: return NfcEqual(*a.AsString(), *b.AsString());
-      case ValueKind::List: return lists(*a.AsList(), *b.AsList(), depth);
-      case ValueKind::Map: return maps(*a.AsMap(), *b.AsMap(), depth);
+      case ValueKind::Nil:
+        return true;
+      case ValueKind::Boolean:
+        return a.AsBool() == b.AsBool();
+      case ValueKind::String:
+        return NfcEqual(*a.AsString(), *b.AsString());
+      case ValueKind::List:
+        return lists(*a.AsList(), *b.AsList(), depth);
+      case ValueKind::Map:
+        return maps(*a.AsMap(), *b.AsMap(), depth);
       case ValueKind::Range: {
         const Range& x = *a.AsRange();
         const Range& y = *b.AsRange();
         return x.HasStart == y.HasStart && x.HasEnd == y.HasEnd && x.Start == y.Start &&
                x.End == y.End;
       }
-      case ValueKind::Type: return a.AsType()->Name == b.AsType()->Name;
+      case ValueKind::Type:
+        return a.AsType()->Name == b.AsType()->Name;
       case ValueKind::Geld: {
         const Geld& x = *a.AsGeld();
         const Geld& y = *b.AsGeld();
@@ -56,7 +64,8 @@ struct EqualWalker {
       case ValueKind::Class:
       case ValueKind::Instance:
       case ValueKind::BoundMethod:
-      case ValueKind::Module: return a.RecordPointer() == b.RecordPointer();
+      case ValueKind::Module:
+        return a.RecordPointer() == b.RecordPointer();
     }
     return false;
   }

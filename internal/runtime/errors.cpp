@@ -4,7 +4,6 @@
 #include "internal/base/format.h"
 #include "internal/runtime/messages.h"
 
-
 namespace brumo::runtime {
 
 std::string RuntimeError::Error() const {
@@ -39,12 +38,18 @@ std::string_view EvalError::PlainText() const {
 
 std::string EvalError::Text() const {
   switch (kind) {
-    case Kind::Runtime: return runtime->Error();
-    case Kind::Plain: return std::string(PlainText());
-    case Kind::Break: return std::string(msg::BreakOutside);
-    case Kind::Continue: return std::string(msg::ContinueOutside);
-    case Kind::Return: return std::string(msg::ReturnOutside);
-    case Kind::Throw: return base::Format(msg::Unhandled, where->String(), Display(value));
+    case Kind::Runtime:
+      return runtime->Error();
+    case Kind::Plain:
+      return std::string(PlainText());
+    case Kind::Break:
+      return std::string(msg::BreakOutside);
+    case Kind::Continue:
+      return std::string(msg::ContinueOutside);
+    case Kind::Return:
+      return std::string(msg::ReturnOutside);
+    case Kind::Throw:
+      return base::Format(msg::Unhandled, where->String(), Display(value));
   }
   return {};
 }
@@ -74,8 +79,7 @@ Value NewFehlerWert(const RuntimeError& err) {
   return NewFehler(err.Message, err.Pos.Line, err.Pos.Column);
 }
 
-EvalResult<Value> FehlerMember(const Fehler& f, std::string_view name,
-                               const lexer::Position& pos) {
+EvalResult<Value> FehlerMember(const Fehler& f, std::string_view name, const lexer::Position& pos) {
   if (name == "nachricht") return Value::Object(ValueKind::String, f.Nachricht);
   if (name == "zeile") return Value::SmallGanz(f.Zeile);
   if (name == "spalte") return Value::SmallGanz(f.Spalte);

@@ -26,7 +26,7 @@ struct StackFrame {
 // owns no C++-heap memory, so errors made in a loop cost nothing to drop.
 struct RuntimeError {
   lexer::Position Pos;
-  std::string_view Message;  // collector memory
+  std::string_view Message;                                     // collector memory
   std::vector<StackFrame, GcAllocator<StackFrame>> Stacktrace;  // innermost first
   bool Catchable = false;
 

@@ -1,9 +1,9 @@
 // Printed runtime errors, signals, the catchable set, scopes and
 // destructuring.
+#include "internal/runtime/errors.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/destructure.h"
 #include "internal/runtime/environment.h"
-#include "internal/runtime/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ TEST(WrapBuiltinError, OnlyThrowingBuiltinsBecomeCatchable) {
       {"datei.lies", base::Error("kaputt"), "prog.brm:9:3: kaputt", true},
       {"frage", base::Error("keine Eingabe"), "prog.brm:9:3: keine Eingabe", true},
       {"als_dezimal", base::Error("x"), "prog.brm:9:3: x", true},
-      {"länge", base::Error("Länge nicht definiert für ganz"), "Länge nicht definiert für ganz", false},
+      {"länge", base::Error("Länge nicht definiert für ganz"), "Länge nicht definiert für ganz",
+       false},
       {"sag", base::Error("x"), "x", false},
       // Signals and runtime errors keep what they are.
       {"liste.sortiere", EvalError::Break(), "springe außerhalb einer Schleife", false},
@@ -124,11 +125,13 @@ TEST(Environment, DeclareDefineAssign) {
   };
   const Case cases[] = {
       {"nimm über fest", global->DeclareVar("k", Nichts, pos(9, 1)), fill(constMsg, "k", "3")},
-      {"nimm über Typkonstante", global->DeclareVar("Ganz", Nichts, pos(9, 1)), fill(constMsg, "Ganz", "0")},
+      {"nimm über Typkonstante", global->DeclareVar("Ganz", Nichts, pos(9, 1)),
+       fill(constMsg, "Ganz", "0")},
       {"fest über fest", global->DefineConst("k", Nichts, pos(9, 1)), fill(constMsg, "k", "3")},
       {"fest über nimm", global->DefineConst("x", Nichts, pos(9, 1)), fill(varMsg, "x", "2")},
       {"fest über Funktion", global->DefineConst("f", Nichts, pos(9, 1)), fill(varMsg, "f", "0")},
-      {"Zuweisung an Konstante", inner->Assign("Ganz", Nichts), "Konstante \"Ganz\" kann nicht überschrieben werden"},
+      {"Zuweisung an Konstante", inner->Assign("Ganz", Nichts),
+       "Konstante \"Ganz\" kann nicht überschrieben werden"},
       {"unbekannt", inner->Assign("y", Nichts), "unbekannte Variable \"y\""},
       {"Zuweisung nach außen", inner->Assign("x", Value::SmallGanz(7)), ""},
   };
@@ -184,11 +187,23 @@ TEST(BindPattern, ListAndMapPatterns) {
   };
   const Case cases[] = {
       {"kurze Liste", &abRest, list({1}), {{"a", "1"}, {"b", "nichts"}, {"rest", "[]"}}, ""},
-      {"lange Liste", &abRest, list({1, 2, 3, 4}), {{"a", "1"}, {"b", "2"}, {"rest", "[3, 4]"}}, ""},
+      {"lange Liste",
+       &abRest,
+       list({1, 2, 3, 4}),
+       {{"a", "1"}, {"b", "2"}, {"rest", "[3, 4]"}},
+       ""},
       {"Überschuss", &justA, list({1, 2, 3}), {{"a", "1"}}, ""},
       {"Karte", &xy, m, {{"x", "1"}, {"y", "nichts"}}, ""},
-      {"Karte aus Liste", &xy, list({1}), {}, "prog.brm:1:1: Karten-Destructuring erwartet karte, bekam liste"},
-      {"Liste aus text", &justA, NewString("ab"), {}, "prog.brm:1:1: Listen-Destructuring erwartet liste, bekam text"},
+      {"Karte aus Liste",
+       &xy,
+       list({1}),
+       {},
+       "prog.brm:1:1: Karten-Destructuring erwartet karte, bekam liste"},
+      {"Liste aus text",
+       &justA,
+       NewString("ab"),
+       {},
+       "prog.brm:1:1: Listen-Destructuring erwartet liste, bekam text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,7 +222,8 @@ TEST(BindPattern, ListAndMapPatterns) {
   // A constant in the way stops the binding with its message.
   auto again = BindPattern(justA, list({9}), *env, false, pos(2, 1));
   ASSERT_FALSE(again.ok());
-  EXPECT_TRUE(again.error().Text().starts_with("prog.brm:2:1: 'a' ist fest (deklariert in Zeile 1)"));
+  EXPECT_TRUE(
+      again.error().Text().starts_with("prog.brm:2:1: 'a' ist fest (deklariert in Zeile 1)"));
 }
 
 }  // namespace

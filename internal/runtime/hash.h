@@ -85,8 +85,6 @@ inline uint64_t HashSlot(uint64_t hash, size_t entry) {
   return (hash & 0xFFFFFFFF00000000ull) | static_cast<uint64_t>(entry + 1);
 }
 inline size_t SlotEntry(uint64_t slot) { return static_cast<size_t>(slot & 0xFFFFFFFFull) - 1; }
-inline bool SlotHashMatches(uint64_t slot, uint64_t hash) {
-  return (slot >> 32) == (hash >> 32);
-}
+inline bool SlotHashMatches(uint64_t slot, uint64_t hash) { return (slot >> 32) == (hash >> 32); }
 
 }  // namespace brumo::runtime

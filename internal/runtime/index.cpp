@@ -10,7 +10,8 @@
 
 namespace brumo::runtime {
 
-EvalResult<int64_t> PositionValue(const Value& v, std::string_view word, const lexer::Position& pos) {
+EvalResult<int64_t> PositionValue(const Value& v, std::string_view word,
+                                  const lexer::Position& pos) {
   if (v.IsSmallGanz()) return v.AsSmallGanz();
   auto r = RequireGanzInt64(v, word);
   if (r) return *r;
@@ -35,7 +36,8 @@ static Value textOf(std::string_view cluster) {
   return NewString(cluster);
 }
 
-EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index, const lexer::Position& pos) {
+EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index,
+                                    const lexer::Position& pos) {
   switch (target.Kind()) {
     case ValueKind::List: {
       auto i = PositionValue(index, msg::ListIndexWord, pos);
@@ -61,7 +63,8 @@ EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index, con
       const Value* v = target.AsMap()->Find(index.Text());
       return v == nullptr ? Nichts : *v;
     }
-    default: return Errorf(pos, base::Format(msg::IndexReadImpossible, TypeName(target)));
+    default:
+      return Errorf(pos, base::Format(msg::IndexReadImpossible, TypeName(target)));
   }
 }
 
@@ -90,14 +93,19 @@ EvalResult<Value> AssignToIndex(const Value& target, const Value& index, Value v
 
 EvalResult<int64_t> LengthOf(const Value& v, const lexer::Position& pos) {
   switch (v.Kind()) {
-    case ValueKind::List: return static_cast<int64_t>(v.AsList()->Items.size());
-    case ValueKind::String: return GraphemeCount(*v.AsString());
-    case ValueKind::Map: return static_cast<int64_t>(v.AsMap()->Len());
-    default: return Errorf(pos, base::Format(msg::LengthUndefined, TypeName(v)));
+    case ValueKind::List:
+      return static_cast<int64_t>(v.AsList()->Items.size());
+    case ValueKind::String:
+      return GraphemeCount(*v.AsString());
+    case ValueKind::Map:
+      return static_cast<int64_t>(v.AsMap()->Len());
+    default:
+      return Errorf(pos, base::Format(msg::LengthUndefined, TypeName(v)));
   }
 }
 
-EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end, const lexer::Position& pos) {
+EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end,
+                                  const lexer::Position& pos) {
   if (start >= 0 && start <= n && start <= end && end <= n) return {};
   // end is the written end + 1; the message shows the inclusive end. A
   // written end of INT64_MAX wrapped when 1 was added: undo it the same way.
@@ -105,7 +113,8 @@ EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end, const l
   return CatchableErrorf(pos, base::Format(msg::SliceOutOfRange, n, start, shownEnd));
 }
 
-EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end, const lexer::Position& pos) {
+EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end,
+                          const lexer::Position& pos) {
   if (target.IsList()) {
     const ValueVector& items = target.AsList()->Items;
     return NewList(ValueVector(items.begin() + start, items.begin() + end));

@@ -15,12 +15,14 @@ namespace brumo::runtime {
 
 // A ganz that fits 64 bits; `word` ("Listen-Index", "Slice-Start", …) opens
 // the message for anything else. Not catchable.
-EvalResult<int64_t> PositionValue(const Value& v, std::string_view word, const lexer::Position& pos);
+EvalResult<int64_t> PositionValue(const Value& v, std::string_view word,
+                                  const lexer::Position& pos);
 
 // The element of a list or text at a position, or a map's value under
 // exactly that key (nichts when absent). Positions outside the target are
 // catchable errors. Reading a list or map allocates nothing.
-EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index, const lexer::Position& pos);
+EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index,
+                                    const lexer::Position& pos);
 inline EvalResult<Value> ReadFromIndex(const Value& target, const Value& index,
                                        const lexer::Position& pos) {
   // The common case, a list and a small position inside it, stays inline.
@@ -42,11 +44,13 @@ EvalResult<int64_t> LengthOf(const Value& v, const lexer::Position& pos);
 
 // Checks slice bounds against the length n: start inclusive, end exclusive
 // (the written end + 1, or n without one). Catchable when outside.
-EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end, const lexer::Position& pos);
+EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end,
+                                  const lexer::Position& pos);
 
 // The new list or text from start up to but excluding end; the bounds must
 // have passed CheckSliceBounds. A map gives the slice-kind error.
-EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end, const lexer::Position& pos);
+EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end,
+                          const lexer::Position& pos);
 
 // The items of a list, or the ganz values of a closed range counting up or
 // down. A range too long for memory is a catchable error.

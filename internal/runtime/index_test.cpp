@@ -40,14 +40,18 @@ TEST(Index, ReadsAndItsErrors) {
       {"letztes Element", xs(), ganz(2), "30"},
       {"hinter dem Ende", xs(), ganz(3), "p.brm:2:5: Listen-Index 3 außerhalb der Länge 3", true},
       {"negativ", xs(), ganz(-1), "p.brm:2:5: Listen-Index -1 außerhalb der Länge 3", true},
-      {"komma als Index", xs(), Value::Komma(1.0), "p.brm:2:5: Listen-Index erwartet ganz, bekam komma"},
+      {"komma als Index", xs(), Value::Komma(1.0),
+       "p.brm:2:5: Listen-Index erwartet ganz, bekam komma"},
       {"text-Cluster", NewString("he\u0301!"), ganz(1), "e\u0301"},
-      {"text zu weit", NewString("he\u0301!"), ganz(3), "p.brm:2:5: Text-Index 3 außerhalb der Länge 3", true},
-      {"text-Index text", NewString("ab"), NewString("0"), "p.brm:2:5: Text-Index erwartet ganz, bekam text"},
+      {"text zu weit", NewString("he\u0301!"), ganz(3),
+       "p.brm:2:5: Text-Index 3 außerhalb der Länge 3", true},
+      {"text-Index text", NewString("ab"), NewString("0"),
+       "p.brm:2:5: Text-Index erwartet ganz, bekam text"},
       {"Karte vorhanden", m, NewString("k"), "1"},
       {"Karte fehlt", m, NewString("x"), "nichts"},
       {"Karte ganz-Index", m, ganz(1), "p.brm:2:5: Karten-Index muss text sein, ist ganz"},
-      {"Bytes", NewBytes(std::vector<uint8_t>{1}), ganz(0), "p.brm:2:5: Index-Zugriff auf Bytes nicht möglich"},
+      {"Bytes", NewBytes(std::vector<uint8_t>{1}), ganz(0),
+       "p.brm:2:5: Index-Zugriff auf Bytes nicht möglich"},
       {"nichts", Nichts, ganz(0), "p.brm:2:5: Index-Zugriff auf nichts nicht möglich"},
   };
   for (const Case& c : cases) {
@@ -104,18 +108,23 @@ TEST(Slice, BoundsAndResults) {
       {xs(), 2, 1, "[]"},
       {xs(), 3, 2, "[]"},
       {xs(), 0, -1, "[]"},
-      {xs(), 2, 0, "p.brm:2:5: Slice-Grenzen außerhalb des gültigen Bereichs (Länge 3, Slice 2..0)", true},
-      {xs(), 0, 3, "p.brm:2:5: Slice-Grenzen außerhalb des gültigen Bereichs (Länge 3, Slice 0..3)", true},
-      {xs(), -1, 2, "p.brm:2:5: Slice-Grenzen außerhalb des gültigen Bereichs (Länge 3, Slice -1..2)", true},
+      {xs(), 2, 0, "p.brm:2:5: Slice-Grenzen außerhalb des gültigen Bereichs (Länge 3, Slice 2..0)",
+       true},
+      {xs(), 0, 3, "p.brm:2:5: Slice-Grenzen außerhalb des gültigen Bereichs (Länge 3, Slice 0..3)",
+       true},
+      {xs(), -1, 2,
+       "p.brm:2:5: Slice-Grenzen außerhalb des gültigen Bereichs (Länge 3, Slice -1..2)", true},
       {xs(), 0, INT64_MAX,
-       "p.brm:2:5: Slice-Grenzen außerhalb des gültigen Bereichs (Länge 3, Slice 0..9223372036854775807)",
+       "p.brm:2:5: Slice-Grenzen außerhalb des gültigen Bereichs (Länge 3, Slice "
+       "0..9223372036854775807)",
        true},
       {NewString("abc"), 1, 1, "b"},
       {NewString("abc"), 1, 0, ""},
       {NewString("x\U0001F1E9\U0001F1EAy"), 1, 2, "\U0001F1E9\U0001F1EAy"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Display(c.target) + " " + std::to_string(c.start) + ".." + std::to_string(c.endInclusive));
+    SCOPED_TRACE(Display(c.target) + " " + std::to_string(c.start) + ".." +
+                 std::to_string(c.endInclusive));
     auto n = LengthOf(c.target, at);
     ASSERT_TRUE(n.ok());
     int64_t end = static_cast<int64_t>(static_cast<uint64_t>(c.endInclusive) + 1);
@@ -130,7 +139,8 @@ TEST(Slice, BoundsAndResults) {
     EXPECT_EQ(Display(*r), c.want);
   }
   Value m = NewMap();
-  EXPECT_EQ(outcome(SliceOf(m, 0, 0, at)).text, "p.brm:2:5: Slice nur auf liste oder text möglich, nicht auf karte");
+  EXPECT_EQ(outcome(SliceOf(m, 0, 0, at)).text,
+            "p.brm:2:5: Slice nur auf liste oder text möglich, nicht auf karte");
   EXPECT_EQ(outcome(LengthOf(Nichts, at)).text, "p.brm:2:5: Länge nicht definiert für nichts");
   EXPECT_EQ(outcome(LengthOf(NewBytes(std::vector<uint8_t>{}), at)).text,
             "p.brm:2:5: Länge nicht definiert für Bytes");
@@ -147,13 +157,18 @@ TEST(Spread, ListsAndClosedRanges) {
       {NewRange(Range{true, true, 1, 3}), "[1, 2, 3]"},
       {NewRange(Range{true, true, 3, 1}), "[3, 2, 1]"},
       {NewRange(Range{true, true, 3, 3}), "[3]"},
-      {NewRange(Range{true, true, INT64_MAX - 1, INT64_MAX}), "[9223372036854775806, 9223372036854775807]"},
-      {NewRange(Range{true, false, 1, 0}), "p.brm:2:5: Spread (...) eines offenen Bereichs nicht möglich"},
+      {NewRange(Range{true, true, INT64_MAX - 1, INT64_MAX}),
+       "[9223372036854775806, 9223372036854775807]"},
+      {NewRange(Range{true, false, 1, 0}),
+       "p.brm:2:5: Spread (...) eines offenen Bereichs nicht möglich"},
       {NewString("abc"), "p.brm:2:5: Spread (...) erwartet liste oder bereich, bekam text"},
       {NewRange(Range{true, true, 0, INT64_MAX}),
-       "p.brm:2:5: Spread (...) des Bereichs 0..9223372036854775807 braucht mehr Speicher als vorhanden", true},
+       "p.brm:2:5: Spread (...) des Bereichs 0..9223372036854775807 braucht mehr Speicher als "
+       "vorhanden",
+       true},
       {NewRange(Range{true, true, INT64_MAX, INT64_MIN}),
-       "p.brm:2:5: Spread (...) des Bereichs 9223372036854775807..-9223372036854775808 braucht mehr "
+       "p.brm:2:5: Spread (...) des Bereichs 9223372036854775807..-9223372036854775808 braucht "
+       "mehr "
        "Speicher als vorhanden",
        true},
   };

@@ -39,8 +39,10 @@ inline constexpr std::string_view SliceOutOfRange =
     "Slice-Grenzen außerhalb des gültigen Bereichs (Länge %d, Slice %d..%d)";
 inline constexpr std::string_view SliceOnlyListText =
     "Slice nur auf liste oder text möglich, nicht auf %s";
-inline constexpr std::string_view SpreadOpenRange = "Spread (...) eines offenen Bereichs nicht möglich";
-inline constexpr std::string_view SpreadWrongKind = "Spread (...) erwartet liste oder bereich, bekam %s";
+inline constexpr std::string_view SpreadOpenRange =
+    "Spread (...) eines offenen Bereichs nicht möglich";
+inline constexpr std::string_view SpreadWrongKind =
+    "Spread (...) erwartet liste oder bereich, bekam %s";
 inline constexpr std::string_view SpreadTooLarge =
     "Spread (...) des Bereichs %d..%d braucht mehr Speicher als vorhanden";
 
@@ -68,8 +70,10 @@ inline constexpr std::string_view FehlerNoField =
     "Fehler hat kein Feld %q (verfügbar: nachricht, zeile, spalte)";
 
 // Destructuring.
-inline constexpr std::string_view ListDestructuring = "Listen-Destructuring erwartet liste, bekam %s";
-inline constexpr std::string_view MapDestructuring = "Karten-Destructuring erwartet karte, bekam %s";
+inline constexpr std::string_view ListDestructuring =
+    "Listen-Destructuring erwartet liste, bekam %s";
+inline constexpr std::string_view MapDestructuring =
+    "Karten-Destructuring erwartet karte, bekam %s";
 inline constexpr std::string_view UnknownPattern = "interner Fehler: unbekannter Pattern-Typ %T";
 
 }  // namespace brumo::runtime::msg

@@ -38,7 +38,8 @@ static std::string quotedPrefix(std::string_view text, size_t maxBytes, bool& cu
 static std::string snapshotValue(const Value& v) {
   for (size_t limit = ValueTextFirstBytes;; limit *= 2) {
     bool cut = false;
-    std::string text = v.IsString() ? quotedPrefix(v.Text(), limit, cut) : DisplayPrefix(v, limit, cut);
+    std::string text =
+        v.IsString() ? quotedPrefix(v.Text(), limit, cut) : DisplayPrefix(v, limit, cut);
     if (!cut) return TruncateGraphemes(text, valueTruncateLen);
     GraphemeCursor cur(text);
     int64_t count = 0;
@@ -54,10 +55,14 @@ static std::string snapshotValue(const Value& v) {
 
 static std::optional<int64_t> snapshotSize(const Value& v) {
   switch (v.Kind()) {
-    case ValueKind::List: return static_cast<int64_t>(v.AsList()->Items.size());
-    case ValueKind::Map: return static_cast<int64_t>(v.AsMap()->Len());
-    case ValueKind::String: return GraphemeCount(*v.AsString());
-    default: return std::nullopt;
+    case ValueKind::List:
+      return static_cast<int64_t>(v.AsList()->Items.size());
+    case ValueKind::Map:
+      return static_cast<int64_t>(v.AsMap()->Len());
+    case ValueKind::String:
+      return GraphemeCount(*v.AsString());
+    default:
+      return std::nullopt;
   }
 }
 

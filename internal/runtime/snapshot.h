@@ -17,13 +17,16 @@
 namespace brumo::runtime {
 
 // Limits that keep the line small whatever the program built.
-inline constexpr int64_t valueTruncateLen = 200;   // grapheme clusters per value text
+inline constexpr int64_t valueTruncateLen = 200;    // grapheme clusters per value text
 inline constexpr int64_t childrenMaxPerNode = 100;  // children listed per container
 inline constexpr int64_t childrenMaxDepth = 3;      // levels of children below a variable
 inline constexpr int64_t childrenMaxTotal = 2000;   // child entries in the whole snapshot
 
 // What starts the snapshot line: 0x1E, "brumo-vars", 0x1E.
-inline constexpr std::string_view SnapshotMarker = "\x1e" "brumo-vars" "\x1e";
+inline constexpr std::string_view SnapshotMarker =
+    "\x1e"
+    "brumo-vars"
+    "\x1e";
 
 struct SnapshotOrigin {
   int64_t Line = 0;

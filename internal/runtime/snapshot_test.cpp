@@ -45,17 +45,18 @@ TEST(Snapshot, LinesForSmallPrograms) {
     if (name == "n") return lexer::Position{"p.brm", 1, 6};
     return std::nullopt;
   };
-  EXPECT_EQ(line(env, before, origin),
-            m + "[{\"name\":\"n\",\"type\":\"ganz\",\"size\":null,\"value\":\"5\",\"konstante\":false,"
-                "\"origin\":{\"line\":1,\"column\":6}},"
-                "{\"name\":\"t\",\"type\":\"text\",\"size\":5,\"value\":\"\\\"a\\\"\\u003cb\\u003e\\\"\","
-                "\"konstante\":true,\"origin\":null},"
-                "{\"name\":\"xs\",\"type\":\"liste\",\"size\":3,\"value\":\"[1, \\\"x\\\", [...]]\","
-                "\"konstante\":false,\"origin\":null,\"children\":["
-                "{\"key\":\"0\",\"type\":\"ganz\",\"size\":null,\"value\":\"1\"},"
-                "{\"key\":\"1\",\"type\":\"text\",\"size\":1,\"value\":\"\\\"x\\\"\"},"
-                "{\"key\":\"2\",\"type\":\"liste\",\"size\":3,\"value\":\"\\u003czyklisch\\u003e\","
-                "\"childrenTruncated\":true}]}]\n");
+  EXPECT_EQ(
+      line(env, before, origin),
+      m + "[{\"name\":\"n\",\"type\":\"ganz\",\"size\":null,\"value\":\"5\",\"konstante\":false,"
+          "\"origin\":{\"line\":1,\"column\":6}},"
+          "{\"name\":\"t\",\"type\":\"text\",\"size\":5,\"value\":\"\\\"a\\\"\\u003cb\\u003e\\\"\","
+          "\"konstante\":true,\"origin\":null},"
+          "{\"name\":\"xs\",\"type\":\"liste\",\"size\":3,\"value\":\"[1, \\\"x\\\", [...]]\","
+          "\"konstante\":false,\"origin\":null,\"children\":["
+          "{\"key\":\"0\",\"type\":\"ganz\",\"size\":null,\"value\":\"1\"},"
+          "{\"key\":\"1\",\"type\":\"text\",\"size\":1,\"value\":\"\\\"x\\\"\"},"
+          "{\"key\":\"2\",\"type\":\"liste\",\"size\":3,\"value\":\"\\u003czyklisch\\u003e\","
+          "\"childrenTruncated\":true}]}]\n");
 }
 
 TEST(Snapshot, LimitsCutTheTree) {

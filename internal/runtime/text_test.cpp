@@ -14,11 +14,11 @@ namespace brumo::runtime {
 namespace {
 
 // A few texts whose clusters are easy to get wrong.
-constexpr std::string_view flagDE = "\U0001F1E9\U0001F1EA";                 // 🇩🇪
-constexpr std::string_view family = "👨\u200D👩\u200D👧";                     // one ZWJ sequence
-constexpr std::string_view eAcute = "e\u0301";                              // e + combining acute
-constexpr std::string_view thumbTone = "\U0001F44D\U0001F3FD";              // 👍🏽
-constexpr std::string_view hangul = "\u1100\u1161\u11A8";                   // jamo L V T
+constexpr std::string_view flagDE = "\U0001F1E9\U0001F1EA";     // 🇩🇪
+constexpr std::string_view family = "👨\u200D👩\u200D👧";          // one ZWJ sequence
+constexpr std::string_view eAcute = "e\u0301";                  // e + combining acute
+constexpr std::string_view thumbTone = "\U0001F44D\U0001F3FD";  // 👍🏽
+constexpr std::string_view hangul = "\u1100\u1161\u11A8";       // jamo L V T
 
 TEST(Graphemes, SplitsIntoClusters) {
   struct Case {
@@ -39,7 +39,9 @@ TEST(Graphemes, SplitsIntoClusters) {
       // Three regional indicators: a pair and a lone one.
       {"\U0001F1E9\U0001F1EA\U0001F1EB", {std::string(flagDE), "\U0001F1EB"}},
       // An invalid byte is a cluster of its own.
-      {"a\xFF" "b", {"a", "\xFF", "b"}},
+      {"a\xFF"
+       "b",
+       {"a", "\xFF", "b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -100,13 +102,13 @@ TEST(NfcEqual, ComparesNormalForms) {
       {"abc", "abc", true},
       {"abc", "abd", false},
       {"", "", true},
-      {"\u00E9", std::string(eAcute), true},            // é precomposed vs decomposed
-      {"\u00E4rger", "a\u0308rger", true},               // ä
-      {"\u212A", "K", true},                             // Kelvin sign normalises to K
-      {"\u00C5", "\u212B", true},                        // Å and the Ångström sign
+      {"\u00E9", std::string(eAcute), true},  // é precomposed vs decomposed
+      {"\u00E4rger", "a\u0308rger", true},    // ä
+      {"\u212A", "K", true},                  // Kelvin sign normalises to K
+      {"\u00C5", "\u212B", true},             // Å and the Ångström sign
       {"e", std::string(eAcute), false},
-      {"\u1E0B\u0323", "\u1E0D\u0307", true},            // mark order is canonical
-      {"a\xFF", "a\xFF", true},                          // invalid bytes: only bytes decide
+      {"\u1E0B\u0323", "\u1E0D\u0307", true},  // mark order is canonical
+      {"a\xFF", "a\xFF", true},                // invalid bytes: only bytes decide
       {"a\xFF", "a\xFE", false},
   };
   for (const Case& c : cases) {
@@ -127,7 +129,8 @@ TEST(TruncateGraphemes, KeepsWholeClusters) {
       {"abc", 3, "abc"},
       {"abcd", 3, "ab…"},
       {"", 1, ""},
-      {std::string(flagDE) + std::string(flagDE) + std::string(flagDE), 2, std::string(flagDE) + "…"},
+      {std::string(flagDE) + std::string(flagDE) + std::string(flagDE), 2,
+       std::string(flagDE) + "…"},
       {std::string(eAcute) + std::string(eAcute), 2, std::string(eAcute) + std::string(eAcute)},
   };
   for (const Case& c : cases) {
@@ -137,7 +140,8 @@ TEST(TruncateGraphemes, KeepsWholeClusters) {
 }
 
 // The break tests of the unicode-data package serve as a fixture.
-static constexpr const char* GraphemeBreakTestFile = "/usr/share/unicode/auxiliary/GraphemeBreakTest.txt";
+static constexpr const char* GraphemeBreakTestFile =
+    "/usr/share/unicode/auxiliary/GraphemeBreakTest.txt";
 
 static std::string fromHex(const std::string& hex) {
   std::string out;
@@ -172,7 +176,8 @@ TEST(Graphemes, AgreesWithUnicodeBreakTests) {
     SCOPED_TRACE(line);
     Value got = Graphemes(text);
     ASSERT_EQ(got.AsList()->Items.size(), clusters.size());
-    for (size_t i = 0; i < clusters.size(); i++) EXPECT_EQ(got.AsList()->Items[i].Text(), clusters[i]);
+    for (size_t i = 0; i < clusters.size(); i++)
+      EXPECT_EQ(got.AsList()->Items[i].Text(), clusters[i]);
     checked++;
   }
   EXPECT_GT(checked, 500);

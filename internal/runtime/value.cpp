@@ -211,47 +211,66 @@ Value NewInstance(runtime::Class* klass) {
 }
 
 Value NewBoundMethod(Instance* receiver, Function* method, std::string_view name) {
-  return Value::Object(ValueKind::BoundMethod, GcNew<BoundMethod>(BoundMethod{receiver, method, name}));
+  return Value::Object(ValueKind::BoundMethod,
+                       GcNew<BoundMethod>(BoundMethod{receiver, method, name}));
 }
 
 // ---- type words and type values ----
 
 std::string_view TypeName(const Value& v) {
   switch (v.Kind()) {
-    case ValueKind::Nil: return "nichts";
-    case ValueKind::Boolean: return "wahrheit";
-    case ValueKind::Ganz: return "ganz";
-    case ValueKind::Komma: return "komma";
-    case ValueKind::Dezimal: return "dezimal";
-    case ValueKind::Geld: return "Geld";
-    case ValueKind::String: return "text";
-    case ValueKind::List: return "liste";
-    case ValueKind::Map: return "karte";
-    case ValueKind::Range: return "bereich";
-    case ValueKind::Bytes: return "Bytes";
-    case ValueKind::Zeit: return "Zeit";
-    case ValueKind::Antwort: return "Antwort";
-    case ValueKind::Fehler: return "Fehler";
-    case ValueKind::Type: return "typ";
+    case ValueKind::Nil:
+      return "nichts";
+    case ValueKind::Boolean:
+      return "wahrheit";
+    case ValueKind::Ganz:
+      return "ganz";
+    case ValueKind::Komma:
+      return "komma";
+    case ValueKind::Dezimal:
+      return "dezimal";
+    case ValueKind::Geld:
+      return "Geld";
+    case ValueKind::String:
+      return "text";
+    case ValueKind::List:
+      return "liste";
+    case ValueKind::Map:
+      return "karte";
+    case ValueKind::Range:
+      return "bereich";
+    case ValueKind::Bytes:
+      return "Bytes";
+    case ValueKind::Zeit:
+      return "Zeit";
+    case ValueKind::Antwort:
+      return "Antwort";
+    case ValueKind::Fehler:
+      return "Fehler";
+    case ValueKind::Type:
+      return "typ";
     case ValueKind::Function:
     case ValueKind::Builtin:
-    case ValueKind::BoundMethod: return "funktion";
-    case ValueKind::Class: return "klasse";
+    case ValueKind::BoundMethod:
+      return "funktion";
+    case ValueKind::Class:
+      return "klasse";
     case ValueKind::Instance: {
       const Instance* inst = v.AsInstance();
       return inst->Class == nullptr ? std::string_view("instanz") : inst->Class->Name;
     }
-    case ValueKind::Module: return "modul";
+    case ValueKind::Module:
+      return "modul";
   }
   return "nichts";
 }
 
 // The global type constants in their registration order.
 static constexpr std::string_view typeConstantNames[][2] = {
-    {"Ganz", "ganz"},       {"Komma", "komma"},   {"Dezimal", "dezimal"}, {"Text", "text"},
-    {"Wahrheit", "wahrheit"}, {"Nichts", "nichts"}, {"Liste", "liste"},     {"Karte", "karte"},
-    {"Bereich", "bereich"}, {"Funktion", "funktion"}, {"Klasse", "klasse"}, {"Modul", "modul"},
-    {"Typ", "typ"},         {"Geld", "Geld"},     {"Zeit", "Zeit"},       {"Bytes", "Bytes"},
+    {"Ganz", "ganz"},         {"Komma", "komma"},       {"Dezimal", "dezimal"}, {"Text", "text"},
+    {"Wahrheit", "wahrheit"}, {"Nichts", "nichts"},     {"Liste", "liste"},     {"Karte", "karte"},
+    {"Bereich", "bereich"},   {"Funktion", "funktion"}, {"Klasse", "klasse"},   {"Modul", "modul"},
+    {"Typ", "typ"},           {"Geld", "Geld"},         {"Zeit", "Zeit"},       {"Bytes", "Bytes"},
     {"Antwort", "Antwort"},
 };
 static constexpr size_t TypeConstantCount = std::size(typeConstantNames);
@@ -277,30 +296,65 @@ static Value sharedType(size_t i) { return typeConstantTable()[i].TypeValue; }
 
 Value TypeValueFor(const Value& v) {
   // Positions in typeConstantNames.
-  enum : size_t { GanzT, KommaT, DezimalT, TextT, WahrheitT, NichtsT, ListeT, KarteT, BereichT,
-                  FunktionT, KlasseT, ModulT, TypT, GeldT, ZeitT, BytesT, AntwortT };
+  enum : size_t {
+    GanzT,
+    KommaT,
+    DezimalT,
+    TextT,
+    WahrheitT,
+    NichtsT,
+    ListeT,
+    KarteT,
+    BereichT,
+    FunktionT,
+    KlasseT,
+    ModulT,
+    TypT,
+    GeldT,
+    ZeitT,
+    BytesT,
+    AntwortT
+  };
   switch (v.Kind()) {
-    case ValueKind::Nil: return sharedType(NichtsT);
-    case ValueKind::Boolean: return sharedType(WahrheitT);
-    case ValueKind::Ganz: return sharedType(GanzT);
-    case ValueKind::Komma: return sharedType(KommaT);
-    case ValueKind::Dezimal: return sharedType(DezimalT);
-    case ValueKind::Geld: return sharedType(GeldT);
-    case ValueKind::String: return sharedType(TextT);
-    case ValueKind::List: return sharedType(ListeT);
-    case ValueKind::Map: return sharedType(KarteT);
-    case ValueKind::Range: return sharedType(BereichT);
-    case ValueKind::Bytes: return sharedType(BytesT);
-    case ValueKind::Zeit: return sharedType(ZeitT);
-    case ValueKind::Antwort: return sharedType(AntwortT);
-    case ValueKind::Type: return sharedType(TypT);
-    case ValueKind::Class: return sharedType(KlasseT);
-    case ValueKind::Module: return sharedType(ModulT);
+    case ValueKind::Nil:
+      return sharedType(NichtsT);
+    case ValueKind::Boolean:
+      return sharedType(WahrheitT);
+    case ValueKind::Ganz:
+      return sharedType(GanzT);
+    case ValueKind::Komma:
+      return sharedType(KommaT);
+    case ValueKind::Dezimal:
+      return sharedType(DezimalT);
+    case ValueKind::Geld:
+      return sharedType(GeldT);
+    case ValueKind::String:
+      return sharedType(TextT);
+    case ValueKind::List:
+      return sharedType(ListeT);
+    case ValueKind::Map:
+      return sharedType(KarteT);
+    case ValueKind::Range:
+      return sharedType(BereichT);
+    case ValueKind::Bytes:
+      return sharedType(BytesT);
+    case ValueKind::Zeit:
+      return sharedType(ZeitT);
+    case ValueKind::Antwort:
+      return sharedType(AntwortT);
+    case ValueKind::Type:
+      return sharedType(TypT);
+    case ValueKind::Class:
+      return sharedType(KlasseT);
+    case ValueKind::Module:
+      return sharedType(ModulT);
     case ValueKind::Function:
     case ValueKind::Builtin:
-    case ValueKind::BoundMethod: return sharedType(FunktionT);
+    case ValueKind::BoundMethod:
+      return sharedType(FunktionT);
     case ValueKind::Instance:
-    case ValueKind::Fehler: return NewType(TypeName(v));
+    case ValueKind::Fehler:
+      return NewType(TypeName(v));
   }
   return sharedType(NichtsT);
 }

@@ -29,7 +29,7 @@ class Environment;
 enum class ValueKind : uint8_t {
   Nil,
   Boolean,
-  Ganz,  // inline when it fits 64 bits, else a BigGanz record
+  Ganz,   // inline when it fits 64 bits, else a BigGanz record
   Komma,  // always inline
   Dezimal,
   Geld,
@@ -107,18 +107,29 @@ struct Value {
   bool IsBigGanz() const { return kind == ValueKind::Ganz && bigGanz; }
   bool IsKomma() const { return kind == ValueKind::Komma; }
   // True for records (everything but nichts, truth values, small ganz, komma).
-  bool IsObject() const { return kind != ValueKind::Nil && kind != ValueKind::Boolean &&
-                                 kind != ValueKind::Komma && !IsSmallGanz(); }
+  bool IsObject() const {
+    return kind != ValueKind::Nil && kind != ValueKind::Boolean && kind != ValueKind::Komma &&
+           !IsSmallGanz();
+  }
 
-  bool AsBool() const { assert(IsBool()); return bits != 0; }
-  int64_t AsSmallGanz() const { assert(IsSmallGanz()); return bits; }
+  bool AsBool() const {
+    assert(IsBool());
+    return bits != 0;
+  }
+  int64_t AsSmallGanz() const {
+    assert(IsSmallGanz());
+    return bits;
+  }
   double AsKomma() const {
     assert(IsKomma());
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
   }
-  const BigGanz* AsBigGanz() const { assert(IsBigGanz()); return static_cast<const BigGanz*>(ptr); }
+  const BigGanz* AsBigGanz() const {
+    assert(IsBigGanz());
+    return static_cast<const BigGanz*>(ptr);
+  }
   const Dezimal* AsDezimal() const { return record<Dezimal>(ValueKind::Dezimal); }
   const Geld* AsGeld() const { return record<Geld>(ValueKind::Geld); }
   const String* AsString() const { return record<String>(ValueKind::String); }

@@ -1,7 +1,7 @@
 // Text forms, equality, deep copy and type values of the value model.
+#include "internal/runtime/value.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"
-#include "internal/runtime/value.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@ namespace {
 // Number values built directly, independent of the arithmetic layer.
 static Value ganz(int64_t i) { return Value::SmallGanz(i); }
 static Value komma(double d) { return Value::Komma(d); }
-static Value dezimal(int64_t c, int32_t e) { return Value::Object(ValueKind::Dezimal, MakeDezimal(c, e)); }
+static Value dezimal(int64_t c, int32_t e) {
+  return Value::Object(ValueKind::Dezimal, MakeDezimal(c, e));
+}
 
 static Value geld(int64_t c, int32_t e, std::string_view currency) {
   return Value::Object(ValueKind::Geld, MakeGeld(MakeDezimal(c, e), currency));
@@ -86,7 +88,8 @@ TEST(Display, TextFormsOfEveryKind) {
       {Value::Object(ValueKind::Class, punkt), "<klasse Punkt>", "klasse"},
       {NewInstance(punkt), "<Punkt>", "Punkt"},
       {NewInstance(nullptr), "<instanz>", "instanz"},
-      {NewBoundMethod(NewInstance(punkt).AsInstance(), fn, "laenge"), "<methode Punkt.laenge>", "funktion"},
+      {NewBoundMethod(NewInstance(punkt).AsInstance(), fn, "laenge"), "<methode Punkt.laenge>",
+       "funktion"},
       {NewBoundMethod(nullptr, fn, "x"), "<methode>", "funktion"},
       {Value::Object(ValueKind::Module, mod), "<modul mathe>", "modul"},
   };
@@ -148,8 +151,7 @@ TEST(ValuesEqual, ComparesByKindRules) {
       {"komma und dezimal nie", komma(1.5), dezimal(15, -1), false},
       {"Geld 1.5 und 1.50", geld(15, -1, "EUR"), geld(150, -2, "EUR"), true},
       {"Geld andere Währung", geld(15, -1, "EUR"), geld(15, -1, "USD"), false},
-      {"listen mit ganz und komma", list({ganz(1), ganz(2)}),
-       list({ganz(1), komma(2.0)}), true},
+      {"listen mit ganz und komma", list({ganz(1), ganz(2)}), list({ganz(1), komma(2.0)}), true},
       {"listen verschiedener Länge", list({ganz(1)}), list({}), false},
       {"karten in anderer Reihenfolge", map({{"a", ganz(1)}, {"b", True}}),
        map({{"b", True}, {"a", ganz(1)}}), true},
@@ -157,7 +159,8 @@ TEST(ValuesEqual, ComparesByKindRules) {
       {"text NFC", NewString("\u00E9"), NewString("e\u0301"), true},
       {"text und liste", NewString("[]"), list({}), false},
       {"typ und Konstante", ganzType, TypeConstants()[0].TypeValue, true},
-      {"typ und klasse gleichen Namens", NewType("Punkt"), Value::Object(ValueKind::Class, punkt), true},
+      {"typ und klasse gleichen Namens", NewType("Punkt"), Value::Object(ValueKind::Class, punkt),
+       true},
       {"klasse und typ", Value::Object(ValueKind::Class, punkt), NewType("Punkt"), true},
       {"instanz einer Klasse namens ganz", NewInstance(ganzKlasse), ganz(1), false},
       {"dieselbe instanz", inst, inst, true},
@@ -165,7 +168,8 @@ TEST(ValuesEqual, ComparesByKindRules) {
       {"gleiche Bytes, zwei Records", bytesOf(3), bytesOf(3), false},
       {"derselbe Bytes-Record", b1, b1, true},
       {"bereiche", NewRange(Range{true, true, 1, 3}), NewRange(Range{true, true, 1, 3}), true},
-      {"offene bereiche", NewRange(Range{true, false, 1, 3}), NewRange(Range{true, false, 1, 4}), false},
+      {"offene bereiche", NewRange(Range{true, false, 1, 3}), NewRange(Range{true, false, 1, 4}),
+       false},
       {"nichts", Nichts, Nichts, true},
       {"wahrheiten", True, BoolValue(true), true},
   };
@@ -182,7 +186,8 @@ TEST(ValuesEqual, SelfContainingListsFailCleanly) {
   b.AsList()->Items.push_back(b);
   auto r = ValuesEqualChecked(a, b);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().Text(), "Vergleich nicht möglich: Werte sind tiefer als 10000 Ebenen verschachtelt");
+  EXPECT_EQ(r.error().Text(),
+            "Vergleich nicht möglich: Werte sind tiefer als 10000 Ebenen verschachtelt");
   EXPECT_FALSE(ValuesEqual(a, b));
 }
 
