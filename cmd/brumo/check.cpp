@@ -65,28 +65,24 @@ base::Result<void> runCheck(Args args) {
   std::vector<Diagnostic> diagnostics;
   bool ok = false;
   lexer::Lexer lex(*path, *source);
-  auto tokens = lex.Tokenize();
-  if (!tokens) {
-    const lexer::LexError& e = tokens.error();
-    diagnostics.push_back({"lex", "error", e.Pos.Line, e.Pos.Column, e.Message});
+  parser::Parser parse(*path, lex);
+  auto program = parse.Parse();
+  if (const auto& e = parse.LexFailure()) {
+    diagnostics.push_back({"lex", "error", e->Pos.Line, e->Pos.Column, e->Message});
+  } else if (!program) {
+    const parser::ParseError& e = program.error();
+    diagnostics.push_back({"parse", "error", e.Pos.Line, e.Pos.Column, e.Message});
   } else {
-    parser::Parser parse(*path, std::move(*tokens));
-    auto program = parse.Parse();
-    if (!program) {
-      const parser::ParseError& e = program.error();
-      diagnostics.push_back({"parse", "error", e.Pos.Line, e.Pos.Column, e.Message});
-    } else {
-      ok = true;
-      for (LintWarning& w : LintProgram(**program)) {
-        diagnostics.push_back({"lint", "warning", w.Line, w.Column, std::move(w.Message)});
-      }
-      for (LintWarning& w : ShadowWarnings(**program, *path)) {
-        diagnostics.push_back({"lint", "warning", w.Line, w.Column, std::move(w.Message)});
-      }
-      // Trees live for the whole run; tearing this one down node by node
-      // would only delay the exit.
-      (void)program->release();
+    ok = true;
+    for (LintWarning& w : LintProgram(**program)) {
+      diagnostics.push_back({"lint", "warning", w.Line, w.Column, std::move(w.Message)});
     }
+    for (LintWarning& w : ShadowWarnings(**program, *path)) {
+      diagnostics.push_back({"lint", "warning", w.Line, w.Column, std::move(w.Message)});
+    }
+    // Trees live for the whole run; tearing this one down node by node
+    // would only delay the exit.
+    (void)program->release();
   }
   writeResult(ok, diagnostics);
   // A failed check ends with exit code 1 but no error line: the findings

@@ -32,10 +32,17 @@ base::Result<SourceFile> LexFile(const std::string& path) {
 }
 
 base::Result<std::unique_ptr<parser::Program>> ParseFile(const std::string& path) {
-  auto file = LexFile(path);
-  if (!file) return std::move(file).error();
-  parser::Parser p(path, std::move(file->tokens));
+  auto source = ReadSource(path);
+  if (!source) return std::move(source).error();
+  // The parser takes the tokens from the lexer as it goes: a large source
+  // never has its whole token list in memory.
+  lexer::Lexer lex(path, *source);
+  parser::Parser p(path, lex);
   auto program = p.Parse();
+  if (p.LexFailure()) {
+    platform::WriteStderr(p.LexFailure()->PrettyPrint());
+    return base::Error(std::string(msg::LexFailed));
+  }
   if (!program) {
     platform::WriteStderr(program.error().Error() + "\n");
     return base::Error(std::string(msg::ParseFailed));

@@ -34,8 +34,10 @@ struct SourceFile {
 // error in its pretty form and the result is "lexing fehlgeschlagen".
 base::Result<SourceFile> LexFile(const std::string& path);
 
-// LexFile, then parses. A syntax error is written to standard error as its
-// text and the result is "parsing fehlgeschlagen". The tree lives as long as
+// Reads, lexes and parses `path`, the parser taking tokens as it goes. A
+// lexical error anywhere wins and fails as in LexFile; otherwise a syntax
+// error is written to standard error as its text and the result is "parsing
+// fehlgeschlagen". The tree lives as long as
 // the returned pointer; callers that hand out function values keep it.
 base::Result<std::unique_ptr<parser::Program>> ParseFile(const std::string& path);
 

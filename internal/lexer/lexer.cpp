@@ -54,8 +54,8 @@ bool Lexer::fail(Position at, std::string message) {
 
 base::Result<std::vector<Token>, LexError> Lexer::Tokenize() {
   std::vector<Token> tokens;
-  // About one token per three to four code points in written programs.
-  tokens.reserve(source.size() / 3 + 1);
+  // About one token per four code points in written programs.
+  tokens.reserve(source.size() / 4 + 1);
   for (;;) {
     Token t;
     if (!next(t)) return std::move(failure);
@@ -262,7 +262,11 @@ void Lexer::identifier(Token& out) {
   } else {
     out.Value = base::EncodeUTF8(source.substr(start, pos - start));
   }
-  out.Type = LookupKeyword(out.Value);
+  // Every keyword is 2 to 11 bytes long and starts with a small ASCII letter
+  // or "ö"; most names fail this before any hashing.
+  const std::string& v = out.Value;
+  bool maybeKeyword = v.size() >= 2 && v.size() <= 11 && ((v[0] >= 'a' && v[0] <= 'z') || v[0] == '\xC3');
+  out.Type = maybeKeyword ? LookupKeyword(v) : TokenIdent;
 }
 
 bool Lexer::text(Token& out) {

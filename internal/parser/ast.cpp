@@ -20,6 +20,58 @@ NodeFamily FamilyOf(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)]
 
 Node::~Node() = default;
 
+// Node sizes are rounded up to this step; each step has its own free list.
+static constexpr size_t poolStep = 16;
+// Larger nodes (none today) use the global allocator.
+static constexpr size_t poolMaxSize = 256;
+// Fresh blocks are cut from chunks of this size.
+static constexpr size_t poolChunkSize = 64 * 1024;
+
+namespace {
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct NodePool {
+  FreeBlock* free[poolMaxSize / poolStep];
+  char* chunk;
+  size_t left;
+};
+}  // namespace
+
+// Zero-initialised, so no constructor runs. The chunks come from the global
+// operator new: memory the collector scans and never frees, so values that a
+// later stage caches in a node stay reachable.
+static thread_local NodePool pool;
+
+void* Node::operator new(size_t size) {
+  if (size > poolMaxSize) return ::operator new(size);
+  size_t index = (size + poolStep - 1) / poolStep - 1;
+  if (FreeBlock* b = pool.free[index]) {
+    pool.free[index] = b->next;
+    return b;
+  }
+  size_t rounded = (index + 1) * poolStep;
+  if (pool.left < rounded) {
+    pool.chunk = static_cast<char*>(::operator new(poolChunkSize));
+    pool.left = poolChunkSize;
+  }
+  void* p = pool.chunk;
+  pool.chunk += rounded;
+  pool.left -= rounded;
+  return p;
+}
+
+void Node::operator delete(void* p, size_t size) {
+  if (size > poolMaxSize) {
+    ::operator delete(p);
+    return;
+  }
+  size_t index = (size + poolStep - 1) / poolStep - 1;
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = pool.free[index];
+  pool.free[index] = b;
+}
+
 std::string ParseError::Error() const { return Pos.String() + ": " + Message; }
 
 }  // namespace brumo::parser

@@ -37,6 +37,12 @@ struct Node {
   std::string_view TypeName() const { return parser::TypeName(Kind); }
   virtual ~Node();  // defined in ast.cpp
 
+  // Nodes come from per-thread pools of traced memory: a parse makes tens of
+  // thousands of them, and one lock-taking allocation each dominated its
+  // time. Freed nodes go back to the pool of the thread that frees them.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 

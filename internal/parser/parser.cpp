@@ -11,8 +11,45 @@ using namespace lexer;
 
 const Token Parser::eofToken{TokenEOF, "", Position{}};
 
-Parser::Parser(std::string_view file, std::vector<Token> tokens, int depth)
-    : tokens(std::move(tokens)), file(InternFileName(file)), depth(depth) {}
+Parser::Parser(std::string_view file, std::vector<Token> list, int depth)
+    : tokens(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end())),
+      file(InternFileName(file)),
+      depth(depth) {}
+
+Parser::Parser(std::string_view file, Lexer& lexer) : source(&lexer), file(InternFileName(file)) {}
+
+bool Parser::pull() const {
+  if (source == nullptr) return false;
+  auto token = source->Next();
+  if (!token) {
+    lexFailure = std::move(token).error();
+    source = nullptr;
+    return false;
+  }
+  if (token->Type == TokenEOF) source = nullptr;
+  tokens.push_back(std::move(*token));
+  return true;
+}
+
+// Tokens between top-level statements are never looked at again.
+static constexpr size_t dropThreshold = 1024;
+
+void Parser::dropConsumed() {
+  if (pos - base < dropThreshold) return;
+  tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(pos - base));
+  base = pos;
+}
+
+// A lexical error anywhere in the source counts before a syntax error, as
+// when the whole source is tokenized first: read on to the end of the source.
+static std::optional<LexError> lexRest(Lexer* source) {
+  while (source != nullptr) {
+    auto token = source->Next();
+    if (!token) return std::move(token).error();
+    if (token->Type == TokenEOF) break;
+  }
+  return std::nullopt;
+}
 
 ParseError Parser::errorAt(const Position& at, std::string message) const {
   return ParseError{at, std::move(message)};
@@ -43,6 +80,13 @@ static bool isDeclKeyword(TokenType t) {
 
 // Programm = {Zeilenumbruch} [Doku] {Anweisung Abschluss}
 ParseResult<std::unique_ptr<Program>> Parser::Parse() {
+  auto result = parseProgram();
+  if (!result && !lexFailure) lexFailure = lexRest(source);
+  if (lexFailure) return ParseError{lexFailure->Pos, lexFailure->Message};
+  return result;
+}
+
+ParseResult<std::unique_ptr<Program>> Parser::parseProgram() {
   auto program = std::make_unique<Program>();
   program->Position = peek().Pos;
   skipNewlines();
@@ -61,6 +105,7 @@ ParseResult<std::unique_ptr<Program>> Parser::Parse() {
     program->Statements.push_back(std::move(*stmt));
     auto term = consumeStatementTerminator();
     if (!term) return std::move(term).error();
+    dropConsumed();
   }
 }
 
@@ -114,10 +159,10 @@ ParseResult<StatementPtr> Parser::parseStatement() {
 
 bool Parser::looksLikeMapLiteral() const {
   size_t i = pos + 1;
-  while (i < tokens.size() && tokens[i].Type == TokenNewline) ++i;
-  if (i + 1 >= tokens.size()) return false;
-  TokenType t = tokens[i].Type;
-  return (t == TokenIdent || t == TokenNumber || t == TokenString) && tokens[i + 1].Type == TokenColon;
+  while (has(i) && tokenAt(i).Type == TokenNewline) ++i;
+  if (!has(i + 1)) return false;
+  TokenType t = tokenAt(i).Type;
+  return (t == TokenIdent || t == TokenNumber || t == TokenString) && tokenAt(i + 1).Type == TokenColon;
 }
 
 ParseResult<StatementPtr> Parser::parseStatementBody() {

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "internal/base/result.h"
+#include "internal/lexer/lexer.h"
 #include "internal/lexer/token.h"
 #include "internal/parser/ast.h"
 
@@ -53,6 +56,13 @@ class Parser {
   // an enclosing parse (interpolations parse their expressions afresh).
   Parser(std::string_view file, std::vector<lexer::Token> tokens, int depth = 0);
 
+  // Takes the tokens from `lexer` as it goes, so the whole token list is
+  // never held. The outcome is that of Tokenize followed by the parse: when
+  // the source has a lexical error anywhere, Parse fails and LexFailure
+  // holds it, also when a syntax error came first.
+  Parser(std::string_view file, lexer::Lexer& lexer);
+  const std::optional<lexer::LexError>& LexFailure() const { return lexFailure; }
+
   // The whole program, or the first syntax error.
   ParseResult<std::unique_ptr<Program>> Parse();
 
@@ -62,15 +72,26 @@ class Parser {
   base::Result<ExpressionPtr> ParseEmbedded();
 
  private:
-  // Token access.
-  const lexer::Token& peek() const { return pos < tokens.size() ? tokens[pos] : eofToken; }
-  const lexer::Token& peekAhead(size_t n) const {
-    return pos + n < tokens.size() ? tokens[pos + n] : eofToken;
+  // Token access. Indexes count from the first token of the source; the
+  // deque holds the tokens from index `base` on (earlier ones are dropped
+  // between top-level statements when a lexer feeds the parser).
+  bool has(size_t index) const {
+    while (index - base >= tokens.size()) {
+      if (!pull()) return false;
+    }
+    return true;
   }
+  const lexer::Token& tokenAt(size_t index) const { return has(index) ? tokens[index - base] : eofToken; }
+  const lexer::Token& peek() const { return tokenAt(pos); }
+  const lexer::Token& peekAhead(size_t n) const { return tokenAt(pos + n); }
   bool at(lexer::TokenType t) const { return peek().Type == t; }
   void advance() {
-    if (pos < tokens.size()) ++pos;
+    if (has(pos)) ++pos;
   }
+  // Takes one more token from the lexer, if one feeds the parser.
+  bool pull() const;
+  // Drops the tokens before the current one.
+  void dropConsumed();
   void skipNewlines() {
     while (at(lexer::TokenNewline)) advance();
   }
@@ -92,6 +113,7 @@ class Parser {
   };
 
   // Statements (parser.cpp).
+  ParseResult<std::unique_ptr<Program>> parseProgram();
   ParseResult<StatementPtr> parseStatement();
   ParseResult<StatementPtr> parseStatementBody();
   ParseResult<std::unique_ptr<Block>> parseBlock();
@@ -156,7 +178,12 @@ class Parser {
 
   static const lexer::Token eofToken;
 
-  std::vector<lexer::Token> tokens;
+  // A deque, because parse steps hold references to tokens while more are
+  // appended.
+  mutable std::deque<lexer::Token> tokens;
+  mutable lexer::Lexer* source = nullptr;  // null once it gave EOF or failed
+  mutable std::optional<lexer::LexError> lexFailure;
+  size_t base = 0;
   size_t pos = 0;
   std::string_view file;
   int depth = 0;

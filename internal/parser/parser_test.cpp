@@ -123,6 +123,43 @@ TEST_F(ParserTest, SyntaxErrors) {
   }
 }
 
+// What a parse gives: the tree text, or the lexical or syntax error.
+std::string outcome(std::string_view source, bool streaming) {
+  std::u32string text = base::DecodeUTF8(source);
+  lexer::Lexer lex("t.brm", text);
+  if (streaming) {
+    Parser p("t.brm", lex);
+    auto program = p.Parse();
+    if (p.LexFailure()) return "lex " + p.LexFailure()->Error();
+    return program ? PrintTree(**program) : "parse " + program.error().Error();
+  }
+  auto tokens = lex.Tokenize();
+  if (!tokens) return "lex " + tokens.error().Error();
+  Parser p("t.brm", std::move(*tokens));
+  auto program = p.Parse();
+  return program ? PrintTree(**program) : "parse " + program.error().Error();
+}
+
+TEST_F(ParserTest, StreamingMatchesTheTokenList) {
+  std::string longProgram;
+  for (int i = 0; i < 3000; ++i) longProgram += "nimm x" + std::to_string(i) + " = [1, 2] + {\"a\": b}\n";
+  const std::string cases[] = {
+      "",
+      "sag 1",
+      "wenn a {\n} \n\n sonst { b }\n{ a: 1 }\n{ a }",
+      "nimm = 1\nx = 1 # 2",              // the lexical error wins over the earlier syntax error
+      "x = (1\n\"offen",                 // likewise, inside open parentheses
+      "x = 1 # 2\nnimm = 1",
+      longProgram,
+      longProgram + "wenn {",            // a syntax error after tokens were dropped
+      longProgram + "wenn x = 1 {}\n# ",
+  };
+  for (const std::string& c : cases) {
+    EXPECT_EQ(outcome(c, true), outcome(c, false)) << c.substr(0, 60);
+  }
+  EXPECT_EQ(outcome("nimm = 1\nx = 1 # 2", true), "lex t.brm:2:7: unbekanntes Zeichen: '#'");
+}
+
 TEST_F(ParserTest, NumberLiterals) {
   struct Case {
     std::string_view text;
