@@ -37,11 +37,11 @@ static std::string formatPattern(const Pattern* p) {
     }
     return out + "}";
   }
-  return "<pattern?>";
+  return std::string(msg::TreeUnknownPattern);
 }
 
 static std::string formatParams(const std::vector<FunctionParam>& params) {
-  if (params.empty()) return "(keine)";
+  if (params.empty()) return std::string(msg::TreeNoParams);
   std::string out = "(";
   for (size_t i = 0; i < params.size(); ++i) {
     const FunctionParam& p = params[i];
@@ -51,7 +51,7 @@ static std::string formatParams(const std::vector<FunctionParam>& params) {
     } else if (p.IsRest) {
       out += "..." + p.Name;
     } else if (p.Default) {
-      out += p.Name + "=…";
+      out += base::Format(msg::TreeParamDefault, p.Name);
     } else {
       out += p.Name;
     }
@@ -118,7 +118,7 @@ class TreePrinter {
   }
   void docLine(const std::string& doc) {
     if (doc.empty()) return;
-    label(false, "Doku: " + base::Quote(doc));
+    label(false, base::Format(msg::TreeDoc, doc));
   }
   void children(std::initializer_list<const Expression*> list) {
     size_t i = 0;
@@ -153,7 +153,7 @@ class TreePrinter {
 void TreePrinter::printBlockBody(const Block* block) {
   if (block == nullptr || block->Statements.empty()) {
     out += prefix;
-    line("└── (leer)\n");
+    line(msg::TreeEmptyBlock);
     return;
   }
   for (size_t i = 0; i < block->Statements.size(); ++i) {
@@ -176,90 +176,90 @@ void TreePrinter::statement(const Statement& node, bool last) {
   switch (node.Kind) {
     case NodeKind::IfStatement: {
       auto& n = static_cast<const IfStatement&>(node);
-      own(last, "If");
-      heading(false, "Bedingung:", *n.Condition);
-      headedBlock(!n.Else, "Dann:", n.Then.get());
+      own(last, msg::TreeIf);
+      heading(false, msg::TreeCondition, *n.Condition);
+      headedBlock(!n.Else, msg::TreeThen, n.Then.get());
       if (n.Else) {
         if (auto* b = As<Block>(n.Else.get())) {
-          headedBlock(true, "Sonst:", b);
+          headedBlock(true, msg::TreeElse, b);
         } else {
-          heading(true, "Sonst:", *n.Else);
+          heading(true, msg::TreeElse, *n.Else);
         }
       }
       return;
     }
     case NodeKind::WhileStatement: {
       auto& n = static_cast<const WhileStatement&>(node);
-      own(last, "While");
-      heading(false, "Bedingung:", *n.Condition);
-      headedBlock(true, "Body:", n.Body.get());
+      own(last, msg::TreeWhile);
+      heading(false, msg::TreeCondition, *n.Condition);
+      headedBlock(true, msg::TreeBody, n.Body.get());
       return;
     }
     case NodeKind::ForStatement: {
       auto& n = static_cast<const ForStatement&>(node);
-      own(last, "For: " + n.Var);
-      heading(false, "Start:", *n.Start);
-      heading(false, "Ende:", *n.End);
-      if (n.Step) heading(false, "Schritt:", *n.Step);
-      headedBlock(true, "Body:", n.Body.get());
+      own(last, base::Format(msg::TreeFor, n.Var));
+      heading(false, msg::TreeStart, *n.Start);
+      heading(false, msg::TreeEnd, *n.End);
+      if (n.Step) heading(false, msg::TreeStep, *n.Step);
+      headedBlock(true, msg::TreeBody, n.Body.get());
       return;
     }
     case NodeKind::ForEachStatement: {
       auto& n = static_cast<const ForEachStatement&>(node);
-      own(last, "ForEach: " + n.Key + (n.Value.empty() ? "" : ", " + n.Value));
-      heading(false, "In:", *n.Collection);
-      headedBlock(true, "Body:", n.Body.get());
+      own(last, n.Value.empty() ? base::Format(msg::TreeForEach, n.Key) : base::Format(msg::TreeForEachPair, n.Key, n.Value));
+      heading(false, msg::TreeIn, *n.Collection);
+      headedBlock(true, msg::TreeBody, n.Body.get());
       return;
     }
     case NodeKind::SwitchStatement: {
       auto& n = static_cast<const SwitchStatement&>(node);
-      own(last, "Switch (prüfe)");
-      heading(false, "Subject:", *n.Subject);
+      own(last, msg::TreeSwitch);
+      heading(false, msg::TreeSubject, *n.Subject);
       for (size_t i = 0; i < n.Cases.size(); ++i) {
         const SwitchCase& c = n.Cases[i];
         bool lastCase = i + 1 == n.Cases.size() && !n.Default;
-        label(lastCase, base::Format("Fall (%d Wert(e))", c.Values.size()));
+        label(lastCase, base::Format(msg::TreeCase, c.Values.size()));
         Indent in(prefix, lastCase);
         for (size_t v = 0; v < c.Values.size(); ++v) {
-          heading(false, base::Format("Wert %d:", v + 1), *c.Values[v]);
+          heading(false, base::Format(msg::TreeCaseValue, v + 1), *c.Values[v]);
         }
-        headedBlock(true, "Body:", c.Body.get());
+        headedBlock(true, msg::TreeBody, c.Body.get());
       }
-      if (n.Default) headedBlock(true, "Standard:", n.Default.get());
+      if (n.Default) headedBlock(true, msg::TreeDefault, n.Default.get());
       return;
     }
     case NodeKind::TryStatement: {
       auto& n = static_cast<const TryStatement&>(node);
-      own(last, "Try (versuche/fange)");
-      headedBlock(false, "Versuche:", n.Body.get());
-      headedBlock(true, "Fange (" + n.CatchVarName + "):", n.CatchBlock.get());
+      own(last, msg::TreeTry);
+      headedBlock(false, msg::TreeTryBody, n.Body.get());
+      headedBlock(true, base::Format(msg::TreeCatch, n.CatchVarName), n.CatchBlock.get());
       return;
     }
     case NodeKind::VarDecl: {
       auto& n = static_cast<const VarDecl&>(node);
-      own(last, "VarDecl: nimm " + (n.Pattern ? formatPattern(n.Pattern.get()) : n.Name));
+      own(last, base::Format(msg::TreeVarDecl, n.Pattern ? formatPattern(n.Pattern.get()) : n.Name));
       docLine(n.Doc);
       printNode(*n.Value, true);
       return;
     }
     case NodeKind::ConstDecl: {
       auto& n = static_cast<const ConstDecl&>(node);
-      own(last, "ConstDecl: fest " + (n.Pattern ? formatPattern(n.Pattern.get()) : n.Name));
+      own(last, base::Format(msg::TreeConstDecl, n.Pattern ? formatPattern(n.Pattern.get()) : n.Name));
       docLine(n.Doc);
       printNode(*n.Value, true);
       return;
     }
     case NodeKind::FunctionDecl: {
       auto& n = static_cast<const FunctionDecl&>(node);
-      own(last, "FunctionDecl: funktion " + n.Name + (n.IsExported ? " (geteilt)" : ""));
+      own(last, base::Format(msg::TreeFunctionDecl, n.Name, n.IsExported ? msg::TreeExported : ""));
       docLine(n.Doc);
-      label(false, "Params: " + formatParams(n.Params));
-      headedBlock(true, "Body:", n.Body.get());
+      label(false, base::Format(msg::TreeParams, formatParams(n.Params)));
+      headedBlock(true, msg::TreeBody, n.Body.get());
       return;
     }
     case NodeKind::ClassDecl: {
       auto& n = static_cast<const ClassDecl&>(node);
-      own(last, "ClassDecl: klasse " + n.Name + (n.Parent.empty() ? "" : " erbt " + n.Parent));
+      own(last, n.Parent.empty() ? base::Format(msg::TreeClassDecl, n.Name) : base::Format(msg::TreeClassDeclParent, n.Name, n.Parent));
       docLine(n.Doc);
       for (size_t i = 0; i < n.Methods.size(); ++i) {
         printNode(*n.Methods[i], i + 1 == n.Methods.size());
@@ -268,34 +268,34 @@ void TreePrinter::statement(const Statement& node, bool last) {
     }
     case NodeKind::ExportStatement: {
       auto& n = static_cast<const ExportStatement&>(node);
-      own(last, "Export (teile)");
+      own(last, msg::TreeExport);
       if (n.Inner) printNode(*n.Inner, true);
       return;
     }
     case NodeKind::ImportStatement:
-      own(last, "Import: nutze " + static_cast<const ImportStatement&>(node).Module);
+      own(last, base::Format(msg::TreeImport, static_cast<const ImportStatement&>(node).Module));
       return;
     case NodeKind::ReturnStatement: {
       auto& n = static_cast<const ReturnStatement&>(node);
-      own(last, "Return (gib)");
+      own(last, msg::TreeReturn);
       if (n.Value) printNode(*n.Value, true);
       return;
     }
     case NodeKind::ThrowStatement: {
       auto& n = static_cast<const ThrowStatement&>(node);
-      own(last, "Throw (wirf)");
+      own(last, msg::TreeThrow);
       if (n.Value) printNode(*n.Value, true);
       return;
     }
-    case NodeKind::BreakStatement: own(last, "Break (springe)"); return;
-    case NodeKind::ContinueStatement: own(last, "Continue (weiter)"); return;
+    case NodeKind::BreakStatement: own(last, msg::TreeBreak); return;
+    case NodeKind::ContinueStatement: own(last, msg::TreeContinue); return;
     case NodeKind::ExpressionStatement:
-      own(last, "Ausdruck");
+      own(last, msg::TreeExpressionStatement);
       printNode(*static_cast<const ExpressionStatement&>(node).Expression, true);
       return;
     case NodeKind::Block: {
       auto& n = static_cast<const Block&>(node);
-      own(last, "Block");
+      own(last, msg::TreeBlock);
       for (size_t i = 0; i < n.Statements.size(); ++i) {
         printNode(*n.Statements[i], i + 1 == n.Statements.size());
       }
@@ -308,143 +308,143 @@ void TreePrinter::statement(const Statement& node, bool last) {
 }
 
 static std::string_view rangeLabel(const RangeExpression& r) {
-  if (r.Start && r.End) return "Range (start..end)";
-  if (r.Start) return "Range (start..)";
-  if (r.End) return "Range (..end)";
-  return "Range (..)";
+  if (r.Start && r.End) return msg::TreeRangeBoth;
+  if (r.Start) return msg::TreeRangeStart;
+  if (r.End) return msg::TreeRangeEnd;
+  return msg::TreeRangeOpen;
 }
 
 void TreePrinter::expression(const Expression& node, bool last) {
   switch (node.Kind) {
     case NodeKind::NumberLiteral:
-      own(last, "Number: " + static_cast<const NumberLiteral&>(node).Raw);
+      own(last, base::Format(msg::TreeNumber, static_cast<const NumberLiteral&>(node).Raw));
       return;
     case NodeKind::StringLiteral:
-      own(last, "String: " + base::Quote(static_cast<const StringLiteral&>(node).Value));
+      own(last, base::Format(msg::TreeString, static_cast<const StringLiteral&>(node).Value));
       return;
     case NodeKind::InterpolatedString: {
       auto& n = static_cast<const InterpolatedString&>(node);
-      own(last, base::Format("InterpolatedString (%d Teile)", n.Parts.size()));
+      own(last, base::Format(msg::TreeInterpolated, n.Parts.size()));
       for (size_t i = 0; i < n.Parts.size(); ++i) {
         const InterpolationPart& part = n.Parts[i];
         bool lastPart = i + 1 == n.Parts.size();
         if (part.IsText) {
-          label(lastPart, "Text: " + base::Quote(part.Text));
+          label(lastPart, base::Format(msg::TreeTextPart, part.Text));
         } else {
-          heading(lastPart, "Ausdruck:", *part.Expr);
+          heading(lastPart, msg::TreeExpressionPart, *part.Expr);
         }
       }
       return;
     }
     case NodeKind::BooleanLiteral:
-      own(last, static_cast<const BooleanLiteral&>(node).Value ? "Boolean: wahr" : "Boolean: falsch");
+      own(last, static_cast<const BooleanLiteral&>(node).Value ? msg::TreeTrue : msg::TreeFalse);
       return;
-    case NodeKind::NilLiteral: own(last, "Nil: nichts"); return;
+    case NodeKind::NilLiteral: own(last, msg::TreeNil); return;
     case NodeKind::Identifier:
-      own(last, "Ident: " + static_cast<const Identifier&>(node).Name);
+      own(last, base::Format(msg::TreeIdent, static_cast<const Identifier&>(node).Name));
       return;
-    case NodeKind::ThisExpression: own(last, "This: dies"); return;
+    case NodeKind::ThisExpression: own(last, msg::TreeThis); return;
     case NodeKind::ListLiteral: {
       auto& n = static_cast<const ListLiteral&>(node);
-      own(last, base::Format("List (%d Elemente)", n.Elements.size()));
+      own(last, base::Format(msg::TreeList, n.Elements.size()));
       children(n.Elements);
       return;
     }
     case NodeKind::MapLiteral: {
       auto& n = static_cast<const MapLiteral&>(node);
-      own(last, base::Format("Map (%d Einträge)", n.Pairs.size()));
+      own(last, base::Format(msg::TreeMap, n.Pairs.size()));
       for (size_t i = 0; i < n.Pairs.size(); ++i) {
         bool lastPair = i + 1 == n.Pairs.size();
-        label(lastPair, "Eintrag");
+        label(lastPair, msg::TreeMapEntry);
         Indent in(prefix, lastPair);
-        heading(false, "Schlüssel:", *n.Pairs[i].Key);
-        heading(true, "Wert:", *n.Pairs[i].Value);
+        heading(false, msg::TreeMapKey, *n.Pairs[i].Key);
+        heading(true, msg::TreeValue, *n.Pairs[i].Value);
       }
       return;
     }
     case NodeKind::UnaryOp: {
       auto& n = static_cast<const UnaryOp&>(node);
-      own(last, "UnaryOp(" + n.Op + ")");
+      own(last, base::Format(msg::TreeUnary, n.Op));
       children({n.Operand.get()});
       return;
     }
     case NodeKind::BinaryOp: {
       auto& n = static_cast<const BinaryOp&>(node);
-      own(last, "BinaryOp(" + n.Op + ")");
+      own(last, base::Format(msg::TreeBinary, n.Op));
       children({n.Left.get(), n.Right.get()});
       return;
     }
     case NodeKind::LogicalOp: {
       auto& n = static_cast<const LogicalOp&>(node);
-      own(last, "LogicalOp(" + n.Op + ")");
+      own(last, base::Format(msg::TreeLogical, n.Op));
       children({n.Left.get(), n.Right.get()});
       return;
     }
     case NodeKind::MembershipExpression: {
       auto& n = static_cast<const MembershipExpression&>(node);
-      own(last, "Membership (in)");
+      own(last, msg::TreeMembership);
       children({n.Value.get(), n.Collection.get()});
       return;
     }
     case NodeKind::Assignment: {
       auto& n = static_cast<const Assignment&>(node);
-      own(last, "Assignment(" + n.Op + ")");
-      heading(false, "Ziel:", *n.Target);
-      heading(true, "Wert:", *n.Value);
+      own(last, base::Format(msg::TreeAssignment, n.Op));
+      heading(false, msg::TreeTarget, *n.Target);
+      heading(true, msg::TreeValue, *n.Value);
       return;
     }
     case NodeKind::MemberExpression: {
       auto& n = static_cast<const MemberExpression&>(node);
-      own(last, "Member: ." + n.Name);
+      own(last, base::Format(msg::TreeMember, n.Name));
       children({n.Target.get()});
       return;
     }
     case NodeKind::IndexExpression: {
       auto& n = static_cast<const IndexExpression&>(node);
-      own(last, "Index");
-      heading(false, "Ziel:", *n.Target);
-      heading(true, "Index:", *n.Index);
+      own(last, msg::TreeIndex);
+      heading(false, msg::TreeTarget, *n.Target);
+      heading(true, msg::TreeIndexValue, *n.Index);
       return;
     }
     case NodeKind::SliceExpression: {
       auto& n = static_cast<const SliceExpression&>(node);
-      own(last, "Slice");
-      heading(false, "Ziel:", *n.Target);
-      heading(true, "Bereich:", *n.Range);
+      own(last, msg::TreeSlice);
+      heading(false, msg::TreeTarget, *n.Target);
+      heading(true, msg::TreeSliceRange, *n.Range);
       return;
     }
     case NodeKind::RangeExpression: {
       auto& n = static_cast<const RangeExpression&>(node);
       own(last, rangeLabel(n));
-      if (n.Start) heading(!n.End, "Start:", *n.Start);
-      if (n.End) heading(true, "Ende:", *n.End);
+      if (n.Start) heading(!n.End, msg::TreeStart, *n.Start);
+      if (n.End) heading(true, msg::TreeEnd, *n.End);
       return;
     }
     case NodeKind::CallExpression: {
       auto& n = static_cast<const CallExpression&>(node);
-      own(last, base::Format("Call (%d Argumente)", n.Args.size()));
-      heading(n.Args.empty(), "Ziel:", *n.Target);
+      own(last, base::Format(msg::TreeCall, n.Args.size()));
+      heading(n.Args.empty(), msg::TreeTarget, *n.Target);
       for (size_t i = 0; i < n.Args.size(); ++i) {
-        heading(i + 1 == n.Args.size(), base::Format("Arg %d:", i + 1), *n.Args[i]);
+        heading(i + 1 == n.Args.size(), base::Format(msg::TreeArg, i + 1), *n.Args[i]);
       }
       return;
     }
     case NodeKind::NewExpression: {
       auto& n = static_cast<const NewExpression&>(node);
       std::string name = n.Module.empty() ? n.ClassName : n.Module + "." + n.ClassName;
-      own(last, base::Format("New: neu %s (%d Argumente)", name, n.Args.size()));
+      own(last, base::Format(msg::TreeNew, name, n.Args.size()));
       children(n.Args);
       return;
     }
     case NodeKind::SpreadExpression:
-      own(last, "Spread (...)");
+      own(last, msg::TreeSpread);
       children({static_cast<const SpreadExpression&>(node).Value.get()});
       return;
     case NodeKind::FunctionLiteral: {
       auto& n = static_cast<const FunctionLiteral&>(node);
-      own(last, "FunctionLiteral");
-      label(false, "Params: " + formatParams(n.Params));
-      headedBlock(true, "Body:", n.Body.get());
+      own(last, msg::TreeFunctionLiteral);
+      label(false, base::Format(msg::TreeParams, formatParams(n.Params)));
+      headedBlock(true, msg::TreeBody, n.Body.get());
       return;
     }
     default:
@@ -456,8 +456,8 @@ void TreePrinter::expression(const Expression& node, bool last) {
 
 void PrintTree(const Program& program, const TreeSink& sink) {
   TreePrinter printer(sink);
-  printer.line("Programm\n");
-  if (!program.Doc.empty()) printer.line("├── Doku (Modul): " + base::Quote(program.Doc) + "\n");
+  printer.line(msg::TreeProgram);
+  if (!program.Doc.empty()) printer.line(base::Format(msg::TreeModuleDoc, program.Doc));
   for (size_t i = 0; i < program.Statements.size(); ++i) {
     printer.printNode(*program.Statements[i], i + 1 == program.Statements.size());
   }
