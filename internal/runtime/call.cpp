@@ -194,11 +194,12 @@ EvalResult<void> Interpreter::checkArgs(const Function& fn, size_t argc,
   return {};
 }
 
-EvalResult<void> Interpreter::pushFrame(std::string_view name, const lexer::Position& pos) {
+EvalResult<void> Interpreter::pushFrame(std::string_view name, const lexer::Position& pos,
+                                        const Class* klass) {
   if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) {
     return Fail(pos, imsg::StackTooDeep, MaxCallStackDepth);
   }
-  callStack.push_back(StackFrame{name, pos});
+  callStack.push_back(CallFrame{name, klass, pos});
   return {};
 }
 
@@ -211,9 +212,9 @@ void Interpreter::attachAtError(EvalError& err, const lexer::Position& pos) {
     re->Stacktrace.push_back(StackFrame{imsg::TopLevel, pos});
     return;
   }
-  re->Stacktrace.push_back(StackFrame{callStack[k - 1].FunctionName, pos});
+  re->Stacktrace.push_back(StackFrame{frameName(callStack[k - 1]), pos});
   for (size_t j = k - 1; j-- > 0;) {
-    re->Stacktrace.push_back(StackFrame{callStack[j].FunctionName, callStack[j + 1].CallSite});
+    re->Stacktrace.push_back(StackFrame{frameName(callStack[j]), callStack[j + 1].CallSite});
   }
   re->Stacktrace.push_back(StackFrame{imsg::TopLevel, callStack[0].CallSite});
 }
@@ -281,6 +282,10 @@ EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Va
   return r;
 }
 
+std::string_view Interpreter::frameName(const CallFrame& f) {
+  return f.Klass == nullptr ? f.Name : methodFrameName(f.Klass, f.Name);
+}
+
 std::string_view Interpreter::methodFrameName(const Class* klass, std::string_view method) {
   const FrameNameKey key{klass, method.data(), method.size()};
   auto it = frameNames.find(key);
@@ -303,13 +308,15 @@ EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<
   }
   auto ok = checkArgs(*fn, args.size(), pos);
   if (!ok) return std::move(ok).error();
+  // The frame shows "Class.method"; that text is made only for a trace.
+  const Class* klass = nullptr;
   std::string_view frameName = bm.Name;
   if (bm.Name.empty()) {
     frameName = imsg::MethodWithoutName;
   } else if (bm.Receiver != nullptr && bm.Receiver->Class != nullptr) {
-    frameName = methodFrameName(bm.Receiver->Class, bm.Name);
+    klass = bm.Receiver->Class;
   }
-  auto pushed = pushFrame(frameName, pos);
+  auto pushed = pushFrame(frameName, pos, klass);
   if (!pushed) return std::move(pushed).error();
   std::optional<Environment> local;
   Environment* callEnv;

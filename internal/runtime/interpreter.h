@@ -194,7 +194,16 @@ class Interpreter {
   EvalResult<void> checkArgs(const Function& fn, size_t argc, const lexer::Position& pos);
   EvalResult<Value> runFunctionBody(const Function& fn, std::span<const Value> args,
                                     Environment* callEnv, const lexer::Position& pos);
-  EvalResult<void> pushFrame(std::string_view name, const lexer::Position& pos);
+  // A running call: the function's name, and for a method the receiver's
+  // class, whose name goes in front of it in a stack trace.
+  struct CallFrame {
+    std::string_view Name;
+    const Class* Klass;
+    lexer::Position CallSite;
+  };
+  EvalResult<void> pushFrame(std::string_view name, const lexer::Position& pos,
+                             const Class* klass = nullptr);
+  std::string_view frameName(const CallFrame& f);
   void popFrame() {
     if (!callStack.empty()) callStack.pop_back();
   }
@@ -224,7 +233,7 @@ class Interpreter {
   bool ideModus = false;
   VMCallHook vmCallHook;
   std::optional<EvalError> pendingError;
-  std::vector<StackFrame> callStack;  // outermost first
+  std::vector<CallFrame> callStack;  // outermost first
 
   // Input for frage: a buffer of 4096 bytes over standard input, kept for the
   // whole run so that nothing read ahead is lost between two reads.
