@@ -10,14 +10,13 @@ EvalError AtPos(NumberError&& err, const lexer::Position& pos) {
   return err.Catchable ? CatchableErrorf(pos, err.Message) : Errorf(pos, err.Message);
 }
 
-EvalResult<bool> CheckBool(const Value& v, const lexer::Position& pos, std::string_view subject) {
-  if (v.IsBool()) return v.AsBool();
+EvalResult<bool> CheckBoolSlow(const Value& v, const lexer::Position& pos,
+                               std::string_view subject) {
   return AtPos(RequireBool(v, subject), pos);
 }
 
-EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos,
-                                   std::string_view subject) {
-  if (v.IsSmallGanz()) return v.AsSmallGanz();
+EvalResult<int64_t> CheckGanzInt64Slow(const Value& v, const lexer::Position& pos,
+                                       std::string_view subject) {
   return PositionValue(v, subject, pos);
 }
 

@@ -34,9 +34,20 @@ EvalResult<T> AtPos(NumberResult<T>&& r, const lexer::Position& pos) {
 }
 
 // The checks of the number layer with their subject words.
-EvalResult<bool> CheckBool(const Value& v, const lexer::Position& pos, std::string_view subject);
-EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos,
-                                   std::string_view subject);
+EvalResult<bool> CheckBoolSlow(const Value& v, const lexer::Position& pos,
+                               std::string_view subject);
+EvalResult<int64_t> CheckGanzInt64Slow(const Value& v, const lexer::Position& pos,
+                                       std::string_view subject);
+inline EvalResult<bool> CheckBool(const Value& v, const lexer::Position& pos,
+                                  std::string_view subject) {
+  if (v.IsBool()) return v.AsBool();
+  return CheckBoolSlow(v, pos, subject);
+}
+inline EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position& pos,
+                                          std::string_view subject) {
+  if (v.IsSmallGanz()) return v.AsSmallGanz();
+  return CheckGanzInt64Slow(v, pos, subject);
+}
 
 // `a op b` for + - * on small ganz when the result fits int64; false when
 // the general operators must decide.
