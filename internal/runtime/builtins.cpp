@@ -5,6 +5,7 @@
 #include "internal/base/format.h"
 #include "internal/base/utf8.h"
 #include "internal/runtime/environment.h"
+#include "internal/runtime/eval_internal.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
@@ -14,8 +15,6 @@
 namespace brumo::runtime {
 
 namespace imsg = msg::interp;
-
-Function* LookupMethod(const Class* c, std::string_view name);
 
 template <class... Args>
 static base::Error fail(std::string_view format, const Args&... args) {

@@ -11,7 +11,6 @@ namespace brumo::runtime {
 
 namespace imsg = msg::interp;
 
-Function* LookupMethod(const Class* c, std::string_view name);
 using parser::As;
 using parser::NodeKind;
 

@@ -10,8 +10,6 @@ namespace brumo::runtime {
 
 namespace imsg = msg::interp;
 
-Function* LookupMethod(const Class* c, std::string_view name);
-
 EvalResult<Value> Interpreter::evalClassDecl(const parser::ClassDecl& s, Environment* env) {
   auto* klass = GcNew<Class>();
   klass->Name = s.Name;

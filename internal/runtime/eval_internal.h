@@ -70,6 +70,9 @@ inline bool FastGanzArith(char op, int64_t a, int64_t b, Value& out) {
   return true;
 }
 
+// The method `name` of a class or its nearest ancestor that has one, or null.
+Function* LookupMethod(const Class* c, std::string_view name);
+
 // The name a stack frame and the argument messages show for a function.
 std::string_view DisplayName(const Function& fn);
 

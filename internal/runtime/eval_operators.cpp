@@ -13,8 +13,6 @@ namespace brumo::runtime {
 
 namespace imsg = msg::interp;
 
-Function* LookupMethod(const Class* c, std::string_view name);
-
 // The operators as one small code, decided once per evaluation from the
 // first characters of the operator text.
 enum class BinOp : uint8_t {
