@@ -73,6 +73,13 @@ void Interpreter::rememberName(const parser::Identifier& id, Environment* env, s
 }
 
 Binding* Interpreter::lookupName(const parser::Identifier& id, Environment* env) {
+  // A small starting scope (a call's parameters and locals) is searched
+  // first and directly: most names of a function body live there.
+  Environment* start = env;
+  if (env->Bindings().size() <= SmallScope) {
+    if (Binding* b = env->FindLocal(id.Name)) return b;
+    start = env->Parent();
+  }
   const size_t mask = nameSlots.size() - 1;
   const NameSlot* slot = nullptr;
   for (size_t h = slotHash(&id, mask);; h = (h + 1) & mask) {
@@ -83,7 +90,7 @@ Binding* Interpreter::lookupName(const parser::Identifier& id, Environment* env)
     }
     if (s.node == nullptr) break;
   }
-  for (Environment* e = env; e != nullptr; e = e->Parent()) {
+  for (Environment* e = start; e != nullptr; e = e->Parent()) {
     if (slot != nullptr && e == slot->env) {
       std::span<const Binding> bs = e->Bindings();
       if (slot->index < bs.size() && bs[slot->index].Name.data() == slot->name) {
