@@ -54,6 +54,12 @@ TEST(Display, TextFormsOfEveryKind) {
   t.Seconds = 1709298309;  // 2024-03-01T13:05:09Z
   t.OffsetSeconds = 3600;
   Zeit utc{};
+  Zeit before{};
+  before.Seconds = -1;
+  Zeit west{};
+  west.OffsetSeconds = -19800;
+  Zeit leap{};
+  leap.Seconds = 951827696;  // 2000-02-29T12:34:56Z
   struct Case {
     Value v;
     std::string display, type;
@@ -78,6 +84,9 @@ TEST(Display, TextFormsOfEveryKind) {
       {bytesOf(17), "bytes(00112233445566778899aabbccddeeff… 17 bytes)", "Bytes"},
       {NewZeit(t), "2024-03-01T14:05:09+01:00", "Zeit"},
       {NewZeit(utc), "1970-01-01T00:00:00Z", "Zeit"},
+      {NewZeit(before), "1969-12-31T23:59:59Z", "Zeit"},
+      {NewZeit(west), "1969-12-31T18:30:00-05:30", "Zeit"},
+      {NewZeit(leap), "2000-02-29T12:34:56Z", "Zeit"},
       {NewAntwort(404, bytesOf(5).AsBytes()->View(), nullptr, 12, "http://x"),
        "antwort(404, 5 bytes, 12ms)", "Antwort"},
       {NewFehler("kaputt", 3, 4), "kaputt", "Fehler"},
