@@ -131,11 +131,27 @@ static bool nfc(std::string_view s, std::string& out) {
   return true;
 }
 
+// Nothing below U+0300 decomposes, and nothing can combine without a
+// mark. Checked on valid UTF-8 only: ASCII, and two-byte sequences with the
+// lead bytes 0xC2 to 0xCB; anything else takes the slow path.
+bool BelowCombiningMarks(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t n = s.size();
+  for (size_t i = 0; i < n; i++) {
+    unsigned char c = p[i];
+    if (c < 0x80) continue;
+    if (c < 0xC2 || c > 0xCB || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+    i++;
+  }
+  return true;
+}
+
 bool NfcEqual(std::string_view a, std::string_view b) {
   if (a == b) return true;
   // NFC leaves ASCII as it is, but other text can normalise to ASCII (the
-  // Kelvin sign becomes K), so only two ASCII texts are settled by bytes.
-  if (IsAscii(a) && IsAscii(b)) return false;
+  // Kelvin sign becomes K), so only texts that are their own NFC form are
+  // settled by bytes: most Latin text, umlauts included.
+  if (BelowCombiningMarks(a) && BelowCombiningMarks(b)) return false;
   std::string na;
   std::string nb;
   if (!nfc(a, na) || !nfc(b, nb)) return false;
@@ -144,7 +160,7 @@ bool NfcEqual(std::string_view a, std::string_view b) {
 
 bool NfcEqual(const String& a, const String& b) {
   if (a.Size == b.Size && std::memcmp(a.Data(), b.Data(), a.Size) == 0) return true;
-  if (a.Ascii && b.Ascii) return false;
+  if (a.Latin && b.Latin) return false;
   return NfcEqual(a.View(), b.View());
 }
 

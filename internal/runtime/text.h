@@ -15,6 +15,10 @@ namespace brumo::runtime {
 // Every byte is below 0x80.
 bool IsAscii(std::string_view s);
 
+// Every code point lies below U+0300, the first combining mark: such text
+// is its own NFC form. Invalid UTF-8 does not count.
+bool BelowCombiningMarks(std::string_view s);
+
 // Number of grapheme clusters; 0 for the empty text.
 int64_t GraphemeCount(std::string_view s);
 // The cluster with index i, as a view into `s`; nullopt for i < 0 or i at

@@ -108,7 +108,11 @@ TEST(NfcEqual, ComparesNormalForms) {
       {"\u00C5", "\u212B", true},             // Å and the Ångström sign
       {"e", std::string(eAcute), false},
       {"\u1E0B\u0323", "\u1E0D\u0307", true},  // mark order is canonical
-      {"a\xFF", "a\xFF", true},                // invalid bytes: only bytes decide
+      {"grün", "rot", false},                  // Latin text: bytes decide
+      {"\u00FC", "u\u0308", true},             // ü against u and a mark
+      {"\u02FF", "\u02FF ", false},
+      {"\u00C5", "A\u030A", true},  // Å
+      {"a\xFF", "a\xFF", true},     // invalid bytes: only bytes decide
       {"a\xFF", "a\xFE", false},
   };
   for (const Case& c : cases) {

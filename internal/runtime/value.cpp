@@ -23,6 +23,7 @@ static String* allocString(size_t size) {
 static const String* finishString(String* rec) {
   std::string_view s = rec->View();
   rec->Ascii = IsAscii(s);
+  rec->Latin = rec->Ascii || BelowCombiningMarks(s);
   rec->OneByteClusters = rec->Ascii && s.find("\r\n") == std::string_view::npos;
   rec->ClusterCount = rec->OneByteClusters ? static_cast<int64_t>(s.size()) : -1;
   return rec;

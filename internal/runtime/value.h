@@ -190,6 +190,9 @@ struct String {
   bool Ascii;
   // Every byte is its own grapheme cluster (ASCII without "\r\n").
   bool OneByteClusters;
+  // Every code point lies below U+0300 (no combining marks): the text is
+  // its own NFC form, so equality is a byte compare.
+  bool Latin;
   // The grapheme cluster count once something asked for it, else -1:
   // loops over länge(text) then count once.
   mutable int64_t ClusterCount;

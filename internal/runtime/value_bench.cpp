@@ -67,6 +67,15 @@ static void BM_TextEqualUmlautSame(benchmark::State& state) {
 }
 BENCHMARK(BM_TextEqualUmlautSame)->Arg(8)->Arg(256);
 
+// Unequal Latin texts with umlauts: settled by bytes, no normalisation.
+static void BM_TextEqualUmlautDiffer(benchmark::State& state) {
+  std::string s;
+  for (int64_t i = 0; i < state.range(0); i++) s += "ä";
+  std::string t = s.substr(0, s.size() - 2) + "ö";
+  textEqual(state, s, t);
+}
+BENCHMARK(BM_TextEqualUmlautDiffer)->Arg(8)->Arg(256);
+
 // Equal only after normalisation: the slow path.
 static void BM_TextEqualNfc(benchmark::State& state) {
   std::string pre, dec;
