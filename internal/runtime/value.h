@@ -176,6 +176,8 @@ struct Value {
   };
 };
 static_assert(sizeof(Value) == 16, "a value is a tag and a payload word");
+// Zero-filled collector memory (GcAlloc) reads as nichts.
+static_assert(static_cast<int>(ValueKind::Nil) == 0);
 
 using ValueVector = std::vector<Value, GcAllocator<Value>>;
 
