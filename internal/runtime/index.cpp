@@ -20,18 +20,17 @@ EvalResult<int64_t> PositionValue(const Value& v, std::string_view word,
 
 // One-byte texts are shared: indexing an ASCII text then allocates nothing.
 // The table is static data, which the collector scans.
-static Value asciiCharText(unsigned char c) {
+Value OneByteText(char c) {
   static std::array<const String*, 128> table{};
-  if (table[c] == nullptr) {
-    char ch = static_cast<char>(c);
-    table[c] = NewStringRecord(std::string_view(&ch, 1));
-  }
-  return Value::Object(ValueKind::String, table[c]);
+  auto b = static_cast<unsigned char>(c);
+  assert(b < 128 && "only ASCII bytes are shared");
+  if (table[b] == nullptr) table[b] = NewStringRecord(std::string_view(&c, 1));
+  return Value::Object(ValueKind::String, table[b]);
 }
 
 static Value textOf(std::string_view cluster) {
   if (cluster.size() == 1 && static_cast<unsigned char>(cluster[0]) < 128) {
-    return asciiCharText(static_cast<unsigned char>(cluster[0]));
+    return OneByteText(cluster[0]);
   }
   return NewString(cluster);
 }

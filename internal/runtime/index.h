@@ -18,6 +18,9 @@ namespace brumo::runtime {
 EvalResult<int64_t> PositionValue(const Value& v, std::string_view word,
                                   const lexer::Position& pos);
 
+// The shared text of one ASCII byte: indexing ASCII text allocates nothing.
+Value OneByteText(char c);
+
 // The element of a list or text at a position, or a map's value under
 // exactly that key (nichts when absent). Positions outside the target are
 // catchable errors. Reading a list or map allocates nothing.
@@ -30,6 +33,10 @@ inline EvalResult<Value> ReadFromIndex(const Value& target, const Value& index,
     const ValueVector& items = target.AsList()->Items;
     auto i = static_cast<uint64_t>(index.AsSmallGanz());
     if (i < items.size()) return items[i];
+  } else if (target.IsString() && index.IsSmallGanz()) {
+    const String& text = *target.AsString();
+    auto i = static_cast<uint64_t>(index.AsSmallGanz());
+    if (text.OneByteClusters && i < text.Size) return OneByteText(text.Data()[i]);
   }
   return ReadFromIndexSlow(target, index, pos);
 }
