@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   unicode-data
   lua5.4
+  libre2-dev
 )
 
 missing=()

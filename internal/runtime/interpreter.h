@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +48,10 @@ struct ForEachStatement;
 struct SwitchStatement;
 struct TryStatement;
 }  // namespace brumo::parser
+
+namespace re2 {
+class RE2;
+}
 
 namespace brumo::runtime {
 
@@ -132,6 +137,16 @@ class Interpreter {
   // returns a stand-in plain error; the call of the native function then
   // returns the kept error unchanged.
   base::Error PassError(EvalError err);
+
+  // A regular expression in RE2 syntax with leftmost-first matching, or the
+  // compiler's error; each pattern text is compiled once, and a failed one is
+  // not tried again. Any thread may call it; the entry lives as long as the
+  // interpreter.
+  struct CompiledRegex {
+    std::shared_ptr<const re2::RE2> Regex;  // null when Error is set
+    std::string Error;
+  };
+  const CompiledRegex& RegexCompile(std::string_view pattern);
 
   // Writes to the program's standard output (no buffer of our own).
   void WriteOut(std::string_view bytes);
@@ -233,6 +248,8 @@ class Interpreter {
   bool ideModus = false;
   VMCallHook vmCallHook;
   std::optional<EvalError> pendingError;
+  std::mutex regexCacheMu;  // guards regexCache
+  std::unordered_map<std::string, CompiledRegex> regexCache;
   std::vector<CallFrame> callStack;  // outermost first
 
   // Input for frage: a buffer of 4096 bytes over standard input, kept for the
