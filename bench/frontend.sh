@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+root=$PWD
 brumo="$PWD/$build/cmd/brumo/brumo"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,11 +13,11 @@ python3 bench/gen_program.py 10000 > "$work/gross.brm"
 wc -l "$work/gross.brm"
 cd "$work"
 echo "== brumo parse (tree text to a file)"
-farm-bench -n 11 -- sh -c "exec '$brumo' parse gross.brm > '$work/tree.txt'"
+python3 "$root/bench/time_cmd.py" -n 11 --stdout "$work/tree.txt" -- "$brumo" parse gross.brm
 echo "== brumo check"
-farm-bench -n 11 -- "$brumo" check gross.brm
+python3 "$root/bench/time_cmd.py" -n 11 -- "$brumo" check gross.brm
 echo "== brumo lex (token listing to a file)"
-farm-bench -n 11 -- sh -c "exec '$brumo' lex gross.brm > '$work/tokens.txt'"
+python3 "$root/bench/time_cmd.py" -n 11 --stdout "$work/tokens.txt" -- "$brumo" lex gross.brm
 echo "== start-up alone (empty file)"
 : > leer.brm
-farm-bench -n 11 -- "$brumo" check leer.brm
+python3 "$root/bench/time_cmd.py" -n 11 -- "$brumo" check leer.brm
