@@ -35,22 +35,6 @@ static std::string withoutUnderscores(std::string_view s) {
   return out;
 }
 
-// The whole part of a decimal, truncated toward zero, as a ganz.
-static Value dezimalToGanz(const Dezimal& d) {
-  TempMpz z;
-  mpz_set(z, Mpz(d.Coefficient));
-  if (d.Exponent > 0) {
-    TempMpz p;
-    mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(d.Exponent));
-    mpz_mul(z, z, p);
-  } else if (d.Exponent < 0) {
-    TempMpz p;
-    mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(-static_cast<int64_t>(d.Exponent)));
-    mpz_tdiv_q(z, z, p);
-  }
-  return NewGanz(z.release());
-}
-
 base::Result<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsGanzArgs, args.size());
   const Value& v = args[0];
@@ -59,8 +43,11 @@ base::Result<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
       return v;
     case ValueKind::Boolean:
       return Value::SmallGanz(v.AsBool() ? 1 : 0);
-    case ValueKind::Dezimal:
-      return dezimalToGanz(*v.AsDezimal());
+    case ValueKind::Dezimal: {
+      auto r = DezimalToGanz(*v.AsDezimal());
+      if (!r) return numberFail(std::move(r.error()));
+      return *r;
+    }
     case ValueKind::Komma: {
       const double d = v.AsKomma();
       if (std::isnan(d) || std::isinf(d)) return fail(imsg::AlsGanzNaN);
