@@ -247,6 +247,41 @@ TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {
   EXPECT_EQ(*CompareValues(komma(3), komma(2)), 1);
 }
 
+// Small maps search linearly, large ones through the hash index; both must
+// keep insertion order across overwrites and deletions.
+TEST(Map, KeepsOrderAndFindsKeysAtEverySize) {
+  for (int n : {3, 9, 100}) {
+    SCOPED_TRACE(n);
+    Value v = NewMap();
+    Map& m = *v.AsMap();
+    for (int i = 0; i < n; i++) m.Set("k" + std::to_string(i), ganz(i));
+    for (int i = 0; i < n; i += 2) m.Set("k" + std::to_string(i), ganz(-i));  // keeps its place
+    for (int i = 0; i < n; i += 3) EXPECT_TRUE(m.Delete("k" + std::to_string(i)));
+    EXPECT_FALSE(m.Delete("k0"));
+    m.Set("k0", ganz(7));  // comes back at the end
+    std::vector<std::string> order;
+    for (const Map::Entry& e : m.Entries()) order.push_back(std::string(e.Key->View()));
+    std::vector<std::string> want;
+    for (int i = 1; i < n; i++) {
+      if (i % 3 != 0) want.push_back("k" + std::to_string(i));
+    }
+    want.push_back("k0");
+    EXPECT_EQ(order, want);
+    EXPECT_EQ(m.Len(), want.size());
+    for (int i = 1; i < n; i++) {
+      auto got = m.Get("k" + std::to_string(i));
+      if (i % 3 == 0) {
+        EXPECT_FALSE(got.has_value()) << i;
+        continue;
+      }
+      ASSERT_TRUE(got.has_value()) << i;
+      EXPECT_EQ(got->AsSmallGanz(), i % 2 == 0 ? -i : i);
+    }
+    EXPECT_EQ(m.Get("k0")->AsSmallGanz(), 7);
+    EXPECT_FALSE(m.Get("k").has_value());
+  }
+}
+
 TEST(NewStringJoined, JoinsOnceAndRefusesTheImpossible) {
   auto ab = NewStringJoined("grü", "ße\r\n");
   ASSERT_TRUE(ab.has_value());
