@@ -50,7 +50,9 @@ EvalResult<Value> AssignToIndex(const Value& target, const Value& index, Value v
 EvalResult<int64_t> LengthOf(const Value& v, const lexer::Position& pos);
 
 // Checks slice bounds against the length n: start inclusive, end exclusive
-// (the written end + 1, or n without one). Catchable when outside.
+// (the written end + 1, or n without one). Catchable when outside. Add the 1
+// with wrap-around (uint64_t), so that a written end of INT64_MAX arrives as
+// INT64_MIN and the message still shows the end as written.
 EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end,
                                   const lexer::Position& pos);
 
