@@ -1,0 +1,34 @@
+// Forward declarations of the runtime's types for headers of other folders
+// that only pass them by pointer or reference.
+#pragma once
+
+namespace brumo::runtime {
+
+struct Value;
+enum class ValueKind : unsigned char;
+class Interpreter;
+class Environment;
+class EvalError;
+struct RuntimeError;
+struct StackFrame;
+
+struct BigGanz;
+struct Dezimal;
+struct Geld;
+struct String;
+struct List;
+class Map;
+struct Range;
+struct Bytes;
+struct Zeit;
+struct Antwort;
+struct Fehler;
+struct Type;
+struct Function;
+struct Builtin;
+struct Class;
+struct Instance;
+struct BoundMethod;
+struct Module;
+
+}  // namespace brumo::runtime
