@@ -60,20 +60,31 @@ EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environme
   }
   Class* klass = found.AsClass();
   Value inst = NewInstance(klass);
-  ValueVector args;
-  args.reserve(e.Args.size());
+  // Few arguments stay on the native stack (scanned by the collector).
+  Value inlineArgs[8];
+  ValueVector heapArgs;
+  const bool onStack = e.Args.size() <= std::size(inlineArgs);
+  if (!onStack) heapArgs.reserve(e.Args.size());
+  size_t n = 0;
   for (const auto& a : e.Args) {
     auto v = evalExpression(*a, env);
     if (!v) return v;
-    args.push_back(*v);
+    if (onStack) {
+      inlineArgs[n++] = *v;
+    } else {
+      heapArgs.push_back(*v);
+    }
   }
+  const std::span<const Value> args =
+      onStack ? std::span<const Value>(inlineArgs, n)
+              : std::span<const Value>(heapArgs.data(), heapArgs.size());
   Function* ctor = LookupMethod(klass, "neu");
   if (ctor == nullptr) {
     if (!args.empty()) return Fail(e.Pos(), imsg::NoConstructor, e.ClassName);
     return inst;
   }
   const BoundMethod bm{inst.AsInstance(), ctor, "neu"};
-  auto r = CallBoundMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
+  auto r = CallBoundMethod(bm, args, e.Pos());
   if (!r) return r;
   return inst;
 }
