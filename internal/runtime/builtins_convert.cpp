@@ -175,8 +175,15 @@ base::Result<Value> Runden(Interpreter&, std::span<const Value> args) {
     case ValueKind::Ganz:
       return v;
     case ValueKind::Komma: {
+      const double x = v.AsKomma();
       const double s = std::pow(10.0, static_cast<double>(places));
-      return NewKomma(std::nearbyint(v.AsKomma() * s) / s);
+      const double y = x * s;
+      // Far past a double's digits the scaled value overflows: there is
+      // nothing left to round. A scale that underflows to 0 rounds every
+      // finite value to 0. Either way the plain formula would give NaN or Inf.
+      if (!std::isfinite(x) || !std::isfinite(y)) return NewKomma(x);
+      if (s == 0) return NewKomma(std::copysign(0.0, x));
+      return NewKomma(std::nearbyint(y) / s);
     }
     case ValueKind::Dezimal: {
       auto r = DezimalRoundHalfEven(*v.AsDezimal(), static_cast<int32_t>(places));
