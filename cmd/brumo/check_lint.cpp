@@ -42,11 +42,16 @@ class LintWalker {
 void LintWalker::walkStmt(const Statement* s) {
   if (s == nullptr) return;
   switch (s->Kind) {
-    case NodeKind::ExpressionStatement: return walkExpr(static_cast<const ExpressionStatement*>(s)->Expression.get());
-    case NodeKind::ReturnStatement: return walkExpr(static_cast<const ReturnStatement*>(s)->Value.get());
-    case NodeKind::ThrowStatement: return walkExpr(static_cast<const ThrowStatement*>(s)->Value.get());
-    case NodeKind::VarDecl: return walkExpr(static_cast<const VarDecl*>(s)->Value.get());
-    case NodeKind::ConstDecl: return walkExpr(static_cast<const ConstDecl*>(s)->Value.get());
+    case NodeKind::ExpressionStatement:
+      return walkExpr(static_cast<const ExpressionStatement*>(s)->Expression.get());
+    case NodeKind::ReturnStatement:
+      return walkExpr(static_cast<const ReturnStatement*>(s)->Value.get());
+    case NodeKind::ThrowStatement:
+      return walkExpr(static_cast<const ThrowStatement*>(s)->Value.get());
+    case NodeKind::VarDecl:
+      return walkExpr(static_cast<const VarDecl*>(s)->Value.get());
+    case NodeKind::ConstDecl:
+      return walkExpr(static_cast<const ConstDecl*>(s)->Value.get());
     case NodeKind::IfStatement: {
       auto* n = static_cast<const IfStatement*>(s);
       walkExpr(n->Condition.get());
@@ -84,12 +89,15 @@ void LintWalker::walkStmt(const Statement* s) {
       walkBlock(n->Body.get());
       return walkBlock(n->CatchBlock.get());
     }
-    case NodeKind::FunctionDecl: return walkBlock(static_cast<const FunctionDecl*>(s)->Body.get());
+    case NodeKind::FunctionDecl:
+      return walkBlock(static_cast<const FunctionDecl*>(s)->Body.get());
     case NodeKind::ClassDecl:
       for (const auto& m : static_cast<const ClassDecl*>(s)->Methods) walkBlock(m->Body.get());
       return;
-    case NodeKind::ExportStatement: return walkStmt(static_cast<const ExportStatement*>(s)->Inner.get());
-    case NodeKind::Block: return walkBlock(static_cast<const Block*>(s));
+    case NodeKind::ExportStatement:
+      return walkStmt(static_cast<const ExportStatement*>(s)->Inner.get());
+    case NodeKind::Block:
+      return walkBlock(static_cast<const Block*>(s));
     default:
       return;  // springe, weiter and nutze hold no expressions
   }
@@ -100,7 +108,8 @@ void LintWalker::walkExpr(const Expression* e) {
   switch (e->Kind) {
     case NodeKind::BinaryOp: {
       auto* n = static_cast<const BinaryOp*>(e);
-      if ((n->Op == "==" || n->Op == "!=") && (isKommaLiteral(n->Left.get()) || isKommaLiteral(n->Right.get()))) {
+      if ((n->Op == "==" || n->Op == "!=") &&
+          (isKommaLiteral(n->Left.get()) || isKommaLiteral(n->Right.get()))) {
         emit(n->Position, base::Format(msg::KommaComparison, n->Op));
       }
       walkExpr(n->Left.get());
@@ -116,7 +125,8 @@ void LintWalker::walkExpr(const Expression* e) {
       walkExpr(n->Target.get());
       return walkExpr(n->Value.get());
     }
-    case NodeKind::UnaryOp: return walkExpr(static_cast<const UnaryOp*>(e)->Operand.get());
+    case NodeKind::UnaryOp:
+      return walkExpr(static_cast<const UnaryOp*>(e)->Operand.get());
     case NodeKind::IndexExpression: {
       auto* n = static_cast<const IndexExpression*>(e);
       walkExpr(n->Target.get());
@@ -137,15 +147,19 @@ void LintWalker::walkExpr(const Expression* e) {
       walkExpr(n->Target.get());
       return walkExprs(n->Args);
     }
-    case NodeKind::NewExpression: return walkExprs(static_cast<const NewExpression*>(e)->Args);
-    case NodeKind::MemberExpression: return walkExpr(static_cast<const MemberExpression*>(e)->Target.get());
-    case NodeKind::SpreadExpression: return walkExpr(static_cast<const SpreadExpression*>(e)->Value.get());
+    case NodeKind::NewExpression:
+      return walkExprs(static_cast<const NewExpression*>(e)->Args);
+    case NodeKind::MemberExpression:
+      return walkExpr(static_cast<const MemberExpression*>(e)->Target.get());
+    case NodeKind::SpreadExpression:
+      return walkExpr(static_cast<const SpreadExpression*>(e)->Value.get());
     case NodeKind::MembershipExpression: {
       auto* n = static_cast<const MembershipExpression*>(e);
       walkExpr(n->Value.get());
       return walkExpr(n->Collection.get());
     }
-    case NodeKind::ListLiteral: return walkExprs(static_cast<const ListLiteral*>(e)->Elements);
+    case NodeKind::ListLiteral:
+      return walkExprs(static_cast<const ListLiteral*>(e)->Elements);
     case NodeKind::MapLiteral:
       for (const MapPair& p : static_cast<const MapLiteral*>(e)->Pairs) {
         walkExpr(p.Key.get());
@@ -153,9 +167,11 @@ void LintWalker::walkExpr(const Expression* e) {
       }
       return;
     case NodeKind::InterpolatedString:
-      for (const InterpolationPart& p : static_cast<const InterpolatedString*>(e)->Parts) walkExpr(p.Expr.get());
+      for (const InterpolationPart& p : static_cast<const InterpolatedString*>(e)->Parts)
+        walkExpr(p.Expr.get());
       return;
-    case NodeKind::FunctionLiteral: return walkBlock(static_cast<const FunctionLiteral*>(e)->Body.get());
+    case NodeKind::FunctionLiteral:
+      return walkBlock(static_cast<const FunctionLiteral*>(e)->Body.get());
     default:
       // Names, literals, dies, ?? (neither side) and super calls (not their
       // arguments) are not entered.

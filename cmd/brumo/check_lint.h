@@ -22,6 +22,7 @@ std::vector<LintWarning> LintProgram(const parser::Program& program);
 // One warning per top-level `nutze` of a registered standard-library module
 // whose name also has a module file beside the source (base/NAME.brm or
 // base/NAME/NAME.brm, base being the folder of the source's absolute path).
-std::vector<LintWarning> ShadowWarnings(const parser::Program& program, const std::string& sourcePath);
+std::vector<LintWarning> ShadowWarnings(const parser::Program& program,
+                                        const std::string& sourcePath);
 
 }  // namespace brumo::cmd

@@ -29,8 +29,10 @@ std::unique_ptr<parser::Program> parse(std::string_view source) {
 
 TEST(ShadowWarnings, LocalFileOfAStdlibName) {
   lexer::InitKeywords();
-  runtime::RegisterStdlibModule("text", [](runtime::Interpreter&) -> runtime::Module* { return nullptr; });
-  runtime::RegisterStdlibModule("liste", [](runtime::Interpreter&) -> runtime::Module* { return nullptr; });
+  runtime::RegisterStdlibModule("text",
+                                [](runtime::Interpreter&) -> runtime::Module* { return nullptr; });
+  runtime::RegisterStdlibModule("liste",
+                                [](runtime::Interpreter&) -> runtime::Module* { return nullptr; });
 
   char tmpl[] = "/tmp/brumo_check_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -50,15 +52,26 @@ TEST(ShadowWarnings, LocalFileOfAStdlibName) {
     std::vector<std::string> want;  // "line:column message"
   };
   const Case cases[] = {
-      {"file beside the source", {"text.brm"}, {}, "sag 1\nnutze text",
+      {"file beside the source",
+       {"text.brm"},
+       {},
+       "sag 1\nnutze text",
        {"2:1 lokale Datei " + (dir / "a" / "text.brm").string() + suffix + "text" + tail}},
       {"a folder of that name", {}, {"text.brm"}, "nutze text", {}},
-      {"inside a subfolder", {"text/text.brm"}, {"text.brm"}, "  nutze text",
+      {"inside a subfolder",
+       {"text/text.brm"},
+       {"text.brm"},
+       "  nutze text",
        {"1:3 lokale Datei " + (dir / "a" / "text" / "text.brm").string() + suffix + "text" + tail}},
-      {"the first candidate wins", {"text.brm", "text/text.brm"}, {}, "nutze text",
+      {"the first candidate wins",
+       {"text.brm", "text/text.brm"},
+       {},
+       "nutze text",
        {"1:1 lokale Datei " + (dir / "a" / "text.brm").string() + suffix + "text" + tail}},
       {"not a stdlib module", {"helfer.brm"}, {}, "nutze helfer", {}},
-      {"only top-level nutze", {"text.brm", "liste.brm"}, {},
+      {"only top-level nutze",
+       {"text.brm", "liste.brm"},
+       {},
        "funktion f() { nutze text }\nwenn a { nutze text }\nnutze liste",
        {"3:1 lokale Datei " + (dir / "a" / "liste.brm").string() + suffix + "liste" + tail}},
   };

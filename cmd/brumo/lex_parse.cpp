@@ -14,7 +14,8 @@ static void printTokensText(const std::vector<lexer::Token>& tokens) {
   std::string out;
   out.reserve(tokens.size() * 40);
   for (const lexer::Token& t : tokens) {
-    out += base::Format("%s:%d:%d  %-12s  ", t.Pos.File, t.Pos.Line, t.Pos.Column, lexer::PrintedName(t.Type));
+    out += base::Format("%s:%d:%d  %-12s  ", t.Pos.File, t.Pos.Line, t.Pos.Column,
+                        lexer::PrintedName(t.Type));
     out += base::Quote(t.Value);
     out += '\n';
   }

@@ -74,12 +74,32 @@ base::Result<Token, LexError> Lexer::Next() {
 // Tokens after which a line feed cannot end the statement.
 static bool isLineContinuation(TokenType t) {
   switch (t) {
-    case TokenPlus: case TokenMinus: case TokenStar: case TokenSlash: case TokenPercent:
-    case TokenCaret: case TokenEq: case TokenNotEq: case TokenLt: case TokenLtEq:
-    case TokenGt: case TokenGtEq: case TokenAssign: case TokenPlusAssign:
-    case TokenMinusAssign: case TokenStarAssign: case TokenSlashAssign:
-    case TokenCoalesceAssign: case TokenComma: case TokenDot: case TokenRange:
-    case TokenSafeDot: case TokenCoalesce: case TokenUnd: case TokenOder: case TokenDiv:
+    case TokenPlus:
+    case TokenMinus:
+    case TokenStar:
+    case TokenSlash:
+    case TokenPercent:
+    case TokenCaret:
+    case TokenEq:
+    case TokenNotEq:
+    case TokenLt:
+    case TokenLtEq:
+    case TokenGt:
+    case TokenGtEq:
+    case TokenAssign:
+    case TokenPlusAssign:
+    case TokenMinusAssign:
+    case TokenStarAssign:
+    case TokenSlashAssign:
+    case TokenCoalesceAssign:
+    case TokenComma:
+    case TokenDot:
+    case TokenRange:
+    case TokenSafeDot:
+    case TokenCoalesce:
+    case TokenUnd:
+    case TokenOder:
+    case TokenDiv:
       return true;
     default:
       return false;
@@ -100,10 +120,14 @@ bool Lexer::next(Token& out) {
     }
     lastSignificant = out.Type;
     switch (out.Type) {
-      case TokenLParen: case TokenLBrace: case TokenLBracket:
+      case TokenLParen:
+      case TokenLBrace:
+      case TokenLBracket:
         bracketStack.push_back(out.Type);
         break;
-      case TokenRParen: case TokenRBrace: case TokenRBracket:
+      case TokenRParen:
+      case TokenRBrace:
+      case TokenRBracket:
         if (!bracketStack.empty()) bracketStack.pop_back();
         break;
       default:
@@ -149,7 +173,8 @@ bool Lexer::nextRaw(Token& out) {
 // A doc comment at the start of a line is left for nextRaw.
 bool Lexer::skipTrivia() {
   for (;;) {
-    while (!atEnd() && (source[pos] == ' ' || source[pos] == '\t' || source[pos] == '\r')) advance();
+    while (!atEnd() && (source[pos] == ' ' || source[pos] == '\t' || source[pos] == '\r'))
+      advance();
     if (atEnd() || source[pos] != '/') return true;
     char32_t next = peekAt(1);
     if (next == '/') {
@@ -198,7 +223,8 @@ void Lexer::docComment(Token& out) {
     // Look past the line feed and the next line's indentation for "///".
     size_t j = pos + 1;
     while (j < source.size() && (source[j] == ' ' || source[j] == '\t')) ++j;
-    if (j + 2 >= source.size() || source[j] != '/' || source[j + 1] != '/' || source[j + 2] != '/') {
+    if (j + 2 >= source.size() || source[j] != '/' || source[j + 1] != '/' ||
+        source[j + 2] != '/') {
       break;
     }
     advance();
@@ -212,7 +238,8 @@ bool Lexer::number(Token& out) {
   out.Type = TokenNumber;
   size_t start = pos;
   char32_t p = peekAt(1);
-  if (source[pos] == '0' && (p == 'b' || p == 'B' || p == 'o' || p == 'O' || p == 'x' || p == 'X')) {
+  if (source[pos] == '0' &&
+      (p == 'b' || p == 'B' || p == 'o' || p == 'O' || p == 'x' || p == 'X')) {
     advance();
     advance();
     auto fits = [p](char32_t c) {
@@ -238,7 +265,8 @@ bool Lexer::number(Token& out) {
     if (!atEnd() && (source[pos] == 'e' || source[pos] == 'E')) {
       advance();
       if (!atEnd() && (source[pos] == '+' || source[pos] == '-')) advance();
-      if (atEnd() || !isDigit(source[pos])) return fail(here(), std::string(msg::ExponentNeedsDigit));
+      if (atEnd() || !isDigit(source[pos]))
+        return fail(here(), std::string(msg::ExponentNeedsDigit));
       while (!atEnd() && (isDigit(source[pos]) || source[pos] == '_')) advance();
     }
     if (!atEnd() && source[pos] == 'f' && (atEnd(1) || !IsIdentPart(peekAt(1)))) advance();
@@ -265,7 +293,8 @@ void Lexer::identifier(Token& out) {
   // Every keyword is 2 to 11 bytes long and starts with a small ASCII letter
   // or "ö"; most names fail this before any hashing.
   const std::string& v = out.Value;
-  bool maybeKeyword = v.size() >= 2 && v.size() <= 11 && ((v[0] >= 'a' && v[0] <= 'z') || v[0] == '\xC3');
+  bool maybeKeyword =
+      v.size() >= 2 && v.size() <= 11 && ((v[0] >= 'a' && v[0] <= 'z') || v[0] == '\xC3');
   out.Type = maybeKeyword ? LookupKeyword(v) : TokenIdent;
 }
 
@@ -312,14 +341,30 @@ bool Lexer::escape(std::string& value) {
   char32_t c = source[pos];
   char32_t decoded;
   switch (c) {
-    case '"': decoded = '"'; break;
-    case '\\': decoded = '\\'; break;
-    case 'n': decoded = '\n'; break;
-    case 'r': decoded = '\r'; break;
-    case 't': decoded = '\t'; break;
-    case '0': decoded = 0; break;
-    case '{': decoded = BraceSentinel; break;
-    case '}': decoded = '}'; break;
+    case '"':
+      decoded = '"';
+      break;
+    case '\\':
+      decoded = '\\';
+      break;
+    case 'n':
+      decoded = '\n';
+      break;
+    case 'r':
+      decoded = '\r';
+      break;
+    case 't':
+      decoded = '\t';
+      break;
+    case '0':
+      decoded = 0;
+      break;
+    case '{':
+      decoded = BraceSentinel;
+      break;
+    case '}':
+      decoded = '}';
+      break;
     case 'u': {
       advance();
       if (atEnd() || source[pos] != '{') return fail(at, std::string(msg::UnicodeEscapeExpected));
@@ -393,36 +438,56 @@ bool Lexer::operatorToken(Token& out) {
     return true;
   };
   switch (c) {
-    case '+': return n == '=' ? take(TokenPlusAssign, 2, "+=") : take(TokenPlus, 1, "+");
-    case '-': return n == '=' ? take(TokenMinusAssign, 2, "-=") : take(TokenMinus, 1, "-");
-    case '*': return n == '=' ? take(TokenStarAssign, 2, "*=") : take(TokenStar, 1, "*");
-    case '/': return n == '=' ? take(TokenSlashAssign, 2, "/=") : take(TokenSlash, 1, "/");
-    case '=': return n == '=' ? take(TokenEq, 2, "==") : take(TokenAssign, 1, "=");
-    case '<': return n == '=' ? take(TokenLtEq, 2, "<=") : take(TokenLt, 1, "<");
-    case '>': return n == '=' ? take(TokenGtEq, 2, ">=") : take(TokenGt, 1, ">");
+    case '+':
+      return n == '=' ? take(TokenPlusAssign, 2, "+=") : take(TokenPlus, 1, "+");
+    case '-':
+      return n == '=' ? take(TokenMinusAssign, 2, "-=") : take(TokenMinus, 1, "-");
+    case '*':
+      return n == '=' ? take(TokenStarAssign, 2, "*=") : take(TokenStar, 1, "*");
+    case '/':
+      return n == '=' ? take(TokenSlashAssign, 2, "/=") : take(TokenSlash, 1, "/");
+    case '=':
+      return n == '=' ? take(TokenEq, 2, "==") : take(TokenAssign, 1, "=");
+    case '<':
+      return n == '=' ? take(TokenLtEq, 2, "<=") : take(TokenLt, 1, "<");
+    case '>':
+      return n == '=' ? take(TokenGtEq, 2, ">=") : take(TokenGt, 1, ">");
     case '!':
       if (n == '=') return take(TokenNotEq, 2, "!=");
       return fail(here(), std::string(msg::LoneBang));
     case '?':
       if (n == '.') return take(TokenSafeDot, 2, "?.");
       if (n == '?') {
-        return peekAt(2) == '=' ? take(TokenCoalesceAssign, 3, "?\?=") : take(TokenCoalesce, 2, "??");
+        return peekAt(2) == '=' ? take(TokenCoalesceAssign, 3, "?\?=")
+                                : take(TokenCoalesce, 2, "??");
       }
       return fail(here(), std::string(msg::LoneQuestion));
     case '.':
-      if (n == '.') return peekAt(2) == '.' ? take(TokenSpread, 3, "...") : take(TokenRange, 2, "..");
+      if (n == '.')
+        return peekAt(2) == '.' ? take(TokenSpread, 3, "...") : take(TokenRange, 2, "..");
       return take(TokenDot, 1, ".");
-    case '%': return take(TokenPercent, 1, "%");
-    case '^': return take(TokenCaret, 1, "^");
-    case '(': return take(TokenLParen, 1, "(");
-    case ')': return take(TokenRParen, 1, ")");
-    case '{': return take(TokenLBrace, 1, "{");
-    case '}': return take(TokenRBrace, 1, "}");
-    case '[': return take(TokenLBracket, 1, "[");
-    case ']': return take(TokenRBracket, 1, "]");
-    case ',': return take(TokenComma, 1, ",");
-    case ':': return take(TokenColon, 1, ":");
-    case ';': return take(TokenSemicolon, 1, ";");
+    case '%':
+      return take(TokenPercent, 1, "%");
+    case '^':
+      return take(TokenCaret, 1, "^");
+    case '(':
+      return take(TokenLParen, 1, "(");
+    case ')':
+      return take(TokenRParen, 1, ")");
+    case '{':
+      return take(TokenLBrace, 1, "{");
+    case '}':
+      return take(TokenRBrace, 1, "}");
+    case '[':
+      return take(TokenLBracket, 1, "[");
+    case ']':
+      return take(TokenRBracket, 1, "]");
+    case ',':
+      return take(TokenComma, 1, ",");
+    case ':':
+      return take(TokenColon, 1, ":");
+    case ';':
+      return take(TokenSemicolon, 1, ";");
     default:
       return fail(here(), base::Format(msg::UnknownChar, c));
   }

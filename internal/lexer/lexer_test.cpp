@@ -35,7 +35,7 @@ TEST_F(LexerTest, TokenTypeNames) {
     std::string_view want;
   };
   const Case cases[] = {
-      {0, "ILLEGAL"}, {24, "COALESCE_ASSIGN"}, {36, "SPREAD"},          {48, "FUER"},
+      {0, "ILLEGAL"}, {24, "COALESCE_ASSIGN"}, {36, "SPREAD"},        {48, "FUER"},
       {75, "SUPER"},  {76, "TokenType(76)"},   {-1, "TokenType(-1)"},
   };
   for (const Case& c : cases) {
@@ -52,9 +52,15 @@ TEST_F(LexerTest, KeywordsMatchExactly) {
     TokenType want;
   };
   const Case cases[] = {
-      {"für", TokenFuer},    {"fuer", TokenIdent},      {"Für", TokenIdent},
-      {"FÜR", TokenIdent},   {"öffentlich", TokenOeffentlich}, {"oeffentlich", TokenIdent},
-      {"prüfe", TokenPruefe}, {"sag", TokenIdent},       {"div", TokenDiv},
+      {"für", TokenFuer},
+      {"fuer", TokenIdent},
+      {"Für", TokenIdent},
+      {"FÜR", TokenIdent},
+      {"öffentlich", TokenOeffentlich},
+      {"oeffentlich", TokenIdent},
+      {"prüfe", TokenPruefe},
+      {"sag", TokenIdent},
+      {"div", TokenDiv},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LookupKeyword(c.word), c.want) << c.word;
@@ -104,14 +110,17 @@ TEST_F(LexerTest, LineFeedRule) {
       {"f(a,\nb)", "IDENT LPAREN IDENT COMMA IDENT RPAREN EOF"},
       {"[1\n2]", "LBRACKET NUMBER NUMBER RBRACKET EOF"},
       {"{\na\n}", "LBRACE NEWLINE IDENT NEWLINE RBRACE EOF"},
-      {"f(funktion() {\na\n})", "IDENT LPAREN FUNKTION LPAREN RPAREN LBRACE NEWLINE IDENT NEWLINE RBRACE RPAREN EOF"},
+      {"f(funktion() {\na\n})",
+       "IDENT LPAREN FUNKTION LPAREN RPAREN LBRACE NEWLINE IDENT NEWLINE RBRACE RPAREN EOF"},
       {"a +\n// c\n/* d */\n\nb", "IDENT PLUS IDENT EOF"},
       {"a und\nb ??\nc", "IDENT UND IDENT COALESCE IDENT EOF"},
       {"a +\n/// doc\nb", "IDENT PLUS DOC_COMMENT NEWLINE IDENT EOF"},
-      {"a nicht\nb ...\nc :\nd", "IDENT NICHT NEWLINE IDENT SPREAD NEWLINE IDENT COLON NEWLINE IDENT EOF"},
+      {"a nicht\nb ...\nc :\nd",
+       "IDENT NICHT NEWLINE IDENT SPREAD NEWLINE IDENT COLON NEWLINE IDENT EOF"},
       {"a\n.m()", "IDENT NEWLINE DOT IDENT LPAREN RPAREN EOF"},
       {"x ) ] \n y", "IDENT RPAREN RBRACKET NEWLINE IDENT EOF"},  // a stray closer pops nothing
-      {"1..5 1.x 1.2.3 2fach 3f", "NUMBER RANGE NUMBER NUMBER DOT IDENT NUMBER DOT NUMBER NUMBER IDENT NUMBER EOF"},
+      {"1..5 1.x 1.2.3 2fach 3f",
+       "NUMBER RANGE NUMBER NUMBER DOT IDENT NUMBER DOT NUMBER NUMBER IDENT NUMBER EOF"},
       {"\"\"\"a\"\"\"\"b\"", "STRING STRING EOF"},
       {"%= a ?.b ?\?= c", "PERCENT ASSIGN IDENT SAFE_DOT IDENT COALESCE_ASSIGN IDENT EOF"},
   };
@@ -121,7 +130,8 @@ TEST_F(LexerTest, LineFeedRule) {
 }
 
 TEST_F(LexerTest, TokenTextsAndPositions) {
-  std::u32string text = base::DecodeUTF8("/// a\n  ///   b\n///\nx \"\\{y}\\u{41}\\u{00000042}\" \"\"\"\\n\n\"\"\" z");
+  std::u32string text = base::DecodeUTF8(
+      "/// a\n  ///   b\n///\nx \"\\{y}\\u{41}\\u{00000042}\" \"\"\"\\n\n\"\"\" z");
   Lexer lexer("t.brm", text);
   auto tokens = lexer.Tokenize();
   ASSERT_TRUE(tokens.ok());
@@ -131,8 +141,12 @@ TEST_F(LexerTest, TokenTextsAndPositions) {
     int64_t line, column;
   };
   const Want want[] = {
-      {TokenDocComment, "a\n  b\n", 1, 1}, {TokenNewline, "\n", 3, 4}, {TokenIdent, "x", 4, 1},
-      {TokenString, "\x01y}AB", 4, 3},     {TokenString, "\\n\n", 4, 28}, {TokenIdent, "z", 5, 5},
+      {TokenDocComment, "a\n  b\n", 1, 1},
+      {TokenNewline, "\n", 3, 4},
+      {TokenIdent, "x", 4, 1},
+      {TokenString, "\x01y}AB", 4, 3},
+      {TokenString, "\\n\n", 4, 28},
+      {TokenIdent, "z", 5, 5},
       {TokenEOF, "", 5, 6},
   };
   ASSERT_EQ(tokens->size(), std::size(want));
@@ -152,7 +166,8 @@ TEST_F(LexerTest, ErrorsWithPositions) {
       {"a /* b", "t.brm:1:3: Block-Kommentar wurde nicht geschlossen (*/ erwartet)"},
       {"0b2", "t.brm:1:3: Zahl benötigt mindestens eine Binär-Ziffer (0 oder 1) nach dem Präfix"},
       {"0o ", "t.brm:1:3: Zahl benötigt mindestens eine Oktal-Ziffer (0-7) nach dem Präfix"},
-      {"0x", "t.brm:1:3: Zahl benötigt mindestens eine Hexadezimal-Ziffer (0-9, a-f) nach dem Präfix"},
+      {"0x",
+       "t.brm:1:3: Zahl benötigt mindestens eine Hexadezimal-Ziffer (0-9, a-f) nach dem Präfix"},
       {"1e+", "t.brm:1:4: Exponent muss mindestens eine Ziffer enthalten"},
       {"3eier", "t.brm:1:3: Exponent muss mindestens eine Ziffer enthalten"},
       {"x = \"ab", "t.brm:1:5: Text wurde nicht geschlossen (\" fehlt)"},
@@ -168,14 +183,16 @@ TEST_F(LexerTest, ErrorsWithPositions) {
       {"\"\\u{}\"", "t.brm:1:2: leerer Unicode-Escape \\u{}"},
       {"\"\\u{D800}\"", "t.brm:1:2: ungültiger Unicode-Codepoint: U+D800"},
       {"\"\\u{0110000}\"", "t.brm:1:2: ungültiger Unicode-Codepoint: U+110000"},
-      {"\"\\u{123456789abcdef01}\"", "t.brm:1:2: ungültiger Unicode-Codepoint: U+123456789ABCDEF01"},
+      {"\"\\u{123456789abcdef01}\"",
+       "t.brm:1:2: ungültiger Unicode-Codepoint: U+123456789ABCDEF01"},
       {"a ! b", "t.brm:1:3: unerwartetes ! — meintest du !=?"},
       {"a ? b", "t.brm:1:3: unerwartetes ? — meintest du ?. oder ???"},
       {"a && b", "t.brm:1:3: unbekanntes Zeichen: '&'"},
       {"\xEF\xBB\xBFx", "t.brm:1:1: unbekanntes Zeichen: '\\ufeff'"},
       {"\u00A0", "t.brm:1:1: unbekanntes Zeichen: '\\u00a0'"},
       {"x\f", "t.brm:1:2: unbekanntes Zeichen: '\\f'"},
-      {"\xD9\xA3", "t.brm:1:1: unbekanntes Zeichen: '٣'"},  // a digit of another script cannot begin a name
+      {"\xD9\xA3",
+       "t.brm:1:1: unbekanntes Zeichen: '٣'"},  // a digit of another script cannot begin a name
   };
   for (const Case& c : cases) {
     EXPECT_EQ(kinds(c.source), c.want) << c.source;

@@ -72,9 +72,7 @@ std::string_view InternFileName(std::string_view name) {
   return *it;
 }
 
-std::string Position::String() const {
-  return base::Format("%s:%d:%d", File, Line, Column);
-}
+std::string Position::String() const { return base::Format("%s:%d:%d", File, Line, Column); }
 
 std::string LexError::Error() const { return Pos.String() + ": " + Message; }
 

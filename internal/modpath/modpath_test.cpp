@@ -19,7 +19,10 @@ TEST(Candidates, OrderAndCleaning) {
   };
   const Case cases[] = {
       {"/a/b", "", "helfer", {"/a/b/helfer.brm", "/a/b/helfer/helfer.brm"}},
-      {"/a/./b/../c/", "/x/lib", "m", {"/a/c/m.brm", "/a/c/m/m.brm", "/x/lib/m.brm", "/x/lib/m/m.brm"}},
+      {"/a/./b/../c/",
+       "/x/lib",
+       "m",
+       {"/a/c/m.brm", "/a/c/m/m.brm", "/x/lib/m.brm", "/x/lib/m/m.brm"}},
       {"", "", "m", {"m.brm", "m/m.brm"}},
   };
   for (const Case& c : cases) {

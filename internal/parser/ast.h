@@ -91,8 +91,8 @@ T* As(Node* n) {
   return n != nullptr && n->Kind == T::ThisKind ? static_cast<T*>(n) : nullptr;
 }
 
-#define BRUMO_NODE_HEAD(type, family)                                  \
-  static constexpr NodeKind ThisKind = NodeKind::type;                 \
+#define BRUMO_NODE_HEAD(type, family)                  \
+  static constexpr NodeKind ThisKind = NodeKind::type; \
   explicit type(lexer::Position pos) : family(ThisKind, pos) {}
 
 enum NumberKind : int32_t {
@@ -107,8 +107,8 @@ struct FunctionDecl;
 // ---- auxiliary records (parts of nodes, not nodes) ----
 
 struct FunctionParam {
-  std::string Name;  // empty for a pattern parameter
-  PatternPtr Pattern;  // a MapPattern for a pattern parameter, else null
+  std::string Name;       // empty for a pattern parameter
+  PatternPtr Pattern;     // a MapPattern for a pattern parameter, else null
   ExpressionPtr Default;  // null without "= value"
   bool IsRest = false;
   lexer::Position Position;
@@ -127,7 +127,7 @@ struct MapPair {
 
 struct InterpolationPart {
   bool IsText = false;
-  std::string Text;  // a text part's text; empty for an expression part
+  std::string Text;    // a text part's text; empty for an expression part
   ExpressionPtr Expr;  // an expression part's expression; null for text
 };
 
@@ -135,7 +135,7 @@ struct InterpolationPart {
 
 struct VarDecl final : Statement {
   BRUMO_NODE_HEAD(VarDecl, Statement)
-  std::string Name;  // empty when a pattern is given
+  std::string Name;    // empty when a pattern is given
   PatternPtr Pattern;  // null when a name is given
   ExpressionPtr Value;
   std::string Doc;
@@ -410,7 +410,7 @@ struct MapPattern final : Pattern {
 // The root of one parsed file. It is not a node of any family.
 struct Program {
   std::vector<StatementPtr> Statements;
-  std::string Doc;  // the module doc comment, empty if none
+  std::string Doc;           // the module doc comment, empty if none
   lexer::Position Position;  // the first token's position
 
   const lexer::Position& Pos() const { return Position; }

@@ -11,9 +11,11 @@ inline constexpr std::string_view TerminatorExpected =
 inline constexpr std::string_view DocBlankLine =
     "Doc-Kommentar (///) darf nicht durch eine Leerzeile von der Deklaration getrennt sein";
 inline constexpr std::string_view DocNotBeforeDecl =
-    "Doc-Kommentar (///) muss direkt vor einer Deklaration (funktion, klasse, nimm, fest, teile) stehen";
+    "Doc-Kommentar (///) muss direkt vor einer Deklaration (funktion, klasse, nimm, fest, teile) "
+    "stehen";
 inline constexpr std::string_view BlockOpen = "Block wurde nicht geschlossen (} fehlt)";
-inline constexpr std::string_view SwitchClauseExpected = "fall, standard oder } erwartet, aber %s gefunden";
+inline constexpr std::string_view SwitchClauseExpected =
+    "fall, standard oder } erwartet, aber %s gefunden";
 inline constexpr std::string_view NestingTooDeep =
     "Verschachtelung zu tief: mehr als %d Ebenen sind nicht erlaubt";
 
@@ -58,16 +60,22 @@ inline constexpr std::string_view WantSliceClose = "] nach Slice";
 inline constexpr std::string_view WantIndexClose = "] nach Index";
 
 // Declarations, patterns, parameters, exports and classes.
-inline constexpr std::string_view RestNotLast = "...rest muss der letzte Eintrag im Listen-Pattern sein";
+inline constexpr std::string_view RestNotLast =
+    "...rest muss der letzte Eintrag im Listen-Pattern sein";
 inline constexpr std::string_view MapPatternDefault =
-    "Standardwerte im Karten-Pattern ({name = 0}) sind in v1 nicht erlaubt — siehe docs/destructuring.md §3.4";
+    "Standardwerte im Karten-Pattern ({name = 0}) sind in v1 nicht erlaubt — siehe "
+    "docs/destructuring.md §3.4";
 inline constexpr std::string_view MapPatternNested =
-    "Verschachteltes Karten-Pattern (V3) ist in v1 nicht erlaubt — siehe docs/destructuring.md §3.4";
+    "Verschachteltes Karten-Pattern (V3) ist in v1 nicht erlaubt — siehe docs/destructuring.md "
+    "§3.4";
 inline constexpr std::string_view MapPatternRename =
-    "Umbenennen im Karten-Pattern ({name: n}) ist in v1 nicht erlaubt — siehe docs/destructuring.md §3.4";
+    "Umbenennen im Karten-Pattern ({name: n}) ist in v1 nicht erlaubt — siehe "
+    "docs/destructuring.md §3.4";
 inline constexpr std::string_view ListPatternParam =
-    "Listen-Pattern in Funktionsparametern ist in v1 nicht erlaubt (V4) — siehe docs/destructuring.md §3.4";
-inline constexpr std::string_view RestParamNotLast = "rest-Parameter (...) muss der letzte Parameter sein";
+    "Listen-Pattern in Funktionsparametern ist in v1 nicht erlaubt (V4) — siehe "
+    "docs/destructuring.md §3.4";
+inline constexpr std::string_view RestParamNotLast =
+    "rest-Parameter (...) muss der letzte Parameter sein";
 inline constexpr std::string_view ExportWhat =
     "nach 'teile' wird 'funktion', 'fest', 'nimm' oder 'klasse' erwartet, aber %s gefunden";
 inline constexpr std::string_view ExportDestructuring =
@@ -76,25 +84,33 @@ inline constexpr std::string_view MethodDocBlankLine =
     "Doc-Kommentar (///) darf nicht durch eine Leerzeile von der Methode getrennt sein";
 inline constexpr std::string_view MethodDocNotBeforeMethod =
     "Doc-Kommentar (///) in Klassen-Body muss vor einer Methode (funktion ...) stehen";
-inline constexpr std::string_view MethodExpected = "Methode (funktion ...) oder } erwartet, aber %s gefunden";
-inline constexpr std::string_view MethodNameExpected = "erwartet Methoden-Name, aber %s gefunden (%q)";
+inline constexpr std::string_view MethodExpected =
+    "Methode (funktion ...) oder } erwartet, aber %s gefunden";
+inline constexpr std::string_view MethodNameExpected =
+    "erwartet Methoden-Name, aber %s gefunden (%q)";
 
 // Expressions.
 inline constexpr std::string_view ExpressionExpected = "Ausdruck erwartet, aber %s gefunden (%q)";
 inline constexpr std::string_view SuperNotCall =
     "super darf nur als Methoden-Aufruf verwendet werden (super.<name>(...))";
 inline constexpr std::string_view SuperMethodName = "Methoden-Name nach 'super.' erwartet";
-inline constexpr std::string_view SuperNeedsParen = "super.<name> muss aufgerufen werden — '(' fehlt";
+inline constexpr std::string_view SuperNeedsParen =
+    "super.<name> muss aufgerufen werden — '(' fehlt";
 inline constexpr std::string_view LogicalWithCoalesce =
-    "%s und ?? ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) %s c oder a ?? (b %s c) schreiben";
+    "%s und ?? ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) %s c oder a ?? (b %s c) "
+    "schreiben";
 inline constexpr std::string_view CoalesceWithLogical =
-    "?? und %s ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) %s c oder a ?? (b %s c) schreiben";
+    "?? und %s ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) %s c oder a ?? (b %s c) "
+    "schreiben";
 inline constexpr std::string_view BadAssignTarget =
     "ungültiges Zuweisungs-Ziel (%s); erwartet wird ein Name, Index- oder Member-Ausdruck";
-inline constexpr std::string_view MemberNameExpected = "erwartet Member-Name nach %s, aber %s gefunden (%q)";
+inline constexpr std::string_view MemberNameExpected =
+    "erwartet Member-Name nach %s, aber %s gefunden (%q)";
 inline constexpr std::string_view AssignInSwitchSubject =
-    "`=` ist eine Zuweisung, kein Vergleich — meintest du `prüfe x`? Nach `prüfe` steht der Wert, der "
-    "geprüft wird; die Vergleiche stehen in den `fall`-Zweigen (`prüfe x = 5` setzt x auf 5 und prüft "
+    "`=` ist eine Zuweisung, kein Vergleich — meintest du `prüfe x`? Nach `prüfe` steht der Wert, "
+    "der "
+    "geprüft wird; die Vergleiche stehen in den `fall`-Zweigen (`prüfe x = 5` setzt x auf 5 und "
+    "prüft "
     "dann 5 — egal, was vorher in x stand).";
 inline constexpr std::string_view AssignInCaseValue =
     "`=` ist eine Zuweisung, kein Vergleich. Ein `fall`-Wert ist der Wert, mit dem verglichen wird "
@@ -104,7 +120,8 @@ inline constexpr std::string_view AssignInCondition =
     "zugewiesen werden (`wenn x = 5` setzt x auf 5, statt zu prüfen, ob x gleich 5 ist).";
 
 // Literals.
-inline constexpr std::string_view InterpolationOpen = "Interpolation in Text wurde nicht geschlossen (} fehlt)";
+inline constexpr std::string_view InterpolationOpen =
+    "Interpolation in Text wurde nicht geschlossen (} fehlt)";
 inline constexpr std::string_view InterpolationFailed = "Fehler in Interpolation {%s}: %v";
 inline constexpr std::string_view TokensAfterExpression = "unerwartete Token nach Ausdruck: %s";
 

@@ -69,13 +69,14 @@ ParseResult<const Token*> Parser::expect(TokenType type, std::string_view what) 
 }
 
 base::Result<void, ParseError> Parser::enter() {
-  if (++depth > MaxNesting) return errorAt(peek().Pos, base::Format(msg::NestingTooDeep, MaxNesting));
+  if (++depth > MaxNesting)
+    return errorAt(peek().Pos, base::Format(msg::NestingTooDeep, MaxNesting));
   return {};
 }
 
-
 static bool isDeclKeyword(TokenType t) {
-  return t == TokenNimm || t == TokenFest || t == TokenFunktion || t == TokenTeile || t == TokenKlasse;
+  return t == TokenNimm || t == TokenFest || t == TokenFunktion || t == TokenTeile ||
+         t == TokenKlasse;
 }
 
 // Programm = {Zeilenumbruch} [Doku] {Anweisung Abschluss}
@@ -129,10 +130,18 @@ base::Result<void, ParseError> Parser::consumeStatementTerminator() {
 
 static void attachDoc(Statement& stmt, const std::string& doc) {
   switch (stmt.Kind) {
-    case NodeKind::FunctionDecl: static_cast<FunctionDecl&>(stmt).Doc = doc; break;
-    case NodeKind::ConstDecl: static_cast<ConstDecl&>(stmt).Doc = doc; break;
-    case NodeKind::ClassDecl: static_cast<ClassDecl&>(stmt).Doc = doc; break;
-    case NodeKind::VarDecl: static_cast<VarDecl&>(stmt).Doc = doc; break;
+    case NodeKind::FunctionDecl:
+      static_cast<FunctionDecl&>(stmt).Doc = doc;
+      break;
+    case NodeKind::ConstDecl:
+      static_cast<ConstDecl&>(stmt).Doc = doc;
+      break;
+    case NodeKind::ClassDecl:
+      static_cast<ClassDecl&>(stmt).Doc = doc;
+      break;
+    case NodeKind::VarDecl:
+      static_cast<VarDecl&>(stmt).Doc = doc;
+      break;
     case NodeKind::ExportStatement: {
       auto& inner = static_cast<ExportStatement&>(stmt).Inner;
       if (inner) attachDoc(*inner, doc);
@@ -162,7 +171,8 @@ bool Parser::looksLikeMapLiteral() const {
   while (has(i) && tokenAt(i).Type == TokenNewline) ++i;
   if (!has(i + 1)) return false;
   TokenType t = tokenAt(i).Type;
-  return (t == TokenIdent || t == TokenNumber || t == TokenString) && tokenAt(i + 1).Type == TokenColon;
+  return (t == TokenIdent || t == TokenNumber || t == TokenString) &&
+         tokenAt(i + 1).Type == TokenColon;
 }
 
 ParseResult<StatementPtr> Parser::parseStatementBody() {
@@ -176,12 +186,18 @@ ParseResult<StatementPtr> Parser::parseStatementBody() {
       if (!block) return std::move(block).error();
       return StatementPtr(std::move(*block));
     }
-    case TokenNimm: return parseDecl<VarDecl>(false);
-    case TokenFest: return parseDecl<ConstDecl>(true);
-    case TokenWenn: return parseIf();
-    case TokenSolange: return parseWhile();
-    case TokenFuer: return parseFor();
-    case TokenWiederhole: return parseForEach();
+    case TokenNimm:
+      return parseDecl<VarDecl>(false);
+    case TokenFest:
+      return parseDecl<ConstDecl>(true);
+    case TokenWenn:
+      return parseIf();
+    case TokenSolange:
+      return parseWhile();
+    case TokenFuer:
+      return parseFor();
+    case TokenWiederhole:
+      return parseForEach();
     case TokenSpringe: {
       auto stmt = std::make_unique<BreakStatement>(peek().Pos);
       advance();
@@ -192,17 +208,23 @@ ParseResult<StatementPtr> Parser::parseStatementBody() {
       advance();
       return StatementPtr(std::move(stmt));
     }
-    case TokenPruefe: return parseSwitch();
+    case TokenPruefe:
+      return parseSwitch();
     case TokenFunktion: {
       auto decl = parseFunctionDecl(false);
       if (!decl) return std::move(decl).error();
       return StatementPtr(std::move(*decl));
     }
-    case TokenGib: return parseReturn();
-    case TokenNutze: return parseImport();
-    case TokenTeile: return parseExportedDecl();
-    case TokenVersuche: return parseTry();
-    case TokenWirf: return parseThrow();
+    case TokenGib:
+      return parseReturn();
+    case TokenNutze:
+      return parseImport();
+    case TokenTeile:
+      return parseExportedDecl();
+    case TokenVersuche:
+      return parseTry();
+    case TokenWirf:
+      return parseThrow();
     case TokenKlasse: {
       auto decl = parseClass();
       if (!decl) return std::move(decl).error();
@@ -377,7 +399,10 @@ ParseResult<StatementPtr> Parser::parseReturn() {
   auto stmt = std::make_unique<ReturnStatement>(peek().Pos);
   advance();
   switch (peek().Type) {
-    case TokenNewline: case TokenSemicolon: case TokenRBrace: case TokenEOF:
+    case TokenNewline:
+    case TokenSemicolon:
+    case TokenRBrace:
+    case TokenEOF:
       return StatementPtr(std::move(stmt));
     default:
       break;
@@ -432,8 +457,15 @@ static bool isCallable(const Expression& e) {
 
 static bool couldBeImplicitArg(TokenType t) {
   switch (t) {
-    case TokenIdent: case TokenNumber: case TokenString: case TokenMinus: case TokenWahr:
-    case TokenFalsch: case TokenNichts: case TokenNicht: case TokenDies:
+    case TokenIdent:
+    case TokenNumber:
+    case TokenString:
+    case TokenMinus:
+    case TokenWahr:
+    case TokenFalsch:
+    case TokenNichts:
+    case TokenNicht:
+    case TokenDies:
       return true;
     default:
       return false;

@@ -2,8 +2,8 @@
 // the tree printer that `brumo parse` shows.
 #pragma once
 
-#include <functional>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,7 +81,9 @@ class Parser {
     }
     return true;
   }
-  const lexer::Token& tokenAt(size_t index) const { return has(index) ? tokens[index - base] : eofToken; }
+  const lexer::Token& tokenAt(size_t index) const {
+    return has(index) ? tokens[index - base] : eofToken;
+  }
   const lexer::Token& peek() const { return tokenAt(pos); }
   const lexer::Token& peekAhead(size_t n) const { return tokenAt(pos + n); }
   bool at(lexer::TokenType t) const { return peek().Type == t; }
@@ -167,9 +169,11 @@ class Parser {
   ParseResult<ExpressionPtr> parseCall(ExpressionPtr left);
   ParseResult<ExpressionPtr> parseIndex(ExpressionPtr left);
   ParseResult<ExpressionPtr> parseMember(ExpressionPtr left);
-  base::Result<void, ParseError> parseCallArgs(std::vector<ExpressionPtr>& args, std::string_view close);
+  base::Result<void, ParseError> parseCallArgs(std::vector<ExpressionPtr>& args,
+                                               std::string_view close);
   ParseResult<const lexer::Token*> consumeMemberName(std::string_view after);
-  ParseResult<std::unique_ptr<RangeExpression>> finishRange(lexer::Position at, ExpressionPtr start);
+  ParseResult<std::unique_ptr<RangeExpression>> finishRange(lexer::Position at,
+                                                            ExpressionPtr start);
 
   // Literals (parser_literal.cpp).
   ParseResult<ExpressionPtr> parseNumberLiteral();
@@ -194,8 +198,8 @@ NumberKind classifyNumberLiteral(std::string_view raw);
 
 // Lexes and parses the source of one interpolation. The error text is the
 // lexical or syntax error's text form, or the plain leftover-token message.
-base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::u32string_view source,
-                                                   int depth = 0);
+base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file,
+                                                    std::u32string_view source, int depth = 0);
 
 // The tree text of `brumo parse`, one line per node.
 std::string PrintTree(const Program& program);

@@ -23,7 +23,8 @@ ParseResult<StatementPtr> Parser::parseDecl(bool constant) {
     auto name = expect(TokenIdent, constant ? msg::WantConstName : msg::WantVarName);
     if (!name) return std::move(name).error();
     decl->Name = (*name)->Value;
-    auto assign = expect(TokenAssign, constant ? msg::WantAssignAfterConstName : msg::WantAssignAfterVarName);
+    auto assign =
+        expect(TokenAssign, constant ? msg::WantAssignAfterConstName : msg::WantAssignAfterVarName);
     if (!assign) return std::move(assign).error();
   }
   auto value = parseExpression(precLowest);
@@ -95,7 +96,8 @@ ParseResult<std::unique_ptr<MapPattern>> Parser::parseMapPattern() {
     if (at(TokenAssign)) return errorAt(peek().Pos, std::string(msg::MapPatternDefault));
     if (at(TokenColon)) {
       bool nested = peekAhead(1).Type == TokenLBrace;
-      return errorAt(peek().Pos, std::string(nested ? msg::MapPatternNested : msg::MapPatternRename));
+      return errorAt(peek().Pos,
+                     std::string(nested ? msg::MapPatternNested : msg::MapPatternRename));
     }
     if (!at(TokenComma)) break;
     advance();
@@ -196,7 +198,8 @@ ParseResult<StatementPtr> Parser::parseExportedDecl() {
       if (after == TokenLBracket || after == TokenLBrace) {
         return errorAt(where, std::string(msg::ExportDestructuring));
       }
-      auto inner = peek().Type == TokenFest ? parseDecl<ConstDecl>(true) : parseDecl<VarDecl>(false);
+      auto inner =
+          peek().Type == TokenFest ? parseDecl<ConstDecl>(true) : parseDecl<VarDecl>(false);
       if (!inner) return std::move(inner).error();
       stmt->Inner = std::move(*inner);
       break;
@@ -246,7 +249,8 @@ ParseResult<std::unique_ptr<ClassDecl>> Parser::parseClass() {
       advance();
       if (at(TokenNewline)) advance();
       if (at(TokenNewline)) return errorAt(docToken.Pos, std::string(msg::MethodDocBlankLine));
-      if (!at(TokenFunktion)) return errorAt(docToken.Pos, std::string(msg::MethodDocNotBeforeMethod));
+      if (!at(TokenFunktion))
+        return errorAt(docToken.Pos, std::string(msg::MethodDocNotBeforeMethod));
     }
     if (!at(TokenFunktion)) return unexpected(msg::MethodExpected);
     auto method = parseMethod();
@@ -264,7 +268,8 @@ ParseResult<std::unique_ptr<FunctionDecl>> Parser::parseMethod() {
   advance();
   const Token& name = peek();
   if (name.Type != TokenIdent && name.Type != TokenNeu) {
-    return errorAt(name.Pos, base::Format(msg::MethodNameExpected, PrintedName(name.Type), name.Value));
+    return errorAt(name.Pos,
+                   base::Format(msg::MethodNameExpected, PrintedName(name.Type), name.Value));
   }
   decl->Name = name.Value;
   advance();

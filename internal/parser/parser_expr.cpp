@@ -34,13 +34,26 @@ static constexpr std::array<int8_t, TokenTypeCount> precedences = [] {
   return p;
 }();
 
-static int precedenceOf(TokenType t) { return t >= 0 && t < TokenTypeCount ? precedences[t] : static_cast<int>(precLowest); }
+static int precedenceOf(TokenType t) {
+  return t >= 0 && t < TokenTypeCount ? precedences[t] : static_cast<int>(precLowest);
+}
 
 static bool canStartExpression(TokenType t) {
   switch (t) {
-    case TokenIdent: case TokenNumber: case TokenString: case TokenMinus: case TokenLParen:
-    case TokenLBrace: case TokenLBracket: case TokenWahr: case TokenFalsch: case TokenNichts:
-    case TokenFunktion: case TokenNicht: case TokenNeu: case TokenDies:
+    case TokenIdent:
+    case TokenNumber:
+    case TokenString:
+    case TokenMinus:
+    case TokenLParen:
+    case TokenLBrace:
+    case TokenLBracket:
+    case TokenWahr:
+    case TokenFalsch:
+    case TokenNichts:
+    case TokenFunktion:
+    case TokenNicht:
+    case TokenNeu:
+    case TokenDies:
       return true;
     default:
       return false;
@@ -69,7 +82,8 @@ ParseResult<ExpressionPtr> Parser::continueExpression(ExpressionPtr left, int mi
     int prec = precedenceOf(peek().Type);
     if (minPrec >= prec) return left;
     ++chain;
-    if (++depth > MaxNesting) return errorAt(peek().Pos, base::Format(msg::NestingTooDeep, MaxNesting));
+    if (++depth > MaxNesting)
+      return errorAt(peek().Pos, base::Format(msg::NestingTooDeep, MaxNesting));
     auto next = parseInfix(std::move(left));
     if (!next) return next;
     left = std::move(*next);
@@ -84,8 +98,10 @@ static ParseResult<ExpressionPtr> leaf(const Token& t) {
 ParseResult<ExpressionPtr> Parser::parsePrefix() {
   const Token& t = peek();
   switch (t.Type) {
-    case TokenNumber: return parseNumberLiteral();
-    case TokenString: return parseStringLiteral();
+    case TokenNumber:
+      return parseNumberLiteral();
+    case TokenString:
+      return parseStringLiteral();
     case TokenWahr:
     case TokenFalsch: {
       auto lit = std::make_unique<BooleanLiteral>(t.Pos);
@@ -93,23 +109,35 @@ ParseResult<ExpressionPtr> Parser::parsePrefix() {
       advance();
       return ExpressionPtr(std::move(lit));
     }
-    case TokenNichts: advance(); return leaf<NilLiteral>(t);
-    case TokenDies: advance(); return leaf<ThisExpression>(t);
+    case TokenNichts:
+      advance();
+      return leaf<NilLiteral>(t);
+    case TokenDies:
+      advance();
+      return leaf<ThisExpression>(t);
     case TokenIdent: {
       auto id = std::make_unique<Identifier>(t.Pos);
       id->Name = t.Value;
       advance();
       return ExpressionPtr(std::move(id));
     }
-    case TokenLParen: return parseGrouped();
-    case TokenLBracket: return parseListLiteral();
-    case TokenLBrace: return parseMapLiteral();
+    case TokenLParen:
+      return parseGrouped();
+    case TokenLBracket:
+      return parseListLiteral();
+    case TokenLBrace:
+      return parseMapLiteral();
     case TokenMinus:
-    case TokenNicht: return parseUnary();
-    case TokenFunktion: return parseFunctionLiteral();
-    case TokenNeu: return parseNew();
-    case TokenSuper: return parseSuper();
-    case TokenRange: return parsePrefixRange();
+    case TokenNicht:
+      return parseUnary();
+    case TokenFunktion:
+      return parseFunctionLiteral();
+    case TokenNeu:
+      return parseNew();
+    case TokenSuper:
+      return parseSuper();
+    case TokenRange:
+      return parsePrefixRange();
     default:
       return errorAt(t.Pos, base::Format(msg::ExpressionExpected, PrintedName(t.Type), t.Value));
   }
@@ -117,10 +145,15 @@ ParseResult<ExpressionPtr> Parser::parsePrefix() {
 
 ParseResult<ExpressionPtr> Parser::parseInfix(ExpressionPtr left) {
   switch (peek().Type) {
-    case TokenAssign: case TokenPlusAssign: case TokenMinusAssign: case TokenStarAssign:
-    case TokenSlashAssign: case TokenCoalesceAssign:
+    case TokenAssign:
+    case TokenPlusAssign:
+    case TokenMinusAssign:
+    case TokenStarAssign:
+    case TokenSlashAssign:
+    case TokenCoalesceAssign:
       return parseAssignment(std::move(left));
-    case TokenOder: case TokenUnd:
+    case TokenOder:
+    case TokenUnd:
       return parseLogicalOp(std::move(left));
     case TokenCoalesce:
       return parseCoalesceOp(std::move(left));
@@ -132,7 +165,8 @@ ParseResult<ExpressionPtr> Parser::parseInfix(ExpressionPtr left) {
       return parseCall(std::move(left));
     case TokenLBracket:
       return parseIndex(std::move(left));
-    case TokenDot: case TokenSafeDot:
+    case TokenDot:
+    case TokenSafeDot:
       return parseMember(std::move(left));
     default:
       return parseBinaryOp(std::move(left));
@@ -292,7 +326,8 @@ ParseResult<ExpressionPtr> Parser::parseSuper() {
 }
 
 // The arguments after a consumed "(", up to and including ")".
-base::Result<void, ParseError> Parser::parseCallArgs(std::vector<ExpressionPtr>& args, std::string_view close) {
+base::Result<void, ParseError> Parser::parseCallArgs(std::vector<ExpressionPtr>& args,
+                                                     std::string_view close) {
   skipNewlines();
   if (at(TokenRParen)) {
     advance();
@@ -313,7 +348,8 @@ base::Result<void, ParseError> Parser::parseCallArgs(std::vector<ExpressionPtr>&
   return {};
 }
 
-ParseResult<std::unique_ptr<RangeExpression>> Parser::finishRange(Position at, ExpressionPtr start) {
+ParseResult<std::unique_ptr<RangeExpression>> Parser::finishRange(Position at,
+                                                                  ExpressionPtr start) {
   auto range = std::make_unique<RangeExpression>(at);
   range->Start = std::move(start);
   if (canStartExpression(peek().Type)) {
@@ -358,13 +394,14 @@ ParseResult<ExpressionPtr> Parser::parseBinaryOp(ExpressionPtr left) {
 }
 
 static base::Result<void, ParseError> rejectMixWithCoalesce(const Expression& e, const Position& at,
-                                                             std::string_view op) {
+                                                            std::string_view op) {
   auto* c = As<CoalesceOp>(e);
   if (c == nullptr || c->Parenthesized) return {};
   return ParseError{at, base::Format(msg::LogicalWithCoalesce, op, op, op)};
 }
 
-static base::Result<void, ParseError> rejectMixWithLogical(const Expression& e, const Position& at) {
+static base::Result<void, ParseError> rejectMixWithLogical(const Expression& e,
+                                                           const Position& at) {
   auto* l = As<LogicalOp>(e);
   if (l == nullptr || l->Parenthesized) return {};
   return ParseError{at, base::Format(msg::CoalesceWithLogical, l->Op, l->Op, l->Op)};
@@ -380,7 +417,8 @@ ParseResult<ExpressionPtr> Parser::parseLogicalOp(ExpressionPtr left) {
   if (auto r = rejectMixWithCoalesce(*left, op->Position, op->Op); !r) return std::move(r).error();
   auto right = parseExpression(prec);
   if (!right) return right;
-  if (auto r = rejectMixWithCoalesce(**right, op->Position, op->Op); !r) return std::move(r).error();
+  if (auto r = rejectMixWithCoalesce(**right, op->Position, op->Op); !r)
+    return std::move(r).error();
   op->Left = std::move(left);
   op->Right = std::move(*right);
   return ExpressionPtr(std::move(op));
@@ -417,7 +455,8 @@ ParseResult<ExpressionPtr> Parser::parseAssignment(ExpressionPtr left) {
   expr->Op = t.Value;
   advance();
   NodeKind k = left->Kind;
-  if (k != NodeKind::Identifier && k != NodeKind::MemberExpression && k != NodeKind::IndexExpression) {
+  if (k != NodeKind::Identifier && k != NodeKind::MemberExpression &&
+      k != NodeKind::IndexExpression) {
     return errorAt(expr->Position, base::Format(msg::BadAssignTarget, left->nodeKind()));
   }
   auto value = parseExpression(precLowest);
@@ -474,7 +513,8 @@ ParseResult<ExpressionPtr> Parser::parseIndex(ExpressionPtr left) {
 ParseResult<const Token*> Parser::consumeMemberName(std::string_view after) {
   const Token& t = peek();
   if (t.Type != TokenIdent && !IsKeyword(t.Type)) {
-    return errorAt(t.Pos, base::Format(msg::MemberNameExpected, after, PrintedName(t.Type), t.Value));
+    return errorAt(t.Pos,
+                   base::Format(msg::MemberNameExpected, after, PrintedName(t.Type), t.Value));
   }
   advance();
   return &t;
@@ -504,7 +544,8 @@ static const Assignment* ersteZuweisung(const Expression* links, const Expressio
 static const Assignment* findeZuweisung(const Expression* e) {
   if (e == nullptr) return nullptr;
   switch (e->Kind) {
-    case NodeKind::Assignment: return static_cast<const Assignment*>(e);
+    case NodeKind::Assignment:
+      return static_cast<const Assignment*>(e);
     case NodeKind::BinaryOp: {
       auto* b = static_cast<const BinaryOp*>(e);
       return ersteZuweisung(b->Left.get(), b->Right.get());
@@ -521,8 +562,10 @@ static const Assignment* findeZuweisung(const Expression* e) {
       auto* m = static_cast<const MembershipExpression*>(e);
       return ersteZuweisung(m->Value.get(), m->Collection.get());
     }
-    case NodeKind::UnaryOp: return findeZuweisung(static_cast<const UnaryOp*>(e)->Operand.get());
-    default: return nullptr;
+    case NodeKind::UnaryOp:
+      return findeZuweisung(static_cast<const UnaryOp*>(e)->Operand.get());
+    default:
+      return nullptr;
   }
 }
 

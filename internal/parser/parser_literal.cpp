@@ -14,7 +14,8 @@ using namespace lexer;
 static constexpr char braceSentinel = 0x01;
 
 NumberKind classifyNumberLiteral(std::string_view raw) {
-  if (raw.size() >= 2 && raw[0] == '0' && std::string_view("bBoOxX").find(raw[1]) != std::string_view::npos) {
+  if (raw.size() >= 2 && raw[0] == '0' &&
+      std::string_view("bBoOxX").find(raw[1]) != std::string_view::npos) {
     return NumberKindGanz;
   }
   if (!raw.empty() && raw.back() == 'f') return NumberKindKomma;
@@ -93,7 +94,8 @@ ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
     std::string_view source = std::string_view(v).substr(i + 1, j - i - 1);
     auto expr = parseEmbeddedExpression(token.Pos.File, base::DecodeUTF8(source), depth + 1);
     if (!expr) {
-      return errorAt(token.Pos, base::Format(msg::InterpolationFailed, source, expr.error().Text()));
+      return errorAt(token.Pos,
+                     base::Format(msg::InterpolationFailed, source, expr.error().Text()));
     }
     InterpolationPart part;
     part.Expr = std::move(*expr);
@@ -113,11 +115,13 @@ base::Result<ExpressionPtr> Parser::ParseEmbedded() {
   auto expr = parseExpression(precLowest);
   if (!expr) return base::Error(expr.error().Error());
   skipNewlines();
-  if (!at(TokenEOF)) return base::Error(base::Format(msg::TokensAfterExpression, PrintedName(peek().Type)));
+  if (!at(TokenEOF))
+    return base::Error(base::Format(msg::TokensAfterExpression, PrintedName(peek().Type)));
   return std::move(*expr);
 }
 
-base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::u32string_view source, int depth) {
+base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file,
+                                                    std::u32string_view source, int depth) {
   if (depth > MaxNesting) {
     return base::Error(ParseError{Position{InternFileName(file), 1, 1},
                                   base::Format(msg::NestingTooDeep, MaxNesting)}

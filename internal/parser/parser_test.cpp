@@ -50,13 +50,19 @@ TEST_F(ParserTest, SyntaxErrors) {
     std::string_view source, want;
   };
   const Case cases[] = {
-      {"nimm a = 1 nimm b = 2", "1:12: Zeilenumbruch oder ; nach Anweisung erwartet, aber NIMM gefunden"},
+      {"nimm a = 1 nimm b = 2",
+       "1:12: Zeilenumbruch oder ; nach Anweisung erwartet, aber NIMM gefunden"},
       {"wenn x\n{}", "1:7: erwartet { am Block-Anfang, aber NEWLINE gefunden (\"\\n\")"},
       {"funktion f() {\n  wenn x {\n", "2:10: Block wurde nicht geschlossen (} fehlt)"},
-      {"sag 1\n/// d\nsag 2", "2:1: Doc-Kommentar (///) muss direkt vor einer Deklaration (funktion, klasse, nimm, fest, teile) stehen"},
-      {"sag 1\n/// d\n\nnimm x = 1", "2:1: Doc-Kommentar (///) darf nicht durch eine Leerzeile von der Deklaration getrennt sein"},
+      {"sag 1\n/// d\nsag 2",
+       "2:1: Doc-Kommentar (///) muss direkt vor einer Deklaration (funktion, klasse, nimm, fest, "
+       "teile) stehen"},
+      {"sag 1\n/// d\n\nnimm x = 1",
+       "2:1: Doc-Kommentar (///) darf nicht durch eine Leerzeile von der Deklaration getrennt "
+       "sein"},
       {"prüfe x { ; }", "1:11: fall, standard oder } erwartet, aber SEMICOLON gefunden"},
-      {"versuche {}\nfange e {}", "1:12: erwartet fange nach versuche-Block, aber NEWLINE gefunden (\"\\n\")"},
+      {"versuche {}\nfange e {}",
+       "1:12: erwartet fange nach versuche-Block, aber NEWLINE gefunden (\"\\n\")"},
       {"sag(1) 2", "1:8: Zeilenumbruch oder ; nach Anweisung erwartet, aber NUMBER gefunden"},
       {"x = sag 5", "1:9: Zeilenumbruch oder ; nach Anweisung erwartet, aber NUMBER gefunden"},
       {"sag [1, 2]", "1:7: erwartet ] nach Index, aber COMMA gefunden (\",\")"},
@@ -66,23 +72,43 @@ TEST_F(ParserTest, SyntaxErrors) {
       {"nimm x", "1:7: erwartet = nach Variablen-Name, aber EOF gefunden (\"\")"},
       {"fest 1 = 2", "1:6: erwartet Konstanten-Name, aber NUMBER gefunden (\"1\")"},
       {"nimm [...r, a] = x", "1:7: ...rest muss der letzte Eintrag im Listen-Pattern sein"},
-      {"nimm [...] = x", "1:10: erwartet Name nach ... im Listen-Pattern, aber RBRACKET gefunden (\"]\")"},
-      {"nimm {a = 1} = k", "1:9: Standardwerte im Karten-Pattern ({name = 0}) sind in v1 nicht erlaubt — siehe docs/destructuring.md §3.4"},
-      {"nimm {a: b} = k", "1:8: Umbenennen im Karten-Pattern ({name: n}) ist in v1 nicht erlaubt — siehe docs/destructuring.md §3.4"},
-      {"nimm {a: {b}} = k", "1:8: Verschachteltes Karten-Pattern (V3) ist in v1 nicht erlaubt — siehe docs/destructuring.md §3.4"},
-      {"teile nimm [a] = x", "1:1: teile mit Destrukturierung ist in v1 nicht erlaubt (V6) — siehe docs/destructuring.md §6"},
-      {"teile sag", "1:7: nach 'teile' wird 'funktion', 'fest', 'nimm' oder 'klasse' erwartet, aber IDENT gefunden"},
+      {"nimm [...] = x",
+       "1:10: erwartet Name nach ... im Listen-Pattern, aber RBRACKET gefunden (\"]\")"},
+      {"nimm {a = 1} = k",
+       "1:9: Standardwerte im Karten-Pattern ({name = 0}) sind in v1 nicht erlaubt — siehe "
+       "docs/destructuring.md §3.4"},
+      {"nimm {a: b} = k",
+       "1:8: Umbenennen im Karten-Pattern ({name: n}) ist in v1 nicht erlaubt — siehe "
+       "docs/destructuring.md §3.4"},
+      {"nimm {a: {b}} = k",
+       "1:8: Verschachteltes Karten-Pattern (V3) ist in v1 nicht erlaubt — siehe "
+       "docs/destructuring.md §3.4"},
+      {"teile nimm [a] = x",
+       "1:1: teile mit Destrukturierung ist in v1 nicht erlaubt (V6) — siehe docs/destructuring.md "
+       "§6"},
+      {"teile sag",
+       "1:7: nach 'teile' wird 'funktion', 'fest', 'nimm' oder 'klasse' erwartet, aber IDENT "
+       "gefunden"},
       {"funktion f(...a, b) {}", "1:16: rest-Parameter (...) muss der letzte Parameter sein"},
-      {"funktion f(...a = 1) {}", "1:17: erwartet ) nach Parameter-Liste, aber ASSIGN gefunden (\"=\")"},
-      {"funktion f([a]) {}", "1:12: Listen-Pattern in Funktionsparametern ist in v1 nicht erlaubt (V4) — siehe docs/destructuring.md §3.4"},
+      {"funktion f(...a = 1) {}",
+       "1:17: erwartet ) nach Parameter-Liste, aber ASSIGN gefunden (\"=\")"},
+      {"funktion f([a]) {}",
+       "1:12: Listen-Pattern in Funktionsparametern ist in v1 nicht erlaubt (V4) — siehe "
+       "docs/destructuring.md §3.4"},
       {"funktion (x) { }", "1:10: erwartet Funktions-Name, aber LPAREN gefunden (\"(\")"},
       {"f = funktion {}", "1:14: erwartet ( nach Funktions-Name, aber LBRACE gefunden (\"{\")"},
-      {"klasse A { funktion f() {} funktion g() {} }", "1:28: Zeilenumbruch oder ; nach Anweisung erwartet, aber FUNKTION gefunden"},
-      {"klasse A { nimm x = 1 }", "1:12: Methode (funktion ...) oder } erwartet, aber NIMM gefunden"},
-      {"klasse A { öffentlich funktion f() {} }", "1:12: Methode (funktion ...) oder } erwartet, aber OEFFENTLICH gefunden"},
-      {"klasse A {\n/// m\n}", "2:1: Doc-Kommentar (///) in Klassen-Body muss vor einer Methode (funktion ...) stehen"},
-      {"klasse A {\n/// m\n\nfunktion f() {}\n}", "2:1: Doc-Kommentar (///) darf nicht durch eine Leerzeile von der Methode getrennt sein"},
-      {"klasse A { funktion 5() {} }", "1:21: erwartet Methoden-Name, aber NUMBER gefunden (\"5\")"},
+      {"klasse A { funktion f() {} funktion g() {} }",
+       "1:28: Zeilenumbruch oder ; nach Anweisung erwartet, aber FUNKTION gefunden"},
+      {"klasse A { nimm x = 1 }",
+       "1:12: Methode (funktion ...) oder } erwartet, aber NIMM gefunden"},
+      {"klasse A { öffentlich funktion f() {} }",
+       "1:12: Methode (funktion ...) oder } erwartet, aber OEFFENTLICH gefunden"},
+      {"klasse A {\n/// m\n}",
+       "2:1: Doc-Kommentar (///) in Klassen-Body muss vor einer Methode (funktion ...) stehen"},
+      {"klasse A {\n/// m\n\nfunktion f() {}\n}",
+       "2:1: Doc-Kommentar (///) darf nicht durch eine Leerzeile von der Methode getrennt sein"},
+      {"klasse A { funktion 5() {} }",
+       "1:21: erwartet Methoden-Name, aber NUMBER gefunden (\"5\")"},
       {"x = [1,,2]", "1:8: Ausdruck erwartet, aber COMMA gefunden (\",\")"},
       {"x = [1 2]", "1:8: erwartet ] zum Schließen der Liste, aber NUMBER gefunden (\"2\")"},
       {"x = {a\n: 1}", "1:7: erwartet : nach Karten-Schlüssel, aber NEWLINE gefunden (\"\\n\")"},
@@ -99,23 +125,53 @@ TEST_F(ParserTest, SyntaxErrors) {
       {"x = neu m.5()", "1:11: erwartet Klassen-Name nach modul., aber NUMBER gefunden (\"5\")"},
       {"x = obj.5", "1:9: erwartet Member-Name nach ., aber NUMBER gefunden (\"5\")"},
       {"x = obj?.\"a\"", "1:10: erwartet Member-Name nach ?., aber STRING gefunden (\"a\")"},
-      {"x = a ?? b oder c", "1:12: oder und ?? ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) oder c oder a ?? (b oder c) schreiben"},
-      {"x = a oder b ?? c", "1:14: ?? und oder ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) oder c oder a ?? (b oder c) schreiben"},
-      {"x = a ?? b und c", "1:7: ?? und und ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) und c oder a ?? (b und c) schreiben"},
-      {"5 = x", "1:3: ungültiges Zuweisungs-Ziel (Number); erwartet wird ein Name, Index- oder Member-Ausdruck"},
-      {"a[1..2] = x", "1:9: ungültiges Zuweisungs-Ziel (Slice); erwartet wird ein Name, Index- oder Member-Ausdruck"},
-      {"f() = 1", "1:5: ungültiges Zuweisungs-Ziel (Call); erwartet wird ein Name, Index- oder Member-Ausdruck"},
-      {"wenn a und x = 5 {}", "1:14: ungültiges Zuweisungs-Ziel (LogicalOp); erwartet wird ein Name, Index- oder Member-Ausdruck"},
-      {"wenn nicht (x = 5) {}", "1:15: `=` ist eine Zuweisung, kein Vergleich — meintest du `==`? In einer Bedingung darf nichts zugewiesen werden (`wenn x = 5` setzt x auf 5, statt zu prüfen, ob x gleich 5 ist)."},
-      {"prüfe x = 5 {}", "1:9: `=` ist eine Zuweisung, kein Vergleich — meintest du `prüfe x`? Nach `prüfe` steht der Wert, der geprüft wird; die Vergleiche stehen in den `fall`-Zweigen (`prüfe x = 5` setzt x auf 5 und prüft dann 5 — egal, was vorher in x stand)."},
-      {"prüfe x { fall 1, y += 5 {} }", "1:21: `=` ist eine Zuweisung, kein Vergleich. Ein `fall`-Wert ist der Wert, mit dem verglichen wird (`fall y = 5` setzt y auf 5 und vergleicht dann gegen 5 — egal, was vorher in y stand)."},
-      {"x = \"{}\"", "1:5: Fehler in Interpolation {}: t.brm:1:1: Ausdruck erwartet, aber EOF gefunden (\"\")"},
-      {"x = \"{a b}\"", "1:5: Fehler in Interpolation {a b}: unerwartete Token nach Ausdruck: IDENT"},
-      {"x = \"Summe: {a +}\"", "1:5: Fehler in Interpolation {a +}: t.brm:1:4: Ausdruck erwartet, aber EOF gefunden (\"\")"},
+      {"x = a ?? b oder c",
+       "1:12: oder und ?? ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) oder c oder a "
+       "?? (b oder c) schreiben"},
+      {"x = a oder b ?? c",
+       "1:14: ?? und oder ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) oder c oder a "
+       "?? (b oder c) schreiben"},
+      {"x = a ?? b und c",
+       "1:7: ?? und und ohne Klammern mischen ist nicht erlaubt — bitte (a ?? b) und c oder a ?? "
+       "(b und c) schreiben"},
+      {"5 = x",
+       "1:3: ungültiges Zuweisungs-Ziel (Number); erwartet wird ein Name, Index- oder "
+       "Member-Ausdruck"},
+      {"a[1..2] = x",
+       "1:9: ungültiges Zuweisungs-Ziel (Slice); erwartet wird ein Name, Index- oder "
+       "Member-Ausdruck"},
+      {"f() = 1",
+       "1:5: ungültiges Zuweisungs-Ziel (Call); erwartet wird ein Name, Index- oder "
+       "Member-Ausdruck"},
+      {"wenn a und x = 5 {}",
+       "1:14: ungültiges Zuweisungs-Ziel (LogicalOp); erwartet wird ein Name, Index- oder "
+       "Member-Ausdruck"},
+      {"wenn nicht (x = 5) {}",
+       "1:15: `=` ist eine Zuweisung, kein Vergleich — meintest du `==`? In einer Bedingung darf "
+       "nichts zugewiesen werden (`wenn x = 5` setzt x auf 5, statt zu prüfen, ob x gleich 5 "
+       "ist)."},
+      {"prüfe x = 5 {}",
+       "1:9: `=` ist eine Zuweisung, kein Vergleich — meintest du `prüfe x`? Nach `prüfe` steht "
+       "der Wert, der geprüft wird; die Vergleiche stehen in den `fall`-Zweigen (`prüfe x = 5` "
+       "setzt x auf 5 und prüft dann 5 — egal, was vorher in x stand)."},
+      {"prüfe x { fall 1, y += 5 {} }",
+       "1:21: `=` ist eine Zuweisung, kein Vergleich. Ein `fall`-Wert ist der Wert, mit dem "
+       "verglichen wird (`fall y = 5` setzt y auf 5 und vergleicht dann gegen 5 — egal, was vorher "
+       "in y stand)."},
+      {"x = \"{}\"",
+       "1:5: Fehler in Interpolation {}: t.brm:1:1: Ausdruck erwartet, aber EOF gefunden (\"\")"},
+      {"x = \"{a b}\"",
+       "1:5: Fehler in Interpolation {a b}: unerwartete Token nach Ausdruck: IDENT"},
+      {"x = \"Summe: {a +}\"",
+       "1:5: Fehler in Interpolation {a +}: t.brm:1:4: Ausdruck erwartet, aber EOF gefunden "
+       "(\"\")"},
       {"x = \"{\n}\"", "1:5: Interpolation in Text wurde nicht geschlossen (} fehlt)"},
       {"x = \"\"\"{\n\"\"\"", "1:5: Interpolation in Text wurde nicht geschlossen (} fehlt)"},
-      {"x = \"\"\"{\nx}\"\"\"", "1:5: Fehler in Interpolation {\nx}: t.brm:1:1: Ausdruck erwartet, aber NEWLINE gefunden (\"\\n\")"},
-      {"x = \"{\\u{1}}\"", "1:5: Fehler in Interpolation {\x01}: t.brm:1:1: unbekanntes Zeichen: '\\x01'"},
+      {"x = \"\"\"{\nx}\"\"\"",
+       "1:5: Fehler in Interpolation {\nx}: t.brm:1:1: Ausdruck erwartet, aber NEWLINE gefunden "
+       "(\"\\n\")"},
+      {"x = \"{\\u{1}}\"",
+       "1:5: Fehler in Interpolation {\x01}: t.brm:1:1: unbekanntes Zeichen: '\\x01'"},
   };
   for (const Case& c : cases) {
     parse(c.source);
@@ -142,16 +198,17 @@ std::string outcome(std::string_view source, bool streaming) {
 
 TEST_F(ParserTest, StreamingMatchesTheTokenList) {
   std::string longProgram;
-  for (int i = 0; i < 3000; ++i) longProgram += "nimm x" + std::to_string(i) + " = [1, 2] + {\"a\": b}\n";
+  for (int i = 0; i < 3000; ++i)
+    longProgram += "nimm x" + std::to_string(i) + " = [1, 2] + {\"a\": b}\n";
   const std::string cases[] = {
       "",
       "sag 1",
       "wenn a {\n} \n\n sonst { b }\n{ a: 1 }\n{ a }",
-      "nimm = 1\nx = 1 # 2",              // the lexical error wins over the earlier syntax error
-      "x = (1\n\"offen",                 // likewise, inside open parentheses
+      "nimm = 1\nx = 1 # 2",  // the lexical error wins over the earlier syntax error
+      "x = (1\n\"offen",      // likewise, inside open parentheses
       "x = 1 # 2\nnimm = 1",
       longProgram,
-      longProgram + "wenn {",            // a syntax error after tokens were dropped
+      longProgram + "wenn {",  // a syntax error after tokens were dropped
       longProgram + "wenn x = 1 {}\n# ",
   };
   for (const std::string& c : cases) {
@@ -167,13 +224,13 @@ TEST_F(ParserTest, NumberLiterals) {
     std::string_view raw;
   };
   const Case cases[] = {
-      {"42", NumberKindGanz, "42"},      {"1_000_000", NumberKindGanz, "1000000"},
+      {"42", NumberKindGanz, "42"},        {"1_000_000", NumberKindGanz, "1000000"},
       {"3.14", NumberKindDezimal, "3.14"}, {"0.1_5", NumberKindDezimal, "0.15"},
-      {"1e10", NumberKindKomma, "1e10"},  {"2.5E-3", NumberKindKomma, "2.5E-3"},
-      {"7f", NumberKindKomma, "7"},       {"2.5f", NumberKindKomma, "2.5"},
-      {"1e5f", NumberKindKomma, "1e5"},   {"0x1f", NumberKindGanz, "0x1f"},
-      {"0xE5", NumberKindGanz, "0xE5"},   {"0b1010", NumberKindGanz, "0b1010"},
-      {"0x_FF", NumberKindGanz, "0xFF"},  {"0x_", NumberKindGanz, "0x"},
+      {"1e10", NumberKindKomma, "1e10"},   {"2.5E-3", NumberKindKomma, "2.5E-3"},
+      {"7f", NumberKindKomma, "7"},        {"2.5f", NumberKindKomma, "2.5"},
+      {"1e5f", NumberKindKomma, "1e5"},    {"0x1f", NumberKindGanz, "0x1f"},
+      {"0xE5", NumberKindGanz, "0xE5"},    {"0b1010", NumberKindGanz, "0b1010"},
+      {"0x_FF", NumberKindGanz, "0xFF"},   {"0x_", NumberKindGanz, "0x"},
   };
   for (const Case& c : cases) {
     auto* n = As<NumberLiteral>(expr(c.text));
@@ -254,17 +311,17 @@ TEST_F(ParserTest, NestingHasALimit) {
     int count;
   };
   const Case cases[] = {
-      {"x = ", "(", "1", 5000},          {"x = ", "[", "", 5000},
-      {"x = ", "-", "1", 5000},          {"x = 1", "+1", "", 5000},
-      {"x = a", ".b", "", 5000},         {"", "wenn a {", "", 2000},
-      {"x = ", "f(", "", 5000},          {"x = 2", " ^ 2", "", 5000},
+      {"x = ", "(", "1", 5000},  {"x = ", "[", "", 5000},     {"x = ", "-", "1", 5000},
+      {"x = 1", "+1", "", 5000}, {"x = a", ".b", "", 5000},   {"", "wenn a {", "", 2000},
+      {"x = ", "f(", "", 5000},  {"x = 2", " ^ 2", "", 5000},
   };
   for (const Case& c : cases) {
     std::string source = c.head;
     for (int i = 0; i < c.count; ++i) source += c.unit;
     source += c.tail;
     EXPECT_EQ(parse(source), nullptr) << c.unit;
-    EXPECT_NE(error.find("Verschachtelung zu tief: mehr als 1000 Ebenen sind nicht erlaubt"), std::string::npos)
+    EXPECT_NE(error.find("Verschachtelung zu tief: mehr als 1000 Ebenen sind nicht erlaubt"),
+              std::string::npos)
         << c.unit << ": " << error;
   }
   // Interpolations nest through fresh parsers; the limit holds across them.

@@ -165,9 +165,12 @@ void TreePrinter::printNode(const Node& node, bool last) {
   ownPrefix = prefix.size();
   Indent in(prefix, last);
   switch (FamilyOf(node.Kind)) {
-    case NodeFamily::Statement: return statement(static_cast<const Statement&>(node), last);
-    case NodeFamily::Expression: return expression(static_cast<const Expression&>(node), last);
-    case NodeFamily::Pattern: break;
+    case NodeFamily::Statement:
+      return statement(static_cast<const Statement&>(node), last);
+    case NodeFamily::Expression:
+      return expression(static_cast<const Expression&>(node), last);
+    case NodeFamily::Pattern:
+      break;
   }
   unknown(node, last);
 }
@@ -206,7 +209,8 @@ void TreePrinter::statement(const Statement& node, bool last) {
     }
     case NodeKind::ForEachStatement: {
       auto& n = static_cast<const ForEachStatement&>(node);
-      own(last, n.Value.empty() ? base::Format(msg::TreeForEach, n.Key) : base::Format(msg::TreeForEachPair, n.Key, n.Value));
+      own(last, n.Value.empty() ? base::Format(msg::TreeForEach, n.Key)
+                                : base::Format(msg::TreeForEachPair, n.Key, n.Value));
       heading(false, msg::TreeIn, *n.Collection);
       headedBlock(true, msg::TreeBody, n.Body.get());
       return;
@@ -237,14 +241,16 @@ void TreePrinter::statement(const Statement& node, bool last) {
     }
     case NodeKind::VarDecl: {
       auto& n = static_cast<const VarDecl&>(node);
-      own(last, base::Format(msg::TreeVarDecl, n.Pattern ? formatPattern(n.Pattern.get()) : n.Name));
+      own(last,
+          base::Format(msg::TreeVarDecl, n.Pattern ? formatPattern(n.Pattern.get()) : n.Name));
       docLine(n.Doc);
       printNode(*n.Value, true);
       return;
     }
     case NodeKind::ConstDecl: {
       auto& n = static_cast<const ConstDecl&>(node);
-      own(last, base::Format(msg::TreeConstDecl, n.Pattern ? formatPattern(n.Pattern.get()) : n.Name));
+      own(last,
+          base::Format(msg::TreeConstDecl, n.Pattern ? formatPattern(n.Pattern.get()) : n.Name));
       docLine(n.Doc);
       printNode(*n.Value, true);
       return;
@@ -259,7 +265,8 @@ void TreePrinter::statement(const Statement& node, bool last) {
     }
     case NodeKind::ClassDecl: {
       auto& n = static_cast<const ClassDecl&>(node);
-      own(last, n.Parent.empty() ? base::Format(msg::TreeClassDecl, n.Name) : base::Format(msg::TreeClassDeclParent, n.Name, n.Parent));
+      own(last, n.Parent.empty() ? base::Format(msg::TreeClassDecl, n.Name)
+                                 : base::Format(msg::TreeClassDeclParent, n.Name, n.Parent));
       docLine(n.Doc);
       for (size_t i = 0; i < n.Methods.size(); ++i) {
         printNode(*n.Methods[i], i + 1 == n.Methods.size());
@@ -287,8 +294,12 @@ void TreePrinter::statement(const Statement& node, bool last) {
       if (n.Value) printNode(*n.Value, true);
       return;
     }
-    case NodeKind::BreakStatement: own(last, msg::TreeBreak); return;
-    case NodeKind::ContinueStatement: own(last, msg::TreeContinue); return;
+    case NodeKind::BreakStatement:
+      own(last, msg::TreeBreak);
+      return;
+    case NodeKind::ContinueStatement:
+      own(last, msg::TreeContinue);
+      return;
     case NodeKind::ExpressionStatement:
       own(last, msg::TreeExpressionStatement);
       printNode(*static_cast<const ExpressionStatement&>(node).Expression, true);
@@ -339,11 +350,15 @@ void TreePrinter::expression(const Expression& node, bool last) {
     case NodeKind::BooleanLiteral:
       own(last, static_cast<const BooleanLiteral&>(node).Value ? msg::TreeTrue : msg::TreeFalse);
       return;
-    case NodeKind::NilLiteral: own(last, msg::TreeNil); return;
+    case NodeKind::NilLiteral:
+      own(last, msg::TreeNil);
+      return;
     case NodeKind::Identifier:
       own(last, base::Format(msg::TreeIdent, static_cast<const Identifier&>(node).Name));
       return;
-    case NodeKind::ThisExpression: own(last, msg::TreeThis); return;
+    case NodeKind::ThisExpression:
+      own(last, msg::TreeThis);
+      return;
     case NodeKind::ListLiteral: {
       auto& n = static_cast<const ListLiteral&>(node);
       own(last, base::Format(msg::TreeList, n.Elements.size()));

@@ -49,7 +49,8 @@ static std::string streamed(const std::u32string& source) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::u32string source = base::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::u32string source =
+      base::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(data), size));
   if (fromTokenList(source) != streamed(source)) __builtin_trap();
   return 0;
 }
