@@ -2,7 +2,6 @@
 #include "cmd/brumo/commands.h"
 #include "cmd/brumo/frontend.h"
 #include "cmd/brumo/messages.h"
-#include "internal/base/format.h"
 #include "internal/base/json_writer.h"
 #include "internal/base/quote.h"
 #include "internal/parser/parser.h"
@@ -10,14 +9,31 @@
 
 namespace brumo::cmd {
 
+// Output is written in pieces of about this size.
+static constexpr size_t outputChunk = 64 * 1024;
+
+// Each line is "%s:%d:%d  %-12s  %q", built by hand: one Format call per
+// token cost more than lexing.
 static void printTokensText(const std::vector<lexer::Token>& tokens) {
   std::string out;
-  out.reserve(tokens.size() * 40);
+  out.reserve(outputChunk + 256);
   for (const lexer::Token& t : tokens) {
-    out += base::Format("%s:%d:%d  %-12s  ", t.Pos.File, t.Pos.Line, t.Pos.Column,
-                        lexer::PrintedName(t.Type));
+    out += t.Pos.File;
+    out += ':';
+    out += std::to_string(t.Pos.Line);
+    out += ':';
+    out += std::to_string(t.Pos.Column);
+    out += "  ";
+    std::string_view name = lexer::PrintedName(t.Type);
+    out += name;
+    if (name.size() < 12) out.append(12 - name.size(), ' ');
+    out += "  ";
     out += base::Quote(t.Value);
     out += '\n';
+    if (out.size() >= outputChunk) {
+      platform::WriteStdout(out);
+      out.clear();
+    }
   }
   platform::WriteStdout(out);
 }
