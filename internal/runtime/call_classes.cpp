@@ -180,7 +180,9 @@ EvalResult<Value> Interpreter::evalMembership(const parser::MembershipExpression
     }
     case ValueKind::List: {
       for (const Value& item : c.AsList()->Items) {
-        if (ValuesEqual(item, v)) return True;
+        auto eq = ValuesEqualChecked(item, v);
+        if (!eq) return Errorf(e.Pos(), eq.error().Text());
+        if (*eq) return True;
       }
       return False;
     }

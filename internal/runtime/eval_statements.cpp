@@ -288,7 +288,10 @@ EvalResult<Value> Interpreter::evalSwitch(const parser::SwitchStatement& s, Envi
     for (const parser::ExpressionPtr& e : c.Values) {
       auto v = evalExpression(*e, env);
       if (!v) return v;
-      if (ValuesEqual(*subject, *v)) return evalBlock(*c.Body, env);
+      // Data nested too deep to compare is an error, not a silent mismatch.
+      auto eq = ValuesEqualChecked(*subject, *v);
+      if (!eq) return Errorf(s.Pos(), eq.error().Text());
+      if (*eq) return evalBlock(*c.Body, env);
     }
   }
   if (s.Default) return evalBlock(*s.Default, env);
