@@ -23,6 +23,9 @@ static constexpr size_t InitialHeapBytes = size_t{4} << 20;
 void InitCollector() {
   GC_set_markers_count(1);
   GC_INIT();
+  // The collector's warnings (such as repeated large blocks) would land in
+  // the script's standard error.
+  GC_set_warn_proc(GC_ignore_warn_proc);
   GC_allow_register_threads();
   GC_expand_hp(InitialHeapBytes);
 }

@@ -2,6 +2,7 @@
 // process setup. Everything host-specific sits behind these functions.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,10 @@ std::string CleanPath(const std::string& path);
 
 // The absolute path of the running executable, or an error.
 base::Result<std::string> ExecutablePath();
+
+// Memory the system could give this process now (MemAvailable), in bytes;
+// 0 when it cannot be told.
+uint64_t AvailableMemoryBytes();
 
 enum class FileKind { Missing, File, Folder, Other };
 // What lies at `path`; anything that cannot be examined counts as Missing.

@@ -427,11 +427,8 @@ NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r) {
   }
   if (op == NumOp::Add && !numbers) {
     if (l.IsString() && r.IsString()) {
-      std::string joined;
-      joined.reserve(l.Text().size() + r.Text().size());
-      joined += l.Text();
-      joined += r.Text();
-      return NewString(joined);
+      if (auto joined = NewStringJoined(l.Text(), r.Text())) return *joined;
+      return NumberError{std::string(msg::TextTooBig), true};
     }
     return fail(base::Format(msg::PlusCannotJoin, TypeName(l), TypeName(r)));
   }

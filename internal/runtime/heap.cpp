@@ -1,6 +1,8 @@
 // The value layer's allocation helper on the Boehm collector.
 #include "internal/runtime/heap.h"
 
+#include "internal/platform/platform.h"
+
 #define GC_THREADS
 #include <gc.h>
 #include <unistd.h>
@@ -52,7 +54,14 @@ void* GcAllocAtomic(size_t bytes) {
   return p;
 }
 
+// Results below this size are never refused: checking costs a file read.
+static constexpr uint64_t AlwaysFits = uint64_t{256} << 20;
+
 bool FitsInMemory(uint64_t bytes) {
+  if (bytes < AlwaysFits) return true;
+  // What is free now, not what the machine has in all: a request that only
+  // fits in physical memory still ends in the kernel killing the process.
+  if (uint64_t available = platform::AvailableMemoryBytes(); available > 0) return bytes < available;
   long pages = sysconf(_SC_PHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return true;

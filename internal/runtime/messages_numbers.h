@@ -44,6 +44,8 @@ inline constexpr std::string_view Wand =
 // Results that would not fit in memory, and decimal powers without a value.
 inline constexpr std::string_view ResultTooBig =
     "Zahl zu groß: das Ergebnis passt nicht in den Speicher";
+inline constexpr std::string_view TextTooBig =
+    "Text zu groß: das Ergebnis passt nicht in den Speicher";
 inline constexpr std::string_view DezimalExponentRange =
     "dezimal-Ergebnis außerhalb des darstellbaren Bereichs (Exponent jenseits von 32 Bit)";
 inline constexpr std::string_view PowNegativeBaseFraction =
