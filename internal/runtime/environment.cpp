@@ -1,6 +1,8 @@
 // Scopes: lookup, declaration, constants and assignment.
 #include "internal/runtime/environment.h"
 
+#include <memory>
+
 #include "internal/base/format.h"
 #include "internal/runtime/hash.h"
 #include "internal/runtime/messages.h"
@@ -17,10 +19,10 @@ Environment* Environment::NewChild() { return GcNew<Environment>(this); }
 
 void Environment::rebuildIndex() const {
   size_t slots = 32;
-  while (slots < bindings.size() * 2) slots *= 2;
+  while (slots < count * 2) slots *= 2;
   index.assign(slots, 0);
-  for (size_t i = 0; i < bindings.size(); i++) {
-    uint64_t hash = HashText(bindings[i].Name);
+  for (size_t i = 0; i < count; i++) {
+    uint64_t hash = HashText(items[i].Name);
     size_t h = hash & (slots - 1);
     while (index[h] != 0) h = (h + 1) & (slots - 1);
     index[h] = HashSlot(hash, i);
@@ -28,19 +30,19 @@ void Environment::rebuildIndex() const {
 }
 
 const Binding* Environment::FindLocal(std::string_view name) const {
-  if (bindings.size() <= EnvIndexThreshold) {
-    for (const Binding& b : bindings) {
+  if (count <= EnvIndexThreshold) {
+    for (const Binding& b : Bindings()) {
       if (SameText(b.Name, name)) return &b;
     }
     return nullptr;
   }
-  if (index.size() < bindings.size() * 2) rebuildIndex();
+  if (index.size() < count * 2) rebuildIndex();
   size_t mask = index.size() - 1;
   uint64_t hash = HashText(name);
   for (size_t h = hash & mask;; h = (h + 1) & mask) {
     uint64_t slot = index[h];
     if (slot == 0) return nullptr;
-    const Binding& b = bindings[SlotEntry(slot)];
+    const Binding& b = items[SlotEntry(slot)];
     if (SlotHashMatches(slot, hash) && SameText(b.Name, name)) return &b;
   }
 }
@@ -57,19 +59,27 @@ Binding* Environment::Find(std::string_view name) {
 }
 
 Binding& Environment::append(std::string_view name, Value v) {
-  bindings.push_back(Binding{name, v});
-  if (bindings.size() > EnvIndexThreshold) {
-    if (index.size() < bindings.size() * 2) {
+  if (count == capacity) {
+    // Spilled arrays go to the collector, which frees the old one.
+    auto* grown = static_cast<Binding*>(GcAlloc(2 * capacity * sizeof(Binding)));
+    std::uninitialized_copy_n(items, count, grown);
+    items = grown;
+    capacity *= 2;
+  }
+  new (&items[count]) Binding{name, v};
+  count++;
+  if (count > EnvIndexThreshold) {
+    if (index.size() < count * 2) {
       rebuildIndex();
     } else {
       size_t mask = index.size() - 1;
       uint64_t hash = HashText(name);
       size_t h = hash & mask;
       while (index[h] != 0) h = (h + 1) & mask;
-      index[h] = HashSlot(hash, bindings.size() - 1);
+      index[h] = HashSlot(hash, count - 1);
     }
   }
-  return bindings.back();
+  return items[count - 1];
 }
 
 void Environment::Define(std::string_view name, Value v) {
@@ -94,8 +104,8 @@ bool Environment::IsConst(std::string_view name) const {
 
 std::vector<std::string_view> Environment::Names() const {
   std::vector<std::string_view> names;
-  names.reserve(bindings.size());
-  for (const Binding& b : bindings) names.push_back(b.Name);
+  names.reserve(count);
+  for (const Binding& b : Bindings()) names.push_back(b.Name);
   return names;
 }
 

@@ -35,6 +35,9 @@ struct Binding {
 class Environment {
  public:
   explicit Environment(Environment* parent = nullptr) : parent(parent) {}
+  // The first bindings live inside the scope and `items` points at them.
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
 
   Environment* Parent() const { return parent; }
   // A new scope whose parent is this one.
@@ -49,7 +52,7 @@ class Environment {
   // The names of this scope in the order they first entered it.
   std::vector<std::string_view> Names() const;
   // The bindings of this scope in that order.
-  std::span<const Binding> Bindings() const { return {bindings.data(), bindings.size()}; }
+  std::span<const Binding> Bindings() const { return {items, count}; }
 
   // `nimm`: fails for a constant of this scope, else enters or replaces the
   // name and records `pos`. The errors are plain; callers add the position.
@@ -70,8 +73,16 @@ class Environment {
   Binding& append(std::string_view name, Value v);
   void rebuildIndex() const;
 
+  // A call scope holds a few names: room for them inside the scope saves
+  // the call one to three collector allocations. A scope on the native
+  // stack is scanned there, one on the collector's heap is traced there.
+  static constexpr uint32_t InlineBindings = 4;
+
   Environment* parent;
-  std::vector<Binding, GcAllocator<Binding>> bindings;
+  Binding* items = reinterpret_cast<Binding*>(inlineItems);
+  uint32_t count = 0;
+  uint32_t capacity = InlineBindings;
+  alignas(Binding) unsigned char inlineItems[InlineBindings * sizeof(Binding)];
   // Open-addressing table of HashSlot values (0 = empty); built only once
   // a scope holds many names (the global scope, modules).
   mutable std::vector<uint64_t, GcAllocator<uint64_t>> index;
