@@ -1,5 +1,7 @@
 // Classes, instances, super calls, the text form through als_text, imports
 // and exports, and the expressions `in`, ranges and interpolated texts.
+#include <algorithm>
+
 #include "internal/parser/ast.h"
 #include "internal/runtime/eval_internal.h"
 #include "internal/runtime/interpreter.h"
@@ -86,6 +88,7 @@ EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environme
   const BoundMethod bm{inst.AsInstance(), ctor, "neu"};
   auto r = CallBoundMethod(bm, args, e.Pos());
   if (!r) return r;
+  klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields->Len());
   return inst;
 }
 

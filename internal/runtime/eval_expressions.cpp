@@ -72,6 +72,12 @@ void Interpreter::rememberName(const parser::Identifier& id, Environment* env, s
   }
 }
 
+const String* Interpreter::fieldKey(const parser::MemberExpression& m) {
+  auto [it, added] = fieldKeys.try_emplace(&m, nullptr);
+  if (added) it->second = NewStringRecord(m.Name);
+  return it->second;
+}
+
 Binding* Interpreter::lookupName(const parser::Identifier& id, Environment* env) {
   // A small starting scope (a call's parameters and locals) is searched
   // first and directly: most names of a function body live there.
@@ -331,7 +337,12 @@ EvalResult<Value> Interpreter::writeToTarget(const parser::Expression& target, V
         return v;
       }
       if (obj->Kind() == ValueKind::Instance) {
-        obj->AsInstance()->Fields->Set(m.Name, v);
+        Map* fields = obj->AsInstance()->Fields;
+        if (Value* field = fields->Find(m.Name)) {
+          *field = v;
+        } else {
+          fields->Set(fieldKey(m), v);
+        }
         return v;
       }
       return Fail(m.Pos(), imsg::MemberAssignKind, TypeName(*obj));

@@ -306,6 +306,12 @@ class Interpreter {
   // Names live in the syntax tree or in static text, so their pointers are
   // stable keys; the same name at two addresses only costs a second entry.
   std::unordered_map<FrameNameKey, std::string_view, FrameNameHash> frameNames;
+
+  // The key record a field assignment enters into an instance, made once
+  // per assignment site: every instance a constructor fills shares it
+  // (texts never change).
+  const String* fieldKey(const parser::MemberExpression& m);
+  std::unordered_map<const parser::MemberExpression*, const String*> fieldKeys;
 };
 
 }  // namespace brumo::runtime

@@ -208,6 +208,7 @@ Value NewInstance(runtime::Class* klass) {
   auto* rec = GcNew<Instance>();
   rec->Class = klass;
   rec->Fields = NewMap().AsMap();
+  if (klass != nullptr && klass->FieldsHint > 0) rec->Fields->Reserve(klass->FieldsHint);
   return Value::Object(ValueKind::Instance, rec);
 }
 

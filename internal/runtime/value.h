@@ -323,6 +323,9 @@ struct Class {
   std::vector<Method, GcAllocator<Method>> Methods;
   Class* Parent = nullptr;
   std::string_view Doc;
+  // How many fields its instances came out of `neu` with, at most: a new
+  // instance reserves that room so its first fields do not regrow the map.
+  size_t FieldsHint = 0;
 
   // The method defined by this class itself (not its parents), or null.
   Function* OwnMethod(std::string_view name) const {
