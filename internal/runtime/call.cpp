@@ -264,13 +264,9 @@ EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Va
   if (!pushed) return std::move(pushed).error();
   // A scope that nothing can keep after the call lives in this frame (the
   // collector scans the native stack); only capturing bodies need the heap.
-  std::optional<Environment> local;
-  Environment* callEnv;
-  if (bodyCaptures(*fn->Body)) {
-    callEnv = fn->Closure->NewChild();
-  } else {
-    callEnv = &local.emplace(fn->Closure);
-  }
+  // Not a std::optional: that would zero the scope's unused binding room.
+  Environment local(fn->Closure);
+  Environment* callEnv = bodyCaptures(*fn->Body) ? fn->Closure->NewChild() : &local;
   auto r = runFunctionBody(*fn, args, callEnv, pos);
   if (r) r = liftReturn(fn, *r, args, pos);
   if (!r) {
@@ -317,13 +313,8 @@ EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<
   }
   auto pushed = pushFrame(frameName, pos, klass);
   if (!pushed) return std::move(pushed).error();
-  std::optional<Environment> local;
-  Environment* callEnv;
-  if (bodyCaptures(*fn->Body)) {
-    callEnv = fn->Closure->NewChild();
-  } else {
-    callEnv = &local.emplace(fn->Closure);
-  }
+  Environment local(fn->Closure);
+  Environment* callEnv = bodyCaptures(*fn->Body) ? fn->Closure->NewChild() : &local;
   callEnv->Define("dies", Value::Object(ValueKind::Instance, bm.Receiver));
   // Only `super` reads the anchor, so a body without one does not need it.
   if (fn->DefiningClass != nullptr && bodyUsesSuper(*fn->Body)) {
