@@ -1,6 +1,8 @@
 // Calls: the call expression, calling any callable value, script functions
 // and bound methods with their argument check, parameter binding, call
 // stack, depth limit and stack traces, and the procedure check.
+#include <memory>
+
 #include "internal/parser/ast.h"
 #include "internal/runtime/destructure.h"
 #include "internal/runtime/eval_internal.h"
@@ -126,12 +128,15 @@ EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environ
   }
   if (method == nullptr && callee.IsNil()) return Nichts;
   if (e.Args.size() <= InlineArgs && !hasSpread(e.Args)) {
-    Value args[InlineArgs];
+    // Raw room rather than Value[InlineArgs]: building the values cleared
+    // all of it on every call.
+    alignas(Value) unsigned char argRoom[InlineArgs * sizeof(Value)];
+    Value* args = reinterpret_cast<Value*>(argRoom);
     size_t n = 0;
     for (const auto& a : e.Args) {
       auto v = evalExpression(*a, env);
       if (!v) return v;
-      args[n++] = *v;
+      std::construct_at(&args[n++], *v);
     }
     const std::span<const Value> span(args, n);
     if (method != nullptr)

@@ -1,6 +1,7 @@
 // Classes, instances, super calls, the text form through als_text, imports
 // and exports, and the expressions `in`, ranges and interpolated texts.
 #include <algorithm>
+#include <memory>
 
 #include "internal/parser/ast.h"
 #include "internal/runtime/eval_internal.h"
@@ -63,16 +64,17 @@ EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environme
   Class* klass = found.AsClass();
   Value inst = NewInstance(klass);
   // Few arguments stay on the native stack (scanned by the collector).
-  Value inlineArgs[8];
+  alignas(Value) unsigned char argRoom[8 * sizeof(Value)];
+  Value* inlineArgs = reinterpret_cast<Value*>(argRoom);
   ValueVector heapArgs;
-  const bool onStack = e.Args.size() <= std::size(inlineArgs);
+  const bool onStack = e.Args.size() <= sizeof argRoom / sizeof(Value);
   if (!onStack) heapArgs.reserve(e.Args.size());
   size_t n = 0;
   for (const auto& a : e.Args) {
     auto v = evalExpression(*a, env);
     if (!v) return v;
     if (onStack) {
-      inlineArgs[n++] = *v;
+      std::construct_at(&inlineArgs[n++], *v);
     } else {
       heapArgs.push_back(*v);
     }
