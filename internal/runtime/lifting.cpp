@@ -13,6 +13,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace brumo::runtime {
@@ -37,6 +38,18 @@ static Kind kindVonWert(const Value& v) {
 
 namespace {
 
+// Within one top-level scan the resolver is fixed, so a nested scan depends
+// only on the callee, the argument kinds and the path; without this memo a
+// chain of functions that call the next several times costs fan-out^depth.
+using ScanKey = std::tuple<const parser::Block*, const std::vector<parser::FunctionParam>*,
+                           std::vector<Kind>, std::set<std::string, std::less<>>>;
+using ScanMemo = std::map<ScanKey, ReturnKindScan>;
+
+ReturnKindScan scanWithMemo(const std::vector<parser::FunctionParam>* params,
+                            const parser::Block* body, std::span<const Kind> argKinds,
+                            const ReturnKindResolver& resolve,
+                            const std::set<std::string, std::less<>>& besucht, ScanMemo& memo);
+
 struct ScanState {
   Kind joined = zahltyp::Unbekannt;
   bool wall = false;
@@ -48,8 +61,9 @@ struct ScanState {
 class RückgabeEnv final : public zahltyp::Env {
  public:
   RückgabeEnv(const std::vector<parser::FunctionParam>* params, std::span<const Kind> argKinds,
-              const ReturnKindResolver& resolve, const std::set<std::string, std::less<>>& besucht)
-      : resolve(resolve), besucht(besucht) {
+              const ReturnKindResolver& resolve, const std::set<std::string, std::less<>>& besucht,
+              ScanMemo& memo)
+      : resolve(resolve), besucht(besucht), memo(memo) {
     if (params == nullptr) return;
     for (size_t i = 0; i < params->size() && i < argKinds.size(); ++i) {
       this->params[(*params)[i].Name] = argKinds[i];
@@ -68,7 +82,14 @@ class RückgabeEnv final : public zahltyp::Env {
     if (f.Body == nullptr) return zahltyp::Unbekannt;
     std::set<std::string, std::less<>> next = besucht;
     next.emplace(name);
-    ReturnKindScan r = ScanReturnKinds(f.Params, f.Body, args, resolve, next);
+    ScanKey key{f.Body, f.Params, std::vector<Kind>(args.begin(), args.end()), std::move(next)};
+    ReturnKindScan r;
+    if (auto it = memo.find(key); it != memo.end()) {
+      r = it->second;
+    } else {
+      r = scanWithMemo(f.Params, f.Body, args, resolve, std::get<3>(key), memo);
+      memo.emplace(std::move(key), r);
+    }
     return r.Wall ? zahltyp::Unbekannt : r.Joined;
   }
 
@@ -87,6 +108,7 @@ class RückgabeEnv final : public zahltyp::Env {
   std::map<std::string, Kind, std::less<>> lokale;
   const ReturnKindResolver& resolve;
   const std::set<std::string, std::less<>>& besucht;
+  ScanMemo& memo;
 };
 
 void RückgabeEnv::scanStmt(const parser::Statement* s, ScanState& st) {
@@ -153,19 +175,27 @@ void RückgabeEnv::scanStmt(const parser::Statement* s, ScanState& st) {
   }
 }
 
+ReturnKindScan scanWithMemo(const std::vector<parser::FunctionParam>* params,
+                            const parser::Block* body, std::span<const Kind> argKinds,
+                            const ReturnKindResolver& resolve,
+                            const std::set<std::string, std::less<>>& besucht, ScanMemo& memo) {
+  if (body == nullptr) return {};
+  RückgabeEnv env(params, argKinds, resolve, besucht, memo);
+  ScanState st;
+  env.scanStmt(body, st);
+  if (st.nichtZahl) return {};
+  if (st.wall) return {zahltyp::Unbekannt, true};
+  return {st.joined, false};
+}
+
 }  // namespace
 
 ReturnKindScan ScanReturnKinds(const std::vector<parser::FunctionParam>* params,
                                const parser::Block* body, std::span<const Kind> argKinds,
                                const ReturnKindResolver& resolve,
                                const std::set<std::string, std::less<>>& besucht) {
-  if (body == nullptr) return {};
-  RückgabeEnv env(params, argKinds, resolve, besucht);
-  ScanState st;
-  env.scanStmt(body, st);
-  if (st.nichtZahl) return {};
-  if (st.wall) return {zahltyp::Unbekannt, true};
-  return {st.joined, false};
+  ScanMemo memo;
+  return scanWithMemo(params, body, argKinds, resolve, besucht, memo);
 }
 
 Value CoerceReturn(const Value& v, Kind target) {
