@@ -270,8 +270,11 @@ NumberResult<const Dezimal*> DezimalRoundHalfEven(const Dezimal& a, int32_t plac
   uint64_t k = static_cast<uint64_t>(target - a.Exponent);
   mpz_srcptr c = Mpz(a.Coefficient);
   TempMpz q;
+  // A result of zero needs no exponent: a rounding unit beyond 32 bits must
+  // not make it an error.
+  auto finish = [&]() { return make(q, mpz_sgn(q.get()) == 0 ? 0 : target); };
   // Below a tenth of the rounding unit the value rounds to zero.
-  if (k > digitCount(c) + 1) return make(q, target);
+  if (k > digitCount(c) + 1) return finish();
   TempMpz p, r;
   mpz_ui_pow_ui(p, 10, k);
   mpz_tdiv_qr(q, r, c, p);
@@ -284,7 +287,7 @@ NumberResult<const Dezimal*> DezimalRoundHalfEven(const Dezimal& a, int32_t plac
       mpz_sub_ui(q, q, 1);
     }
   }
-  return make(q, target);
+  return finish();
 }
 
 namespace {
