@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "internal/base/result.h"
+#include "internal/runtime/fwd.h"
 #include "internal/runtime/heap.h"
 
 namespace brumo::parser {
@@ -50,27 +51,6 @@ enum class ValueKind : uint8_t {
   Module,
 };
 inline constexpr int ValueKindCount = static_cast<int>(ValueKind::Module) + 1;
-
-// Records of the number kinds, defined in numbers.h.
-struct BigGanz;
-struct Dezimal;
-struct Geld;
-
-struct String;
-struct List;
-class Map;
-struct Range;
-struct Bytes;
-struct Zeit;
-struct Antwort;
-struct Fehler;
-struct Type;
-struct Function;
-struct Builtin;
-struct Class;
-struct Instance;
-struct BoundMethod;
-struct Module;
 
 // A script value: the kind tag and an inline payload (nichts, a truth
 // value, a ganz that fits 64 bits, a komma) or a pointer to a collector
