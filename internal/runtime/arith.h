@@ -147,6 +147,17 @@ inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Val
       case NumOp::Mul:
         if (!__builtin_mul_overflow(a, b, &out)) return Value::SmallGanz(out);
         break;
+      case NumOp::Mod:
+        // Zero is an error and -1 can trap on INT64_MIN: ApplyBinary decides.
+        if (b != 0 && b != -1) {
+          out = a % b;
+          if (out < 0) out += b < 0 ? -b : b;
+          return Value::SmallGanz(out);
+        }
+        break;
+      case NumOp::DivGanz:
+        if (b != 0 && !(a == INT64_MIN && b == -1)) return Value::SmallGanz(a / b);
+        break;
       case NumOp::Less:
         return Value::Bool(a < b);
       case NumOp::Greater:
@@ -169,6 +180,9 @@ inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Val
         return Value::Komma(a - b);
       case NumOp::Mul:
         return Value::Komma(a * b);
+      case NumOp::Div:
+        if (b != 0) return Value::Komma(a / b);
+        break;
       // NaN on either side: the three-way comparison gives 0.
       case NumOp::Less:
         return Value::Bool(a < b);

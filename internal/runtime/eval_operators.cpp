@@ -14,182 +14,58 @@ namespace brumo::runtime {
 namespace imsg = msg::interp;
 
 // The operators as one small code, decided once per evaluation from the
-// first characters of the operator text.
-enum class BinOp : uint8_t {
-  Add,
-  Sub,
-  Mul,
-  Div,
-  Mod,
-  Pow,
-  IntDiv,
-  Eq,
-  Ne,
-  Lt,
-  Gt,
-  Le,
-  Ge,
-  Unknown
+// first characters of the operator text. Equality is not a number operator:
+// it goes through ValuesEqual and the magic method gleicht.
+enum class BinOp : uint8_t { Number, Eq, Ne, Unknown };
+
+struct DecodedOp {
+  BinOp kind;
+  NumOp num;  // for BinOp::Number
 };
 
-static BinOp binOpOf(const std::string& op) {
+static DecodedOp decodeOp(const std::string& op) {
+  constexpr DecodedOp unknown{BinOp::Unknown, NumOp::Add};
+  auto number = [](NumOp n) { return DecodedOp{BinOp::Number, n}; };
   switch (op.size()) {
     case 1:
       switch (op[0]) {
-        case '+':
-          return BinOp::Add;
-        case '-':
-          return BinOp::Sub;
-        case '*':
-          return BinOp::Mul;
-        case '/':
-          return BinOp::Div;
-        case '%':
-          return BinOp::Mod;
-        case '^':
-          return BinOp::Pow;
-        case '<':
-          return BinOp::Lt;
-        case '>':
-          return BinOp::Gt;
-        default:
-          return BinOp::Unknown;
+        case '+': return number(NumOp::Add);
+        case '-': return number(NumOp::Sub);
+        case '*': return number(NumOp::Mul);
+        case '/': return number(NumOp::Div);
+        case '%': return number(NumOp::Mod);
+        case '^': return number(NumOp::Pow);
+        case '<': return number(NumOp::Less);
+        case '>': return number(NumOp::Greater);
+        default: return unknown;
       }
     case 2:
-      if (op[1] != '=') return BinOp::Unknown;
+      if (op[1] != '=') return unknown;
       switch (op[0]) {
-        case '=':
-          return BinOp::Eq;
-        case '!':
-          return BinOp::Ne;
-        case '<':
-          return BinOp::Le;
-        case '>':
-          return BinOp::Ge;
-        default:
-          return BinOp::Unknown;
+        case '=': return {BinOp::Eq, NumOp::Add};
+        case '!': return {BinOp::Ne, NumOp::Add};
+        case '<': return number(NumOp::LessEq);
+        case '>': return number(NumOp::GreaterEq);
+        default: return unknown;
       }
     case 3:
-      return op == "div" ? BinOp::IntDiv : BinOp::Unknown;
+      return op == "div" ? number(NumOp::DivGanz) : unknown;
     default:
-      return BinOp::Unknown;
+      return unknown;
   }
 }
 
-// Small ganz with small ganz: exact int64 results where they fit, nothing
-// allocated. Returns false when the general path must decide.
-static bool fastGanz(BinOp op, int64_t a, int64_t b, Value& out) {
-  int64_t r;
-  switch (op) {
-    case BinOp::Add:
-      if (__builtin_add_overflow(a, b, &r)) return false;
-      out = Value::SmallGanz(r);
-      return true;
-    case BinOp::Sub:
-      if (__builtin_sub_overflow(a, b, &r)) return false;
-      out = Value::SmallGanz(r);
-      return true;
-    case BinOp::Mul:
-      if (__builtin_mul_overflow(a, b, &r)) return false;
-      out = Value::SmallGanz(r);
-      return true;
-    case BinOp::Mod: {
-      if (b == 0 || b == INT64_MIN || a == INT64_MIN) return false;
-      int64_t m = a % b;
-      if (m < 0) m += b < 0 ? -b : b;
-      out = Value::SmallGanz(m);
-      return true;
-    }
-    case BinOp::IntDiv:
-      if (b == 0 || (a == INT64_MIN && b == -1)) return false;
-      out = Value::SmallGanz(a / b);
-      return true;
-    case BinOp::Eq:
-      out = BoolValue(a == b);
-      return true;
-    case BinOp::Ne:
-      out = BoolValue(a != b);
-      return true;
-    case BinOp::Lt:
-      out = BoolValue(a < b);
-      return true;
-    case BinOp::Gt:
-      out = BoolValue(a > b);
-      return true;
-    case BinOp::Le:
-      out = BoolValue(a <= b);
-      return true;
-    case BinOp::Ge:
-      out = BoolValue(a >= b);
-      return true;
-    default:
-      return false;
+// Equality of two small numbers of one kind, decided without a call.
+static bool fastEqual(const Value& l, const Value& r, bool& equal) {
+  if (l.IsSmallGanz() && r.IsSmallGanz()) {
+    equal = l.AsSmallGanz() == r.AsSmallGanz();
+    return true;
   }
-}
-
-// komma with komma for the operators whose IEEE result is the language's.
-static bool fastKomma(BinOp op, double a, double b, Value& out) {
-  switch (op) {
-    case BinOp::Add:
-      out = Value::Komma(a + b);
-      return true;
-    case BinOp::Sub:
-      out = Value::Komma(a - b);
-      return true;
-    case BinOp::Mul:
-      out = Value::Komma(a * b);
-      return true;
-    case BinOp::Div:
-      if (b == 0) return false;
-      out = Value::Komma(a / b);
-      return true;
-    case BinOp::Lt:
-      out = BoolValue(a < b);
-      return true;
-    case BinOp::Gt:
-      out = BoolValue(a > b);
-      return true;
-    // NaN compares as "equal" in the three-way order, so <= and >= hold.
-    case BinOp::Le:
-      out = BoolValue(!(a > b));
-      return true;
-    case BinOp::Ge:
-      out = BoolValue(!(a < b));
-      return true;
-    case BinOp::Eq:
-      out = BoolValue(a == b);
-      return true;
-    case BinOp::Ne:
-      out = BoolValue(!(a == b));
-      return true;
-    default:
-      return false;
+  if (l.IsKomma() && r.IsKomma()) {
+    equal = l.AsKomma() == r.AsKomma();  // NaN equals nothing
+    return true;
   }
-}
-
-static std::string_view opText(BinOp op) {
-  switch (op) {
-    case BinOp::Sub:
-      return "-";
-    case BinOp::Mul:
-      return "*";
-    case BinOp::Div:
-      return "/";
-    case BinOp::Mod:
-      return "%";
-    case BinOp::Pow:
-      return "^";
-    case BinOp::Lt:
-      return "<";
-    case BinOp::Gt:
-      return ">";
-    case BinOp::Le:
-      return "<=";
-    case BinOp::Ge:
-      return ">=";
-    default:
-      return "";
-  }
+  return false;
 }
 
 EvalResult<Value> Interpreter::evalBinary(const parser::BinaryOp& e, Environment* env) {
@@ -199,34 +75,23 @@ EvalResult<Value> Interpreter::evalBinary(const parser::BinaryOp& e, Environment
   if (!right) return right;
   const Value l = *left;
   const Value r = *right;
-  const BinOp op = binOpOf(e.Op);
-  Value out;
-  if (l.IsSmallGanz() && r.IsSmallGanz() && fastGanz(op, l.AsSmallGanz(), r.AsSmallGanz(), out)) {
-    return out;
-  }
-  if (l.IsKomma() && r.IsKomma() && fastKomma(op, l.AsKomma(), r.AsKomma(), out)) return out;
-  switch (op) {
-    case BinOp::Add:
-      return AtPos(ApplyPlus(l, r), e.Pos());
-    case BinOp::Sub:
-    case BinOp::Mul:
-    case BinOp::Div:
-    case BinOp::Mod:
-    case BinOp::Pow:
-      return AtPos(ApplyArithmetic(opText(op), l, r), e.Pos());
-    case BinOp::IntDiv:
-      return AtPos(NumDivGanz(l, r), e.Pos());
+  const DecodedOp op = decodeOp(e.Op);
+  switch (op.kind) {
+    case BinOp::Number:
+      if (IsOrdering(op.num) && l.Kind() == ValueKind::Instance) {
+        return applyComparisonWithMagic(op.num, l, r, e.Pos());
+      }
+      return AtPos(ApplyBinaryInline(op.num, l, r), e.Pos());
     case BinOp::Eq:
     case BinOp::Ne: {
-      auto eq = valuesEqualWithMagic(l, r, e.Pos());
-      if (!eq) return std::move(eq).error();
-      return BoolValue(op == BinOp::Eq ? *eq : !*eq);
+      bool equal;
+      if (!fastEqual(l, r, equal)) {
+        auto eq = valuesEqualWithMagic(l, r, e.Pos());
+        if (!eq) return std::move(eq).error();
+        equal = *eq;
+      }
+      return BoolValue(op.kind == BinOp::Eq ? equal : !equal);
     }
-    case BinOp::Lt:
-    case BinOp::Gt:
-    case BinOp::Le:
-    case BinOp::Ge:
-      return applyComparisonWithMagic(opText(op), l, r, e.Pos());
     case BinOp::Unknown:
       break;
   }
@@ -292,19 +157,19 @@ EvalResult<bool> Interpreter::valuesEqualWithMagic(const Value& l, const Value& 
   return ValuesEqual(l, r);
 }
 
-EvalResult<Value> Interpreter::applyComparisonWithMagic(std::string_view op, const Value& l,
+EvalResult<Value> Interpreter::applyComparisonWithMagic(NumOp op, const Value& l,
                                                         const Value& r,
                                                         const lexer::Position& pos) {
   if (auto c = magicMethod(l, "vergleicht_mit")) {
     auto cmp = callCompareMagic(*c, r, pos);
     if (!cmp) return std::move(cmp).error();
     const int v = *cmp;
-    if (op == "<") return BoolValue(v < 0);
-    if (op == ">") return BoolValue(v > 0);
-    if (op == "<=") return BoolValue(v <= 0);
+    if (op == NumOp::Less) return BoolValue(v < 0);
+    if (op == NumOp::Greater) return BoolValue(v > 0);
+    if (op == NumOp::LessEq) return BoolValue(v <= 0);
     return BoolValue(v >= 0);
   }
-  return AtPos(ApplyComparison(op, l, r), pos);
+  return AtPos(ApplyBinaryInline(op, l, r), pos);
 }
 
 }  // namespace brumo::runtime

@@ -2,10 +2,13 @@
 // that only pass them by pointer or reference.
 #pragma once
 
+#include <cstdint>
+
 namespace brumo::runtime {
 
 struct Value;
 enum class ValueKind : unsigned char;
+enum class NumOp : uint8_t;
 class Interpreter;
 class Environment;
 class EvalError;

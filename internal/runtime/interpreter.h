@@ -200,7 +200,7 @@ class Interpreter {
 
   // Operators with the magic methods of classes.
   EvalResult<bool> valuesEqualWithMagic(const Value& l, const Value& r, const lexer::Position& pos);
-  EvalResult<Value> applyComparisonWithMagic(std::string_view op, const Value& l, const Value& r,
+  EvalResult<Value> applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
                                              const lexer::Position& pos);
   EvalResult<int> callCompareMagic(const BoundMethod& bm, const Value& other,
                                    const lexer::Position& pos);
