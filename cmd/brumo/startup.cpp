@@ -3,6 +3,7 @@
 
 #include "internal/lexer/token.h"
 #include "internal/runtime/numbers.h"
+#include "internal/stdlib/stdlib.h"
 
 namespace brumo::cmd {
 
@@ -11,6 +12,7 @@ void Startup() {
   runtime::InitNumbers();
   // The subsystems register their tables here as they arrive.
   lexer::InitKeywords();
+  stdlib::RegisterAll();
 }
 
 }  // namespace brumo::cmd

@@ -8,6 +8,7 @@
 #include "internal/runtime/eval_internal.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages_interp.h"
+#include "internal/runtime/module_api.h"
 
 namespace brumo::runtime {
 
@@ -166,6 +167,12 @@ EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> ar
       return CallBoundMethod(*callee.AsBoundMethod(), args, pos);
     case ValueKind::Builtin: {
       const Builtin* b = callee.AsBuiltin();
+      if (b->Member != nullptr) {
+        MemberCall call(*this, *b);
+        auto m = b->Member(call, args);
+        if (m) return std::move(*m);
+        return WrapBuiltinError(b->Name, pos, std::move(m).error());
+      }
       auto r = b->Fn(*this, args);
       if (r) return std::move(*r);
       if (pendingError) {

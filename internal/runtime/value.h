@@ -287,11 +287,19 @@ struct Function {
 // whether a script can catch it.
 using BuiltinFn = base::Result<Value> (*)(Interpreter& interp, std::span<const Value> args);
 
+// A module member (module_api.h): its arguments and the call's context to
+// a value or an error, which passes on unchanged when it is no plain error.
+class MemberCall;
+using MemberFn = base::Result<Value, EvalError> (*)(MemberCall& call, std::span<const Value> args);
+
 struct Builtin {
   std::string_view Name;  // "länge", or "modul.funktion"
-  BuiltinFn Fn = nullptr;
+  BuiltinFn Fn = nullptr;  // a built-in of the language; null for a module member
   // Data the function reads through its own Builtin (kept reachable here).
   Value Data;
+  MemberFn Member = nullptr;  // a module member; null for a built-in
+  // The member's module state: collector memory or static, reachable here.
+  void* State = nullptr;
 };
 
 struct Class {

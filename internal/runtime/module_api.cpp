@@ -1,0 +1,90 @@
+// Module records, member registration and the argument readers of the
+// standard library's modules.
+#include "internal/runtime/module_api.h"
+
+#include "internal/runtime/arith.h"
+#include "internal/runtime/environment.h"
+#include "internal/runtime/interpreter.h"
+
+namespace brumo::runtime {
+
+std::string_view MemberCall::Name() const { return self.Name; }
+
+std::string_view MemberCall::Member() const {
+  std::string_view n = self.Name;
+  size_t dot = n.find('.');
+  return dot == std::string_view::npos ? n : n.substr(dot + 1);
+}
+
+EvalResult<Value> MemberCall::Call(Value callee, std::span<const Value> args) const {
+  return interp.CallValue(callee, args, lexer::Position{});
+}
+
+const std::vector<std::string>& MemberCall::UserArgs() const { return interp.UserArgs(); }
+
+Module* NewStdlibModule(std::string_view name, std::string_view doc) {
+  auto* m = GcNew<Module>();
+  m->Name = name;
+  m->Path = CopyToHeap("<stdlib:" + std::string(name) + ">");
+  m->Env = NewEnvironment();
+  m->Doc = doc;
+  return m;
+}
+
+void DefineMember(Module* m, std::string_view name, Value v) {
+  m->Env->Define(name, v);
+  if (!m->HasExport(name)) m->Exports.push_back(name);
+}
+
+void DefineFunction(Module* m, std::string_view name, MemberFn fn, void* state) {
+  std::string full(m->Name);
+  full += '.';
+  full += name;
+  auto* b = GcNew<Builtin>();
+  b->Name = CopyToHeap(full);
+  b->Member = fn;
+  b->State = state;
+  DefineMember(m, name, Value::Object(ValueKind::Builtin, b));
+}
+
+base::Result<std::string_view> TextArg(const Value& v, std::string_view typeFormat,
+                                       std::string_view member) {
+  if (!v.IsString()) return Fail(typeFormat, member, TypeName(v));
+  return v.Text();
+}
+
+base::Result<List*> ListArg(const Value& v, std::string_view typeFormat, std::string_view member) {
+  if (!v.IsList()) return Fail(typeFormat, member, TypeName(v));
+  return v.AsList();
+}
+
+base::Result<Map*> MapArg(const Value& v, std::string_view typeFormat, std::string_view member) {
+  if (!v.IsMap()) return Fail(typeFormat, member, TypeName(v));
+  return v.AsMap();
+}
+
+base::Result<bool> BoolArg(const Value& v, std::string_view typeFormat, std::string_view member) {
+  if (!v.IsBool()) return Fail(typeFormat, member, TypeName(v));
+  return v.AsBool();
+}
+
+std::optional<int64_t> GanzInt64(const Value& v) {
+  if (v.IsSmallGanz()) return v.AsSmallGanz();
+  return std::nullopt;
+}
+
+base::Result<int64_t> Int64Arg(const Value& v, std::string_view typeFormat,
+                               std::string_view rangeFormat, std::string_view member) {
+  if (!v.IsGanz()) return Fail(typeFormat, member, TypeName(v));
+  if (!v.IsSmallGanz()) return Fail(rangeFormat, member);
+  return v.AsSmallGanz();
+}
+
+base::Result<double> NumberArg(const Value& v, std::string_view typeFormat,
+                               std::string_view member) {
+  std::optional<double> d = AsFloat(v);
+  if (!d) return Fail(typeFormat, member, TypeName(v));
+  return *d;
+}
+
+}  // namespace brumo::runtime

@@ -1,0 +1,103 @@
+// The one header a standard-library module includes: the values with their
+// constructors and shared operations, the registration of a module's
+// members, the argument readers behind the shared message forms, and the
+// call back into script functions. Nothing here depends on which engine
+// runs the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/base/format.h"
+#include "internal/base/result.h"
+#include "internal/runtime/errors.h"
+#include "internal/runtime/heap.h"
+#include "internal/runtime/module_registry.h"
+#include "internal/runtime/numbers.h"
+#include "internal/runtime/text.h"
+#include "internal/runtime/value.h"
+
+namespace brumo::runtime {
+
+// One call of a module member: the interpreter the module was built for and
+// the member's own record (its full name and its module's private state).
+class MemberCall {
+ public:
+  MemberCall(Interpreter& interp, const Builtin& self) : interp(interp), self(self) {}
+
+  Interpreter& Interp() const { return interp; }
+  // "liste.länge"
+  std::string_view Name() const;
+  // "länge": the part after the module name.
+  std::string_view Member() const;
+  // The private state the builder gave DefineFunction, as its own type.
+  template <class T>
+  T* State() const;
+
+  // Calls a script function, bound method or built-in with `args`, without
+  // a call position. Its error comes back unchanged: return it as it is so
+  // that a runtime error keeps its trace and a thrown value stays thrown.
+  EvalResult<Value> Call(Value callee, std::span<const Value> args) const;
+  // The program's own command-line arguments.
+  const std::vector<std::string>& UserArgs() const;
+
+ private:
+  Interpreter& interp;
+  const Builtin& self;
+};
+
+// A member function (MemberFn, value.h): its evaluated arguments (spreads
+// already expanded) to a value or an error. A plain error (base::Error)
+// becomes a catchable runtime error at the call; any other EvalError passes
+// on unchanged.
+
+// A new module record for a builder: an environment without parent, Path
+// "<stdlib:" + name + ">", no exports yet, and its doc text. `name` and
+// `doc` must outlive the run (string literals do).
+Module* NewStdlibModule(std::string_view name, std::string_view doc);
+// Defines `name` in the module's environment (first place kept, last value
+// wins) and exports it. For constants.
+void DefineMember(Module* m, std::string_view name, Value v);
+// A Builtin named "<module>.<name>" calling `fn`, defined with DefineMember.
+// `state` is handed to every call through MemberCall::State; it must be
+// collector memory (GcNew) or static, so that it lives as long as the module.
+void DefineFunction(Module* m, std::string_view name, MemberFn fn, void* state = nullptr);
+
+// A plain error with `format` filled in; the usual way to complain.
+template <class... Args>
+base::Error Fail(std::string_view format, const Args&... args) {
+  return base::Error(base::Format(format, args...));
+}
+
+// Argument readers. Each produces the module's own complaint: `typeFormat`
+// is filled with (member, type word of the value), `rangeFormat` with
+// (member). Use them after the argument count is checked, left to right.
+base::Result<std::string_view> TextArg(const Value& v, std::string_view typeFormat,
+                                       std::string_view member);
+base::Result<List*> ListArg(const Value& v, std::string_view typeFormat, std::string_view member);
+base::Result<Map*> MapArg(const Value& v, std::string_view typeFormat, std::string_view member);
+base::Result<bool> BoolArg(const Value& v, std::string_view typeFormat, std::string_view member);
+// A ganz used as a machine number: within the signed 64-bit range, else
+// `rangeFormat`; a value of another kind gives `typeFormat`.
+base::Result<int64_t> Int64Arg(const Value& v, std::string_view typeFormat,
+                               std::string_view rangeFormat, std::string_view member);
+// A ganz, komma or dezimal as the nearest double, else `typeFormat`.
+base::Result<double> NumberArg(const Value& v, std::string_view typeFormat,
+                               std::string_view member);
+
+// The 64-bit value of a ganz, or nullopt for a ganz outside that range and
+// for every other value.
+std::optional<int64_t> GanzInt64(const Value& v);
+
+// ---- inline definitions ----
+
+template <class T>
+T* MemberCall::State() const {
+  return static_cast<T*>(self.State);
+}
+
+}  // namespace brumo::runtime

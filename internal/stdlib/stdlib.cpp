@@ -1,0 +1,13 @@
+// Registration of the built-in modules. Each module folder offers
+// `Build(runtime::Interpreter&)` in the header named after the module.
+#include "internal/stdlib/stdlib.h"
+
+#include "internal/runtime/module_registry.h"
+
+namespace brumo::stdlib {
+
+void RegisterAll() {
+  // The order has no effect; new modules go in the place of their list.
+}
+
+}  // namespace brumo::stdlib
