@@ -3,6 +3,7 @@
 #include "internal/runtime/module_api.h"
 
 #include "internal/runtime/arith.h"
+#include "internal/runtime/dezimal.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/interpreter.h"
 
@@ -21,6 +22,11 @@ EvalResult<Value> MemberCall::Call(Value callee, std::span<const Value> args) co
 }
 
 const std::vector<std::string>& MemberCall::UserArgs() const { return interp.UserArgs(); }
+
+CachedRegex MemberCall::RegexCompile(std::string_view pattern) const {
+  const Interpreter::CompiledRegex& entry = interp.RegexCompile(pattern);
+  return CachedRegex{entry.Regex.get(), entry.Error};
+}
 
 Module* NewStdlibModule(std::string_view name, std::string_view doc) {
   auto* m = GcNew<Module>();
@@ -85,6 +91,28 @@ base::Result<double> NumberArg(const Value& v, std::string_view typeFormat,
   std::optional<double> d = AsFloat(v);
   if (!d) return Fail(typeFormat, member, TypeName(v));
   return *d;
+}
+
+std::optional<Value> ParseGanzText(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  // ParseGanzRaw would take a base prefix; outside text is plain decimal.
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::optional<Value> v = ParseGanzRaw(text);
+  if (!v || !negative) return v;
+  return NegateNumber(*v);
+}
+
+base::Result<double, std::string> ParseKommaText(std::string_view text) {
+  return ParseKommaRaw(text);
+}
+
+base::Result<Value, std::string> ParseDezimalText(std::string_view text) {
+  auto d = ParseDezimal(text);
+  if (!d) return d.error();
+  return NewDezimal(*d);
 }
 
 }  // namespace brumo::runtime

@@ -21,7 +21,19 @@
 #include "internal/runtime/text.h"
 #include "internal/runtime/value.h"
 
+namespace re2 {
+class RE2;
+}
+
 namespace brumo::runtime {
+
+// One pattern of the interpreter's regular-expression cache: the compiled
+// expression (RE2 syntax, leftmost-first), or null and the compiler's error.
+// Both live as long as the interpreter.
+struct CachedRegex {
+  const re2::RE2* Regex = nullptr;
+  std::string_view Error;
+};
 
 // One call of a module member: the interpreter the module was built for and
 // the member's own record (its full name and its module's private state).
@@ -44,6 +56,9 @@ class MemberCall {
   EvalResult<Value> Call(Value callee, std::span<const Value> args) const;
   // The program's own command-line arguments.
   const std::vector<std::string>& UserArgs() const;
+  // `pattern` from the interpreter's cache, compiled at its first use; a
+  // pattern that failed once fails again without compiling.
+  CachedRegex RegexCompile(std::string_view pattern) const;
 
  private:
   Interpreter& interp;
@@ -92,6 +107,18 @@ base::Result<double> NumberArg(const Value& v, std::string_view typeFormat,
 // The 64-bit value of a ganz, or nullopt for a ganz outside that range and
 // for every other value.
 std::optional<int64_t> GanzInt64(const Value& v);
+
+// Number readers for numbers in outside text (JSON, CSV). A base-10
+// integer with an optional leading "-", of any size; nullopt for anything
+// else (no blanks, no "+").
+std::optional<Value> ParseGanzText(std::string_view text);
+// Decimal notation with an optional exponent as the nearest double. Beyond
+// the largest finite double it fails with the reader's German description;
+// below the smallest subnormal it is zero.
+base::Result<double, std::string> ParseKommaText(std::string_view text);
+// An exact dezimal keeping the places written ("4.20" has two), or the
+// reader's German description.
+base::Result<Value, std::string> ParseDezimalText(std::string_view text);
 
 // ---- inline definitions ----
 
