@@ -2,10 +2,14 @@
 // standard library's modules.
 #include "internal/runtime/module_api.h"
 
+#include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/dezimal.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/interpreter.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace brumo::runtime {
 
@@ -113,6 +117,46 @@ base::Result<Value, std::string> ParseDezimalText(std::string_view text) {
   auto d = ParseDezimal(text);
   if (!d) return d.error();
   return NewDezimal(*d);
+}
+
+base::Result<void> CheckArgCount(std::span<const Value> args, size_t want,
+                                 std::string_view format, std::string_view member) {
+  if (args.size() != want) return Fail(format, member, want, args.size());
+  return {};
+}
+
+bool IsCallable(const Value& v) {
+  switch (v.Kind()) {
+    case ValueKind::Function:
+    case ValueKind::BoundMethod:
+    case ValueKind::Builtin:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<CallableParams> ParamsOf(const Value& callee) {
+  const Function* fn = nullptr;
+  if (callee.Kind() == ValueKind::Function) fn = callee.AsFunction();
+  if (callee.Kind() == ValueKind::BoundMethod) fn = callee.AsBoundMethod()->Method;
+  if (fn == nullptr || fn->Params == nullptr) return std::nullopt;
+  CallableParams out;
+  out.Count = fn->Params->size();
+  for (const parser::FunctionParam& p : *fn->Params) {
+    if (p.IsRest || p.Pattern != nullptr || p.Default != nullptr) out.AllPlain = false;
+  }
+  return out;
+}
+
+std::optional<Value> KommaToDezimal(double d) {
+  if (!std::isfinite(d)) return std::nullopt;
+  // The shortest digits that read back as `d`; 32 bytes hold every double.
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  auto r = ParseDezimal(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+  if (!r) return std::nullopt;
+  return NewDezimal(*r);
 }
 
 }  // namespace brumo::runtime

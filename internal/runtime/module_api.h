@@ -14,6 +14,7 @@
 
 #include "internal/base/format.h"
 #include "internal/base/result.h"
+#include "internal/runtime/arith.h"
 #include "internal/runtime/errors.h"
 #include "internal/runtime/heap.h"
 #include "internal/runtime/module_registry.h"
@@ -119,6 +120,30 @@ base::Result<double, std::string> ParseKommaText(std::string_view text);
 // An exact dezimal keeping the places written ("4.20" has two), or the
 // reader's German description.
 base::Result<Value, std::string> ParseDezimalText(std::string_view text);
+
+// Exactly `want` arguments, else `format` filled with (member, want, given
+// count): the usual "<modul>.%s erwartet %d Argument(e), bekam %d".
+base::Result<void> CheckArgCount(std::span<const Value> args, size_t want,
+                                 std::string_view format, std::string_view member);
+
+// A user function, a bound method or a built-in function (module members
+// included); classes are not callables here.
+bool IsCallable(const Value& v);
+
+// The parameters a script function or bound method declares (a bound
+// method's own, without the instance).
+struct CallableParams {
+  size_t Count = 0;
+  // No parameter is a rest parameter, a pattern or has a default value.
+  bool AllPlain = true;
+};
+// nullopt for a built-in function and for any other value.
+std::optional<CallableParams> ParamsOf(const Value& callee);
+
+// A komma as the shortest dezimal that reads back as the same double
+// (0.1 gives 0.1, not its binary expansion); nullopt for NaN and the
+// infinities, which have no decimal form.
+std::optional<Value> KommaToDezimal(double d);
 
 // ---- inline definitions ----
 
