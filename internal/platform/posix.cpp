@@ -1,6 +1,8 @@
 // POSIX implementation of the platform layer.
 #include "internal/platform/platform.h"
 
+#include "internal/platform/path_rules.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -51,35 +53,7 @@ static void writeAll(int fd, std::string_view bytes) {
 void WriteStdout(std::string_view bytes) { writeAll(1, bytes); }
 void WriteStderr(std::string_view bytes) { writeAll(2, bytes); }
 
-std::string CleanPath(const std::string& path) {
-  if (path.empty()) return ".";
-  const bool rooted = path[0] == '/';
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    std::string part = path.substr(i, j - i);
-    i = j + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (!rooted) {
-        parts.push_back(part);
-      }
-      continue;
-    }
-    parts.push_back(std::move(part));
-  }
-  std::string out = rooted ? "/" : "";
-  for (size_t k = 0; k < parts.size(); k++) {
-    if (k > 0) out += '/';
-    out += parts[k];
-  }
-  if (out.empty()) return ".";
-  return out;
-}
+std::string CleanPath(const std::string& path) { return PosixPathRules().Clean(path); }
 
 base::Result<std::string> AbsolutePath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return CleanPath(path);

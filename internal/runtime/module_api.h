@@ -83,6 +83,16 @@ void DefineMember(Module* m, std::string_view name, Value v);
 // collector memory (GcNew) or static, so that it lives as long as the module.
 void DefineFunction(Module* m, std::string_view name, MemberFn fn, void* state = nullptr);
 
+// Adapts a member that fails only with plain errors (a base::Result<Value>
+// function, which can `return Fail(...)` and pass on an argument reader's
+// error directly) to MemberFn: DefineFunction(m, "x", PlainMember<x>).
+template <base::Result<Value> (*Fn)(MemberCall&, std::span<const Value>)>
+EvalResult<Value> PlainMember(MemberCall& call, std::span<const Value> args) {
+  base::Result<Value> r = Fn(call, args);
+  if (!r) return EvalError(std::move(r).error());
+  return *r;
+}
+
 // A plain error with `format` filled in; the usual way to complain.
 template <class... Args>
 base::Error Fail(std::string_view format, const Args&... args) {

@@ -3,11 +3,13 @@
 #include "internal/stdlib/stdlib.h"
 
 #include "internal/runtime/module_registry.h"
+#include "internal/stdlib/pfad/pfad.h"
 
 namespace brumo::stdlib {
 
 void RegisterAll() {
   // The order has no effect; new modules go in the place of their list.
+  runtime::RegisterStdlibModule("pfad", pfad::Build);
 }
 
 }  // namespace brumo::stdlib
