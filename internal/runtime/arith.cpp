@@ -3,10 +3,10 @@
 #include "internal/runtime/arith.h"
 
 #include "internal/base/format.h"
+#include "internal/numbers/dezimal.h"
+#include "internal/numbers/mpz.h"
 #include "internal/parser/ast.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/messages_numbers.h"
-#include "internal/runtime/numbers_internal.h"
 
 #include <gmp.h>
 
@@ -15,6 +15,8 @@
 #include <string>
 
 namespace brumo::runtime {
+
+using namespace numbers;
 
 static NumberError fail(std::string message) { return NumberError{std::move(message), false}; }
 static NumberError catchable(std::string_view message) {

@@ -4,15 +4,17 @@
 
 #include "internal/base/format.h"
 #include "internal/base/utf8.h"
+#include "internal/numbers/mpz.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/eval_internal.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
-#include "internal/runtime/numbers_internal.h"
 #include "internal/runtime/text.h"
 
 namespace brumo::runtime {
+
+using namespace numbers;
 
 namespace imsg = msg::interp;
 

@@ -2,12 +2,12 @@
 // rounding, and the tolerant comparison.
 #include "internal/base/format.h"
 #include "internal/base/quote.h"
+#include "internal/numbers/dezimal.h"
+#include "internal/numbers/mpz.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/builtins.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
-#include "internal/runtime/numbers_internal.h"
 
 #include <cctype>
 #include <cerrno>
@@ -17,6 +17,8 @@
 #include <cstdlib>
 
 namespace brumo::runtime {
+
+using namespace numbers;
 
 namespace imsg = msg::interp;
 

@@ -9,7 +9,7 @@
 
 #include "internal/base/result.h"
 #include "internal/lexer/token.h"
-#include "internal/runtime/heap.h"
+#include "internal/platform/heap.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::runtime {

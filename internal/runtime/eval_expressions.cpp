@@ -1,9 +1,9 @@
 // Evaluation of expressions: literals, names, logical operators, unary
 // operators, assignments, member access, indexes and slices.
 #include "internal/base/utf8.h"
+#include "internal/numbers/dezimal.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/eval_internal.h"
 #include "internal/runtime/index.h"
 #include "internal/runtime/interpreter.h"
@@ -12,6 +12,8 @@
 #include "internal/runtime/numbers.h"
 
 namespace brumo::runtime {
+
+using namespace numbers;
 
 namespace imsg = msg::interp;
 using parser::As;

@@ -1,15 +1,17 @@
 // Binary operators: the arithmetic and comparison of the number layer with
 // inline fast paths for small numbers, and equality and ordering through the
 // magic methods gleicht and vergleicht_mit of classes.
+#include "internal/numbers/dezimal.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/eval_internal.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
 
 namespace brumo::runtime {
+
+using namespace numbers;
 
 namespace imsg = msg::interp;
 
@@ -29,24 +31,38 @@ static DecodedOp decodeOp(const std::string& op) {
   switch (op.size()) {
     case 1:
       switch (op[0]) {
-        case '+': return number(NumOp::Add);
-        case '-': return number(NumOp::Sub);
-        case '*': return number(NumOp::Mul);
-        case '/': return number(NumOp::Div);
-        case '%': return number(NumOp::Mod);
-        case '^': return number(NumOp::Pow);
-        case '<': return number(NumOp::Less);
-        case '>': return number(NumOp::Greater);
-        default: return unknown;
+        case '+':
+          return number(NumOp::Add);
+        case '-':
+          return number(NumOp::Sub);
+        case '*':
+          return number(NumOp::Mul);
+        case '/':
+          return number(NumOp::Div);
+        case '%':
+          return number(NumOp::Mod);
+        case '^':
+          return number(NumOp::Pow);
+        case '<':
+          return number(NumOp::Less);
+        case '>':
+          return number(NumOp::Greater);
+        default:
+          return unknown;
       }
     case 2:
       if (op[1] != '=') return unknown;
       switch (op[0]) {
-        case '=': return {BinOp::Eq, NumOp::Add};
-        case '!': return {BinOp::Ne, NumOp::Add};
-        case '<': return number(NumOp::LessEq);
-        case '>': return number(NumOp::GreaterEq);
-        default: return unknown;
+        case '=':
+          return {BinOp::Eq, NumOp::Add};
+        case '!':
+          return {BinOp::Ne, NumOp::Add};
+        case '<':
+          return number(NumOp::LessEq);
+        case '>':
+          return number(NumOp::GreaterEq);
+        default:
+          return unknown;
       }
     case 3:
       return op == "div" ? number(NumOp::DivGanz) : unknown;
@@ -157,8 +173,7 @@ EvalResult<bool> Interpreter::valuesEqualWithMagic(const Value& l, const Value& 
   return ValuesEqual(l, r);
 }
 
-EvalResult<Value> Interpreter::applyComparisonWithMagic(NumOp op, const Value& l,
-                                                        const Value& r,
+EvalResult<Value> Interpreter::applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
                                                         const lexer::Position& pos) {
   if (auto c = magicMethod(l, "vergleicht_mit")) {
     auto cmp = callCompareMagic(*c, r, pos);

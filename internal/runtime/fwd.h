@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+namespace brumo::numbers {
+struct BigGanz;
+struct Dezimal;
+struct Geld;
+}  // namespace brumo::numbers
+
 namespace brumo::runtime {
 
 struct Value;
@@ -15,9 +21,9 @@ class EvalError;
 struct RuntimeError;
 struct StackFrame;
 
-struct BigGanz;
-struct Dezimal;
-struct Geld;
+using numbers::BigGanz;
+using numbers::Dezimal;
+using numbers::Geld;
 struct String;
 struct List;
 class Map;

@@ -1,13 +1,15 @@
 // geld: money arithmetic and ordering. Currencies stay apart, komma is
 // never a factor, and a plain number only scales an amount.
 #include "internal/base/format.h"
+#include "internal/numbers/dezimal.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/messages_numbers.h"
 
 #include <string>
 
 namespace brumo::runtime {
+
+using namespace numbers;
 
 static NumberError fail(std::string message) { return NumberError{std::move(message), false}; }
 

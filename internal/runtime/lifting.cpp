@@ -3,13 +3,13 @@
 // succeeds, and the result is cached in the function value.
 #include "internal/runtime/lifting.h"
 
+#include "internal/numbers/mpz.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/eval_internal.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
-#include "internal/runtime/numbers_internal.h"
 
 #include <map>
 #include <set>
@@ -17,6 +17,8 @@
 #include <unordered_map>
 
 namespace brumo::runtime {
+
+using namespace numbers;
 
 namespace imsg = msg::interp;
 using zahltyp::Kind;

@@ -1,9 +1,20 @@
 // The texts of number arithmetic, money arithmetic and number literals.
 #pragma once
 
+#include "internal/numbers/messages.h"
+
 #include <string_view>
 
 namespace brumo::runtime::msg {
+
+// The number core's own texts, named here too for the value-level operators.
+using numbers::msg::DezimalExponentRange;
+using numbers::msg::DivisionByZero;
+using numbers::msg::ModuloByZero;
+using numbers::msg::PowNegativeBaseFraction;
+using numbers::msg::ReadEmpty;
+using numbers::msg::ReadInvalidSyntax;
+using numbers::msg::ResultTooBig;
 
 inline constexpr std::string_view InvalidGanzLiteral = "ungültige Ganzzahl %q";
 inline constexpr std::string_view InvalidDezimalLiteral = "ungültige Dezimal-Zahl %q: %v";
@@ -15,8 +26,6 @@ inline constexpr std::string_view ExpectsNumbers = "%s erwartet Zahlen, bekam %s
 inline constexpr std::string_view KommaDezimalMix =
     "%s und %s können nicht direkt mit %q kombiniert werden — nutze als_dezimal(...) oder "
     "als_komma(...) für eine explizite Umwandlung";
-inline constexpr std::string_view DivisionByZero = "Division durch Null";
-inline constexpr std::string_view ModuloByZero = "Modulo durch Null";
 inline constexpr std::string_view ModuloKinds =
     "%% nur zwischen gleichen Zahl-Typen erlaubt — bekam %s und %s";
 inline constexpr std::string_view DivLeft = "div erwartet ganz auf der linken Seite, bekam %s";
@@ -33,7 +42,6 @@ inline constexpr std::string_view CompareNumbersInternal = "interner Fehler in c
 inline constexpr std::string_view UnknownNumberOperator =
     "interner Fehler: unbekannter Operator %q";
 inline constexpr std::string_view NegationSubject = "Negation";
-inline constexpr std::string_view GmpOutOfMemory = "interner Fehler: kein Speicher mehr\n";
 inline constexpr std::string_view Verengung =
     "Variable ist %s; ein %s-Wert würde Genauigkeit verlieren. Schreibe den Slot als %s (bei der "
     "ersten Zuweisung) oder wandle bewusst um";
@@ -41,19 +49,11 @@ inline constexpr std::string_view Wand =
     "Variable ist %s; %s und %s sind verschiedene Zahlenfamilien (exakt gegen IEEE-Gleitkomma) "
     "und vermischen sich nicht";
 
-// Results that would not fit in memory, and decimal powers without a value.
-inline constexpr std::string_view ResultTooBig =
-    "Zahl zu groß: das Ergebnis passt nicht in den Speicher";
+// Results that would not fit in memory.
 inline constexpr std::string_view TextTooBig =
     "Text zu groß: das Ergebnis passt nicht in den Speicher";
-inline constexpr std::string_view DezimalExponentRange =
-    "dezimal-Ergebnis außerhalb des darstellbaren Bereichs (Exponent jenseits von 32 Bit)";
-inline constexpr std::string_view PowNegativeBaseFraction =
-    "dezimal-Potenz nicht definiert: negative Basis mit gebrochenem Exponenten";
 
-// Reader failures that follow ": " in the literal messages.
-inline constexpr std::string_view ReadEmpty = "leerer Text";
-inline constexpr std::string_view ReadInvalidSyntax = "ungültige Schreibweise";
+// Reader failures that follow ": " in the literal messages (more in numbers).
 inline constexpr std::string_view ReadOutOfRange = "Wert außerhalb des komma-Bereichs";
 
 // Money.

@@ -2,9 +2,9 @@
 // standard library's modules.
 #include "internal/runtime/module_api.h"
 
+#include "internal/numbers/dezimal.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/interpreter.h"
 
@@ -12,6 +12,8 @@
 #include <cmath>
 
 namespace brumo::runtime {
+
+using namespace numbers;
 
 std::string_view MemberCall::Name() const { return self.Name; }
 
@@ -119,8 +121,8 @@ base::Result<Value, std::string> ParseDezimalText(std::string_view text) {
   return NewDezimal(*d);
 }
 
-base::Result<void> CheckArgCount(std::span<const Value> args, size_t want,
-                                 std::string_view format, std::string_view member) {
+base::Result<void> CheckArgCount(std::span<const Value> args, size_t want, std::string_view format,
+                                 std::string_view member) {
   if (args.size() != want) return Fail(format, member, want, args.size());
   return {};
 }

@@ -14,9 +14,9 @@
 
 #include "internal/base/format.h"
 #include "internal/base/result.h"
+#include "internal/platform/heap.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/errors.h"
-#include "internal/runtime/heap.h"
 #include "internal/runtime/module_registry.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"

@@ -1,13 +1,15 @@
 // Micro-benchmarks of number arithmetic and comparison: the inline paths on
 // small ganz and komma against the object paths of big ganz and dezimal.
+#include "internal/numbers/dezimal.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/value.h"
 
 #include <benchmark/benchmark.h>
 
 namespace brumo::runtime {
+
+using namespace numbers;
 namespace {
 
 Value bigGanz() {

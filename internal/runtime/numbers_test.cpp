@@ -1,9 +1,9 @@
 // Number texts, the kind matrix of the operators, money rules, checks,
 // reassignment and literals, seen through values and their texts.
 #include "internal/runtime/numbers.h"
+#include "internal/numbers/dezimal.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/dezimal.h"
 #include "internal/runtime/value.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <string>
 
 namespace brumo::runtime {
+
+using namespace numbers;
 namespace {
 
 // GMP must allocate from the collector before any test computes.

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "internal/base/result.h"
+#include "internal/platform/heap.h"
 #include "internal/runtime/fwd.h"
-#include "internal/runtime/heap.h"
 
 namespace brumo::parser {
 struct Block;
@@ -25,6 +25,15 @@ namespace brumo::runtime {
 
 class Interpreter;
 class Environment;
+
+// The collector's allocation helpers, named in the runtime's namespace since
+// every value record and every module allocates through them.
+using platform::FitsInMemory;
+using platform::GcAlloc;
+using platform::GcAllocAtomic;
+using platform::GcAllocator;
+using platform::GcFree;
+using platform::GcNew;
 
 // The 21 kinds of script values. The order is not shown to users.
 enum class ValueKind : uint8_t {
@@ -293,7 +302,7 @@ class MemberCall;
 using MemberFn = base::Result<Value, EvalError> (*)(MemberCall& call, std::span<const Value> args);
 
 struct Builtin {
-  std::string_view Name;  // "länge", or "modul.funktion"
+  std::string_view Name;   // "länge", or "modul.funktion"
   BuiltinFn Fn = nullptr;  // a built-in of the language; null for a module member
   // Data the function reads through its own Builtin (kept reachable here).
   Value Data;

@@ -1,8 +1,8 @@
 // ganz: GMP on collector memory, big-integer objects and their text.
-#include "internal/runtime/heap.h"
-#include "internal/runtime/messages_numbers.h"
-#include "internal/runtime/numbers.h"
-#include "internal/runtime/numbers_internal.h"
+#include "internal/numbers/messages.h"
+#include "internal/numbers/mpz.h"
+#include "internal/numbers/numbers.h"
+#include "internal/platform/heap.h"
 
 #define GC_THREADS
 #include <gc.h>
@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-namespace brumo::runtime {
+namespace brumo::numbers {
 
 static_assert(sizeof(MpzHeader) == sizeof(__mpz_struct));
 static_assert(offsetof(MpzHeader, Alloc) == offsetof(__mpz_struct, _mp_alloc));
@@ -30,7 +30,7 @@ static_assert(sizeof(long) == sizeof(int64_t), "mpz_*_si must cover int64");
 }
 
 // Limbs hold no pointers, so the collector need not scan them.
-static void* gmpAlloc(size_t size) { return GcAllocAtomic(size); }
+static void* gmpAlloc(size_t size) { return platform::GcAllocAtomic(size); }
 
 static void* gmpRealloc(void* old, size_t, size_t size) {
   void* p = GC_REALLOC(old, size);
@@ -42,10 +42,8 @@ static void gmpFree(void* p, size_t) { GC_FREE(p); }
 
 void InitNumbers() { mp_set_memory_functions(gmpAlloc, gmpRealloc, gmpFree); }
 
-void* AllocNumberObject(size_t size) { return GcAlloc(size); }
-
 const BigGanz* MakeBigGanz(const MpzHeader& z) {
-  auto* g = static_cast<BigGanz*>(AllocNumberObject(sizeof(BigGanz)));
+  auto* g = static_cast<BigGanz*>(platform::GcAlloc(sizeof(BigGanz)));
   g->Mpz = z;
   return g;
 }
@@ -80,4 +78,4 @@ std::string GanzText(const BigGanz& g) {
   return out;
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::numbers

@@ -1,5 +1,5 @@
-// The value layer's allocation helper on the Boehm collector.
-#include "internal/runtime/heap.h"
+// Allocation on the collector's heap, with the stress mode that shows missed roots.
+#include "internal/platform/heap.h"
 
 #include "internal/platform/platform.h"
 
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace brumo::runtime {
+namespace brumo::platform {
 
 // In the stress mode a full collection runs after this many allocations:
 // often enough that a missed root is freed within one small test program,
@@ -61,7 +61,7 @@ bool FitsInMemory(uint64_t bytes) {
   if (bytes < AlwaysFits) return true;
   // What is free now, not what the machine has in all: a request that only
   // fits in physical memory still ends in the kernel killing the process.
-  if (uint64_t available = platform::AvailableMemoryBytes(); available > 0) return bytes < available;
+  if (uint64_t available = AvailableMemoryBytes(); available > 0) return bytes < available;
   long pages = sysconf(_SC_PHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return true;
@@ -74,4 +74,4 @@ void GcFree(void* p) {
   (void)p;
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::platform

@@ -1,13 +1,12 @@
 // komma: IEEE doubles and their text form.
-#include "internal/runtime/numbers.h"
-#include "internal/runtime/numbers_internal.h"
+#include "internal/numbers/numbers.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-namespace brumo::runtime {
+namespace brumo::numbers {
 
 // Whole doubles up to this magnitude print as integers with ".0"; the bound
 // keeps the int64 round trip exact with room to spare.
@@ -102,4 +101,4 @@ double DecimalTextToDouble(std::string_view text, bool& overflow) {
   return negative ? -d : d;
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::numbers

@@ -1,27 +1,22 @@
-// Folder-private helpers of the number code: GMP views of the number objects
-// and collector allocation of number objects.
+// GMP views of the number objects, for the .cpp files that compute on GMP
+// integers themselves (the number core and the value-level arithmetic). It
+// brings in gmp.h, so include it from .cpp files only, never from a header.
 #pragma once
 
-#include "internal/runtime/numbers.h"
+#include "internal/numbers/numbers.h"
 
 #include <gmp.h>
 
 #include <cstdint>
 #include <string_view>
 
-namespace brumo::runtime {
+namespace brumo::numbers {
 
 inline mpz_srcptr Mpz(const MpzHeader& h) { return reinterpret_cast<mpz_srcptr>(&h); }
 inline mpz_ptr Mpz(MpzHeader& h) { return reinterpret_cast<mpz_ptr>(&h); }
 
 // The header of `z`, taken over: `z` must not be cleared or used afterwards.
 inline MpzHeader TakeMpz(mpz_ptr z) { return *reinterpret_cast<const MpzHeader*>(z); }
-
-// The largest number we agree to build, in bits (512 MiB of limbs). GMP
-// aborts the process when it runs out of memory, so every operation whose
-// result can grow without bound checks its size against this first.
-inline constexpr uint64_t MaxResultBits = uint64_t{1} << 32;
-inline constexpr double Log2Of10 = 3.3219280948873623;
 
 // An owned GMP integer for intermediate results; release() hands the limbs
 // over to a number object.
@@ -54,24 +49,10 @@ inline Dezimal DezimalView(mpz_srcptr z) {
   return d;
 }
 
-// The nearest double to a decimal text that is known to be well formed
-// ([sign] digits [. digits] [e [sign] digits]), ties to even, independent of
-// the C locale. Beyond the largest finite double it gives an infinity and sets
-// `overflow`; below the smallest subnormal it gives zero.
-double DecimalTextToDouble(std::string_view text, bool& overflow);
-
 // The nearest double to `z`, ties to even (mpz_get_d truncates).
 double MpzToDouble(mpz_srcptr z);
-
-// Zeroed, traced collector memory for one number object.
-void* AllocNumberObject(size_t size);
-
-// A new BigGanz taking over the limbs of `z`, which must not fit int64.
-const BigGanz* MakeBigGanz(const MpzHeader& z);
-// A new Dezimal taking over the limbs of the coefficient `c`.
-const Dezimal* MakeDezimalTaking(const MpzHeader& c, int32_t exponent);
 
 // True when `z` fits int64.
 inline bool FitsInt64(mpz_srcptr z) { return mpz_fits_slong_p(z) != 0; }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::numbers

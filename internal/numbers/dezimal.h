@@ -8,13 +8,13 @@
 #pragma once
 
 #include "internal/base/result.h"
-#include "internal/runtime/numbers.h"
+#include "internal/numbers/numbers.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace brumo::runtime {
+namespace brumo::numbers {
 
 // Places kept by every decimal division.
 inline constexpr int32_t DezimalDivisionPlaces = 16;
@@ -56,4 +56,4 @@ NumberResult<const Dezimal*> DezimalCeil(const Dezimal& a);
 NumberResult<const Dezimal*> DezimalFloor(const Dezimal& a);
 NumberResult<const Dezimal*> DezimalTrunc(const Dezimal& a);
 
-}  // namespace brumo::runtime
+}  // namespace brumo::numbers

@@ -1,8 +1,8 @@
 // dezimal powers: the whole part of the exponent exactly, a fractional rest
 // through fixed-point logarithm and exponential.
-#include "internal/runtime/dezimal.h"
-#include "internal/runtime/messages_numbers.h"
-#include "internal/runtime/numbers_internal.h"
+#include "internal/numbers/dezimal.h"
+#include "internal/numbers/messages.h"
+#include "internal/numbers/mpz.h"
 
 #include <gmp.h>
 
@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-namespace brumo::runtime {
+namespace brumo::numbers {
 
 // Extra digits carried through the logarithm and exponential so that the
 // places asked for are right after the rounding of every series step.
@@ -267,4 +267,4 @@ NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& expo
   return DezimalMul(*power, **factor);
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::numbers

@@ -1,8 +1,9 @@
 // dezimal: exact decimals (GMP coefficient, int32 exponent), their
 // arithmetic, reading and texts, and the texts of money amounts.
-#include "internal/runtime/dezimal.h"
-#include "internal/runtime/messages_numbers.h"
-#include "internal/runtime/numbers_internal.h"
+#include "internal/numbers/dezimal.h"
+#include "internal/numbers/messages.h"
+#include "internal/numbers/mpz.h"
+#include "internal/platform/heap.h"
 
 #include <gmp.h>
 
@@ -12,7 +13,7 @@
 #include <limits>
 #include <string>
 
-namespace brumo::runtime {
+namespace brumo::numbers {
 
 static NumberError tooBig() { return NumberError{std::string(msg::ResultTooBig), true}; }
 static NumberError exponentRange() {
@@ -24,7 +25,7 @@ static bool fitsInt32(int64_t e) {
 }
 
 const Dezimal* MakeDezimalTaking(const MpzHeader& c, int32_t exponent) {
-  auto* d = static_cast<Dezimal*>(AllocNumberObject(sizeof(Dezimal)));
+  auto* d = static_cast<Dezimal*>(platform::GcAlloc(sizeof(Dezimal)));
   d->Coefficient = c;
   d->Exponent = exponent;
   return d;
@@ -331,10 +332,10 @@ NumberResult<const Dezimal*> DezimalTrunc(const Dezimal& a) { return whole(a, To
 // ---- Texts ----------------------------------------------------------------
 
 const Geld* MakeGeld(const Dezimal* betrag, std::string_view waehrung) {
-  auto* g = static_cast<Geld*>(AllocNumberObject(sizeof(Geld)));
+  auto* g = static_cast<Geld*>(platform::GcAlloc(sizeof(Geld)));
   char* bytes = nullptr;
   if (!waehrung.empty()) {
-    bytes = static_cast<char*>(AllocNumberObject(waehrung.size()));
+    bytes = static_cast<char*>(platform::GcAlloc(waehrung.size()));
     std::memcpy(bytes, waehrung.data(), waehrung.size());
   }
   g->Betrag = betrag;
@@ -393,4 +394,4 @@ std::string GeldText(const Geld& g) {
   return out;
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::numbers

@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-namespace brumo::runtime {
+namespace brumo::platform {
 
 // Traced memory: the collector scans it for pointers. Zero-filled. Under
 // the stress mode (BRUMO_GC_STRESS=1, read at the first allocation) every
@@ -51,4 +51,4 @@ struct GcAllocator {
   }
 };
 
-}  // namespace brumo::runtime
+}  // namespace brumo::platform
