@@ -23,6 +23,12 @@ class [[nodiscard]] Result {
   Result(U&& value) : data(std::in_place_index<0>, std::forward<U>(value)) {}
   Result(const E& error) : data(std::in_place_index<1>, error) {}
   Result(E&& error) : data(std::in_place_index<1>, std::move(error)) {}
+  // A plain Error into a result whose error type wraps it (the
+  // interpreter's EvalError), so `return base::Error(...)` works there too.
+  template <class F = E, std::enable_if_t<!std::is_same_v<F, Error> &&
+                                              std::is_constructible_v<F, const Error&>,
+                                          int> = 0>
+  Result(const Error& error) : data(std::in_place_index<1>, F(error)) {}
 
   explicit operator bool() const { return data.index() == 0; }
   bool ok() const { return data.index() == 0; }
@@ -51,6 +57,10 @@ class [[nodiscard]] Result<void, E> {
   Result() = default;
   Result(const E& error) : err(error), failed(true) {}
   Result(E&& error) : err(std::move(error)), failed(true) {}
+  template <class F = E, std::enable_if_t<!std::is_same_v<F, Error> &&
+                                              std::is_constructible_v<F, const Error&>,
+                                          int> = 0>
+  Result(const Error& error) : err(F(error)), failed(true) {}
 
   explicit operator bool() const { return !failed; }
   bool ok() const { return !failed; }
