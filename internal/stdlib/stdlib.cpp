@@ -3,12 +3,14 @@
 #include "internal/stdlib/stdlib.h"
 
 #include "internal/runtime/module_registry.h"
+#include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pfad/pfad.h"
 
 namespace brumo::stdlib {
 
 void RegisterAll() {
   // The order has no effect; new modules go in the place of their list.
+  runtime::RegisterStdlibModule("mathe", mathe::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
 }
 
