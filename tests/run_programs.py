@@ -10,6 +10,9 @@ A case is NAME.brm with, beside it, only the files it needs:
   NAME.stderr_re  instead of .stderr: a regular expression the whole of
                standard error must match (for texts of the platform)
   NAME.exit    expected exit code (default: 0)
+  NAME.scratch (empty) run in a fresh temporary folder holding a copy of
+               NAME.brm and, if present, of the fixture folder _NAME, so
+               the program may write files; the folder is removed after.
 Every case runs in its own folder, so file names in messages are relative.
 Files below a folder whose name starts with "_" are no cases: they are the
 module files that cases load (for example with --base-dir=_module).
@@ -19,8 +22,10 @@ import argparse
 import concurrent.futures
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 # Engine name -> how it changes the arguments of a `run` case.
@@ -59,11 +64,23 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
     if gc_stress:
         env["BRUMO_GC_STRESS"] = "1"
     stdin = read(brm.with_suffix(".stdin"), b"")
+    scratch = None
+    cwd = brm.parent
+    if brm.with_suffix(".scratch").exists():
+        scratch = tempfile.mkdtemp(prefix="brumo-case-")
+        cwd = Path(scratch)
+        shutil.copy(brm, cwd / brm.name)
+        fixture = brm.parent / ("_" + brm.stem)
+        if fixture.is_dir():
+            shutil.copytree(fixture, cwd / fixture.name, symlinks=True)
     try:
-        proc = subprocess.run([brumo] + args, cwd=brm.parent, input=stdin, capture_output=True,
+        proc = subprocess.run([brumo] + args, cwd=cwd, input=stdin, capture_output=True,
                               timeout=TIMEOUT_SECONDS, env=env)
     except subprocess.TimeoutExpired:
         return ["timed out after %d s" % TIMEOUT_SECONDS]
+    finally:
+        if scratch:
+            shutil.rmtree(scratch, ignore_errors=True)
     if update:
         write_expected(brm, proc)
         return []

@@ -7,6 +7,7 @@
 #include "internal/runtime/arith.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/interpreter.h"
+#include "internal/numbers/mpz.h"
 
 #include <charconv>
 #include <cmath>
@@ -78,6 +79,13 @@ base::Result<Map*> MapArg(const Value& v, std::string_view typeFormat, std::stri
 base::Result<bool> BoolArg(const Value& v, std::string_view typeFormat, std::string_view member) {
   if (!v.IsBool()) return Fail(typeFormat, member, TypeName(v));
   return v.AsBool();
+}
+
+Value NewGanzUint64(uint64_t n) {
+  if (n <= static_cast<uint64_t>(INT64_MAX)) return Value::SmallGanz(static_cast<int64_t>(n));
+  numbers::TempMpz z;
+  mpz_set_ui(z, n);
+  return NewGanz(z.release());
 }
 
 std::optional<int64_t> GanzInt64(const Value& v) {

@@ -115,6 +115,9 @@ base::Result<int64_t> Int64Arg(const Value& v, std::string_view typeFormat,
 base::Result<double> NumberArg(const Value& v, std::string_view typeFormat,
                                std::string_view member);
 
+// A ganz of the full unsigned value (sizes, counts, hashes).
+Value NewGanzUint64(uint64_t n);
+
 // The 64-bit value of a ganz, or nullopt for a ganz outside that range and
 // for every other value.
 std::optional<int64_t> GanzInt64(const Value& v);

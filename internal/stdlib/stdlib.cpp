@@ -4,6 +4,7 @@
 
 #include "internal/runtime/module_registry.h"
 #include "internal/stdlib/mathe/mathe.h"
+#include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
 
 namespace brumo::stdlib {
@@ -12,6 +13,7 @@ void RegisterAll() {
   // The order has no effect; new modules go in the place of their list.
   runtime::RegisterStdlibModule("mathe", mathe::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
+  runtime::RegisterStdlibModule("pack", pack::Build);
 }
 
 }  // namespace brumo::stdlib
