@@ -6,12 +6,14 @@
 #include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
+#include "internal/stdlib/zufall/zufall.h"
 
 namespace brumo::stdlib {
 
 void RegisterAll() {
   // The order has no effect; new modules go in the place of their list.
   runtime::RegisterStdlibModule("mathe", mathe::Build);
+  runtime::RegisterStdlibModule("zufall", zufall::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
   runtime::RegisterStdlibModule("pack", pack::Build);
 }
