@@ -3,6 +3,7 @@
 #include "internal/stdlib/stdlib.h"
 
 #include "internal/runtime/module_registry.h"
+#include "internal/stdlib/json/json.h"
 #include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
@@ -16,6 +17,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("zufall", zufall::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
   runtime::RegisterStdlibModule("pack", pack::Build);
+  runtime::RegisterStdlibModule("json", json::Build);
 }
 
 }  // namespace brumo::stdlib
