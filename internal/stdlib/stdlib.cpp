@@ -7,6 +7,7 @@
 #include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
+#include "internal/stdlib/wert/wert.h"
 #include "internal/stdlib/zufall/zufall.h"
 
 namespace brumo::stdlib {
@@ -16,6 +17,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("mathe", mathe::Build);
   runtime::RegisterStdlibModule("zufall", zufall::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
+  runtime::RegisterStdlibModule("wert", wert::Build);
   runtime::RegisterStdlibModule("pack", pack::Build);
   runtime::RegisterStdlibModule("json", json::Build);
 }
