@@ -4,6 +4,7 @@
 
 #include "internal/runtime/module_registry.h"
 #include "internal/stdlib/json/json.h"
+#include "internal/stdlib/liste/liste.h"
 #include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
@@ -16,6 +17,7 @@ void RegisterAll() {
   // The order has no effect; new modules go in the place of their list.
   runtime::RegisterStdlibModule("mathe", mathe::Build);
   runtime::RegisterStdlibModule("zufall", zufall::Build);
+  runtime::RegisterStdlibModule("liste", liste::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
   runtime::RegisterStdlibModule("wert", wert::Build);
   runtime::RegisterStdlibModule("pack", pack::Build);
