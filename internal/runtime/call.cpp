@@ -168,7 +168,7 @@ EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> ar
     case ValueKind::Builtin: {
       const Builtin* b = callee.AsBuiltin();
       if (b->Member != nullptr) {
-        MemberCall call(*this, *b);
+        MemberCall call(*this, *b, pos);
         auto m = b->Member(call, args);
         if (m) return std::move(*m);
         return WrapBuiltinError(b->Name, pos, std::move(m).error());

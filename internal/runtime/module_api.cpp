@@ -25,7 +25,7 @@ std::string_view MemberCall::Member() const {
 }
 
 EvalResult<Value> MemberCall::Call(Value callee, std::span<const Value> args) const {
-  return interp.CallValue(callee, args, lexer::Position{});
+  return interp.CallValue(callee, args, pos != nullptr ? *pos : lexer::Position{});
 }
 
 const std::vector<std::string>& MemberCall::UserArgs() const { return interp.UserArgs(); }

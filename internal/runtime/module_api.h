@@ -41,6 +41,11 @@ struct CachedRegex {
 class MemberCall {
  public:
   MemberCall(Interpreter& interp, const Builtin& self) : interp(interp), self(self) {}
+  // A call made at `pos`, which outlives the MemberCall: script functions
+  // that the member calls back get it as their call site, so their frames
+  // and argument-count errors point at the member's call.
+  MemberCall(Interpreter& interp, const Builtin& self, const lexer::Position& pos)
+      : interp(interp), self(self), pos(&pos) {}
 
   Interpreter& Interp() const { return interp; }
   // "liste.länge"
@@ -51,8 +56,8 @@ class MemberCall {
   template <class T>
   T* State() const;
 
-  // Calls a script function, bound method or built-in with `args`, without
-  // a call position. Its error comes back unchanged: return it as it is so
+  // Calls a script function, bound method or built-in with `args`, at the
+  // member's call position when the engine gave one. Its error comes back unchanged: return it as it is so
   // that a runtime error keeps its trace and a thrown value stays thrown.
   EvalResult<Value> Call(Value callee, std::span<const Value> args) const;
   // The program's own command-line arguments.
@@ -64,6 +69,7 @@ class MemberCall {
  private:
   Interpreter& interp;
   const Builtin& self;
+  const lexer::Position* pos = nullptr;
 };
 
 // A member function (MemberFn, value.h): its evaluated arguments (spreads

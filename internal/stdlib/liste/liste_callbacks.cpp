@@ -31,11 +31,15 @@ static base::Result<bool> wantsIndex(const MemberCall& call, const Value& fn) {
 }
 
 // Calls `fn` with `args`; a failure becomes the member's error, with the
-// callback's printed error after the member's name.
+// callback's error after the member's name: a runtime error as position and
+// message (the member's own error gets the stack trace), a thrown value or
+// a loop signal in its printed form.
 static EvalResult<Value> callBack(const MemberCall& call, const Value& fn, Args args) {
   auto r = call.Call(fn, args);
-  if (!r) return Err(msg::Wrapped, call.Member(), r.error().Text());
-  return r;
+  if (r) return r;
+  const runtime::RuntimeError* re = r.error().Runtime();
+  if (re == nullptr) return Err(msg::Wrapped, call.Member(), r.error().Text());
+  return Err(msg::Wrapped, call.Member(), base::Format("%s: %s", re->Pos.String(), re->Message));
 }
 
 // Walks a snapshot of the list, calling `fn` on each element (and its
