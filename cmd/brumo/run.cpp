@@ -8,6 +8,7 @@
 #include "internal/platform/platform.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/snapshot.h"
+#include "internal/runtime/treewalk/treewalk.h"
 
 #include <memory>
 
@@ -58,7 +59,9 @@ base::Result<void> runRun(Args args) {
   runtime::GlobalNames before;
   if (*emitVars) before = runtime::SnapshotGlobalNames(*interp->Globals());
 
-  auto result = interp->Run(**program);
+  // The tree-walker is the engine of `run`; it lives in traced memory too.
+  auto engine = std::make_unique<runtime::treewalk::TreeWalker>(*interp);
+  auto result = engine->Run(**program);
   // The snapshot comes also after a failed run, before the error.
   if (*emitVars) {
     const auto& origins = interp->OriginOfTopLevel();

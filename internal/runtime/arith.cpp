@@ -606,9 +606,8 @@ base::Result<double, std::string> ParseKommaRaw(std::string_view raw) {
   return d;
 }
 
-NumberResult<Value> MaterializeNumber(const parser::NumberLiteral& literal) {
-  const std::string& raw = literal.Raw;
-  switch (literal.Kind) {
+NumberResult<Value> MaterializeNumber(parser::NumberKind kind, std::string_view raw) {
+  switch (kind) {
     case parser::NumberKindGanz: {
       auto v = ParseGanzRaw(raw);
       if (!v) return fail(base::Format(msg::InvalidGanzLiteral, raw));

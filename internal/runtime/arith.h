@@ -20,7 +20,7 @@
 #include <string_view>
 
 namespace brumo::parser {
-struct NumberLiteral;
+enum NumberKind : int32_t;
 }  // namespace brumo::parser
 
 namespace brumo::runtime {
@@ -107,8 +107,10 @@ NumberResult<Value> RequireAnyNumber(const Value& v, std::string_view subject);
 // error without position.
 base::Result<Value> CoerceReassign(const Value& current, const Value& next);
 
-// The value of a number literal, read afresh from its text.
-NumberResult<Value> MaterializeNumber(const parser::NumberLiteral& literal);
+// The value of a number literal of `kind`, read afresh from its text (as
+// the literal node keeps it: without "_", and without the f suffix unless
+// base-prefixed).
+NumberResult<Value> MaterializeNumber(parser::NumberKind kind, std::string_view raw);
 // A whole-number literal's digits: "0b"/"0o"/"0x" (either case) select the
 // base, otherwise base 10. nullopt for an empty or invalid digit string.
 std::optional<Value> ParseGanzRaw(std::string_view raw);

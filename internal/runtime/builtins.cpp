@@ -6,7 +6,7 @@
 #include "internal/base/utf8.h"
 #include "internal/numbers/mpz.h"
 #include "internal/runtime/environment.h"
-#include "internal/runtime/eval_internal.h"
+#include "internal/runtime/eval_support.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
@@ -23,7 +23,7 @@ static base::Error fail(std::string_view format, const Args&... args) {
   return base::Error(base::Format(format, args...));
 }
 
-static base::Result<Value> sag(Interpreter& interp, std::span<const Value> args) {
+static EvalResult<Value> sag(Interpreter& interp, std::span<const Value> args) {
   std::string line;
   for (size_t i = 0; i < args.size(); ++i) {
     if (i > 0) line += ' ';
@@ -37,7 +37,7 @@ static base::Result<Value> sag(Interpreter& interp, std::span<const Value> args)
       continue;
     }
     auto t = interp.DisplayWithMagic(v, lexer::Position{});
-    if (!t) return interp.PassError(std::move(t).error());
+    if (!t) return std::move(t).error();
     line += *t;
   }
   line += '\n';
@@ -45,7 +45,7 @@ static base::Result<Value> sag(Interpreter& interp, std::span<const Value> args)
   return Nichts;
 }
 
-static base::Result<Value> frage(Interpreter& interp, std::span<const Value> args) {
+static EvalResult<Value> frage(Interpreter& interp, std::span<const Value> args) {
   if (args.size() > 1) return fail(imsg::FrageArgs, args.size());
   if (args.size() == 1) interp.WriteOut(Display(args[0]));
   if (interp.IdeModus()) interp.WriteOut(imsg::InputMarker);
@@ -54,11 +54,11 @@ static base::Result<Value> frage(Interpreter& interp, std::span<const Value> arg
   return NewString(*line);
 }
 
-static base::Result<Value> alsText(Interpreter& interp, std::span<const Value> args) {
+static EvalResult<Value> alsText(Interpreter& interp, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsTextArgs, args.size());
   if (args[0].IsString()) return args[0];
   auto t = interp.DisplayWithMagic(args[0], lexer::Position{});
-  if (!t) return interp.PassError(std::move(t).error());
+  if (!t) return std::move(t).error();
   return NewString(*t);
 }
 
@@ -70,7 +70,7 @@ static Value ganzFromU64(uint64_t n) {
   return NewGanz(z.release());
 }
 
-static base::Result<Value> laenge(Interpreter& interp, std::span<const Value> args) {
+static EvalResult<Value> laenge(Interpreter& interp, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::LaengeArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
@@ -101,7 +101,7 @@ static base::Result<Value> laenge(Interpreter& interp, std::span<const Value> ar
       if (m == nullptr) break;
       const BoundMethod bm{inst, m, "länge"};
       auto r = interp.CallBoundMethod(bm, {}, lexer::Position{});
-      if (!r) return interp.PassError(std::move(r).error());
+      if (!r) return std::move(r).error();
       std::string_view cls = inst->Class->Name;
       if (!r->IsGanz()) return fail(imsg::LaengeMagicKind, cls, TypeName(*r));
       const bool negative = r->IsSmallGanz() ? r->AsSmallGanz() < 0 : r->AsBigGanz()->Mpz.Size < 0;
@@ -114,13 +114,13 @@ static base::Result<Value> laenge(Interpreter& interp, std::span<const Value> ar
   return fail(imsg::LaengeUndefined, TypeName(v));
 }
 
-static base::Result<Value> bytesLaenge(Interpreter&, std::span<const Value> args) {
+static EvalResult<Value> bytesLaenge(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::BytesLaengeArgs, args.size());
   if (!args[0].IsString()) return fail(imsg::BytesLaengeKind, TypeName(args[0]));
   return NewGanzInt64(static_cast<int64_t>(args[0].Text().size()));
 }
 
-static base::Result<Value> zeichenLaenge(Interpreter&, std::span<const Value> args) {
+static EvalResult<Value> zeichenLaenge(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::ZeichenLaengeArgs, args.size());
   if (!args[0].IsString()) return fail(imsg::ZeichenLaengeKind, TypeName(args[0]));
   std::string_view s = args[0].Text();
@@ -133,14 +133,14 @@ static base::Result<Value> zeichenLaenge(Interpreter&, std::span<const Value> ar
   return NewGanzInt64(count);
 }
 
-static base::Result<Value> typ(Interpreter&, std::span<const Value> args) {
+static EvalResult<Value> typ(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::TypArgs, args.size());
   return TypeValueFor(args[0]);
 }
 
 static Value docText(std::string_view doc) { return doc.empty() ? Nichts : NewString(doc); }
 
-static base::Result<Value> doku(Interpreter&, std::span<const Value> args) {
+static EvalResult<Value> doku(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::DokuArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
@@ -159,19 +159,21 @@ static base::Result<Value> doku(Interpreter&, std::span<const Value> args) {
   }
 }
 
-static base::Result<Value> kopiere(Interpreter&, std::span<const Value> args) {
+static EvalResult<Value> kopiere(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::KopiereArgs, args.size());
-  return DeepCopy(args[0]);
+  auto copy = DeepCopy(args[0]);
+  if (!copy) return std::move(copy).error();
+  return std::move(*copy);
 }
 
-static base::Result<Value> fuegeHinzu(Interpreter&, std::span<const Value> args) {
+static EvalResult<Value> fuegeHinzu(Interpreter&, std::span<const Value> args) {
   if (args.size() != 2) return fail(imsg::FuegeHinzuArgs, args.size());
   if (!args[0].IsList()) return fail(imsg::FuegeHinzuKind, TypeName(args[0]));
   args[0].AsList()->Items.push_back(args[1]);
   return args[0];
 }
 
-static base::Result<Value> entferneLetztes(Interpreter&, std::span<const Value> args) {
+static EvalResult<Value> entferneLetztes(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::EntferneArgs, args.size());
   if (!args[0].IsList()) return fail(imsg::EntferneKind, TypeName(args[0]));
   ValueVector& items = args[0].AsList()->Items;
@@ -181,7 +183,7 @@ static base::Result<Value> entferneLetztes(Interpreter&, std::span<const Value> 
   return last;
 }
 
-static base::Result<Value> schluessel(Interpreter&, std::span<const Value> args) {
+static EvalResult<Value> schluessel(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::SchluesselArgs, args.size());
   if (!args[0].IsMap()) return fail(imsg::SchluesselKind, TypeName(args[0]));
   const Map* m = args[0].AsMap();

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "internal/base/result.h"
+#include "internal/runtime/errors.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::runtime {
@@ -16,15 +17,15 @@ class Interpreter;
 void RegisterBuiltins(Environment* globals, Interpreter& interp);
 
 // The conversion built-ins, shared with the number-facing functions.
-base::Result<Value> AlsGanz(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> AlsKomma(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> AlsDezimal(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> AlsDezimalExakt(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> AlsWahrheit(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> Runden(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> Aufrunden(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> Abrunden(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> Abschneiden(Interpreter& interp, std::span<const Value> args);
-base::Result<Value> FastGleich(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> AlsGanz(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> AlsKomma(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> AlsDezimal(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> AlsDezimalExakt(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> AlsWahrheit(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> Runden(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> Aufrunden(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> Abrunden(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> Abschneiden(Interpreter& interp, std::span<const Value> args);
+EvalResult<Value> FastGleich(Interpreter& interp, std::span<const Value> args);
 
 }  // namespace brumo::runtime

@@ -38,7 +38,7 @@ static std::string withoutUnderscores(std::string_view s) {
   return out;
 }
 
-base::Result<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsGanzArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
@@ -125,7 +125,7 @@ static std::optional<double> readKomma(const std::string& s) {
   return d;
 }
 
-base::Result<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsKommaArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
@@ -150,7 +150,7 @@ base::Result<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
   return fail(imsg::AlsKommaKind, TypeName(v));
 }
 
-base::Result<Value> AlsDezimal(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> AlsDezimal(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsDezimalArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
@@ -180,7 +180,7 @@ base::Result<Value> AlsDezimal(Interpreter&, std::span<const Value> args) {
   return fail(imsg::AlsDezimalKind, TypeName(v));
 }
 
-base::Result<Value> AlsDezimalExakt(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> AlsDezimalExakt(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::ExaktArgs, args.size());
   if (!args[0].IsKomma()) return fail(imsg::ExaktKind, TypeName(args[0]));
   const double d = args[0].AsKomma();
@@ -192,13 +192,13 @@ base::Result<Value> AlsDezimalExakt(Interpreter&, std::span<const Value> args) {
   return NewDezimal(*r);
 }
 
-base::Result<Value> AlsWahrheit(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> AlsWahrheit(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsWahrheitArgs, args.size());
   if (args[0].IsBool()) return args[0];
   return fail(imsg::AlsWahrheit, TypeName(args[0]));
 }
 
-base::Result<Value> Runden(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> Runden(Interpreter&, std::span<const Value> args) {
   if (args.empty() || args.size() > 2) return fail(imsg::RundenArgs, args.size());
   int64_t places = 0;
   if (args.size() == 2) {
@@ -238,9 +238,9 @@ base::Result<Value> Runden(Interpreter&, std::span<const Value> args) {
 
 using DezimalStep = NumberResult<const Dezimal*> (*)(const Dezimal&);
 
-static base::Result<Value> roundWhole(std::span<const Value> args, std::string_view argsMsg,
-                                      std::string_view kindMsg, double (*komma)(double),
-                                      DezimalStep dezimal) {
+static EvalResult<Value> roundWhole(std::span<const Value> args, std::string_view argsMsg,
+                                    std::string_view kindMsg, double (*komma)(double),
+                                    DezimalStep dezimal) {
   if (args.size() != 1) return fail(argsMsg, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
@@ -259,25 +259,25 @@ static base::Result<Value> roundWhole(std::span<const Value> args, std::string_v
   return fail(kindMsg, TypeName(v));
 }
 
-base::Result<Value> Aufrunden(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> Aufrunden(Interpreter&, std::span<const Value> args) {
   return roundWhole(
       args, imsg::AufrundenArgs, imsg::AufrundenKind, [](double d) { return std::ceil(d); },
       DezimalCeil);
 }
 
-base::Result<Value> Abrunden(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> Abrunden(Interpreter&, std::span<const Value> args) {
   return roundWhole(
       args, imsg::AbrundenArgs, imsg::AbrundenKind, [](double d) { return std::floor(d); },
       DezimalFloor);
 }
 
-base::Result<Value> Abschneiden(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> Abschneiden(Interpreter&, std::span<const Value> args) {
   return roundWhole(
       args, imsg::AbschneidenArgs, imsg::AbschneidenKind, [](double d) { return std::trunc(d); },
       DezimalTrunc);
 }
 
-base::Result<Value> FastGleich(Interpreter&, std::span<const Value> args) {
+EvalResult<Value> FastGleich(Interpreter&, std::span<const Value> args) {
   if (args.size() != 3) return fail(imsg::FastGleichArgs, args.size());
   auto a = AsFloat(args[0]);
   if (!a) return fail(imsg::FastGleichFirst, TypeName(args[0]));

@@ -1,12 +1,13 @@
-// The interpreter's creation, the run of a program, declaration positions,
-// and its standard streams.
+// The interpreter's creation, calls of any callable value, the call stack
+// with its traces, the text form with als_text, and the standard streams.
 #include "internal/runtime/interpreter.h"
 
 #include "internal/base/format.h"
-#include "internal/parser/ast.h"
 #include "internal/platform/platform.h"
 #include "internal/runtime/builtins.h"
+#include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
+#include "internal/runtime/module_api.h"
 #include "internal/runtime/module_loader.h"
 
 #include <unistd.h>
@@ -36,12 +37,6 @@ ModuleLoader& Interpreter::Loader() {
 
 EvalResult<Module*> Interpreter::LoadModule(std::string_view name, const lexer::Position& pos) {
   return Loader().Load(name, pos);
-}
-
-base::Error Interpreter::PassError(EvalError err) {
-  std::string text = err.Text();
-  pendingError = std::move(err);
-  return base::Error(std::move(text));
 }
 
 void Interpreter::WriteOut(std::string_view bytes) { platform::WriteStdout(bytes); }
@@ -87,60 +82,101 @@ base::Result<std::string> Interpreter::ReadLine() {
   return line;
 }
 
-// The names that a list or map pattern declares, in order.
-static void patternNames(const parser::Pattern& p, std::vector<std::string_view>& out) {
-  if (auto* lp = parser::As<parser::ListPattern>(p)) {
-    for (const std::string& n : lp->Names) out.push_back(n);
-    if (!lp->Rest.empty()) out.push_back(lp->Rest);
-  } else if (auto* mp = parser::As<parser::MapPattern>(p)) {
-    for (const std::string& k : mp->Keys) out.push_back(k);
-  }
-}
+Engine::~Engine() = default;
 
-void Interpreter::recordOrigin(const parser::Statement& s) {
-  std::vector<std::string_view> names;
-  const parser::Statement* st = &s;
-  if (auto* ex = parser::As<parser::ExportStatement>(s)) {
-    if (ex->Inner == nullptr) return;
-    st = ex->Inner.get();
+EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> args,
+                                         const lexer::Position& pos) {
+  if (vmCallHook) {
+    CallHookAnswer a = vmCallHook(callee, args, pos);
+    if (a.Handled) return std::move(a.Result);
   }
-  if (auto* v = parser::As<parser::VarDecl>(*st)) {
-    if (v->Pattern)
-      patternNames(*v->Pattern, names);
-    else
-      names.push_back(v->Name);
-  } else if (auto* c = parser::As<parser::ConstDecl>(*st)) {
-    if (c->Pattern)
-      patternNames(*c->Pattern, names);
-    else
-      names.push_back(c->Name);
-  } else if (auto* f = parser::As<parser::FunctionDecl>(*st)) {
-    names.push_back(f->Name);
-  } else if (auto* k = parser::As<parser::ClassDecl>(*st)) {
-    names.push_back(k->Name);
-  } else if (auto* i = parser::As<parser::ImportStatement>(*st)) {
-    names.push_back(i->Module);
-  } else if (auto* fo = parser::As<parser::ForStatement>(*st)) {
-    names.push_back(fo->Var);
-  } else if (auto* fe = parser::As<parser::ForEachStatement>(*st)) {
-    if (!fe->Key.empty()) names.push_back(fe->Key);
-    if (!fe->Value.empty()) names.push_back(fe->Value);
-  }
-  for (std::string_view n : names) originOfTopLevel.insert_or_assign(n, s.Pos());
-}
-
-base::Result<void, EvalError> Interpreter::Run(const parser::Program& program) {
-  for (const parser::StatementPtr& s : program.Statements) {
-    recordOrigin(*s);
-    auto r = evalStatement(*s, globals);
-    if (r) continue;
-    EvalError err = std::move(r).error();
-    if (RuntimeError* re = err.Runtime(); re != nullptr && re->Stacktrace.empty()) {
-      re->Stacktrace.push_back(StackFrame{imsg::TopLevel, re->Pos});
+  switch (callee.Kind()) {
+    case ValueKind::Function:
+      return engine->CallFunction(callee.AsFunction(), args, pos);
+    case ValueKind::BoundMethod:
+      return engine->CallMethod(*callee.AsBoundMethod(), args, pos);
+    case ValueKind::Builtin: {
+      const Builtin* b = callee.AsBuiltin();
+      if (b->Member != nullptr) {
+        MemberCall call(*this, *b, pos);
+        auto m = b->Member(call, args);
+        if (m) return std::move(*m);
+        return WrapBuiltinError(b->Name, pos, std::move(m).error());
+      }
+      auto r = b->Fn(*this, args);
+      if (r) return std::move(*r);
+      return WrapBuiltinError(b->Name, pos, std::move(r).error());
     }
-    return err;
+    default:
+      break;
   }
+  return Fail(pos, imsg::NotCallable, TypeName(callee));
+}
+
+EvalResult<void> Interpreter::PushFrame(std::string_view name, const lexer::Position& pos,
+                                        const Class* klass) {
+  if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) {
+    return Fail(pos, imsg::StackTooDeep, MaxCallStackDepth);
+  }
+  callStack.push_back(CallFrame{name, klass, pos});
   return {};
+}
+
+void Interpreter::AttachTrace(EvalError& err, const lexer::Position& pos) {
+  RuntimeError* re = err.Runtime();
+  if (re == nullptr || !re->Stacktrace.empty()) return;
+  const size_t k = callStack.size();
+  re->Stacktrace.reserve(k + 1);
+  if (k == 0) {
+    re->Stacktrace.push_back(StackFrame{imsg::TopLevel, pos});
+    return;
+  }
+  re->Stacktrace.push_back(StackFrame{frameName(callStack[k - 1]), pos});
+  for (size_t j = k - 1; j-- > 0;) {
+    re->Stacktrace.push_back(StackFrame{frameName(callStack[j]), callStack[j + 1].CallSite});
+  }
+  re->Stacktrace.push_back(StackFrame{imsg::TopLevel, callStack[0].CallSite});
+}
+
+std::string_view Interpreter::frameName(const CallFrame& f) {
+  return f.Klass == nullptr ? f.Name : methodFrameName(f.Klass, f.Name);
+}
+
+std::string_view Interpreter::methodFrameName(const Class* klass, std::string_view method) {
+  const FrameNameKey key{klass, method.data(), method.size()};
+  auto it = frameNames.find(key);
+  if (it != frameNames.end()) return it->second;
+  std::string_view name = CopyToHeap(std::string(klass->Name) + "." + std::string(method));
+  frameNames.emplace(key, name);
+  return name;
+}
+
+// A container that cannot be shown (self-containing or too deep): positioned
+// when the caller has a position, else (sag, als_text) a plain error that
+// shows its message alone.
+static EvalError displayFailure(const lexer::Position& pos, std::string text) {
+  if (pos.Line == 0) return EvalError(base::Error(std::move(text)));
+  return Errorf(pos, text);
+}
+
+base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& v,
+                                                                   const lexer::Position& pos) {
+  if (v.Kind() == ValueKind::Instance) {
+    Instance* inst = v.AsInstance();
+    if (Function* f = LookupMethod(inst->Class, "als_text")) {
+      const BoundMethod bm{inst, f, "als_text"};
+      auto r = CallBoundMethod(bm, {}, pos);
+      if (!r) return std::move(r).error();
+      if (r->IsString()) return std::string(r->Text());
+      std::string_view cls = inst->Class ? inst->Class->Name : imsg::InstanceWord;
+      return Fail(pos, imsg::MagicTextResult, cls, TypeName(*r));
+    }
+    return Display(v);
+  }
+  if (v.IsString()) return std::string(v.Text());
+  auto t = DisplayText(v);
+  if (!t) return displayFailure(pos, t.error().Text());
+  return std::move(*t);
 }
 
 }  // namespace brumo::runtime

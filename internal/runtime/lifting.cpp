@@ -6,7 +6,7 @@
 #include "internal/numbers/mpz.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/eval_internal.h"
+#include "internal/runtime/eval_support.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
@@ -225,29 +225,6 @@ EvalResult<Value> HebeRückgabe(Function& fn, Value result, std::span<const Valu
     return CoerceReturn(result, static_cast<Kind>(fn.rkZiel));
   }
   return result;
-}
-
-EvalResult<Value> Interpreter::liftReturn(Function* fn, Value result, std::span<const Value> args,
-                                          const lexer::Position& pos) {
-  // After the first call the cache decides; only ganz results can change.
-  if (fn->rkBerechnet && !fn->rkWall &&
-      (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz || fn->rkZiel == zahltyp::Unbekannt)) {
-    return result;
-  }
-  Environment* closure = fn->Closure;
-  ReturnKindResolver resolve = [closure](std::string_view name) -> ResolvedFunction {
-    for (Environment* e = closure; e != nullptr; e = e->Parent()) {
-      if (const Binding* b = e->FindLocal(name)) {
-        if (b->Val.Kind() != ValueKind::Function) return {};
-        const Function* f = b->Val.AsFunction();
-        if (f->Body == nullptr) return {};
-        return {f->Params, f->Body};
-      }
-    }
-    return {};
-  };
-  auto wall = [&]() -> EvalError { return Fail(pos, imsg::ReturnKindWall, DisplayName(*fn)); };
-  return HebeRückgabe(*fn, result, args, resolve, wall);
 }
 
 }  // namespace brumo::runtime

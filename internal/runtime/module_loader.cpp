@@ -13,6 +13,8 @@
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_registry.h"
 
+#include <cassert>
+
 namespace brumo::runtime {
 
 namespace imsg = msg::interp;
@@ -81,9 +83,11 @@ EvalResult<Module*> ModuleLoader::Load(std::string_view name, const lexer::Posit
   m->Path = CopyToHeap(*path);
   m->Env = interp.Globals()->NewChild();
   m->Doc = prog.Doc;
+  Engine* engine = interp.ScriptEngine();
+  assert(engine != nullptr && "a file module needs an engine to run it");
   interp.PushLoadingModule(m);
   for (const parser::StatementPtr& s : prog.Statements) {
-    auto r = interp.evalStatement(*s, m->Env);
+    auto r = engine->RunModuleStatement(*s, m->Env);
     if (r) continue;
     interp.PopLoadingModule();
     return EvalError(base::Error(base::Format(imsg::ModuleFailed, quoted, r.error().Text())));

@@ -488,10 +488,7 @@ TEST(Numbers, Literals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
-    parser::NumberLiteral lit(lexer::Position{});
-    lit.Kind = c.kind;
-    lit.Raw = std::string(c.raw);
-    EXPECT_EQ(show(MaterializeNumber(lit)), c.want);
+    EXPECT_EQ(show(MaterializeNumber(c.kind, c.raw)), c.want);
   }
 }
 

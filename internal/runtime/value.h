@@ -292,9 +292,12 @@ struct Function {
   bool rkWall = false;
 };
 
-// A native function. Its error is a plain error; WrapBuiltinError decides
-// whether a script can catch it.
-using BuiltinFn = base::Result<Value> (*)(Interpreter& interp, std::span<const Value> args);
+// A native function: its value or its error. A plain error (base::Error)
+// becomes a runtime error at the call, WrapBuiltinError deciding whether a
+// script can catch it; any other error (one of a script function it called
+// back) passes on unchanged.
+using BuiltinFn = base::Result<Value, EvalError> (*)(Interpreter& interp,
+                                                     std::span<const Value> args);
 
 // A module member (module_api.h): its arguments and the call's context to
 // a value or an error, which passes on unchanged when it is no plain error.

@@ -4,12 +4,12 @@
 #include "internal/numbers/dezimal.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/eval_internal.h"
-#include "internal/runtime/interpreter.h"
+#include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/treewalk/treewalk.h"
 
-namespace brumo::runtime {
+namespace brumo::runtime::treewalk {
 
 using namespace numbers;
 
@@ -84,7 +84,7 @@ static bool fastEqual(const Value& l, const Value& r, bool& equal) {
   return false;
 }
 
-EvalResult<Value> Interpreter::evalBinary(const parser::BinaryOp& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
   auto left = evalExpression(*e.Left, env);
   if (!left) return left;
   auto right = evalExpression(*e.Right, env);
@@ -128,10 +128,10 @@ static std::string_view classNameOf(const Instance* inst) {
   return inst->Class->Name;
 }
 
-EvalResult<int> Interpreter::callCompareMagic(const BoundMethod& bm, const Value& other,
-                                              const lexer::Position& pos) {
+EvalResult<int> TreeWalker::callCompareMagic(const BoundMethod& bm, const Value& other,
+                                             const lexer::Position& pos) {
   const Value args[] = {other};
-  auto r = CallBoundMethod(bm, args, pos);
+  auto r = CallMethod(bm, args, pos);
   if (!r) return std::move(r).error();
   const Value v = *r;
   switch (v.Kind()) {
@@ -150,8 +150,8 @@ EvalResult<int> Interpreter::callCompareMagic(const BoundMethod& bm, const Value
   return Fail(pos, imsg::MagicCompareResult, classNameOf(bm.Receiver), TypeName(v));
 }
 
-EvalResult<bool> Interpreter::valuesEqualWithMagic(const Value& l, const Value& r,
-                                                   const lexer::Position& pos) {
+EvalResult<bool> TreeWalker::valuesEqualWithMagic(const Value& l, const Value& r,
+                                                  const lexer::Position& pos) {
   if (l.Kind() != ValueKind::Instance) {
     auto eq = ValuesEqualChecked(l, r);
     if (!eq) return Errorf(pos, eq.error().Text());
@@ -160,7 +160,7 @@ EvalResult<bool> Interpreter::valuesEqualWithMagic(const Value& l, const Value& 
   if (r.IsNil()) return false;
   if (auto g = magicMethod(l, "gleicht")) {
     const Value args[] = {r};
-    auto res = CallBoundMethod(*g, args, pos);
+    auto res = CallMethod(*g, args, pos);
     if (!res) return std::move(res).error();
     if (res->IsBool()) return res->AsBool();
     return Fail(pos, imsg::MagicEqualsResult, classNameOf(l.AsInstance()), TypeName(*res));
@@ -173,8 +173,8 @@ EvalResult<bool> Interpreter::valuesEqualWithMagic(const Value& l, const Value& 
   return ValuesEqual(l, r);
 }
 
-EvalResult<Value> Interpreter::applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
-                                                        const lexer::Position& pos) {
+EvalResult<Value> TreeWalker::applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
+                                                       const lexer::Position& pos) {
   if (auto c = magicMethod(l, "vergleicht_mit")) {
     auto cmp = callCompareMagic(*c, r, pos);
     if (!cmp) return std::move(cmp).error();
@@ -187,4 +187,4 @@ EvalResult<Value> Interpreter::applyComparisonWithMagic(NumOp op, const Value& l
   return AtPos(ApplyBinaryInline(op, l, r), pos);
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::runtime::treewalk

@@ -1,13 +1,13 @@
 // Evaluation of statements: declarations, blocks, conditions, loops,
 // prüfe, versuche and the control-flow signals.
 #include "internal/parser/ast.h"
-#include "internal/runtime/destructure.h"
-#include "internal/runtime/eval_internal.h"
-#include "internal/runtime/interpreter.h"
+#include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/text.h"
+#include "internal/runtime/treewalk/destructure.h"
+#include "internal/runtime/treewalk/treewalk.h"
 
-namespace brumo::runtime {
+namespace brumo::runtime::treewalk {
 
 namespace imsg = msg::interp;
 using parser::As;
@@ -15,8 +15,8 @@ using parser::As;
 // The node tag of a statement or expression (NumberLiteral hides `Kind`).
 static parser::NodeKind kindOf(const parser::Node& n) { return n.Kind; }
 
-EvalResult<void> Interpreter::defineChecked(Environment* env, std::string_view name, Value v,
-                                            const lexer::Position& pos) {
+EvalResult<void> TreeWalker::defineChecked(Environment* env, std::string_view name, Value v,
+                                           const lexer::Position& pos) {
   if (Binding* b = env->FindLocal(name); b != nullptr && !b->Const) {
     b->Val = v;
     return {};
@@ -30,7 +30,7 @@ EvalResult<void> Interpreter::defineChecked(Environment* env, std::string_view n
   return {};
 }
 
-EvalResult<Value> Interpreter::evalBlock(const parser::Block& b, Environment* env) {
+EvalResult<Value> TreeWalker::evalBlock(const parser::Block& b, Environment* env) {
   for (const parser::StatementPtr& s : b.Statements) {
     auto r = evalStatement(*s, env);
     if (!r) return r;
@@ -38,7 +38,7 @@ EvalResult<Value> Interpreter::evalBlock(const parser::Block& b, Environment* en
   return Nichts;
 }
 
-EvalResult<Value> Interpreter::evalStatement(const parser::Statement& s, Environment* env) {
+EvalResult<Value> TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
   switch (kindOf(s)) {
     case parser::NodeKind::ExpressionStatement: {
       const auto& es = static_cast<const parser::ExpressionStatement&>(s);
@@ -147,7 +147,7 @@ EvalResult<Value> Interpreter::evalStatement(const parser::Statement& s, Environ
   return Fail(s.Pos(), imsg::UnknownStatement, s.TypeName());
 }
 
-EvalResult<Value> Interpreter::evalIf(const parser::IfStatement& s, Environment* env) {
+EvalResult<Value> TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
   const parser::IfStatement* cur = &s;
   while (true) {
     auto c = evalExpression(*cur->Condition, env);
@@ -175,7 +175,7 @@ static bool loopPass(EvalResult<Value>&& r, EvalResult<Value>& out) {
   return false;
 }
 
-EvalResult<Value> Interpreter::evalFor(const parser::ForStatement& s, Environment* env) {
+EvalResult<Value> TreeWalker::evalFor(const parser::ForStatement& s, Environment* env) {
   auto startV = evalExpression(*s.Start, env);
   if (!startV) return startV;
   auto endV = evalExpression(*s.End, env);
@@ -217,7 +217,7 @@ EvalResult<Value> Interpreter::evalFor(const parser::ForStatement& s, Environmen
   return Nichts;
 }
 
-EvalResult<Value> Interpreter::evalForEach(const parser::ForEachStatement& s, Environment* env) {
+EvalResult<Value> TreeWalker::evalForEach(const parser::ForEachStatement& s, Environment* env) {
   auto coll = evalExpression(*s.Collection, env);
   if (!coll) return coll;
   const bool two = !s.Value.empty();
@@ -281,7 +281,7 @@ EvalResult<Value> Interpreter::evalForEach(const parser::ForEachStatement& s, En
   return Fail(s.Pos(), imsg::ForEachBadCollection, TypeName(c));
 }
 
-EvalResult<Value> Interpreter::evalSwitch(const parser::SwitchStatement& s, Environment* env) {
+EvalResult<Value> TreeWalker::evalSwitch(const parser::SwitchStatement& s, Environment* env) {
   auto subject = evalExpression(*s.Subject, env);
   if (!subject) return subject;
   for (const parser::SwitchCase& c : s.Cases) {
@@ -298,7 +298,7 @@ EvalResult<Value> Interpreter::evalSwitch(const parser::SwitchStatement& s, Envi
   return Nichts;
 }
 
-EvalResult<Value> Interpreter::evalTry(const parser::TryStatement& s, Environment* env) {
+EvalResult<Value> TreeWalker::evalTry(const parser::TryStatement& s, Environment* env) {
   auto r = evalBlock(*s.Body, env);
   if (r) return Nichts;
   const EvalError& err = r.error();
@@ -315,4 +315,4 @@ EvalResult<Value> Interpreter::evalTry(const parser::TryStatement& s, Environmen
   return evalBlock(*s.CatchBlock, child);
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::runtime::treewalk

@@ -4,22 +4,19 @@
 #include <memory>
 
 #include "internal/parser/ast.h"
-#include "internal/runtime/destructure.h"
-#include "internal/runtime/eval_internal.h"
-#include "internal/runtime/interpreter.h"
+#include "internal/runtime/eval_support.h"
+#include "internal/runtime/lifting.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_api.h"
+#include "internal/runtime/treewalk/destructure.h"
+#include "internal/runtime/treewalk/treewalk.h"
 
-namespace brumo::runtime {
+namespace brumo::runtime::treewalk {
 
 namespace imsg = msg::interp;
 
 using parser::As;
 using parser::NodeKind;
-
-std::string_view DisplayName(const Function& fn) {
-  return fn.Name.empty() ? imsg::Lambda : fn.Name;
-}
 
 // ---- the procedure check ----
 
@@ -68,9 +65,9 @@ static bool returnsValue(const parser::Statement* s) {
   }
 }
 
-bool Interpreter::gibtWertZurück(const parser::Block& body) { return blockReturnsValue(&body); }
+bool TreeWalker::gibtWertZurück(const parser::Block& body) { return blockReturnsValue(&body); }
 
-bool Interpreter::returnsValueCached(const parser::Block& body) {
+bool TreeWalker::returnsValueCached(const parser::Block& body) {
   return bodyInfo(body).returnsValue;
 }
 
@@ -87,7 +84,7 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
   return false;
 }
 
-EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
   const bool asStatement = aufrufAlsAnweisung;
   aufrufAlsAnweisung = false;
   Value callee;
@@ -107,7 +104,7 @@ EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environ
         return Fail(e.Pos(), imsg::ProcedureAsValue, id.Name);
       }
     }
-  } else if (e.Target->Kind == NodeKind::MemberExpression && !vmCallHook) {
+  } else if (e.Target->Kind == NodeKind::MemberExpression && !interp.VMHook()) {
     const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
     auto obj = evalExpression(*m.Target, env);
     if (!obj) return obj;
@@ -141,8 +138,8 @@ EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environ
     }
     const std::span<const Value> span(args, n);
     if (method != nullptr)
-      return CallBoundMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
-    return CallValue(callee, span, e.Pos());
+      return CallMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+    return callValue(callee, span, e.Pos());
   }
   ValueVector args;
   args.reserve(e.Args.size());
@@ -150,46 +147,22 @@ EvalResult<Value> Interpreter::evalCall(const parser::CallExpression& e, Environ
   if (!r) return std::move(r).error();
   const std::span<const Value> span(args.data(), args.size());
   if (method != nullptr)
-    return CallBoundMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
-  return CallValue(callee, span, e.Pos());
+    return CallMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+  return callValue(callee, span, e.Pos());
 }
 
-EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> args,
-                                         const lexer::Position& pos) {
-  if (vmCallHook) {
-    CallHookAnswer a = vmCallHook(callee, args, pos);
-    if (a.Handled) return std::move(a.Result);
-  }
-  switch (callee.Kind()) {
-    case ValueKind::Function:
-      return CallTreeFunction(callee.AsFunction(), args, pos);
-    case ValueKind::BoundMethod:
-      return CallBoundMethod(*callee.AsBoundMethod(), args, pos);
-    case ValueKind::Builtin: {
-      const Builtin* b = callee.AsBuiltin();
-      if (b->Member != nullptr) {
-        MemberCall call(*this, *b, pos);
-        auto m = b->Member(call, args);
-        if (m) return std::move(*m);
-        return WrapBuiltinError(b->Name, pos, std::move(m).error());
-      }
-      auto r = b->Fn(*this, args);
-      if (r) return std::move(*r);
-      if (pendingError) {
-        EvalError kept = std::move(*pendingError);
-        pendingError.reset();
-        return WrapBuiltinError(b->Name, pos, std::move(kept));
-      }
-      return WrapBuiltinError(b->Name, pos, EvalError(std::move(r).error()));
-    }
-    default:
-      break;
-  }
-  return Fail(pos, imsg::NotCallable, TypeName(callee));
-}
-
-EvalResult<void> Interpreter::checkArgs(const Function& fn, size_t argc,
+EvalResult<Value> TreeWalker::callValue(Value callee, std::span<const Value> args,
                                         const lexer::Position& pos) {
+  // A tree function called from tree code needs no trip through the engine
+  // interface, unless the bytecode machine wants to see every call.
+  if (callee.Kind() == ValueKind::Function && !interp.VMHook()) {
+    return CallFunction(callee.AsFunction(), args, pos);
+  }
+  return interp.CallValue(callee, args, pos);
+}
+
+EvalResult<void> TreeWalker::checkArgs(const Function& fn, size_t argc,
+                                       const lexer::Position& pos) {
   const auto& params = *fn.Params;
   size_t declared = params.size();
   const bool hasRest = !params.empty() && params.back().IsRest;
@@ -205,33 +178,8 @@ EvalResult<void> Interpreter::checkArgs(const Function& fn, size_t argc,
   return {};
 }
 
-EvalResult<void> Interpreter::pushFrame(std::string_view name, const lexer::Position& pos,
-                                        const Class* klass) {
-  if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) {
-    return Fail(pos, imsg::StackTooDeep, MaxCallStackDepth);
-  }
-  callStack.push_back(CallFrame{name, klass, pos});
-  return {};
-}
-
-void Interpreter::attachAtError(EvalError& err, const lexer::Position& pos) {
-  RuntimeError* re = err.Runtime();
-  if (re == nullptr || !re->Stacktrace.empty()) return;
-  const size_t k = callStack.size();
-  re->Stacktrace.reserve(k + 1);
-  if (k == 0) {
-    re->Stacktrace.push_back(StackFrame{imsg::TopLevel, pos});
-    return;
-  }
-  re->Stacktrace.push_back(StackFrame{frameName(callStack[k - 1]), pos});
-  for (size_t j = k - 1; j-- > 0;) {
-    re->Stacktrace.push_back(StackFrame{frameName(callStack[j]), callStack[j + 1].CallSite});
-  }
-  re->Stacktrace.push_back(StackFrame{imsg::TopLevel, callStack[0].CallSite});
-}
-
-EvalResult<Value> Interpreter::runFunctionBody(const Function& fn, std::span<const Value> args,
-                                               Environment* callEnv, const lexer::Position& pos) {
+EvalResult<Value> TreeWalker::runFunctionBody(const Function& fn, std::span<const Value> args,
+                                              Environment* callEnv, const lexer::Position& pos) {
   const auto& params = *fn.Params;
   for (size_t i = 0; i < params.size(); ++i) {
     const parser::FunctionParam& p = params[i];
@@ -261,18 +209,18 @@ EvalResult<Value> Interpreter::runFunctionBody(const Function& fn, std::span<con
   return r;
 }
 
-EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Value> args,
-                                                const lexer::Position& pos) {
+EvalResult<Value> TreeWalker::CallFunction(Function* fn, std::span<const Value> args,
+                                           const lexer::Position& pos) {
   if (fn->Body == nullptr) {
-    if (vmCallHook) {
-      CallHookAnswer a = vmCallHook(Value::Object(ValueKind::Function, fn), args, pos);
+    if (interp.VMHook()) {
+      CallHookAnswer a = interp.VMHook()(Value::Object(ValueKind::Function, fn), args, pos);
       if (a.Handled) return std::move(a.Result);
     }
     return Fail(pos, imsg::FunctionNeedsVM, fn->Name);
   }
   auto ok = checkArgs(*fn, args.size(), pos);
   if (!ok) return std::move(ok).error();
-  auto pushed = pushFrame(DisplayName(*fn), pos);
+  auto pushed = interp.PushFrame(DisplayName(*fn), pos);
   if (!pushed) return std::move(pushed).error();
   // A scope that nothing can keep after the call lives in this frame (the
   // collector scans the native stack); only capturing bodies need the heap.
@@ -283,32 +231,19 @@ EvalResult<Value> Interpreter::CallTreeFunction(Function* fn, std::span<const Va
   if (r) r = liftReturn(fn, *r, args, pos);
   if (!r) {
     EvalError& err = r.error();
-    if (RuntimeError* re = err.Runtime()) attachAtError(err, re->Pos);
+    if (RuntimeError* re = err.Runtime()) interp.AttachTrace(err, re->Pos);
   }
-  popFrame();
+  interp.PopFrame();
   return r;
 }
 
-std::string_view Interpreter::frameName(const CallFrame& f) {
-  return f.Klass == nullptr ? f.Name : methodFrameName(f.Klass, f.Name);
-}
-
-std::string_view Interpreter::methodFrameName(const Class* klass, std::string_view method) {
-  const FrameNameKey key{klass, method.data(), method.size()};
-  auto it = frameNames.find(key);
-  if (it != frameNames.end()) return it->second;
-  std::string_view name = CopyToHeap(std::string(klass->Name) + "." + std::string(method));
-  frameNames.emplace(key, name);
-  return name;
-}
-
-EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<const Value> args,
-                                               const lexer::Position& pos) {
+EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const Value> args,
+                                         const lexer::Position& pos) {
   Function* fn = bm.Method;
   if (fn == nullptr) return Fail(pos, imsg::MethodUndefined, bm.Name);
   if (fn->Body == nullptr) {
-    if (vmCallHook) {
-      CallHookAnswer a = vmCallHook(NewBoundMethod(bm.Receiver, fn, bm.Name), args, pos);
+    if (interp.VMHook()) {
+      CallHookAnswer a = interp.VMHook()(NewBoundMethod(bm.Receiver, fn, bm.Name), args, pos);
       if (a.Handled) return std::move(a.Result);
     }
     return Fail(pos, imsg::MethodNeedsVM, bm.Name);
@@ -323,7 +258,7 @@ EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<
   } else if (bm.Receiver != nullptr && bm.Receiver->Class != nullptr) {
     klass = bm.Receiver->Class;
   }
-  auto pushed = pushFrame(frameName, pos, klass);
+  auto pushed = interp.PushFrame(frameName, pos, klass);
   if (!pushed) return std::move(pushed).error();
   Environment local(fn->Closure);
   Environment* callEnv = bodyCaptures(*fn->Body) ? fn->Closure->NewChild() : &local;
@@ -335,10 +270,33 @@ EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<
   auto r = runFunctionBody(*fn, args, callEnv, pos);
   if (!r) {
     EvalError& err = r.error();
-    if (RuntimeError* re = err.Runtime()) attachAtError(err, re->Pos);
+    if (RuntimeError* re = err.Runtime()) interp.AttachTrace(err, re->Pos);
   }
-  popFrame();
+  interp.PopFrame();
   return r;
 }
 
-}  // namespace brumo::runtime
+EvalResult<Value> TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> args,
+                                         const lexer::Position& pos) {
+  // After the first call the cache decides; only ganz results can change.
+  if (fn->rkBerechnet && !fn->rkWall &&
+      (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz || fn->rkZiel == zahltyp::Unbekannt)) {
+    return result;
+  }
+  Environment* closure = fn->Closure;
+  ReturnKindResolver resolve = [closure](std::string_view name) -> ResolvedFunction {
+    for (Environment* e = closure; e != nullptr; e = e->Parent()) {
+      if (const Binding* b = e->FindLocal(name)) {
+        if (b->Val.Kind() != ValueKind::Function) return {};
+        const Function* f = b->Val.AsFunction();
+        if (f->Body == nullptr) return {};
+        return {f->Params, f->Body};
+      }
+    }
+    return {};
+  };
+  auto wall = [&]() -> EvalError { return Fail(pos, imsg::ReturnKindWall, DisplayName(*fn)); };
+  return HebeRückgabe(*fn, result, args, resolve, wall);
+}
+
+}  // namespace brumo::runtime::treewalk

@@ -11,7 +11,7 @@ namespace brumo::parser {
 struct Pattern;
 }  // namespace brumo::parser
 
-namespace brumo::runtime {
+namespace brumo::runtime::treewalk {
 
 // Binds each name of `pattern` in `env`, as constants when `constant` is
 // set. Errors are runtime errors at `pos` (the declaration, or the call for
@@ -20,4 +20,4 @@ namespace brumo::runtime {
 EvalResult<void> BindPattern(const parser::Pattern& pattern, Value v, Environment& env,
                              bool constant, const lexer::Position& pos);
 
-}  // namespace brumo::runtime
+}  // namespace brumo::runtime::treewalk

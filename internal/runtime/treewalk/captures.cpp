@@ -3,9 +3,9 @@
 // a nested function or a class), so that its scope may live in the native
 // stack frame; and whether it mentions `super` at all.
 #include "internal/parser/ast.h"
-#include "internal/runtime/interpreter.h"
+#include "internal/runtime/treewalk/treewalk.h"
 
-namespace brumo::runtime {
+namespace brumo::runtime::treewalk {
 
 using parser::NodeKind;
 
@@ -180,7 +180,7 @@ static bool capturingKind(NodeKind k) {
 
 static bool superKind(NodeKind k) { return k == NodeKind::SuperCallExpression; }
 
-const Interpreter::BodyInfo& Interpreter::bodyInfo(const parser::Block& body) {
+const TreeWalker::BodyInfo& TreeWalker::bodyInfo(const parser::Block& body) {
   BodyCacheEntry& hot = bodyCache[(reinterpret_cast<uintptr_t>(&body) >> 4) % BodyCacheSize];
   if (hot.body == &body) return *hot.info;
   auto it = bodies.find(&body);
@@ -196,8 +196,8 @@ const Interpreter::BodyInfo& Interpreter::bodyInfo(const parser::Block& body) {
   return it->second;
 }
 
-bool Interpreter::bodyCaptures(const parser::Block& body) { return bodyInfo(body).captures; }
+bool TreeWalker::bodyCaptures(const parser::Block& body) { return bodyInfo(body).captures; }
 
-bool Interpreter::bodyUsesSuper(const parser::Block& body) { return bodyInfo(body).usesSuper; }
+bool TreeWalker::bodyUsesSuper(const parser::Block& body) { return bodyInfo(body).usesSuper; }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::runtime::treewalk

@@ -1,11 +1,11 @@
 // Destructuring of list and map patterns.
-#include "internal/runtime/destructure.h"
+#include "internal/runtime/treewalk/destructure.h"
 
 #include "internal/base/format.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/messages.h"
 
-namespace brumo::runtime {
+namespace brumo::runtime::treewalk {
 
 static EvalResult<void> bindName(std::string_view name, Value v, Environment& env, bool constant,
                                  const lexer::Position& pos) {
@@ -42,4 +42,4 @@ EvalResult<void> BindPattern(const parser::Pattern& pattern, Value v, Environmen
   return Errorf(pos, base::Format(msg::UnknownPattern, pattern.TypeName()));
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::runtime::treewalk

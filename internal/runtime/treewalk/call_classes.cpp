@@ -4,16 +4,16 @@
 #include <memory>
 
 #include "internal/parser/ast.h"
-#include "internal/runtime/eval_internal.h"
-#include "internal/runtime/interpreter.h"
+#include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_loader.h"
+#include "internal/runtime/treewalk/treewalk.h"
 
-namespace brumo::runtime {
+namespace brumo::runtime::treewalk {
 
 namespace imsg = msg::interp;
 
-EvalResult<Value> Interpreter::evalClassDecl(const parser::ClassDecl& s, Environment* env) {
+EvalResult<Value> TreeWalker::evalClassDecl(const parser::ClassDecl& s, Environment* env) {
   auto* klass = GcNew<Class>();
   klass->Name = s.Name;
   klass->Doc = s.Doc;
@@ -40,7 +40,7 @@ EvalResult<Value> Interpreter::evalClassDecl(const parser::ClassDecl& s, Environ
   return Nichts;
 }
 
-EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   Value found;
   if (e.Module.empty()) {
     auto v = env->Get(e.ClassName);
@@ -88,14 +88,14 @@ EvalResult<Value> Interpreter::evalNew(const parser::NewExpression& e, Environme
     return inst;
   }
   const BoundMethod bm{inst.AsInstance(), ctor, "neu"};
-  auto r = CallBoundMethod(bm, args, e.Pos());
+  auto r = CallMethod(bm, args, e.Pos());
   if (!r) return r;
   klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields->Len());
   return inst;
 }
 
-EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& e,
-                                             Environment* env) {
+EvalResult<Value> TreeWalker::evalSuperCall(const parser::SuperCallExpression& e,
+                                            Environment* env) {
   auto anchor = env->Get("__brumo_super_anchor__");
   if (!anchor) return Errorf(e.Pos(), imsg::SuperOutsideMethod);
   if (anchor->Kind() != ValueKind::Class)
@@ -114,39 +114,11 @@ EvalResult<Value> Interpreter::evalSuperCall(const parser::SuperCallExpression& 
   auto r = evalArgs(e.Args, env, args);
   if (!r) return std::move(r).error();
   const BoundMethod bm{self->AsInstance(), m, e.Method};
-  return CallBoundMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
+  return CallMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
 }
 
-// A container that cannot be shown (self-containing or too deep): positioned
-// when the caller has a position, else (sag, als_text) a plain error that
-// shows its message alone.
-static EvalError displayFailure(const lexer::Position& pos, std::string text) {
-  if (pos.Line == 0) return EvalError(base::Error(std::move(text)));
-  return Errorf(pos, text);
-}
-
-base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& v,
-                                                                   const lexer::Position& pos) {
-  if (v.Kind() == ValueKind::Instance) {
-    Instance* inst = v.AsInstance();
-    if (Function* f = LookupMethod(inst->Class, "als_text")) {
-      const BoundMethod bm{inst, f, "als_text"};
-      auto r = CallBoundMethod(bm, {}, pos);
-      if (!r) return std::move(r).error();
-      if (r->IsString()) return std::string(r->Text());
-      std::string_view cls = inst->Class ? inst->Class->Name : imsg::InstanceWord;
-      return Fail(pos, imsg::MagicTextResult, cls, TypeName(*r));
-    }
-    return Display(v);
-  }
-  if (v.IsString()) return std::string(v.Text());
-  auto t = DisplayText(v);
-  if (!t) return displayFailure(pos, t.error().Text());
-  return std::move(*t);
-}
-
-EvalResult<Value> Interpreter::evalInterpolated(const parser::InterpolatedString& e,
-                                                Environment* env) {
+EvalResult<Value> TreeWalker::evalInterpolated(const parser::InterpolatedString& e,
+                                               Environment* env) {
   std::string out;
   for (const parser::InterpolationPart& p : e.Parts) {
     if (p.IsText) {
@@ -159,15 +131,15 @@ EvalResult<Value> Interpreter::evalInterpolated(const parser::InterpolatedString
       out += v->Text();
       continue;
     }
-    auto t = DisplayWithMagic(*v, p.Expr->Pos());
+    auto t = interp.DisplayWithMagic(*v, p.Expr->Pos());
     if (!t) return std::move(t).error();
     out += *t;
   }
   return NewString(out);
 }
 
-EvalResult<Value> Interpreter::evalMembership(const parser::MembershipExpression& e,
-                                              Environment* env) {
+EvalResult<Value> TreeWalker::evalMembership(const parser::MembershipExpression& e,
+                                             Environment* env) {
   auto value = evalExpression(*e.Value, env);
   if (!value) return value;
   auto coll = evalExpression(*e.Collection, env);
@@ -199,7 +171,7 @@ EvalResult<Value> Interpreter::evalMembership(const parser::MembershipExpression
   return Fail(e.Pos(), imsg::MembershipKind, TypeName(c));
 }
 
-EvalResult<Value> Interpreter::evalRange(const parser::RangeExpression& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalRange(const parser::RangeExpression& e, Environment* env) {
   Range r;
   if (e.Start) {
     auto v = evalExpression(*e.Start, env);
@@ -220,8 +192,8 @@ EvalResult<Value> Interpreter::evalRange(const parser::RangeExpression& e, Envir
   return NewRange(r);
 }
 
-EvalResult<Value> Interpreter::evalImport(const parser::ImportStatement& s, Environment* env) {
-  auto m = Loader().Load(s.Module, s.Pos());
+EvalResult<Value> TreeWalker::evalImport(const parser::ImportStatement& s, Environment* env) {
+  auto m = interp.Loader().Load(s.Module, s.Pos());
   if (!m) return std::move(m).error();
   auto r = defineChecked(env, s.Module, Value::Object(ValueKind::Module, *m), s.Pos());
   if (!r) return std::move(r).error();
@@ -237,14 +209,15 @@ static std::string_view exportedNameOf(const parser::Statement& s) {
   return {};
 }
 
-EvalResult<Value> Interpreter::evalExport(const parser::ExportStatement& s, Environment* env) {
+EvalResult<Value> TreeWalker::evalExport(const parser::ExportStatement& s, Environment* env) {
   auto r = evalStatement(*s.Inner, env);
   if (!r) return r;
   std::string_view name = exportedNameOf(*s.Inner);
-  if (Module* m = CurrentLoadingModule(); m != nullptr && !name.empty() && !m->HasExport(name)) {
+  if (Module* m = interp.CurrentLoadingModule();
+      m != nullptr && !name.empty() && !m->HasExport(name)) {
     m->Exports.push_back(name);
   }
   return Nichts;
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::runtime::treewalk

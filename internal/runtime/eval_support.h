@@ -1,6 +1,6 @@
-// Helpers shared by the interpreter's evaluation files: the checks and
-// operators of the value and number layers in the form the evaluator calls
-// them, and small builders of runtime errors.
+// Helpers every engine shares: the checks and operators of the value and
+// number layers in the form an evaluator calls them, small builders of
+// runtime errors, method lookup and the names of functions in frames.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,6 @@
 #include "internal/runtime/errors.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/value.h"
-
-namespace brumo::parser {
-struct NumberLiteral;
-}
 
 namespace brumo::runtime {
 

@@ -4,14 +4,14 @@
 #include "internal/numbers/dezimal.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
-#include "internal/runtime/eval_internal.h"
+#include "internal/runtime/eval_support.h"
 #include "internal/runtime/index.h"
-#include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/treewalk/treewalk.h"
 
-namespace brumo::runtime {
+namespace brumo::runtime::treewalk {
 
 using namespace numbers;
 
@@ -24,7 +24,7 @@ static NodeKind kindOf(const parser::Node& n) { return n.Kind; }
 // Up to 18 decimal digits always fit int64.
 static constexpr size_t MaxInlineDigits = 18;
 
-EvalResult<Value> Interpreter::evalNumber(const parser::NumberLiteral& e) {
+EvalResult<Value> TreeWalker::evalNumber(const parser::NumberLiteral& e) {
   // Short decimal ganz literals are read directly: cheaper than any lookup.
   if (e.Kind == parser::NumberKindGanz && !e.Raw.empty() && e.Raw.size() <= MaxInlineDigits) {
     int64_t v = 0;
@@ -40,7 +40,7 @@ EvalResult<Value> Interpreter::evalNumber(const parser::NumberLiteral& e) {
   }
   auto it = literalCache.find(&e);
   if (it != literalCache.end()) return it->second;
-  auto v = AtPos(MaterializeNumber(e), e.Pos());
+  auto v = AtPos(MaterializeNumber(e.Kind, e.Raw), e.Pos());
   if (!v) return v;
   literalCache.emplace(&e, *v);
   return v;
@@ -53,8 +53,8 @@ static size_t slotHash(const parser::Identifier* id, size_t mask) {
   return ((reinterpret_cast<uintptr_t>(id) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
 }
 
-void Interpreter::rememberName(const parser::Identifier& id, Environment* env, size_t index,
-                               const char* name) {
+void TreeWalker::rememberName(const parser::Identifier& id, Environment* env, size_t index,
+                              const char* name) {
   if ((nameSlotsUsed + 1) * 2 > nameSlots.size()) {
     std::vector<NameSlot> old = std::move(nameSlots);
     nameSlots.assign(old.size() * 2, NameSlot{});
@@ -74,13 +74,13 @@ void Interpreter::rememberName(const parser::Identifier& id, Environment* env, s
   }
 }
 
-const String* Interpreter::fieldKey(const parser::MemberExpression& m) {
+const String* TreeWalker::fieldKey(const parser::MemberExpression& m) {
   auto [it, added] = fieldKeys.try_emplace(&m, nullptr);
   if (added) it->second = NewStringRecord(m.Name);
   return it->second;
 }
 
-Binding* Interpreter::lookupName(const parser::Identifier& id, Environment* env) {
+Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) {
   // A small starting scope (a call's parameters and locals) is searched
   // first and directly: most names of a function body live there.
   Environment* start = env;
@@ -118,7 +118,7 @@ Binding* Interpreter::lookupName(const parser::Identifier& id, Environment* env)
   return nullptr;
 }
 
-EvalResult<Value> Interpreter::evalExpression(const parser::Expression& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
   switch (kindOf(e)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(e);
@@ -251,8 +251,8 @@ EvalResult<Value> Interpreter::evalExpression(const parser::Expression& e, Envir
   return Fail(e.Pos(), imsg::UnknownExpression, e.TypeName());
 }
 
-EvalResult<void> Interpreter::evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
-                                       Environment* env, ValueVector& out) {
+EvalResult<void> TreeWalker::evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
+                                      Environment* env, ValueVector& out) {
   for (const auto& a : args) {
     if (kindOf(*a) == NodeKind::SpreadExpression) {
       const auto& sp = static_cast<const parser::SpreadExpression&>(*a);
@@ -272,7 +272,7 @@ EvalResult<void> Interpreter::evalArgs(std::span<const std::unique_ptr<parser::E
 
 // ---- assignment ----
 
-EvalResult<Value> Interpreter::evalAssignment(const parser::Assignment& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
   const std::string& op = e.Op;
   if (op.size() == 1) {  // "="
     auto v = evalExpression(*e.Value, env);
@@ -305,8 +305,8 @@ EvalResult<Value> Interpreter::evalAssignment(const parser::Assignment& e, Envir
   return writeToTarget(*e.Target, *combined, env);
 }
 
-EvalResult<Value> Interpreter::writeToTarget(const parser::Expression& target, Value v,
-                                             Environment* env) {
+EvalResult<Value> TreeWalker::writeToTarget(const parser::Expression& target, Value v,
+                                            Environment* env) {
   switch (kindOf(target)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(target);
@@ -357,13 +357,6 @@ EvalResult<Value> Interpreter::writeToTarget(const parser::Expression& target, V
 
 // ---- member access ----
 
-Function* LookupMethod(const Class* c, std::string_view name) {
-  for (; c != nullptr; c = c->Parent) {
-    if (Function* f = c->OwnMethod(name)) return f;
-  }
-  return nullptr;
-}
-
 // The exported name that member access reaches: exact, else the first
 // export whose "ß"-normalised form matches.
 static std::optional<std::string_view> resolveExport(const Module& m, std::string_view name) {
@@ -403,7 +396,7 @@ static EvalResult<Value> antwortMember(Antwort& a, std::string_view name,
   return Fail(pos, imsg::AntwortNoField, name);
 }
 
-EvalResult<Value> Interpreter::memberOf(Value obj, const parser::MemberExpression& e) {
+EvalResult<Value> TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
   const std::string& name = e.Name;
   switch (obj.Kind()) {
     case ValueKind::Nil:
@@ -435,7 +428,7 @@ EvalResult<Value> Interpreter::memberOf(Value obj, const parser::MemberExpressio
   return Fail(e.Pos(), imsg::MemberAccessKind, name, TypeName(obj));
 }
 
-EvalResult<Value> Interpreter::evalMember(const parser::MemberExpression& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env) {
   auto obj = evalExpression(*e.Target, env);
   if (!obj) return obj;
   return memberOf(*obj, e);
@@ -443,7 +436,7 @@ EvalResult<Value> Interpreter::evalMember(const parser::MemberExpression& e, Env
 
 // ---- indexes and slices ----
 
-EvalResult<Value> Interpreter::evalIndex(const parser::IndexExpression& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalIndex(const parser::IndexExpression& e, Environment* env) {
   auto target = evalExpression(*e.Target, env);
   if (!target || target->IsNil()) return target;
   auto index = evalExpression(*e.Index, env);
@@ -457,7 +450,7 @@ EvalResult<Value> Interpreter::evalIndex(const parser::IndexExpression& e, Envir
   return ReadFromIndex(*target, *index, e.Pos());
 }
 
-EvalResult<Value> Interpreter::evalSlice(const parser::SliceExpression& e, Environment* env) {
+EvalResult<Value> TreeWalker::evalSlice(const parser::SliceExpression& e, Environment* env) {
   auto target = evalExpression(*e.Target, env);
   if (!target) return target;
   auto n = LengthOf(*target, e.Pos());
@@ -483,4 +476,4 @@ EvalResult<Value> Interpreter::evalSlice(const parser::SliceExpression& e, Envir
   return SliceOf(*target, start, end, e.Pos());
 }
 
-}  // namespace brumo::runtime
+}  // namespace brumo::runtime::treewalk

@@ -8,6 +8,7 @@
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/module_registry.h"
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/treewalk/treewalk.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ class ModuleLoaderTest : public ::testing::Test {
     char tmpl[] = "/tmp/module_loader_test_XXXXXX";
     root = ::mkdtemp(tmpl);
     interp = std::make_unique<Interpreter>();
+    engine = std::make_unique<treewalk::TreeWalker>(*interp);
     interp->SetBaseDir(root.string());
     interp->Globals()->Define("zaehler", Value::SmallGanz(0));
   }
@@ -53,6 +55,7 @@ class ModuleLoaderTest : public ::testing::Test {
 
   fs::path root;
   std::unique_ptr<Interpreter> interp;
+  std::unique_ptr<treewalk::TreeWalker> engine;
   const lexer::Position pos{"test.brm", 1, 1};
 };
 

@@ -1,0 +1,188 @@
+// The tree-walking engine: runs a program's syntax tree statement by
+// statement on the shared run state, with the caches that make that fast
+// (literal values, name places, facts about function bodies).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "internal/lexer/token.h"
+#include "internal/runtime/environment.h"
+#include "internal/runtime/errors.h"
+#include "internal/runtime/interpreter.h"
+#include "internal/runtime/value.h"
+
+namespace brumo::parser {
+struct Program;
+struct Statement;
+struct Expression;
+struct Block;
+struct CallExpression;
+struct FunctionParam;
+struct NumberLiteral;
+struct Identifier;
+struct StringLiteral;
+struct ClassDecl;
+struct ImportStatement;
+struct ExportStatement;
+struct NewExpression;
+struct SuperCallExpression;
+struct MembershipExpression;
+struct RangeExpression;
+struct InterpolatedString;
+struct BinaryOp;
+struct Assignment;
+struct MemberExpression;
+struct IndexExpression;
+struct SliceExpression;
+struct IfStatement;
+struct ForStatement;
+struct ForEachStatement;
+struct SwitchStatement;
+struct TryStatement;
+}  // namespace brumo::parser
+
+namespace brumo::runtime::treewalk {
+
+class TreeWalker final : public Engine {
+ public:
+  // An engine on `interp`'s run state; it makes itself the interpreter's
+  // engine. Make it with operator new (traced memory): its caches hold
+  // values. It must live as long as `interp` runs code.
+  explicit TreeWalker(Interpreter& interp);
+  ~TreeWalker() override;
+  TreeWalker(const TreeWalker&) = delete;
+  TreeWalker& operator=(const TreeWalker&) = delete;
+
+  // Runs the program's top-level statements in the global scope. A runtime
+  // error that leaves the program carries its stack trace.
+  base::Result<void, EvalError> Run(const parser::Program& program);
+
+  EvalResult<Value> CallFunction(Function* fn, std::span<const Value> args,
+                                 const lexer::Position& pos) override;
+  EvalResult<Value> CallMethod(const BoundMethod& bm, std::span<const Value> args,
+                               const lexer::Position& pos) override;
+  EvalResult<Value> RunModuleStatement(const parser::Statement& s, Environment* env) override;
+
+  // Whether a block holds a `gib` with a value other than the literal nichts.
+  static bool gibtWertZurück(const parser::Block& body);
+
+ private:
+  Interpreter& interp;
+
+  // Evaluation. The environment is the scope the node runs in.
+  EvalResult<Value> evalStatement(const parser::Statement& s, Environment* env);
+  EvalResult<Value> evalBlock(const parser::Block& b, Environment* env);
+  EvalResult<Value> evalExpression(const parser::Expression& e, Environment* env);
+
+  // Statements.
+  EvalResult<Value> evalIf(const parser::IfStatement& s, Environment* env);
+  EvalResult<Value> evalFor(const parser::ForStatement& s, Environment* env);
+  EvalResult<Value> evalForEach(const parser::ForEachStatement& s, Environment* env);
+  EvalResult<Value> evalSwitch(const parser::SwitchStatement& s, Environment* env);
+  EvalResult<Value> evalTry(const parser::TryStatement& s, Environment* env);
+  EvalResult<Value> evalClassDecl(const parser::ClassDecl& s, Environment* env);
+  EvalResult<Value> evalImport(const parser::ImportStatement& s, Environment* env);
+  EvalResult<Value> evalExport(const parser::ExportStatement& s, Environment* env);
+  void recordOrigin(const parser::Statement& s);
+  // Define for the names of funktion, klasse, nutze and loop variables:
+  // refuses to replace a constant of the same scope.
+  EvalResult<void> defineChecked(Environment* env, std::string_view name, Value v,
+                                 const lexer::Position& pos);
+
+  // Expressions.
+  EvalResult<Value> evalNumber(const parser::NumberLiteral& e);
+  EvalResult<Value> evalBinary(const parser::BinaryOp& e, Environment* env);
+  EvalResult<Value> evalAssignment(const parser::Assignment& e, Environment* env);
+  EvalResult<Value> writeToTarget(const parser::Expression& target, Value v, Environment* env);
+  EvalResult<Value> evalMember(const parser::MemberExpression& e, Environment* env);
+  EvalResult<Value> memberOf(Value obj, const parser::MemberExpression& e);
+  EvalResult<Value> evalIndex(const parser::IndexExpression& e, Environment* env);
+  EvalResult<Value> evalSlice(const parser::SliceExpression& e, Environment* env);
+  EvalResult<Value> evalCall(const parser::CallExpression& e, Environment* env);
+  // Interpreter::CallValue, with tree functions called directly.
+  EvalResult<Value> callValue(Value callee, std::span<const Value> args,
+                              const lexer::Position& pos);
+  EvalResult<void> evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
+                            Environment* env, ValueVector& out);
+  EvalResult<Value> evalNew(const parser::NewExpression& e, Environment* env);
+  EvalResult<Value> evalSuperCall(const parser::SuperCallExpression& e, Environment* env);
+  EvalResult<Value> evalMembership(const parser::MembershipExpression& e, Environment* env);
+  EvalResult<Value> evalRange(const parser::RangeExpression& e, Environment* env);
+  EvalResult<Value> evalInterpolated(const parser::InterpolatedString& e, Environment* env);
+
+  // Operators with the magic methods of classes.
+  EvalResult<bool> valuesEqualWithMagic(const Value& l, const Value& r, const lexer::Position& pos);
+  EvalResult<Value> applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
+                                             const lexer::Position& pos);
+  EvalResult<int> callCompareMagic(const BoundMethod& bm, const Value& other,
+                                   const lexer::Position& pos);
+
+  // Calls.
+  EvalResult<void> checkArgs(const Function& fn, size_t argc, const lexer::Position& pos);
+  EvalResult<Value> runFunctionBody(const Function& fn, std::span<const Value> args,
+                                    Environment* callEnv, const lexer::Position& pos);
+  EvalResult<Value> liftReturn(Function* fn, Value result, std::span<const Value> args,
+                               const lexer::Position& pos);
+  bool returnsValueCached(const parser::Block& body);
+  // Whether the body can make a function or class that keeps the call's
+  // scope alive after the call (cached per body).
+  bool bodyCaptures(const parser::Block& body);
+  // Whether `super` appears anywhere in the body, nested functions included.
+  bool bodyUsesSuper(const parser::Block& body);
+  // The binding a name node reaches from `env`, or null: the scope chain
+  // decides as always, but the scope and place where this node last found
+  // its name are remembered, so the global scope need not hash the name.
+  Binding* lookupName(const parser::Identifier& id, Environment* env);
+
+  // Set by an expression statement whose expression is a call, so that the
+  // procedure check lets a function without a value be called there.
+  bool aufrufAlsAnweisung = false;
+
+  // Literal values made once per node: numbers, texts and their values are
+  // immutable, so sharing one value per literal cannot be observed. The
+  // engine is made with operator new (traced memory), so the values in
+  // these tables stay reachable.
+  std::unordered_map<const parser::Expression*, Value> literalCache;
+  // What the syntactic scans found out about a function body.
+  struct BodyInfo {
+    bool returnsValue;  // gibtWertZurück
+    bool captures;      // bodyCaptures
+    bool usesSuper;     // bodyUsesSuper
+  };
+  const BodyInfo& bodyInfo(const parser::Block& body);
+  std::unordered_map<const parser::Block*, BodyInfo> bodies;
+  // A small direct-mapped cache in front of `bodies` for the hot bodies.
+  static constexpr size_t BodyCacheSize = 64;
+  struct BodyCacheEntry {
+    const parser::Block* body = nullptr;
+    const BodyInfo* info = nullptr;
+  };
+  BodyCacheEntry bodyCache[BodyCacheSize];
+  // Open-addressing table of lookupName's places, keyed by node address.
+  // A binding's place in its scope never changes (names are only appended),
+  // so a remembered place stays right.
+  struct NameSlot {
+    const parser::Identifier* node = nullptr;
+    Environment* env = nullptr;
+    size_t index = 0;
+    // The bytes of the binding's name: a binding never changes its name, so
+    // the same pointer at that place means the same binding.
+    const char* name = nullptr;
+  };
+  std::vector<NameSlot> nameSlots = std::vector<NameSlot>(1024);
+  size_t nameSlotsUsed = 0;
+  void rememberName(const parser::Identifier& id, Environment* env, size_t index, const char* name);
+
+  // The key record a field assignment enters into an instance, made once
+  // per assignment site: every instance a constructor fills shares it
+  // (texts never change).
+  const String* fieldKey(const parser::MemberExpression& m);
+  std::unordered_map<const parser::MemberExpression*, const String*> fieldKeys;
+};
+
+}  // namespace brumo::runtime::treewalk
