@@ -5,6 +5,7 @@
 #include "internal/runtime/module_registry.h"
 #include "internal/stdlib/json/json.h"
 #include "internal/stdlib/liste/liste.h"
+#include "internal/stdlib/geld/geld.h"
 #include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("mathe", mathe::Build);
   runtime::RegisterStdlibModule("zufall", zufall::Build);
   runtime::RegisterStdlibModule("liste", liste::Build);
+  runtime::RegisterStdlibModule("geld", geld::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
   runtime::RegisterStdlibModule("wert", wert::Build);
   runtime::RegisterStdlibModule("pack", pack::Build);
