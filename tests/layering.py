@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Checks the layering of the C++ folders against one table.
+
+Every file under internal/ and cmd/ may include headers only of its own
+folder and of the folders its row allows (and what those may use in turn);
+no file includes another folder's private `*_internal.h`; the library of a
+folder links only allowed folders; and every CMakeLists.txt lists its
+sources by name instead of collecting them with file(GLOB ...).
+
+A folder that has no row fails the check: give it one here when it arrives.
+
+    python3 tests/layering.py [repository-root]
+"""
+
+import fnmatch
+import os
+import re
+import sys
+
+# Which folders each folder may use directly. "base" and "platform" are open
+# to everyone but each other (platform uses base). A pattern row (stdlib/*)
+# holds for every folder it matches.
+EVERYONE = ["base", "platform"]
+USES = {
+    "base": [],
+    "platform": ["base"],
+    "lexer": [],
+    "parser": ["lexer"],
+    "zahltyp": ["parser"],
+    "modpath": [],
+    "numbers": [],
+    "runtime": ["numbers", "parser", "zahltyp", "modpath"],
+    "runtime/treewalk": ["runtime"],
+    "stdlib": ["stdlib/*", "runtime"],
+    "stdlib/*": ["runtime:module_api", "numbers"],
+    "bytecode": ["parser", "runtime"],
+    "vm": ["bytecode", "runtime"],
+    "llvm/infer": ["parser", "zahltyp"],
+    "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain"],
+    "llvm/bridge": ["numbers", "stdlib/*:core"],
+    "llvm/bridge/*": ["llvm/bridge", "numbers", "stdlib/*:core"],
+    "toolchain": [],
+    "cmd/brumo": ["*"],
+}
+
+# What a library module sees of the runtime: module_api.h, the forward
+# declarations, and the headers module_api.h itself brings in.
+MODULE_API = "internal/runtime/module_api.h"
+MODULE_API_EXTRA = ["internal/runtime/fwd.h"]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+LINK = re.compile(r"target_link_libraries\(\s*(brumo_\w+)([^)]*)\)", re.S)
+LIBRARY = re.compile(r"add_library\(\s*(brumo_\w+)\s+(?:STATIC|OBJECT)([^)]*)\)", re.S)
+
+
+def folder_of(path):
+    """'internal/runtime/treewalk/call.cpp' -> 'runtime/treewalk'."""
+    d = os.path.dirname(path)
+    if d.startswith("internal/"):
+        return d[len("internal/"):]
+    return d
+
+
+def row_of(folder):
+    if folder in USES:
+        return USES[folder]
+    for key, row in USES.items():
+        if "*" in key and fnmatch.fnmatchcase(folder, key) and "/" not in folder[len(key) - 1:]:
+            return row
+    return None
+
+
+def includes_of(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        return INCLUDE.findall(f.read())
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    sources = []
+    for top in ("internal", "cmd"):
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if name.endswith((".h", ".cpp", ".def")):
+                    sources.append(os.path.relpath(os.path.join(dirpath, name), root))
+    sources.sort()
+    folders = sorted({folder_of(p) for p in sources})
+    problems = []
+
+    for f in folders:
+        if row_of(f) is None:
+            problems.append("%s: folder has no row in tests/layering.py" % f)
+
+    surface = set(MODULE_API_EXTRA) | {MODULE_API}
+    if os.path.exists(os.path.join(root, MODULE_API)):
+        surface |= {h for h in includes_of(root, MODULE_API) if h.startswith("internal/runtime/")}
+
+    def core_header(header):
+        """A header of a library module that brings in nothing of the runtime."""
+        seen, todo = set(), [header]
+        while todo:
+            h = todo.pop()
+            if h in seen or not os.path.exists(os.path.join(root, h)):
+                continue
+            seen.add(h)
+            for inc in includes_of(root, h):
+                if inc.startswith("internal/runtime/"):
+                    return False
+                if inc.startswith("internal/"):
+                    todo.append(inc)
+        return True
+
+    def reachable(folder):
+        """Folders `folder` may use, with the restricted edges kept apart."""
+        # base is the bottom layer: it may not use platform, which uses it.
+        free = {folder, *(e for e in EVERYONE if folder != "base")}
+        restricted, todo = set(), [folder]
+        while todo:
+            row = row_of(todo.pop()) or []
+            for use in row:
+                name, _, only = use.partition(":")
+                if only:
+                    restricted.add((name, only))
+                    continue
+                if name == "*":
+                    return {"*"}, set()
+                targets = [name] if "*" not in name else [x for x in folders if fnmatch.fnmatchcase(x, name)]
+                for t in targets:
+                    if t not in free:
+                        free.add(t)
+                        todo.append(t)
+        return free, restricted
+
+    cache = {}
+    for path in sources:
+        folder = folder_of(path)
+        if row_of(folder) is None:
+            continue
+        if folder not in cache:
+            cache[folder] = reachable(folder)
+        free, restricted = cache[folder]
+        for inc in includes_of(root, path):
+            if not inc.startswith(("internal/", "cmd/")):
+                continue
+            target = folder_of(inc)
+            if target == folder:
+                continue
+            if os.path.basename(inc).endswith("_internal.h"):
+                problems.append("%s: includes %s, another folder's private header" % (path, inc))
+                continue
+            if "*" in free or target in free:
+                continue
+            ok = False
+            for name, only in restricted:
+                if not fnmatch.fnmatchcase(target, name):
+                    continue
+                if only == "module_api" and inc in surface:
+                    ok = True
+                if only == "core" and core_header(inc):
+                    ok = True
+            if not ok:
+                problems.append("%s: includes %s, but %s may not use %s" % (path, inc, folder, target))
+
+    # Libraries link only what their folder may use; sources are listed.
+    lib_folder = {"brumo_" + f.replace("/", "_"): f for f in folders}
+    for dirpath, _, files in os.walk(root):
+        rel = os.path.relpath(dirpath, root)
+        if rel.startswith(("build", ".git")) or "CMakeLists.txt" not in files:
+            continue
+        lists = os.path.join(rel, "CMakeLists.txt") if rel != "." else "CMakeLists.txt"
+        with open(os.path.join(root, lists), encoding="utf-8") as f:
+            text = f.read()
+        if re.search(r"file\s*\(\s*GLOB", text) and rel != ".":
+            problems.append("%s: collects sources with file(GLOB); list them by name" % lists)
+        # A value-free core (brumo_<folder>_core) is linked by the native
+        # runtime too: nothing of it may reach the runtime.
+        for lib, args in LIBRARY.findall(text):
+            if lib.endswith("_core") and lib[: -len("_core")] in lib_folder:
+                for src in args.split():
+                    src_path = os.path.normpath(os.path.join(rel, src))
+                    if src_path.endswith((".cpp", ".h")) and not core_header(src_path):
+                        problems.append("%s: %s is in %s but reaches the runtime" % (lists, src, lib))
+        for lib, args in LINK.findall(text):
+            if lib.endswith("_core") and re.search(r"\bbrumo_runtime", args):
+                problems.append("%s: %s is a value-free core but links the runtime" % (lists, lib))
+            folder = lib_folder.get(lib)
+            if folder is None:
+                continue
+            free, restricted = cache.get(folder) or reachable(folder)
+            for used in re.findall(r"\bbrumo_\w+", args):
+                target = lib_folder.get(used)
+                if target is None or target == folder or "*" in free or target in free:
+                    continue
+                if any(fnmatch.fnmatchcase(target, name) for name, _ in restricted):
+                    continue
+                problems.append("%s: %s links %s, but %s may not use %s" % (lists, lib, used, folder, target))
+
+    for p in problems:
+        print(p)
+    if problems:
+        print("%d layering problem(s)" % len(problems))
+        return 1
+    print("layering: %d files in %d folders follow the table" % (len(sources), len(folders)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
