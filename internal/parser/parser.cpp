@@ -69,9 +69,13 @@ ParseResult<const Token*> Parser::expect(TokenType type, std::string_view what) 
 }
 
 base::Result<void, ParseError> Parser::enter() {
-  if (++depth > MaxNesting)
-    return errorAt(peek().Pos, base::Format(msg::NestingTooDeep, MaxNesting));
+  if (++depth > MaxNesting) return tooDeep(peek().Pos);
   return {};
+}
+
+ParseError Parser::tooDeep(const Position& pos) {
+  nestingExceeded = true;
+  return errorAt(pos, base::Format(msg::NestingTooDeep, MaxNesting));
 }
 
 static bool isDeclKeyword(TokenType t) {

@@ -71,6 +71,11 @@ class Parser {
   // "unerwartete Token nach Ausdruck: %s" without a position.
   base::Result<ExpressionPtr> ParseEmbedded();
 
+  // Whether the parse failed on the nesting limit. An interpolation that
+  // failed this way passes the plain limit error outwards instead of
+  // wrapping it, so that a deep nest fails at once with a short message.
+  bool NestingExceeded() const { return nestingExceeded; }
+
  private:
   // Token access. Indexes count from the first token of the source; the
   // deque holds the tokens from index `base` on (earlier ones are dropped
@@ -103,6 +108,8 @@ class Parser {
   // Counts one nesting level; fails past MaxNesting. Pair each call with a
   // DepthGuard, which gives the level back, also on an error.
   base::Result<void, ParseError> enter();
+  // The nesting-limit error at `pos`; marks the parse as NestingExceeded.
+  ParseError tooDeep(const lexer::Position& pos);
   class DepthGuard {
    public:
     explicit DepthGuard(int& depth) : depth(depth) {}
@@ -191,6 +198,7 @@ class Parser {
   size_t pos = 0;
   std::string_view file;
   int depth = 0;
+  bool nestingExceeded = false;
 };
 
 // The NumberKind of a number text.
@@ -198,8 +206,9 @@ NumberKind classifyNumberLiteral(std::string_view raw);
 
 // Lexes and parses the source of one interpolation. The error text is the
 // lexical or syntax error's text form, or the plain leftover-token message.
-base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file,
-                                                    std::u32string_view source, int depth = 0);
+// `nestingExceeded`, when given, is set when the nesting limit was the cause.
+base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::string_view source,
+                                                    int depth = 0, bool* nestingExceeded = nullptr);
 
 // The tree text of `brumo parse`, one line per node.
 std::string PrintTree(const Program& program);

@@ -82,8 +82,7 @@ ParseResult<ExpressionPtr> Parser::continueExpression(ExpressionPtr left, int mi
     int prec = precedenceOf(peek().Type);
     if (minPrec >= prec) return left;
     ++chain;
-    if (++depth > MaxNesting)
-      return errorAt(peek().Pos, base::Format(msg::NestingTooDeep, MaxNesting));
+    if (++depth > MaxNesting) return tooDeep(peek().Pos);
     auto next = parseInfix(std::move(left));
     if (!next) return next;
     left = std::move(*next);

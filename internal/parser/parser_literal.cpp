@@ -92,8 +92,12 @@ ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
     }
     if (j >= v.size()) return errorAt(token.Pos, std::string(msg::InterpolationOpen));
     std::string_view source = std::string_view(v).substr(i + 1, j - i - 1);
-    auto expr = parseEmbeddedExpression(token.Pos.File, base::DecodeUTF8(source), depth + 1);
+    bool innerTooDeep = false;
+    auto expr = parseEmbeddedExpression(token.Pos.File, source, depth + 1, &innerTooDeep);
     if (!expr) {
+      // Wrapping the limit error at every level would copy each level's
+      // source into the message: quadratic work for a short answer.
+      if (innerTooDeep) return tooDeep(token.Pos);
       return errorAt(token.Pos,
                      base::Format(msg::InterpolationFailed, source, expr.error().Text()));
     }
@@ -120,18 +124,26 @@ base::Result<ExpressionPtr> Parser::ParseEmbedded() {
   return std::move(*expr);
 }
 
-base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file,
-                                                    std::u32string_view source, int depth) {
+base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::string_view source,
+                                                    int depth, bool* nestingExceeded) {
   if (depth > MaxNesting) {
+    if (nestingExceeded != nullptr) *nestingExceeded = true;
     return base::Error(ParseError{Position{InternFileName(file), 1, 1},
                                   base::Format(msg::NestingTooDeep, MaxNesting)}
                            .Error());
   }
-  Lexer lexer(file, source);
-  auto tokens = lexer.Tokenize();
+  // The decoded source is four times the text's size; it goes before the
+  // parse, which may hold nested interpolations' sources in turn.
+  base::Result<std::vector<Token>, lexer::LexError> tokens = [&] {
+    std::u32string decoded = base::DecodeUTF8(source);
+    Lexer lexer(file, decoded);
+    return lexer.Tokenize();
+  }();
   if (!tokens) return base::Error(tokens.error().Error());
   Parser parser(file, std::move(*tokens), depth);
-  return parser.ParseEmbedded();
+  auto expr = parser.ParseEmbedded();
+  if (!expr && nestingExceeded != nullptr) *nestingExceeded = parser.NestingExceeded();
+  return expr;
 }
 
 }  // namespace brumo::parser
