@@ -27,21 +27,52 @@ EvalError EvalError::Throw(Value v, const lexer::Position& pos) {
   return e;
 }
 
+// The prefix and the error it wraps; the whole text once it was read.
+// Lives in collector memory: the inner error stays reachable through it.
+struct EvalError::Wrapped {
+  const String* prefix;
+  EvalError inner;
+  const String* text = nullptr;
+};
+
+EvalError EvalError::Wrap(std::string_view prefix, const EvalError& inner) {
+  EvalError e(Kind::Plain);
+  e.wrapped = true;
+  e.wrap = GcNew<Wrapped>(Wrapped{NewStringRecord(prefix), inner});
+  return e;
+}
+
 const lexer::Position& EvalError::ThrowPos() const {
   assert(kind == Kind::Throw && "the position of a signal other than wirf");
   return *where;
 }
 
 std::string_view EvalError::PlainText() const {
-  return kind == Kind::Plain && plain != nullptr ? plain->View() : std::string_view();
+  if (kind != Kind::Plain) return {};
+  if (!wrapped) return plain != nullptr ? plain->View() : std::string_view();
+  if (wrap->text == nullptr) wrap->text = NewStringRecord(Text());
+  return wrap->text->View();
 }
 
 std::string EvalError::Text() const {
   switch (kind) {
     case Kind::Runtime:
       return runtime->Error();
-    case Kind::Plain:
-      return std::string(PlainText());
+    case Kind::Plain: {
+      if (!wrapped) return std::string(PlainText());
+      // Walks the chain of wrappers once, appending each prefix.
+      std::string out;
+      const EvalError* e = this;
+      for (; e->wrapped; e = &e->wrap->inner) {
+        if (e->wrap->text != nullptr) {
+          out += e->wrap->text->View();
+          return out;
+        }
+        out += e->wrap->prefix->View();
+      }
+      out += e->Text();
+      return out;
+    }
     case Kind::Break:
       return std::string(msg::BreakOutside);
     case Kind::Continue:

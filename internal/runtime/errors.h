@@ -56,6 +56,11 @@ class EvalError {
   }
   // `wirf value` at `pos`.
   static EvalError Throw(Value v, const lexer::Position& pos);
+  // A plain error whose text is `prefix` followed by the text of `inner`.
+  // The text is put together only when read, so a failure passed up
+  // through many wrappers (a long chain of module imports) costs time and
+  // memory in proportion to the final text, not to its square.
+  static EvalError Wrap(std::string_view prefix, const EvalError& inner);
   static EvalError Runtime(RuntimeError* err) {
     EvalError e(Kind::Runtime);
     e.runtime = err;
@@ -90,12 +95,15 @@ class EvalError {
 
  private:
   explicit EvalError(Kind k) : kind(k) {}
+  struct Wrapped;
 
   Kind kind;
-  Value value;  // Return, Throw
+  bool wrapped = false;  // a Plain error made by Wrap
+  Value value;           // Return, Throw
   union {
     RuntimeError* runtime;         // Runtime
     const String* plain;           // Plain
+    Wrapped* wrap;                 // Plain made by Wrap, collector memory
     const lexer::Position* where;  // Throw, collector memory
   };
 };

@@ -43,6 +43,8 @@ TEST(EvalError, SignalsTextsAndCatchableSet) {
       {"nicht fangbar", Errorf(pos(1, 1), "m"), "prog.brm:1:1: m", false},
       {"fangbar", CatchableErrorf(pos(1, 1), "m"), "prog.brm:1:1: m", true},
       {"einfach", EvalError(base::Error("länge erwartet ...")), "länge erwartet ...", false},
+      {"umhüllt", EvalError::Wrap("a: ", EvalError::Wrap("b: ", Errorf(pos(2, 3), "m"))),
+       "a: b: prog.brm:2:3: m", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +71,9 @@ TEST(WrapBuiltinError, OnlyThrowingBuiltinsBecomeCatchable) {
       // Signals and runtime errors keep what they are.
       {"liste.sortiere", EvalError::Break(), "springe außerhalb einer Schleife", false},
       {"liste.sortiere", Errorf(pos(2, 2), "innen"), "prog.brm:2:2: innen", false},
+      // A wrapped plain error is plain: its whole text moves into the error.
+      {"liste.sortiere", EvalError::Wrap("Fehler in Modul \"m\": ", base::Error("x")),
+       "prog.brm:9:3: Fehler in Modul \"m\": x", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.builtin);

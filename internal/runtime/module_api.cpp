@@ -46,7 +46,7 @@ Module* NewStdlibModule(std::string_view name, std::string_view doc) {
 
 void DefineMember(Module* m, std::string_view name, Value v) {
   m->Env->Define(name, v);
-  if (!m->HasExport(name)) m->Exports.push_back(name);
+  m->AddExport(name);
 }
 
 void DefineFunction(Module* m, std::string_view name, MemberFn fn, void* state) {

@@ -30,6 +30,28 @@ base::Result<std::string> ModuleLoader::resolve(std::string_view name) const {
   return base::Error(base::Format(imsg::ModuleFileMissing, name, baseDir));
 }
 
+// The syntax tree of a module file's bytes, or the loader's error. The
+// parser takes the tokens from the lexer as it goes, so a large module never
+// has its whole token list in memory, and the decoded source is gone before
+// the module runs. A lexical error anywhere wins over a syntax error, as if
+// lexing had come first.
+static EvalResult<std::unique_ptr<parser::Program>> parseModule(std::string bytes,
+                                                                std::string_view path,
+                                                                std::string_view quoted,
+                                                                const lexer::Position& pos) {
+  const std::u32string source = base::DecodeUTF8(bytes);
+  bytes = std::string();
+  const std::string_view file = lexer::InternFileName(path);
+  lexer::Lexer lex(file, source);
+  parser::Parser parse(file, lex);
+  auto program = parse.Parse();
+  if (const auto& lexError = parse.LexFailure())
+    return Errorf(pos, base::Format(imsg::ModuleLexFailed, quoted, lexError->Error()));
+  if (!program)
+    return Errorf(pos, base::Format(imsg::ModuleParseFailed, quoted, program.error().Error()));
+  return std::move(*program);
+}
+
 // Leaves a set when the load returns, whatever the outcome.
 class LoadingGuard {
  public:
@@ -65,16 +87,8 @@ EvalResult<Module*> ModuleLoader::Load(std::string_view name, const lexer::Posit
   auto bytes = platform::ReadFile(*path);
   if (!bytes)
     return Errorf(pos, base::Format(imsg::ModuleUnreadable, quoted, bytes.error().Text()));
-  const std::u32string source = base::DecodeUTF8(*bytes);
-  const std::string_view file = lexer::InternFileName(*path);
-  lexer::Lexer lex(file, source);
-  auto tokens = lex.Tokenize();
-  if (!tokens)
-    return Errorf(pos, base::Format(imsg::ModuleLexFailed, quoted, tokens.error().Error()));
-  parser::Parser parse(file, std::move(*tokens));
-  auto program = parse.Parse();
-  if (!program)
-    return Errorf(pos, base::Format(imsg::ModuleParseFailed, quoted, program.error().Error()));
+  auto program = parseModule(std::move(*bytes), *path, quoted, pos);
+  if (!program) return std::move(program).error();
   programs.push_back(std::move(*program));
   const parser::Program& prog = *programs.back();
 
@@ -90,7 +104,9 @@ EvalResult<Module*> ModuleLoader::Load(std::string_view name, const lexer::Posit
     auto r = engine->RunModuleStatement(*s, m->Env);
     if (r) continue;
     interp.PopLoadingModule();
-    return EvalError(base::Error(base::Format(imsg::ModuleFailed, quoted, r.error().Text())));
+    // The message ends in the inner error's text; the wrapper appends it.
+    static_assert(imsg::ModuleFailed.ends_with("%w"));
+    return EvalError::Wrap(base::Format(imsg::ModuleFailed, quoted, ""), r.error());
   }
   interp.PopLoadingModule();
   cache.emplace(*path, m);

@@ -377,4 +377,51 @@ std::optional<double> AsFloat(const Value& v) {
   return ToFloat(v);
 }
 
+
+// ---- module exports ----
+
+// Below this many exports a scan beats hashing.
+static constexpr size_t ExportIndexThreshold = 8;
+
+void Module::rebuildExportIndex() {
+  size_t slots = 32;
+  while (slots < Exports.size() * 2) slots *= 2;
+  exportIndex.assign(slots, 0);
+  for (size_t i = 0; i < Exports.size(); i++) {
+    size_t h = HashText(Exports[i]) & (slots - 1);
+    while (exportIndex[h] != 0) h = (h + 1) & (slots - 1);
+    exportIndex[h] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+bool Module::HasExport(std::string_view name) const {
+  if (Exports.size() <= ExportIndexThreshold) {
+    for (std::string_view e : Exports) {
+      if (SameText(e, name)) return true;
+    }
+    return false;
+  }
+  size_t mask = exportIndex.size() - 1;
+  for (size_t h = HashText(name) & mask;; h = (h + 1) & mask) {
+    uint32_t slot = exportIndex[h];
+    if (slot == 0) return false;
+    if (SameText(Exports[slot - 1], name)) return true;
+  }
+}
+
+void Module::AddExport(std::string_view name) {
+  if (HasExport(name)) return;
+  Exports.push_back(name);
+  if (Exports.size() <= ExportIndexThreshold) return;
+  // Keep the table at most half full, so that probes stay short.
+  if (exportIndex.size() < Exports.size() * 2) {
+    rebuildExportIndex();
+    return;
+  }
+  size_t mask = exportIndex.size() - 1;
+  size_t h = HashText(name) & mask;
+  while (exportIndex[h] != 0) h = (h + 1) & mask;
+  exportIndex[h] = static_cast<uint32_t>(Exports.size());
+}
+
 }  // namespace brumo::runtime

@@ -355,12 +355,17 @@ struct Module {
   Environment* Env = nullptr;
   std::vector<std::string_view, GcAllocator<std::string_view>> Exports;
   std::string_view Doc;
-  bool HasExport(std::string_view name) const {
-    for (std::string_view e : Exports) {
-      if (e == name) return true;
-    }
-    return false;
-  }
+  bool HasExport(std::string_view name) const;
+  // Appends `name` unless it is exported already.
+  void AddExport(std::string_view name);
+
+ private:
+  // Exports by name, so that a module of many exports loads and answers
+  // member access in constant time per name. Open addressing over indexes
+  // into Exports plus one (0 = empty); built once the module exports more
+  // than a few names.
+  std::vector<uint32_t, GcAllocator<uint32_t>> exportIndex;
+  void rebuildExportIndex();
 };
 
 // ---- constructors ----

@@ -213,10 +213,7 @@ EvalResult<Value> TreeWalker::evalExport(const parser::ExportStatement& s, Envir
   auto r = evalStatement(*s.Inner, env);
   if (!r) return r;
   std::string_view name = exportedNameOf(*s.Inner);
-  if (Module* m = interp.CurrentLoadingModule();
-      m != nullptr && !name.empty() && !m->HasExport(name)) {
-    m->Exports.push_back(name);
-  }
+  if (Module* m = interp.CurrentLoadingModule(); m != nullptr && !name.empty()) m->AddExport(name);
   return Nichts;
 }
 
