@@ -11,6 +11,7 @@ packages=(
   unicode-data
   lua5.4
   libre2-dev
+  libssl-dev
 )
 
 missing=()

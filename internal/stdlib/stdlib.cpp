@@ -3,6 +3,8 @@
 #include "internal/stdlib/stdlib.h"
 
 #include "internal/runtime/module_registry.h"
+#include "internal/stdlib/bytes/bytes.h"
+#include "internal/stdlib/hash/hash.h"
 #include "internal/stdlib/json/json.h"
 #include "internal/stdlib/liste/liste.h"
 #include "internal/stdlib/geld/geld.h"
@@ -24,6 +26,8 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("wert", wert::Build);
   runtime::RegisterStdlibModule("pack", pack::Build);
   runtime::RegisterStdlibModule("json", json::Build);
+  runtime::RegisterStdlibModule("bytes", bytes::Build);
+  runtime::RegisterStdlibModule("hash", hash::Build);
 }
 
 }  // namespace brumo::stdlib
