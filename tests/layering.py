@@ -33,6 +33,8 @@ USES = {
     "runtime/treewalk": ["runtime"],
     "stdlib": ["stdlib/*", "runtime"],
     "stdlib/*": ["runtime:module_api", "numbers"],
+    # hash encodes with the hex and Base64 codecs of the bytes core.
+    "stdlib/hash": ["runtime:module_api", "numbers", "stdlib/bytes:core"],
     "bytecode": ["parser", "runtime"],
     "vm": ["bytecode", "runtime"],
     "llvm/infer": ["parser", "zahltyp"],
