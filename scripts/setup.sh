@@ -11,7 +11,6 @@ packages=(
   unicode-data
   lua5.4
   libre2-dev
-  libssl-dev
 )
 
 missing=()
