@@ -36,6 +36,19 @@ bool ValidRuneAt(std::string_view s, size_t i) {
   return c != ReplacementChar || len == 3;
 }
 
+bool ValidUTF8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      i++;
+      continue;
+    }
+    size_t len;
+    if (DecodeRune(s, i, len) == ReplacementChar && len != 3) return false;
+    i += len;
+  }
+  return true;
+}
+
 std::u32string DecodeUTF8(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());

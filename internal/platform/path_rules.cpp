@@ -407,16 +407,16 @@ std::string_view WindowsVolumeName(std::string_view path) {
 }
 
 const PathRules& PosixPathRules() {
-  static constexpr PathRules rules{"/",          ":",        posix::clean, posix::join,
-                                   posix::baseName, posix::dir, posix::ext, posix::split,
-                                   posix::isAbs,    posix::rel};
+  static constexpr PathRules rules{
+      "/",        ":",        posix::clean, posix::join,  posix::baseName,
+      posix::dir, posix::ext, posix::split, posix::isAbs, posix::rel};
   return rules;
 }
 
 const PathRules& WindowsPathRules() {
-  static constexpr PathRules rules{"\\",           ";",          windows::clean, windows::join,
-                                   windows::baseName, windows::dir, windows::ext, windows::split,
-                                   windows::isAbs,    windows::rel};
+  static constexpr PathRules rules{
+      "\\",         ";",          windows::clean, windows::join,  windows::baseName,
+      windows::dir, windows::ext, windows::split, windows::isAbs, windows::rel};
   return rules;
 }
 

@@ -13,9 +13,16 @@ struct Pair {
 
 TEST(PosixPathRules, Clean) {
   const Pair cases[] = {
-      {"", "."},          {"a/b/../c", "a/c"}, {"../../x", "../../x"}, {"/../x", "/x"},
-      {"a//b/./c/", "a/b/c"}, {"/", "/"},       {"a/..", "."},          {"..", ".."},
-      {"a\\b", "a\\b"},   {"a/../../b", "../b"},
+      {"", "."},
+      {"a/b/../c", "a/c"},
+      {"../../x", "../../x"},
+      {"/../x", "/x"},
+      {"a//b/./c/", "a/b/c"},
+      {"/", "/"},
+      {"a/..", "."},
+      {"..", ".."},
+      {"a\\b", "a\\b"},
+      {"a/../../b", "../b"},
   };
   for (const Pair& c : cases) EXPECT_EQ(PosixPathRules().Clean(c.in), c.want) << c.in;
 }
@@ -30,8 +37,8 @@ TEST(PosixPathRules, ElementsAndAbsoluteness) {
   for (const Pair& c : bases) EXPECT_EQ(r.Base(c.in), c.want) << c.in;
   const Pair dirs[] = {{"x", "."}, {"/a", "/"}, {"a/b/c", "a/b"}, {"", "."}, {"a/b/", "a/b"}};
   for (const Pair& c : dirs) EXPECT_EQ(r.Dir(c.in), c.want) << c.in;
-  const Pair exts[] = {{"archiv.tar.gz", ".gz"}, {"a.", "."}, {".profil", ".profil"},
-                       {"a.d/b", ""},            {"", ""}};
+  const Pair exts[] = {
+      {"archiv.tar.gz", ".gz"}, {"a.", "."}, {".profil", ".profil"}, {"a.d/b", ""}, {"", ""}};
   for (const Pair& c : exts) EXPECT_EQ(r.Ext(c.in), c.want) << c.in;
   EXPECT_EQ(r.Split("/a//b/"), (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(r.IsAbs("/a"));
@@ -45,15 +52,15 @@ TEST(PosixPathRules, Rel) {
   };
   const Case cases[] = {
       {"/a/b", "/a/c/d", "../c/d"}, {"/a", "/a", "."},   {"a", "a/b", "b"},
-      {"/A", "/a", "../a"},          {"/a", "b", ""},     {"..", "a", ""},
+      {"/A", "/a", "../a"},         {"/a", "b", ""},     {"..", "a", ""},
       {"/a/b/c", "/a", "../.."},    {".", "x/y", "x/y"},
   };
   for (const Case& c : cases) {
     auto got = PosixPathRules().Rel(c.base, c.target);
     if (c.want.empty()) {
       ASSERT_FALSE(got) << c.base << " " << c.target;
-      EXPECT_EQ(got.error().Text(), "Rel: can't make " + std::string(c.target) + " relative to " +
-                                        std::string(c.base));
+      EXPECT_EQ(got.error().Text(),
+                "Rel: can't make " + std::string(c.target) + " relative to " + std::string(c.base));
     } else {
       ASSERT_TRUE(got) << c.base << " " << c.target;
       EXPECT_EQ(*got, c.want);
@@ -79,10 +86,14 @@ TEST(WindowsPathRules, VolumeName) {
 
 TEST(WindowsPathRules, Clean) {
   const Pair cases[] = {
-      {"a/b/../c", "a\\c"},     {"..\\..\\x", "..\\..\\x"},
-      {"\\..\\x", "\\x"},       {"", "."},
-      {"a/../c:", ".\\c:"},     {"ab:c", "ab:c"},
-      {"C:", "C:."},            {"\\\\host\\share", "\\\\host\\share"},
+      {"a/b/../c", "a\\c"},
+      {"..\\..\\x", "..\\..\\x"},
+      {"\\..\\x", "\\x"},
+      {"", "."},
+      {"a/../c:", ".\\c:"},
+      {"ab:c", "ab:c"},
+      {"C:", "C:."},
+      {"\\\\host\\share", "\\\\host\\share"},
       {"//host/share/x/../y", "\\\\host\\share\\y"},
       {"\\a\\..\\??\\x", "\\.\\??\\x"},
       {"C:\\a\\..\\..\\b", "C:\\b"},
@@ -135,8 +146,8 @@ TEST(WindowsPathRules, Rel) {
     auto got = WindowsPathRules().Rel(c.base, c.target);
     if (c.want.empty()) {
       ASSERT_FALSE(got) << c.base << " " << c.target;
-      EXPECT_EQ(got.error().Text(), "Rel: can't make " + std::string(c.target) + " relative to " +
-                                        std::string(c.base));
+      EXPECT_EQ(got.error().Text(),
+                "Rel: can't make " + std::string(c.target) + " relative to " + std::string(c.base));
     } else {
       ASSERT_TRUE(got) << c.base << " " << c.target;
       EXPECT_EQ(*got, c.want);

@@ -13,6 +13,10 @@
 #include "internal/stdlib/pfad/pfad.h"
 #include "internal/stdlib/wert/wert.h"
 #include "internal/stdlib/zufall/zufall.h"
+#include "internal/stdlib/datei/datei.h"
+#include "internal/stdlib/pfad/pfad.h"
+#include "internal/stdlib/prozess/prozess.h"
+#include "internal/stdlib/umgebung/umgebung.h"
 
 namespace brumo::stdlib {
 
@@ -28,6 +32,10 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("json", json::Build);
   runtime::RegisterStdlibModule("bytes", bytes::Build);
   runtime::RegisterStdlibModule("hash", hash::Build);
+  runtime::RegisterStdlibModule("datei", datei::Build);
+  runtime::RegisterStdlibModule("pfad", pfad::Build);
+  runtime::RegisterStdlibModule("umgebung", umgebung::Build);
+  runtime::RegisterStdlibModule("prozess", prozess::Build);
 }
 
 }  // namespace brumo::stdlib

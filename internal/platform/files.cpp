@@ -1,0 +1,293 @@
+// POSIX implementation of the file-system operations in files.h.
+#include "internal/platform/files.h"
+
+#include "internal/platform/file_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace brumo::platform {
+
+static base::Error opError(std::string_view op, std::string_view path, int err) {
+  std::string text(op);
+  text += ' ';
+  text += path;
+  text += ": ";
+  text += std::strerror(err);
+  return base::Error(std::move(text));
+}
+
+namespace {
+
+// Closes a descriptor it owns when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  int Get() const { return fd; }
+  // Closes now and reports the error of close.
+  int Close() {
+    const int r = ::close(fd);
+    fd = -1;
+    return r;
+  }
+
+ private:
+  int fd;
+};
+
+// A new file beside the target that replaces it on Commit; removed again if
+// it is never committed.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile() {
+    if (fd >= 0) ::close(fd);
+    if (!tmp.empty()) ::unlink(tmp.c_str());
+  }
+
+  // `shown` is the path named in errors (the caller's spelling).
+  base::Result<void> Open(const std::string& path, const std::string& shown, uint32_t mode) {
+    target = resolveLink(path);
+    this->shown = shown;
+    struct stat st;
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return opError("open", shown, EISDIR);
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    static std::atomic<uint64_t> counter{0};
+    for (int attempt = 0; attempt < 100; attempt++) {
+      tmp = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
+            std::to_string(counter.fetch_add(1));
+      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd >= 0) break;
+      if (errno != EEXIST) {
+        const int err = errno;
+        tmp.clear();
+        return opError("open", shown, err);
+      }
+    }
+    if (fd < 0) {
+      tmp.clear();
+      return opError("open", shown, EEXIST);
+    }
+    if (exists) (void)::fchmod(fd, st.st_mode & 07777);
+    return {};
+  }
+
+  base::Result<void> Write(std::string_view bytes) { return WriteAll(fd, bytes, shown); }
+
+  // Flushes the new file to disk and renames it over the target.
+  base::Result<void> Commit() {
+    if (::fsync(fd) != 0) return opError("sync", shown, errno);
+    const int r = ::close(fd);
+    fd = -1;
+    if (r != 0) return opError("close", shown, errno);
+    if (::rename(tmp.c_str(), target.c_str()) != 0) return opError("rename", shown, errno);
+    tmp.clear();
+    return {};
+  }
+
+  const std::string& Target() const { return target; }
+
+ private:
+  // A symbolic link is replaced through: its target file gets the content.
+  static std::string resolveLink(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    if (::realpath(path.c_str(), buf) == nullptr) return path;
+    return buf;
+  }
+
+  int fd = -1;
+  std::string tmp;
+  std::string target;
+  std::string shown;
+};
+
+}  // namespace
+
+base::Result<FileInfo> Stat(const std::string& path, bool followLinks) {
+  struct stat st;
+  const int r = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (r != 0) return opError(followLinks ? "stat" : "lstat", path, errno);
+  FileInfo info;
+  info.Kind = S_ISREG(st.st_mode)   ? FileKind::File
+              : S_ISDIR(st.st_mode) ? FileKind::Folder
+                                    : FileKind::Other;
+  info.Size = static_cast<int64_t>(st.st_size);
+  info.ModSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  info.ModNanos = static_cast<int32_t>(st.st_mtim.tv_nsec);
+  return info;
+}
+
+base::Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes, uint32_t mode) {
+  AtomicFile f;
+  if (auto r = f.Open(path, path, mode); !r) return r;
+  if (auto r = f.Write(bytes); !r) return r;
+  return f.Commit();
+}
+
+base::Result<void> AppendFile(const std::string& path, std::string_view bytes, uint32_t mode) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, mode));
+  if (fd.Get() < 0) return opError("open", path, errno);
+  if (auto r = WriteAll(fd.Get(), bytes, path); !r) return r;
+  if (fd.Close() != 0) return opError("close", path, errno);
+  return {};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Bytes moved per read while copying, so a large file is never held whole.
+static constexpr size_t CopyChunkBytes = 1 << 16;
+
+base::Result<void, CopyError> CopyFile(const std::string& src, const std::string& dst,
+                                       uint32_t mode) {
+  Fd in(::open(src.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.Get() < 0) return CopyError{CopyStep::Source, opError("open", src, errno)};
+  if (SameFile(src, dst)) return CopyError{CopyStep::SameFile, base::Error(dst)};
+  AtomicFile out;
+  if (auto r = out.Open(dst, dst, mode); !r) return CopyError{CopyStep::Target, r.error()};
+  std::vector<char> buf(CopyChunkBytes);
+  for (;;) {
+    const ssize_t n = ::read(in.Get(), buf.data(), buf.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return CopyError{CopyStep::Copy, opError("read", src, errno)};
+    }
+    if (auto r = out.Write({buf.data(), static_cast<size_t>(n)}); !r) {
+      return CopyError{CopyStep::Copy, r.error()};
+    }
+  }
+  if (auto r = out.Commit(); !r) return CopyError{CopyStep::Copy, r.error()};
+  return {};
+}
+
+// Flushes a folder's entries so that a rename in it survives a crash.
+static void syncFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() >= 0) (void)::fsync(fd.Get());
+}
+
+base::Result<void> MoveFile(const std::string& src, const std::string& dst, uint32_t copyMode) {
+  if (::rename(src.c_str(), dst.c_str()) == 0) return {};
+  const int err = errno;
+  base::Error moveError("rename " + src + " " + dst + ": " + std::strerror(err));
+  struct stat st;
+  if (err != EXDEV || ::lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return moveError;
+  // Another file system: the source goes only once its copy is on disk.
+  if (!CopyFile(src, dst, copyMode)) return moveError;
+  syncFolderOf(dst);
+  if (::unlink(src.c_str()) != 0) return moveError;
+  return {};
+}
+
+base::Result<void> Remove(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return {};
+  int err = errno;
+  if (::rmdir(path.c_str()) == 0) return {};
+  if (errno != ENOTDIR) err = errno;
+  return opError("remove", path, err);
+}
+
+base::Result<void> MakeDir(const std::string& path, uint32_t mode) {
+  if (::mkdir(path.c_str(), mode) != 0) return opError("mkdir", path, errno);
+  return {};
+}
+
+base::Result<void> MakeDirAll(const std::string& path, uint32_t mode) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return {};
+    return opError("mkdir", path, ENOTDIR);
+  }
+  std::string_view p = path;
+  while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
+  const size_t slash = p.rfind('/');
+  if (slash != std::string_view::npos && slash > 0) {
+    if (auto r = MakeDirAll(std::string(p.substr(0, slash)), mode); !r) return r;
+  }
+  if (::mkdir(path.c_str(), mode) != 0) {
+    const int err = errno;
+    // Made meanwhile by someone else: fine if it is a folder now.
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+    return opError("mkdir", path, err);
+  }
+  return {};
+}
+
+// Removes `name` inside the open folder `dirFd`; `shown` is its full path
+// for messages. Folders are opened with O_NOFOLLOW, so a link is never
+// followed even if it replaces a folder while this runs.
+static base::Result<void> removeAt(int dirFd, const char* name, const std::string& shown) {
+  if (::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT) return {};
+  if (errno != EISDIR && errno != EPERM) return opError("remove", shown, errno);
+  Fd fd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.Get() < 0) return opError("open", shown, errno);
+  const int listFd = ::dup(fd.Get());
+  if (listFd < 0) return opError("open", shown, errno);
+  DIR* dir = ::fdopendir(listFd);
+  if (dir == nullptr) {
+    ::close(listFd);
+    return opError("open", shown, errno);
+  }
+  std::vector<std::string> names;
+  while (struct dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    names.emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& n : names) {
+    if (auto r = removeAt(fd.Get(), n.c_str(), shown + "/" + n); !r) return r;
+  }
+  if (::unlinkat(dirFd, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
+    return opError("remove", shown, errno);
+  }
+  return {};
+}
+
+base::Result<void> RemoveAll(const std::string& path) {
+  return removeAt(AT_FDCWD, path.c_str(), path);
+}
+
+base::Result<std::vector<std::string>> ListDir(const std::string& path) {
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return opError("open", path, errno);
+  std::vector<std::string> names;
+  errno = 0;
+  while (struct dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    names.emplace_back(e->d_name);
+  }
+  const int err = errno;
+  ::closedir(dir);
+  if (err != 0) return opError("readdirent", path, err);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace brumo::platform

@@ -1,0 +1,74 @@
+// File-system operations of the script modules (datei, pack): status,
+// whole-file writes that replace the old file atomically, streaming copies,
+// moves, folder creation and removal, and folder listings. Error texts read
+// like "stat x.txt: No such file or directory": the operation, the path and
+// the system's reason.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/base/result.h"
+#include "internal/platform/platform.h"
+
+namespace brumo::platform {
+
+struct FileInfo {
+  FileKind Kind = FileKind::Missing;
+  int64_t Size = 0;
+  int64_t ModSeconds = 0;  // since the Unix epoch, UTC
+  int32_t ModNanos = 0;
+};
+
+// The status of `path`, following symbolic links (`followLinks`) or
+// describing a link itself.
+base::Result<FileInfo> Stat(const std::string& path, bool followLinks = true);
+
+// Replaces the file's content with `bytes`: written to a new file in the
+// same folder, flushed to disk, then renamed over the target, so a failure
+// (a full disk included) leaves the old content. A new file gets `mode`
+// (less the umask); an existing one keeps its mode. A symbolic link is
+// followed, so the file it names is replaced and the link stays.
+base::Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes, uint32_t mode);
+
+// Appends the bytes, creating the file with `mode` when it is missing.
+base::Result<void> AppendFile(const std::string& path, std::string_view bytes, uint32_t mode);
+
+// Where a copy failed: opening the source, creating the target, or the
+// copy (reading, writing, flushing, renaming) itself.
+enum class CopyStep { Source, Target, Copy, SameFile };
+struct CopyError {
+  CopyStep Step;
+  base::Error Cause;
+};
+// Streams the bytes of `src` into `dst`, which is replaced atomically (a
+// new file in its folder, flushed, then renamed). Copying a file onto itself
+// (under any spelling or through a link) is refused with SameFile.
+base::Result<void, CopyError> CopyFile(const std::string& src, const std::string& dst,
+                                       uint32_t mode);
+
+// Renames `src` to `dst`, replacing a target file. Only a rename of a
+// regular file across file systems falls back to a durable copy followed by
+// the removal of the source; every error reported is the rename's.
+base::Result<void> MoveFile(const std::string& src, const std::string& dst, uint32_t copyMode);
+
+// Removes a file or an empty folder.
+base::Result<void> Remove(const std::string& path);
+// Creates one folder; the parent must exist.
+base::Result<void> MakeDir(const std::string& path, uint32_t mode);
+// Creates the folder and every missing parent; an existing folder is fine.
+base::Result<void> MakeDirAll(const std::string& path, uint32_t mode);
+// Removes the path and everything below it. Symbolic links are removed
+// themselves, never followed.
+base::Result<void> RemoveAll(const std::string& path);
+
+// The names in a folder ("." and ".." left out), sorted by bytes.
+base::Result<std::vector<std::string>> ListDir(const std::string& path);
+
+// Two paths name the same existing file (after links).
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace brumo::platform

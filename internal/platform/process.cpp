@@ -1,0 +1,351 @@
+// POSIX implementation of process.h: the environment through setenv and
+// environ, programs through posix_spawnp with pipes and poll.
+#include "internal/platform/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace brumo::platform {
+
+static base::Error sysError(std::string_view op, int err) {
+  return base::Error(std::string(op) + ": " + std::strerror(err));
+}
+
+std::optional<std::string> GetEnv(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (v == nullptr) return std::nullopt;
+  return std::string(v);
+}
+
+base::Result<void> SetEnv(const std::string& name, const std::string& value) {
+  if (name.find('\0') != std::string::npos || value.find('\0') != std::string::npos ||
+      ::setenv(name.c_str(), value.c_str(), 1) != 0) {
+    return sysError("setenv", errno == 0 ? EINVAL : errno);
+  }
+  return {};
+}
+
+base::Result<void> UnsetEnv(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return sysError("unsetenv", EINVAL);
+  if (::unsetenv(name.c_str()) != 0) return sysError("unsetenv", errno);
+  return {};
+}
+
+std::vector<std::string> Environment() {
+  std::vector<std::string> out;
+  for (char** e = environ; e != nullptr && *e != nullptr; e++) out.emplace_back(*e);
+  return out;
+}
+
+bool SameEnvName(std::string_view a, std::string_view b) { return a == b; }
+
+base::Result<std::string> WorkingDir() {
+  std::vector<char> buf(4096);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()) != nullptr) return std::string(buf.data());
+    if (errno != ERANGE) return sysError("getwd", errno);
+    buf.resize(buf.size() * 2);
+  }
+}
+
+base::Result<void> ChangeDir(const std::string& path) {
+  if (::chdir(path.c_str()) != 0) return sysError("chdir " + path, errno);
+  return {};
+}
+
+base::Result<std::string> UserName() {
+  const uid_t uid = ::geteuid();
+  std::vector<char> buf(16384);
+  struct passwd pw;
+  struct passwd* found = nullptr;
+  const int rc = ::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found);
+  if (rc != 0) return sysError("user: lookup userid " + std::to_string(uid), rc);
+  if (found == nullptr) return base::Error("user: unknown userid " + std::to_string(uid));
+  return std::string(pw.pw_name);
+}
+
+base::Result<std::string> HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return base::Error("$HOME is not defined");
+  return std::string(home);
+}
+
+std::string_view OsName() { return "linux"; }
+
+std::string_view ArchName() {
+#if defined(__x86_64__)
+  return "amd64";
+#elif defined(__aarch64__)
+  return "arm64";
+#else
+  return "unknown";
+#endif
+}
+
+void ExitNow(int64_t code) { ::_exit(static_cast<int>(code & 0xFF)); }
+
+// ---- running programs ----
+
+namespace {
+
+// Owns a descriptor; closing early is allowed.
+struct OwnedFd {
+  int fd = -1;
+  OwnedFd() = default;
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  ~OwnedFd() { Close(); }
+  void Close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// Blocks SIGPIPE on this thread while it writes into a program's input, so
+// a program that stops reading gives EPIPE instead of ending us; a pending
+// SIGPIPE is taken away before the mask is restored.
+class SigpipeGuard {
+ public:
+  SigpipeGuard() {
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+  }
+  ~SigpipeGuard() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) == 1 && sigismember(&old, SIGPIPE) != 1) {
+      const struct timespec zero {};
+      sigtimedwait(&pipeSet, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+
+ private:
+  sigset_t pipeSet;
+  sigset_t old;
+};
+
+// Frees the spawn attributes and file actions on every path.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Limits beyond this many milliseconds do not fit a nanosecond clock and
+// count as no limit.
+constexpr int64_t MaxTimeoutMs = 9223372036854;
+// Bytes read from a program's output per call.
+constexpr size_t ReadChunkBytes = 1 << 16;
+
+}  // namespace
+
+// Starts the program with its ends of the pipes; returns its pid.
+static base::Result<pid_t, RunError> spawn(const ProgramSpec& spec, int stdinFd, int stdoutFd,
+                                           int stderrFd) {
+  SpawnSetup s;
+  posix_spawn_file_actions_adddup2(&s.actions, stdinFd, 0);
+  posix_spawn_file_actions_adddup2(&s.actions, stdoutFd, 1);
+  posix_spawn_file_actions_adddup2(&s.actions, stderrFd, 2);
+  if (!spec.Dir.empty()) posix_spawn_file_actions_addchdir_np(&s.actions, spec.Dir.c_str());
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&s.attr, &none);
+  posix_spawnattr_setsigdefault(&s.attr, &defaults);
+  posix_spawnattr_setpgroup(&s.attr, 0);
+  posix_spawnattr_setflags(&s.attr,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  std::vector<char*> argv;
+  for (const std::string& a : spec.Args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  if (spec.Env) {
+    for (const std::string& e : *spec.Env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &s.actions, &s.attr, argv.data(),
+                              spec.Env ? envp.data() : environ);
+  if (rc == 0) return pid;
+  const std::string& prog = spec.Args[0];
+  if (rc == ENOENT) {
+    if (prog.find('/') == std::string::npos) {
+      return RunError{RunFailure::NotFound,
+                      "exec: \"" + prog + "\": executable file not found in $PATH"};
+    }
+    return RunError{RunFailure::NotFound, "fork/exec " + prog + ": " + std::strerror(rc)};
+  }
+  return RunError{RunFailure::StartFailed, "fork/exec " + prog + ": " + std::strerror(rc)};
+}
+
+static int remainingMs(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count() + 1;
+  if (left <= 0) return 0;
+  return left > 1000000 ? 1000000 : static_cast<int>(left);
+}
+
+base::Result<ProgramResult, RunError> RunProgram(const ProgramSpec& spec) {
+  if (spec.Args.empty()) return RunError{RunFailure::StartFailed, "exec: no command"};
+  for (const std::string& a : spec.Args) {
+    if (a.find('\0') != std::string::npos) {
+      return RunError{RunFailure::StartFailed, "exec: argument holds a zero byte"};
+    }
+  }
+  if (!spec.Dir.empty()) {
+    struct stat st;
+    if (::stat(spec.Dir.c_str(), &st) != 0) {
+      return RunError{RunFailure::StartFailed, sysError("chdir " + spec.Dir, errno).Text()};
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      return RunError{RunFailure::StartFailed, sysError("chdir " + spec.Dir, ENOTDIR).Text()};
+    }
+  }
+  OwnedFd inRead, inWrite, outRead, outWrite, errRead, errWrite;
+  int p[2];
+  if (::pipe2(p, O_CLOEXEC) != 0)
+    return RunError{RunFailure::StartFailed, sysError("pipe", errno).Text()};
+  outRead.fd = p[0];
+  outWrite.fd = p[1];
+  if (!spec.MergeStderr) {
+    if (::pipe2(p, O_CLOEXEC) != 0)
+      return RunError{RunFailure::StartFailed, sysError("pipe", errno).Text()};
+    errRead.fd = p[0];
+    errWrite.fd = p[1];
+  }
+  if (spec.Stdin) {
+    if (::pipe2(p, O_CLOEXEC) != 0)
+      return RunError{RunFailure::StartFailed, sysError("pipe", errno).Text()};
+    inRead.fd = p[0];
+    inWrite.fd = p[1];
+  } else {
+    inRead.fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (inRead.fd < 0)
+      return RunError{RunFailure::StartFailed, sysError("open /dev/null", errno).Text()};
+  }
+
+  SigpipeGuard sigpipe;
+  const bool limited = spec.TimeoutMs > 0 && spec.TimeoutMs <= MaxTimeoutMs;
+  const Clock::time_point deadline =
+      limited ? Clock::now() + std::chrono::milliseconds(spec.TimeoutMs) : Clock::time_point::max();
+  auto pid = spawn(spec, inRead.fd, outWrite.fd, spec.MergeStderr ? outWrite.fd : errWrite.fd);
+  inRead.Close();
+  outWrite.Close();
+  errWrite.Close();
+  if (!pid) return pid.error();
+
+  if (inWrite.fd >= 0) ::fcntl(inWrite.fd, F_SETFL, ::fcntl(inWrite.fd, F_GETFL) | O_NONBLOCK);
+  ProgramResult result;
+  std::string_view input = spec.Stdin ? std::string_view(*spec.Stdin) : std::string_view();
+  if (inWrite.fd >= 0 && input.empty()) inWrite.Close();
+  bool timedOut = false;
+  bool tooLarge = false;
+  std::vector<char> buf(ReadChunkBytes);
+  while (outRead.fd >= 0 || errRead.fd >= 0 || inWrite.fd >= 0) {
+    int wait = -1;
+    if (limited) {
+      wait = remainingMs(deadline);
+      if (wait == 0) {
+        timedOut = true;
+        break;
+      }
+    }
+    struct pollfd fds[3];
+    OwnedFd* owners[3];
+    std::string* sinks[3];
+    nfds_t n = 0;
+    for (auto [owner, sink] : {std::pair{&outRead, &result.Stdout}, {&errRead, &result.Stderr}}) {
+      if (owner->fd < 0) continue;
+      fds[n] = {owner->fd, POLLIN, 0};
+      owners[n] = owner;
+      sinks[n++] = sink;
+    }
+    if (inWrite.fd >= 0) {
+      fds[n] = {inWrite.fd, POLLOUT, 0};
+      owners[n] = &inWrite;
+      sinks[n++] = nullptr;
+    }
+    const int ready = ::poll(fds, n, wait);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (nfds_t i = 0; i < n; i++) {
+      if (fds[i].revents == 0) continue;
+      if (sinks[i] == nullptr) {
+        const ssize_t w = ::write(fds[i].fd, input.data(), input.size());
+        if (w > 0) input.remove_prefix(static_cast<size_t>(w));
+        if ((w < 0 && errno != EAGAIN && errno != EINTR) || input.empty()) owners[i]->Close();
+        continue;
+      }
+      const ssize_t r = ::read(fds[i].fd, buf.data(), buf.size());
+      if (r > 0) {
+        sinks[i]->append(buf.data(), static_cast<size_t>(r));
+        if (spec.MaxOutputBytes > 0 &&
+            result.Stdout.size() + result.Stderr.size() > spec.MaxOutputBytes) {
+          tooLarge = true;
+        }
+      } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
+        owners[i]->Close();
+      }
+    }
+    if (tooLarge) break;
+  }
+  if (timedOut || tooLarge) ::kill(-*pid, SIGKILL);
+  inWrite.Close();
+  outRead.Close();
+  errRead.Close();
+
+  int status = 0;
+  for (int pause = 1;;) {
+    const pid_t w = ::waitpid(*pid, &status, WNOHANG);
+    if (w == *pid) break;
+    if (w < 0 && errno != EINTR) {
+      status = -1;
+      break;
+    }
+    if (limited && !timedOut && Clock::now() >= deadline) {
+      timedOut = true;
+      ::kill(-*pid, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    if (pause < 10) pause++;
+  }
+  if (limited && Clock::now() >= deadline) timedOut = true;
+  if (timedOut) return RunError{RunFailure::TimedOut, "signal: killed"};
+  if (tooLarge) return RunError{RunFailure::OutputTooLarge, "signal: killed"};
+  if (status != -1 && WIFEXITED(status)) {
+    result.ExitCode = WEXITSTATUS(status);
+  } else {
+    result.ExitCode = -1;
+  }
+  return result;
+}
+
+}  // namespace brumo::platform

@@ -1,0 +1,55 @@
+// Texts of the prozess module that a user sees.
+#pragma once
+
+#include <string_view>
+
+namespace brumo::stdlib::prozess::msg {
+
+inline constexpr std::string_view Doc =
+    "Andere Programme synchron starten. args ist IMMER eine liste (kein Shell-Aufruf, keine "
+    "Injection-Möglichkeit). Vier Formen: ausgeführt (volle Karte), ausgabe (nur stdout, "
+    "exit≠0 → Fehler), exit_code (nur Code), erfolgreich (wahrheit). Optionen-Karte: "
+    "arbeitsverzeichnis, umgebung, eingabe, zeitlimit_ms, stderr_zu_stdout. Siehe "
+    "docs/prozess.md.";
+
+inline constexpr std::string_view Arity =
+    "prozess.%s erwartet 1 oder 2 Argumente (args, [optionen]), bekam %d";
+inline constexpr std::string_view ArgsNotList = "prozess.%s: args muss liste sein, bekam %s";
+inline constexpr std::string_view ArgsEmpty =
+    "prozess.%s: args braucht mindestens 1 Argument (Programm-Name)";
+inline constexpr std::string_view ArgNotText = "prozess.%s: args[%d] muss text sein, bekam %s";
+inline constexpr std::string_view OptionsNotMap =
+    "prozess.%s: optionen-Argument muss karte sein, bekam %s";
+inline constexpr std::string_view UnknownOption =
+    "prozess.%s: unbekannte Option %q — erlaubt: arbeitsverzeichnis, umgebung, eingabe, "
+    "zeitlimit_ms, stderr_zu_stdout";
+inline constexpr std::string_view DirNotText =
+    "prozess.%s: arbeitsverzeichnis muss text sein, bekam %s";
+inline constexpr std::string_view EnvNotMap = "prozess.%s: umgebung muss karte sein, bekam %s";
+inline constexpr std::string_view EnvValueNotText =
+    "prozess.%s: umgebung-Wert für %q muss text sein, bekam %s";
+inline constexpr std::string_view InputNotText = "prozess.%s: eingabe muss text sein, bekam %s";
+inline constexpr std::string_view TimeoutNotGanz =
+    "prozess.%s: zeitlimit_ms muss ganz sein, bekam %s";
+inline constexpr std::string_view TimeoutTooLarge =
+    "prozess.%s: zeitlimit_ms ist zu groß für int64";
+inline constexpr std::string_view TimeoutNotPositive =
+    "prozess.%s: zeitlimit_ms muss positiv sein, bekam %d";
+inline constexpr std::string_view MergeNotBool =
+    "prozess.%s: stderr_zu_stdout muss wahrheit sein, bekam %s";
+
+inline constexpr std::string_view TimedOut =
+    "prozess.%s: Zeitlimit von %dms überschritten — Prozess wurde beendet";
+inline constexpr std::string_view NotFound = "prozess.%s: Programm nicht gefunden: %q";
+inline constexpr std::string_view StartFailed =
+    "prozess.%s: Prozess konnte nicht gestartet werden: %v";
+inline constexpr std::string_view OutputTooLarge =
+    "prozess.%s: Ausgabe zu groß: passt nicht in den Speicher — Prozess wurde beendet";
+inline constexpr std::string_view StdoutNotUtf8 =
+    "prozess.%s: stdout ist kein gültiges UTF-8 — für rohe Bytes warte auf bytes-Modul";
+inline constexpr std::string_view StderrNotUtf8 =
+    "prozess.%s: stderr ist kein gültiges UTF-8 — für rohe Bytes warte auf bytes-Modul";
+inline constexpr std::string_view CommandFailed =
+    "prozess.ausgabe: Befehl %v mit exit-code %d fehlgeschlagen: %s";
+
+}  // namespace brumo::stdlib::prozess::msg
