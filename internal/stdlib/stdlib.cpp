@@ -5,18 +5,17 @@
 #include "internal/runtime/module_registry.h"
 #include "internal/stdlib/bytes/bytes.h"
 #include "internal/stdlib/hash/hash.h"
+#include "internal/stdlib/datei/datei.h"
 #include "internal/stdlib/json/json.h"
 #include "internal/stdlib/liste/liste.h"
 #include "internal/stdlib/geld/geld.h"
 #include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
-#include "internal/stdlib/wert/wert.h"
-#include "internal/stdlib/zufall/zufall.h"
-#include "internal/stdlib/datei/datei.h"
-#include "internal/stdlib/pfad/pfad.h"
 #include "internal/stdlib/prozess/prozess.h"
 #include "internal/stdlib/umgebung/umgebung.h"
+#include "internal/stdlib/wert/wert.h"
+#include "internal/stdlib/zufall/zufall.h"
 
 namespace brumo::stdlib {
 
@@ -33,7 +32,6 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("bytes", bytes::Build);
   runtime::RegisterStdlibModule("hash", hash::Build);
   runtime::RegisterStdlibModule("datei", datei::Build);
-  runtime::RegisterStdlibModule("pfad", pfad::Build);
   runtime::RegisterStdlibModule("umgebung", umgebung::Build);
   runtime::RegisterStdlibModule("prozess", prozess::Build);
 }
