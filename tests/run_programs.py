@@ -28,14 +28,20 @@ import sys
 import tempfile
 from pathlib import Path
 
-# Engine name -> how it changes the arguments of a `run` case.
+# Engine name -> how it changes the arguments of a `run` case. "native"
+# builds the program first (see run_case) and then runs what was built.
 ENGINES = {
     "tree": lambda args: args,
+    "vm": lambda args: args[:1] + ["--vm"] + args[1:],
+    "native": lambda args: args,
 }
 
 # Engine name -> {case path relative to tests/programs (prefix match): reason}.
+# An empty prefix skips every case of that engine.
 SKIP = {
     "tree": {},
+    "vm": {"": "the bytecode machine is not built yet: `run --vm` refuses every program"},
+    "native": {"": "the native compiler is not built yet: `build` refuses every program"},
 }
 
 TIMEOUT_SECONDS = 60
@@ -58,6 +64,20 @@ def case_args(brm):
     return [brm.name if a == "%f" else a.replace("%f", brm.name) for a in lines]
 
 
+def native_command(brumo, args, folder, cwd, env):
+    """Builds the program of a `run` case into `folder`; the command that runs
+    it, or the problems of the build."""
+    source = 1
+    while source < len(args) and args[source].startswith("-"):
+        source += 1  # flags of `run` stay behind: a built program has none
+    exe = os.path.join(folder, "prog")
+    proc = subprocess.run([brumo, "build", "-o", exe, args[source]], cwd=cwd, capture_output=True,
+                          timeout=TIMEOUT_SECONDS, env=env)
+    if proc.returncode != 0:
+        return None, ["build failed (%d): %s" % (proc.returncode, proc.stderr.decode("utf-8", "replace"))]
+    return [exe] + args[source + 1:], []
+
+
 def run_case(brumo, brm, engine, args, gc_stress, update):
     env = dict(os.environ)
     env.pop("BRUMO_IDE", None)
@@ -73,14 +93,23 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
         fixture = brm.parent / ("_" + brm.stem)
         if fixture.is_dir():
             shutil.copytree(fixture, cwd / fixture.name, symlinks=True)
+    build_dir = None
     try:
-        proc = subprocess.run([brumo] + args, cwd=cwd, input=stdin, capture_output=True,
+        command = [brumo] + args
+        if engine == "native":
+            build_dir = tempfile.mkdtemp(prefix="brumo-native-")
+            command, problems = native_command(brumo, args, build_dir, cwd, env)
+            if problems:
+                return problems
+        proc = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True,
                               timeout=TIMEOUT_SECONDS, env=env)
     except subprocess.TimeoutExpired:
         return ["timed out after %d s" % TIMEOUT_SECONDS]
     finally:
         if scratch:
             shutil.rmtree(scratch, ignore_errors=True)
+        if build_dir:
+            shutil.rmtree(build_dir, ignore_errors=True)
     if update:
         write_expected(brm, proc)
         return []
@@ -147,6 +176,7 @@ def main():
     brumo = str(Path(opts.brumo).resolve())
     jobs = []
     skipped = 0
+    skip_reasons = {}
     for brm in sorted(root.rglob("*.brm")):
         rel = str(brm.relative_to(root))
         if any(part.startswith("_") for part in brm.relative_to(root).parts[:-1]):
@@ -161,6 +191,7 @@ def main():
             reason = next((r for p, r in SKIP.get(engine, {}).items() if rel.startswith(p)), None)
             if reason:
                 skipped += 1
+                skip_reasons[(engine, reason)] = skip_reasons.get((engine, reason), 0) + 1
                 continue
             run_args = ENGINES[engine](list(args)) if args[:1] == ["run"] else args
             jobs.append((rel, engine, brm, run_args))
@@ -178,6 +209,8 @@ def main():
         print("FAIL %s [%s]" % (rel, engine))
         for p in problems:
             print("  " + p.replace("\n", "\n  "))
+    for (engine, reason), n in sorted(skip_reasons.items()):
+        print("skipped %d [%s]: %s" % (n, engine, reason))
     mode = " (gc stress)" if opts.gc_stress else ""
     summary = "programs%s: %d passed, %d failed, %d skipped" % (mode, len(jobs) - len(failed), len(failed), skipped)
     print(summary)

@@ -108,6 +108,12 @@ class Interpreter {
   // Calls any callable value (the entry for module functions and callbacks).
   EvalResult<Value> CallValue(Value callee, std::span<const Value> args,
                               const lexer::Position& pos);
+  // A script function, through the engine (for the bytecode machine and
+  // modules that hold a function value and its arguments already).
+  EvalResult<Value> CallTreeFunction(Function* fn, std::span<const Value> args,
+                                     const lexer::Position& pos) {
+    return engine->CallFunction(fn, args, pos);
+  }
   // A method bound to its receiver, through the engine.
   EvalResult<Value> CallBoundMethod(const BoundMethod& bm, std::span<const Value> args,
                                     const lexer::Position& pos) {
