@@ -14,6 +14,7 @@
 #include "internal/stdlib/pfad/pfad.h"
 #include "internal/stdlib/prozess/prozess.h"
 #include "internal/stdlib/umgebung/umgebung.h"
+#include "internal/stdlib/regex/regex.h"
 #include "internal/stdlib/wert/wert.h"
 #include "internal/stdlib/zufall/zufall.h"
 
@@ -34,6 +35,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("datei", datei::Build);
   runtime::RegisterStdlibModule("umgebung", umgebung::Build);
   runtime::RegisterStdlibModule("prozess", prozess::Build);
+  runtime::RegisterStdlibModule("regex", regex::Build);
 }
 
 }  // namespace brumo::stdlib
