@@ -18,19 +18,28 @@ export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E gc_stress
 cat build-asan/programs-summary.txt
 
-echo "== parser fuzzing, about 60 s (build-fuzz/, clang)"
+echo "== fuzzing: the parser about 60 s, the ZIP/gzip and image readers about 20 s each (build-fuzz/, clang)"
 cmake -S . -B build-fuzz -G Ninja -DBRUMO_FUZZ=ON -DBRUMO_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build build-fuzz --target parser_fuzz
-fuzz_work=$(mktemp -d)
-if ! ASAN_OPTIONS=detect_leaks=0 build-fuzz/tests/fuzz/parser_fuzz -max_total_time=60 -max_len=4096 \
-    -rss_limit_mb=2048 -dict=tests/fuzz/brumo.dict -artifact_prefix=build-fuzz/ \
-    "$fuzz_work" tests/fuzz/corpus > build-fuzz/fuzz.log 2>&1; then
-  tail -40 build-fuzz/fuzz.log
-  echo "parser fuzzing found a failure; the input is in build-fuzz/ (crash-*, timeout-*, oom-*)"
-  exit 1
-fi
-rm -rf "$fuzz_work"
-tail -1 build-fuzz/fuzz.log
+cmake --build build-fuzz --target parser_fuzz zip_fuzz image_fuzz
+# fuzz NAME SECONDS CORPUS [libFuzzer flags...]
+fuzz() {
+  local name=$1 seconds=$2 corpus=$3
+  shift 3
+  local work
+  work=$(mktemp -d)
+  if ! ASAN_OPTIONS=detect_leaks=0 "build-fuzz/tests/fuzz/$name" -max_total_time="$seconds" \
+      -rss_limit_mb=2048 -artifact_prefix="build-fuzz/$name-" "$@" "$work" "$corpus" \
+      > "build-fuzz/$name.log" 2>&1; then
+    tail -40 "build-fuzz/$name.log"
+    echo "$name found a failure; the input is in build-fuzz/ ($name-crash-*, -timeout-*, -oom-*)"
+    exit 1
+  fi
+  rm -rf "$work"
+  echo "$name: $(tail -1 "build-fuzz/$name.log")"
+}
+fuzz parser_fuzz 60 tests/fuzz/corpus -max_len=4096 -dict=tests/fuzz/brumo.dict
+fuzz zip_fuzz 20 tests/fuzz/corpus_zip -max_len=65536
+fuzz image_fuzz 20 tests/fuzz/corpus_image -max_len=65536
 
 echo "== all tests passed"

@@ -9,6 +9,7 @@
 #include "internal/stdlib/json/json.h"
 #include "internal/stdlib/liste/liste.h"
 #include "internal/stdlib/geld/geld.h"
+#include "internal/stdlib/bild/bild.h"
 #include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
@@ -36,6 +37,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("umgebung", umgebung::Build);
   runtime::RegisterStdlibModule("prozess", prozess::Build);
   runtime::RegisterStdlibModule("regex", regex::Build);
+  runtime::RegisterStdlibModule("bild", bild::Build);
 }
 
 }  // namespace brumo::stdlib

@@ -1,0 +1,541 @@
+// Decoders and encoders on libpng, TurboJPEG, giflib, libtiff, libwebp and
+// stb_image (BMP), with the premultiplication the rasters need.
+#include "internal/stdlib/bild/codecs.h"
+
+#include <gif_lib.h>
+#include <png.h>
+#include <tiffio.h>
+#include <turbojpeg.h>
+#include <webp/decode.h>
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include <stb_image.h>
+
+namespace brumo::stdlib::bild {
+
+namespace {
+
+// Decoded pictures larger than this many pixels are refused before any
+// pixel memory is asked for: no real image comes near it, and a forged
+// header must not make a decoder allocate without bound.
+constexpr uint64_t MaxPixels = uint64_t{1} << 30;
+
+bool startsWith(std::span<const uint8_t> b, std::string_view magic) {
+  return b.size() >= magic.size() && std::memcmp(b.data(), magic.data(), magic.size()) == 0;
+}
+
+// 8-bit straight alpha to premultiplied, through 16 bits as the colour
+// models do: c16 = c8 * 0x101 * a16 / 0xffff.
+inline uint8_t premul(uint8_t c, uint8_t a) {
+  const uint32_t a16 = a * 0x101u;
+  return static_cast<uint8_t>(((c * 0x101u) * a16 / 0xffff) >> 8);
+}
+
+inline uint8_t unpremul(uint8_t c, uint8_t a) {
+  if (a == 0xff) return c;
+  if (a == 0) return 0;
+  const uint32_t a16 = a * 0x101u;
+  return static_cast<uint8_t>(((c * 0x101u) * 0xffff / a16) >> 8);
+}
+
+base::Result<Raster> newRaster(uint64_t w, uint64_t h, const PixelAllocator& alloc) {
+  if (w == 0 || h == 0) return base::Error("image: zero size");
+  if (w > MaxPixels || h > MaxPixels || w * h > MaxPixels)
+    return base::Error("image: dimensions too large");
+  uint8_t* pix = alloc(w * h * 4);
+  if (pix == nullptr) return base::Error("image: dimensions too large");
+  Raster r;
+  r.Width = static_cast<int64_t>(w);
+  r.Height = static_cast<int64_t>(h);
+  r.Pix = pix;
+  return r;
+}
+
+// Straight-alpha RGBA bytes into a new premultiplied raster.
+base::Result<Raster> fromStraight(const uint8_t* src, uint64_t w, uint64_t h,
+                                  const PixelAllocator& alloc) {
+  auto r = newRaster(w, h, alloc);
+  if (!r) return r;
+  const size_t n = r->Bytes();
+  for (size_t i = 0; i < n; i += 4) {
+    const uint8_t a = src[i + 3];
+    r->Pix[i] = premul(src[i], a);
+    r->Pix[i + 1] = premul(src[i + 1], a);
+    r->Pix[i + 2] = premul(src[i + 2], a);
+    r->Pix[i + 3] = a;
+  }
+  return r;
+}
+
+bool opaque(const Raster& r) {
+  const size_t n = r.Bytes();
+  for (size_t i = 3; i < n; i += 4) {
+    if (r.Pix[i] != 0xff) return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> straight(const Raster& r) {
+  std::vector<uint8_t> out(r.Bytes());
+  for (size_t i = 0; i < out.size(); i += 4) {
+    const uint8_t a = r.Pix[i + 3];
+    out[i] = unpremul(r.Pix[i], a);
+    out[i + 1] = unpremul(r.Pix[i + 1], a);
+    out[i + 2] = unpremul(r.Pix[i + 2], a);
+    out[i + 3] = a;
+  }
+  return out;
+}
+
+// ---- PNG ----
+
+base::Result<Raster> decodePNG(std::span<const uint8_t> file, const PixelAllocator& alloc) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, file.data(), file.size()))
+    return base::Error(std::string("png: ") + img.message);
+  if (static_cast<uint64_t>(img.width) * img.height > MaxPixels) {
+    png_image_free(&img);
+    return base::Error("png: dimensions too large");
+  }
+  img.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
+    std::string msg = std::string("png: ") + img.message;
+    png_image_free(&img);
+    return base::Error(msg);
+  }
+  return fromStraight(buf.data(), img.width, img.height, alloc);
+}
+
+// ---- JPEG ----
+
+struct TjHandle {
+  tjhandle h;
+  ~TjHandle() {
+    if (h != nullptr) tjDestroy(h);
+  }
+};
+
+base::Result<Raster> decodeJPEG(std::span<const uint8_t> file, const PixelAllocator& alloc) {
+  TjHandle tj{tjInitDecompress()};
+  if (tj.h == nullptr) return base::Error(std::string("jpeg: ") + tjGetErrorStr());
+  int w = 0, h = 0, sub = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj.h, file.data(), file.size(), &w, &h, &sub, &colorspace) != 0)
+    return base::Error(std::string("jpeg: ") + tjGetErrorStr2(tj.h));
+  if (w <= 0 || h <= 0) return base::Error("jpeg: invalid image size");
+  auto r = newRaster(static_cast<uint64_t>(w), static_cast<uint64_t>(h), alloc);
+  if (!r) return r;
+  // JPEG has no alpha: RGBA output is opaque, so it is premultiplied as is.
+  if (tjDecompress2(tj.h, file.data(), file.size(), r->Pix, w, 0, h, TJPF_RGBA, 0) != 0 &&
+      tjGetErrorCode(tj.h) == TJERR_FATAL)
+    return base::Error(std::string("jpeg: ") + tjGetErrorStr2(tj.h));
+  return r;
+}
+
+// ---- GIF ----
+
+struct GifReadState {
+  std::span<const uint8_t> data;
+  size_t pos = 0;
+};
+
+int gifRead(GifFileType* g, GifByteType* buf, int n) {
+  auto* s = static_cast<GifReadState*>(g->UserData);
+  const size_t take = std::min(static_cast<size_t>(n), s->data.size() - s->pos);
+  std::memcpy(buf, s->data.data() + s->pos, take);
+  s->pos += take;
+  return static_cast<int>(take);
+}
+
+base::Result<Raster> decodeGIF(std::span<const uint8_t> file, const PixelAllocator& alloc) {
+  GifReadState state{file, 0};
+  int err = 0;
+  GifFileType* g = DGifOpen(&state, gifRead, &err);
+  if (g == nullptr) return base::Error(std::string("gif: ") + GifErrorString(err));
+  struct Closer {
+    GifFileType* g;
+    ~Closer() {
+      int e = 0;
+      DGifCloseFile(g, &e);
+    }
+  } closer{g};
+  if (static_cast<uint64_t>(g->SWidth) * static_cast<uint64_t>(g->SHeight) > MaxPixels)
+    return base::Error("gif: dimensions too large");
+  if (DGifSlurp(g) != GIF_OK || g->ImageCount < 1)
+    return base::Error(std::string("gif: ") +
+                       (g->Error != 0 ? GifErrorString(g->Error) : "no image found"));
+  const SavedImage& frame = g->SavedImages[0];
+  const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : g->SColorMap;
+  if (map == nullptr) return base::Error("gif: no color table");
+  GraphicsControlBlock gcb;
+  int transparent = NO_TRANSPARENT_COLOR;
+  if (DGifSavedExtensionToGCB(g, 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
+  const uint64_t w = static_cast<uint64_t>(frame.ImageDesc.Width);
+  const uint64_t h = static_cast<uint64_t>(frame.ImageDesc.Height);
+  auto r = newRaster(w, h, alloc);
+  if (!r) return r;
+  for (uint64_t i = 0; i < w * h; ++i) {
+    const int idx = frame.RasterBits[i];
+    uint8_t* p = r->Pix + i * 4;
+    if (idx == transparent || idx >= map->ColorCount) {
+      std::memset(p, 0, 4);
+      continue;
+    }
+    const GifColorType& c = map->Colors[idx];
+    p[0] = c.Red;
+    p[1] = c.Green;
+    p[2] = c.Blue;
+    p[3] = 0xff;
+  }
+  return r;
+}
+
+// ---- TIFF on memory ----
+
+struct TiffMem {
+  std::string buf;  // for writing
+  std::span<const uint8_t> in;  // for reading
+  uint64_t pos = 0;
+  bool writing = false;
+};
+
+tmsize_t tiffRead(thandle_t h, void* buf, tmsize_t n) {
+  auto* m = static_cast<TiffMem*>(h);
+  const uint64_t size = m->writing ? m->buf.size() : m->in.size();
+  const uint8_t* data =
+      m->writing ? reinterpret_cast<const uint8_t*>(m->buf.data()) : m->in.data();
+  if (m->pos >= size) return 0;
+  const uint64_t take = std::min<uint64_t>(static_cast<uint64_t>(n), size - m->pos);
+  std::memcpy(buf, data + m->pos, take);
+  m->pos += take;
+  return static_cast<tmsize_t>(take);
+}
+
+tmsize_t tiffWrite(thandle_t h, void* buf, tmsize_t n) {
+  auto* m = static_cast<TiffMem*>(h);
+  if (!m->writing) return -1;
+  const uint64_t end = m->pos + static_cast<uint64_t>(n);
+  if (end > m->buf.size()) m->buf.resize(end);
+  std::memcpy(m->buf.data() + m->pos, buf, static_cast<size_t>(n));
+  m->pos = end;
+  return n;
+}
+
+toff_t tiffSeek(thandle_t h, toff_t off, int whence) {
+  auto* m = static_cast<TiffMem*>(h);
+  const uint64_t size = m->writing ? m->buf.size() : m->in.size();
+  uint64_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? size : 0;
+  m->pos = base + off;
+  return m->pos;
+}
+
+int tiffClose(thandle_t) { return 0; }
+
+toff_t tiffSize(thandle_t h) {
+  auto* m = static_cast<TiffMem*>(h);
+  return m->writing ? m->buf.size() : m->in.size();
+}
+
+int tiffMap(thandle_t, void**, toff_t*) { return 0; }
+void tiffUnmap(thandle_t, void*, toff_t) {}
+
+// libtiff reports through handlers; the last error text becomes the cause.
+thread_local std::string tiffError;
+void tiffErrorHandler(const char* module, const char* fmt, va_list ap) {
+  char buf[512];
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  tiffError = std::string("tiff: ") + (module != nullptr ? std::string(module) + ": " : "") + buf;
+}
+void tiffQuiet(const char*, const char*, va_list) {}
+
+void setTiffHandlers() {
+  TIFFSetErrorHandler(tiffErrorHandler);
+  TIFFSetWarningHandler(tiffQuiet);
+}
+
+base::Result<Raster> decodeTIFF(std::span<const uint8_t> file, const PixelAllocator& alloc) {
+  setTiffHandlers();
+  tiffError = "tiff: invalid format";
+  TiffMem mem;
+  mem.in = file;
+  TIFF* t = TIFFClientOpen("bild", "rm", &mem, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+                           tiffMap, tiffUnmap);
+  if (t == nullptr) return base::Error(tiffError);
+  struct Closer {
+    TIFF* t;
+    ~Closer() { TIFFClose(t); }
+  } closer{t};
+  uint32_t w = 0, h = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  auto r = newRaster(w, h, alloc);
+  if (!r) return r;
+  // Packed ABGR words with associated alpha, which are our bytes R,G,B,A
+  // on a little-endian machine.
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "TIFF words read as RGBA bytes");
+  if (!TIFFReadRGBAImageOriented(t, w, h, reinterpret_cast<uint32_t*>(r->Pix), ORIENTATION_TOPLEFT,
+                                 0))
+    return base::Error(tiffError);
+  return r;
+}
+
+// ---- WebP ----
+
+base::Result<Raster> decodeWebP(std::span<const uint8_t> file, const PixelAllocator& alloc) {
+  int w = 0, h = 0;
+  if (!WebPGetInfo(file.data(), file.size(), &w, &h)) return base::Error("webp: invalid format");
+  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > MaxPixels)
+    return base::Error("webp: dimensions too large");
+  uint8_t* px = WebPDecodeRGBA(file.data(), file.size(), &w, &h);
+  if (px == nullptr) return base::Error("webp: invalid format");
+  auto r = fromStraight(px, static_cast<uint64_t>(w), static_cast<uint64_t>(h), alloc);
+  WebPFree(px);
+  return r;
+}
+
+// ---- BMP ----
+
+base::Result<Raster> decodeBMP(std::span<const uint8_t> file, const PixelAllocator& alloc) {
+  int w = 0, h = 0, comp = 0;
+  if (file.size() > INT32_MAX) return base::Error("bmp: file too large");
+  const int len = static_cast<int>(file.size());
+  if (!stbi_info_from_memory(file.data(), len, &w, &h, &comp))
+    return base::Error(std::string("bmp: ") + stbi_failure_reason());
+  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > MaxPixels)
+    return base::Error("bmp: dimensions too large");
+  uint8_t* px = stbi_load_from_memory(file.data(), len, &w, &h, &comp, 4);
+  if (px == nullptr) return base::Error(std::string("bmp: ") + stbi_failure_reason());
+  auto r = fromStraight(px, static_cast<uint64_t>(w), static_cast<uint64_t>(h), alloc);
+  stbi_image_free(px);
+  return r;
+}
+
+void putLE(std::string& out, uint64_t v, int n) {
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// ---- GIF writing ----
+
+struct GifWriteState {
+  std::string out;
+};
+
+int gifWrite(GifFileType* g, const GifByteType* buf, int n) {
+  static_cast<GifWriteState*>(g->UserData)->out.append(reinterpret_cast<const char*>(buf),
+                                                       static_cast<size_t>(n));
+  return n;
+}
+
+// A colour table of a power-of-two size holding the palette (giflib needs
+// the padding; the entries past the palette are black).
+ColorMapObject* colorMap(const Paletted& p) {
+  int size = 2;
+  while (size < static_cast<int>(p.Palette.size())) size *= 2;
+  ColorMapObject* map = GifMakeMapObject(size, nullptr);
+  if (map == nullptr) return nullptr;
+  for (size_t i = 0; i < p.Palette.size(); ++i) {
+    map->Colors[i] = GifColorType{p.Palette[i][0], p.Palette[i][1], p.Palette[i][2]};
+  }
+  return map;
+}
+
+int transparentIndex(const Paletted& p) {
+  for (size_t i = 0; i < p.Palette.size(); ++i) {
+    if (p.Palette[i][3] == 0) return static_cast<int>(i);
+  }
+  return NO_TRANSPARENT_COLOR;
+}
+
+}  // namespace
+
+base::Result<Raster> DecodeImage(std::span<const uint8_t> file, const PixelAllocator& alloc) {
+  if (startsWith(file, "\x89PNG\r\n\x1a\n")) return decodePNG(file, alloc);
+  if (startsWith(file, "\xff\xd8")) return decodeJPEG(file, alloc);
+  if (startsWith(file, "GIF87a") || startsWith(file, "GIF89a")) return decodeGIF(file, alloc);
+  if (startsWith(file, "BM")) return decodeBMP(file, alloc);
+  if (startsWith(file, std::string_view("II*\0", 4)) || startsWith(file, std::string_view("MM\0*", 4)))
+    return decodeTIFF(file, alloc);
+  if (file.size() >= 12 && startsWith(file, "RIFF") &&
+      std::memcmp(file.data() + 8, "WEBP", 4) == 0)
+    return decodeWebP(file, alloc);
+  return base::Error("image: unknown format");
+}
+
+base::Result<std::string> EncodePNG(const Raster& r) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(r.Width);
+  img.height = static_cast<png_uint_32>(r.Height);
+  std::vector<uint8_t> px;
+  if (opaque(r)) {
+    img.format = PNG_FORMAT_RGB;
+    px.resize(static_cast<size_t>(r.Width * r.Height * 3));
+    for (size_t i = 0, j = 0; i < r.Bytes(); i += 4, j += 3) std::memcpy(&px[j], r.Pix + i, 3);
+  } else {
+    img.format = PNG_FORMAT_RGBA;
+    px = straight(r);
+  }
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&img, nullptr, &size, 0, px.data(), 0, nullptr))
+    return base::Error(std::string("png: ") + img.message);
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&img, out.data(), &size, 0, px.data(), 0, nullptr))
+    return base::Error(std::string("png: ") + img.message);
+  out.resize(size);
+  return out;
+}
+
+base::Result<std::string> EncodeJPEG(const Raster& r, int quality) {
+  TjHandle tj{tjInitCompress()};
+  if (tj.h == nullptr) return base::Error(std::string("jpeg: ") + tjGetErrorStr());
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  if (tjCompress2(tj.h, r.Pix, static_cast<int>(r.Width), 0, static_cast<int>(r.Height), TJPF_RGBX,
+                  &buf, &size, TJSAMP_420, quality, 0) != 0) {
+    std::string msg = std::string("jpeg: ") + tjGetErrorStr2(tj.h);
+    tjFree(buf);
+    return base::Error(msg);
+  }
+  std::string out(reinterpret_cast<const char*>(buf), size);
+  tjFree(buf);
+  return out;
+}
+
+base::Result<std::string> EncodeBMP(const Raster& r) {
+  // 24 bits for opaque images; else 32 bits with an alpha mask (V4 header).
+  const bool withAlpha = !opaque(r);
+  const uint64_t rowBytes = withAlpha ? r.Width * 4 : (r.Width * 3 + 3) / 4 * 4;
+  const uint64_t headerSize = withAlpha ? 108 : 40;
+  const uint64_t dataOffset = 14 + headerSize;
+  const uint64_t fileSize = dataOffset + rowBytes * r.Height;
+  if (fileSize > UINT32_MAX) return base::Error("bmp: image too large");
+  std::string out;
+  out.reserve(fileSize);
+  out += "BM";
+  putLE(out, fileSize, 4);
+  putLE(out, 0, 4);
+  putLE(out, dataOffset, 4);
+  putLE(out, headerSize, 4);
+  putLE(out, static_cast<uint64_t>(r.Width), 4);
+  putLE(out, static_cast<uint64_t>(r.Height), 4);  // positive: rows bottom-up
+  putLE(out, 1, 2);
+  putLE(out, withAlpha ? 32 : 24, 2);
+  putLE(out, withAlpha ? 3 : 0, 4);  // BI_BITFIELDS or BI_RGB
+  putLE(out, rowBytes * r.Height, 4);
+  putLE(out, 2835, 4);  // 72 dpi
+  putLE(out, 2835, 4);
+  putLE(out, 0, 4);
+  putLE(out, 0, 4);
+  if (withAlpha) {
+    putLE(out, 0x00ff0000, 4);  // red, green, blue, alpha masks
+    putLE(out, 0x0000ff00, 4);
+    putLE(out, 0x000000ff, 4);
+    putLE(out, 0xff000000, 4);
+    out += "BGRs";  // LCS_sRGB, little-endian
+    out.append(36 + 12, '\0');  // end points and gamma
+  }
+  const std::vector<uint8_t> px = withAlpha ? straight(r) : std::vector<uint8_t>();
+  for (int64_t y = r.Height - 1; y >= 0; --y) {
+    const uint8_t* row = withAlpha ? px.data() + y * r.Width * 4 : r.At(0, y);
+    const size_t start = out.size();
+    for (int64_t x = 0; x < r.Width; ++x) {
+      const uint8_t* p = row + x * 4;
+      out.push_back(static_cast<char>(p[2]));
+      out.push_back(static_cast<char>(p[1]));
+      out.push_back(static_cast<char>(p[0]));
+      if (withAlpha) out.push_back(static_cast<char>(p[3]));
+    }
+    out.append(rowBytes - (out.size() - start), '\0');
+  }
+  return out;
+}
+
+base::Result<std::string> EncodeTIFF(const Raster& r) {
+  setTiffHandlers();
+  tiffError = "tiff: cannot write";
+  TiffMem mem;
+  mem.writing = true;
+  TIFF* t = TIFFClientOpen("bild", "w", &mem, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+                           tiffMap, tiffUnmap);
+  if (t == nullptr) return base::Error(tiffError);
+  const uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
+  bool ok = TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(r.Width)) &&
+            TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(r.Height)) &&
+            TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4) &&
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8) &&
+            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra) &&
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+            TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+            TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE) &&
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(r.Height));
+  for (int64_t y = 0; ok && y < r.Height; ++y) {
+    ok = TIFFWriteScanline(t, r.At(0, y), static_cast<uint32_t>(y), 0) == 1;
+  }
+  if (ok) ok = TIFFWriteDirectory(t) == 1;
+  TIFFClose(t);
+  if (!ok) return base::Error(tiffError);
+  return std::move(mem.buf);
+}
+
+base::Result<std::string> EncodeGIF(std::span<const GifFrame> frames, bool animated) {
+  GifWriteState state;
+  int err = 0;
+  GifFileType* g = EGifOpen(&state, gifWrite, &err);
+  if (g == nullptr) return base::Error(std::string("gif: ") + GifErrorString(err));
+  auto fail = [&](const char* why) -> base::Result<std::string> {
+    int e = 0;
+    EGifCloseFile(g, &e);
+    return base::Error(std::string("gif: ") + why);
+  };
+  EGifSetGifVersion(g, true);
+  const GifFrame& first = frames[0];
+  if (EGifPutScreenDesc(g, static_cast<int>(first.Width), static_cast<int>(first.Height), 8, 0,
+                        nullptr) != GIF_OK)
+    return fail(GifErrorString(g->Error));
+  if (animated && frames.size() > 1) {
+    // NETSCAPE2.0 block: loop count 0 repeats forever.
+    static const GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType loop[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        EGifPutExtensionBlock(g, sizeof app, app) != GIF_OK ||
+        EGifPutExtensionBlock(g, sizeof loop, loop) != GIF_OK ||
+        EGifPutExtensionTrailer(g) != GIF_OK)
+      return fail(GifErrorString(g->Error));
+  }
+  for (const GifFrame& f : frames) {
+    if (f.Width > first.Width || f.Height > first.Height) return fail("image block is out of bounds");
+    const int transparent = transparentIndex(*f.Image);
+    if (animated || transparent != NO_TRANSPARENT_COLOR) {
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = animated ? DISPOSE_BACKGROUND : DISPOSAL_UNSPECIFIED;
+      gcb.UserInputFlag = false;
+      gcb.DelayTime = animated ? static_cast<int>(f.Delay & 0xffff) : 0;
+      gcb.TransparentColor = transparent;
+      GifByteType ext[4];
+      EGifGCBToExtension(&gcb, ext);
+      if (EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, ext) != GIF_OK)
+        return fail(GifErrorString(g->Error));
+    }
+    ColorMapObject* map = colorMap(*f.Image);
+    if (map == nullptr) return fail("out of memory");
+    const int rc = EGifPutImageDesc(g, 0, 0, static_cast<int>(f.Width), static_cast<int>(f.Height),
+                                    false, map);
+    GifFreeMapObject(map);
+    if (rc != GIF_OK) return fail(GifErrorString(g->Error));
+    for (int64_t y = 0; y < f.Height; ++y) {
+      auto* line = const_cast<GifPixelType*>(f.Image->Index.data() + y * f.Width);
+      if (EGifPutLine(g, line, static_cast<int>(f.Width)) != GIF_OK)
+        return fail(GifErrorString(g->Error));
+    }
+  }
+  if (EGifCloseFile(g, &err) != GIF_OK) return base::Error(std::string("gif: ") + GifErrorString(err));
+  return std::move(state.out);
+}
+
+}  // namespace brumo::stdlib::bild
