@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgc-dev libgmp-dev libutf8proc-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
-  unicode-data
+  unicode-data tzdata
   lua5.4
   libre2-dev
   libssl-dev zlib1g-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev

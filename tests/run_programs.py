@@ -10,6 +10,8 @@ A case is NAME.brm with, beside it, only the files it needs:
   NAME.stderr_re  instead of .stderr: a regular expression the whole of
                standard error must match (for texts of the platform)
   NAME.exit    expected exit code (default: 0)
+  NAME.env     environment changes, one a line: NAME=value sets (an empty
+               value too), a bare NAME removes the variable
   NAME.scratch (empty) run in a fresh temporary folder holding a copy of
                NAME.brm and, if present, of the fixture folder _NAME, so
                the program may write files; the folder is removed after.
@@ -83,6 +85,14 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
     env.pop("BRUMO_IDE", None)
     if gc_stress:
         env["BRUMO_GC_STRESS"] = "1"
+    env_file = brm.with_suffix(".env")
+    if env_file.exists():
+        for line in env_file.read_text(encoding="utf-8").splitlines():
+            name, eq, value = line.partition("=")
+            if eq:
+                env[name] = value
+            elif name:
+                env.pop(name, None)
     stdin = read(brm.with_suffix(".stdin"), b"")
     scratch = None
     cwd = brm.parent

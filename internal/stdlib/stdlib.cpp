@@ -17,6 +17,7 @@
 #include "internal/stdlib/umgebung/umgebung.h"
 #include "internal/stdlib/regex/regex.h"
 #include "internal/stdlib/wert/wert.h"
+#include "internal/stdlib/zeit/zeit.h"
 #include "internal/stdlib/zufall/zufall.h"
 
 namespace brumo::stdlib {
@@ -28,6 +29,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("liste", liste::Build);
   runtime::RegisterStdlibModule("geld", geld::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
+  runtime::RegisterStdlibModule("zeit", zeit::Build);
   runtime::RegisterStdlibModule("wert", wert::Build);
   runtime::RegisterStdlibModule("pack", pack::Build);
   runtime::RegisterStdlibModule("json", json::Build);
