@@ -14,7 +14,7 @@ packages=(
   libssl-dev zlib1g-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libpng-dev libturbojpeg0-dev libgif-dev libtiff-dev libwebp-dev libstb-dev
   llvm-22-dev libzstd-dev clang-22 lld-22
-  unzip
+  unzip python3-pil
 )
 
 missing=()
