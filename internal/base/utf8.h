@@ -23,6 +23,10 @@ bool ValidUTF8(std::string_view s);
 // The whole text as code points, one U+FFFD per invalid byte.
 std::u32string DecodeUTF8(std::string_view s);
 
+// Whether `c` has Unicode's White_Space property (blanks, line ends, the
+// no-break and ideographic spaces ...).
+bool IsWhiteSpace(char32_t c);
+
 // Appends the UTF-8 form of `c` (surrogates and out-of-range values as U+FFFD).
 void AppendUTF8(std::string& out, char32_t c);
 std::string EncodeUTF8(std::u32string_view s);

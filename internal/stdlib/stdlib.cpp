@@ -4,6 +4,7 @@
 
 #include "internal/runtime/module_registry.h"
 #include "internal/stdlib/bytes/bytes.h"
+#include "internal/stdlib/csv/csv.h"
 #include "internal/stdlib/hash/hash.h"
 #include "internal/stdlib/datei/datei.h"
 #include "internal/stdlib/json/json.h"
@@ -40,6 +41,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("prozess", prozess::Build);
   runtime::RegisterStdlibModule("regex", regex::Build);
   runtime::RegisterStdlibModule("bild", bild::Build);
+  runtime::RegisterStdlibModule("csv", csv::Build);
 }
 
 }  // namespace brumo::stdlib

@@ -17,10 +17,7 @@ bool IsBlank(std::string_view text) {
     size_t len;
     char32_t c = base::DecodeRune(text, i, len);
     i += len;
-    bool space = (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 ||
-                 c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-                 c == 0x202F || c == 0x205F || c == 0x3000;
-    if (!space) return false;
+    if (!base::IsWhiteSpace(c)) return false;
   }
   return true;
 }
