@@ -7,6 +7,7 @@
 #include "internal/stdlib/csv/csv.h"
 #include "internal/stdlib/hash/hash.h"
 #include "internal/stdlib/datei/datei.h"
+#include "internal/stdlib/db/db.h"
 #include "internal/stdlib/json/json.h"
 #include "internal/stdlib/liste/liste.h"
 #include "internal/stdlib/geld/geld.h"
@@ -42,6 +43,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("regex", regex::Build);
   runtime::RegisterStdlibModule("bild", bild::Build);
   runtime::RegisterStdlibModule("csv", csv::Build);
+  runtime::RegisterStdlibModule("db", db::Build);
 }
 
 }  // namespace brumo::stdlib
