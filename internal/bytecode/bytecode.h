@@ -1,0 +1,114 @@
+// The bytecode: instruction set, the compiled function record, the compiler
+// entry and the two listings of `brumo compile`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/base/result.h"
+#include "internal/lexer/token.h"
+#include "internal/runtime/value.h"
+
+namespace brumo::parser {
+struct Program;
+struct Block;
+struct FunctionParam;
+}  // namespace brumo::parser
+
+namespace brumo::bytecode {
+
+// One byte: the opcode. The numbers are the encoding.
+enum Op : uint8_t {
+#define BRUMO_OP(name, mnemonic) name,
+#include "internal/bytecode/opcodes.def"
+#undef BRUMO_OP
+  opCount
+};
+
+// The mnemonic of an opcode byte, "UNKNOWN" for bytes without one.
+std::string_view String(Op op);
+
+// Flags of BUILD_SLICE and BUILD_RANGE: which bounds were pushed.
+inline constexpr uint8_t SliceFlagHasStart = 1;
+inline constexpr uint8_t SliceFlagHasEnd = 2;
+inline constexpr uint8_t RangeFlagHasStart = 1;
+inline constexpr uint8_t RangeFlagHasEnd = 2;
+// BUILD_CLASS operand for "no parent" and "no doc text". The pool never
+// hands out this index, so it cannot collide with a constant.
+inline constexpr uint16_t NoParentSentinel = 65535;
+
+// The built-in functions that LOAD_BUILTIN and CALL_BUILTIN index.
+inline constexpr std::string_view BuiltinNames[] = {
+    "sag",          "frage",         "länge",     "bytes_länge",      "zeichen_länge",
+    "typ",          "als_ganz",      "als_komma", "als_dezimal",      "als_dezimal_exakt",
+    "als_text",     "als_wahrheit",  "runden",    "aufrunden",        "abrunden",
+    "abschneiden",  "fast_gleich",   "kopiere",   "füge_hinzu",       "entferne_letztes",
+    "schluessel",   "doku",
+};
+inline constexpr size_t BuiltinCount = sizeof BuiltinNames / sizeof BuiltinNames[0];
+
+// The index of a built-in function's name, or nullopt.
+std::optional<uint16_t> LookupBuiltin(std::string_view name);
+bool IsBuiltin(std::string_view name);
+
+// One variable of an enclosing function that a function captures.
+struct UpvalueInfo {
+  bool IsLocal = false;    // a slot of the directly enclosing function, else its upvalue
+  uint16_t SourceIdx = 0;  // that slot or upvalue index
+  std::string Name;
+};
+
+// One compiled function body. Made by Compile and never changed afterwards;
+// function values of a run point at it, so the tree must outlive the run.
+// The constants are script values: the record lives in traced memory
+// (operator new), which keeps them reachable for the collector.
+struct Function {
+  std::string Name;
+  int Arity = 0;  // declared parameters without the rest parameter
+  bool HasRest = false;
+  int NumLocals = 0;
+  std::vector<UpvalueInfo> Upvalues;
+  std::vector<runtime::Value> Constants;
+  std::vector<uint8_t> Code;
+  std::vector<uint16_t> LineTable;  // one line per code byte
+  std::vector<std::unique_ptr<Function>> NestedFunctions;
+  // The parameters and body in the syntax tree (null for the top level and
+  // for default-value functions).
+  const std::vector<parser::FunctionParam>* Params = nullptr;
+  const parser::Block* Body = nullptr;
+  std::string Doc;
+  std::string SourceFile;
+  std::vector<std::string> LocalNames;  // by slot; "" for a slot without a name
+  std::vector<bool> ParamHasDefault;
+  std::vector<std::unique_ptr<Function>> DefaultValues;  // "<default>" functions, null elsewhere
+  // The hidden step slots of für loops: the machine refuses a step of 0
+  // when it is stored there, so such a loop fails instead of never ending.
+  std::vector<uint16_t> StepSlots;
+};
+
+// A new function with its name and source file set.
+std::unique_ptr<Function> NewFunction(std::string name, std::string sourceFile);
+
+// The error of the compiler (also carries a number literal's own error).
+struct CompileError {
+  lexer::Position Pos;
+  std::string Message;
+  // "file:line:column: message", or "Zeile %d, Spalte %d: %s" without a file.
+  std::string Error() const;
+};
+
+// Compiles a program into its top-level function "<top-level>", or the
+// first error. `sourceFile` goes into every function for run-time positions.
+base::Result<std::unique_ptr<Function>, CompileError> Compile(const parser::Program& prog,
+                                                              std::string_view sourceFile);
+
+// The text listing of a function and all its nested functions.
+std::string Disassemble(const Function& fn);
+// The listing as indented JSON, without a final line break.
+base::Result<std::string> MarshalJSON(const Function& fn);
+
+}  // namespace brumo::bytecode
