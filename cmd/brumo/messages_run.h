@@ -19,7 +19,6 @@ inline constexpr std::string_view HelpBaseDir =
     "Verzeichnis für `nutze`-Auflösung (Default: Ordner der Quelldatei); als --base-dir=<dir> "
     "angeben";
 inline constexpr std::string_view RuntimeFailed = "Laufzeit-Fehler";
-inline constexpr std::string_view VmUnavailable =
-    "--vm: die Bytecode-VM ist in diesem Build nicht verfügbar";
+inline constexpr std::string_view CompileFailed = "compilation fehlgeschlagen";
 
 }  // namespace brumo::cmd::msg::run

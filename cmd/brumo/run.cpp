@@ -4,13 +4,16 @@
 #include "cmd/brumo/flags.h"
 #include "cmd/brumo/frontend.h"
 #include "cmd/brumo/messages_run.h"
+#include "internal/bytecode/bytecode.h"
 #include "internal/parser/ast.h"
 #include "internal/platform/platform.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/snapshot.h"
 #include "internal/runtime/treewalk/treewalk.h"
+#include "internal/vm/vm.h"
 
 #include <memory>
+#include <unordered_map>
 
 namespace brumo::cmd {
 
@@ -51,20 +54,38 @@ base::Result<void> runRun(Args args) {
       std::vector<std::string>(args.begin() + static_cast<ptrdiff_t>(source) + 1, args.end()));
   interp->SetIdeModus(*ide);
 
-  // The bytecode machine is not part of this build: refuse clearly
-  // instead of pretending.
-  if (*vm) return base::Error(std::string(msg::run::VmUnavailable));
+  // The compiled program lives until the process ends: function values of
+  // the run point into it.
+  std::unique_ptr<bytecode::Function> compiled;
+  if (*vm) {
+    auto fn = bytecode::Compile(**program, path);
+    if (!fn) {
+      platform::WriteStderr(fn.error().Error() + "\n");
+      return base::Error(std::string(msg::run::CompileFailed));
+    }
+    compiled = std::move(*fn);
+  }
 
   // Only names declared from here on appear in the snapshot.
   runtime::GlobalNames before;
   if (*emitVars) before = runtime::SnapshotGlobalNames(*interp->Globals());
 
-  // The tree-walker is the engine of `run`; it lives in traced memory too.
+  // The tree-walker is the interpreter's engine in both ways of running:
+  // module files and their functions run on it. It lives in traced memory.
   auto engine = std::make_unique<runtime::treewalk::TreeWalker>(*interp);
-  auto result = engine->Run(**program);
-  // The snapshot comes also after a failed run, before the error.
+  base::Result<void, runtime::EvalError> result;
+  if (compiled) {
+    vm::VM machine(*interp);
+    auto r = machine.Run(*compiled);
+    if (!r) result = std::move(r).error();
+  } else {
+    result = engine->Run(**program);
+  }
+  // The snapshot comes also after a failed run, before the error. Only the
+  // tree-walker records where names were declared.
   if (*emitVars) {
-    const auto& origins = interp->OriginOfTopLevel();
+    static const std::unordered_map<std::string_view, lexer::Position> none;
+    const auto& origins = compiled ? none : interp->OriginOfTopLevel();
     auto origin = [&origins](std::string_view name) -> std::optional<lexer::Position> {
       auto it = origins.find(name);
       if (it == origins.end()) return std::nullopt;
@@ -73,6 +94,7 @@ base::Result<void> runRun(Args args) {
     platform::WriteStdout(
         runtime::MarshalVars(runtime::EmitVarsSince(*interp->Globals(), before, origin)));
   }
+  (void)compiled.release();
   if (!result) {
     platform::WriteStderr(result.error().Text() + "\n");
     return base::Error(std::string(msg::run::RuntimeFailed));

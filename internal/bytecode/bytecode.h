@@ -88,6 +88,13 @@ struct Function {
   // The hidden step slots of für loops: the machine refuses a step of 0
   // when it is stored there, so such a loop fails instead of never ending.
   std::vector<uint16_t> StepSlots;
+  // Offsets of the LOAD_MEMBER and BUILD_SLICE instructions that unpack a
+  // map or list pattern: there the value must be a map or a list, as the
+  // pattern demands, instead of binding nichts.
+  std::vector<uint32_t> PatternSites;
+  // The machine's memo of where each name constant was last found among
+  // the globals (a place there never changes); empty until it runs.
+  mutable std::vector<uint32_t> GlobalPlaces;
 };
 
 // A new function with its name and source file set.

@@ -169,6 +169,7 @@ static Status unpackList(compiler& c, const parser::ListPattern& p, bool isConst
     if (!k) return wrapError(pos, k.error());
     em.emit0(line, OpDup);
     em.emitU16(line, OpLoadConst, *k);
+    c.cur().fn->PatternSites.push_back(static_cast<uint32_t>(em.pos()));
     em.emitU8(line, OpBuildSlice, SliceFlagHasStart);
     Status r = c.bindDestructured(p.Rest, isConst, line, pos);
     if (!r) return r;
@@ -193,6 +194,7 @@ Status compiler::compileDestructure(const parser::Pattern& pattern,
       auto k = name(key, pos);
       if (!k) return std::move(k).error();
       cur().emit.emit0(line, OpDup);
+      cur().fn->PatternSites.push_back(static_cast<uint32_t>(cur().emit.pos()));
       cur().emit.emitU16(line, OpLoadMember, *k);
       Status b = bindDestructured(key, isConst, line, pos);
       if (!b) return b;
@@ -212,6 +214,7 @@ Status compiler::compileDestructurePattern(const parser::Pattern& pattern, bool 
       auto k = name(key, pos);
       if (!k) return std::move(k).error();
       cur().emit.emit0(line, OpDup);
+      cur().fn->PatternSites.push_back(static_cast<uint32_t>(cur().emit.pos()));
       cur().emit.emitU16(line, OpLoadMember, *k);
       Status b = bindDestructured(key, isConst, line, pos);
       if (!b) return b;

@@ -80,6 +80,7 @@ std::string EvalError::Text() const {
     case Kind::Return:
       return std::string(msg::ReturnOutside);
     case Kind::Throw:
+      if (fromVM) return base::Format(msg::UnhandledVM, Display(value));
       return base::Format(msg::Unhandled, where->String(), Display(value));
   }
   return {};

@@ -61,6 +61,13 @@ class EvalError {
   // through many wrappers (a long chain of module imports) costs time and
   // memory in proportion to the final text, not to its square.
   static EvalError Wrap(std::string_view prefix, const EvalError& inner);
+  // `wirf value` of the bytecode machine: caught alike, but its text when it
+  // leaves the program is "unbehandelter wirf: " and the value, no position.
+  static EvalError ThrowFromVM(Value v, const lexer::Position& pos) {
+    EvalError e = Throw(v, pos);
+    e.fromVM = true;
+    return e;
+  }
   static EvalError Runtime(RuntimeError* err) {
     EvalError e(Kind::Runtime);
     e.runtime = err;
@@ -99,6 +106,7 @@ class EvalError {
 
   Kind kind;
   bool wrapped = false;  // a Plain error made by Wrap
+  bool fromVM = false;   // Throw
   Value value;           // Return, Throw
   union {
     RuntimeError* runtime;         // Runtime

@@ -69,6 +69,9 @@ inline bool FastGanzArith(char op, int64_t a, int64_t b, Value& out) {
 // The method `name` of a class or its nearest ancestor that has one, or null.
 Function* LookupMethod(const Class* c, std::string_view name);
 
+// The member `name` of an HTTP response.
+EvalResult<Value> AntwortMember(Antwort& a, std::string_view name, const lexer::Position& pos);
+
 // The name a stack frame and the argument messages show for a function.
 std::string_view DisplayName(const Function& fn);
 

@@ -122,6 +122,41 @@ class Interpreter {
   void SetVMCallHook(VMCallHook hook) { vmCallHook = std::move(hook); }
   const VMCallHook& VMHook() const { return vmCallHook; }
 
+  // ---- Operations for the bytecode machine ----
+  // Each takes values already evaluated and the instruction's position and
+  // does what the evaluator does for the same construct (vm_ops.cpp).
+
+  // "+", "-", "*", "/", "%", "^", "div", "==", "!=", "<", "<=", ">", ">=".
+  EvalResult<Value> BinaryOpValues(std::string_view op, const Value& l, const Value& r,
+                                   const lexer::Position& pos);
+  // The arithmetic and ordering operators by code, with the magic methods.
+  EvalResult<Value> BinaryNumOp(NumOp op, const Value& l, const Value& r,
+                                const lexer::Position& pos);
+  // Equality with the magic methods gleicht and vergleicht_mit.
+  EvalResult<bool> EqualValues(const Value& l, const Value& r, const lexer::Position& pos);
+  // "-" and "nicht".
+  EvalResult<Value> UnaryOpValues(std::string_view op, const Value& v, const lexer::Position& pos);
+  // `t.name`: nichts for a nichts target; a module's export only by its exact name.
+  EvalResult<Value> MemberGet(const Value& target, std::string_view name, bool safe,
+                              const lexer::Position& pos);
+  // `t.name = v` on a map or an instance; `key` is the name's text record.
+  EvalResult<Value> MemberSet(const Value& target, const String* key, Value v,
+                              const lexer::Position& pos);
+  EvalResult<Value> IndexGet(const Value& target, const Value& index, const lexer::Position& pos);
+  EvalResult<Value> IndexSet(const Value& target, const Value& index, Value v,
+                             const lexer::Position& pos);
+  // The slice from start to end, both included.
+  EvalResult<Value> SliceGet(const Value& target, const Value& start, const Value& end,
+                             bool hasStart, bool hasEnd, const lexer::Position& pos);
+  // `value in collection`.
+  EvalResult<Value> MembershipTest(const Value& value, const Value& collection,
+                                   const lexer::Position& pos);
+  EvalResult<bool> RequireBool(const Value& v, const lexer::Position& pos, std::string_view what);
+  // Joins parts that are all texts into one new text.
+  static EvalResult<Value> FormatInterpolated(std::span<const Value> parts,
+                                              const lexer::Position& pos);
+  bool HasVMCallHook() const { return static_cast<bool>(vmCallHook); }
+
   // The text form of a value, asking an instance's als_text method first.
   base::Result<std::string, EvalError> DisplayWithMagic(const Value& v, const lexer::Position& pos);
 

@@ -66,6 +66,7 @@ inline constexpr std::string_view BreakOutside = "springe außerhalb einer Schle
 inline constexpr std::string_view ContinueOutside = "weiter außerhalb einer Schleife";
 inline constexpr std::string_view ReturnOutside = "gib außerhalb einer Funktion";
 inline constexpr std::string_view Unhandled = "%s: unbehandelter Fehler: %s";
+inline constexpr std::string_view UnhandledVM = "unbehandelter wirf: %s";
 inline constexpr std::string_view FehlerNoField =
     "Fehler hat kein Feld %q (verfügbar: nachricht, zeile, spalte)";
 

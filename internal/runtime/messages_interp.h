@@ -104,6 +104,14 @@ inline constexpr std::string_view MagicTextResult =
 inline constexpr std::string_view MembershipKind =
     "in-Operator: rechte Seite muss liste/karte/bereich/text sein, ist %s";
 
+// Operations of the bytecode machine.
+inline constexpr std::string_view VmMembershipKind =
+    "in: Collection muss liste/karte/bereich/text sein, war %s";
+inline constexpr std::string_view VmMembershipOpenRange =
+    "in bereich: offene Bereiche werden nicht unterstützt";
+inline constexpr std::string_view InterpolationPartKind =
+    "interner Fehler: Interpolations-Teil %d ist %s, erwartet text";
+
 // Module loader.
 inline constexpr std::string_view ModuleFileMissing = "Datei %s.brm existiert nicht in %s";
 inline constexpr std::string_view ModuleNotFound = "Modul %q kann nicht gefunden werden: %v";

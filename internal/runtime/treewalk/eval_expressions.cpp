@@ -368,34 +368,6 @@ static std::optional<std::string_view> resolveExport(const Module& m, std::strin
   return std::nullopt;
 }
 
-static bool validUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    if (!base::ValidRuneAt(s, i)) return false;
-    size_t len = 0;
-    base::DecodeRune(s, i, len);
-    i += len;
-  }
-  return true;
-}
-
-static EvalResult<Value> antwortMember(Antwort& a, std::string_view name,
-                                       const lexer::Position& pos) {
-  if (name == "status") return NewGanzInt64(a.Status);
-  if (name == "inhalt") {
-    if (a.inhaltCache != nullptr) return Value::Object(ValueKind::String, a.inhaltCache);
-    std::string_view body(reinterpret_cast<const char*>(a.Bytes->Data), a.Bytes->Size);
-    if (!validUtf8(body)) return Fail(pos, imsg::AntwortNotUtf8, static_cast<int64_t>(body.size()));
-    a.inhaltCache = NewStringRecord(body);
-    return Value::Object(ValueKind::String, a.inhaltCache);
-  }
-  if (name == "bytes") return Value::Object(ValueKind::Bytes, a.Bytes);
-  if (name == "header") return Value::Object(ValueKind::Map, a.Header);
-  if (name == "dauer_ms") return NewGanzInt64(a.DauerMs);
-  if (name == "url") return Value::Object(ValueKind::String, a.URL);
-  if (name == "erfolgreich") return BoolValue(a.Erfolgreich);
-  return Fail(pos, imsg::AntwortNoField, name);
-}
-
 EvalResult<Value> TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
   const std::string& name = e.Name;
   switch (obj.Kind()) {
@@ -421,7 +393,7 @@ EvalResult<Value> TreeWalker::memberOf(Value obj, const parser::MemberExpression
       return Fail(e.Pos(), imsg::ModuleNoExport, m->Name, name);
     }
     case ValueKind::Antwort:
-      return antwortMember(*obj.AsAntwort(), name, e.Pos());
+      return AntwortMember(*obj.AsAntwort(), name, e.Pos());
     default:
       break;
   }

@@ -114,77 +114,16 @@ EvalResult<Value> TreeWalker::evalBinary(const parser::BinaryOp& e, Environment*
   return Fail(e.Pos(), imsg::UnknownOperator, e.Op);
 }
 
-// The bound magic method of an instance, if its class chain has one.
-static std::optional<BoundMethod> magicMethod(const Value& v, std::string_view name) {
-  if (v.Kind() != ValueKind::Instance) return std::nullopt;
-  Instance* inst = v.AsInstance();
-  Function* f = LookupMethod(inst->Class, name);
-  if (f == nullptr) return std::nullopt;
-  return BoundMethod{inst, f, name};
-}
-
-static std::string_view classNameOf(const Instance* inst) {
-  if (inst == nullptr || inst->Class == nullptr) return msg::interp::InstanceWord;
-  return inst->Class->Name;
-}
-
-EvalResult<int> TreeWalker::callCompareMagic(const BoundMethod& bm, const Value& other,
-                                             const lexer::Position& pos) {
-  const Value args[] = {other};
-  auto r = CallMethod(bm, args, pos);
-  if (!r) return std::move(r).error();
-  const Value v = *r;
-  switch (v.Kind()) {
-    case ValueKind::Ganz:
-      if (v.IsSmallGanz()) return v.AsSmallGanz() < 0 ? -1 : (v.AsSmallGanz() > 0 ? 1 : 0);
-      return v.AsBigGanz()->Mpz.Size < 0 ? -1 : 1;
-    case ValueKind::Dezimal:
-      return DezimalSign(*v.AsDezimal());
-    case ValueKind::Komma: {
-      const double d = v.AsKomma();
-      return d < 0 ? -1 : (d > 0 ? 1 : 0);
-    }
-    default:
-      break;
-  }
-  return Fail(pos, imsg::MagicCompareResult, classNameOf(bm.Receiver), TypeName(v));
-}
-
+// Equality and ordering with the magic methods live with the run state,
+// which the bytecode machine shares.
 EvalResult<bool> TreeWalker::valuesEqualWithMagic(const Value& l, const Value& r,
                                                   const lexer::Position& pos) {
-  if (l.Kind() != ValueKind::Instance) {
-    auto eq = ValuesEqualChecked(l, r);
-    if (!eq) return Errorf(pos, eq.error().Text());
-    return *eq;
-  }
-  if (r.IsNil()) return false;
-  if (auto g = magicMethod(l, "gleicht")) {
-    const Value args[] = {r};
-    auto res = CallMethod(*g, args, pos);
-    if (!res) return std::move(res).error();
-    if (res->IsBool()) return res->AsBool();
-    return Fail(pos, imsg::MagicEqualsResult, classNameOf(l.AsInstance()), TypeName(*res));
-  }
-  if (auto c = magicMethod(l, "vergleicht_mit")) {
-    auto cmp = callCompareMagic(*c, r, pos);
-    if (!cmp) return std::move(cmp).error();
-    return *cmp == 0;
-  }
-  return ValuesEqual(l, r);
+  return interp.EqualValues(l, r, pos);
 }
 
 EvalResult<Value> TreeWalker::applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
                                                        const lexer::Position& pos) {
-  if (auto c = magicMethod(l, "vergleicht_mit")) {
-    auto cmp = callCompareMagic(*c, r, pos);
-    if (!cmp) return std::move(cmp).error();
-    const int v = *cmp;
-    if (op == NumOp::Less) return BoolValue(v < 0);
-    if (op == NumOp::Greater) return BoolValue(v > 0);
-    if (op == NumOp::LessEq) return BoolValue(v <= 0);
-    return BoolValue(v >= 0);
-  }
-  return AtPos(ApplyBinaryInline(op, l, r), pos);
+  return interp.BinaryNumOp(op, l, r, pos);
 }
 
 }  // namespace brumo::runtime::treewalk

@@ -119,8 +119,6 @@ class TreeWalker final : public Engine {
   EvalResult<bool> valuesEqualWithMagic(const Value& l, const Value& r, const lexer::Position& pos);
   EvalResult<Value> applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
                                              const lexer::Position& pos);
-  EvalResult<int> callCompareMagic(const BoundMethod& bm, const Value& other,
-                                   const lexer::Position& pos);
 
   // Calls.
   EvalResult<void> checkArgs(const Function& fn, size_t argc, const lexer::Position& pos);

@@ -1,0 +1,139 @@
+// The bytecode machine: runs a compiled program on one value stack and one
+// frame stack, borrowing values, operators, built-ins and modules from the
+// interpreter it runs on.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "internal/bytecode/bytecode.h"
+#include "internal/lexer/token.h"
+#include "internal/runtime/errors.h"
+#include "internal/runtime/interpreter.h"
+#include "internal/runtime/value.h"
+
+namespace brumo::vm {
+
+// An upvalue cell: open while it points at a live stack slot, closed once
+// it holds the value itself. Collector memory, so the value is traced.
+struct Cell {
+  int64_t stackIdx = -1;  // open: the slot's stack index; closed: -1
+  runtime::Value value;
+  Cell* next = nullptr;  // the next open cell of the same frame
+};
+
+// What a bytecode closure keeps in its function value: the cells of its
+// upvalues, and the receiver and class of the method it was written in.
+struct Closure {
+  runtime::Instance* Receiver = nullptr;
+  uint32_t Count = 0;
+  Cell* Cells[1];  // Count entries
+};
+
+class VM {
+ public:
+  // A machine on `interp`; the interpreter must outlive it.
+  explicit VM(runtime::Interpreter& interp);
+  ~VM();
+  VM(const VM&) = delete;
+  VM& operator=(const VM&) = delete;
+
+  // Runs the program's top-level function; the machine is the interpreter's
+  // call hook meanwhile. The tree `top` must outlive every function value
+  // the run leaves behind.
+  runtime::EvalResult<runtime::Value> Run(const bytecode::Function& top);
+
+ private:
+  struct tryHandler {
+    size_t handlerIP;
+    uint16_t catchSlot;
+    size_t stackDepth;
+  };
+  struct Frame {
+    const bytecode::Function* fn;
+    const uint8_t* code;
+    size_t ip;
+    size_t localBase;
+    Cell* openUpvals;
+    size_t handlerBase;  // this frame's handlers are handlers[handlerBase..]
+    runtime::Class* definingClass;
+    runtime::Instance* receiver;
+    Closure* closure;
+  };
+
+  runtime::CallHookAnswer callHook(runtime::Value callee, std::span<const runtime::Value> args,
+                                   const lexer::Position& pos);
+  runtime::EvalResult<runtime::Value> callValue(runtime::Value callee,
+                                                std::span<const runtime::Value> args,
+                                                const lexer::Position& pos);
+  runtime::EvalResult<runtime::Value> callVMFunction(runtime::Function* fn,
+                                                     std::span<const runtime::Value> args,
+                                                     const lexer::Position& pos,
+                                                     runtime::Instance* receiver,
+                                                     runtime::Class* definingClass);
+  runtime::EvalResult<void> bindArgs(runtime::Function* fn, const bytecode::Function& bc,
+                                     runtime::ValueVector& args, const lexer::Position& pos);
+  runtime::EvalResult<runtime::Value> runDefault(runtime::Function* owner,
+                                                 const bytecode::Function& bc,
+                                                 std::span<const runtime::Value> bound,
+                                                 const lexer::Position& pos);
+  runtime::EvalResult<runtime::Value> runLoop();
+  runtime::EvalResult<void> dispatchSlow(uint8_t op);
+  void popFrame();
+  runtime::EvalResult<runtime::Value> callMethodOn(runtime::Value receiver, std::string_view name,
+                                                   std::span<const runtime::Value> args,
+                                                   const lexer::Position& pos);
+  runtime::EvalResult<runtime::Value> callMethodFunction(runtime::Function* fn,
+                                                         runtime::Instance* receiver,
+                                                         std::span<const runtime::Value> args,
+                                                         const lexer::Position& pos);
+  runtime::EvalResult<runtime::Value> newInstance(std::string_view className,
+                                                  std::span<const runtime::Value> args,
+                                                  const lexer::Position& pos);
+  runtime::EvalResult<runtime::Value> newInstanceFromValue(runtime::Value v,
+                                                           std::span<const runtime::Value> args,
+                                                           const lexer::Position& pos);
+  bool handleThrow(runtime::EvalError& err, size_t ownedFrame);
+  void attachStacktraceIfNeeded(runtime::EvalError& err);
+  Cell* captureUpvalue(Frame& f, size_t stackIdx);
+  void closeUpvaluesFrom(Frame& f, size_t threshold);
+  lexer::Position curPos(const Frame& f) const;
+  int64_t frameLine(const Frame& f) const;
+  runtime::Value makeClosure(Frame& f);
+  runtime::EvalResult<runtime::Value> buildClass(Frame& f);
+  runtime::EvalResult<runtime::Value> callBuiltin(uint16_t index, std::span<const runtime::Value> args,
+                                                  const lexer::Position& pos);
+  std::string_view constString(const Frame& f, uint16_t index) const;
+
+  // The value stack: traced memory (operator new), slots cleared on pop.
+  void grow(size_t need);
+  void push(runtime::Value v) {
+    if (sp == cap) grow(1);
+    stack[sp++] = v;
+  }
+  runtime::Value pop() {
+    runtime::Value v = stack[--sp];
+    stack[sp] = runtime::Value();
+    return v;
+  }
+  // The top n values as arguments, spreads expanded, into `out`.
+  runtime::EvalResult<void> popN(size_t n, runtime::ValueVector& out);
+
+  runtime::Interpreter& interp;
+  runtime::Value* stack = nullptr;
+  size_t sp = 0;
+  size_t cap = 0;
+  std::vector<Frame> frames;
+  std::vector<tryHandler> handlers;
+  const bytecode::Function* top = nullptr;
+  // Named functions with a body, for the return-kind scan of calls.
+  std::unordered_map<std::string_view, const bytecode::Function*> fnByName;
+  runtime::ReturnKindResolver resolveByName;
+  // Where each built-in's name was last found among the globals.
+  uint32_t builtinPlaces[bytecode::BuiltinCount] = {};
+};
+
+}  // namespace brumo::vm
