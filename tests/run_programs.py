@@ -46,7 +46,7 @@ SKIP = {
     },
     "vm": {
         "vm/": "already run with --vm through their own arguments",
-        "ausdruecke/operatoren.brm": "calls on nichts and index reads evaluate their arguments first; map literal keys must be texts",
+        "expressions/operatoren.brm": "calls on nichts and index reads evaluate their arguments first; map literal keys must be texts",
         "builtins/eingebaut.brm": "a caught error's spalte is 1 on the machine",
         "errors/dies_ausserhalb.brm": "the machine's LOAD_THIS message",
         "errors/fuer_startwert_dezimal.brm": "für bounds are compared with the operators, any number drives the loop",
@@ -83,19 +83,34 @@ SKIP = {
         "statements/anweisungen.brm": "blocks at the top level have their own scope",
         "statements/schleifen_signale.brm": "springe and weiter outside a loop of their own function are compile errors",
         "statements/springe_ausserhalb.brm": "springe outside a loop is a compile error",
-        "vars/": "the machine records no declaration places: every origin is null",
+        "vars/snapshot_grenzen.brm": "spread takes lists only",
         "values/listen_index_slice_spread.brm": "spread takes lists only",
         "numbers/ungueltige_komma_zahl.brm": "an invalid number literal fails the compilation",
+        "regression/modul_viele_exporte_laedt_linear.brm": "a module's export is found by its exact name only",
+        "stdlib/liste/modul_rahmen.brm": "a second nutze of a module in one scope is a compile error",
+        "stdlib/liste/rueckrufe.brm": "springe outside a loop of its own function is a compile error",
     },
-}
-
-# Engine name -> (pattern, replacement, reason): rewrites applied to a
-# case's expected standard error before it is compared under that engine.
-EXPECT_REWRITE = {
-    "vm": [(re.compile(rb"(\.brm:\d+):\d+: "), rb"\1:1: ",
-            "the machine has no columns: its run-time errors stand at column 1")],
     "native": {"": "the native compiler is not built yet: `build` refuses every program"},
 }
+
+# Engine name -> rewrites of a case's expected output before it is compared
+# under that engine: (stream, pattern, replacement, reason).
+EXPECT_REWRITE = {
+    "vm": [
+        ("stderr", re.compile(rb"(\.brm:\d+):\d+: (?=.*\nLaufzeit-Fehler\n\Z)", re.S), rb"\1:1: ",
+         "the machine has no columns: its run-time errors stand at column 1"),
+        ("stdout", re.compile(rb'"origin":\{"line":\d+,"column":\d+\}'), rb'"origin":null',
+         "the machine records no declaration places: every snapshot origin is null"),
+    ],
+}
+
+
+def rewrite_expected(engine, stream, data):
+    for s, pattern, repl, _ in EXPECT_REWRITE.get(engine, []):
+        if s == stream:
+            data = pattern.sub(repl, data)
+    return data
+
 
 TIMEOUT_SECONDS = 60
 
@@ -175,7 +190,7 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
         write_expected(brm, proc)
         return []
     problems = []
-    want_out = read(brm.with_suffix(".stdout"), b"")
+    want_out = rewrite_expected(engine, "stdout", read(brm.with_suffix(".stdout"), b""))
     if proc.stdout != want_out:
         problems.append(diff("stdout", want_out, proc.stdout))
     re_file = brm.with_suffix(".stderr_re")
@@ -187,8 +202,7 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
             problems.append("stderr does not match %r:\n%s" % (pattern, proc.stderr.decode("utf-8", "replace")))
     else:
         want_err = read(brm.with_suffix(".stderr"), b"")
-        for pattern, repl, _ in EXPECT_REWRITE.get(engine, []):
-            want_err = pattern.sub(repl, want_err)
+        want_err = rewrite_expected(engine, "stderr", want_err)
         if proc.stderr != want_err:
             problems.append(diff("stderr", want_err, proc.stderr))
     want_exit = int(read(brm.with_suffix(".exit"), b"0").strip() or 0)

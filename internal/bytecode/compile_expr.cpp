@@ -74,7 +74,7 @@ Status compiler::compileExpression(const parser::Expression& e) {
 }
 
 Status compiler::compileNumberLiteral(const parser::NumberLiteral& e) {
-  auto v = runtime::MaterializeNumber(e);
+  auto v = runtime::MaterializeNumber(e.Kind, e.Raw);
   // The literal's own error passes unchanged, in the runtime error's form.
   if (!v) return CompileError{e.Pos(), v.error().Message};
   base::Result<uint16_t> k = uint16_t(0);

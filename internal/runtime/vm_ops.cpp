@@ -3,7 +3,7 @@
 // evaluated, so that both ways of running share one semantics.
 #include "internal/runtime/arith.h"
 #include "internal/base/utf8.h"
-#include "internal/runtime/dezimal.h"
+#include "internal/numbers/dezimal.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/index.h"
 #include "internal/runtime/interpreter.h"
