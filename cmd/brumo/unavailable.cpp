@@ -3,7 +3,6 @@
 
 namespace brumo::cmd {
 
-base::Result<void> runBuild(Args) { return NotAvailable("build"); }
 base::Result<void> runToolchain(Args) { return NotAvailable("toolchain"); }
 
 }  // namespace brumo::cmd

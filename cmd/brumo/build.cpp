@@ -1,0 +1,47 @@
+// The build command: flags before and after the path, the front end, the
+// native type inference and, once it exists, code generation and linking.
+#include "cmd/brumo/commands.h"
+#include "cmd/brumo/flags.h"
+#include "cmd/brumo/frontend.h"
+#include "cmd/brumo/messages_build.h"
+#include "internal/base/format.h"
+#include "internal/llvm/infer/infer.h"
+#include "internal/platform/platform.h"
+
+namespace brumo::cmd {
+
+namespace {
+
+struct BuildFlags {
+  FlagSet set{"build"};
+  std::string* output = set.Text("o", "", std::string(msg::BuildOutputHelp));
+  bool* release = set.Bool("release", false, std::string(msg::BuildReleaseHelp));
+  std::string* baseDir = set.Text("base-dir", "", std::string(msg::BuildBaseDirHelp));
+  std::string* icon = set.Text("icon", "", std::string(msg::BuildIconHelp));
+  bool* emitLL = set.Bool("emit-ll", false, std::string(msg::BuildEmitLLHelp));
+};
+
+}  // namespace
+
+base::Result<void> runBuild(Args args) {
+  BuildFlags flags;
+  // Flags may stand before the path and again after it; only one path.
+  if (auto r = flags.set.Parse(args); !r) return r;
+  if (flags.set.Args().empty()) return base::Error(std::string(msg::BuildUsage));
+  std::vector<std::string> rest = flags.set.Args();
+  std::string path = rest[0];
+  if (rest.size() > 1) {
+    if (auto r = flags.set.Parse(std::span<const std::string>(rest).subspan(1)); !r) return r;
+    if (!flags.set.Args().empty()) return base::Error(std::string(msg::BuildUsage));
+  }
+  auto program = ParseFile(path);
+  if (!program) return std::move(program).error();
+  auto facts = llvm::infer::Infer(**program);
+  if (!facts) {
+    platform::WriteStderr(facts.error().Error() + "\n");
+    return base::Error(std::string(msg::BuildCompileFailed));
+  }
+  return base::Error(base::Format(msg::BuildNoCodegen, path));
+}
+
+}  // namespace brumo::cmd

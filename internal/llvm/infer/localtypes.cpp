@@ -1,0 +1,323 @@
+// localtypes.cpp — the pre-walk over declarations and the quick queries.
+#include "internal/llvm/infer/localtypes.h"
+
+#include "internal/llvm/infer/services.h"
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+using parser::NodeKind;
+
+LocalTypes::LocalTypes(const FuncInfo& fn, const ProgramInfo& pi) : fn(fn), pi(pi) { preWalk(); }
+
+void LocalTypes::preWalk() {
+  if (fn.Decl != nullptr) {
+    preWalkBlock(fn.Decl->Body.get());
+    return;
+  }
+  if (&fn != &pi.Top || pi.TopStatements == nullptr) return;
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    if (s->Kind == NodeKind::FunctionDecl) continue;
+    preWalkStatement(s.get());
+  }
+}
+
+void LocalTypes::reseedWithGlobals() {
+  gapsOnly = true;
+  preWalk();
+  gapsOnly = false;
+}
+
+void LocalTypes::setLocal(const std::string& name, BrumoType t) {
+  if (gapsOnly && locals.count(name) != 0) return;
+  locals[name] = t;
+}
+
+void LocalTypes::setLocalClass(const std::string& name, std::string cn) {
+  if (cn.empty() || (gapsOnly && localClasses.count(name) != 0)) return;
+  localClasses[name] = std::move(cn);
+}
+
+void LocalTypes::setLocalElemClass(const std::string& name, std::string ecn) {
+  if (ecn.empty() || (gapsOnly && localElemClasses.count(name) != 0)) return;
+  localElemClasses[name] = std::move(ecn);
+}
+
+void LocalTypes::preWalkBlock(const parser::Block* b) {
+  if (b == nullptr) return;
+  for (const parser::StatementPtr& s : b->Statements) preWalkStatement(s.get());
+}
+
+void LocalTypes::preWalkStatement(const parser::Statement* s) {
+  if (s == nullptr) return;
+  switch (s->Kind) {
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl: {
+      const std::string& name = s->Kind == NodeKind::VarDecl ? As<parser::VarDecl>(*s)->Name
+                                                             : As<parser::ConstDecl>(*s)->Name;
+      const parser::Expression* value = s->Kind == NodeKind::VarDecl
+                                            ? As<parser::VarDecl>(*s)->Value.get()
+                                            : As<parser::ConstDecl>(*s)->Value.get();
+      BrumoType t = exprType(value);
+      if (t != TypUnbekannt) setLocal(name, t);
+      setLocalClass(name, exprClassName(value));
+      setLocalElemClass(name, listElemClassName(value));
+      return;
+    }
+    case NodeKind::ForStatement: {
+      auto* f = As<parser::ForStatement>(*s);
+      setLocal(f->Var, TypGanzI64);
+      preWalkBlock(f->Body.get());
+      return;
+    }
+    case NodeKind::ForEachStatement: {
+      auto* f = As<parser::ForEachStatement>(*s);
+      BrumoType t = exprType(f->Collection.get());
+      if (!f->Value.empty()) {
+        if (isBoxedMap(t)) {
+          setLocal(f->Key, TypBoxedString);
+          setLocal(f->Value, valueTypeOfMap(t));
+        }
+      } else if (auto elem = elementTypeOfList(t)) {
+        if (*elem != TypUnbekannt) setLocal(f->Key, *elem);
+        setLocalClass(f->Key, listElemClassName(f->Collection.get()));
+      }
+      preWalkBlock(f->Body.get());
+      return;
+    }
+    case NodeKind::TryStatement: {
+      auto* t = As<parser::TryStatement>(*s);
+      preWalkBlock(t->Body.get());
+      // A caught error is always an instance, also while only gaps are filled.
+      if (!t->CatchVarName.empty()) locals[t->CatchVarName] = TypClassInstance;
+      preWalkBlock(t->CatchBlock.get());
+      return;
+    }
+    case NodeKind::IfStatement: {
+      auto* i = As<parser::IfStatement>(*s);
+      preWalkBlock(i->Then.get());
+      preWalkStatement(i->Else.get());
+      return;
+    }
+    case NodeKind::WhileStatement: preWalkBlock(As<parser::WhileStatement>(*s)->Body.get()); return;
+    case NodeKind::SwitchStatement: {
+      auto* sw = As<parser::SwitchStatement>(*s);
+      for (const parser::SwitchCase& c : sw->Cases) preWalkBlock(c.Body.get());
+      preWalkBlock(sw->Default.get());
+      return;
+    }
+    case NodeKind::Block: preWalkBlock(As<parser::Block>(*s)); return;
+    default: return;
+  }
+}
+
+int LocalTypes::paramIndex(std::string_view name) const {
+  for (size_t i = 0; i < fn.ParamNames.size(); i++) {
+    if (fn.ParamNames[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+static BrumoType nullableOfMapValue(BrumoType v) {
+  switch (v) {
+    case TypBoxedValue: return TypBoxedValue;
+    case TypGanzI64: return TypNullableGanz;
+    case TypKommaF64: return TypNullableKomma;
+    case TypBoolI1: return TypNullableBool;
+    case TypBoxedString: return TypNullableText;
+    default: return TypUnbekannt;
+  }
+}
+
+BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
+  if (auto* id = As<parser::Identifier>(c.Target.get())) {
+    if (const BuiltinSpec* b = lookupBuiltin(id->Name)) {
+      BrumoType args[1] = {TypUnbekannt};
+      // Every entry takes one argument at most in its rule's first place.
+      std::span<const BrumoType> types;
+      if (b->ArgCount >= 1) {
+        args[0] = c.Args.empty() ? TypUnbekannt : exprType(c.Args[0].get());
+        types = std::span<const BrumoType>(args, 1);
+      }
+      return b->ResolveType(*b, types, c.Pos()).Type;
+    }
+    if (const FuncInfo* f = pi.Funcs.find(id->Name)) return f->ReturnTyp;
+    auto bindings = pi.ClosureBindings.find(&fn);
+    if (bindings != pi.ClosureBindings.end()) {
+      auto key = bindings->second.find(id->Name);
+      if (key != bindings->second.end() && !key->second.empty()) {
+        if (const FuncInfo* f = pi.Funcs.find(key->second)) return f->ReturnTyp;
+      }
+    }
+    return TypUnbekannt;
+  }
+  // Module functions: the native bindings are not part of this build, so
+  // no module call has a known type here.
+  return TypUnbekannt;
+}
+
+BrumoType LocalTypes::exprType(const parser::Expression* e) const {
+  if (e == nullptr) return TypUnbekannt;
+  switch (e->Kind) {
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::BooleanLiteral: return literalType(e);
+    case NodeKind::InterpolatedString: return TypBoxedString;
+    case NodeKind::LogicalOp: return TypBoolI1;
+    case NodeKind::NilLiteral: return TypNichts;
+    case NodeKind::NewExpression: return TypClassInstance;
+    case NodeKind::FunctionLiteral: return TypFunktion;
+    case NodeKind::UnaryOp: {
+      auto* u = As<parser::UnaryOp>(*e);
+      if (u->Op == "nicht") return TypBoolI1;
+      return exprType(u->Operand.get());
+    }
+    case NodeKind::BinaryOp: {
+      auto* b = As<parser::BinaryOp>(*e);
+      if (zahltyp::IstVergleich(b->Op)) return TypBoolI1;
+      BrumoType l = exprType(b->Left.get());
+      BrumoType r = exprType(b->Right.get());
+      NumResult n = numArithErgebnis(b->Op, l, r);
+      if (n.isZahlPaar) return n.ok ? n.res : TypUnbekannt;
+      return l != TypUnbekannt ? l : r;
+    }
+    case NodeKind::Identifier: {
+      const std::string& name = As<parser::Identifier>(*e)->Name;
+      int p = paramIndex(name);
+      if (p >= 0) return p < static_cast<int>(fn.Params.size()) ? fn.Params[p] : TypUnbekannt;
+      if (auto it = locals.find(name); it != locals.end()) return it->second;
+      if (globals != nullptr) {
+        if (auto it = globals->find(name); it != globals->end()) return it->second;
+      }
+      if (auto it = pi.GlobalTypes.find(name); it != pi.GlobalTypes.end()) return it->second;
+      return TypUnbekannt;
+    }
+    case NodeKind::Assignment: {
+      auto* id = As<parser::Identifier>(As<parser::Assignment>(*e)->Target.get());
+      if (id == nullptr) return TypUnbekannt;
+      int p = paramIndex(id->Name);
+      if (p >= 0) return p < static_cast<int>(fn.Params.size()) ? fn.Params[p] : TypUnbekannt;
+      if (auto it = locals.find(id->Name); it != locals.end()) return it->second;
+      return TypUnbekannt;
+    }
+    case NodeKind::ListLiteral: {
+      auto* l = As<parser::ListLiteral>(*e);
+      if (l->Elements.empty()) return TypUnbekannt;
+      return listTypeFor(exprType(l->Elements[0].get())).value_or(TypUnbekannt);
+    }
+    case NodeKind::MapLiteral: {
+      auto* m = As<parser::MapLiteral>(*e);
+      if (m->Pairs.empty()) return TypUnbekannt;
+      BrumoType v = exprType(m->Pairs[0].Value.get());
+      if (v == TypBoxedValue) return TypBoxedMapAny;
+      for (size_t i = 1; i < m->Pairs.size(); i++) {
+        BrumoType t = exprType(m->Pairs[i].Value.get());
+        if (t != TypUnbekannt && v != TypUnbekannt && t != v) return TypBoxedMapAny;
+      }
+      return mapTypeFor(v).value_or(TypUnbekannt);
+    }
+    case NodeKind::IndexExpression: {
+      BrumoType t = exprType(As<parser::IndexExpression>(*e)->Target.get());
+      if (t == TypBoxedValue) return TypBoxedValue;
+      if (auto elem = elementTypeOfList(t)) return *elem;
+      if (isBoxedMap(t)) return nullableOfMapValue(valueTypeOfMap(t));
+      return TypUnbekannt;
+    }
+    case NodeKind::CoalesceOp: {
+      auto* c = As<parser::CoalesceOp>(*e);
+      if (auto* idx = As<parser::IndexExpression>(c->Left.get())) {
+        BrumoType t = exprType(idx->Target.get());
+        if (isBoxedMap(t)) return valueTypeOfMap(t);
+      }
+      BrumoType l = exprType(c->Left.get());
+      if (l == TypBoxedValue) return exprType(c->Right.get());
+      if (isNullable(l)) return elementTypeOfNullable(l);
+      return TypUnbekannt;
+    }
+    case NodeKind::MemberExpression:
+      // Fields need the class model, which this build does not have.
+      return TypUnbekannt;
+    case NodeKind::CallExpression: return callType(*As<parser::CallExpression>(*e));
+    default: return TypUnbekannt;
+  }
+}
+
+std::string LocalTypes::exprClassName(const parser::Expression* e) const {
+  if (e == nullptr) return {};
+  switch (e->Kind) {
+    case NodeKind::Identifier: {
+      const std::string& name = As<parser::Identifier>(*e)->Name;
+      int p = paramIndex(name);
+      if (p >= 0) return p < static_cast<int>(fn.ParamClassNames.size()) ? fn.ParamClassNames[p] : "";
+      auto it = localClasses.find(name);
+      return it == localClasses.end() ? std::string() : it->second;
+    }
+    case NodeKind::NewExpression: return As<parser::NewExpression>(*e)->ClassName;
+    case NodeKind::IndexExpression:
+      return listElemClassName(As<parser::IndexExpression>(*e)->Target.get());
+    case NodeKind::ThisExpression: return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
+    case NodeKind::CallExpression: {
+      auto* id = As<parser::Identifier>(As<parser::CallExpression>(*e)->Target.get());
+      if (id == nullptr) return {};
+      const FuncInfo* f = pi.Funcs.find(id->Name);
+      return f != nullptr ? f->ReturnClassName : "";
+    }
+    default: return {};
+  }
+}
+
+std::string LocalTypes::closureKeyForArg(const parser::Expression* arg) const {
+  if (auto* lit = As<parser::FunctionLiteral>(arg)) {
+    auto it = pi.ClosureLit.find(lit);
+    return it == pi.ClosureLit.end() ? std::string() : it->second;
+  }
+  if (auto* id = As<parser::Identifier>(arg)) {
+    auto bindings = pi.ClosureBindings.find(&fn);
+    if (bindings != pi.ClosureBindings.end()) {
+      auto key = bindings->second.find(id->Name);
+      if (key != bindings->second.end() && !key->second.empty()) return key->second;
+    }
+    if (pi.Funcs.contains(id->Name)) return id->Name;
+  }
+  return {};
+}
+
+// A call of a function of module `liste`.
+static const parser::MemberExpression* listeMember(const parser::CallExpression& c) {
+  auto* m = As<parser::MemberExpression>(c.Target.get());
+  if (m == nullptr) return nullptr;
+  auto* target = As<parser::Identifier>(m->Target.get());
+  return target != nullptr && target->Name == "liste" ? m : nullptr;
+}
+
+std::string LocalTypes::listElemClassName(const parser::Expression* e) const {
+  if (e == nullptr) return {};
+  switch (e->Kind) {
+    case NodeKind::Identifier: {
+      const std::string& name = As<parser::Identifier>(*e)->Name;
+      if (auto it = localElemClasses.find(name); it != localElemClasses.end()) return it->second;
+      if (auto it = pi.GlobalElemClassNames.find(name); it != pi.GlobalElemClassNames.end()) {
+        return it->second;
+      }
+      return {};
+    }
+    case NodeKind::CallExpression: {
+      auto* c = As<parser::CallExpression>(*e);
+      const parser::MemberExpression* m = listeMember(*c);
+      if (m == nullptr || c->Args.empty()) return {};
+      if (m->Name == "abgebildet" || m->Name == "gezippt_mit") {
+        const FuncInfo* f = pi.Funcs.find(closureKeyForArg(c->Args.back().get()));
+        return f != nullptr ? f->ReturnClassName : "";
+      }
+      return listElemClassName(c->Args[0].get());
+    }
+    case NodeKind::ListLiteral: {
+      auto* l = As<parser::ListLiteral>(*e);
+      if (l->Elements.empty() || exprType(e) != TypBoxedListClass) return {};
+      return exprClassName(l->Elements[0].get());
+    }
+    default: return {};
+  }
+}
+
+}  // namespace brumo::llvm::infer

@@ -1,0 +1,48 @@
+// localtypes.h — the quick typing of one body: any expression gets a type
+// (TypUnbekannt when it cannot be worked out) from one cheap pre-walk over
+// the declarations, without the checking walker and without ever failing.
+#pragma once
+
+#include <string>
+
+#include "internal/llvm/infer/model.h"
+
+namespace brumo::llvm::infer {
+
+class LocalTypes {
+ public:
+  // Runs the pre-walk over fn's body (the top-level statements for the top
+  // level, nothing for a callable without declaration).
+  LocalTypes(const FuncInfo& fn, const ProgramInfo& pi);
+
+  // The top-level types the queries fall back to; owned by the caller.
+  void setGlobals(const TypeMap* g) { globals = g; }
+  // Repeats the pre-walk, adding only names that have no entry yet.
+  void reseedWithGlobals();
+
+  BrumoType exprType(const parser::Expression* e) const;
+  std::string exprClassName(const parser::Expression* e) const;
+  std::string listElemClassName(const parser::Expression* e) const;
+
+  TypeMap locals;
+  NameMap localClasses;
+  NameMap localElemClasses;
+
+ private:
+  void preWalk();
+  void preWalkStatement(const parser::Statement* s);
+  void preWalkBlock(const parser::Block* b);
+  void setLocal(const std::string& name, BrumoType t);
+  void setLocalClass(const std::string& name, std::string cn);
+  void setLocalElemClass(const std::string& name, std::string ecn);
+  int paramIndex(std::string_view name) const;
+  BrumoType callType(const parser::CallExpression& c) const;
+  std::string closureKeyForArg(const parser::Expression* arg) const;
+
+  const FuncInfo& fn;
+  const ProgramInfo& pi;
+  const TypeMap* globals = nullptr;
+  bool gapsOnly = false;
+};
+
+}  // namespace brumo::llvm::infer

@@ -1,0 +1,107 @@
+// services.h — the services of the native compiler that the inference uses
+// and that code generation shares: the literal parsers, the registry of the
+// eight built-in functions with their typing rules, the fixed tables of the
+// `liste` functions, name suggestions and the rewriting of `prüfe`.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "internal/base/result.h"
+#include "internal/llvm/infer/range.h"
+#include "internal/llvm/infer/types.h"
+#include "internal/parser/ast.h"
+
+namespace brumo::llvm::infer {
+
+// ---- literals ----
+
+// The exact value of a ganz literal ("0x", "0b", "0o" prefixes; "_" ignored).
+base::Result<BigInt, InferenceError> parseGanzLiteral(const parser::NumberLiteral& lit);
+// The double of a komma literal (one trailing "f" dropped; inf, nan; hex
+// only with a "p" exponent); a value beyond double fails.
+base::Result<double, InferenceError> parseKommaLiteral(const parser::NumberLiteral& lit);
+// Checks the text of a dezimal literal: sign, digits with at most one ".",
+// an optional exponent. The value itself is not needed before code
+// generation, which reads it from the same text.
+base::Result<void, InferenceError> parseDezimalLiteral(const parser::NumberLiteral& lit);
+// The static type of a literal expression; TypUnbekannt for every other
+// expression (interpolated text, nichts and negated numbers included).
+BrumoType literalType(const parser::Expression* e);
+
+// ---- built-in functions ----
+
+struct ResolveResult {
+  BrumoType Type = TypUnbekannt;
+  std::optional<InferenceError> Err;
+};
+
+struct BuiltinSpec;
+using ResolveFn = ResolveResult (*)(const BuiltinSpec& spec, std::span<const BrumoType> args,
+                                    const lexer::Position& pos);
+
+struct BuiltinSpec {
+  std::string_view Name;
+  int ArgCount = 0;
+  bool VarArgs = false;   // 0 to ArgCount arguments
+  bool MultiArg = false;  // at least one argument
+  BrumoType Target = TypUnbekannt;  // the result of the number conversions
+  ResolveFn ResolveType = nullptr;
+};
+
+// The entry of a built-in name (exact match), or null.
+const BuiltinSpec* lookupBuiltin(std::string_view name);
+
+// ---- fixed tables ----
+
+// The `liste` functions that insert a value, with the value's argument index.
+std::optional<int> listeInsertMutatorArg(std::string_view name);
+// The built-ins that only read their argument.
+bool isSafeReadOnlySink(std::string_view name);
+// The `liste` functions that change a list in place.
+bool isListeMutatorFunc(std::string_view name);
+// The registered module names of the native path.
+bool isStdlibModule(std::string_view name);
+
+// ---- names ----
+
+// Edit distance over bytes.
+size_t levenshtein(std::string_view a, std::string_view b);
+// The closest candidate within 1 edit (names under 7 bytes) or 2 edits; the
+// first wins ties. Empty when there is none.
+std::optional<std::string> suggestField(std::string_view typed,
+                                        std::span<const std::string> candidates);
+
+// ---- prüfe ----
+
+// The block a `prüfe` statement stands for: a `nimm` of the temporary
+// "$prüfe_<line>_<column>" holding the subject, then a chain of `wenn`
+// statements comparing it with each case value. The new nodes borrow the
+// subject, the case values and the bodies from the statement, which must
+// outlive this object; the borrowed parts are handed back, not freed, when
+// it is destroyed.
+class DesugaredSwitch {
+ public:
+  explicit DesugaredSwitch(const parser::SwitchStatement& s);
+  ~DesugaredSwitch();
+  DesugaredSwitch(const DesugaredSwitch&) = delete;
+  DesugaredSwitch& operator=(const DesugaredSwitch&) = delete;
+
+  const parser::Block& block() const { return *result; }
+
+ private:
+  std::unique_ptr<parser::Block> result;
+  std::vector<parser::ExpressionPtr*> borrowedExpressions;
+  std::vector<std::unique_ptr<parser::Block>*> borrowedBlocks;
+  std::vector<parser::StatementPtr*> borrowedStatements;
+};
+
+// The temporary's name for a `prüfe` at `pos`.
+std::string switchTempName(const lexer::Position& pos);
+
+}  // namespace brumo::llvm::infer

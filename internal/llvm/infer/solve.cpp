@@ -1,0 +1,337 @@
+// solve.cpp — signature solving: the join of observations, the bounded fix
+// point over call sites and return values, defaults and class names.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/localtypes.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/steps.h"
+
+#include <algorithm>
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+using parser::NodeKind;
+
+static lexer::Position firstConstraintPos(const ConstraintList& cl) {
+  for (const ParamConstraint& c : cl.Items()) {
+    if (c.Typ != TypUnbekannt) return c.Pos;
+  }
+  return {};
+}
+
+static bool isAutoBoxableToBoxedValueOrNichts(BrumoType t) {
+  return (t >= TypGanzI64 && t <= TypBoxedBytes) || t == TypNichts;
+}
+
+static bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// Rules 6 to 8: a body hint of one number type yields to a call site of the
+// other. `hinted` is the type whose every observation must come from the
+// body, `called` the type that needs one call site.
+static bool bodyYieldsToCallSite(const ConstraintList& cl, BrumoType hinted, BrumoType called) {
+  bool callSite = false;
+  for (const ParamConstraint& c : cl.Items()) {
+    if (c.Typ == hinted && !startsWith(c.Source, "body-")) return false;
+    if (c.Typ == called && c.Source == "call-site") callSite = true;
+  }
+  return callSite;
+}
+
+base::Result<BrumoType, InferenceError> unify(const ConstraintList& cl, const std::string& label,
+                                              bool adaptiveBoxedParam, bool istRueckgabe) {
+  std::vector<BrumoType> set;
+  for (const ParamConstraint& c : cl.Items()) {
+    if (c.Typ != TypUnbekannt && std::find(set.begin(), set.end(), c.Typ) == set.end()) {
+      set.push_back(c.Typ);
+    }
+  }
+  auto has = [&](BrumoType t) { return std::find(set.begin(), set.end(), t) != set.end(); };
+  auto isSet = [&](BrumoType a, BrumoType b) { return set.size() == 2 && has(a) && has(b); };
+  if (set.empty()) return TypUnbekannt;
+  if (set.size() == 1 && set[0] != TypNichts) return set[0];
+  if (set.size() == 1) {
+    if (istRueckgabe) return TypNichts;
+    return InferenceError{firstConstraintPos(cl), label + std::string(msg::BareNichtsOnly)};
+  }
+  bool nichts = has(TypNichts);
+  if (nichts && set.size() == 2) {
+    BrumoType u = set[0] == TypNichts ? set[1] : set[0];
+    if (isNullable(u)) return u;
+    if (auto n = nullableTypeFor(u)) return *n;
+  }
+  if (has(TypBoxedValue)) {
+    std::vector<BrumoType> rest;
+    for (BrumoType t : set) {
+      if (t != TypBoxedValue && t != TypNichts) rest.push_back(t);
+    }
+    if (adaptiveBoxedParam && rest.size() == 1) {
+      BrumoType u = rest[0];
+      if (nichts && !isNullable(u)) u = nullableTypeFor(u).value_or(u);
+      if (isImplicitUnboxTarget(u)) return u;
+    }
+    if (std::all_of(set.begin(), set.end(), [](BrumoType t) {
+          return t == TypBoxedValue || isAutoBoxableToBoxedValueOrNichts(t);
+        })) {
+      return TypBoxedValue;
+    }
+  }
+  if (isSet(TypGanzI64, TypBoxedDezimal) && bodyYieldsToCallSite(cl, TypGanzI64, TypBoxedDezimal)) {
+    return TypBoxedDezimal;
+  }
+  if (isSet(TypGanzI64, TypKommaF64) && bodyYieldsToCallSite(cl, TypKommaF64, TypGanzI64)) {
+    return TypGanzI64;
+  }
+  if (isSet(TypGanzI64, TypBoxedDezimal) && bodyYieldsToCallSite(cl, TypBoxedDezimal, TypGanzI64)) {
+    return TypGanzI64;
+  }
+  if (istRueckgabe && std::all_of(set.begin(), set.end(), isNumberType)) {
+    zahltyp::Kind k = zahltyp::Unbekannt;
+    bool ok = true;
+    for (BrumoType t : set) {
+      zahltyp::KindResult r = zahltyp::Join(k, numKind(t));
+      ok = ok && r.Ok;
+      k = r.K;
+    }
+    if (ok) return brumoFromNumKind(k);
+    return InferenceError{firstConstraintPos(cl), label + std::string(msg::KommaDezimalReturn)};
+  }
+  std::vector<ParamConstraint> items;
+  for (const ParamConstraint& c : cl.Items()) {
+    if (c.Typ != TypUnbekannt) items.push_back(c);
+  }
+  std::stable_sort(items.begin(), items.end(), [](const ParamConstraint& a, const ParamConstraint& b) {
+    if (a.Pos.Line != b.Pos.Line) return a.Pos.Line < b.Pos.Line;
+    return a.Pos.Column < b.Pos.Column;
+  });
+  std::string message = label + std::string(msg::ConflictHead);
+  for (size_t i = 0; i < items.size(); i++) {
+    if (i > 0) message += ", ";
+    message += base::Format(msg::ConflictItem, userName(items[i].Typ), items[i].Pos.Line,
+                            items[i].Pos.Column, items[i].Source);
+  }
+  return InferenceError{items[0].Pos, std::move(message)};
+}
+
+// ---- the return walk ----
+
+// Calls `onReturn` for every `gib` of the body, without looking into
+// expressions, nested functions or classes; stops when it returns true.
+template <class F>
+static bool returnWalk(const parser::Statement* s, F& onReturn) {
+  if (s == nullptr) return false;
+  switch (s->Kind) {
+    case NodeKind::ReturnStatement: return onReturn(*As<parser::ReturnStatement>(*s));
+    case NodeKind::Block:
+      for (const parser::StatementPtr& x : As<parser::Block>(*s)->Statements) {
+        if (returnWalk(x.get(), onReturn)) return true;
+      }
+      return false;
+    case NodeKind::TryStatement: {
+      auto* t = As<parser::TryStatement>(*s);
+      return returnWalk(t->Body.get(), onReturn) || returnWalk(t->CatchBlock.get(), onReturn);
+    }
+    case NodeKind::SwitchStatement: {
+      auto* sw = As<parser::SwitchStatement>(*s);
+      for (const parser::SwitchCase& c : sw->Cases) {
+        if (returnWalk(c.Body.get(), onReturn)) return true;
+      }
+      return returnWalk(sw->Default.get(), onReturn);
+    }
+    case NodeKind::IfStatement: {
+      auto* i = As<parser::IfStatement>(*s);
+      return returnWalk(i->Then.get(), onReturn) || returnWalk(i->Else.get(), onReturn);
+    }
+    case NodeKind::ForEachStatement: return returnWalk(As<parser::ForEachStatement>(*s)->Body.get(), onReturn);
+    case NodeKind::WhileStatement: return returnWalk(As<parser::WhileStatement>(*s)->Body.get(), onReturn);
+    case NodeKind::ForStatement: return returnWalk(As<parser::ForStatement>(*s)->Body.get(), onReturn);
+    default: return false;
+  }
+}
+
+ConstraintList gatherReturnConstraints(const FuncInfo& fi, const LocalTypes& lt) {
+  ConstraintList out;
+  if (fi.Decl == nullptr) return out;
+  auto onReturn = [&](const parser::ReturnStatement& r) {
+    if (r.Value != nullptr) {
+      BrumoType t = lt.exprType(r.Value.get());
+      if (t != TypUnbekannt) out.add(ParamConstraint{t, r.Pos(), "return"});
+    }
+    return false;
+  };
+  returnWalk(fi.Decl->Body.get(), onReturn);
+  return out;
+}
+
+bool hatWertRueckgabe(const FuncInfo& fi) {
+  if (fi.Decl == nullptr) return false;
+  auto onReturn = [](const parser::ReturnStatement& r) { return r.Value != nullptr; };
+  return returnWalk(fi.Decl->Body.get(), onReturn);
+}
+
+// ---- the fix point ----
+
+base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi, const std::vector<CallSite>& callSites,
+                                                 const std::vector<HoClosureBinding>&) {
+  NameSet mutatorBound = gatherGlobalMutatorBoundVars(pi.topStatements());
+  // The call sites of each callable, so that a parameter meets only its own.
+  std::unordered_map<std::string_view, std::vector<const CallSite*>> sitesByCallee;
+  for (const CallSite& s : callSites) sitesByCallee[s.callee].push_back(&s);
+
+  for (int iter = 0; iter < maxFixPointIter; iter++) {
+    // Fresh quick typings reflect the signatures as they stand now.
+    std::unordered_map<const FuncInfo*, std::unique_ptr<LocalTypes>> tables;
+    auto top = std::make_unique<LocalTypes>(pi.Top, pi);
+    TypeMap globals = top->locals;
+    for (const std::string& name : mutatorBound) {
+      auto it = globals.find(name);
+      if (it != globals.end() && isHomogeneousBoxedList(it->second)) it->second = TypBoxedListAny;
+    }
+    top->setGlobals(&globals);
+    top->reseedWithGlobals();
+    tables[&pi.Top] = std::move(top);
+    for (auto& [name, fi] : pi.Funcs) {
+      auto lt = std::make_unique<LocalTypes>(fi, pi);
+      lt->setGlobals(&globals);
+      lt->reseedWithGlobals();
+      tables[&fi] = std::move(lt);
+    }
+    // Class fields would be re-resolved here; no class exists in this build.
+    bool changed = false;
+
+    for (auto& [name, fi] : pi.Funcs) {
+      auto sites = sitesByCallee.find(fi.Name);
+      for (size_t i = 0; i < fi.Params.size(); i++) {
+        ConstraintList list;
+        if (i < fi.ParamConstraints.size()) {
+          for (const ParamConstraint& c : fi.ParamConstraints[i].Items()) list.add(c);
+        }
+        if (sites != sitesByCallee.end()) {
+          for (const CallSite* s : sites->second) {
+            if (s->skipFirstParam && i == 0) continue;
+            size_t arg = s->skipFirstParam ? i - 1 : i;
+            if (arg >= s->args->size()) continue;
+            auto table = tables.find(s->inFunc);
+            if (table == tables.end()) continue;
+            BrumoType t = table->second->exprType((*s->args)[arg].get());
+            if (t != TypUnbekannt) list.add(ParamConstraint{t, s->pos, "call-site"});
+          }
+        }
+        auto r = unify(list, base::Format(msg::ParamLabel, fi.Name, fi.ParamNames[i]), true, false);
+        if (!r) return r.error();
+        if (*r != TypUnbekannt && *r != fi.Params[i]) {
+          fi.Params[i] = *r;
+          changed = true;
+        }
+      }
+    }
+    for (auto& [name, fi] : pi.Funcs) {
+      fi.ReturnConstraints = gatherReturnConstraints(fi, *tables[&fi]);
+      auto r = unify(fi.ReturnConstraints, base::Format(msg::ReturnLabel, fi.Name), false, true);
+      if (!r) return r.error();
+      if (*r != TypUnbekannt && *r != fi.ReturnTyp) {
+        fi.ReturnTyp = *r;
+        changed = true;
+      }
+    }
+    if (!changed) return {};
+  }
+  return InferenceError{lexer::Position{}, std::string(msg::NoConvergence)};
+}
+
+void defaultResolve(ProgramInfo& pi) {
+  for (auto& [name, fi] : pi.Funcs) {
+    for (BrumoType& p : fi.Params) {
+      if (p == TypUnbekannt) p = TypGanzI64;
+    }
+    if (fi.ReturnTyp == TypUnbekannt) fi.ReturnTyp = hatWertRueckgabe(fi) ? TypGanzI64 : TypNichts;
+  }
+}
+
+// The names joined with ", " in byte order.
+static std::string sortedNames(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (size_t i = 0; i < names.size(); i++) {
+    if (i > 0) out += ", ";
+    out += names[i];
+  }
+  return out;
+}
+
+base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi) {
+  for (auto& [name, fi] : pi.Funcs) {
+    if ((fi.ReturnTyp != TypClassInstance && fi.ReturnTyp != TypNullableClass) || fi.Decl == nullptr) {
+      continue;
+    }
+    std::vector<std::string> classes;
+    std::vector<lexer::Position> positions;
+    auto onReturn = [&](const parser::ReturnStatement& r) {
+      if (auto* n = As<parser::NewExpression>(r.Value.get())) {
+        if (std::find(classes.begin(), classes.end(), n->ClassName) == classes.end()) {
+          classes.push_back(n->ClassName);
+          positions.push_back(n->Pos());
+        }
+      }
+      return false;
+    };
+    returnWalk(fi.Decl->Body.get(), onReturn);
+    if (classes.size() > 1) {
+      return InferenceError{positions[0],
+                            base::Format(msg::ReturnClasses, fi.Name, sortedNames(classes))};
+    }
+    if (classes.size() == 1) fi.ReturnClassName = classes[0];
+  }
+  return {};
+}
+
+base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
+                                                        const std::vector<CallSite>& callSites) {
+  struct Seen {
+    FuncInfo* callee;
+    size_t idx;
+    std::vector<std::string> names;
+    std::vector<lexer::Position> positions;
+  };
+  std::vector<Seen> seen;  // in the order the keys were first met
+  std::unordered_map<const FuncInfo*, std::unique_ptr<LocalTypes>> tables;
+  for (const CallSite& s : callSites) {
+    FuncInfo* callee = pi.Funcs.find(s.callee);
+    if (callee == nullptr) continue;
+    auto& table = tables[s.inFunc];
+    if (!table) {
+      table = std::make_unique<LocalTypes>(*s.inFunc, pi);
+      table->setGlobals(&pi.GlobalTypes);
+    }
+    for (size_t i = 0; i < callee->Params.size(); i++) {
+      if (callee->Params[i] != TypClassInstance || (s.skipFirstParam && i == 0)) continue;
+      size_t arg = s.skipFirstParam ? i - 1 : i;
+      if (arg >= s.args->size()) continue;
+      std::string cn = table->exprClassName((*s.args)[arg].get());
+      if (cn.empty()) continue;
+      auto it = std::find_if(seen.begin(), seen.end(),
+                             [&](const Seen& x) { return x.callee == callee && x.idx == i; });
+      if (it == seen.end()) {
+        seen.push_back(Seen{callee, i, {}, {}});
+        it = seen.end() - 1;
+      }
+      if (std::find(it->names.begin(), it->names.end(), cn) != it->names.end()) continue;
+      it->names.push_back(cn);
+      it->positions.push_back(s.pos);
+    }
+  }
+  for (Seen& x : seen) {
+    if (x.names.size() > 1) {
+      return InferenceError{x.positions[0], base::Format(msg::ParamClasses, x.callee->Name, x.idx,
+                                                         sortedNames(x.names))};
+    }
+    if (x.callee->ParamClassNames.size() < x.callee->Params.size()) {
+      x.callee->ParamClassNames.resize(x.callee->Params.size());
+    }
+    x.callee->ParamClassNames[x.idx] = x.names[0];
+  }
+  return {};
+}
+
+}  // namespace brumo::llvm::infer

@@ -1,0 +1,61 @@
+// steps.h — the steps of the inference that run over the whole program
+// before and after the walker: observations, signature solving, mutated
+// lists. Folder-private; Infer (infer.cpp) calls them in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "internal/base/result.h"
+#include "internal/llvm/infer/model.h"
+
+namespace brumo::llvm::infer {
+
+class LocalTypes;
+
+// One call of a user function (or of a closure held in a local, or of a
+// method whose receiver class is known).
+struct CallSite {
+  std::string callee;
+  const std::vector<parser::ExpressionPtr>* args = nullptr;
+  lexer::Position pos;
+  FuncInfo* inFunc = nullptr;
+  bool skipFirstParam = false;
+};
+
+// A function literal passed to a higher-order `liste` function. Filled only
+// once the module bindings exist.
+struct HoClosureBinding {
+  std::string closureKey;
+  const parser::CallExpression* call = nullptr;
+  size_t funcSlot = 0;
+  FuncInfo* caller = nullptr;
+};
+
+inline constexpr int maxFixPointIter = 20;
+
+// Constraint gathering.
+void gatherBodyHints(FuncInfo& fi);
+std::vector<CallSite> collectCallSites(ProgramInfo& pi);
+std::vector<HoClosureBinding> collectHOClosureBindings(ProgramInfo& pi);
+
+// Signature solving.
+base::Result<BrumoType, InferenceError> unify(const ConstraintList& cl, const std::string& label,
+                                              bool adaptiveBoxedParam, bool istRueckgabe);
+base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi, const std::vector<CallSite>& callSites,
+                                                 const std::vector<HoClosureBinding>& hoBindings);
+ConstraintList gatherReturnConstraints(const FuncInfo& fi, const LocalTypes& lt);
+bool hatWertRueckgabe(const FuncInfo& fi);
+void defaultResolve(ProgramInfo& pi);
+base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi);
+base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
+                                                        const std::vector<CallSite>& callSites);
+
+// Mutated lists.
+NameSet gatherMutatorBoundVars(const parser::Block* block);
+NameSet gatherMutatorBoundVarsFromStatements(const std::vector<parser::StatementPtr>& stmts);
+NameSet gatherGlobalMutatorBoundVars(const std::vector<parser::StatementPtr>& stmts);
+NameSet funcFreeMutatorBoundVars(const std::vector<parser::StatementPtr>& stmts);
+TypeMap computeConfinedElemTypes(const FuncInfo& fi, const ProgramInfo& pi);
+
+}  // namespace brumo::llvm::infer

@@ -1,0 +1,277 @@
+// walker_expr.cpp — expression typing of names, literals, collections,
+// index and member reads and calls.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/walker.h"
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+using parser::NodeKind;
+
+static InferenceError expressionForm(const parser::Node& n) {
+  return unsupportedAst(n.Pos(), base::Format(msg::ExpressionForm, n.TypeName()));
+}
+
+ExprResult Walker::walkExpression(const parser::Expression* e) {
+  if (e == nullptr) return Typed{};
+  switch (e->Kind) {
+    case NodeKind::Identifier: {
+      const std::string& name = As<parser::Identifier>(*e)->Name;
+      if (const VarInfo* v = resolveVar(name)) return Typed{v->Range, v->Type};
+      return errorAt(*e, unbekannteVariableText(name));
+    }
+    case NodeKind::NumberLiteral: return walkNumber(*As<parser::NumberLiteral>(*e));
+    case NodeKind::StringLiteral: return Typed{{}, TypBoxedString};
+    case NodeKind::BooleanLiteral: return Typed{{}, TypBoolI1};
+    case NodeKind::NilLiteral: return Typed{{}, TypNichts};
+    case NodeKind::InterpolatedString: return walkInterpolation(*As<parser::InterpolatedString>(*e));
+    case NodeKind::ListLiteral: return walkListLiteral(*As<parser::ListLiteral>(*e));
+    case NodeKind::MapLiteral: return walkMapLiteral(*As<parser::MapLiteral>(*e));
+    case NodeKind::IndexExpression: return walkIndex(*As<parser::IndexExpression>(*e));
+    case NodeKind::MemberExpression: return walkMemberRead(*As<parser::MemberExpression>(*e));
+    case NodeKind::CallExpression: return walkCall(*As<parser::CallExpression>(*e));
+    case NodeKind::ThisExpression:
+      if (fn.OwnerClass != nullptr) return Typed{{}, TypClassInstance};
+      return errorAt(*e, std::string(msg::ThisOutsideMethod));
+    case NodeKind::FunctionLiteral:
+      if (prog.ClosureLit.count(As<parser::FunctionLiteral>(e)) != 0) return Typed{{}, TypFunktion};
+      return errorAt(*e, std::string(msg::LiteralNotRegistered));
+    case NodeKind::NewExpression: return walkNewExpression(*As<parser::NewExpression>(*e));
+    case NodeKind::UnaryOp: return walkUnary(*As<parser::UnaryOp>(*e));
+    case NodeKind::BinaryOp: return walkBinary(*As<parser::BinaryOp>(*e));
+    case NodeKind::LogicalOp: return walkLogical(*As<parser::LogicalOp>(*e));
+    case NodeKind::CoalesceOp: return walkCoalesce(*As<parser::CoalesceOp>(*e));
+    case NodeKind::Assignment: return walkAssignment(*As<parser::Assignment>(*e));
+    case NodeKind::SuperCallExpression: return walkSuperCall(*As<parser::SuperCallExpression>(*e));
+    default: return expressionForm(*e);
+  }
+}
+
+ExprResult Walker::walkNumber(const parser::NumberLiteral& n) {
+  switch (n.Kind) {
+    case parser::NumberKindGanz: {
+      auto v = parseGanzLiteral(n);
+      if (!v) return v.error();
+      return Typed{rangeFromBigInt(*v), TypGanzI64};
+    }
+    case parser::NumberKindDezimal: {
+      if (auto r = parseDezimalLiteral(n); !r) return r.error();
+      return Typed{{}, TypBoxedDezimal};
+    }
+    case parser::NumberKindKomma: {
+      auto v = parseKommaLiteral(n);
+      if (!v) return v.error();
+      return Typed{{}, TypKommaF64};
+    }
+  }
+  return Typed{};
+}
+
+// The types an interpolation part may have.
+static bool isInterpolatable(BrumoType t) {
+  return (t >= TypGanzI64 && t <= TypBoxedZeit) || (t >= TypBoxedDezimal && t <= TypBoxedValue) ||
+         (t >= TypNullableGanz && t <= TypNullableText);
+}
+
+ExprResult Walker::walkInterpolation(const parser::InterpolatedString& s) {
+  for (const parser::InterpolationPart& part : s.Parts) {
+    if (part.IsText) continue;
+    auto r = walkExpression(part.Expr.get());
+    if (!r) return r.error();
+    if (isInterpolatable(r->Type) || isAnyClassCatchVarExpr(part.Expr.get())) continue;
+    return errorAt(*part.Expr, base::Format(msg::InterpolationType, userName(r->Type)));
+  }
+  return Typed{{}, TypBoxedString};
+}
+
+ExprResult Walker::walkListLiteral(const parser::ListLiteral& l) {
+  if (l.Elements.empty()) return errorAt(l, std::string(msg::EmptyList));
+  auto first = walkExpression(l.Elements[0].get());
+  if (!first) return first.error();
+  BrumoType elem = first->Type;
+  for (size_t i = 1; i < l.Elements.size(); i++) {
+    auto r = walkExpression(l.Elements[i].get());
+    if (!r) return r.error();
+    if (r->Type != elem) {
+      return errorAt(*l.Elements[i],
+                     base::Format(msg::MixedList, i + 1, userName(r->Type), userName(elem)));
+    }
+  }
+  if (elem == TypClassInstance) {
+    std::string cls = instanceClassNameOf(l.Elements[0].get());
+    if (cls.empty()) return errorAt(*l.Elements[0], std::string(msg::ListElemClassUnknown));
+    for (size_t i = 1; i < l.Elements.size(); i++) {
+      std::string other = instanceClassNameOf(l.Elements[i].get());
+      if (other == cls) continue;
+      std::string shown = other.empty() ? std::string(msg::UnknownClassWords) : other;
+      return errorAt(*l.Elements[i], base::Format(msg::MixedClasses, i + 1, shown, cls));
+    }
+  }
+  if (auto t = listTypeFor(elem)) return Typed{{}, *t};
+  if (auto shape = decomposeListType(elem); shape && shape->Depth + 1 > maxListDepth) {
+    return errorAt(l, base::Format(msg::ListTooDeep, maxListDepth));
+  }
+  return errorAt(l, base::Format(msg::ListElemUnsupported, userName(elem)));
+}
+
+ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
+  if (m.Pairs.empty()) return errorAt(m, std::string(msg::EmptyMap));
+  BrumoType first = TypUnbekannt;
+  bool homogeneous = true;
+  for (size_t i = 0; i < m.Pairs.size(); i++) {
+    auto k = walkExpression(m.Pairs[i].Key.get());
+    if (!k) return k.error();
+    if (k->Type != TypBoxedString && k->Type != TypUnbekannt) {
+      return errorAt(*m.Pairs[i].Key, base::Format(msg::MapKeyText, userName(k->Type)));
+    }
+    auto v = walkExpression(m.Pairs[i].Value.get());
+    if (!v) return v.error();
+    if (i == 0) {
+      first = v->Type;
+    } else if (v->Type != first) {
+      homogeneous = false;
+    }
+  }
+  if (homogeneous) {
+    if (auto t = mapTypeFor(first)) return Typed{{}, *t};
+    if (!isBoxableMapValue(first)) {
+      return errorAt(m, base::Format(msg::MapValueUnsupported, userName(first)));
+    }
+  }
+  for (size_t i = 0; i < m.Pairs.size(); i++) {
+    auto v = walkExpression(m.Pairs[i].Value.get());
+    if (!v) return v.error();
+    if (!isBoxableMapValue(v->Type)) {
+      return errorAt(*m.Pairs[i].Value,
+                     base::Format(msg::MapEntryUnsupported, i + 1, userName(v->Type)));
+    }
+  }
+  return Typed{{}, TypBoxedMapAny};
+}
+
+static BrumoType nullableMapRead(BrumoType map) {
+  switch (map) {
+    case TypBoxedMapGanz: return TypNullableGanz;
+    case TypBoxedMapBool: return TypNullableBool;
+    case TypBoxedMapKomma: return TypNullableKomma;
+    case TypBoxedMapText: return TypNullableText;
+    default: return TypBoxedValue;
+  }
+}
+
+ExprResult Walker::walkIndex(const parser::IndexExpression& ix) {
+  auto target = walkExpression(ix.Target.get());
+  if (!target) return target.error();
+  auto index = walkExpression(ix.Index.get());
+  if (!index) return index.error();
+  BrumoType t = target->Type, k = index->Type;
+  if (t == TypBoxedValue) {
+    if (k == TypBoxedString || k == TypGanzI64 || k == TypUnbekannt) return Typed{{}, TypBoxedValue};
+    return errorAt(ix, base::Format(msg::BoxedIndexKey, userName(k)));
+  }
+  if (isBoxedMap(t)) {
+    if (k == TypBoxedString || k == TypUnbekannt) return Typed{{}, nullableMapRead(t)};
+    return errorAt(ix, base::Format(msg::MapKeyText, userName(k)));
+  }
+  if (k != TypGanzI64 && k != TypUnbekannt) return errorAt(ix, base::Format(msg::IndexGanz, userName(k)));
+  auto elem = elementTypeOfList(t);
+  if (!elem) return errorAt(ix, base::Format(msg::IndexNotList, userName(t)));
+  if (auto* id = As<parser::Identifier>(ix.Target.get())) {
+    if (const VarInfo* v = resolveVar(id->Name); v != nullptr && v->ElemType != TypUnbekannt) {
+      return Typed{{}, v->ElemType};
+    }
+  }
+  return Typed{{}, *elem};
+}
+
+bool Walker::isModuleReceiver(const parser::Expression* target) {
+  auto* id = As<parser::Identifier>(target);
+  return id != nullptr && !fn.Vars.contains(id->Name) && !prog.Classes.contains(id->Name) &&
+         isStdlibModule(id->Name);
+}
+
+ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
+  if (m.Safe) return walkSafeMemberRead(m);
+  auto* id = As<parser::Identifier>(m.Target.get());
+  if (id != nullptr) {
+    const VarInfo* v = fn.Vars.find(id->Name);
+    if (v != nullptr && v->Type == TypBoxedAntwort) return walkAntwortFieldRead(m);
+    if (isModuleReceiver(id)) return walkStdlibConstAccess(m, id->Name);
+  }
+  if (isAnyClassCatchVarExpr(m.Target.get())) return walkCatchVarFehlerField(m);
+  // A class whose method, not field, is named without a call: none exists
+  // while class declarations are refused.
+  return walkClassFieldRead(m);
+}
+
+ExprResult Walker::walkCall(const parser::CallExpression& c) {
+  if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
+    if (m->Safe) return walkSafeMethodCall(c, *m);
+    if (isModuleReceiver(m->Target.get())) {
+      return walkStdlibCall(c, *m, As<parser::Identifier>(m->Target.get())->Name);
+    }
+    return walkClassMethodCall(c, *m);
+  }
+  auto* id = As<parser::Identifier>(c.Target.get());
+  if (id == nullptr) return unsupportedAst(c.Pos(), msg::IndirectCallsDetail);
+  if (const BuiltinSpec* b = lookupBuiltin(id->Name)) return walkBuiltinCall(c, *b);
+  if (const VarInfo* v = resolveVar(id->Name); v != nullptr && v->Type == TypFunktion) {
+    VarInfo copy = *v;
+    return walkIndirectCall(c, *id, copy);
+  }
+  if (const FuncInfo* f = prog.Funcs.find(id->Name)) return walkUserCall(c, *f);
+  return unsupportedAst(c.Pos(), base::Format(msg::UnknownFunctionDetail, id->Name));
+}
+
+ExprResult Walker::walkBuiltinCall(const parser::CallExpression& c, const BuiltinSpec& b) {
+  int64_t n = static_cast<int64_t>(c.Args.size());
+  if (b.MultiArg && n == 0) return errorAt(c, base::Format(msg::BuiltinAtLeastOne, b.Name, n));
+  if (b.VarArgs && n > b.ArgCount) return errorAt(c, base::Format(msg::BuiltinUpTo, b.Name, b.ArgCount, n));
+  if (!b.MultiArg && !b.VarArgs && n != b.ArgCount) {
+    return errorAt(c, base::Format(msg::BuiltinExact, b.Name, b.ArgCount, n));
+  }
+  std::vector<BrumoType> types;
+  types.reserve(c.Args.size());
+  for (const parser::ExpressionPtr& a : c.Args) {
+    auto r = walkExpression(a.get());
+    if (!r) return r.error();
+    types.push_back(r->Type);
+  }
+  ResolveResult res = b.ResolveType(b, types, c.Pos());
+  if (res.Err) return std::move(*res.Err);
+  return Typed{{}, res.Type};
+}
+
+// Whether an argument of type `arg` may be passed for a user-function
+// parameter of type `param`.
+static bool argumentFits(BrumoType param, BrumoType arg) {
+  if (param == TypUnbekannt || arg == TypUnbekannt || arg == param) return true;
+  if (isNullable(param) && arg == TypNichts) return true;
+  if (param == TypBoxedValue) {
+    return arg == TypGanzI64 || arg == TypKommaF64 || arg == TypBoolI1 || arg == TypBoxedString ||
+           arg == TypBoxedBytes || arg == TypNichts;
+  }
+  if (arg == TypBoxedValue) {
+    return (param >= TypGanzI64 && param <= TypBoxedBytes) || param == TypBoxedListAny ||
+           param == TypBoxedMapAny || (param >= TypNullableGanz && param <= TypNullableText);
+  }
+  return false;
+}
+
+ExprResult Walker::walkUserCall(const parser::CallExpression& c, const FuncInfo& callee) {
+  if (c.Args.size() != callee.Params.size()) {
+    return errorAt(c, base::Format(msg::CallArity, callee.Name, callee.Params.size(), c.Args.size()));
+  }
+  for (size_t i = 0; i < c.Args.size(); i++) {
+    auto r = walkExpression(c.Args[i].get());
+    if (!r) return r.error();
+    if (!argumentFits(callee.Params[i], r->Type)) {
+      return errorAt(c, base::Format(msg::CallArgument, callee.Name, i + 1,
+                                     userName(callee.Params[i]), userName(r->Type)));
+    }
+  }
+  return Typed{{}, callee.ReturnTyp};
+}
+
+}  // namespace brumo::llvm::infer

@@ -1,0 +1,452 @@
+// walker_ops.cpp — expression typing of operators, money, ??, assignments
+// and super calls.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/walker.h"
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+using parser::NodeKind;
+
+static bool orUnknown(BrumoType t, BrumoType want) { return t == want || t == TypUnbekannt; }
+static bool bothG(BrumoType l, BrumoType r) { return orUnknown(l, TypGanzI64) && orUnknown(r, TypGanzI64); }
+static bool bothK(BrumoType l, BrumoType r) { return orUnknown(l, TypKommaF64) && orUnknown(r, TypKommaF64); }
+static bool bothD(BrumoType l, BrumoType r) {
+  return orUnknown(l, TypBoxedDezimal) && orUnknown(r, TypBoxedDezimal);
+}
+static bool numbers(BrumoType l, BrumoType r) { return isNumberType(l) && isNumberType(r); }
+static bool kommaDezimalMix(BrumoType l, BrumoType r) {
+  return (l == TypKommaF64 && r == TypBoxedDezimal) || (l == TypBoxedDezimal && r == TypKommaF64);
+}
+
+static std::string mixMessage(std::string_view op) {
+  return base::Format(msg::KommaDezimalMix, op, op, op);
+}
+
+static std::string geldNumberOpMessage(std::string_view op, BrumoType l, BrumoType r) {
+  BrumoType other = l == TypBoxedGeld ? r : l;
+  return base::Format(msg::GeldNumberOp, op, userName(other), op);
+}
+
+// The refusal of a beliebig operand, for the operators that have one.
+static std::optional<std::string> boxedValueDirectOpDiagnose(std::string_view op, BrumoType l,
+                                                             BrumoType r) {
+  static constexpr std::string_view ops[] = {"+", "-", "*", "/", "%", "<", ">", "==", "!=", "<=", ">="};
+  bool known = false;
+  for (std::string_view o : ops) known = known || o == op;
+  if (!known) return std::nullopt;
+  BrumoType other = l == TypBoxedValue ? r : l;
+  std::string hint;
+  if (op == "==" || op == "!=") {
+    std::string_view form = other == TypGanzI64       ? msg::BoxedHintGanz
+                            : other == TypKommaF64    ? msg::BoxedHintKomma
+                            : other == TypBoolI1      ? msg::BoxedHintBool
+                            : other == TypBoxedString ? msg::BoxedHintText
+                                                      : msg::BoxedHintOther;
+    hint = base::Format(form, op);
+  } else {
+    std::string_view cast = other == TypKommaF64                      ? "wert.als_komma(bv)"
+                            : (op == "+" && other == TypBoxedString) ? "wert.als_text(bv)"
+                                                                      : "wert.als_ganz(bv)";
+    hint = base::Format(msg::BoxedHintArith, cast, op);
+  }
+  return base::Format(msg::BoxedDirectOp, op, hint);
+}
+
+// Both equality operators accept these pairs.
+static bool typesCompatibleForEquality(BrumoType a, BrumoType b) {
+  if (a == TypUnbekannt || b == TypUnbekannt) return true;
+  if (isNumberType(a) && isNumberType(b)) return true;
+  return a == b;
+}
+
+ExprResult Walker::walkUnary(const parser::UnaryOp& u) {
+  auto r = walkExpression(u.Operand.get());
+  if (!r) return r.error();
+  BrumoType t = r->Type;
+  if (u.Op == "-") {
+    if (orUnknown(t, TypGanzI64)) return Typed{rangeNeg(r->Range), TypGanzI64};
+    if (t == TypKommaF64 || t == TypBoxedDezimal || t == TypBoxedGeld) return Typed{{}, t};
+    return errorAt(u, base::Format(msg::UnaryMinus, userName(t)));
+  }
+  if (orUnknown(t, TypBoolI1)) return Typed{{}, TypBoolI1};
+  return errorAt(u, base::Format(msg::NichtNeedsBool, userName(t)));
+}
+
+ExprResult Walker::walkLogical(const parser::LogicalOp& l) {
+  auto left = walkExpression(l.Left.get());
+  if (!left) return left.error();
+  auto right = walkExpression(l.Right.get());
+  if (!right) return right.error();
+  if (!orUnknown(left->Type, TypBoolI1) || !orUnknown(right->Type, TypBoolI1)) {
+    return errorAt(l, base::Format(msg::LogicalNeedsBool, l.Op, userName(left->Type),
+                                   userName(right->Type)));
+  }
+  return Typed{{}, TypBoolI1};
+}
+
+ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
+  const std::string& op = b.Op;
+  if (op == "==" || op == "!=") {
+    bool rightNil = b.Right->Kind == NodeKind::NilLiteral;
+    if (rightNil || b.Left->Kind == NodeKind::NilLiteral) {
+      auto other = walkExpression(rightNil ? b.Left.get() : b.Right.get());
+      if (!other) return other.error();
+      BrumoType t = other->Type;
+      if (t == TypUnbekannt || t == TypBoxedValue || isNullable(t)) return Typed{{}, TypBoolI1};
+      return errorAt(b, base::Format(msg::NichtsCompare, userName(t)));
+    }
+  }
+  auto left = walkExpression(b.Left.get());
+  if (!left) return left.error();
+  auto right = walkExpression(b.Right.get());
+  if (!right) return right.error();
+  BrumoType l = left->Type, r = right->Type;
+  if (l == TypBoxedValue || r == TypBoxedValue) {
+    if (auto message = boxedValueDirectOpDiagnose(op, l, r)) return errorAt(b, *message);
+  }
+  bool geld = l == TypBoxedGeld || r == TypBoxedGeld;
+  if (op == "+" || op == "-" || op == "*") {
+    if (bothG(l, r)) {
+      Range range = op == "+"   ? rangeAdd(left->Range, right->Range)
+                    : op == "-" ? rangeSub(left->Range, right->Range)
+                                : rangeMul(left->Range, right->Range);
+      return Typed{std::move(range), TypGanzI64};
+    }
+    if (bothK(l, r)) return Typed{{}, TypKommaF64};
+    if (bothD(l, r)) return Typed{{}, TypBoxedDezimal};
+    if (numbers(l, r)) {
+      if (kommaDezimalMix(l, r)) return errorAt(b, mixMessage(op));
+      return Typed{{}, numWidenKonkret(l, r).res};
+    }
+    if (geld) {
+      if (op == "*") {
+        if (l == TypBoxedGeld && r == TypBoxedGeld) return errorAt(b, std::string(msg::GeldTimesGeld));
+        BrumoType other = l == TypBoxedGeld ? r : l;
+        if (other == TypGanzI64 || other == TypBoxedDezimal || other == TypUnbekannt) {
+          return Typed{{}, TypBoxedGeld};
+        }
+        if (other == TypKommaF64) return errorAt(b, base::Format(msg::GeldKomma, op, op));
+        return errorAt(b, base::Format(msg::GeldOpUndefined, op, userName(l), userName(r)));
+      }
+      if (l == TypBoxedGeld && r == TypBoxedGeld) return Typed{{}, TypBoxedGeld};
+      return errorAt(b, geldNumberOpMessage(op, l, r));
+    }
+    if (op == "+" && l == TypBoxedString && r == TypBoxedString) return Typed{{}, TypBoxedString};
+    return errorAt(b, base::Format(msg::ArithUndefined, op, userName(l), userName(r)));
+  }
+  if (op == "/") {
+    if (bothG(l, r)) return Typed{{}, TypBoxedDezimal};
+    if (bothK(l, r)) return Typed{{}, TypKommaF64};
+    if (bothD(l, r)) return Typed{{}, TypBoxedDezimal};
+    if (numbers(l, r)) {
+      if (kommaDezimalMix(l, r)) return errorAt(b, mixMessage(op));
+      return Typed{{}, numWidenKonkret(l, r).res};
+    }
+    if (geld) {
+      if (l == TypBoxedGeld && r == TypBoxedGeld) return Typed{{}, TypBoxedDezimal};
+      if (l == TypBoxedGeld) {
+        if (r == TypGanzI64 || r == TypBoxedDezimal || r == TypUnbekannt) return Typed{{}, TypBoxedGeld};
+        if (r == TypKommaF64) return errorAt(b, base::Format(msg::GeldKomma, op, op));
+      }
+      return errorAt(b, geldNumberOpMessage(op, l, r));
+    }
+    return errorAt(b, base::Format(msg::DivUndefined, userName(l), userName(r)));
+  }
+  if (op == "%") {
+    if (bothG(l, r)) return Typed{{}, TypGanzI64};
+    if (bothK(l, r)) return Typed{{}, TypKommaF64};
+    if (bothD(l, r)) return Typed{{}, TypBoxedDezimal};
+    return errorAt(b, base::Format(msg::ModUndefined, userName(l), userName(r)));
+  }
+  if (op == "div") {
+    if (bothG(l, r)) return Typed{{}, TypGanzI64};
+    return errorAt(b, base::Format(msg::IntDivUndefined, userName(l), userName(r)));
+  }
+  if (op == "<" || op == ">" || op == "<=" || op == ">=") {
+    if ((l == TypClassInstance && r == TypClassInstance) || bothG(l, r) || bothK(l, r) || bothD(l, r)) {
+      return Typed{{}, TypBoolI1};
+    }
+    if (numbers(l, r)) {
+      if (kommaDezimalMix(l, r)) return errorAt(b, mixMessage(op));
+      return Typed{{}, TypBoolI1};
+    }
+    if (l == TypBoxedGeld && r == TypBoxedGeld) return Typed{{}, TypBoolI1};
+    if (geld) return errorAt(b, geldNumberOpMessage(op, l, r));
+    if (l == TypBoxedString && r == TypBoxedString) return Typed{{}, TypBoolI1};
+    return errorAt(b, base::Format(msg::OrderUndefined, op, userName(l), userName(r)));
+  }
+  if (op == "==" || op == "!=") {
+    if ((l == TypClassInstance && r == TypClassInstance) || typesCompatibleForEquality(l, r)) {
+      return Typed{{}, TypBoolI1};
+    }
+    return errorAt(b, base::Format(msg::EqualityUndefined, op, userName(l), userName(r)));
+  }
+  return unsupportedAst(b.Pos(), std::string(msg::OperatorDetailHead) + op +
+                                     std::string(msg::OperatorDetailTail));
+}
+
+// A literal, a negated number literal or a name: defaults that can be
+// evaluated without side effects.
+static bool isSimpleExpr(const parser::Expression* e) {
+  if (e == nullptr) return false;
+  switch (e->Kind) {
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::Identifier: return true;
+    case NodeKind::UnaryOp: {
+      auto* u = As<parser::UnaryOp>(*e);
+      return u->Op == "-" && u->Operand->Kind == NodeKind::NumberLiteral;
+    }
+    default: return false;
+  }
+}
+
+bool Walker::indexExprOnMap(const parser::Expression* e, BrumoType& mapType) {
+  auto* ix = As<parser::IndexExpression>(e);
+  if (ix == nullptr) return false;
+  auto t = walkExpression(ix->Target.get());
+  if (!t || !isBoxedMap(t->Type)) return false;
+  mapType = t->Type;
+  return true;
+}
+
+ExprResult Walker::walkCoalesce(const parser::CoalesceOp& c) {
+  BrumoType map = TypUnbekannt;
+  if (indexExprOnMap(c.Left.get(), map) && isSimpleExpr(c.Right.get())) {
+    auto* ix = As<parser::IndexExpression>(c.Left.get());
+    auto k = walkExpression(ix->Index.get());
+    if (!k) return k.error();
+    if (!orUnknown(k->Type, TypBoxedString)) {
+      return errorAt(*ix, base::Format(msg::MapKeyText, userName(k->Type)));
+    }
+    auto d = walkExpression(c.Right.get());
+    if (!d) return d.error();
+    BrumoType v = valueTypeOfMap(map);
+    if (orUnknown(d->Type, v)) return Typed{{}, v};
+    return errorAt(c, base::Format(msg::MapDefaultMismatch, userName(v), userName(d->Type)));
+  }
+  auto left = walkExpression(c.Left.get());
+  if (!left) return left.error();
+  BrumoType l = left->Type;
+  if (l == TypBoxedValue || isNullable(l)) {
+    auto right = walkExpression(c.Right.get());
+    if (!right) return right.error();
+    BrumoType r = right->Type;
+    if (l == TypBoxedValue) {
+      if (r == TypUnbekannt || (r >= TypGanzI64 && r <= TypBoxedBytes) || r == TypBoxedValue) {
+        return Typed{{}, r};
+      }
+      return errorAt(c, base::Format(msg::BoxedCoalesce, userName(r)));
+    }
+    BrumoType elem = elementTypeOfNullable(l);
+    if (orUnknown(r, elem)) return Typed{{}, elem};
+    return errorAt(c, base::Format(msg::NullableDefaultMismatch, userName(l), userName(r)));
+  }
+  return errorAt(c, base::Format(msg::CoalesceNeedsNullable, userName(l)));
+}
+
+void Walker::markGlobalWrite(const std::string& name) {
+  if (&fn != &prog.Top && !fn.Vars.contains(name)) prog.GlobalWrites.insert(name);
+}
+
+ExprResult Walker::walkAssignment(const parser::Assignment& a) {
+  if (a.Op == "?\?=") return walkCoalesceAssign(a);
+  if (auto* ix = As<parser::IndexExpression>(a.Target.get())) return walkIndexAssign(a, *ix);
+  if (auto* m = As<parser::MemberExpression>(a.Target.get())) {
+    if (m->Safe) return errorAt(*m, std::string(msg::SafeMemberAssign));
+    if (a.Op != "=") return unsupportedAst(a.Pos(), msg::CompoundFieldDetail);
+    auto v = walkExpression(a.Value.get());
+    if (!v) return v.error();
+    return walkClassFieldWrite(*m, v->Type, a.Pos());
+  }
+  if (auto* id = As<parser::Identifier>(a.Target.get())) return walkIdentAssign(a, *id);
+  return unsupportedAst(a.Pos(), base::Format(msg::ExpressionForm, a.TypeName()));
+}
+
+static std::string reassignTypfehler(const std::string& name, BrumoType s, BrumoType d) {
+  auto kd = [](BrumoType t) { return t == TypKommaF64 || t == TypBoxedDezimal; };
+  if (s == TypGanzI64 && kd(d)) return base::Format(msg::ReassignGanz, name, userName(d), userName(d));
+  if (kd(s) && kd(d)) {
+    return base::Format(msg::ReassignFamilies, name, userName(s), userName(s), userName(d));
+  }
+  return base::Format(msg::ReassignConflict, name, userName(s), userName(d));
+}
+
+ExprResult Walker::walkIdentAssign(const parser::Assignment& a, const parser::Identifier& id) {
+  Typed value;
+  auto* list = As<parser::ListLiteral>(a.Value.get());
+  const VarInfo* before = resolveVar(id.Name);
+  if (a.Op == "=" && list != nullptr && list->Elements.empty() && before != nullptr &&
+      before->Type == TypBoxedListAny) {
+    value.Type = TypBoxedListAny;
+  } else {
+    auto r = walkExpression(a.Value.get());
+    if (!r) return r.error();
+    value = std::move(*r);
+  }
+  VarInfo* var = resolveVar(id.Name);
+  if (var == nullptr) return errorAt(id, base::Format(msg::AssignUnknown, id.Name));
+  markGlobalWrite(id.Name);
+  if (var->IsConst) return errorAt(id, base::Format(msg::ConstAssign, id.Name));
+  BrumoType s = var->Type, d = value.Type;
+  if (a.Op == "=") {
+    if (s == TypBoxedListAny && isHomogeneousBoxedList(d)) d = TypBoxedListAny;
+    if (s == TypUnbekannt) {
+      var->Type = d;
+    } else if (d != TypUnbekannt && s != d &&
+               !((s == TypKommaF64 || s == TypBoxedDezimal) && d == TypGanzI64)) {
+      return errorAt(id, reassignTypfehler(id.Name, s, d));
+    }
+    var->Range = rangeUnion(var->Range, value.Range);
+    var->StoreCount++;
+    return Typed{var->Range, var->Type};
+  }
+  if (orUnknown(s, TypGanzI64) && orUnknown(d, TypGanzI64)) {
+    if (a.Op == "/=") return errorAt(a, std::string(msg::DivAssignGanz));
+    Range next = a.Op == "+="   ? rangeAdd(var->Range, value.Range)
+                 : a.Op == "-=" ? rangeSub(var->Range, value.Range)
+                                : rangeMul(var->Range, value.Range);
+    var->Range = rangeUnion(var->Range, next);
+    var->StoreCount++;
+    var->Type = TypGanzI64;
+    return Typed{var->Range, TypGanzI64};
+  }
+  if (orUnknown(s, TypKommaF64) && (orUnknown(d, TypKommaF64) || d == TypGanzI64)) {
+    var->Type = TypKommaF64;
+    var->StoreCount++;
+    return Typed{{}, TypKommaF64};
+  }
+  if (s == TypBoxedString && d == TypBoxedString) {
+    if (a.Op != "+=") return errorAt(a, base::Format(msg::TextCompound, a.Op));
+    var->StoreCount++;
+    return Typed{{}, TypBoxedString};
+  }
+  return errorAt(a, base::Format(msg::CompoundUndefined, a.Op, userName(s), userName(d)));
+}
+
+ExprResult Walker::walkIndexAssign(const parser::Assignment& a, const parser::IndexExpression& ix) {
+  auto target = walkExpression(ix.Target.get());
+  if (!target) return target.error();
+  BrumoType t = target->Type;
+  if (isBoxedList(t) || t == TypBoxedValue) return walkListIndexAssign(a, ix, t);
+  if (a.Op != "=") return unsupportedAst(a.Pos(), msg::CompoundMapIndexDetail);
+  if (!isBoxedMap(t)) return errorAt(ix, base::Format(msg::IndexAssignTarget, userName(t)));
+  auto k = walkExpression(ix.Index.get());
+  if (!k) return k.error();
+  if (!orUnknown(k->Type, TypBoxedString)) {
+    return errorAt(ix, base::Format(msg::MapKeyText, userName(k->Type)));
+  }
+  auto v = walkExpression(a.Value.get());
+  if (!v) return v.error();
+  BrumoType r = v->Type;
+  if (t == TypBoxedMapAny) {
+    if (r == TypUnbekannt || isBoxableToWert(r)) return Typed{{}, TypBoxedValue};
+    return errorAt(a, base::Format(msg::MapAssignBoxed, userName(r)));
+  }
+  BrumoType want = valueTypeOfMap(t);
+  if (orUnknown(r, want)) return Typed{{}, want};
+  return errorAt(a, base::Format(msg::MapAssignMismatch, userName(want), userName(r)));
+}
+
+// Values a liste<beliebig> element may take.
+static bool isAutoBoxableToBoxedValue(BrumoType t) {
+  switch (t) {
+    case TypGanzI64:
+    case TypKommaF64:
+    case TypBoolI1:
+    case TypBoxedString:
+    case TypBoxedListAny:
+    case TypBoxedMapAny:
+    case TypBoxedListGanz:
+    case TypBoxedListBool:
+    case TypBoxedListKomma:
+    case TypBoxedListText:
+    case TypBoxedListListText:
+    case TypBoxedListMapAny:
+    case TypBoxedMapGanz:
+    case TypBoxedMapBool:
+    case TypBoxedMapKomma:
+    case TypBoxedMapText: return true;
+    default: return isNestedListType(t);
+  }
+}
+
+ExprResult Walker::walkListIndexAssign(const parser::Assignment& a, const parser::IndexExpression& ix,
+                                       BrumoType target) {
+  BrumoType e = target == TypBoxedValue ? TypBoxedValue : elementTypeOfList(target).value_or(TypUnbekannt);
+  auto k = walkExpression(ix.Index.get());
+  if (!k) return k.error();
+  if (!orUnknown(k->Type, TypGanzI64)) {
+    return errorAt(ix, base::Format(msg::ListIndexGanz, userName(k->Type)));
+  }
+  auto v = walkExpression(a.Value.get());
+  if (!v) return v.error();
+  BrumoType r = v->Type;
+  if (a.Op == "=") {
+    if (e == TypBoxedValue) {
+      if (r == TypUnbekannt || r == TypBoxedValue || r == TypBoxedBytes || r == TypNichts ||
+          isAutoBoxableToBoxedValue(r)) {
+        return Typed{{}, TypBoxedValue};
+      }
+      return errorAt(a, base::Format(msg::ListAnyWrite, userName(r)));
+    }
+    if (orUnknown(r, e) || (e == TypKommaF64 && r == TypGanzI64)) return Typed{{}, e};
+    return errorAt(a, base::Format(msg::ListElemMismatch, userName(target), userName(r)));
+  }
+  if (e == TypGanzI64) {
+    if (a.Op == "/=") return unsupportedAst(a.Pos(), msg::CompoundDivGanzDetail);
+    if (orUnknown(r, TypGanzI64)) return Typed{{}, TypGanzI64};
+    return errorAt(a, base::Format(msg::CompoundListGanz, userName(r)));
+  }
+  if (e == TypKommaF64) {
+    if (orUnknown(r, TypKommaF64) || r == TypGanzI64) return Typed{{}, TypKommaF64};
+    return errorAt(a, base::Format(msg::CompoundListKomma, userName(r)));
+  }
+  return errorAt(a, base::Format(msg::CompoundListOther, userName(e)));
+}
+
+ExprResult Walker::walkCoalesceAssign(const parser::Assignment& a) {
+  if (auto* id = As<parser::Identifier>(a.Target.get())) {
+    VarInfo* var = resolveVar(id->Name);
+    if (var == nullptr) return errorAt(*id, base::Format(msg::AssignUnknown, id->Name));
+    markGlobalWrite(id->Name);
+    const std::string& n = id->Name;
+    if (var->Type == TypBoxedValue) return errorAt(a, base::Format(msg::CoalesceAssignBoxed, n, n, n, n, n));
+    if (!isNullable(var->Type)) {
+      return errorAt(a, base::Format(msg::CoalesceAssignNeedsNullable, n, userName(var->Type)));
+    }
+    BrumoType nullable = var->Type;
+    auto v = walkExpression(a.Value.get());
+    if (!v) return v.error();
+    BrumoType elem = elementTypeOfNullable(nullable);
+    if (!orUnknown(v->Type, elem)) {
+      return errorAt(a, base::Format(msg::NullableDefaultMismatch, userName(nullable), userName(v->Type)));
+    }
+    // The value's walk may have handed out the record anew.
+    if (VarInfo* again = resolveVar(n)) again->StoreCount++;
+    return Typed{{}, elem};
+  }
+  if (auto* ix = As<parser::IndexExpression>(a.Target.get())) {
+    auto target = walkExpression(ix->Target.get());
+    if (!target) return target.error();
+    BrumoType t = target->Type;
+    if (!isBoxedMap(t)) return errorAt(*ix, base::Format(msg::CoalesceAssignMapsOnly, userName(t)));
+    auto k = walkExpression(ix->Index.get());
+    if (!k) return k.error();
+    if (!orUnknown(k->Type, TypBoxedString)) {
+      return errorAt(*ix, base::Format(msg::MapKeyText, userName(k->Type)));
+    }
+    if (!isSimpleExpr(a.Value.get())) return errorAt(a, std::string(msg::CoalesceAssignSimple));
+    auto v = walkExpression(a.Value.get());
+    if (!v) return v.error();
+    BrumoType want = valueTypeOfMap(t);
+    if (orUnknown(v->Type, want)) return Typed{{}, want};
+    return errorAt(a, base::Format(msg::MapDefaultMismatch, userName(want), userName(v->Type)));
+  }
+  return errorAt(a, std::string(msg::CoalesceAssignMember));
+}
+
+}  // namespace brumo::llvm::infer

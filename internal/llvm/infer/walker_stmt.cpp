@@ -1,0 +1,368 @@
+// walker_stmt.cpp — the statement checks of the walker and its name lookup.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/walker.h"
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+using parser::NodeKind;
+
+InferenceError errorAt(const parser::Node& n, std::string message) {
+  return InferenceError{n.Pos(), std::move(message)};
+}
+
+static InferenceError statementForm(const parser::Statement& s) {
+  return unsupportedAst(s.Pos(), base::Format(msg::StatementForm, s.TypeName()));
+}
+
+CheckResult Walker::walkStatements(const std::vector<parser::StatementPtr>& stmts) {
+  for (const parser::StatementPtr& s : stmts) {
+    if (auto r = walkStatement(s.get()); !r) return r;
+  }
+  return {};
+}
+
+CheckResult Walker::walkBlock(const parser::Block* b) {
+  if (b == nullptr) return {};
+  return walkStatements(b->Statements);
+}
+
+CheckResult Walker::walkStatement(const parser::Statement* s) {
+  if (s == nullptr) return {};
+  switch (s->Kind) {
+    case NodeKind::VarDecl: {
+      auto* d = As<parser::VarDecl>(*s);
+      return walkBinding(d->Name, d->Pattern.get(), d->Value.get(), false, d->Pos(), "VarDecl");
+    }
+    case NodeKind::ConstDecl: {
+      auto* d = As<parser::ConstDecl>(*s);
+      return walkBinding(d->Name, d->Pattern.get(), d->Value.get(), true, d->Pos(), "ConstDecl");
+    }
+    case NodeKind::ExpressionStatement: {
+      auto r = walkExpression(As<parser::ExpressionStatement>(*s)->Expression.get());
+      if (!r) return r.error();
+      return {};
+    }
+    case NodeKind::IfStatement: return walkIf(*As<parser::IfStatement>(*s));
+    case NodeKind::WhileStatement: return walkWhile(*As<parser::WhileStatement>(*s));
+    case NodeKind::ForStatement: return walkFor(*As<parser::ForStatement>(*s));
+    case NodeKind::ForEachStatement: return walkForEach(*As<parser::ForEachStatement>(*s));
+    case NodeKind::SwitchStatement: {
+      DesugaredSwitch d(*As<parser::SwitchStatement>(*s));
+      return walkStatements(d.block().Statements);
+    }
+    case NodeKind::Block: return walkBlock(As<parser::Block>(*s));
+    case NodeKind::ReturnStatement: return walkReturn(*As<parser::ReturnStatement>(*s));
+    case NodeKind::TryStatement: return walkTry(*As<parser::TryStatement>(*s));
+    case NodeKind::ThrowStatement: return walkThrow(*As<parser::ThrowStatement>(*s));
+    case NodeKind::ImportStatement: return {};
+    case NodeKind::FunctionDecl: {
+      auto* d = As<parser::FunctionDecl>(*s);
+      auto it = prog.ClosureNested.find(d);
+      if (it == prog.ClosureNested.end()) return unsupportedAst(d->Pos(), msg::NestedFunction);
+      VarInfo v;
+      v.Name = d->Name;
+      v.Type = TypFunktion;
+      v.Pos = d->Pos();
+      v.StoreCount = 1;
+      v.FuncName = it->second;
+      fn.Vars.set(d->Name, std::move(v));
+      return {};
+    }
+    case NodeKind::BreakStatement:
+      if (tryDepth > 0) return errorAt(*s, std::string(msg::BreakInTry));
+      return statementForm(*s);
+    case NodeKind::ContinueStatement:
+      if (tryDepth > 0) return errorAt(*s, std::string(msg::ContinueInTry));
+      return statementForm(*s);
+    default: return statementForm(*s);
+  }
+}
+
+CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* pattern,
+                                const parser::Expression* value, bool isConst,
+                                const lexer::Position& pos, std::string_view what) {
+  if (pattern != nullptr) {
+    return unsupportedAst(pos, std::string(msg::DestructuringPrefix) + std::string(what));
+  }
+  if (name.empty()) return InferenceError{pos, base::Format(msg::BindingNoName, what)};
+  bool mutatorBound = fn.MutatorBoundVars.count(name) != 0;
+  Typed t;
+  auto* list = As<parser::ListLiteral>(value);
+  if (list != nullptr && list->Elements.empty() && mutatorBound) {
+    t.Type = TypBoxedListAny;
+  } else {
+    auto r = walkExpression(value);
+    if (!r) return r.error();
+    t = std::move(*r);
+    if (mutatorBound && isHomogeneousBoxedList(t.Type)) t.Type = TypBoxedListAny;
+  }
+  if (t.Type == TypNichts) {
+    if (value != nullptr && value->Kind == NodeKind::CallExpression) {
+      return InferenceError{pos, base::Format(msg::NichtsFromCall, name)};
+    }
+    return InferenceError{pos, base::Format(msg::NichtsBare, name)};
+  }
+  auto confined = fn.ConfinedElemTypes.find(name);
+  VarInfo* existing = fn.Vars.find(name);
+  if (existing == nullptr) {
+    VarInfo v;
+    v.Name = name;
+    v.Pos = pos;
+    v.Type = t.Type;
+    v.Range = std::move(t.Range);
+    v.StoreCount = 1;
+    v.IsConst = isConst;
+    if (t.Type == TypClassInstance || t.Type == TypNullableClass) v.ClassName = instanceClassNameOf(value);
+    if (t.Type == TypBoxedListClass) v.ElemClassName = listExprElemClassName(value);
+    if (t.Type == TypFunktion) v.FuncName = closureNameForValue(value);
+    if (confined != fn.ConfinedElemTypes.end()) v.ElemType = confined->second;
+    fn.Vars.set(name, std::move(v));
+    return {};
+  }
+  if (existing->IsConst) {
+    return InferenceError{pos, base::Format(msg::FestRedeclared, name, existing->Pos.Line)};
+  }
+  if (isConst) return InferenceError{pos, base::Format(msg::FestOverNimm, name, existing->Pos.Line)};
+  if (t.Type == existing->Type || t.Type == TypUnbekannt || existing->Type == TypUnbekannt) {
+    if (confined != fn.ConfinedElemTypes.end()) existing->ElemType = confined->second;
+    existing->StoreCount++;
+    return {};
+  }
+  return InferenceError{pos, base::Format(msg::RedeclaredType, name, existing->Pos.Line,
+                                          userName(existing->Type), userName(t.Type))};
+}
+
+CheckResult Walker::walkReturn(const parser::ReturnStatement& s) {
+  if (fn.Name == TopLevelName) return errorAt(s, std::string(msg::ReturnTopLevel));
+  if (tryDepth > 0) return errorAt(s, std::string(msg::ReturnInTry));
+  if (s.Value == nullptr) return {};
+  auto r = walkExpression(s.Value.get());
+  if (!r) return r.error();
+  BrumoType got = r->Type, want = fn.ReturnTyp;
+  if (got == TypUnbekannt || want == TypUnbekannt) return {};
+  if (isNullable(want) && (got == TypNichts || got == elementTypeOfNullable(want))) return {};
+  if (want == TypBoxedValue &&
+      ((got >= TypGanzI64 && got <= TypBoxedBytes) || got == TypBoxedValue || got == TypNichts)) {
+    return {};
+  }
+  if (got == want) return {};
+  if (got == TypGanzI64 && (want == TypKommaF64 || want == TypBoxedDezimal)) return {};
+  return errorAt(s, base::Format(msg::ReturnType, fn.Name, userName(got), userName(want)));
+}
+
+CheckResult Walker::walkTry(const parser::TryStatement& s) {
+  tryDepth++;
+  CheckResult body = walkBlock(s.Body.get());
+  tryDepth--;
+  if (!body) return body;
+  if (const VarInfo* old = fn.Vars.find(s.CatchVarName); old != nullptr && !old->IsCatchVar) {
+    return errorAt(s, base::Format(msg::CatchShadows, s.CatchVarName, old->Pos.Line));
+  }
+  if (!s.CatchVarName.empty()) {
+    VarInfo v;
+    v.Name = s.CatchVarName;
+    v.Type = TypClassInstance;
+    v.Pos = s.Pos();
+    v.StoreCount = 1;
+    v.IsCatchVar = true;
+    fn.Vars.set(s.CatchVarName, std::move(v));
+  }
+  return walkBlock(s.CatchBlock.get());
+}
+
+CheckResult Walker::walkThrow(const parser::ThrowStatement& s) {
+  if (s.Value == nullptr) return errorAt(s, std::string(msg::BareThrow));
+  auto r = walkExpression(s.Value.get());
+  if (!r) return r.error();
+  if (r->Type == TypClassInstance) return {};
+  return errorAt(s, base::Format(msg::ThrowNonInstance, brumoTypeUserName(r->Type)));
+}
+
+static std::optional<std::string> conditionProblem(BrumoType t, std::string_view wrongText) {
+  if (t == TypBoolI1 || t == TypUnbekannt) return std::nullopt;
+  if (t == TypBoxedValue) return std::string(msg::BoxedCondition);
+  return base::Format(wrongText, userName(t));
+}
+
+CheckResult Walker::walkIf(const parser::IfStatement& s) {
+  auto c = walkExpression(s.Condition.get());
+  if (!c) return c.error();
+  if (auto problem = conditionProblem(c->Type, msg::IfCondition)) return errorAt(s, *problem);
+  if (auto r = walkBlock(s.Then.get()); !r) return r;
+  return walkStatement(s.Else.get());
+}
+
+CheckResult Walker::walkWhile(const parser::WhileStatement& s) {
+  auto c = walkExpression(s.Condition.get());
+  if (!c) return c.error();
+  if (auto problem = conditionProblem(c->Type, msg::WhileCondition)) return errorAt(s, *problem);
+  // The second pass sees what the first recorded: declarations meet
+  // themselves again and assignments have typed what was unknown.
+  if (auto r = walkBlock(s.Body.get()); !r) return r;
+  return walkBlock(s.Body.get());
+}
+
+CheckResult Walker::walkFor(const parser::ForStatement& s) {
+  struct Part {
+    const parser::Expression* e;
+    std::string_view text;
+  };
+  const Part parts[3] = {{s.Start.get(), msg::ForStart}, {s.End.get(), msg::ForEnd},
+                         {s.Step.get(), msg::ForStep}};
+  Range ranges[2];
+  for (int i = 0; i < 3; i++) {
+    if (parts[i].e == nullptr) continue;
+    auto r = walkExpression(parts[i].e);
+    if (!r) return r.error();
+    if (r->Type != TypUnbekannt && r->Type != TypGanzI64) {
+      return errorAt(s, base::Format(parts[i].text, userName(r->Type)));
+    }
+    if (i < 2) ranges[i] = std::move(r->Range);
+  }
+  VarInfo v;
+  v.Name = s.Var;
+  v.Type = TypGanzI64;
+  v.Range = Range{ranges[0].Min, ranges[1].Max, ranges[0].Definite && ranges[1].Definite};
+  v.Pos = s.Pos();
+  v.StoreCount = 1;
+  fn.Vars.set(s.Var, std::move(v));
+  return walkBlock(s.Body.get());
+}
+
+CheckResult Walker::walkForEach(const parser::ForEachStatement& s) {
+  auto r = walkExpression(s.Collection.get());
+  if (!r) return r.error();
+  BrumoType c = r->Type;
+  auto enter = [&](const std::string& name, BrumoType t, std::string className) {
+    VarInfo v;
+    v.Name = name;
+    v.Type = t;
+    v.Pos = s.Pos();
+    v.StoreCount = 1;
+    v.ClassName = std::move(className);
+    fn.Vars.set(name, std::move(v));
+  };
+  if (isBoxedMap(c)) {
+    if (s.Value.empty()) return errorAt(s, std::string(msg::MapIterTwoVars));
+    enter(s.Key, TypBoxedString, "");
+    enter(s.Value, valueTypeOfMap(c), "");
+    return walkBlock(s.Body.get());
+  }
+  if (!s.Value.empty()) return errorAt(s, std::string(msg::ListIterOneVar));
+  auto elem = elementTypeOfList(c);
+  if (!elem) return errorAt(s, base::Format(msg::ForEachNotList, userName(c)));
+  BrumoType t = *elem;
+  if (auto* id = As<parser::Identifier>(s.Collection.get())) {
+    if (const VarInfo* v = resolveVar(id->Name); v != nullptr && v->ElemType != TypUnbekannt) {
+      t = v->ElemType;
+    }
+  }
+  enter(s.Key, t, c == TypBoxedListClass ? listExprElemClassName(s.Collection.get()) : "");
+  return walkBlock(s.Body.get());
+}
+
+// ---- names ----
+
+VarInfo* Walker::resolveVar(const std::string& name) {
+  if (VarInfo* v = fn.Vars.find(name)) return v;
+  if (&fn == &prog.Top) return nullptr;
+  auto g = prog.GlobalTypes.find(name);
+  if (g == prog.GlobalTypes.end()) return nullptr;
+  prog.GlobalsUsedByFunc.insert(name);
+  VarInfo& v = globalViews[name];
+  v = VarInfo();
+  v.Name = name;
+  v.Type = g->second;
+  v.IsConst = prog.GlobalConsts.count(name) != 0;
+  if (auto c = prog.GlobalClassNames.find(name); c != prog.GlobalClassNames.end()) v.ClassName = c->second;
+  if (auto c = prog.GlobalElemClassNames.find(name); c != prog.GlobalElemClassNames.end()) {
+    v.ElemClassName = c->second;
+  }
+  return &v;
+}
+
+std::string Walker::unbekannteVariableText(const std::string& name) const {
+  if (&fn != &prog.Top) {
+    for (const parser::StatementPtr& s : prog.topStatements()) {
+      const parser::Expression* value = nullptr;
+      if (auto* d = As<parser::VarDecl>(s.get()); d != nullptr && d->Name == name) {
+        value = d->Value.get();
+      } else if (auto* c = As<parser::ConstDecl>(s.get()); c != nullptr && c->Name == name) {
+        value = c->Value.get();
+      } else {
+        continue;
+      }
+      auto* map = As<parser::MapLiteral>(value);
+      if (map != nullptr && map->Pairs.empty()) return base::Format(msg::EmptyMapGlobal, name, name);
+      return base::Format(msg::UntypedGlobal, name);
+    }
+  }
+  return base::Format(msg::UnknownVariable, name);
+}
+
+std::string Walker::instanceClassNameOf(const parser::Expression* value) {
+  if (value == nullptr) return {};
+  switch (value->Kind) {
+    case NodeKind::NewExpression: return As<parser::NewExpression>(*value)->ClassName;
+    case NodeKind::CallExpression: {
+      auto* id = As<parser::Identifier>(As<parser::CallExpression>(*value)->Target.get());
+      if (id == nullptr) return {};
+      const FuncInfo* f = prog.Funcs.find(id->Name);
+      return f != nullptr ? f->ReturnClassName : "";
+    }
+    case NodeKind::Identifier: {
+      const VarInfo* v = fn.Vars.find(As<parser::Identifier>(*value)->Name);
+      return v != nullptr ? v->ClassName : "";
+    }
+    case NodeKind::IndexExpression: {
+      auto* ix = As<parser::IndexExpression>(*value);
+      if (ix->Target->Kind == NodeKind::MemberExpression) return exprInstanceClass(value);
+      if (auto* id = As<parser::Identifier>(ix->Target.get())) {
+        const VarInfo* v = resolveVar(id->Name);
+        if (v != nullptr && v->Type == TypBoxedListClass) return v->ElemClassName;
+      }
+      return {};
+    }
+    default: return {};
+  }
+}
+
+std::string Walker::listExprElemClassName(const parser::Expression* e) {
+  if (e == nullptr) return {};
+  if (auto* l = As<parser::ListLiteral>(e)) {
+    return l->Elements.empty() ? "" : instanceClassNameOf(l->Elements[0].get());
+  }
+  if (auto* c = As<parser::CallExpression>(e)) {
+    auto* m = As<parser::MemberExpression>(c->Target.get());
+    auto* mod = m != nullptr ? As<parser::Identifier>(m->Target.get()) : nullptr;
+    if (mod == nullptr || mod->Name != "liste" || c->Args.empty()) return {};
+    if (m->Name == "abgebildet" || m->Name == "gezippt_mit") {
+      const FuncInfo* f = prog.Funcs.find(closureNameForValue(c->Args.back().get()));
+      return f != nullptr ? f->ReturnClassName : "";
+    }
+    return listExprElemClassName(c->Args[0].get());
+  }
+  if (auto* id = As<parser::Identifier>(e)) {
+    const VarInfo* v = resolveVar(id->Name);
+    return v != nullptr ? v->ElemClassName : "";
+  }
+  return {};
+}
+
+bool Walker::isAnyClassCatchVarExpr(const parser::Expression* e) {
+  auto* id = As<parser::Identifier>(e);
+  if (id == nullptr) return false;
+  const VarInfo* v = resolveVar(id->Name);
+  return v != nullptr && v->Type == TypClassInstance && v->ClassName.empty();
+}
+
+ExprResult Walker::walkCatchVarFehlerField(const parser::MemberExpression& m) {
+  if (m.Name == "nachricht") return Typed{{}, TypBoxedString};
+  if (m.Name == "zeile" || m.Name == "spalte") return Typed{{}, TypGanzI64};
+  const std::string& var = As<parser::Identifier>(m.Target.get())->Name;
+  return errorAt(m, base::Format(msg::CatchVarField, m.Name, var, var));
+}
+
+}  // namespace brumo::llvm::infer
