@@ -5,7 +5,8 @@
 
 namespace brumo::cmd::msg {
 
-inline constexpr std::string_view BuildUsage = "Verwendung: brumo build [-o <ausgabe.exe>] <datei.brm>";
+inline constexpr std::string_view BuildUsage =
+    "Verwendung: brumo build [-o <ausgabe.exe>] <datei.brm>";
 inline constexpr std::string_view BuildOutputHelp =
     "Pfad der erzeugten .exe (Default: <basename>.exe neben der Quelldatei)";
 inline constexpr std::string_view BuildReleaseHelp =

@@ -17,7 +17,8 @@ static ResolveResult refuse(const lexer::Position& pos, std::string message) {
 // `als_text` may have.
 static bool isTextConvertible(BrumoType t) {
   return t == TypUnbekannt || (t >= TypGanzI64 && t <= TypBoxedZeit) ||
-         (t >= TypBoxedDezimal && t <= TypBoxedValue) || (t >= TypNullableGanz && t <= TypNullableText);
+         (t >= TypBoxedDezimal && t <= TypBoxedValue) ||
+         (t >= TypNullableGanz && t <= TypNullableText);
 }
 
 static ResolveResult resolveSag(const BuiltinSpec&, std::span<const BrumoType> args,
@@ -45,7 +46,8 @@ static ResolveResult resolveTyp(const BuiltinSpec&, std::span<const BrumoType> a
 static ResolveResult resolveConversion(const BuiltinSpec& spec, std::span<const BrumoType> args,
                                        const lexer::Position& pos) {
   BrumoType t = args.empty() ? TypUnbekannt : args[0];
-  if ((t >= TypGanzI64 && t <= TypBoxedString) || t == TypBoxedDezimal) return {spec.Target, std::nullopt};
+  if ((t >= TypGanzI64 && t <= TypBoxedString) || t == TypBoxedDezimal)
+    return {spec.Target, std::nullopt};
   return refuse(pos, base::Format(msg::Conversion, spec.Name, userName(t), spec.Name));
 }
 
@@ -67,7 +69,8 @@ static ResolveResult resolveLaenge(const BuiltinSpec&, std::span<const BrumoType
   BrumoType t = args.empty() ? TypUnbekannt : args[0];
   if (t == TypBoxedValue) return refuse(pos, std::string(msg::LaengeBoxed));
   if (t == TypUnbekannt || t == TypBoxedString || t == TypBoxedBytes ||
-      (t >= TypBoxedListAny && t <= TypBoxedMapText) || t == TypClassInstance || isNestedListType(t)) {
+      (t >= TypBoxedListAny && t <= TypBoxedMapText) || t == TypClassInstance ||
+      isNestedListType(t)) {
     return {TypGanzI64, std::nullopt};
   }
   return refuse(pos, base::Format(msg::LaengeArgument, userName(t)));
@@ -103,7 +106,7 @@ bool isSafeReadOnlySink(std::string_view name) {
 
 bool isListeMutatorFunc(std::string_view name) {
   static constexpr std::string_view mutators[] = {
-      "hänge_an", "stelle_voran", "füge_ein",  "entferne",           "entferne_wert",
+      "hänge_an", "stelle_voran", "füge_ein",           "entferne", "entferne_wert",
       "sortiere", "kehre_um",     "entferne_duplikate", "flache",
   };
   for (std::string_view m : mutators) {
@@ -114,9 +117,9 @@ bool isListeMutatorFunc(std::string_view name) {
 
 bool isStdlibModule(std::string_view name) {
   static constexpr std::string_view modules[] = {
-      "text", "liste", "mathe",   "wert",    "bytes",    "json", "csv",  "regex",
-      "hash", "zufall", "geld",   "zeit",    "datei",    "pfad", "prozess", "umgebung",
-      "netz", "db",    "pack",    "bild",    "gui",      "grafik", "klang",
+      "text", "liste",  "mathe", "wert", "bytes", "json",   "csv",     "regex",
+      "hash", "zufall", "geld",  "zeit", "datei", "pfad",   "prozess", "umgebung",
+      "netz", "db",     "pack",  "bild", "gui",   "grafik", "klang",
   };
   for (std::string_view m : modules) {
     if (m == name) return true;

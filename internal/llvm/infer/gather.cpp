@@ -83,15 +83,26 @@ void HintWalker::walkStatement(const parser::Statement* s) {
       walkBlock(t->CatchBlock.get());
       return;
     }
-    case NodeKind::Block: walkBlock(As<parser::Block>(*s)); return;
+    case NodeKind::Block:
+      walkBlock(As<parser::Block>(*s));
+      return;
     case NodeKind::ExpressionStatement:
       walkExpr(As<parser::ExpressionStatement>(*s)->Expression.get());
       return;
-    case NodeKind::ReturnStatement: walkExpr(As<parser::ReturnStatement>(*s)->Value.get()); return;
-    case NodeKind::ThrowStatement: walkExpr(As<parser::ThrowStatement>(*s)->Value.get()); return;
-    case NodeKind::VarDecl: walkExpr(As<parser::VarDecl>(*s)->Value.get()); return;
-    case NodeKind::ConstDecl: walkExpr(As<parser::ConstDecl>(*s)->Value.get()); return;
-    default: return;
+    case NodeKind::ReturnStatement:
+      walkExpr(As<parser::ReturnStatement>(*s)->Value.get());
+      return;
+    case NodeKind::ThrowStatement:
+      walkExpr(As<parser::ThrowStatement>(*s)->Value.get());
+      return;
+    case NodeKind::VarDecl:
+      walkExpr(As<parser::VarDecl>(*s)->Value.get());
+      return;
+    case NodeKind::ConstDecl:
+      walkExpr(As<parser::ConstDecl>(*s)->Value.get());
+      return;
+    default:
+      return;
   }
 }
 
@@ -119,11 +130,14 @@ void HintWalker::walkExpr(const parser::Expression* e) {
       walkExpr(u->Operand.get());
       return;
     }
-    case NodeKind::Assignment: walkExpr(As<parser::Assignment>(*e)->Value.get()); return;
+    case NodeKind::Assignment:
+      walkExpr(As<parser::Assignment>(*e)->Value.get());
+      return;
     case NodeKind::CallExpression:
       for (const parser::ExpressionPtr& a : As<parser::CallExpression>(*e)->Args) walkExpr(a.get());
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -176,7 +190,9 @@ class CallSiteWalker {
 void CallSiteWalker::walkStatement(const parser::Statement* s) {
   if (s == nullptr) return;
   switch (s->Kind) {
-    case NodeKind::ThrowStatement: walkExpr(As<parser::ThrowStatement>(*s)->Value.get()); return;
+    case NodeKind::ThrowStatement:
+      walkExpr(As<parser::ThrowStatement>(*s)->Value.get());
+      return;
     case NodeKind::SwitchStatement: {
       auto* sw = As<parser::SwitchStatement>(*s);
       walkExpr(sw->Subject.get());
@@ -199,8 +215,12 @@ void CallSiteWalker::walkStatement(const parser::Statement* s) {
       walkBlock(t->CatchBlock.get());
       return;
     }
-    case NodeKind::VarDecl: walkExpr(As<parser::VarDecl>(*s)->Value.get()); return;
-    case NodeKind::ConstDecl: walkExpr(As<parser::ConstDecl>(*s)->Value.get()); return;
+    case NodeKind::VarDecl:
+      walkExpr(As<parser::VarDecl>(*s)->Value.get());
+      return;
+    case NodeKind::ConstDecl:
+      walkExpr(As<parser::ConstDecl>(*s)->Value.get());
+      return;
     case NodeKind::ForStatement: {
       auto* f = As<parser::ForStatement>(*s);
       walkExpr(f->Start.get());
@@ -225,8 +245,12 @@ void CallSiteWalker::walkStatement(const parser::Statement* s) {
       walkIn(pi.Funcs.find(it->second), f->Body.get());
       return;
     }
-    case NodeKind::Block: walkBlock(As<parser::Block>(*s)); return;
-    case NodeKind::ReturnStatement: walkExpr(As<parser::ReturnStatement>(*s)->Value.get()); return;
+    case NodeKind::Block:
+      walkBlock(As<parser::Block>(*s));
+      return;
+    case NodeKind::ReturnStatement:
+      walkExpr(As<parser::ReturnStatement>(*s)->Value.get());
+      return;
     case NodeKind::IfStatement: {
       auto* i = As<parser::IfStatement>(*s);
       walkExpr(i->Condition.get());
@@ -234,7 +258,8 @@ void CallSiteWalker::walkStatement(const parser::Statement* s) {
       walkStatement(i->Else.get());
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -247,7 +272,9 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
       for (const parser::ExpressionPtr& a : c->Args) walkExpr(a.get());
       return;
     }
-    case NodeKind::MemberExpression: walkExpr(As<parser::MemberExpression>(*e)->Target.get()); return;
+    case NodeKind::MemberExpression:
+      walkExpr(As<parser::MemberExpression>(*e)->Target.get());
+      return;
     case NodeKind::LogicalOp: {
       auto* l = As<parser::LogicalOp>(*e);
       walkExpr(l->Left.get());
@@ -266,7 +293,9 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
       walkExpr(c->Right.get());
       return;
     }
-    case NodeKind::Assignment: walkExpr(As<parser::Assignment>(*e)->Value.get()); return;
+    case NodeKind::Assignment:
+      walkExpr(As<parser::Assignment>(*e)->Value.get());
+      return;
     case NodeKind::IndexExpression: {
       auto* ix = As<parser::IndexExpression>(*e);
       walkExpr(ix->Target.get());
@@ -279,13 +308,15 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
       }
       return;
     case NodeKind::SuperCallExpression:
-      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args) walkExpr(a.get());
+      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args)
+        walkExpr(a.get());
       return;
     case NodeKind::NewExpression:
       for (const parser::ExpressionPtr& a : As<parser::NewExpression>(*e)->Args) walkExpr(a.get());
       return;
     case NodeKind::ListLiteral:
-      for (const parser::ExpressionPtr& x : As<parser::ListLiteral>(*e)->Elements) walkExpr(x.get());
+      for (const parser::ExpressionPtr& x : As<parser::ListLiteral>(*e)->Elements)
+        walkExpr(x.get());
       return;
     case NodeKind::MapLiteral:
       for (const parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {
@@ -305,8 +336,12 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
       walkExpr(s->Range.get());
       return;
     }
-    case NodeKind::UnaryOp: walkExpr(As<parser::UnaryOp>(*e)->Operand.get()); return;
-    case NodeKind::SpreadExpression: walkExpr(As<parser::SpreadExpression>(*e)->Value.get()); return;
+    case NodeKind::UnaryOp:
+      walkExpr(As<parser::UnaryOp>(*e)->Operand.get());
+      return;
+    case NodeKind::SpreadExpression:
+      walkExpr(As<parser::SpreadExpression>(*e)->Value.get());
+      return;
     case NodeKind::MembershipExpression: {
       auto* m = As<parser::MembershipExpression>(*e);
       walkExpr(m->Value.get());
@@ -320,7 +355,8 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
       walkIn(pi.Funcs.find(it->second), f->Body.get());
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -65,12 +65,16 @@ static const parser::Node* firstOf(const Nodes*... nodes) {
 static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
   if (n == nullptr) return nullptr;
   switch (n->Kind) {
-    case NodeKind::FunctionLiteral: return n;
-    case NodeKind::VarDecl: return firstFunctionLiteral(As<parser::VarDecl>(*n)->Value.get());
-    case NodeKind::ConstDecl: return firstFunctionLiteral(As<parser::ConstDecl>(*n)->Value.get());
+    case NodeKind::FunctionLiteral:
+      return n;
+    case NodeKind::VarDecl:
+      return firstFunctionLiteral(As<parser::VarDecl>(*n)->Value.get());
+    case NodeKind::ConstDecl:
+      return firstFunctionLiteral(As<parser::ConstDecl>(*n)->Value.get());
     case NodeKind::ExpressionStatement:
       return firstFunctionLiteral(As<parser::ExpressionStatement>(*n)->Expression.get());
-    case NodeKind::Block: return firstInBlock(As<parser::Block>(*n));
+    case NodeKind::Block:
+      return firstInBlock(As<parser::Block>(*n));
     case NodeKind::IfStatement: {
       auto* i = As<parser::IfStatement>(*n);
       if (auto* f = firstFunctionLiteral(i->Condition.get())) return f;
@@ -101,15 +105,19 @@ static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
       }
       return firstInBlock(sw->Default.get());
     }
-    case NodeKind::FunctionDecl: return firstInBlock(As<parser::FunctionDecl>(*n)->Body.get());
-    case NodeKind::ReturnStatement: return firstFunctionLiteral(As<parser::ReturnStatement>(*n)->Value.get());
-    case NodeKind::ExportStatement: return firstFunctionLiteral(As<parser::ExportStatement>(*n)->Inner.get());
+    case NodeKind::FunctionDecl:
+      return firstInBlock(As<parser::FunctionDecl>(*n)->Body.get());
+    case NodeKind::ReturnStatement:
+      return firstFunctionLiteral(As<parser::ReturnStatement>(*n)->Value.get());
+    case NodeKind::ExportStatement:
+      return firstFunctionLiteral(As<parser::ExportStatement>(*n)->Inner.get());
     case NodeKind::TryStatement: {
       auto* t = As<parser::TryStatement>(*n);
       if (auto* f = firstInBlock(t->Body.get())) return f;
       return firstInBlock(t->CatchBlock.get());
     }
-    case NodeKind::ThrowStatement: return firstFunctionLiteral(As<parser::ThrowStatement>(*n)->Value.get());
+    case NodeKind::ThrowStatement:
+      return firstFunctionLiteral(As<parser::ThrowStatement>(*n)->Value.get());
     case NodeKind::ClassDecl:
       for (const auto& m : As<parser::ClassDecl>(*n)->Methods) {
         if (auto* f = firstFunctionLiteral(m.get())) return f;
@@ -120,7 +128,8 @@ static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
         if (auto* f = firstFunctionLiteral(p.Expr.get())) return f;
       }
       return nullptr;
-    case NodeKind::ListLiteral: return firstInList(As<parser::ListLiteral>(*n)->Elements);
+    case NodeKind::ListLiteral:
+      return firstInList(As<parser::ListLiteral>(*n)->Elements);
     case NodeKind::MapLiteral:
       for (const parser::MapPair& p : As<parser::MapLiteral>(*n)->Pairs) {
         if (auto* f = firstOf(p.Key.get(), p.Value.get())) return f;
@@ -138,7 +147,8 @@ static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
       auto* c = As<parser::CoalesceOp>(*n);
       return firstOf(c->Left.get(), c->Right.get());
     }
-    case NodeKind::UnaryOp: return firstFunctionLiteral(As<parser::UnaryOp>(*n)->Operand.get());
+    case NodeKind::UnaryOp:
+      return firstFunctionLiteral(As<parser::UnaryOp>(*n)->Operand.get());
     case NodeKind::Assignment: {
       auto* a = As<parser::Assignment>(*n);
       return firstOf(a->Target.get(), a->Value.get());
@@ -147,7 +157,8 @@ static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
       auto* ix = As<parser::IndexExpression>(*n);
       return firstOf(ix->Target.get(), ix->Index.get());
     }
-    case NodeKind::MemberExpression: return firstFunctionLiteral(As<parser::MemberExpression>(*n)->Target.get());
+    case NodeKind::MemberExpression:
+      return firstFunctionLiteral(As<parser::MemberExpression>(*n)->Target.get());
     case NodeKind::CallExpression: {
       auto* c = As<parser::CallExpression>(*n);
       if (auto* f = firstFunctionLiteral(c->Target.get())) return f;
@@ -157,8 +168,10 @@ static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
       auto* m = As<parser::MembershipExpression>(*n);
       return firstOf(m->Value.get(), m->Collection.get());
     }
-    case NodeKind::NewExpression: return firstInList(As<parser::NewExpression>(*n)->Args);
-    case NodeKind::SuperCallExpression: return firstInList(As<parser::SuperCallExpression>(*n)->Args);
+    case NodeKind::NewExpression:
+      return firstInList(As<parser::NewExpression>(*n)->Args);
+    case NodeKind::SuperCallExpression:
+      return firstInList(As<parser::SuperCallExpression>(*n)->Args);
     case NodeKind::RangeExpression: {
       auto* r = As<parser::RangeExpression>(*n);
       return firstOf(r->Start.get(), r->End.get());
@@ -167,8 +180,10 @@ static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
       auto* s = As<parser::SliceExpression>(*n);
       return firstOf<parser::Expression>(s->Target.get(), s->Range.get());
     }
-    case NodeKind::SpreadExpression: return firstFunctionLiteral(As<parser::SpreadExpression>(*n)->Value.get());
-    default: return nullptr;
+    case NodeKind::SpreadExpression:
+      return firstFunctionLiteral(As<parser::SpreadExpression>(*n)->Value.get());
+    default:
+      return nullptr;
   }
 }
 
@@ -224,7 +239,8 @@ static void recordGlobals(ProgramInfo& pi) {
   NameSet mutated = gatherGlobalMutatorBoundVars(pi.topStatements());
   for (const std::string& name : mutated) {
     auto it = pi.GlobalTypes.find(name);
-    if (it != pi.GlobalTypes.end() && isHomogeneousBoxedList(it->second)) it->second = TypBoxedListAny;
+    if (it != pi.GlobalTypes.end() && isHomogeneousBoxedList(it->second))
+      it->second = TypBoxedListAny;
   }
   for (const parser::StatementPtr& s : pi.topStatements()) {
     auto* d = As<parser::VarDecl>(s.get());
@@ -319,7 +335,8 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   }
   for (FuncInfo* fi : allFuncs(*pi)) {
     for (auto& [name, v] : fi->Vars) {
-      if (v.Type == TypUnbekannt) v.Type = v.Range.ProvablyOverflowsI64() ? TypUnspezialisierbar : TypGanzI64;
+      if (v.Type == TypUnbekannt)
+        v.Type = v.Range.ProvablyOverflowsI64() ? TypUnspezialisierbar : TypGanzI64;
     }
   }
   return pi;

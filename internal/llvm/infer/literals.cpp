@@ -25,7 +25,10 @@ base::Result<BigInt, InferenceError> parseGanzLiteral(const parser::NumberLitera
   int base = 10;
   if (text.size() >= 2 && text[0] == '0') {
     char p = text[1];
-    base = (p == 'x' || p == 'X') ? 16 : (p == 'b' || p == 'B') ? 2 : (p == 'o' || p == 'O') ? 8 : 10;
+    base = (p == 'x' || p == 'X')   ? 16
+           : (p == 'b' || p == 'B') ? 2
+           : (p == 'o' || p == 'O') ? 8
+                                    : 10;
     if (base != 10) text.erase(0, 2);
   }
   auto value = BigInt::FromDigits(text, base);
@@ -73,14 +76,17 @@ static std::string lower(std::string_view s) {
 
 base::Result<double, InferenceError> parseKommaLiteral(const parser::NumberLiteral& lit) {
   std::string text = withoutUnderscores(lit.Raw);
-  if (!text.empty() && text.back() == 'f') text.pop_back();
+  // "inf" keeps its f; any other trailing f is the komma suffix.
+  std::string word = lower(text);
+  bool infWord = word == "inf" || word == "+inf" || word == "-inf";
+  if (!infWord && !text.empty() && text.back() == 'f') text.pop_back();
   bool negative = false;
   std::string_view body = text;
   if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
     negative = body[0] == '-';
     body.remove_prefix(1);
   }
-  std::string word = lower(body);
+  word = lower(body);
   if (word == "inf" || word == "infinity") return negative ? -HUGE_VAL : HUGE_VAL;
   if (word == "nan") return negative ? -std::nan("") : std::nan("");
   double value = 0;
@@ -89,7 +95,8 @@ base::Result<double, InferenceError> parseKommaLiteral(const parser::NumberLiter
     std::string_view hex = body.substr(2);
     if (!decimalShape(hex, 'p', true)) return literalError(lit, msg::BadKommaLiteral);
     // A hexadecimal mantissa is accepted only with its power-of-two exponent.
-    if (hex.find_first_of("pP") == std::string_view::npos) return literalError(lit, msg::BadKommaLiteral);
+    if (hex.find_first_of("pP") == std::string_view::npos)
+      return literalError(lit, msg::BadKommaLiteral);
     r = std::from_chars(hex.data(), hex.data() + hex.size(), value, std::chars_format::hex);
     if (r.ec != std::errc() || r.ptr != hex.data() + hex.size()) {
       return literalError(lit, msg::BadKommaLiteral);
@@ -115,16 +122,22 @@ base::Result<void, InferenceError> parseDezimalLiteral(const parser::NumberLiter
 BrumoType literalType(const parser::Expression* e) {
   if (e == nullptr) return TypUnbekannt;
   switch (e->Kind) {
-    case parser::NodeKind::StringLiteral: return TypBoxedString;
-    case parser::NodeKind::BooleanLiteral: return TypBoolI1;
+    case parser::NodeKind::StringLiteral:
+      return TypBoxedString;
+    case parser::NodeKind::BooleanLiteral:
+      return TypBoolI1;
     case parser::NodeKind::NumberLiteral:
       switch (static_cast<const parser::NumberLiteral*>(e)->Kind) {
-        case parser::NumberKindGanz: return TypGanzI64;
-        case parser::NumberKindDezimal: return TypBoxedDezimal;
-        case parser::NumberKindKomma: return TypKommaF64;
+        case parser::NumberKindGanz:
+          return TypGanzI64;
+        case parser::NumberKindDezimal:
+          return TypBoxedDezimal;
+        case parser::NumberKindKomma:
+          return TypKommaF64;
       }
       return TypUnbekannt;
-    default: return TypUnbekannt;
+    default:
+      return TypUnbekannt;
   }
 }
 

@@ -99,15 +99,20 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
       preWalkStatement(i->Else.get());
       return;
     }
-    case NodeKind::WhileStatement: preWalkBlock(As<parser::WhileStatement>(*s)->Body.get()); return;
+    case NodeKind::WhileStatement:
+      preWalkBlock(As<parser::WhileStatement>(*s)->Body.get());
+      return;
     case NodeKind::SwitchStatement: {
       auto* sw = As<parser::SwitchStatement>(*s);
       for (const parser::SwitchCase& c : sw->Cases) preWalkBlock(c.Body.get());
       preWalkBlock(sw->Default.get());
       return;
     }
-    case NodeKind::Block: preWalkBlock(As<parser::Block>(*s)); return;
-    default: return;
+    case NodeKind::Block:
+      preWalkBlock(As<parser::Block>(*s));
+      return;
+    default:
+      return;
   }
 }
 
@@ -120,12 +125,18 @@ int LocalTypes::paramIndex(std::string_view name) const {
 
 static BrumoType nullableOfMapValue(BrumoType v) {
   switch (v) {
-    case TypBoxedValue: return TypBoxedValue;
-    case TypGanzI64: return TypNullableGanz;
-    case TypKommaF64: return TypNullableKomma;
-    case TypBoolI1: return TypNullableBool;
-    case TypBoxedString: return TypNullableText;
-    default: return TypUnbekannt;
+    case TypBoxedValue:
+      return TypBoxedValue;
+    case TypGanzI64:
+      return TypNullableGanz;
+    case TypKommaF64:
+      return TypNullableKomma;
+    case TypBoolI1:
+      return TypNullableBool;
+    case TypBoxedString:
+      return TypNullableText;
+    default:
+      return TypUnbekannt;
   }
 }
 
@@ -161,12 +172,18 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
   switch (e->Kind) {
     case NodeKind::NumberLiteral:
     case NodeKind::StringLiteral:
-    case NodeKind::BooleanLiteral: return literalType(e);
-    case NodeKind::InterpolatedString: return TypBoxedString;
-    case NodeKind::LogicalOp: return TypBoolI1;
-    case NodeKind::NilLiteral: return TypNichts;
-    case NodeKind::NewExpression: return TypClassInstance;
-    case NodeKind::FunctionLiteral: return TypFunktion;
+    case NodeKind::BooleanLiteral:
+      return literalType(e);
+    case NodeKind::InterpolatedString:
+      return TypBoxedString;
+    case NodeKind::LogicalOp:
+      return TypBoolI1;
+    case NodeKind::NilLiteral:
+      return TypNichts;
+    case NodeKind::NewExpression:
+      return TypClassInstance;
+    case NodeKind::FunctionLiteral:
+      return TypFunktion;
     case NodeKind::UnaryOp: {
       auto* u = As<parser::UnaryOp>(*e);
       if (u->Op == "nicht") return TypBoolI1;
@@ -237,8 +254,10 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
     case NodeKind::MemberExpression:
       // Fields need the class model, which this build does not have.
       return TypUnbekannt;
-    case NodeKind::CallExpression: return callType(*As<parser::CallExpression>(*e));
-    default: return TypUnbekannt;
+    case NodeKind::CallExpression:
+      return callType(*As<parser::CallExpression>(*e));
+    default:
+      return TypUnbekannt;
   }
 }
 
@@ -248,21 +267,25 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
     case NodeKind::Identifier: {
       const std::string& name = As<parser::Identifier>(*e)->Name;
       int p = paramIndex(name);
-      if (p >= 0) return p < static_cast<int>(fn.ParamClassNames.size()) ? fn.ParamClassNames[p] : "";
+      if (p >= 0)
+        return p < static_cast<int>(fn.ParamClassNames.size()) ? fn.ParamClassNames[p] : "";
       auto it = localClasses.find(name);
       return it == localClasses.end() ? std::string() : it->second;
     }
-    case NodeKind::NewExpression: return As<parser::NewExpression>(*e)->ClassName;
+    case NodeKind::NewExpression:
+      return As<parser::NewExpression>(*e)->ClassName;
     case NodeKind::IndexExpression:
       return listElemClassName(As<parser::IndexExpression>(*e)->Target.get());
-    case NodeKind::ThisExpression: return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
+    case NodeKind::ThisExpression:
+      return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
     case NodeKind::CallExpression: {
       auto* id = As<parser::Identifier>(As<parser::CallExpression>(*e)->Target.get());
       if (id == nullptr) return {};
       const FuncInfo* f = pi.Funcs.find(id->Name);
       return f != nullptr ? f->ReturnClassName : "";
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -316,7 +339,8 @@ std::string LocalTypes::listElemClassName(const parser::Expression* e) const {
       if (l->Elements.empty() || exprType(e) != TypBoxedListClass) return {};
       return exprClassName(l->Elements[0].get());
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

@@ -85,7 +85,8 @@ inline constexpr std::string_view BoxedCondition =
     "  - Cast zum Bool: `wenn wert.als_bool(bv) {...}` (wirft wenn bv nicht IVBool ist)";
 inline constexpr std::string_view IfCondition =
     "Bedingung im 'wenn' liefert %s, erwartet Bool — Brumo hat keinen Truthy-Cast";
-inline constexpr std::string_view WhileCondition = "Bedingung im 'solange' liefert %s, erwartet Bool";
+inline constexpr std::string_view WhileCondition =
+    "Bedingung im 'solange' liefert %s, erwartet Bool";
 inline constexpr std::string_view ForStart = "'für'-Startwert liefert %s, erwartet Ganz";
 inline constexpr std::string_view ForEnd = "'für'-Endwert liefert %s, erwartet Ganz";
 inline constexpr std::string_view ForStep = "'für'-Schritt liefert %s, erwartet Ganz";
@@ -151,7 +152,8 @@ inline constexpr std::string_view MethodReference =
 // Calls.
 inline constexpr std::string_view BuiltinAtLeastOne =
     "Funktion '%s' erwartet mindestens 1 Argument, bekam %d";
-inline constexpr std::string_view BuiltinUpTo = "Funktion '%s' erwartet 0 bis %d Argument(e), bekam %d";
+inline constexpr std::string_view BuiltinUpTo =
+    "Funktion '%s' erwartet 0 bis %d Argument(e), bekam %d";
 inline constexpr std::string_view BuiltinExact = "Funktion '%s' erwartet %d Argument(e), bekam %d";
 inline constexpr std::string_view CallArity = "Funktion '%s': erwartet %d Argumente, bekam %d";
 inline constexpr std::string_view CallArgument = "Funktion '%s' Argument %d: erwartet %s, bekam %s";
@@ -206,8 +208,10 @@ inline constexpr std::string_view IntDivUndefined =
 inline constexpr std::string_view OrderUndefined =
     "Vergleich '%s' nicht zwischen %s und %s definiert (nur Ganz/Ganz, Komma/Komma oder "
     "text/text)";
-inline constexpr std::string_view GeldOpUndefined = "Operator '%s' nicht zwischen %s und %s definiert";
-inline constexpr std::string_view EqualityUndefined = "Vergleich '%s' nicht zwischen %s und %s definiert";
+inline constexpr std::string_view GeldOpUndefined =
+    "Operator '%s' nicht zwischen %s und %s definiert";
+inline constexpr std::string_view EqualityUndefined =
+    "Vergleich '%s' nicht zwischen %s und %s definiert";
 // Joined by hand: the detail holds a literal percent sign.
 inline constexpr std::string_view OperatorDetailHead = "Operator '";
 inline constexpr std::string_view OperatorDetailTail =
@@ -241,7 +245,8 @@ inline constexpr std::string_view GeldNumberOp =
     "Was du tun kannst:\n"
     "  - Wenn beide Werte gleichbedeutend sein sollen: `geld.neu(zahl, \"<währung>\") %s "
     "geld_betrag`\n"
-    "  - Wenn du den Geld-Betrag skalieren willst: `geld_betrag * faktor` (Ganz oder Dezimal, nicht "
+    "  - Wenn du den Geld-Betrag skalieren willst: `geld_betrag * faktor` (Ganz oder Dezimal, "
+    "nicht "
     "Komma)\n"
     "  - Wenn du den Geld-Betrag in eine andere Währung umrechnen willst: `geld.in_währung(g, "
     "\"<ziel>\", kurs)`";

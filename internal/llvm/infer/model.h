@@ -119,7 +119,7 @@ struct FuncInfo {
   std::vector<std::string> ParamNames;
   std::vector<BrumoType> Params;
   BrumoType ReturnTyp = TypUnbekannt;
-  OrderedMap<VarInfo> Vars;  // one flat map per callable
+  OrderedMap<VarInfo> Vars;                    // one flat map per callable
   const parser::FunctionDecl* Decl = nullptr;  // null for the top level
   std::vector<ConstraintList> ParamConstraints;
   ConstraintList ReturnConstraints;

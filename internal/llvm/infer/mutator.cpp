@@ -70,7 +70,9 @@ class MutatorBoundVisitor {
 void MutatorBoundVisitor::visitStatement(const parser::Statement* s) {
   if (s == nullptr) return;
   switch (s->Kind) {
-    case NodeKind::Block: visitBlock(As<parser::Block>(*s)); return;
+    case NodeKind::Block:
+      visitBlock(As<parser::Block>(*s));
+      return;
     case NodeKind::VarDecl: {
       auto* d = As<parser::VarDecl>(*s);
       visitExpr(d->Value.get());
@@ -133,10 +135,17 @@ void MutatorBoundVisitor::visitStatement(const parser::Statement* s) {
     case NodeKind::ExpressionStatement:
       visitExpr(As<parser::ExpressionStatement>(*s)->Expression.get());
       return;
-    case NodeKind::ThrowStatement: visitExpr(As<parser::ThrowStatement>(*s)->Value.get()); return;
-    case NodeKind::ReturnStatement: visitExpr(As<parser::ReturnStatement>(*s)->Value.get()); return;
-    case NodeKind::ExportStatement: visitStatement(As<parser::ExportStatement>(*s)->Inner.get()); return;
-    default: return;
+    case NodeKind::ThrowStatement:
+      visitExpr(As<parser::ThrowStatement>(*s)->Value.get());
+      return;
+    case NodeKind::ReturnStatement:
+      visitExpr(As<parser::ReturnStatement>(*s)->Value.get());
+      return;
+    case NodeKind::ExportStatement:
+      visitStatement(As<parser::ExportStatement>(*s)->Inner.get());
+      return;
+    default:
+      return;
   }
 }
 
@@ -182,14 +191,18 @@ void MutatorBoundVisitor::visitExpr(const parser::Expression* e) {
       visitExpr(c->Right.get());
       return;
     }
-    case NodeKind::UnaryOp: visitExpr(As<parser::UnaryOp>(*e)->Operand.get()); return;
+    case NodeKind::UnaryOp:
+      visitExpr(As<parser::UnaryOp>(*e)->Operand.get());
+      return;
     case NodeKind::IndexExpression: {
       auto* ix = As<parser::IndexExpression>(*e);
       visitExpr(ix->Target.get());
       visitExpr(ix->Index.get());
       return;
     }
-    case NodeKind::MemberExpression: visitExpr(As<parser::MemberExpression>(*e)->Target.get()); return;
+    case NodeKind::MemberExpression:
+      visitExpr(As<parser::MemberExpression>(*e)->Target.get());
+      return;
     case NodeKind::SliceExpression: {
       auto* s = As<parser::SliceExpression>(*e);
       visitExpr(s->Target.get());
@@ -202,9 +215,12 @@ void MutatorBoundVisitor::visitExpr(const parser::Expression* e) {
       visitExpr(r->End.get());
       return;
     }
-    case NodeKind::SpreadExpression: visitExpr(As<parser::SpreadExpression>(*e)->Value.get()); return;
+    case NodeKind::SpreadExpression:
+      visitExpr(As<parser::SpreadExpression>(*e)->Value.get());
+      return;
     case NodeKind::ListLiteral:
-      for (const parser::ExpressionPtr& x : As<parser::ListLiteral>(*e)->Elements) visitExpr(x.get());
+      for (const parser::ExpressionPtr& x : As<parser::ListLiteral>(*e)->Elements)
+        visitExpr(x.get());
       return;
     case NodeKind::MapLiteral:
       for (const parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {
@@ -221,7 +237,8 @@ void MutatorBoundVisitor::visitExpr(const parser::Expression* e) {
       for (const parser::ExpressionPtr& a : As<parser::NewExpression>(*e)->Args) visitExpr(a.get());
       return;
     case NodeKind::SuperCallExpression:
-      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args) visitExpr(a.get());
+      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args)
+        visitExpr(a.get());
       return;
     case NodeKind::MembershipExpression: {
       auto* m = As<parser::MembershipExpression>(*e);
@@ -229,7 +246,8 @@ void MutatorBoundVisitor::visitExpr(const parser::Expression* e) {
       visitExpr(m->Collection.get());
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -252,7 +270,8 @@ void visitTopStatementForFreeMutatorBound(const parser::Statement* s,
 const parser::Statement* declarationOf(const parser::Statement* s) {
   if (auto* e = As<parser::ExportStatement>(s)) {
     const parser::Statement* inner = e->Inner.get();
-    if (inner != nullptr && (inner->Kind == NodeKind::FunctionDecl || inner->Kind == NodeKind::ClassDecl)) {
+    if (inner != nullptr &&
+        (inner->Kind == NodeKind::FunctionDecl || inner->Kind == NodeKind::ClassDecl)) {
       return inner;
     }
     return nullptr;
@@ -261,7 +280,8 @@ const parser::Statement* declarationOf(const parser::Statement* s) {
   return nullptr;
 }
 
-void visitDeclarationBodies(const parser::Statement* decl, const MutatorBoundVisitor::OnUse& callback) {
+void visitDeclarationBodies(const parser::Statement* decl,
+                            const MutatorBoundVisitor::OnUse& callback) {
   if (auto* f = As<parser::FunctionDecl>(decl)) {
     visitFuncBodyForFreeMutatorBound(*f, callback);
     return;
@@ -312,7 +332,8 @@ NameSet funcFreeMutatorBoundVars(const std::vector<parser::StatementPtr>& stmts)
     if (!boundLocally) out.insert(name);
   };
   for (const parser::StatementPtr& s : stmts) {
-    if (const parser::Statement* decl = declarationOf(s.get())) visitDeclarationBodies(decl, callback);
+    if (const parser::Statement* decl = declarationOf(s.get()))
+      visitDeclarationBodies(decl, callback);
   }
   return out;
 }
@@ -375,10 +396,18 @@ void ConfineAnalyzer::stmt(const parser::Statement* s) {
       }
       return;
     }
-    case NodeKind::ConstDecl: expr(As<parser::ConstDecl>(*s)->Value.get()); return;
-    case NodeKind::ExpressionStatement: expr(As<parser::ExpressionStatement>(*s)->Expression.get()); return;
-    case NodeKind::ReturnStatement: expr(As<parser::ReturnStatement>(*s)->Value.get()); return;
-    case NodeKind::ThrowStatement: expr(As<parser::ThrowStatement>(*s)->Value.get()); return;
+    case NodeKind::ConstDecl:
+      expr(As<parser::ConstDecl>(*s)->Value.get());
+      return;
+    case NodeKind::ExpressionStatement:
+      expr(As<parser::ExpressionStatement>(*s)->Expression.get());
+      return;
+    case NodeKind::ReturnStatement:
+      expr(As<parser::ReturnStatement>(*s)->Value.get());
+      return;
+    case NodeKind::ThrowStatement:
+      expr(As<parser::ThrowStatement>(*s)->Value.get());
+      return;
     case NodeKind::IfStatement: {
       auto* i = As<parser::IfStatement>(*s);
       expr(i->Condition.get());
@@ -422,9 +451,14 @@ void ConfineAnalyzer::stmt(const parser::Statement* s) {
       block(t->CatchBlock.get());
       return;
     }
-    case NodeKind::Block: block(As<parser::Block>(*s)); return;
-    case NodeKind::ExportStatement: stmt(As<parser::ExportStatement>(*s)->Inner.get()); return;
-    default: return;
+    case NodeKind::Block:
+      block(As<parser::Block>(*s));
+      return;
+    case NodeKind::ExportStatement:
+      stmt(As<parser::ExportStatement>(*s)->Inner.get());
+      return;
+    default:
+      return;
   }
 }
 
@@ -475,9 +509,15 @@ void ConfineAnalyzer::expr(const parser::Expression* e) {
       block(f->Body.get());
       return;
     }
-    case NodeKind::CallExpression: call(*As<parser::CallExpression>(*e)); return;
-    case NodeKind::Assignment: assignment(*As<parser::Assignment>(*e)); return;
-    case NodeKind::MemberExpression: expr(As<parser::MemberExpression>(*e)->Target.get()); return;
+    case NodeKind::CallExpression:
+      call(*As<parser::CallExpression>(*e));
+      return;
+    case NodeKind::Assignment:
+      assignment(*As<parser::Assignment>(*e));
+      return;
+    case NodeKind::MemberExpression:
+      expr(As<parser::MemberExpression>(*e)->Target.get());
+      return;
     case NodeKind::BinaryOp: {
       auto* b = As<parser::BinaryOp>(*e);
       expr(b->Left.get());
@@ -508,8 +548,12 @@ void ConfineAnalyzer::expr(const parser::Expression* e) {
       expr(m->Collection.get());
       return;
     }
-    case NodeKind::UnaryOp: expr(As<parser::UnaryOp>(*e)->Operand.get()); return;
-    case NodeKind::SpreadExpression: expr(As<parser::SpreadExpression>(*e)->Value.get()); return;
+    case NodeKind::UnaryOp:
+      expr(As<parser::UnaryOp>(*e)->Operand.get());
+      return;
+    case NodeKind::SpreadExpression:
+      expr(As<parser::SpreadExpression>(*e)->Value.get());
+      return;
     case NodeKind::ListLiteral:
       for (const parser::ExpressionPtr& x : As<parser::ListLiteral>(*e)->Elements) expr(x.get());
       return;
@@ -523,9 +567,11 @@ void ConfineAnalyzer::expr(const parser::Expression* e) {
       for (const parser::ExpressionPtr& a : As<parser::NewExpression>(*e)->Args) expr(a.get());
       return;
     case NodeKind::SuperCallExpression:
-      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args) expr(a.get());
+      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args)
+        expr(a.get());
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -533,7 +579,8 @@ void ConfineAnalyzer::call(const parser::CallExpression& c) {
   std::string_view liste = moduleMember(c, "liste");
   if (!liste.empty()) {
     if (!c.Args.empty() && isList(c.Args[0].get())) {
-      if (auto pos = listeInsertMutatorArg(liste); pos && static_cast<size_t>(*pos) < c.Args.size()) {
+      if (auto pos = listeInsertMutatorArg(liste);
+          pos && static_cast<size_t>(*pos) < c.Args.size()) {
         contribute(c.Args[*pos].get());
       }
       for (size_t i = 1; i < c.Args.size(); i++) expr(c.Args[i].get());
@@ -555,7 +602,8 @@ void ConfineAnalyzer::call(const parser::CallExpression& c) {
 }
 
 void ConfineAnalyzer::assignment(const parser::Assignment& a) {
-  if (auto* ix = As<parser::IndexExpression>(a.Target.get()); ix != nullptr && isList(ix->Target.get())) {
+  if (auto* ix = As<parser::IndexExpression>(a.Target.get());
+      ix != nullptr && isList(ix->Target.get())) {
     if (a.Op == "=") {
       contribute(a.Value.get());
     } else {

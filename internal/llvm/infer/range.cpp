@@ -42,9 +42,15 @@ BigInt BigInt::apply(const BigInt& a, const BigInt& b, int op) {
   load(x, a.small, a.big.get());
   load(y, b.small, b.big.get());
   switch (op) {
-    case opAdd: mpz_add(rep->v, x, y); break;
-    case opSub: mpz_sub(rep->v, x, y); break;
-    default: mpz_mul(rep->v, x, y); break;
+    case opAdd:
+      mpz_add(rep->v, x, y);
+      break;
+    case opSub:
+      mpz_sub(rep->v, x, y);
+      break;
+    default:
+      mpz_mul(rep->v, x, y);
+      break;
   }
   mpz_clear(x);
   mpz_clear(y);
@@ -53,26 +59,30 @@ BigInt BigInt::apply(const BigInt& a, const BigInt& b, int op) {
 
 BigInt operator+(const BigInt& a, const BigInt& b) {
   int64_t r;
-  if (a.big == nullptr && b.big == nullptr && !__builtin_add_overflow(a.small, b.small, &r)) return r;
+  if (a.big == nullptr && b.big == nullptr && !__builtin_add_overflow(a.small, b.small, &r))
+    return r;
   return BigInt::apply(a, b, opAdd);
 }
 
 BigInt operator-(const BigInt& a, const BigInt& b) {
   int64_t r;
-  if (a.big == nullptr && b.big == nullptr && !__builtin_sub_overflow(a.small, b.small, &r)) return r;
+  if (a.big == nullptr && b.big == nullptr && !__builtin_sub_overflow(a.small, b.small, &r))
+    return r;
   return BigInt::apply(a, b, opSub);
 }
 
 BigInt operator*(const BigInt& a, const BigInt& b) {
   int64_t r;
-  if (a.big == nullptr && b.big == nullptr && !__builtin_mul_overflow(a.small, b.small, &r)) return r;
+  if (a.big == nullptr && b.big == nullptr && !__builtin_mul_overflow(a.small, b.small, &r))
+    return r;
   return BigInt::apply(a, b, opMul);
 }
 
 BigInt BigInt::operator-() const { return BigInt(0) - *this; }
 
 int Compare(const BigInt& a, const BigInt& b) {
-  if (a.big == nullptr && b.big == nullptr) return a.small < b.small ? -1 : a.small > b.small ? 1 : 0;
+  if (a.big == nullptr && b.big == nullptr)
+    return a.small < b.small ? -1 : a.small > b.small ? 1 : 0;
   mpz_t x, y;
   mpz_init(x);
   mpz_init(y);

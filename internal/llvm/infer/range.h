@@ -24,7 +24,7 @@ class BigInt {
   static std::optional<BigInt> FromDigits(std::string_view text, int base);
 
   bool FitsInt64() const { return big == nullptr; }
-  int Sign() const;  // -1, 0 or 1
+  int Sign() const;                        // -1, 0 or 1
   int64_t Int64() const { return small; }  // only when FitsInt64
   std::string ToString() const;
 

@@ -48,8 +48,8 @@ using ResolveFn = ResolveResult (*)(const BuiltinSpec& spec, std::span<const Bru
 struct BuiltinSpec {
   std::string_view Name;
   int ArgCount = 0;
-  bool VarArgs = false;   // 0 to ArgCount arguments
-  bool MultiArg = false;  // at least one argument
+  bool VarArgs = false;             // 0 to ArgCount arguments
+  bool MultiArg = false;            // at least one argument
   BrumoType Target = TypUnbekannt;  // the result of the number conversions
   ResolveFn ResolveType = nullptr;
 };

@@ -101,10 +101,11 @@ base::Result<BrumoType, InferenceError> unify(const ConstraintList& cl, const st
   for (const ParamConstraint& c : cl.Items()) {
     if (c.Typ != TypUnbekannt) items.push_back(c);
   }
-  std::stable_sort(items.begin(), items.end(), [](const ParamConstraint& a, const ParamConstraint& b) {
-    if (a.Pos.Line != b.Pos.Line) return a.Pos.Line < b.Pos.Line;
-    return a.Pos.Column < b.Pos.Column;
-  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const ParamConstraint& a, const ParamConstraint& b) {
+                     if (a.Pos.Line != b.Pos.Line) return a.Pos.Line < b.Pos.Line;
+                     return a.Pos.Column < b.Pos.Column;
+                   });
   std::string message = label + std::string(msg::ConflictHead);
   for (size_t i = 0; i < items.size(); i++) {
     if (i > 0) message += ", ";
@@ -122,7 +123,8 @@ template <class F>
 static bool returnWalk(const parser::Statement* s, F& onReturn) {
   if (s == nullptr) return false;
   switch (s->Kind) {
-    case NodeKind::ReturnStatement: return onReturn(*As<parser::ReturnStatement>(*s));
+    case NodeKind::ReturnStatement:
+      return onReturn(*As<parser::ReturnStatement>(*s));
     case NodeKind::Block:
       for (const parser::StatementPtr& x : As<parser::Block>(*s)->Statements) {
         if (returnWalk(x.get(), onReturn)) return true;
@@ -143,10 +145,14 @@ static bool returnWalk(const parser::Statement* s, F& onReturn) {
       auto* i = As<parser::IfStatement>(*s);
       return returnWalk(i->Then.get(), onReturn) || returnWalk(i->Else.get(), onReturn);
     }
-    case NodeKind::ForEachStatement: return returnWalk(As<parser::ForEachStatement>(*s)->Body.get(), onReturn);
-    case NodeKind::WhileStatement: return returnWalk(As<parser::WhileStatement>(*s)->Body.get(), onReturn);
-    case NodeKind::ForStatement: return returnWalk(As<parser::ForStatement>(*s)->Body.get(), onReturn);
-    default: return false;
+    case NodeKind::ForEachStatement:
+      return returnWalk(As<parser::ForEachStatement>(*s)->Body.get(), onReturn);
+    case NodeKind::WhileStatement:
+      return returnWalk(As<parser::WhileStatement>(*s)->Body.get(), onReturn);
+    case NodeKind::ForStatement:
+      return returnWalk(As<parser::ForStatement>(*s)->Body.get(), onReturn);
+    default:
+      return false;
   }
 }
 
@@ -172,7 +178,8 @@ bool hatWertRueckgabe(const FuncInfo& fi) {
 
 // ---- the fix point ----
 
-base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi, const std::vector<CallSite>& callSites,
+base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
+                                                 const std::vector<CallSite>& callSites,
                                                  const std::vector<HoClosureBinding>&) {
   NameSet mutatorBound = gatherGlobalMutatorBoundVars(pi.topStatements());
   // The call sites of each callable, so that a parameter meets only its own.
@@ -262,7 +269,8 @@ static std::string sortedNames(std::vector<std::string> names) {
 
 base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi) {
   for (auto& [name, fi] : pi.Funcs) {
-    if ((fi.ReturnTyp != TypClassInstance && fi.ReturnTyp != TypNullableClass) || fi.Decl == nullptr) {
+    if ((fi.ReturnTyp != TypClassInstance && fi.ReturnTyp != TypNullableClass) ||
+        fi.Decl == nullptr) {
       continue;
     }
     std::vector<std::string> classes;

@@ -42,7 +42,8 @@ std::vector<HoClosureBinding> collectHOClosureBindings(ProgramInfo& pi);
 // Signature solving.
 base::Result<BrumoType, InferenceError> unify(const ConstraintList& cl, const std::string& label,
                                               bool adaptiveBoxedParam, bool istRueckgabe);
-base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi, const std::vector<CallSite>& callSites,
+base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
+                                                 const std::vector<CallSite>& callSites,
                                                  const std::vector<HoClosureBinding>& hoBindings);
 ConstraintList gatherReturnConstraints(const FuncInfo& fi, const LocalTypes& lt);
 bool hatWertRueckgabe(const FuncInfo& fi);

@@ -7,8 +7,7 @@ namespace brumo::llvm::infer {
 
 static constexpr BrumoType leafListTypes[4] = {TypBoxedListGanz, TypBoxedListBool,
                                                TypBoxedListKomma, TypBoxedListText};
-static constexpr BrumoType leafElemTypes[4] = {TypGanzI64, TypBoolI1, TypKommaF64,
-                                               TypBoxedString};
+static constexpr BrumoType leafElemTypes[4] = {TypGanzI64, TypBoolI1, TypKommaF64, TypBoxedString};
 static constexpr std::string_view leafElemUserNames[4] = {"Ganz", "Bool", "Komma", "text"};
 static constexpr std::string_view leafElemDebugNames[4] = {"ganz", "bool", "komma", "text"};
 
@@ -84,17 +83,24 @@ bool isNestedListType(BrumoType t) {
 
 std::optional<BrumoType> listTypeFor(BrumoType elem) {
   switch (elem) {
-    case TypGanzI64: return TypBoxedListGanz;
-    case TypKommaF64: return TypBoxedListKomma;
-    case TypBoolI1: return TypBoxedListBool;
-    case TypBoxedString: return TypBoxedListText;
+    case TypGanzI64:
+      return TypBoxedListGanz;
+    case TypKommaF64:
+      return TypBoxedListKomma;
+    case TypBoolI1:
+      return TypBoxedListBool;
+    case TypBoxedString:
+      return TypBoxedListText;
     case TypBoxedMapAny:
     case TypBoxedMapGanz:
     case TypBoxedMapBool:
     case TypBoxedMapKomma:
-    case TypBoxedMapText: return TypBoxedListMapAny;
-    case TypClassInstance: return TypBoxedListClass;
-    default: break;
+    case TypBoxedMapText:
+      return TypBoxedListMapAny;
+    case TypClassInstance:
+      return TypBoxedListClass;
+    default:
+      break;
   }
   if (auto shape = decomposeListType(elem)) return makeListType(shape->Leaf, shape->Depth + 1);
   return std::nullopt;
@@ -118,22 +124,33 @@ bool isBoxedMap(BrumoType t) {
 
 std::optional<BrumoType> mapTypeFor(BrumoType v) {
   switch (v) {
-    case TypGanzI64: return TypBoxedMapGanz;
-    case TypKommaF64: return TypBoxedMapKomma;
-    case TypBoolI1: return TypBoxedMapBool;
-    case TypBoxedString: return TypBoxedMapText;
-    default: return std::nullopt;
+    case TypGanzI64:
+      return TypBoxedMapGanz;
+    case TypKommaF64:
+      return TypBoxedMapKomma;
+    case TypBoolI1:
+      return TypBoxedMapBool;
+    case TypBoxedString:
+      return TypBoxedMapText;
+    default:
+      return std::nullopt;
   }
 }
 
 BrumoType valueTypeOfMap(BrumoType t) {
   switch (t) {
-    case TypBoxedMapAny: return TypBoxedValue;
-    case TypBoxedMapGanz: return TypGanzI64;
-    case TypBoxedMapBool: return TypBoolI1;
-    case TypBoxedMapKomma: return TypKommaF64;
-    case TypBoxedMapText: return TypBoxedString;
-    default: return TypUnbekannt;
+    case TypBoxedMapAny:
+      return TypBoxedValue;
+    case TypBoxedMapGanz:
+      return TypGanzI64;
+    case TypBoxedMapBool:
+      return TypBoolI1;
+    case TypBoxedMapKomma:
+      return TypKommaF64;
+    case TypBoxedMapText:
+      return TypBoxedString;
+    default:
+      return TypUnbekannt;
   }
 }
 
@@ -152,12 +169,18 @@ bool isBoxableToWert(BrumoType t) {
 
 std::optional<BrumoType> nullableTypeFor(BrumoType t) {
   switch (t) {
-    case TypGanzI64: return TypNullableGanz;
-    case TypKommaF64: return TypNullableKomma;
-    case TypBoolI1: return TypNullableBool;
-    case TypBoxedString: return TypNullableText;
-    case TypClassInstance: return TypNullableClass;
-    default: return std::nullopt;
+    case TypGanzI64:
+      return TypNullableGanz;
+    case TypKommaF64:
+      return TypNullableKomma;
+    case TypBoolI1:
+      return TypNullableBool;
+    case TypBoxedString:
+      return TypNullableText;
+    case TypClassInstance:
+      return TypNullableClass;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -165,12 +188,18 @@ bool isNullable(BrumoType t) { return t >= TypNullableGanz && t <= TypNullableCl
 
 BrumoType elementTypeOfNullable(BrumoType t) {
   switch (t) {
-    case TypNullableGanz: return TypGanzI64;
-    case TypNullableBool: return TypBoolI1;
-    case TypNullableKomma: return TypKommaF64;
-    case TypNullableText: return TypBoxedString;
-    case TypNullableClass: return TypClassInstance;
-    default: return TypUnbekannt;
+    case TypNullableGanz:
+      return TypGanzI64;
+    case TypNullableBool:
+      return TypBoolI1;
+    case TypNullableKomma:
+      return TypKommaF64;
+    case TypNullableText:
+      return TypBoxedString;
+    case TypNullableClass:
+      return TypClassInstance;
+    default:
+      return TypUnbekannt;
   }
 }
 
@@ -207,47 +236,78 @@ std::string userName(BrumoType t) {
 
 std::string_view brumoTypeUserName(BrumoType t) {
   switch (t) {
-    case TypGanzI64: return "ganz";
-    case TypKommaF64: return "komma";
-    case TypBoolI1: return "bool";
-    case TypBoxedString: return "text";
-    case TypBoxedListGanz: return "liste<ganz>";
-    case TypBoxedListBool: return "liste<bool>";
-    case TypBoxedListKomma: return "liste<komma>";
-    case TypBoxedListText: return "liste<text>";
-    case TypBoxedMapGanz: return "karte<ganz>";
-    case TypBoxedMapBool: return "karte<bool>";
-    case TypBoxedMapKomma: return "karte<komma>";
-    case TypBoxedMapText: return "karte<text>";
-    case TypNullableGanz: return "?ganz";
-    case TypNullableBool: return "?bool";
-    case TypNullableKomma: return "?komma";
-    case TypNullableText: return "?text";
-    case TypNullableClass: return "?klasse";
-    case TypNichts: return "nichts";
-    case TypClassInstance: return "klasse";
-    default: return "unbekannt";
+    case TypGanzI64:
+      return "ganz";
+    case TypKommaF64:
+      return "komma";
+    case TypBoolI1:
+      return "bool";
+    case TypBoxedString:
+      return "text";
+    case TypBoxedListGanz:
+      return "liste<ganz>";
+    case TypBoxedListBool:
+      return "liste<bool>";
+    case TypBoxedListKomma:
+      return "liste<komma>";
+    case TypBoxedListText:
+      return "liste<text>";
+    case TypBoxedMapGanz:
+      return "karte<ganz>";
+    case TypBoxedMapBool:
+      return "karte<bool>";
+    case TypBoxedMapKomma:
+      return "karte<komma>";
+    case TypBoxedMapText:
+      return "karte<text>";
+    case TypNullableGanz:
+      return "?ganz";
+    case TypNullableBool:
+      return "?bool";
+    case TypNullableKomma:
+      return "?komma";
+    case TypNullableText:
+      return "?text";
+    case TypNullableClass:
+      return "?klasse";
+    case TypNichts:
+      return "nichts";
+    case TypClassInstance:
+      return "klasse";
+    default:
+      return "unbekannt";
   }
 }
 
 zahltyp::Kind numKind(BrumoType t) {
   switch (t) {
-    case TypUnbekannt: return zahltyp::Unbekannt;
-    case TypGanzI64: return zahltyp::Ganz;
-    case TypKommaF64: return zahltyp::Komma;
-    case TypBoolI1: return zahltyp::Bool;
-    case TypBoxedDezimal: return zahltyp::Dezimal;
-    default: return zahltyp::Anderes;
+    case TypUnbekannt:
+      return zahltyp::Unbekannt;
+    case TypGanzI64:
+      return zahltyp::Ganz;
+    case TypKommaF64:
+      return zahltyp::Komma;
+    case TypBoolI1:
+      return zahltyp::Bool;
+    case TypBoxedDezimal:
+      return zahltyp::Dezimal;
+    default:
+      return zahltyp::Anderes;
   }
 }
 
 BrumoType brumoFromNumKind(zahltyp::Kind k) {
   switch (k) {
-    case zahltyp::Ganz: return TypGanzI64;
-    case zahltyp::Komma: return TypKommaF64;
-    case zahltyp::Dezimal: return TypBoxedDezimal;
-    case zahltyp::Bool: return TypBoolI1;
-    default: return TypUnbekannt;
+    case zahltyp::Ganz:
+      return TypGanzI64;
+    case zahltyp::Komma:
+      return TypKommaF64;
+    case zahltyp::Dezimal:
+      return TypBoxedDezimal;
+    case zahltyp::Bool:
+      return TypBoolI1;
+    default:
+      return TypUnbekannt;
   }
 }
 
@@ -277,8 +337,8 @@ NumResult numVergleichKonkret(BrumoType a, BrumoType b, std::string_view op) {
   if (!bothNumbers(ka, kb)) return {};
   bool mix = (ka == zahltyp::Komma && kb == zahltyp::Dezimal) ||
              (ka == zahltyp::Dezimal && kb == zahltyp::Komma);
-  bool valid = op == "==" || op == "!=" ||
-               ((op == "<" || op == ">" || op == "<=" || op == ">=") && !mix);
+  bool valid =
+      op == "==" || op == "!=" || ((op == "<" || op == ">" || op == "<=" || op == ">=") && !mix);
   if (!valid) return {TypUnbekannt, false, true};
   return {TypBoolI1, true, true};
 }

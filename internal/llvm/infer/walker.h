@@ -86,7 +86,8 @@ class Walker {
   ExprResult walkClassFieldRead(const parser::MemberExpression& m);
   ExprResult walkClassFieldWrite(const parser::MemberExpression& m, BrumoType value,
                                  const lexer::Position& pos);
-  ExprResult walkClassMethodCall(const parser::CallExpression& c, const parser::MemberExpression& m);
+  ExprResult walkClassMethodCall(const parser::CallExpression& c,
+                                 const parser::MemberExpression& m);
   ExprResult walkSafeMemberRead(const parser::MemberExpression& m);
   ExprResult walkSafeMethodCall(const parser::CallExpression& c, const parser::MemberExpression& m);
   ExprResult walkStdlibCall(const parser::CallExpression& c, const parser::MemberExpression& m,

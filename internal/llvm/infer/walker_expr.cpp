@@ -21,30 +21,48 @@ ExprResult Walker::walkExpression(const parser::Expression* e) {
       if (const VarInfo* v = resolveVar(name)) return Typed{v->Range, v->Type};
       return errorAt(*e, unbekannteVariableText(name));
     }
-    case NodeKind::NumberLiteral: return walkNumber(*As<parser::NumberLiteral>(*e));
-    case NodeKind::StringLiteral: return Typed{{}, TypBoxedString};
-    case NodeKind::BooleanLiteral: return Typed{{}, TypBoolI1};
-    case NodeKind::NilLiteral: return Typed{{}, TypNichts};
-    case NodeKind::InterpolatedString: return walkInterpolation(*As<parser::InterpolatedString>(*e));
-    case NodeKind::ListLiteral: return walkListLiteral(*As<parser::ListLiteral>(*e));
-    case NodeKind::MapLiteral: return walkMapLiteral(*As<parser::MapLiteral>(*e));
-    case NodeKind::IndexExpression: return walkIndex(*As<parser::IndexExpression>(*e));
-    case NodeKind::MemberExpression: return walkMemberRead(*As<parser::MemberExpression>(*e));
-    case NodeKind::CallExpression: return walkCall(*As<parser::CallExpression>(*e));
+    case NodeKind::NumberLiteral:
+      return walkNumber(*As<parser::NumberLiteral>(*e));
+    case NodeKind::StringLiteral:
+      return Typed{{}, TypBoxedString};
+    case NodeKind::BooleanLiteral:
+      return Typed{{}, TypBoolI1};
+    case NodeKind::NilLiteral:
+      return Typed{{}, TypNichts};
+    case NodeKind::InterpolatedString:
+      return walkInterpolation(*As<parser::InterpolatedString>(*e));
+    case NodeKind::ListLiteral:
+      return walkListLiteral(*As<parser::ListLiteral>(*e));
+    case NodeKind::MapLiteral:
+      return walkMapLiteral(*As<parser::MapLiteral>(*e));
+    case NodeKind::IndexExpression:
+      return walkIndex(*As<parser::IndexExpression>(*e));
+    case NodeKind::MemberExpression:
+      return walkMemberRead(*As<parser::MemberExpression>(*e));
+    case NodeKind::CallExpression:
+      return walkCall(*As<parser::CallExpression>(*e));
     case NodeKind::ThisExpression:
       if (fn.OwnerClass != nullptr) return Typed{{}, TypClassInstance};
       return errorAt(*e, std::string(msg::ThisOutsideMethod));
     case NodeKind::FunctionLiteral:
       if (prog.ClosureLit.count(As<parser::FunctionLiteral>(e)) != 0) return Typed{{}, TypFunktion};
       return errorAt(*e, std::string(msg::LiteralNotRegistered));
-    case NodeKind::NewExpression: return walkNewExpression(*As<parser::NewExpression>(*e));
-    case NodeKind::UnaryOp: return walkUnary(*As<parser::UnaryOp>(*e));
-    case NodeKind::BinaryOp: return walkBinary(*As<parser::BinaryOp>(*e));
-    case NodeKind::LogicalOp: return walkLogical(*As<parser::LogicalOp>(*e));
-    case NodeKind::CoalesceOp: return walkCoalesce(*As<parser::CoalesceOp>(*e));
-    case NodeKind::Assignment: return walkAssignment(*As<parser::Assignment>(*e));
-    case NodeKind::SuperCallExpression: return walkSuperCall(*As<parser::SuperCallExpression>(*e));
-    default: return expressionForm(*e);
+    case NodeKind::NewExpression:
+      return walkNewExpression(*As<parser::NewExpression>(*e));
+    case NodeKind::UnaryOp:
+      return walkUnary(*As<parser::UnaryOp>(*e));
+    case NodeKind::BinaryOp:
+      return walkBinary(*As<parser::BinaryOp>(*e));
+    case NodeKind::LogicalOp:
+      return walkLogical(*As<parser::LogicalOp>(*e));
+    case NodeKind::CoalesceOp:
+      return walkCoalesce(*As<parser::CoalesceOp>(*e));
+    case NodeKind::Assignment:
+      return walkAssignment(*As<parser::Assignment>(*e));
+    case NodeKind::SuperCallExpression:
+      return walkSuperCall(*As<parser::SuperCallExpression>(*e));
+    default:
+      return expressionForm(*e);
   }
 }
 
@@ -152,11 +170,16 @@ ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
 
 static BrumoType nullableMapRead(BrumoType map) {
   switch (map) {
-    case TypBoxedMapGanz: return TypNullableGanz;
-    case TypBoxedMapBool: return TypNullableBool;
-    case TypBoxedMapKomma: return TypNullableKomma;
-    case TypBoxedMapText: return TypNullableText;
-    default: return TypBoxedValue;
+    case TypBoxedMapGanz:
+      return TypNullableGanz;
+    case TypBoxedMapBool:
+      return TypNullableBool;
+    case TypBoxedMapKomma:
+      return TypNullableKomma;
+    case TypBoxedMapText:
+      return TypNullableText;
+    default:
+      return TypBoxedValue;
   }
 }
 
@@ -167,14 +190,16 @@ ExprResult Walker::walkIndex(const parser::IndexExpression& ix) {
   if (!index) return index.error();
   BrumoType t = target->Type, k = index->Type;
   if (t == TypBoxedValue) {
-    if (k == TypBoxedString || k == TypGanzI64 || k == TypUnbekannt) return Typed{{}, TypBoxedValue};
+    if (k == TypBoxedString || k == TypGanzI64 || k == TypUnbekannt)
+      return Typed{{}, TypBoxedValue};
     return errorAt(ix, base::Format(msg::BoxedIndexKey, userName(k)));
   }
   if (isBoxedMap(t)) {
     if (k == TypBoxedString || k == TypUnbekannt) return Typed{{}, nullableMapRead(t)};
     return errorAt(ix, base::Format(msg::MapKeyText, userName(k)));
   }
-  if (k != TypGanzI64 && k != TypUnbekannt) return errorAt(ix, base::Format(msg::IndexGanz, userName(k)));
+  if (k != TypGanzI64 && k != TypUnbekannt)
+    return errorAt(ix, base::Format(msg::IndexGanz, userName(k)));
   auto elem = elementTypeOfList(t);
   if (!elem) return errorAt(ix, base::Format(msg::IndexNotList, userName(t)));
   if (auto* id = As<parser::Identifier>(ix.Target.get())) {
@@ -227,7 +252,8 @@ ExprResult Walker::walkCall(const parser::CallExpression& c) {
 ExprResult Walker::walkBuiltinCall(const parser::CallExpression& c, const BuiltinSpec& b) {
   int64_t n = static_cast<int64_t>(c.Args.size());
   if (b.MultiArg && n == 0) return errorAt(c, base::Format(msg::BuiltinAtLeastOne, b.Name, n));
-  if (b.VarArgs && n > b.ArgCount) return errorAt(c, base::Format(msg::BuiltinUpTo, b.Name, b.ArgCount, n));
+  if (b.VarArgs && n > b.ArgCount)
+    return errorAt(c, base::Format(msg::BuiltinUpTo, b.Name, b.ArgCount, n));
   if (!b.MultiArg && !b.VarArgs && n != b.ArgCount) {
     return errorAt(c, base::Format(msg::BuiltinExact, b.Name, b.ArgCount, n));
   }
@@ -261,7 +287,8 @@ static bool argumentFits(BrumoType param, BrumoType arg) {
 
 ExprResult Walker::walkUserCall(const parser::CallExpression& c, const FuncInfo& callee) {
   if (c.Args.size() != callee.Params.size()) {
-    return errorAt(c, base::Format(msg::CallArity, callee.Name, callee.Params.size(), c.Args.size()));
+    return errorAt(c,
+                   base::Format(msg::CallArity, callee.Name, callee.Params.size(), c.Args.size()));
   }
   for (size_t i = 0; i < c.Args.size(); i++) {
     auto r = walkExpression(c.Args[i].get());

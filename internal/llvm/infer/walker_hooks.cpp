@@ -33,15 +33,16 @@ base::Result<const ClassSchema*, InferenceError> Walker::resolveTargetClass(
   if (v == nullptr && &fn != &prog.Top) {
     auto g = prog.GlobalTypes.find(id->Name);
     auto c = prog.GlobalClassNames.find(id->Name);
-    if (g != prog.GlobalTypes.end() && g->second == TypClassInstance && c != prog.GlobalClassNames.end() &&
-        !c->second.empty()) {
+    if (g != prog.GlobalTypes.end() && g->second == TypClassInstance &&
+        c != prog.GlobalClassNames.end() && !c->second.empty()) {
       prog.GlobalsUsedByFunc.insert(id->Name);
       if (const ClassSchema* cls = prog.Classes.find(c->second)) return cls;
     }
   }
   if (v == nullptr) return errorAt(*id, base::Format(msg::MemberUnknownVariable, id->Name));
   if (v->IsCatchVar) {
-    return errorAt(m, base::Format(msg::MemberOnCatchVar, id->Name, m.Name, id->Name, id->Name, id->Name));
+    return errorAt(
+        m, base::Format(msg::MemberOnCatchVar, id->Name, m.Name, id->Name, id->Name, id->Name));
   }
   if (v->Type == TypClassInstance && !v->ClassName.empty()) {
     if (const ClassSchema* cls = prog.Classes.find(v->ClassName)) return cls;
@@ -62,7 +63,8 @@ ExprResult Walker::walkClassFieldWrite(const parser::MemberExpression& m, BrumoT
   return walkClassFieldRead(m);
 }
 
-ExprResult Walker::walkClassMethodCall(const parser::CallExpression& c, const parser::MemberExpression& m) {
+ExprResult Walker::walkClassMethodCall(const parser::CallExpression& c,
+                                       const parser::MemberExpression& m) {
   auto cls = resolveTargetClass(m);
   if (!cls) return cls.error();
   return unsupportedAst(c.Pos(), base::Format(msg::ExpressionForm, c.TypeName()));
@@ -72,16 +74,18 @@ ExprResult Walker::walkSafeMemberRead(const parser::MemberExpression& m) {
   return unsupportedAst(m.Pos(), base::Format(msg::SafeAccessDetail, m.Name));
 }
 
-ExprResult Walker::walkSafeMethodCall(const parser::CallExpression&, const parser::MemberExpression& m) {
+ExprResult Walker::walkSafeMethodCall(const parser::CallExpression&,
+                                      const parser::MemberExpression& m) {
   return walkSafeMemberRead(m);
 }
 
-ExprResult Walker::walkStdlibCall(const parser::CallExpression& c, const parser::MemberExpression& m,
-                                  const std::string& module) {
+ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
+                                  const parser::MemberExpression& m, const std::string& module) {
   return unsupportedAst(c.Pos(), base::Format(msg::ModuleFunctionDetail, module, m.Name));
 }
 
-ExprResult Walker::walkStdlibConstAccess(const parser::MemberExpression& m, const std::string& module) {
+ExprResult Walker::walkStdlibConstAccess(const parser::MemberExpression& m,
+                                         const std::string& module) {
   return unsupportedAst(m.Pos(), base::Format(msg::ModuleConstantDetail, module, m.Name));
 }
 
@@ -91,8 +95,8 @@ ExprResult Walker::walkAntwortFieldRead(const parser::MemberExpression& m) {
     BrumoType type;
   };
   static constexpr Field fields[] = {
-      {"status", TypGanzI64},       {"bytes", TypBoxedBytes}, {"header", TypBoxedMapText},
-      {"dauer_ms", TypGanzI64},     {"url", TypBoxedString},  {"erfolgreich", TypBoolI1},
+      {"status", TypGanzI64},     {"bytes", TypBoxedBytes}, {"header", TypBoxedMapText},
+      {"dauer_ms", TypGanzI64},   {"url", TypBoxedString},  {"erfolgreich", TypBoolI1},
       {"inhalt", TypBoxedString},
   };
   for (const Field& f : fields) {
@@ -104,7 +108,8 @@ ExprResult Walker::walkAntwortFieldRead(const parser::MemberExpression& m) {
 ExprResult Walker::walkIndirectCall(const parser::CallExpression& c, const parser::Identifier& id,
                                     const VarInfo& var) {
   const FuncInfo* callee = var.FuncName.empty() ? nullptr : prog.Funcs.find(var.FuncName);
-  if (callee == nullptr) return errorAt(c, base::Format(msg::IndirectNoSignature, id.Name, id.Name));
+  if (callee == nullptr)
+    return errorAt(c, base::Format(msg::IndirectNoSignature, id.Name, id.Name));
   if (c.Args.size() != callee->Params.size()) {
     return errorAt(c, base::Format(msg::CallArity, id.Name, callee->Params.size(), c.Args.size()));
   }

@@ -10,8 +10,12 @@ using parser::As;
 using parser::NodeKind;
 
 static bool orUnknown(BrumoType t, BrumoType want) { return t == want || t == TypUnbekannt; }
-static bool bothG(BrumoType l, BrumoType r) { return orUnknown(l, TypGanzI64) && orUnknown(r, TypGanzI64); }
-static bool bothK(BrumoType l, BrumoType r) { return orUnknown(l, TypKommaF64) && orUnknown(r, TypKommaF64); }
+static bool bothG(BrumoType l, BrumoType r) {
+  return orUnknown(l, TypGanzI64) && orUnknown(r, TypGanzI64);
+}
+static bool bothK(BrumoType l, BrumoType r) {
+  return orUnknown(l, TypKommaF64) && orUnknown(r, TypKommaF64);
+}
 static bool bothD(BrumoType l, BrumoType r) {
   return orUnknown(l, TypBoxedDezimal) && orUnknown(r, TypBoxedDezimal);
 }
@@ -32,7 +36,8 @@ static std::string geldNumberOpMessage(std::string_view op, BrumoType l, BrumoTy
 // The refusal of a beliebig operand, for the operators that have one.
 static std::optional<std::string> boxedValueDirectOpDiagnose(std::string_view op, BrumoType l,
                                                              BrumoType r) {
-  static constexpr std::string_view ops[] = {"+", "-", "*", "/", "%", "<", ">", "==", "!=", "<=", ">="};
+  static constexpr std::string_view ops[] = {"+", "-",  "*",  "/",  "%", "<",
+                                             ">", "==", "!=", "<=", ">="};
   bool known = false;
   for (std::string_view o : ops) known = known || o == op;
   if (!known) return std::nullopt;
@@ -46,9 +51,9 @@ static std::optional<std::string> boxedValueDirectOpDiagnose(std::string_view op
                                                       : msg::BoxedHintOther;
     hint = base::Format(form, op);
   } else {
-    std::string_view cast = other == TypKommaF64                      ? "wert.als_komma(bv)"
+    std::string_view cast = other == TypKommaF64                     ? "wert.als_komma(bv)"
                             : (op == "+" && other == TypBoxedString) ? "wert.als_text(bv)"
-                                                                      : "wert.als_ganz(bv)";
+                                                                     : "wert.als_ganz(bv)";
     hint = base::Format(msg::BoxedHintArith, cast, op);
   }
   return base::Format(msg::BoxedDirectOp, op, hint);
@@ -80,8 +85,8 @@ ExprResult Walker::walkLogical(const parser::LogicalOp& l) {
   auto right = walkExpression(l.Right.get());
   if (!right) return right.error();
   if (!orUnknown(left->Type, TypBoolI1) || !orUnknown(right->Type, TypBoolI1)) {
-    return errorAt(l, base::Format(msg::LogicalNeedsBool, l.Op, userName(left->Type),
-                                   userName(right->Type)));
+    return errorAt(
+        l, base::Format(msg::LogicalNeedsBool, l.Op, userName(left->Type), userName(right->Type)));
   }
   return Typed{{}, TypBoolI1};
 }
@@ -122,7 +127,8 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     }
     if (geld) {
       if (op == "*") {
-        if (l == TypBoxedGeld && r == TypBoxedGeld) return errorAt(b, std::string(msg::GeldTimesGeld));
+        if (l == TypBoxedGeld && r == TypBoxedGeld)
+          return errorAt(b, std::string(msg::GeldTimesGeld));
         BrumoType other = l == TypBoxedGeld ? r : l;
         if (other == TypGanzI64 || other == TypBoxedDezimal || other == TypUnbekannt) {
           return Typed{{}, TypBoxedGeld};
@@ -147,7 +153,8 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     if (geld) {
       if (l == TypBoxedGeld && r == TypBoxedGeld) return Typed{{}, TypBoxedDezimal};
       if (l == TypBoxedGeld) {
-        if (r == TypGanzI64 || r == TypBoxedDezimal || r == TypUnbekannt) return Typed{{}, TypBoxedGeld};
+        if (r == TypGanzI64 || r == TypBoxedDezimal || r == TypUnbekannt)
+          return Typed{{}, TypBoxedGeld};
         if (r == TypKommaF64) return errorAt(b, base::Format(msg::GeldKomma, op, op));
       }
       return errorAt(b, geldNumberOpMessage(op, l, r));
@@ -165,7 +172,8 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     return errorAt(b, base::Format(msg::IntDivUndefined, userName(l), userName(r)));
   }
   if (op == "<" || op == ">" || op == "<=" || op == ">=") {
-    if ((l == TypClassInstance && r == TypClassInstance) || bothG(l, r) || bothK(l, r) || bothD(l, r)) {
+    if ((l == TypClassInstance && r == TypClassInstance) || bothG(l, r) || bothK(l, r) ||
+        bothD(l, r)) {
       return Typed{{}, TypBoolI1};
     }
     if (numbers(l, r)) {
@@ -183,8 +191,8 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     }
     return errorAt(b, base::Format(msg::EqualityUndefined, op, userName(l), userName(r)));
   }
-  return unsupportedAst(b.Pos(), std::string(msg::OperatorDetailHead) + op +
-                                     std::string(msg::OperatorDetailTail));
+  return unsupportedAst(
+      b.Pos(), std::string(msg::OperatorDetailHead) + op + std::string(msg::OperatorDetailTail));
 }
 
 // A literal, a negated number literal or a name: defaults that can be
@@ -195,12 +203,14 @@ static bool isSimpleExpr(const parser::Expression* e) {
     case NodeKind::NumberLiteral:
     case NodeKind::StringLiteral:
     case NodeKind::BooleanLiteral:
-    case NodeKind::Identifier: return true;
+    case NodeKind::Identifier:
+      return true;
     case NodeKind::UnaryOp: {
       auto* u = As<parser::UnaryOp>(*e);
       return u->Op == "-" && u->Operand->Kind == NodeKind::NumberLiteral;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -268,7 +278,8 @@ ExprResult Walker::walkAssignment(const parser::Assignment& a) {
 
 static std::string reassignTypfehler(const std::string& name, BrumoType s, BrumoType d) {
   auto kd = [](BrumoType t) { return t == TypKommaF64 || t == TypBoxedDezimal; };
-  if (s == TypGanzI64 && kd(d)) return base::Format(msg::ReassignGanz, name, userName(d), userName(d));
+  if (s == TypGanzI64 && kd(d))
+    return base::Format(msg::ReassignGanz, name, userName(d), userName(d));
   if (kd(s) && kd(d)) {
     return base::Format(msg::ReassignFamilies, name, userName(s), userName(s), userName(d));
   }
@@ -369,14 +380,17 @@ static bool isAutoBoxableToBoxedValue(BrumoType t) {
     case TypBoxedMapGanz:
     case TypBoxedMapBool:
     case TypBoxedMapKomma:
-    case TypBoxedMapText: return true;
-    default: return isNestedListType(t);
+    case TypBoxedMapText:
+      return true;
+    default:
+      return isNestedListType(t);
   }
 }
 
-ExprResult Walker::walkListIndexAssign(const parser::Assignment& a, const parser::IndexExpression& ix,
-                                       BrumoType target) {
-  BrumoType e = target == TypBoxedValue ? TypBoxedValue : elementTypeOfList(target).value_or(TypUnbekannt);
+ExprResult Walker::walkListIndexAssign(const parser::Assignment& a,
+                                       const parser::IndexExpression& ix, BrumoType target) {
+  BrumoType e =
+      target == TypBoxedValue ? TypBoxedValue : elementTypeOfList(target).value_or(TypUnbekannt);
   auto k = walkExpression(ix.Index.get());
   if (!k) return k.error();
   if (!orUnknown(k->Type, TypGanzI64)) {
@@ -414,7 +428,8 @@ ExprResult Walker::walkCoalesceAssign(const parser::Assignment& a) {
     if (var == nullptr) return errorAt(*id, base::Format(msg::AssignUnknown, id->Name));
     markGlobalWrite(id->Name);
     const std::string& n = id->Name;
-    if (var->Type == TypBoxedValue) return errorAt(a, base::Format(msg::CoalesceAssignBoxed, n, n, n, n, n));
+    if (var->Type == TypBoxedValue)
+      return errorAt(a, base::Format(msg::CoalesceAssignBoxed, n, n, n, n, n));
     if (!isNullable(var->Type)) {
       return errorAt(a, base::Format(msg::CoalesceAssignNeedsNullable, n, userName(var->Type)));
     }
@@ -423,7 +438,8 @@ ExprResult Walker::walkCoalesceAssign(const parser::Assignment& a) {
     if (!v) return v.error();
     BrumoType elem = elementTypeOfNullable(nullable);
     if (!orUnknown(v->Type, elem)) {
-      return errorAt(a, base::Format(msg::NullableDefaultMismatch, userName(nullable), userName(v->Type)));
+      return errorAt(
+          a, base::Format(msg::NullableDefaultMismatch, userName(nullable), userName(v->Type)));
     }
     // The value's walk may have handed out the record anew.
     if (VarInfo* again = resolveVar(n)) again->StoreCount++;

@@ -44,19 +44,28 @@ CheckResult Walker::walkStatement(const parser::Statement* s) {
       if (!r) return r.error();
       return {};
     }
-    case NodeKind::IfStatement: return walkIf(*As<parser::IfStatement>(*s));
-    case NodeKind::WhileStatement: return walkWhile(*As<parser::WhileStatement>(*s));
-    case NodeKind::ForStatement: return walkFor(*As<parser::ForStatement>(*s));
-    case NodeKind::ForEachStatement: return walkForEach(*As<parser::ForEachStatement>(*s));
+    case NodeKind::IfStatement:
+      return walkIf(*As<parser::IfStatement>(*s));
+    case NodeKind::WhileStatement:
+      return walkWhile(*As<parser::WhileStatement>(*s));
+    case NodeKind::ForStatement:
+      return walkFor(*As<parser::ForStatement>(*s));
+    case NodeKind::ForEachStatement:
+      return walkForEach(*As<parser::ForEachStatement>(*s));
     case NodeKind::SwitchStatement: {
       DesugaredSwitch d(*As<parser::SwitchStatement>(*s));
       return walkStatements(d.block().Statements);
     }
-    case NodeKind::Block: return walkBlock(As<parser::Block>(*s));
-    case NodeKind::ReturnStatement: return walkReturn(*As<parser::ReturnStatement>(*s));
-    case NodeKind::TryStatement: return walkTry(*As<parser::TryStatement>(*s));
-    case NodeKind::ThrowStatement: return walkThrow(*As<parser::ThrowStatement>(*s));
-    case NodeKind::ImportStatement: return {};
+    case NodeKind::Block:
+      return walkBlock(As<parser::Block>(*s));
+    case NodeKind::ReturnStatement:
+      return walkReturn(*As<parser::ReturnStatement>(*s));
+    case NodeKind::TryStatement:
+      return walkTry(*As<parser::TryStatement>(*s));
+    case NodeKind::ThrowStatement:
+      return walkThrow(*As<parser::ThrowStatement>(*s));
+    case NodeKind::ImportStatement:
+      return {};
     case NodeKind::FunctionDecl: {
       auto* d = As<parser::FunctionDecl>(*s);
       auto it = prog.ClosureNested.find(d);
@@ -76,7 +85,8 @@ CheckResult Walker::walkStatement(const parser::Statement* s) {
     case NodeKind::ContinueStatement:
       if (tryDepth > 0) return errorAt(*s, std::string(msg::ContinueInTry));
       return statementForm(*s);
-    default: return statementForm(*s);
+    default:
+      return statementForm(*s);
   }
 }
 
@@ -114,7 +124,8 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
     v.Range = std::move(t.Range);
     v.StoreCount = 1;
     v.IsConst = isConst;
-    if (t.Type == TypClassInstance || t.Type == TypNullableClass) v.ClassName = instanceClassNameOf(value);
+    if (t.Type == TypClassInstance || t.Type == TypNullableClass)
+      v.ClassName = instanceClassNameOf(value);
     if (t.Type == TypBoxedListClass) v.ElemClassName = listExprElemClassName(value);
     if (t.Type == TypFunktion) v.FuncName = closureNameForValue(value);
     if (confined != fn.ConfinedElemTypes.end()) v.ElemType = confined->second;
@@ -124,7 +135,8 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
   if (existing->IsConst) {
     return InferenceError{pos, base::Format(msg::FestRedeclared, name, existing->Pos.Line)};
   }
-  if (isConst) return InferenceError{pos, base::Format(msg::FestOverNimm, name, existing->Pos.Line)};
+  if (isConst)
+    return InferenceError{pos, base::Format(msg::FestOverNimm, name, existing->Pos.Line)};
   if (t.Type == existing->Type || t.Type == TypUnbekannt || existing->Type == TypUnbekannt) {
     if (confined != fn.ConfinedElemTypes.end()) existing->ElemType = confined->second;
     existing->StoreCount++;
@@ -209,8 +221,8 @@ CheckResult Walker::walkFor(const parser::ForStatement& s) {
     const parser::Expression* e;
     std::string_view text;
   };
-  const Part parts[3] = {{s.Start.get(), msg::ForStart}, {s.End.get(), msg::ForEnd},
-                         {s.Step.get(), msg::ForStep}};
+  const Part parts[3] = {
+      {s.Start.get(), msg::ForStart}, {s.End.get(), msg::ForEnd}, {s.Step.get(), msg::ForStep}};
   Range ranges[2];
   for (int i = 0; i < 3; i++) {
     if (parts[i].e == nullptr) continue;
@@ -276,7 +288,8 @@ VarInfo* Walker::resolveVar(const std::string& name) {
   v.Name = name;
   v.Type = g->second;
   v.IsConst = prog.GlobalConsts.count(name) != 0;
-  if (auto c = prog.GlobalClassNames.find(name); c != prog.GlobalClassNames.end()) v.ClassName = c->second;
+  if (auto c = prog.GlobalClassNames.find(name); c != prog.GlobalClassNames.end())
+    v.ClassName = c->second;
   if (auto c = prog.GlobalElemClassNames.find(name); c != prog.GlobalElemClassNames.end()) {
     v.ElemClassName = c->second;
   }
@@ -295,7 +308,8 @@ std::string Walker::unbekannteVariableText(const std::string& name) const {
         continue;
       }
       auto* map = As<parser::MapLiteral>(value);
-      if (map != nullptr && map->Pairs.empty()) return base::Format(msg::EmptyMapGlobal, name, name);
+      if (map != nullptr && map->Pairs.empty())
+        return base::Format(msg::EmptyMapGlobal, name, name);
       return base::Format(msg::UntypedGlobal, name);
     }
   }
@@ -305,7 +319,8 @@ std::string Walker::unbekannteVariableText(const std::string& name) const {
 std::string Walker::instanceClassNameOf(const parser::Expression* value) {
   if (value == nullptr) return {};
   switch (value->Kind) {
-    case NodeKind::NewExpression: return As<parser::NewExpression>(*value)->ClassName;
+    case NodeKind::NewExpression:
+      return As<parser::NewExpression>(*value)->ClassName;
     case NodeKind::CallExpression: {
       auto* id = As<parser::Identifier>(As<parser::CallExpression>(*value)->Target.get());
       if (id == nullptr) return {};
@@ -325,7 +340,8 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
       }
       return {};
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

@@ -1,0 +1,218 @@
+// Unit tests of the inference where no command-line face shows the result:
+// the join of observations and the facts Infer hands to code generation.
+#include "internal/llvm/infer/infer.h"
+
+#include "internal/base/utf8.h"
+#include "internal/lexer/lexer.h"
+#include "internal/llvm/infer/steps.h"
+#include "internal/parser/parser.h"
+
+#include <gtest/gtest.h>
+
+namespace brumo::llvm::infer {
+namespace {
+
+lexer::Position at(int64_t line, int64_t column) { return lexer::Position{"t.brm", line, column}; }
+
+ConstraintList list(std::initializer_list<ParamConstraint> items) {
+  ConstraintList cl;
+  for (const ParamConstraint& c : items) cl.add(c);
+  return cl;
+}
+
+TEST(Unify, Rules) {
+  struct Case {
+    std::string_view what;
+    ConstraintList cl;
+    bool param;
+    BrumoType want;  // TypUnbekannt with `error` set: the join fails
+    std::string error;
+  };
+  const Case cases[] = {
+      {"nothing observed", list({}), true, TypUnbekannt, ""},
+      {"unknown only", list({{TypUnbekannt, at(1, 1), "call-site"}}), true, TypUnbekannt, ""},
+      {"one type", list({{TypBoxedString, at(1, 1), "call-site"}}), true, TypBoxedString, ""},
+      {"value and nichts",
+       list({{TypGanzI64, at(1, 1), "call-site"}, {TypNichts, at(2, 1), "call-site"}}), true,
+       TypNullableGanz, ""},
+      {"instance and nichts",
+       list({{TypNichts, at(1, 1), "call-site"}, {TypClassInstance, at(2, 1), "call-site"}}), true,
+       TypNullableClass, ""},
+      {"only nichts for a parameter", list({{TypNichts, at(4, 2), "call-site"}}), true,
+       TypUnbekannt,
+       "L: bare `nichts` als alleiniger Beitrag — Element-Typ nicht ableitbar. Bitte mindestens "
+       "einen konkreten Wert übergeben."},
+      {"only nichts returned", list({{TypNichts, at(4, 2), "return"}}), false, TypNichts, ""},
+      {"ganz and komma returned",
+       list({{TypGanzI64, at(1, 1), "return"}, {TypKommaF64, at(2, 1), "return"}}), false,
+       TypKommaF64, ""},
+      {"ganz and dezimal returned",
+       list({{TypGanzI64, at(1, 1), "return"}, {TypBoxedDezimal, at(2, 1), "return"}}), false,
+       TypBoxedDezimal, ""},
+      {"komma and dezimal returned",
+       list({{TypKommaF64, at(1, 1), "return"}, {TypBoxedDezimal, at(2, 1), "return"}}), false,
+       TypUnbekannt,
+       "L: komma (IEEE-754) und dezimal (exakt) mischen sich nicht — vereinheitliche die "
+       "Rückgabetypen der Funktion (überall dasselbe: entweder alle `komma` oder alle `dezimal`, "
+       "z.B. "
+       "via als_komma(...)/als_dezimal(...))"},
+      {"body ganz yields to dezimal call",
+       list({{TypGanzI64, at(1, 1), "body-arith"}, {TypBoxedDezimal, at(5, 1), "call-site"}}), true,
+       TypBoxedDezimal, ""},
+      {"body komma yields to ganz call",
+       list({{TypKommaF64, at(1, 1), "body-cmp"}, {TypGanzI64, at(5, 1), "call-site"}}), true,
+       TypGanzI64, ""},
+      {"body ganz against komma call",
+       list({{TypGanzI64, at(2, 7), "body-arith"}, {TypKommaF64, at(5, 1), "call-site"}}), true,
+       TypUnbekannt, "L: widersprüchliche Typen — Ganz (2:7, body-arith), Komma (5:1, call-site)"},
+      {"beliebig and ganz for a parameter",
+       list({{TypBoxedValue, at(1, 1), "call-site"}, {TypGanzI64, at(2, 1), "call-site"}}), true,
+       TypGanzI64, ""},
+      {"beliebig and ganz returned",
+       list({{TypBoxedValue, at(1, 1), "return"}, {TypGanzI64, at(2, 1), "return"}}), false,
+       TypBoxedValue, ""},
+      {"conflict sorted by line and column",
+       list({{TypBoxedString, at(3, 9), "call-site"}, {TypGanzI64, at(3, 2), "call-site"}}), true,
+       TypUnbekannt, "L: widersprüchliche Typen — Ganz (3:2, call-site), text (3:9, call-site)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r = unify(c.cl, "L", c.param, !c.param);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.error().Message, c.error);
+      continue;
+    }
+    ASSERT_TRUE(r.ok()) << r.error().Message;
+    EXPECT_EQ(*r, c.want);
+  }
+}
+
+TEST(Unify, ConflictPositionIsTheEarliest) {
+  auto r =
+      unify(list({{TypBoxedString, at(7, 1), "call-site"}, {TypGanzI64, at(2, 4), "call-site"}}),
+            "L", true, false);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().Pos, at(2, 4));
+}
+
+class InferTest : public testing::Test {
+ protected:
+  void SetUp() override { lexer::InitKeywords(); }
+
+  // The facts of `source`, or null with `error` set.
+  ProgramInfo* infer(std::string_view source) {
+    text = base::DecodeUTF8(source);
+    lexer::Lexer lex("t.brm", text);
+    auto tokens = lex.Tokenize();
+    EXPECT_TRUE(tokens.ok());
+    parser::Parser p("t.brm", std::move(*tokens));
+    auto parsed = p.Parse();
+    EXPECT_TRUE(parsed.ok());
+    program = std::move(*parsed);
+    auto r = Infer(*program);
+    if (!r) {
+      error = r.error().Error();
+      return nullptr;
+    }
+    facts = std::move(*r);
+    return facts.get();
+  }
+
+  std::u32string text;
+  std::unique_ptr<parser::Program> program;
+  std::unique_ptr<ProgramInfo> facts;
+  std::string error;
+};
+
+TEST_F(InferTest, LoopBodiesAreWalkedTwice) {
+  ProgramInfo* pi = infer("nimm i = 0\nsolange i < 10 {\n  nimm x = 1\n  i += 1\n}\n");
+  ASSERT_NE(pi, nullptr) << error;
+  const VarInfo* x = pi->Top.Vars.find("x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->StoreCount, 2);
+  EXPECT_EQ(x->Type, TypGanzI64);
+  const VarInfo* i = pi->Top.Vars.find("i");
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->StoreCount, 3);
+  // 0, then 0..1 after one pass, 0..2 after the second.
+  EXPECT_EQ(i->Range, (Range{BigInt(0), BigInt(2), true}));
+}
+
+TEST_F(InferTest, CountingDownLoopKeepsItsInvertedRange) {
+  ProgramInfo* pi = infer("für i = 10 bis 1 schritt -1 {\n}\n");
+  ASSERT_NE(pi, nullptr) << error;
+  const VarInfo* i = pi->Top.Vars.find("i");
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->Range, (Range{BigInt(10), BigInt(1), true}));
+}
+
+TEST_F(InferTest, SignaturesAndDefaults) {
+  ProgramInfo* pi = infer(
+      "funktion nie(a, b) {\n}\n"
+      "funktion wert(x) {\n  gib x\n}\n"
+      "funktion halb(x) {\n  gib x / 2\n}\n"
+      "funktion vielleicht(x) {\n  wenn x > 0 {\n    gib 5\n  }\n  gib nichts\n}\n"
+      "sag(halb(3))\nsag(vielleicht(1))\n");
+  ASSERT_NE(pi, nullptr) << error;
+  const FuncInfo* nie = pi->Funcs.find("nie");
+  ASSERT_NE(nie, nullptr);
+  EXPECT_EQ(nie->Params, (std::vector<BrumoType>{TypGanzI64, TypGanzI64}));
+  EXPECT_EQ(nie->ReturnTyp, TypNichts);
+  EXPECT_EQ(pi->Funcs.find("wert")->ReturnTyp, TypGanzI64);
+  EXPECT_EQ(pi->Funcs.find("halb")->ReturnTyp, TypBoxedDezimal);
+  EXPECT_EQ(pi->Funcs.find("vielleicht")->ReturnTyp, TypNullableGanz);
+}
+
+TEST_F(InferTest, GlobalsSeenAndWrittenByFunctions) {
+  ProgramInfo* pi = infer(
+      "nimm zaehler = 0\nnimm name = \"x\"\n"
+      "funktion zaehle() {\n  zaehler += 1\n  sag(name)\n}\nzaehle()\n");
+  ASSERT_NE(pi, nullptr) << error;
+  EXPECT_EQ(pi->GlobalTypes.at("zaehler"), TypGanzI64);
+  EXPECT_EQ(pi->GlobalsUsedByFunc.count("zaehler"), 1u);
+  EXPECT_EQ(pi->GlobalsUsedByFunc.count("name"), 1u);
+  EXPECT_EQ(pi->GlobalWrites, (NameSet{"zaehler"}));
+  // A global that functions assign has no known range.
+  EXPECT_EQ(pi->Top.Vars.find("zaehler")->Range, Range());
+  EXPECT_EQ(pi->Top.Vars.find("zaehler")->Type, TypGanzI64);
+}
+
+TEST_F(InferTest, SwitchTemporaryBecomesAVariable) {
+  ProgramInfo* pi = infer("nimm x = 2\nprüfe x {\n  fall 1, 2 {\n    sag(1)\n  }\n}\n");
+  ASSERT_NE(pi, nullptr) << error;
+  const VarInfo* t = pi->Top.Vars.find("$prüfe_2_1");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Type, TypGanzI64);
+}
+
+TEST_F(InferTest, MutatedListsAndConfinedElements) {
+  // These run on their own: the walker refuses module calls in this build.
+  infer(
+      "funktion f(p) {\n"
+      "  nimm l = []\n  liste.hänge_an(l, 1)\n  liste.hänge_an(l, 2)\n"
+      "  nimm m = [1]\n  liste.stelle_voran(m, \"x\")\n"
+      "  nimm s = [1]\n  liste.sortiere(s, p)\n"
+      "  liste.hänge_an(global, 3)\n  zufall.mische(k)\n"
+      "  nimm e = [1]\n  liste.hänge_an(e, 1)\n  g(e)\n"
+      "}\n");
+  const parser::FunctionDecl* f = parser::As<parser::FunctionDecl>(program->Statements[0].get());
+  NameSet bound = gatherMutatorBoundVars(f->Body.get());
+  EXPECT_EQ(bound, (NameSet{"l", "m", "global", "k", "e"}));
+  EXPECT_EQ(gatherGlobalMutatorBoundVars(program->Statements), (NameSet{"global", "k"}));
+  FuncInfo fi;
+  fi.Name = "f";
+  fi.Decl = f;
+  fi.ParamNames = {"p"};
+  fi.Params = {TypGanzI64};
+  fi.MutatorBoundVars = bound;
+  ProgramInfo empty;
+  empty.TopStatements = &program->Statements;
+  TypeMap confined = computeConfinedElemTypes(fi, empty);
+  // l and global get only ganz values; m mixes ganz and text; e escapes
+  // into a call.
+  EXPECT_EQ(confined, (TypeMap{{"l", TypGanzI64}, {"global", TypGanzI64}}));
+}
+
+}  // namespace
+}  // namespace brumo::llvm::infer
