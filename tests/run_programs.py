@@ -34,7 +34,7 @@ from pathlib import Path
 # builds the program first (see run_case) and then runs what was built.
 ENGINES = {
     "tree": lambda args: args,
-    "vm": lambda args: args[:1] + ["--vm"] + args[1:],
+    "vm": lambda args: args if "--vm" in args else args[:1] + ["--vm"] + args[1:],
     "native": lambda args: args,
 }
 
@@ -42,10 +42,9 @@ ENGINES = {
 # An empty prefix skips every case of that engine.
 SKIP = {
     "tree": {
-        "vm/": "cases of the bytecode machine's own rules; their arguments say --vm",
+        "vm/": "cases of the bytecode machine's own rules: they run under vm only",
     },
     "vm": {
-        "vm/": "already run with --vm through their own arguments",
         "expressions/operatoren.brm": "calls on nichts and index reads evaluate their arguments first; map literal keys must be texts",
         "builtins/eingebaut.brm": "a caught error's spalte is 1 on the machine",
         "errors/dies_ausserhalb.brm": "the machine's LOAD_THIS message",
@@ -275,7 +274,7 @@ def main():
 
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=opts.j) as pool:
-        futures = {pool.submit(run_case, brumo, brm, engine, a, opts.gc_stress, opts.update and engine == "tree"):
+        futures = {pool.submit(run_case, brumo, brm, engine, a, opts.gc_stress, opts.update and (engine == "tree" or rel.startswith("vm/"))):
                    (rel, engine) for rel, engine, brm, a in jobs}
         for fut in concurrent.futures.as_completed(futures):
             rel, engine = futures[fut]
