@@ -6,6 +6,8 @@ A case is NAME.brm with, beside it, only the files it needs:
                Without this file the arguments are: run %f
   NAME.stdin   standard input (default: empty)
   NAME.stdout  expected standard output (default: empty)
+  NAME.stdout_re  instead of .stdout: a regular expression the whole of
+               standard output must match (for absolute paths)
   NAME.stderr  expected standard error (default: empty)
   NAME.stderr_re  instead of .stderr: a regular expression the whole of
                standard error must match (for texts of the platform)
@@ -189,21 +191,19 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
         write_expected(brm, proc)
         return []
     problems = []
-    want_out = rewrite_expected(engine, "stdout", read(brm.with_suffix(".stdout"), b""))
-    if proc.stdout != want_out:
-        problems.append(diff("stdout", want_out, proc.stdout))
-    re_file = brm.with_suffix(".stderr_re")
-    if re_file.exists():
-        pattern = re_file.read_text(encoding="utf-8")
-        if pattern.endswith("\n"):
-            pattern = pattern[:-1]
-        if not re.fullmatch(pattern, proc.stderr.decode("utf-8", "replace"), re.S):
-            problems.append("stderr does not match %r:\n%s" % (pattern, proc.stderr.decode("utf-8", "replace")))
-    else:
-        want_err = read(brm.with_suffix(".stderr"), b"")
-        want_err = rewrite_expected(engine, "stderr", want_err)
-        if proc.stderr != want_err:
-            problems.append(diff("stderr", want_err, proc.stderr))
+    for stream, got in (("stdout", proc.stdout), ("stderr", proc.stderr)):
+        re_file = brm.with_suffix("." + stream + "_re")
+        if re_file.exists():
+            pattern = re_file.read_text(encoding="utf-8")
+            if pattern.endswith("\n"):
+                pattern = pattern[:-1]
+            text = got.decode("utf-8", "replace")
+            if not re.fullmatch(pattern, text, re.S):
+                problems.append("%s does not match %r:\n%s" % (stream, pattern, text))
+            continue
+        want = rewrite_expected(engine, stream, read(brm.with_suffix("." + stream), b""))
+        if got != want:
+            problems.append(diff(stream, want, got))
     want_exit = int(read(brm.with_suffix(".exit"), b"0").strip() or 0)
     if proc.returncode != want_exit:
         problems.append("exit code %d, want %d" % (proc.returncode, want_exit))
@@ -213,7 +213,7 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
 def write_expected(brm, proc):
     for suffix, data in ((".stdout", proc.stdout), (".stderr", proc.stderr)):
         path = brm.with_suffix(suffix)
-        if suffix == ".stderr" and brm.with_suffix(".stderr_re").exists():
+        if brm.with_suffix(suffix + "_re").exists():
             continue
         if data:
             path.write_bytes(data)

@@ -18,6 +18,7 @@
 #include "internal/stdlib/prozess/prozess.h"
 #include "internal/stdlib/umgebung/umgebung.h"
 #include "internal/stdlib/regex/regex.h"
+#include "internal/stdlib/text/text.h"
 #include "internal/stdlib/wert/wert.h"
 #include "internal/stdlib/zeit/zeit.h"
 #include "internal/stdlib/zufall/zufall.h"
@@ -30,6 +31,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("zufall", zufall::Build);
   runtime::RegisterStdlibModule("liste", liste::Build);
   runtime::RegisterStdlibModule("geld", geld::Build);
+  runtime::RegisterStdlibModule("text", text::Build);
   runtime::RegisterStdlibModule("pfad", pfad::Build);
   runtime::RegisterStdlibModule("zeit", zeit::Build);
   runtime::RegisterStdlibModule("wert", wert::Build);

@@ -1,0 +1,206 @@
+// Normalisation, case mapping and byte-wise text operations on utf8proc.
+#include "internal/stdlib/text/text_core.h"
+
+#include "internal/base/utf8.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+
+namespace brumo::stdlib::text {
+
+std::string Nfc(std::string_view s) {
+  utf8proc_uint8_t* dst = nullptr;
+  auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
+                        static_cast<utf8proc_ssize_t>(s.size()), &dst,
+                        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (n < 0) return std::string(s);
+  std::string out(reinterpret_cast<const char*>(dst), static_cast<size_t>(n));
+  std::free(dst);
+  return out;
+}
+
+bool IsWhiteSpace(char32_t c) {
+  if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+  switch (c) {
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+static constexpr char32_t SharpS = 0xDF;
+
+// Maps each valid code point with `map`; invalid bytes are copied.
+template <class Map>
+static std::string mapCodePoints(std::string_view s, Map map) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(map(b)));
+      i++;
+      continue;
+    }
+    if (!base::ValidRuneAt(s, i)) {
+      out.push_back(s[i]);
+      i++;
+      continue;
+    }
+    size_t len = 0;
+    char32_t c = base::DecodeRune(s, i, len);
+    base::AppendUTF8(out, map(c));
+    i += len;
+  }
+  return out;
+}
+
+std::string ToUpper(std::string_view s) {
+  return mapCodePoints(s, [](char32_t c) -> char32_t {
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
+    // Simple case mapping has no upper case for ß; utf8proc gives ẞ.
+    if (c == SharpS) return c;
+    return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
+  });
+}
+
+std::string ToLower(std::string_view s) {
+  return mapCodePoints(s, [](char32_t c) -> char32_t {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+  });
+}
+
+std::string_view TrimWhiteSpace(std::string_view s, bool left, bool right) {
+  size_t start = 0;
+  size_t end = s.size();
+  bool leading = true;  // still inside the white space at the start
+  size_t lastEnd = 0;   // end of the last code point that is not white space
+  for (size_t i = 0; i < s.size();) {
+    size_t len = 0;
+    char32_t c = base::DecodeRune(s, i, len);
+    const bool ws = base::ValidRuneAt(s, i) && IsWhiteSpace(c);
+    if (!ws) {
+      if (leading) start = i;
+      leading = false;
+      lastEnd = i + len;
+    }
+    i += len;
+  }
+  if (leading) return std::string_view();  // nothing but white space
+  if (right) end = lastEnd;
+  if (!left) start = 0;
+  return s.substr(start, end - start);
+}
+
+int64_t CodePointCount(std::string_view s) {
+  int64_t n = 0;
+  for (size_t i = 0; i < s.size(); n++) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      i++;
+      continue;
+    }
+    size_t len = 0;
+    base::DecodeRune(s, i, len);
+    i += len;
+  }
+  return n;
+}
+
+int64_t CountOccurrences(std::string_view s, std::string_view needle) {
+  int64_t n = 0;
+  for (size_t at = s.find(needle); at != std::string_view::npos;
+       at = s.find(needle, at + needle.size())) {
+    n++;
+  }
+  return n;
+}
+
+// Where the occurrences replaced by Replace start.
+static std::vector<size_t> occurrences(std::string_view s, std::string_view from, bool all) {
+  std::vector<size_t> at;
+  for (size_t i = s.find(from); i != std::string_view::npos; i = s.find(from, i + from.size())) {
+    at.push_back(i);
+    if (!all) break;
+  }
+  return at;
+}
+
+std::optional<uint64_t> ReplacedSize(std::string_view s, std::string_view from,
+                                     std::string_view to, bool all) {
+  const uint64_t count = occurrences(s, from, all).size();
+  const uint64_t kept = s.size() - count * from.size();
+  if (to.size() != 0 && count > (UINT64_MAX - kept) / to.size()) return std::nullopt;
+  return kept + count * to.size();
+}
+
+std::string Replace(std::string_view s, std::string_view from, std::string_view to, bool all) {
+  const std::vector<size_t> at = occurrences(s, from, all);
+  std::string out;
+  out.reserve(s.size() - at.size() * from.size() + at.size() * to.size());
+  size_t pos = 0;
+  for (size_t i : at) {
+    out.append(s.substr(pos, i - pos));
+    out.append(to);
+    pos = i + from.size();
+  }
+  out.append(s.substr(pos));
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view s, std::string_view sep) {
+  std::vector<std::string_view> out;
+  size_t pos = 0;
+  for (size_t at = s.find(sep); at != std::string_view::npos; at = s.find(sep, pos)) {
+    out.push_back(s.substr(pos, at - pos));
+    pos = at + sep.size();
+  }
+  out.push_back(s.substr(pos));
+  return out;
+}
+
+std::vector<std::string_view> Lines(std::string_view s) {
+  std::vector<std::string_view> out;
+  if (s.empty()) return out;
+  if (s.ends_with("\r\n")) {
+    s.remove_suffix(2);
+  } else if (s.ends_with('\n')) {
+    s.remove_suffix(1);
+  }
+  size_t pos = 0;
+  for (size_t at = s.find('\n'); at != std::string_view::npos; at = s.find('\n', pos)) {
+    size_t end = at > pos && s[at - 1] == '\r' ? at - 1 : at;
+    out.push_back(s.substr(pos, end - pos));
+    pos = at + 1;
+  }
+  out.push_back(s.substr(pos));
+  return out;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  bool inWord = false;
+  for (size_t i = 0; i < s.size();) {
+    size_t len = 0;
+    char32_t c = base::DecodeRune(s, i, len);
+    const bool ws = base::ValidRuneAt(s, i) && IsWhiteSpace(c);
+    if (ws && inWord) out.push_back(s.substr(start, i - start));
+    if (!ws && !inWord) start = i;
+    inWord = !ws;
+    i += len;
+  }
+  if (inWord) out.push_back(s.substr(start));
+  return out;
+}
+
+}  // namespace brumo::stdlib::text

@@ -1,0 +1,55 @@
+// The value-free work of the text module: Unicode normalisation, simple
+// case mapping, white space, and byte-wise searching, replacing and
+// splitting. Plain C++ types only, so the native runtime can link it too.
+// Bytes that are not valid UTF-8 are kept as they are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brumo::stdlib::text {
+
+// The text in Unicode Normalization Form C; invalid UTF-8 comes back
+// unchanged.
+std::string Nfc(std::string_view s);
+
+// Unicode's White_Space property.
+bool IsWhiteSpace(char32_t c);
+
+// Every code point through Unicode's simple (one-to-one) mapping, without
+// language rules: "ß" stays "ß" in upper case, "ẞ" lowers to "ß".
+std::string ToUpper(std::string_view s);
+std::string ToLower(std::string_view s);
+
+// The text without the white space at its start and/or end (at least one
+// of the two).
+std::string_view TrimWhiteSpace(std::string_view s, bool left, bool right);
+
+// Number of code points; an invalid byte counts as one.
+int64_t CodePointCount(std::string_view s);
+
+// Non-overlapping occurrences of `needle` (not empty), from the left.
+int64_t CountOccurrences(std::string_view s, std::string_view needle);
+
+// Every (or only the first) non-overlapping occurrence of `from` (not
+// empty), from the left, replaced by `to`.
+std::string Replace(std::string_view s, std::string_view from, std::string_view to, bool all);
+// The size Replace would produce, so that it can be checked first; nullopt
+// beyond 64 bits.
+std::optional<uint64_t> ReplacedSize(std::string_view s, std::string_view from,
+                                     std::string_view to, bool all);
+
+// The pieces between occurrences of `sep` (not empty), empty ones kept.
+std::vector<std::string_view> Split(std::string_view s, std::string_view sep);
+
+// The lines: one final line break dropped, "\r\n" and "\n" end a line, a
+// lone "\r" stays; the empty text has no lines.
+std::vector<std::string_view> Lines(std::string_view s);
+
+// The maximal runs of code points that are not white space.
+std::vector<std::string_view> Words(std::string_view s);
+
+}  // namespace brumo::stdlib::text
