@@ -49,6 +49,20 @@ def flat_list_literal(work, n):
     return ["run", "main.brm"]
 
 
+def grapheme_positions(work, n):
+    (work / "main.brm").write_text(
+        "nutze text\n"
+        f'nimm t = text.wiederholt("aé👍🏽", {n})\n'
+        "nimm k = 0\n"
+        "für i = 0 bis text.länge(t) - 1 {\n"
+        '  wenn text.zeichen_bei(t, i) == "é" {\n'
+        "    k += 1\n"
+        "  }\n"
+        "}\n"
+        "sag(k)\n")
+    return ["run", "main.brm"]
+
+
 # name -> (generator, base size)
 CASES = {
     "verschachtelte_interpolation": (nested_interpolation, 5000),
@@ -56,6 +70,7 @@ CASES = {
     "modul_kette": (module_chain, 2500),
     "viele_interpolationen": (many_interpolations, 800000),
     "flache_liste": (flat_list_literal, 1250000),
+    "text_zeichen_bei": (grapheme_positions, 50000),
 }
 
 

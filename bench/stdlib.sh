@@ -23,7 +23,8 @@ def median_cpu(cmd):
     return statistics.median(times)
 
 print("%-14s %9s %9s %13s" % ("program", "brumo s", "python s", "brumo/python"))
-for name in ["db_einfuegen"]:
+for name in ["db_einfuegen", "liste_anhaengen", "liste_sortieren", "liste_sortieren_ohne",
+             "text_zeichen_bei"]:
     b = median_cpu([brumo, "run", name + ".brm"])
     p = median_cpu([python, name + ".py"])
     print("%-14s %9.3f %9.3f %13.2f" % (name, b, p, b / p))

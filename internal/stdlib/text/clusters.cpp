@@ -13,8 +13,8 @@ static constexpr uint64_t IndexMinBytes = 256;
 // clusters, and the index costs at most 8 / Stride bytes per text byte.
 static constexpr int64_t Stride = 32;
 
-const ClusterCache::Entry& ClusterCache::indexFor(const runtime::String& s) {
-  for (const Entry& e : entries) {
+ClusterCache::Entry& ClusterCache::indexFor(const runtime::String& s) {
+  for (Entry& e : entries) {
     if (e.Text == &s) return e;
   }
   std::vector<uint64_t> starts;
@@ -33,25 +33,33 @@ const ClusterCache::Entry& ClusterCache::indexFor(const runtime::String& s) {
   auto* copy = static_cast<uint64_t*>(
       runtime::GcAllocAtomic(std::max<size_t>(starts.size(), 1) * sizeof(uint64_t)));
   if (!starts.empty()) std::memcpy(copy, starts.data(), starts.size() * sizeof(uint64_t));
-  e = Entry{&s, copy, count};
+  e = Entry{&s, copy, count, 0, 0};
   return e;
 }
 
 std::optional<std::string_view> ClusterCache::Slice(const runtime::String& s, int64_t first,
                                                     int64_t last) {
   if (s.OneByteClusters || s.Size < IndexMinBytes) return runtime::GraphemeSlice(s, first, last);
-  const Entry& e = indexFor(s);
+  Entry& e = indexFor(s);
   if (first < 0 || last < first || last >= e.Count) return std::nullopt;
   const std::string_view text = s.View();
-  const size_t base = e.Starts[first / Stride];
+  // Start from the nearest known cluster start at or before `first`.
+  int64_t from = first / Stride * Stride;
+  size_t base = e.Starts[first / Stride];
+  if (e.NextIndex <= first && e.NextIndex > from) {
+    from = e.NextIndex;
+    base = e.NextOffset;
+  }
   runtime::GraphemeCursor cur(text.substr(base));
   size_t end = 0;
   size_t start = 0;
-  for (int64_t i = first % Stride; i > 0; i--) {
+  for (int64_t i = first - from; i > 0; i--) {
     cur.Next(end);
     start = end;
   }
   for (int64_t i = last - first + 1; i > 0; i--) cur.Next(end);
+  e.NextIndex = last + 1;
+  e.NextOffset = base + end;
   return text.substr(base + start, end - start);
 }
 

@@ -27,10 +27,14 @@ class ClusterCache {
     // The byte offset where every Stride-th cluster starts.
     uint64_t* Starts = nullptr;
     int64_t Count = 0;
+    // Where the cluster after the last slice starts: a loop that walks the
+    // text position by position continues from there.
+    int64_t NextIndex = 0;
+    uint64_t NextOffset = 0;
   };
   static constexpr int Entries = 4;
 
-  const Entry& indexFor(const runtime::String& s);
+  Entry& indexFor(const runtime::String& s);
 
   Entry entries[Entries];
   int next = 0;
