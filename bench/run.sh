@@ -25,7 +25,7 @@ def median_seconds(cmd):
     return statistics.median(times)
 
 print("%-10s %9s %9s %9s %13s %10s" % ("program", "brumo s", "python s", "lua s", "brumo/python", "brumo/lua"))
-for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen", "daten"]:
+for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen", "methoden", "closures", "daten"]:
     b = median_seconds([brumo, "run", name + ".brm"])
     p = median_seconds([python, name + ".py"])
     l = median_seconds([lua, name + ".lua"])
