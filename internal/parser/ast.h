@@ -28,6 +28,17 @@ std::string_view KindText(NodeKind kind);
 std::string_view TypeName(NodeKind kind);
 NodeFamily FamilyOf(NodeKind kind);
 
+// What the engine running a tree remembers about one node between
+// evaluations: a name's place, a literal's value, an operator's code. The
+// parser leaves it empty and never reads it. Nodes live in traced memory, so
+// a value whose bits are kept in Words stays reachable.
+struct EngineCache {
+  uint64_t Words[2] = {0, 0};
+  const void* Ptr = nullptr;
+  uint32_t A = 0;
+  uint32_t B = 0;
+};
+
 struct Node {
   const NodeKind Kind;
   lexer::Position Position;
@@ -256,11 +267,13 @@ struct NumberLiteral final : Expression {
   // Read the node tag through a Node reference.
   NumberKind Kind = NumberKindGanz;
   std::string Raw;  // without "_" and, unless base-prefixed, without the f suffix
+  mutable EngineCache Cache;
 };
 
 struct StringLiteral final : Expression {
   BRUMO_NODE_HEAD(StringLiteral, Expression)
   std::string Value;
+  mutable EngineCache Cache;
 };
 
 struct InterpolatedString final : Expression {
@@ -280,6 +293,7 @@ struct NilLiteral final : Expression {
 struct Identifier final : Expression {
   BRUMO_NODE_HEAD(Identifier, Expression)
   std::string Name;
+  mutable EngineCache Cache;
 };
 
 struct ListLiteral final : Expression {
@@ -295,6 +309,7 @@ struct MapLiteral final : Expression {
 struct BinaryOp final : Expression {
   BRUMO_NODE_HEAD(BinaryOp, Expression)
   std::string Op;
+  mutable EngineCache Cache;
   ExpressionPtr Left;
   ExpressionPtr Right;
 };

@@ -5,6 +5,7 @@
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/eval_support.h"
+#include "internal/runtime/hash.h"
 #include "internal/runtime/index.h"
 #include "internal/runtime/messages.h"
 #include "internal/runtime/messages_interp.h"
@@ -21,57 +22,43 @@ using parser::NodeKind;
 
 static NodeKind kindOf(const parser::Node& n) { return n.Kind; }
 
-// Up to 18 decimal digits always fit int64.
-static constexpr size_t MaxInlineDigits = 18;
+static_assert(sizeof(Value) == sizeof(parser::EngineCache::Words) &&
+                  std::is_trivially_copyable_v<Value>,
+              "a literal's value is kept as the bits of its node's cache");
+
+// The value a literal node keeps, if it keeps one. Numbers and texts are
+// immutable, so sharing one value per literal cannot be observed.
+static bool keptValue(const parser::EngineCache& c, Value& out) {
+  if (c.A == 0) return false;
+  std::memcpy(static_cast<void*>(&out), c.Words, sizeof(Value));
+  return true;
+}
+
+static void keepValue(parser::EngineCache& c, const Value& v) {
+  std::memcpy(c.Words, static_cast<const void*>(&v), sizeof(Value));
+  c.A = 1;
+}
 
 EvalResult<Value> TreeWalker::evalNumber(const parser::NumberLiteral& e) {
-  // Short decimal ganz literals are read directly: cheaper than any lookup.
-  if (e.Kind == parser::NumberKindGanz && !e.Raw.empty() && e.Raw.size() <= MaxInlineDigits) {
-    int64_t v = 0;
-    bool digits = true;
-    for (char c : e.Raw) {
-      if (c < '0' || c > '9') {
-        digits = false;
-        break;
-      }
-      v = v * 10 + (c - '0');
-    }
-    if (digits) return Value::SmallGanz(v);
-  }
-  auto it = literalCache.find(&e);
-  if (it != literalCache.end()) return it->second;
-  auto v = AtPos(MaterializeNumber(e.Kind, e.Raw), e.Pos());
-  if (!v) return v;
-  literalCache.emplace(&e, *v);
-  return v;
+  Value v;
+  if (keptValue(e.Cache, v)) return v;
+  auto made = AtPos(MaterializeNumber(e.Kind, e.Raw), e.Pos());
+  if (!made) return made;
+  keepValue(e.Cache, *made);
+  return made;
 }
 
-// Scopes up to this size are searched directly, without remembering.
+// Scopes up to this size are searched in line: the scopes of calls.
 static constexpr size_t SmallScope = 8;
 
-static size_t slotHash(const parser::Identifier* id, size_t mask) {
-  return ((reinterpret_cast<uintptr_t>(id) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
-}
-
-void TreeWalker::rememberName(const parser::Identifier& id, Environment* env, size_t index,
-                              const char* name) {
-  if ((nameSlotsUsed + 1) * 2 > nameSlots.size()) {
-    std::vector<NameSlot> old = std::move(nameSlots);
-    nameSlots.assign(old.size() * 2, NameSlot{});
-    nameSlotsUsed = 0;
-    for (const NameSlot& s : old) {
-      if (s.node != nullptr) rememberName(*s.node, s.env, s.index, s.name);
-    }
+// Whether a scope holds `name`, without a call for the small scopes of calls.
+static bool holdsName(const Environment* env, std::string_view name) {
+  std::span<const Binding> bs = env->Bindings();
+  if (bs.size() > SmallScope) return env->FindLocal(name) != nullptr;
+  for (const Binding& b : bs) {
+    if (SameText(b.Name, name)) return true;
   }
-  const size_t mask = nameSlots.size() - 1;
-  for (size_t h = slotHash(&id, mask);; h = (h + 1) & mask) {
-    NameSlot& s = nameSlots[h];
-    if (s.node == &id || s.node == nullptr) {
-      if (s.node == nullptr) ++nameSlotsUsed;
-      s = NameSlot{&id, env, index, name};
-      return;
-    }
-  }
+  return false;
 }
 
 const String* TreeWalker::fieldKey(const parser::MemberExpression& m) {
@@ -81,37 +68,31 @@ const String* TreeWalker::fieldKey(const parser::MemberExpression& m) {
 }
 
 Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) {
-  // A small starting scope (a call's parameters and locals) is searched
-  // first and directly: most names of a function body live there.
-  Environment* start = env;
-  if (env->Bindings().size() <= SmallScope) {
-    if (Binding* b = env->FindLocal(id.Name)) return b;
-    start = env->Parent();
-  }
-  const size_t mask = nameSlots.size() - 1;
-  const NameSlot* slot = nullptr;
-  for (size_t h = slotHash(&id, mask);; h = (h + 1) & mask) {
-    const NameSlot& s = nameSlots[h];
-    if (s.node == &id) {
-      slot = &s;
-      break;
+  // The node remembers how many scopes out and at which place it found its
+  // name last time. A binding never moves or changes its name, so the same
+  // name bytes at that place mean the same binding; the scopes in between
+  // must still lack the name (a later declaration there would shadow it).
+  parser::EngineCache& c = id.Cache;
+  if (c.Ptr != nullptr) {
+    Environment* e = env;
+    uint32_t depth = c.A;
+    for (; depth > 0 && e != nullptr; --depth) {
+      if (holdsName(e, id.Name)) break;
+      e = e->Parent();
     }
-    if (s.node == nullptr) break;
-  }
-  for (Environment* e = start; e != nullptr; e = e->Parent()) {
-    if (slot != nullptr && e == slot->env) {
+    if (depth == 0 && e != nullptr) {
       std::span<const Binding> bs = e->Bindings();
-      if (slot->index < bs.size() && bs[slot->index].Name.data() == slot->name) {
-        return const_cast<Binding*>(&bs[slot->index]);
+      if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) {
+        return const_cast<Binding*>(&bs[c.B]);
       }
     }
+  }
+  uint32_t depth = 0;
+  for (Environment* e = env; e != nullptr; e = e->Parent(), ++depth) {
     if (Binding* b = e->FindLocal(id.Name)) {
-      // A name of a small starting scope (a call's parameters) is found at
-      // once next time too; remembering it would only churn the table.
-      const size_t size = e->Bindings().size();
-      if (e != env || size > SmallScope) {
-        rememberName(id, e, static_cast<size_t>(b - e->Bindings().data()), b->Name.data());
-      }
+      c.Ptr = b->Name.data();
+      c.A = depth;
+      c.B = static_cast<uint32_t>(b - e->Bindings().data());
       return b;
     }
   }
@@ -128,10 +109,11 @@ EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Enviro
     case NodeKind::NumberLiteral:
       return evalNumber(static_cast<const parser::NumberLiteral&>(e));
     case NodeKind::StringLiteral: {
-      auto it = literalCache.find(&e);
-      if (it != literalCache.end()) return it->second;
-      Value v = NewString(static_cast<const parser::StringLiteral&>(e).Value);
-      literalCache.emplace(&e, v);
+      const auto& lit = static_cast<const parser::StringLiteral&>(e);
+      Value v;
+      if (keptValue(lit.Cache, v)) return v;
+      v = NewString(lit.Value);
+      keepValue(lit.Cache, v);
       return v;
     }
     case NodeKind::BooleanLiteral:

@@ -133,19 +133,14 @@ class TreeWalker final : public Engine {
   // Whether `super` appears anywhere in the body, nested functions included.
   bool bodyUsesSuper(const parser::Block& body);
   // The binding a name node reaches from `env`, or null: the scope chain
-  // decides as always, but the scope and place where this node last found
-  // its name are remembered, so the global scope need not hash the name.
+  // decides as always, but the node remembers how far out and at which place
+  // it found its name, so most lookups compare one pointer.
   Binding* lookupName(const parser::Identifier& id, Environment* env);
 
   // Set by an expression statement whose expression is a call, so that the
   // procedure check lets a function without a value be called there.
   bool aufrufAlsAnweisung = false;
 
-  // Literal values made once per node: numbers, texts and their values are
-  // immutable, so sharing one value per literal cannot be observed. The
-  // engine is made with operator new (traced memory), so the values in
-  // these tables stay reachable.
-  std::unordered_map<const parser::Expression*, Value> literalCache;
   // What the syntactic scans found out about a function body.
   struct BodyInfo {
     bool returnsValue;  // gibtWertZurück
@@ -161,21 +156,6 @@ class TreeWalker final : public Engine {
     const BodyInfo* info = nullptr;
   };
   BodyCacheEntry bodyCache[BodyCacheSize];
-  // Open-addressing table of lookupName's places, keyed by node address.
-  // A binding's place in its scope never changes (names are only appended),
-  // so a remembered place stays right.
-  struct NameSlot {
-    const parser::Identifier* node = nullptr;
-    Environment* env = nullptr;
-    size_t index = 0;
-    // The bytes of the binding's name: a binding never changes its name, so
-    // the same pointer at that place means the same binding.
-    const char* name = nullptr;
-  };
-  std::vector<NameSlot> nameSlots = std::vector<NameSlot>(1024);
-  size_t nameSlotsUsed = 0;
-  void rememberName(const parser::Identifier& id, Environment* env, size_t index, const char* name);
-
   // The key record a field assignment enters into an instance, made once
   // per assignment site: every instance a constructor fills shares it
   // (texts never change).
