@@ -290,6 +290,9 @@ struct Function {
   bool rkBerechnet = false;
   int32_t rkZiel = 0;  // a zahltyp::Kind
   bool rkWall = false;
+  // What the tree-walker found out about Params and Body, filled on the
+  // first call (0: not yet); its own bit set.
+  uint8_t TreeFacts = 0;
 };
 
 // A native function: its value or its error. A plain error (base::Error)

@@ -71,6 +71,30 @@ bool TreeWalker::returnsValueCached(const parser::Block& body) {
   return bodyInfo(body).returnsValue;
 }
 
+// Bits of Function::TreeFacts.
+static constexpr uint8_t FactsKnown = 1;
+static constexpr uint8_t FactReturnsValue = 2;
+static constexpr uint8_t FactCaptures = 4;
+static constexpr uint8_t FactUsesSuper = 8;
+// Plain parameters only: no rest, no default, no pattern.
+static constexpr uint8_t FactPlainParams = 16;
+
+uint8_t TreeWalker::factsOf(Function& fn) {
+  if (fn.TreeFacts != 0) return fn.TreeFacts;
+  const BodyInfo& info = bodyInfo(*fn.Body);
+  uint8_t facts = FactsKnown;
+  if (info.returnsValue) facts |= FactReturnsValue;
+  if (info.captures) facts |= FactCaptures;
+  if (info.usesSuper) facts |= FactUsesSuper;
+  bool plain = true;
+  for (const parser::FunctionParam& p : *fn.Params) {
+    if (p.IsRest || p.Default != nullptr || p.Pattern) plain = false;
+  }
+  if (plain) facts |= FactPlainParams;
+  fn.TreeFacts = facts;
+  return facts;
+}
+
 // ---- calls ----
 
 // Calls with at most this many arguments keep them on the native stack
@@ -99,8 +123,8 @@ EvalResult<Value> TreeWalker::evalCall(const parser::CallExpression& e, Environm
     if (b == nullptr) return Fail(id.Pos(), imsg::UnknownVariable, id.Name);
     callee = b->Val;
     if (!asStatement && callee.Kind() == ValueKind::Function) {
-      const Function* fn = callee.AsFunction();
-      if (fn->Body != nullptr && !returnsValueCached(*fn->Body)) {
+      Function* fn = const_cast<Function*>(callee.AsFunction());
+      if (fn->Body != nullptr && (factsOf(*fn) & FactReturnsValue) == 0) {
         return Fail(e.Pos(), imsg::ProcedureAsValue, id.Name);
       }
     }
@@ -218,17 +242,26 @@ EvalResult<Value> TreeWalker::CallFunction(Function* fn, std::span<const Value> 
     }
     return Fail(pos, imsg::FunctionNeedsVM, fn->Name);
   }
-  auto ok = checkArgs(*fn, args.size(), pos);
-  if (!ok) return std::move(ok).error();
+  const uint8_t facts = factsOf(*fn);
+  // Plain parameters and as many arguments need no check.
+  if ((facts & FactPlainParams) == 0 || args.size() != fn->Params->size()) {
+    auto ok = checkArgs(*fn, args.size(), pos);
+    if (!ok) return std::move(ok).error();
+  }
   auto pushed = interp.PushFrame(DisplayName(*fn), pos);
   if (!pushed) return std::move(pushed).error();
   // A scope that nothing can keep after the call lives in this frame (the
   // collector scans the native stack); only capturing bodies need the heap.
   // Not a std::optional: that would zero the scope's unused binding room.
   Environment local(fn->Closure);
-  Environment* callEnv = bodyCaptures(*fn->Body) ? fn->Closure->NewChild() : &local;
+  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
   auto r = runFunctionBody(*fn, args, callEnv, pos);
-  if (r) r = liftReturn(fn, *r, args, pos);
+  // After the first call the lifting cache decides; only a ganz result of
+  // a function whose returns lift can change.
+  if (r && (!fn->rkBerechnet || fn->rkWall ||
+            (r->IsGanz() && fn->rkZiel != zahltyp::Ganz && fn->rkZiel != zahltyp::Unbekannt))) {
+    r = liftReturn(fn, *r, args, pos);
+  }
   if (!r) {
     EvalError& err = r.error();
     if (RuntimeError* re = err.Runtime()) interp.AttachTrace(err, re->Pos);
@@ -248,8 +281,11 @@ EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const 
     }
     return Fail(pos, imsg::MethodNeedsVM, bm.Name);
   }
-  auto ok = checkArgs(*fn, args.size(), pos);
-  if (!ok) return std::move(ok).error();
+  const uint8_t facts = factsOf(*fn);
+  if ((facts & FactPlainParams) == 0 || args.size() != fn->Params->size()) {
+    auto ok = checkArgs(*fn, args.size(), pos);
+    if (!ok) return std::move(ok).error();
+  }
   // The frame shows "Class.method"; that text is made only for a trace.
   const Class* klass = nullptr;
   std::string_view frameName = bm.Name;
@@ -261,10 +297,10 @@ EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const 
   auto pushed = interp.PushFrame(frameName, pos, klass);
   if (!pushed) return std::move(pushed).error();
   Environment local(fn->Closure);
-  Environment* callEnv = bodyCaptures(*fn->Body) ? fn->Closure->NewChild() : &local;
+  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
   callEnv->Define("dies", Value::Object(ValueKind::Instance, bm.Receiver));
   // Only `super` reads the anchor, so a body without one does not need it.
-  if (fn->DefiningClass != nullptr && bodyUsesSuper(*fn->Body)) {
+  if (fn->DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
     callEnv->Define("__brumo_super_anchor__", Value::Object(ValueKind::Class, fn->DefiningClass));
   }
   auto r = runFunctionBody(*fn, args, callEnv, pos);

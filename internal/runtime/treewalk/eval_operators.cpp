@@ -91,7 +91,14 @@ EvalResult<Value> TreeWalker::evalBinary(const parser::BinaryOp& e, Environment*
   if (!right) return right;
   const Value l = *left;
   const Value r = *right;
-  const DecodedOp op = decodeOp(e.Op);
+  // The operator's code is worked out once per node.
+  DecodedOp op;
+  if (e.Cache.A != 0) {
+    op = DecodedOp{static_cast<BinOp>((e.Cache.A >> 8) & 0xff), static_cast<NumOp>(e.Cache.A & 0xff)};
+  } else {
+    op = decodeOp(e.Op);
+    e.Cache.A = (static_cast<uint32_t>(op.kind) << 8 | static_cast<uint32_t>(op.num)) | 0x10000;
+  }
   switch (op.kind) {
     case BinOp::Number:
       if (IsOrdering(op.num) && l.Kind() == ValueKind::Instance) {

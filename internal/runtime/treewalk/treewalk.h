@@ -127,6 +127,9 @@ class TreeWalker final : public Engine {
   EvalResult<Value> liftReturn(Function* fn, Value result, std::span<const Value> args,
                                const lexer::Position& pos);
   bool returnsValueCached(const parser::Block& body);
+  // The facts of a function's body and parameters (the Fact… bits of
+  // call.cpp), worked out on its first call and kept in the function.
+  uint8_t factsOf(Function& fn);
   // Whether the body can make a function or class that keeps the call's
   // scope alive after the call (cached per body).
   bool bodyCaptures(const parser::Block& body);
