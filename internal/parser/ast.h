@@ -353,6 +353,7 @@ struct MemberExpression final : Expression {
   ExpressionPtr Target;
   std::string Name;
   bool Safe = false;
+  mutable EngineCache Cache;
 };
 
 struct CallExpression final : Expression {
@@ -382,6 +383,7 @@ struct NewExpression final : Expression {
 
 struct ThisExpression final : Expression {
   BRUMO_NODE_HEAD(ThisExpression, Expression)
+  mutable EngineCache Cache;
 };
 
 struct SuperCallExpression final : Expression {

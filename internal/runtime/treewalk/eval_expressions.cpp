@@ -48,6 +48,9 @@ EvalResult<Value> TreeWalker::evalNumber(const parser::NumberLiteral& e) {
   return made;
 }
 
+// The name under which a method's scope holds its receiver.
+static constexpr std::string_view ThisName = "dies";
+
 // Scopes up to this size are searched in line: the scopes of calls.
 static constexpr size_t SmallScope = 8;
 
@@ -61,6 +64,27 @@ static bool holdsName(const Environment* env, std::string_view name) {
   return false;
 }
 
+// The field `m` names in `fields`, or null. The access site remembers the
+// place and the key record where it found the field last time: instances
+// made by one constructor share key records, so the next instance usually
+// has the same key at the same place.
+static Value* fieldOf(Map& fields, const parser::MemberExpression& m) {
+  parser::EngineCache& c = m.Cache;
+  std::span<Map::Entry> es = fields.Entries();
+  if (c.Ptr != nullptr && c.B < es.size() && es[c.B].Key == c.Ptr) return &es[c.B].Val;
+  Value* v = fields.Find(m.Name);
+  if (v != nullptr) {
+    for (size_t i = 0; i < es.size(); i++) {
+      if (&es[i].Val == v) {
+        c.Ptr = es[i].Key;
+        c.B = static_cast<uint32_t>(i);
+        break;
+      }
+    }
+  }
+  return v;
+}
+
 const String* TreeWalker::fieldKey(const parser::MemberExpression& m) {
   auto [it, added] = fieldKeys.try_emplace(&m, nullptr);
   if (added) it->second = NewStringRecord(m.Name);
@@ -68,16 +92,20 @@ const String* TreeWalker::fieldKey(const parser::MemberExpression& m) {
 }
 
 Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) {
+  return lookupCached(id.Cache, id.Name, env);
+}
+
+Binding* TreeWalker::lookupCached(parser::EngineCache& c, std::string_view name,
+                                  Environment* env) {
   // The node remembers how many scopes out and at which place it found its
   // name last time. A binding never moves or changes its name, so the same
   // name bytes at that place mean the same binding; the scopes in between
   // must still lack the name (a later declaration there would shadow it).
-  parser::EngineCache& c = id.Cache;
   if (c.Ptr != nullptr) {
     Environment* e = env;
     uint32_t depth = c.A;
     for (; depth > 0 && e != nullptr; --depth) {
-      if (holdsName(e, id.Name)) break;
+      if (holdsName(e, name)) break;
       e = e->Parent();
     }
     if (depth == 0 && e != nullptr) {
@@ -89,7 +117,7 @@ Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) 
   }
   uint32_t depth = 0;
   for (Environment* e = env; e != nullptr; e = e->Parent(), ++depth) {
-    if (Binding* b = e->FindLocal(id.Name)) {
+    if (Binding* b = e->FindLocal(name)) {
       c.Ptr = b->Name.data();
       c.A = depth;
       c.B = static_cast<uint32_t>(b - e->Bindings().data());
@@ -103,6 +131,12 @@ EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Enviro
   switch (kindOf(e)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(e);
+      // A name of the innermost scope, found there before: one compare.
+      const parser::EngineCache& c = id.Cache;
+      if (c.A == 0 && c.Ptr != nullptr) {
+        std::span<const Binding> bs = env->Bindings();
+        if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return bs[c.B].Val;
+      }
       if (const Binding* b = lookupName(id, env)) return b->Val;
       return Fail(e.Pos(), imsg::UnknownVariable, id.Name);
     }
@@ -174,7 +208,8 @@ EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Enviro
       return Fail(e.Pos(), imsg::UnknownUnary, u.Op);
     }
     case NodeKind::ThisExpression: {
-      if (const Binding* b = env->Find("dies")) return b->Val;
+      const auto& self = static_cast<const parser::ThisExpression&>(e);
+      if (const Binding* b = lookupCached(self.Cache, ThisName, env)) return b->Val;
       return Errorf(e.Pos(), imsg::ThisOutsideMethod);
     }
     case NodeKind::InterpolatedString:
@@ -322,7 +357,7 @@ EvalResult<Value> TreeWalker::writeToTarget(const parser::Expression& target, Va
       }
       if (obj->Kind() == ValueKind::Instance) {
         Map* fields = obj->AsInstance()->Fields;
-        if (Value* field = fields->Find(m.Name)) {
+        if (Value* field = fieldOf(*fields, m)) {
           *field = v;
         } else {
           fields->Set(fieldKey(m), v);
@@ -338,6 +373,7 @@ EvalResult<Value> TreeWalker::writeToTarget(const parser::Expression& target, Va
 }
 
 // ---- member access ----
+
 
 // The exported name that member access reaches: exact, else the first
 // export whose "ß"-normalised form matches.
@@ -357,7 +393,7 @@ EvalResult<Value> TreeWalker::memberOf(Value obj, const parser::MemberExpression
       return Nichts;
     case ValueKind::Instance: {
       Instance* inst = obj.AsInstance();
-      if (const Value* f = inst->Fields->Find(name)) return *f;
+      if (const Value* f = fieldOf(*inst->Fields, e)) return *f;
       if (Function* m = LookupMethod(inst->Class, name)) return NewBoundMethod(inst, m, name);
       return Nichts;
     }

@@ -17,6 +17,7 @@
 #include "internal/runtime/value.h"
 
 namespace brumo::parser {
+struct EngineCache;
 struct Program;
 struct Statement;
 struct Expression;
@@ -139,6 +140,8 @@ class TreeWalker final : public Engine {
   // decides as always, but the node remembers how far out and at which place
   // it found its name, so most lookups compare one pointer.
   Binding* lookupName(const parser::Identifier& id, Environment* env);
+  // The same for any name, with the node's cache `c`.
+  Binding* lookupCached(parser::EngineCache& c, std::string_view name, Environment* env);
 
   // Set by an expression statement whose expression is a call, so that the
   // procedure check lets a function without a value be called there.
