@@ -34,6 +34,8 @@ USES = {
     "stdlib": ["stdlib/*", "runtime"],
     "stdlib/*": ["runtime:module_api", "numbers"],
     # hash encodes with the hex and Base64 codecs of the bytes core.
+    # netz writes JSON request bodies with the json module's writer.
+    "stdlib/netz": ["runtime:module_api", "numbers", "stdlib/json"],
     "stdlib/hash": ["runtime:module_api", "numbers", "stdlib/bytes:core"],
     "bytecode": ["parser", "runtime"],
     "vm": ["bytecode", "runtime"],

@@ -14,6 +14,7 @@
 #include "internal/stdlib/bild/bild.h"
 #include "internal/stdlib/mathe/mathe.h"
 #include "internal/stdlib/pack/pack.h"
+#include "internal/stdlib/netz/netz.h"
 #include "internal/stdlib/pfad/pfad.h"
 #include "internal/stdlib/prozess/prozess.h"
 #include "internal/stdlib/umgebung/umgebung.h"
@@ -46,6 +47,7 @@ void RegisterAll() {
   runtime::RegisterStdlibModule("bild", bild::Build);
   runtime::RegisterStdlibModule("csv", csv::Build);
   runtime::RegisterStdlibModule("db", db::Build);
+  runtime::RegisterStdlibModule("netz", netz::Build);
 }
 
 }  // namespace brumo::stdlib
