@@ -101,6 +101,20 @@ void routes(httplib::Server& s) {
         std::chrono::milliseconds(std::atoi(req.get_param_value("ms").c_str())));
     res.set_content("endlich", "text/plain");
   });
+  // /stockend?ms=N sends the head and a first piece, then waits N ms.
+  s.Get("/stockend", [](const httplib::Request& req, httplib::Response& res) {
+    const int ms = std::atoi(req.get_param_value("ms").c_str());
+    res.set_chunked_content_provider("text/plain", [ms](size_t offset, httplib::DataSink& sink) {
+      if (offset == 0) {
+        sink.write("anfang", 6);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      sink.write("ende", 4);
+      sink.done();
+      return true;
+    });
+  });
   s.Get("/gzip", [](const httplib::Request& req, httplib::Response& res) {
     const std::string text(2000, 'g');
     if (req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
