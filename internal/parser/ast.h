@@ -379,6 +379,7 @@ struct NewExpression final : Expression {
   std::string Module;  // empty without a module
   std::string ClassName;
   std::vector<ExpressionPtr> Args;
+  mutable EngineCache Cache;
 };
 
 struct ThisExpression final : Expression {

@@ -45,6 +45,9 @@ class Environment {
 
   // Enters or replaces the name here; no constant check, no place recorded.
   void Define(std::string_view name, Value v);
+  // Enters a name the caller knows this scope does not hold yet (a new call
+  // scope and distinct parameter names): Define without the search.
+  void DefineNew(std::string_view name, Value v) { append(name, v); }
   // The value, searching this scope and then its parents.
   std::optional<Value> Get(std::string_view name) const;
   // Whether the name is a constant of this scope (parents are not asked).

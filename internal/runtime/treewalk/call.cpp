@@ -76,7 +76,8 @@ static constexpr uint8_t FactsKnown = 1;
 static constexpr uint8_t FactReturnsValue = 2;
 static constexpr uint8_t FactCaptures = 4;
 static constexpr uint8_t FactUsesSuper = 8;
-// Plain parameters only: no rest, no default, no pattern.
+// Plain parameters only: no rest, no default, no pattern; and their names
+// are distinct and none is "dies", so they enter a new scope unsearched.
 static constexpr uint8_t FactPlainParams = 16;
 
 uint8_t TreeWalker::factsOf(Function& fn) {
@@ -87,8 +88,15 @@ uint8_t TreeWalker::factsOf(Function& fn) {
   if (info.captures) facts |= FactCaptures;
   if (info.usesSuper) facts |= FactUsesSuper;
   bool plain = true;
-  for (const parser::FunctionParam& p : *fn.Params) {
-    if (p.IsRest || p.Default != nullptr || p.Pattern) plain = false;
+  const auto& params = *fn.Params;
+  for (size_t i = 0; i < params.size(); i++) {
+    const parser::FunctionParam& p = params[i];
+    if (p.IsRest || p.Default != nullptr || p.Pattern || p.Name == ThisName ||
+        p.Name == SuperAnchorName)
+      plain = false;
+    for (size_t j = 0; j < i; j++) {
+      if (params[j].Name == p.Name) plain = false;
+    }
   }
   if (plain) facts |= FactPlainParams;
   fn.TreeFacts = facts;
@@ -134,7 +142,16 @@ EvalResult<Value> TreeWalker::evalCall(const parser::CallExpression& e, Environm
     if (!obj) return obj;
     if (obj->Kind() == ValueKind::Instance && obj->AsInstance()->Fields->Find(m.Name) == nullptr) {
       receiver = obj->AsInstance();
-      method = LookupMethod(receiver->Class, m.Name);
+      // The site remembers the method it found for the receiver's class
+      // last time (a class's methods never change once it is declared).
+      const Class* klass = receiver->Class;
+      if (m.Cache.Words[0] == reinterpret_cast<uintptr_t>(klass) && klass != nullptr) {
+        method = reinterpret_cast<Function*>(m.Cache.Words[1]);
+      } else {
+        method = LookupMethod(klass, m.Name);
+        m.Cache.Words[0] = reinterpret_cast<uintptr_t>(klass);
+        m.Cache.Words[1] = reinterpret_cast<uintptr_t>(method);
+      }
       methodName = m.Name;
     }
     if (method == nullptr) {
@@ -205,6 +222,10 @@ EvalResult<void> TreeWalker::checkArgs(const Function& fn, size_t argc,
 EvalResult<Value> TreeWalker::runFunctionBody(const Function& fn, std::span<const Value> args,
                                               Environment* callEnv, const lexer::Position& pos) {
   const auto& params = *fn.Params;
+  if ((fn.TreeFacts & FactPlainParams) != 0 && args.size() == params.size()) {
+    for (size_t i = 0; i < params.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
+    return runBody(fn, callEnv);
+  }
   for (size_t i = 0; i < params.size(); ++i) {
     const parser::FunctionParam& p = params[i];
     if (p.IsRest) {
@@ -227,6 +248,10 @@ EvalResult<Value> TreeWalker::runFunctionBody(const Function& fn, std::span<cons
     if (!d) return d;
     callEnv->Define(p.Name, *d);
   }
+  return runBody(fn, callEnv);
+}
+
+EvalResult<Value> TreeWalker::runBody(const Function& fn, Environment* callEnv) {
   auto r = evalBlock(*fn.Body, callEnv);
   if (r) return Nichts;
   if (r.error().IsReturn()) return r.error().SignalValue();
@@ -298,10 +323,11 @@ EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const 
   if (!pushed) return std::move(pushed).error();
   Environment local(fn->Closure);
   Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
-  callEnv->Define("dies", Value::Object(ValueKind::Instance, bm.Receiver));
+  // The scope is new: "dies" enters first, unsearched.
+  callEnv->DefineNew(ThisName, Value::Object(ValueKind::Instance, bm.Receiver));
   // Only `super` reads the anchor, so a body without one does not need it.
   if (fn->DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
-    callEnv->Define("__brumo_super_anchor__", Value::Object(ValueKind::Class, fn->DefiningClass));
+    callEnv->Define(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));
   }
   auto r = runFunctionBody(*fn, args, callEnv, pos);
   if (!r) {

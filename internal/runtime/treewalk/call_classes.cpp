@@ -43,9 +43,9 @@ EvalResult<Value> TreeWalker::evalClassDecl(const parser::ClassDecl& s, Environm
 EvalResult<Value> TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   Value found;
   if (e.Module.empty()) {
-    auto v = env->Get(e.ClassName);
-    if (!v) return Fail(e.Pos(), imsg::ClassUndefined, e.ClassName);
-    found = *v;
+    const Binding* b = lookupCached(e.Cache, e.ClassName, env);
+    if (b == nullptr) return Fail(e.Pos(), imsg::ClassUndefined, e.ClassName);
+    found = b->Val;
   } else {
     auto mv = env->Get(e.Module);
     if (!mv) return Fail(e.Pos(), imsg::ModuleUndefined, e.Module);
@@ -82,12 +82,21 @@ EvalResult<Value> TreeWalker::evalNew(const parser::NewExpression& e, Environmen
   const std::span<const Value> args =
       onStack ? std::span<const Value>(inlineArgs, n)
               : std::span<const Value>(heapArgs.data(), heapArgs.size());
-  Function* ctor = LookupMethod(klass, "neu");
+  // The site remembers the constructor of the class it made last time
+  // (a class's methods never change once it is declared).
+  Function* ctor;
+  if (e.Cache.Words[0] == reinterpret_cast<uintptr_t>(klass)) {
+    ctor = reinterpret_cast<Function*>(e.Cache.Words[1]);
+  } else {
+    ctor = LookupMethod(klass, ConstructorName);
+    e.Cache.Words[0] = reinterpret_cast<uintptr_t>(klass);
+    e.Cache.Words[1] = reinterpret_cast<uintptr_t>(ctor);
+  }
   if (ctor == nullptr) {
     if (!args.empty()) return Fail(e.Pos(), imsg::NoConstructor, e.ClassName);
     return inst;
   }
-  const BoundMethod bm{inst.AsInstance(), ctor, "neu"};
+  const BoundMethod bm{inst.AsInstance(), ctor, ConstructorName};
   auto r = CallMethod(bm, args, e.Pos());
   if (!r) return r;
   klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields->Len());
@@ -96,7 +105,7 @@ EvalResult<Value> TreeWalker::evalNew(const parser::NewExpression& e, Environmen
 
 EvalResult<Value> TreeWalker::evalSuperCall(const parser::SuperCallExpression& e,
                                             Environment* env) {
-  auto anchor = env->Get("__brumo_super_anchor__");
+  auto anchor = env->Get(SuperAnchorName);
   if (!anchor) return Errorf(e.Pos(), imsg::SuperOutsideMethod);
   if (anchor->Kind() != ValueKind::Class)
     return Fail(e.Pos(), imsg::SuperAnchorNotClass, TypeName(*anchor));

@@ -48,9 +48,6 @@ EvalResult<Value> TreeWalker::evalNumber(const parser::NumberLiteral& e) {
   return made;
 }
 
-// The name under which a method's scope holds its receiver.
-static constexpr std::string_view ThisName = "dies";
-
 // Scopes up to this size are searched in line: the scopes of calls.
 static constexpr size_t SmallScope = 8;
 

@@ -49,6 +49,13 @@ struct TryStatement;
 
 namespace brumo::runtime::treewalk {
 
+// The names under which a method's scope holds its receiver and, for
+// `super`, the class that wrote the method.
+inline constexpr std::string_view ThisName = "dies";
+inline constexpr std::string_view SuperAnchorName = "__brumo_super_anchor__";
+// The method `neu` calls on a new instance.
+inline constexpr std::string_view ConstructorName = "neu";
+
 class TreeWalker final : public Engine {
  public:
   // An engine on `interp`'s run state; it makes itself the interpreter's
@@ -125,6 +132,8 @@ class TreeWalker final : public Engine {
   EvalResult<void> checkArgs(const Function& fn, size_t argc, const lexer::Position& pos);
   EvalResult<Value> runFunctionBody(const Function& fn, std::span<const Value> args,
                                     Environment* callEnv, const lexer::Position& pos);
+  // The body of `fn` in its prepared scope, with `gib` caught.
+  EvalResult<Value> runBody(const Function& fn, Environment* callEnv);
   EvalResult<Value> liftReturn(Function* fn, Value result, std::span<const Value> args,
                                const lexer::Position& pos);
   bool returnsValueCached(const parser::Block& body);
