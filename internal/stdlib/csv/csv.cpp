@@ -6,6 +6,7 @@
 #include "internal/stdlib/csv/csv_core.h"
 #include "internal/stdlib/csv/messages.h"
 
+#include <optional>
 #include <vector>
 
 namespace brumo::stdlib::csv {
@@ -140,17 +141,16 @@ class MapCollector final : public RecordHandler {
   bool Record(std::span<const std::string_view> fields) override {
     if (!haveHeader) {
       haveHeader = true;
-      for (size_t i = 0; i < fields.size(); i++) {
+      for (size_t i = 0; i < fields.size() && !duplicate; i++) {
         for (size_t j = 0; j < i; j++) {
-          if (fields[j] == fields[i]) {
-            failure = Fail(msg::DuplicateHeader, fields[i]);
-            return false;
-          }
+          if (fields[j] == fields[i]) duplicate = fields[i];
         }
         header.push_back(runtime::NewStringRecord(fields[i]));
       }
       return true;
     }
+    // The whole text is still read: a fault of the reader comes first.
+    if (duplicate) return true;
     Value m = runtime::NewMap();
     runtime::Map* map = m.AsMap();
     map->Reserve(fields.size());
@@ -162,7 +162,8 @@ class MapCollector final : public RecordHandler {
   // Header names, shared as keys by every karte; held in traced memory.
   std::vector<const runtime::String*> header;
   runtime::ValueVector rows;
-  base::Error failure;
+  // The first header name that occurs twice, if any.
+  std::optional<std::string> duplicate;
 };
 
 base::Result<Value> zeilen(runtime::MemberCall& call, Args args) {
@@ -179,9 +180,9 @@ base::Result<Value> karten(runtime::MemberCall& call, Args args) {
   if (!a) return a.error();
   MapCollector maps;
   ReadResult r = Read(a->Text, readOptions(a->Opts), maps);
-  if (r.Stopped) return maps.failure;
   if (!r.Ok) return Fail(msg::Facility, call.Member(), r.Message);
   if (!maps.haveHeader) return Fail(msg::NoHeader);
+  if (maps.duplicate) return Fail(msg::DuplicateHeader, *maps.duplicate);
   return runtime::NewList(std::move(maps.rows));
 }
 
