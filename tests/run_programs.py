@@ -45,8 +45,10 @@ ENGINES = {
 SKIP = {
     "tree": {
         "vm/": "cases of the bytecode machine's own rules: they run under vm only",
+        "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
     },
     "vm": {
+        "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
         "expressions/operatoren.brm": "calls on nichts and index reads evaluate their arguments first; map literal keys must be texts",
         "builtins/eingebaut.brm": "a caught error's spalte is 1 on the machine",
         "errors/dies_ausserhalb.brm": "the machine's LOAD_THIS message",
@@ -92,7 +94,13 @@ SKIP = {
         "stdlib/liste/modul_rahmen.brm": "a second nutze of a module in one scope is a compile error",
         "stdlib/liste/rueckrufe.brm": "springe outside a loop of its own function is a compile error",
     },
-    "native": {"": "the native compiler is not built yet: `build` refuses every program"},
+    "native": {},
+}
+
+# Engine name -> the only cases it runs (prefix match), with the reason. The
+# native compiler generates a subset of the language so far.
+RUN_ONLY = {
+    "native": {"native/": "code generation covers the constructs of these cases so far"},
 }
 
 # Engine name -> rewrites of a case's expected output before it is compared
@@ -266,6 +274,8 @@ def main():
             if opts.engine and engine not in opts.engine:
                 continue
             reason = next((r for p, r in SKIP.get(engine, {}).items() if rel.startswith(p)), None)
+            if engine in RUN_ONLY and not any(rel.startswith(p) for p in RUN_ONLY[engine]):
+                reason = "outside " + ", ".join(RUN_ONLY[engine])
             if reason:
                 skipped += 1
                 skip_reasons[(engine, reason)] = skip_reasons.get((engine, reason), 0) + 1

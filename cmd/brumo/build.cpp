@@ -1,11 +1,11 @@
 // The build command: flags before and after the path, the front end, the
-// native type inference and, once it exists, code generation and linking.
+// native compiler and the link pipeline.
 #include "cmd/brumo/commands.h"
 #include "cmd/brumo/flags.h"
 #include "cmd/brumo/frontend.h"
 #include "cmd/brumo/messages_build.h"
 #include "internal/base/format.h"
-#include "internal/llvm/infer/infer.h"
+#include "internal/llvm/llvm.h"
 #include "internal/platform/platform.h"
 
 namespace brumo::cmd {
@@ -36,12 +36,18 @@ base::Result<void> runBuild(Args args) {
   }
   auto program = ParseFile(path);
   if (!program) return std::move(program).error();
-  auto facts = llvm::infer::Infer(**program);
-  if (!facts) {
-    platform::WriteStderr(facts.error().Error() + "\n");
+  auto ir = llvm::CompileWithBaseDir(**program, *flags.baseDir);
+  if (!ir) {
+    platform::WriteStderr(ir.error().Error() + "\n");
     return base::Error(std::string(msg::BuildCompileFailed));
   }
-  return base::Error(base::Format(msg::BuildNoCodegen, path));
+  std::string out = flags.output->empty() ? llvm::DefaultOutputPath(path) : *flags.output;
+  llvm::LinkOptions opts;
+  opts.Release = *flags.release;
+  opts.EmitLL = *flags.emitLL;
+  if (auto r = llvm::LinkExecutable(*ir, out, opts); !r) return r;
+  platform::WriteStdout(base::Format(msg::BuildDone, out));
+  return {};
 }
 
 }  // namespace brumo::cmd

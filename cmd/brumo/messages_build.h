@@ -21,9 +21,6 @@ inline constexpr std::string_view BuildIconHelp =
 inline constexpr std::string_view BuildEmitLLHelp =
     "die LLVM-IR-Zwischendatei (.ll) zur Inspektion neben der .exe behalten (Default: aufgeräumt)";
 inline constexpr std::string_view BuildCompileFailed = "LLVM-IR-Generierung fehlgeschlagen";
-// An accepted program meets the missing code generator.
-inline constexpr std::string_view BuildNoCodegen =
-    "Typprüfung bestanden, aber die Code-Erzeugung für native Programme ist in diesem Build noch "
-    "nicht enthalten — nutze `brumo run %s`";
+inline constexpr std::string_view BuildDone = "Erzeugt: %s\n";
 
 }  // namespace brumo::cmd::msg

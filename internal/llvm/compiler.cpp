@@ -1,0 +1,514 @@
+// compiler.cpp — code generation: the IR module of one program through
+// LLVM's C++ API, verified and rendered as text. This build generates the
+// top-level statements of programs made of declarations, assignments,
+// number, truth and text values, arithmetic and the built-ins sag, länge,
+// frage and als_text; every other form the inference admits is refused
+// with a positioned message until its generator exists.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/infer.h"
+#include "internal/llvm/infer/services.h"
+#include "internal/llvm/llvm.h"
+#include "internal/llvm/messages.h"
+#include "internal/llvm/target.h"
+
+#include <llvm/IR/BasicBlock.h>
+#include <llvm/IR/Constants.h>
+#include <llvm/IR/DerivedTypes.h>
+#include <llvm/IR/Function.h>
+#include <llvm/IR/IRBuilder.h>
+#include <llvm/IR/Intrinsics.h>
+#include <llvm/IR/LLVMContext.h>
+#include <llvm/IR/Module.h>
+#include <llvm/IR/Verifier.h>
+#include <llvm/Support/raw_ostream.h>
+#include <llvm/TargetParser/Triple.h>
+
+#include <unordered_map>
+
+namespace brumo::llvm {
+
+using infer::BrumoType;
+using parser::As;
+using parser::NodeKind;
+
+namespace {
+
+struct Typed {
+  ::llvm::Value* V = nullptr;
+  BrumoType T = infer::TypUnbekannt;
+};
+
+using ExprResult = base::Result<Typed, CompileError>;
+using StmtResult = base::Result<void, CompileError>;
+
+CompileError unsupported(const parser::Node& n, const std::string& detail) {
+  return CompileError{n.Pos(), std::string(msg::Unsupported) + detail};
+}
+
+CompileError notGenerated(const parser::Node& n, std::string_view what) {
+  return unsupported(n, base::Format(msg::NotGeneratedYet, what));
+}
+
+class Compiler {
+ public:
+  Compiler(infer::ProgramInfo& pi)
+      : pi(pi), mod(std::make_unique<::llvm::Module>("brumo", ctx)), b(ctx) {}
+
+  base::Result<std::string, CompileError> Run();
+
+ private:
+  // The runtime functions this build calls, declared once.
+  struct Bridges {
+    ::llvm::Function *sagInt, *sagBool, *sagKomma, *sagText, *throwOverflow, *throwDivZero,
+        *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate,
+        *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma;
+    ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
+  };
+
+  void declareBridges();
+  ::llvm::Function* declare(std::string_view name, ::llvm::Type* result,
+                            std::vector<::llvm::Type*> params);
+  ::llvm::Type* slotType(BrumoType t);
+
+  StmtResult compileStatement(const parser::Statement& s);
+  StmtResult compileBinding(const parser::Statement& s, const std::string& name,
+                            const parser::Expression* value);
+  ExprResult compileExpression(const parser::Expression& e);
+  ExprResult compileNumber(const parser::NumberLiteral& n);
+  ExprResult compileString(const std::string& text);
+  ExprResult compileIdentifier(const parser::Identifier& id);
+  ExprResult compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult compileUnary(const parser::UnaryOp& u);
+  ExprResult compileCall(const parser::CallExpression& c);
+  ExprResult compileAssignment(const parser::Assignment& a);
+
+  ::llvm::Value* ganzWithOverflow(::llvm::Intrinsic::ID id, ::llvm::Value* l, ::llvm::Value* r,
+                                  ::llvm::Value* op, const lexer::Position& pos);
+  ::llvm::Value* ganzDiv(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos);
+  ::llvm::Value* ganzMod(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos);
+  // Raises through `thrower` when `cond` holds and unwinds; code goes on in
+  // the other branch.
+  void raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Function* thrower,
+               std::vector<::llvm::Value*> args);
+  // After a call that may raise: unwind when an error is pending.
+  void checkPending();
+  ::llvm::Value* line(const lexer::Position& p) { return b.getInt64(p.Line); }
+  ::llvm::Value* column(const lexer::Position& p) { return b.getInt64(p.Column); }
+  ::llvm::Value* toKomma(Typed v) {
+    return v.T == infer::TypGanzI64 ? b.CreateSIToFP(v.V, b.getDoubleTy()) : v.V;
+  }
+  ::llvm::BasicBlock* newBlock(std::string_view name) {
+    return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, ++blockCounter), mainBody);
+  }
+
+  infer::ProgramInfo& pi;
+  ::llvm::LLVMContext ctx;
+  std::unique_ptr<::llvm::Module> mod;
+  ::llvm::IRBuilder<> b;
+  Bridges br{};
+  ::llvm::Function* mainBody = nullptr;
+  ::llvm::BasicBlock* entry = nullptr;
+  std::unordered_map<std::string, ::llvm::AllocaInst*> locals;
+  int stringCounter = 0;
+  int blockCounter = 0;
+};
+
+::llvm::Type* Compiler::slotType(BrumoType t) {
+  switch (t) {
+    case infer::TypKommaF64:
+      return b.getDoubleTy();
+    case infer::TypBoolI1:
+      return b.getInt1Ty();
+    default:
+      return b.getInt64Ty();
+  }
+}
+
+::llvm::Function* Compiler::declare(std::string_view name, ::llvm::Type* result,
+                                    std::vector<::llvm::Type*> params) {
+  auto* type = ::llvm::FunctionType::get(result, params, false);
+  return ::llvm::Function::Create(type, ::llvm::GlobalValue::ExternalLinkage,
+                                  ::llvm::StringRef(name), *mod);
+}
+
+void Compiler::declareBridges() {
+  ::llvm::Type* i64 = b.getInt64Ty();
+  ::llvm::Type* i8 = b.getInt8Ty();
+  ::llvm::Type* ptr = ::llvm::PointerType::get(ctx, 0);
+  ::llvm::Type* dbl = b.getDoubleTy();
+  ::llvm::Type* v = b.getVoidTy();
+  br.sagInt = declare("brumo_sag_int", i64, {i64});
+  br.throwOverflow = declare("brumo_throw_overflow", v, {ptr, i64, i64});
+  br.sagBool = declare("brumo_sag_bool", v, {i8});
+  br.sagKomma = declare("brumo_sag_komma", v, {dbl});
+  br.throwDivZero = declare("brumo_throw_division_by_zero", v, {i64, i64});
+  br.throwModZero = declare("brumo_throw_modulo_by_zero", v, {i64, i64});
+  br.runWithUnwind = declare("brumo_run_with_unwind", v, {});
+  br.longjmpTop = declare("brumo_longjmp_top", v, {});
+  br.thrownActiveLoad = declare("brumo_thrown_active_load", i8, {});
+  br.emitGcStats = declare("brumo_emit_gc_stats", v, {});
+  br.stringCreate = declare("brumo_string_create", i64, {ptr, i64});
+  br.stringConcat = declare("brumo_string_concat", i64, {i64, i64});
+  br.sagText = declare("brumo_sag_text", v, {i64});
+  br.stringLaenge = declare("brumo_string_länge", i64, {i64});
+  br.frage = declare("brumo_frage", i64, {i64, i64, i64});
+  br.textGanz = declare("brumo_text_ganz", i64, {i64});
+  br.textBool = declare("brumo_text_bool", i64, {i8});
+  br.textKomma = declare("brumo_text_komma", i64, {dbl});
+  auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
+    auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
+    auto* g =
+        new ::llvm::GlobalVariable(*mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage,
+                                   init, ::llvm::StringRef(name));
+    return g;
+  };
+  br.opPlus = opString("+", ".brumo_op_plus");
+  br.opMinus = opString("-", ".brumo_op_minus");
+  br.opStar = opString("*", ".brumo_op_star");
+  br.opDiv = opString("div", ".brumo_op_div");
+}
+
+base::Result<std::string, CompileError> Compiler::Run() {
+  mod->setTargetTriple(::llvm::Triple(std::string(HostTarget().Triple)));
+  declareBridges();
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    if (s->Kind == NodeKind::FunctionDecl) return notGenerated(*s, "Funktion");
+  }
+  mainBody =
+      ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), false),
+                               ::llvm::GlobalValue::ExternalLinkage, "brumo_main_body", *mod);
+  entry = ::llvm::BasicBlock::Create(ctx, "entry", mainBody);
+  b.SetInsertPoint(entry);
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    if (auto r = compileStatement(*s); !r) return r.error();
+  }
+  b.CreateRetVoid();
+
+  auto* mainFn = ::llvm::Function::Create(::llvm::FunctionType::get(b.getInt32Ty(), false),
+                                          ::llvm::GlobalValue::ExternalLinkage, "main", *mod);
+  b.SetInsertPoint(::llvm::BasicBlock::Create(ctx, "entry", mainFn));
+  b.CreateCall(br.runWithUnwind);
+  b.CreateCall(br.emitGcStats);
+  b.CreateRet(b.getInt32(0));
+
+  std::string problems;
+  ::llvm::raw_string_ostream err(problems);
+  if (::llvm::verifyModule(*mod, &err)) {
+    return CompileError{lexer::Position{}, base::Format(msg::VerifyFailed, problems)};
+  }
+  std::string text;
+  ::llvm::raw_string_ostream out(text);
+  mod->print(out, nullptr);
+  return text;
+}
+
+// ---- statements ----
+
+StmtResult Compiler::compileStatement(const parser::Statement& s) {
+  switch (s.Kind) {
+    case NodeKind::VarDecl: {
+      auto* d = As<parser::VarDecl>(s);
+      return compileBinding(s, d->Name, d->Value.get());
+    }
+    case NodeKind::ConstDecl: {
+      auto* d = As<parser::ConstDecl>(s);
+      return compileBinding(s, d->Name, d->Value.get());
+    }
+    case NodeKind::ExpressionStatement: {
+      auto r = compileExpression(*As<parser::ExpressionStatement>(s)->Expression);
+      if (!r) return r.error();
+      return {};
+    }
+    case NodeKind::ImportStatement:
+      return {};
+    default:
+      return unsupported(s, base::Format(msg::StatementForm, s.TypeName()));
+  }
+}
+
+StmtResult Compiler::compileBinding(const parser::Statement& s, const std::string& name,
+                                    const parser::Expression* value) {
+  const infer::VarInfo* v = pi.Top.Vars.find(name);
+  if (v == nullptr) return CompileError{s.Pos(), base::Format(msg::UnknownVariable, name)};
+  if (v->Type > infer::TypBoxedString)
+    return notGenerated(s, "Variable vom Typ " + infer::userName(v->Type));
+  auto r = compileExpression(*value);
+  if (!r) return r.error();
+  ::llvm::AllocaInst*& slot = locals[name];
+  if (slot == nullptr) {
+    // Slots live at the head of the entry block, zero until assigned.
+    ::llvm::IRBuilder<> head(entry, entry->begin());
+    slot = head.CreateAlloca(slotType(v->Type), nullptr, name);
+    head.CreateStore(::llvm::Constant::getNullValue(slotType(v->Type)), slot);
+  }
+  ::llvm::Value* val = v->Type == infer::TypKommaF64 ? toKomma(*r) : r->V;
+  b.CreateStore(val, slot);
+  return {};
+}
+
+// ---- expressions ----
+
+ExprResult Compiler::compileExpression(const parser::Expression& e) {
+  switch (e.Kind) {
+    case NodeKind::NumberLiteral:
+      return compileNumber(*As<parser::NumberLiteral>(e));
+    case NodeKind::StringLiteral:
+      return compileString(As<parser::StringLiteral>(e)->Value);
+    case NodeKind::BooleanLiteral:
+      return Typed{b.getInt1(As<parser::BooleanLiteral>(e)->Value), infer::TypBoolI1};
+    case NodeKind::Identifier:
+      return compileIdentifier(*As<parser::Identifier>(e));
+    case NodeKind::BinaryOp: {
+      auto* op = As<parser::BinaryOp>(e);
+      if (zahltyp::IstVergleich(op->Op)) return notGenerated(e, "Vergleich '" + op->Op + "'");
+      auto l = compileExpression(*op->Left);
+      if (!l) return l;
+      auto r = compileExpression(*op->Right);
+      if (!r) return r;
+      return compileBinary(e, op->Op, *l, *r);
+    }
+    case NodeKind::UnaryOp:
+      return compileUnary(*As<parser::UnaryOp>(e));
+    case NodeKind::CallExpression:
+      return compileCall(*As<parser::CallExpression>(e));
+    case NodeKind::Assignment:
+      return compileAssignment(*As<parser::Assignment>(e));
+    default:
+      return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));
+  }
+}
+
+ExprResult Compiler::compileNumber(const parser::NumberLiteral& n) {
+  switch (n.Kind) {
+    case parser::NumberKindGanz: {
+      auto v = infer::parseGanzLiteral(n);
+      if (!v) return v.error();
+      if (!v->FitsInt64() || v->Int64() == INT64_MIN)
+        return CompileError{n.Pos(), std::string(msg::GanzRange)};
+      return Typed{b.getInt64(static_cast<uint64_t>(v->Int64())), infer::TypGanzI64};
+    }
+    case parser::NumberKindKomma: {
+      auto v = infer::parseKommaLiteral(n);
+      if (!v) return v.error();
+      return Typed{::llvm::ConstantFP::get(b.getDoubleTy(), *v), infer::TypKommaF64};
+    }
+    case parser::NumberKindDezimal:
+      return notGenerated(n, "Dezimal-Wert");
+  }
+  return notGenerated(n, "Zahl");
+}
+
+ExprResult Compiler::compileString(const std::string& text) {
+  auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
+  auto* g =
+      new ::llvm::GlobalVariable(*mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage,
+                                 init, base::Format(".brumo_str.%d", ++stringCounter));
+  ::llvm::Value* h =
+      b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
+  return Typed{h, infer::TypBoxedString};
+}
+
+ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
+  auto slot = locals.find(id.Name);
+  const infer::VarInfo* v = pi.Top.Vars.find(id.Name);
+  if (slot == locals.end() || v == nullptr) {
+    return CompileError{id.Pos(), base::Format(msg::UnknownVariable, id.Name)};
+  }
+  return Typed{b.CreateLoad(slotType(v->Type), slot->second, id.Name), v->Type};
+}
+
+void Compiler::raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Function* thrower,
+                       std::vector<::llvm::Value*> args) {
+  ::llvm::BasicBlock* bad = newBlock(std::string(name) + ".bad");
+  ::llvm::BasicBlock* ok = newBlock(std::string(name) + ".ok");
+  b.CreateCondBr(cond, bad, ok);
+  b.SetInsertPoint(bad);
+  b.CreateCall(thrower, args);
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(ok);
+}
+
+void Compiler::checkPending() {
+  ::llvm::BasicBlock* bad = newBlock("err.bad");
+  ::llvm::BasicBlock* ok = newBlock("err.ok");
+  ::llvm::Value* active = b.CreateCall(br.thrownActiveLoad);
+  b.CreateCondBr(b.CreateICmpNE(active, b.getInt8(0)), bad, ok);
+  b.SetInsertPoint(bad);
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(ok);
+}
+
+::llvm::Value* Compiler::ganzWithOverflow(::llvm::Intrinsic::ID id, ::llvm::Value* l,
+                                          ::llvm::Value* r, ::llvm::Value* op,
+                                          const lexer::Position& pos) {
+  ::llvm::Value* pair = b.CreateBinaryIntrinsic(id, l, r);
+  ::llvm::Value* value = b.CreateExtractValue(pair, 0);
+  raiseIf(b.CreateExtractValue(pair, 1), "ov", br.throwOverflow, {op, line(pos), column(pos)});
+  return value;
+}
+
+::llvm::Value* Compiler::ganzDiv(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos) {
+  raiseIf(b.CreateICmpEQ(r, b.getInt64(0)), "idiv.zero", br.throwDivZero, {line(pos), column(pos)});
+  ::llvm::Value* overflow =
+      b.CreateAnd(b.CreateICmpEQ(l, b.getInt64(static_cast<uint64_t>(INT64_MIN))),
+                  b.CreateICmpEQ(r, b.getInt64(static_cast<uint64_t>(-1))));
+  raiseIf(overflow, "idiv.ovf", br.throwOverflow, {br.opDiv, line(pos), column(pos)});
+  return b.CreateSDiv(l, r);
+}
+
+// The Euclidean remainder: never negative.
+::llvm::Value* Compiler::ganzMod(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos) {
+  raiseIf(b.CreateICmpEQ(r, b.getInt64(0)), "imod.zero", br.throwModZero, {line(pos), column(pos)});
+  // x % -1 is 0; srem would trap on the most negative value.
+  ::llvm::Value* minusOne = b.CreateICmpEQ(r, b.getInt64(static_cast<uint64_t>(-1)));
+  ::llvm::Value* divisor = b.CreateSelect(minusOne, b.getInt64(1), r);
+  ::llvm::Value* rem = b.CreateSRem(l, divisor);
+  ::llvm::Value* negative = b.CreateICmpSLT(rem, b.getInt64(0));
+  ::llvm::Value* adjusted = b.CreateSelect(b.CreateICmpSLT(divisor, b.getInt64(0)),
+                                           b.CreateSub(rem, divisor), b.CreateAdd(rem, divisor));
+  return b.CreateSelect(negative, adjusted, rem);
+}
+
+ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r) {
+  const lexer::Position& pos = at.Pos();
+  if (l.T == infer::TypGanzI64 && r.T == infer::TypGanzI64) {
+    if (op == "+")
+      return Typed{
+          ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, l.V, r.V, br.opPlus, pos), l.T};
+    if (op == "-")
+      return Typed{
+          ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, l.V, r.V, br.opMinus, pos), l.T};
+    if (op == "*")
+      return Typed{
+          ganzWithOverflow(::llvm::Intrinsic::smul_with_overflow, l.V, r.V, br.opStar, pos), l.T};
+    if (op == "div") return Typed{ganzDiv(l.V, r.V, pos), l.T};
+    if (op == "%") return Typed{ganzMod(l.V, r.V, pos), l.T};
+    return notGenerated(at, "Ganz-Division mit Dezimal-Ergebnis");
+  }
+  bool kommaPair = (l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) &&
+                   (r.T == infer::TypKommaF64 || r.T == infer::TypGanzI64);
+  if (kommaPair) {
+    ::llvm::Value* x = toKomma(l);
+    ::llvm::Value* y = toKomma(r);
+    if (op == "+") return Typed{b.CreateFAdd(x, y), infer::TypKommaF64};
+    if (op == "-") return Typed{b.CreateFSub(x, y), infer::TypKommaF64};
+    if (op == "*") return Typed{b.CreateFMul(x, y), infer::TypKommaF64};
+    ::llvm::Value* zero = b.CreateFCmpOEQ(y, ::llvm::ConstantFP::get(b.getDoubleTy(), 0.0));
+    if (op == "/") {
+      raiseIf(zero, "div", br.throwDivZero, {line(pos), column(pos)});
+      return Typed{b.CreateFDiv(x, y), infer::TypKommaF64};
+    }
+    if (op == "%") {
+      raiseIf(zero, "kmod", br.throwModZero, {line(pos), column(pos)});
+      return Typed{b.CreateFRem(x, y), infer::TypKommaF64};
+    }
+  }
+  if (op == "+" && l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
+    return Typed{b.CreateCall(br.stringConcat, {l.V, r.V}), infer::TypBoxedString};
+  }
+  return notGenerated(at, base::Format("Operator '%s' zwischen %s und %s", op, infer::userName(l.T),
+                                       infer::userName(r.T)));
+}
+
+ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
+  if (u.Op != "-") return notGenerated(u, "'nicht'");
+  auto v = compileExpression(*u.Operand);
+  if (!v) return v;
+  if (v->T == infer::TypGanzI64) {
+    return Typed{ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, b.getInt64(0), v->V,
+                                  br.opMinus, u.Pos()),
+                 v->T};
+  }
+  if (v->T == infer::TypKommaF64) return Typed{b.CreateFNeg(v->V), v->T};
+  return notGenerated(u, "Unäres '-' auf " + infer::userName(v->T));
+}
+
+ExprResult Compiler::compileCall(const parser::CallExpression& c) {
+  auto* id = As<parser::Identifier>(c.Target.get());
+  if (id == nullptr) return unsupported(c, base::Format(msg::ExpressionForm, c.TypeName()));
+  const std::string& name = id->Name;
+  if (name == "frage") {
+    ::llvm::Value* prompt = b.getInt64(0);
+    if (!c.Args.empty()) {
+      auto p = compileExpression(*c.Args[0]);
+      if (!p) return p;
+      prompt = p->V;
+    }
+    ::llvm::Value* h = b.CreateCall(br.frage, {prompt, line(c.Pos()), column(c.Pos())});
+    checkPending();
+    return Typed{h, infer::TypBoxedString};
+  }
+  if (name != "sag" && name != "länge" && name != "als_text")
+    return notGenerated(c, "Aufruf von '" + name + "'");
+  if (c.Args.size() != 1) return notGenerated(c, "'" + name + "' mit mehreren Argumenten");
+  auto a = compileExpression(*c.Args[0]);
+  if (!a) return a;
+  if (name == "länge") {
+    if (a->T != infer::TypBoxedString)
+      return notGenerated(c, "'länge' auf " + infer::userName(a->T));
+    return Typed{b.CreateCall(br.stringLaenge, {a->V}), infer::TypGanzI64};
+  }
+  bool sag = name == "sag";
+  switch (a->T) {
+    case infer::TypGanzI64:
+      if (sag) return Typed{b.CreateCall(br.sagInt, {a->V}), infer::TypGanzI64};
+      return Typed{b.CreateCall(br.textGanz, {a->V}), infer::TypBoxedString};
+    case infer::TypKommaF64:
+      if (sag) {
+        b.CreateCall(br.sagKomma, {a->V});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return Typed{b.CreateCall(br.textKomma, {a->V}), infer::TypBoxedString};
+    case infer::TypBoolI1: {
+      ::llvm::Value* byte = b.CreateZExt(a->V, b.getInt8Ty());
+      if (sag) {
+        b.CreateCall(br.sagBool, {byte});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return Typed{b.CreateCall(br.textBool, {byte}), infer::TypBoxedString};
+    }
+    case infer::TypBoxedString:
+      if (sag) {
+        b.CreateCall(br.sagText, {a->V});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return *a;
+    default:
+      return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
+  }
+}
+
+ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
+  auto* id = As<parser::Identifier>(a.Target.get());
+  if (id == nullptr || a.Op == "?\?=") return notGenerated(a, "Zuweisung '" + a.Op + "'");
+  auto value = compileExpression(*a.Value);
+  if (!value) return value;
+  auto slot = locals.find(id->Name);
+  const infer::VarInfo* v = pi.Top.Vars.find(id->Name);
+  if (slot == locals.end() || v == nullptr)
+    return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};
+  Typed result = *value;
+  if (a.Op != "=") {
+    Typed current{b.CreateLoad(slotType(v->Type), slot->second), v->Type};
+    auto r = compileBinary(a, std::string_view(a.Op).substr(0, 1), current, *value);
+    if (!r) return r;
+    result = *r;
+  }
+  ::llvm::Value* stored = v->Type == infer::TypKommaF64 ? toKomma(result) : result.V;
+  b.CreateStore(stored, slot->second);
+  return Typed{stored, v->Type};
+}
+
+}  // namespace
+
+base::Result<std::string, CompileError> CompileWithBaseDir(const parser::Program& prog,
+                                                           std::string_view) {
+  auto facts = infer::Infer(prog);
+  if (!facts) return facts.error();
+  Compiler c(**facts);
+  return c.Run();
+}
+
+}  // namespace brumo::llvm

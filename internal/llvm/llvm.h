@@ -1,0 +1,38 @@
+// llvm.h — the native compiler's entry points: a parsed program becomes LLVM
+// IR text (after the type inference), and IR text becomes an executable
+// linked with the project's runtime library.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "internal/base/result.h"
+#include "internal/llvm/infer/range.h"
+#include "internal/parser/ast.h"
+
+namespace brumo::llvm {
+
+// Code generation errors print like inference errors: "file:L:C  message".
+using CompileError = infer::InferenceError;
+
+// Infers the program's types and generates its IR module, verified, as IR
+// text. The first refusal of either stage comes back unchanged.
+base::Result<std::string, CompileError> CompileWithBaseDir(const parser::Program& prog,
+                                                           std::string_view baseDir);
+
+struct LinkOptions {
+  bool Release = false;  // -O2 and section garbage collection; no IR kept
+  bool EmitLL = false;   // keep the IR beside the executable
+};
+
+// Compiles and links `irText` into the executable `outPath` in a fresh
+// temporary folder, which is removed on every way out. Failures carry the
+// tool's output.
+base::Result<void> LinkExecutable(const std::string& irText, const std::string& outPath,
+                                  const LinkOptions& opts);
+
+// The output path for a source path without -o: the source's name without
+// its extension (plus the target's suffix), beside the source.
+std::string DefaultOutputPath(const std::string& sourcePath);
+
+}  // namespace brumo::llvm

@@ -1,0 +1,31 @@
+// Texts of native code generation and linking that users see.
+#pragma once
+
+#include <string_view>
+
+namespace brumo::llvm::msg {
+
+inline constexpr std::string_view Unsupported = "noch nicht im Phase-9.1-Subset: ";
+inline constexpr std::string_view StatementForm = "Statement-Form *parser.%s";
+inline constexpr std::string_view ExpressionForm = "Ausdruck *parser.%s";
+// Forms the type inference admits that this build cannot generate yet.
+inline constexpr std::string_view NotGeneratedYet = "%s wird im Native-Build noch nicht erzeugt";
+inline constexpr std::string_view GanzRange =
+    "Phase 9.1 unterstützt nur Ganz-Werte im i64-Bereich (|n| < 2^63)";
+inline constexpr std::string_view UnknownVariable = "unbekannte Variable: %s";
+inline constexpr std::string_view VerifyFailed = "interner Fehler: LLVM-Modul ungültig: %s";
+
+// Linking.
+inline constexpr std::string_view ClangMissing =
+    "clang ist weder als Brumo-Toolchain installiert noch im PATH/Standard-LLVM-Pfad zu finden — "
+    "`brumo toolchain install` ausführen (lädt die Build-Toolchain selbst) oder LLVM manuell "
+    "installieren (winget install LLVM.LLVM)";
+inline constexpr std::string_view TempDir = "temp-Verzeichnis: %s";
+inline constexpr std::string_view BridgeWrite = "bridge.a konnte nicht geschrieben werden: %s";
+inline constexpr std::string_view LibgcWrite = "libgc.a konnte nicht geschrieben werden: %s";
+inline constexpr std::string_view IrWrite = "LLVM-IR konnte nicht geschrieben werden: %s";
+inline constexpr std::string_view CompileFailed = "clang (compile) fehlgeschlagen: %s\n%s";
+inline constexpr std::string_view LinkFailed = "linker (%s) fehlgeschlagen: %s\n%s";
+inline constexpr std::string_view MoveFailed = "Binary an Zielpfad verschieben: %s";
+
+}  // namespace brumo::llvm::msg

@@ -1,0 +1,30 @@
+// target.h — everything that depends on the target of generated programs:
+// the triple, the tools, the link line and the executable's name. The
+// Windows target goes beside the Linux host here.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brumo::llvm {
+
+struct Target {
+  std::string_view Triple;
+  std::string_view ExecutableSuffix;
+  // Tried in order: names on the search path or absolute paths.
+  std::vector<std::string_view> ClangCandidates;
+  // Linker choice and the system libraries after the objects and archives.
+  std::vector<std::string_view> LinkFlags;
+  std::vector<std::string_view> SystemLibraries;
+};
+
+// The Linux host: Debian's clang-22 with lld-22.
+inline Target HostTarget() {
+  return Target{
+      "x86_64-pc-linux-gnu", "", {"clang-22", "/usr/lib/llvm-22/bin/clang"}, {"-fuse-ld=lld"},
+      {"-lpthread", "-lm"},
+  };
+}
+
+}  // namespace brumo::llvm
