@@ -1,5 +1,4 @@
 // ganz: GMP on collector memory, big-integer objects and their text.
-#include "internal/numbers/messages.h"
 #include "internal/numbers/mpz.h"
 #include "internal/numbers/numbers.h"
 #include "internal/platform/heap.h"
@@ -7,11 +6,11 @@
 #define GC_THREADS
 #include <gc.h>
 #include <gmp.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace brumo::numbers {
 
@@ -22,19 +21,21 @@ static_assert(offsetof(MpzHeader, Limbs) == offsetof(__mpz_struct, _mp_d));
 static_assert(sizeof(mp_limb_t) == sizeof(uint64_t));
 static_assert(sizeof(long) == sizeof(int64_t), "mpz_*_si must cover int64");
 
-// Sizes are checked before every operation that could grow without bound, so
-// running out here is a broken invariant: say so and stop.
-[[noreturn]] static void outOfMemory() {
-  (void)!::write(2, msg::GmpOutOfMemory.data(), msg::GmpOutOfMemory.size());
-  std::abort();
-}
+// GMP asks these functions both for the limbs of numbers and for the big
+// temporaries of one operation (multiplication, division, text conversion).
+// The temporaries are chained through a pointer in each block's first word,
+// and the collector sees only the newest block on the stack: with the
+// blocks unscanned, a collection in the middle of an operation freed the
+// older ones while they were in use. So the first word of every block is
+// scanned; the rest holds plain limbs. A limb read as a pointer can at most
+// keep some block alive a little longer.
+static void* gmpAlloc(size_t size) { return platform::GcAllocFirstWordTraced(size); }
 
-// Limbs hold no pointers, so the collector need not scan them.
-static void* gmpAlloc(size_t size) { return platform::GcAllocAtomic(size); }
-
-static void* gmpRealloc(void* old, size_t, size_t size) {
-  void* p = GC_REALLOC(old, size);
-  if (p == nullptr) outOfMemory();
+static void* gmpRealloc(void* old, size_t oldSize, size_t size) {
+  // The collector cannot resize blocks of this layout: copy instead.
+  void* p = platform::GcAllocFirstWordTraced(size);
+  std::memcpy(p, old, oldSize < size ? oldSize : size);
+  GC_FREE(old);
   return p;
 }
 

@@ -8,7 +8,6 @@ namespace brumo::numbers::msg {
 
 inline constexpr std::string_view DivisionByZero = "Division durch Null";
 inline constexpr std::string_view ModuloByZero = "Modulo durch Null";
-inline constexpr std::string_view GmpOutOfMemory = "interner Fehler: kein Speicher mehr\n";
 inline constexpr std::string_view ResultTooBig =
     "Zahl zu groß: das Ergebnis passt nicht in den Speicher";
 inline constexpr std::string_view DezimalExponentRange =

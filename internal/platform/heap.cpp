@@ -5,6 +5,7 @@
 
 #define GC_THREADS
 #include <gc.h>
+#include <gc/gc_typed.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,6 +51,19 @@ void* GcAlloc(size_t bytes) {
 void* GcAllocAtomic(size_t bytes) {
   maybeCollect();
   void* p = GC_MALLOC_ATOMIC(bytes == 0 ? 1 : bytes);
+  if (p == nullptr) outOfMemory();
+  return p;
+}
+
+void* GcAllocFirstWordTraced(size_t bytes) {
+  // A layout of one pointer word; the words after it hold no pointers.
+  static const GC_descr firstWordOnly = [] {
+    GC_word bitmap[1] = {1};
+    return GC_make_descriptor(bitmap, 1);
+  }();
+  maybeCollect();
+  void* p = GC_MALLOC_EXPLICITLY_TYPED(bytes < sizeof(GC_word) ? sizeof(GC_word) : bytes,
+                                       firstWordOnly);
   if (p == nullptr) outOfMemory();
   return p;
 }

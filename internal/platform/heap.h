@@ -19,6 +19,13 @@ void* GcAlloc(size_t bytes);
 // Not zero-filled.
 void* GcAllocAtomic(size_t bytes);
 
+// Memory of which the collector scans the first word only; zero-filled.
+// For blocks that hold plain data but are chained to each other through a
+// pointer in their first word, such as the big temporaries of a GMP
+// operation: the chain keeps every block alive while the rest is never
+// mistaken for pointers. Never pass it to GC_REALLOC.
+void* GcAllocFirstWordTraced(size_t bytes);
+
 // Whether `bytes` could be allocated at all: more than the machine's
 // physical memory never succeeds, and asking the collector for it would end
 // the process instead of giving the script an error. Check result sizes
