@@ -213,35 +213,62 @@ base::Result<std::string> cellText(const Value& v) {
   return Fail(msg::CellOther, runtime::TypeName(v));
 }
 
-// Writes the records; cells are texts already.
-base::Result<Value> writeAll(runtime::MemberCall& call, const Options& o,
-                             const std::vector<std::vector<std::string>>& records) {
-  Writer w(WriteOptions{o.Trenner, o.CrlfZeilenumbrueche});
-  std::vector<std::string_view> views;
-  std::string fault;
-  for (const auto& rec : records) {
-    views.assign(rec.begin(), rec.end());
-    if (!w.Record(views, fault)) return Fail(msg::Facility, call.Member(), fault);
+// Writes records as their cells are made. A writer fault (a separator it
+// refuses) is kept until every cell was converted, so that a cell error
+// still comes first; the text is checked against memory as it grows.
+class RecordSink {
+ public:
+  RecordSink(runtime::MemberCall& call, const Options& o)
+      : call(call), w(WriteOptions{o.Trenner, o.CrlfZeilenumbrueche}) {}
+
+  base::Result<void> Add(std::span<const std::string> cells) {
+    if (fault) return {};
+    views.assign(cells.begin(), cells.end());
+    std::string why;
+    if (!w.Record(views, why)) {
+      fault = std::move(why);
+      return {};
+    }
+    if (w.Text().size() >= nextCheck) {
+      if (!runtime::FitsInMemory(uint64_t{nextCheck} * 2)) return Fail(msg::TooLarge, call.Member());
+      nextCheck *= 2;
+    }
+    return {};
   }
-  return runtime::NewString(w.Text());
-}
+  base::Result<Value> Finish() {
+    if (fault) return Fail(msg::Facility, call.Member(), *fault);
+    return runtime::NewString(w.Text());
+  }
+
+ private:
+  // Output size at which memory is checked first, doubled at each check.
+  static constexpr size_t FirstCheck = size_t{1} << 24;
+
+  runtime::MemberCall& call;
+  Writer w;
+  std::vector<std::string_view> views;
+  std::optional<std::string> fault;
+  size_t nextCheck = FirstCheck;
+};
 
 base::Result<Value> erzeugt(runtime::MemberCall& call, Args args) {
   auto a = requireListAndOpts(call, args);
   if (!a) return a.error();
   const runtime::ValueVector& rows = a->List->Items;
-  std::vector<std::vector<std::string>> records(rows.size());
+  RecordSink sink(call, a->Opts);
+  std::vector<std::string> record;
   for (size_t r = 0; r < rows.size(); r++) {
     if (!rows[r].IsList()) return Fail(msg::RowNotList, r, runtime::TypeName(rows[r]));
     const runtime::ValueVector& cells = rows[r].AsList()->Items;
-    records[r].reserve(cells.size());
+    record.clear();
     for (size_t c = 0; c < cells.size(); c++) {
       auto t = cellText(cells[c]);
       if (!t) return Fail(msg::RowCell, r, c, t.error().Text());
-      records[r].push_back(std::move(*t));
+      record.push_back(std::move(*t));
     }
+    if (auto ok = sink.Add(record); !ok) return ok.error();
   }
-  return writeAll(call, a->Opts, records);
+  return sink.Finish();
 }
 
 bool hasKey(std::span<const std::string_view> keys, std::string_view k) {
@@ -278,9 +305,9 @@ base::Result<Value> erzeugtAusKarten(runtime::MemberCall& call, Args args) {
   if (!items[0].IsMap()) return Fail(msg::FirstNotMap, runtime::TypeName(items[0]));
   std::vector<std::string_view> header;
   for (const runtime::Map::Entry& e : items[0].AsMap()->Entries()) header.push_back(e.Key->View());
-  std::vector<std::vector<std::string>> records;
-  records.reserve(items.size() + 1);
-  records.emplace_back(header.begin(), header.end());
+  RecordSink sink(call, a->Opts);
+  std::vector<std::string> rec(header.begin(), header.end());
+  if (auto ok = sink.Add(rec); !ok) return ok.error();
   for (size_t i = 0; i < items.size(); i++) {
     if (!items[i].IsMap()) return Fail(msg::EntryNotMap, i, runtime::TypeName(items[i]));
     const runtime::Map& m = *items[i].AsMap();
@@ -290,8 +317,7 @@ base::Result<Value> erzeugtAusKarten(runtime::MemberCall& call, Args args) {
         return Fail(msg::KeyExtra, i, e.Key->View(), bracketList(header));
       }
     }
-    std::vector<std::string> rec;
-    rec.reserve(header.size());
+    rec.clear();
     for (std::string_view h : header) {
       const Value* v = m.Find(h);
       if (v == nullptr) return Fail(msg::KeyMissing, i, h);
@@ -299,9 +325,9 @@ base::Result<Value> erzeugtAusKarten(runtime::MemberCall& call, Args args) {
       if (!t) return Fail(msg::EntryCell, i, h, t.error().Text());
       rec.push_back(std::move(*t));
     }
-    records.push_back(std::move(rec));
+    if (auto ok = sink.Add(rec); !ok) return ok.error();
   }
-  return writeAll(call, a->Opts, records);
+  return sink.Finish();
 }
 
 }  // namespace

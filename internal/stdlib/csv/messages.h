@@ -49,6 +49,8 @@ inline constexpr std::string_view KeyExtra =
     "csv.erzeugt_aus_karten: Eintrag %d hat zusätzlichen Schlüssel %q (Header hat: %v)";
 inline constexpr std::string_view KeysOdd =
     "csv.erzeugt_aus_karten: Eintrag %d hat unerwartete Schlüssel-Differenz";
+// An output that could never be allocated.
+inline constexpr std::string_view TooLarge = "csv.%s: Ergebnis passt nicht in den Speicher";
 inline constexpr std::string_view EntryCell = "csv.erzeugt_aus_karten: Eintrag %d, Spalte %q: %v";
 
 // Cell errors, inside the row and entry messages.

@@ -135,6 +135,10 @@ constexpr size_t MaxWriteDepth = MaxReadDepth;
 // path; deeper ones also go into a hash set.
 constexpr size_t PathScanDepth = 64;
 
+// Output size at which memory is checked first, doubled at each check: a
+// value that shares one big text many times can make a text too large.
+constexpr size_t FirstGrowthCheck = size_t{1} << 24;
+
 // One call of erzeugt or erzeugt_schön.
 class Encoder {
  public:
@@ -147,11 +151,21 @@ class Encoder {
   void leave(const void* container);
   base::Result<void> writeList(runtime::List* list);
   base::Result<void> writeMap(runtime::Map* map);
+  // Fails once the text has grown so far that doubling it would not fit.
+  base::Result<void> checkGrowth();
 
   Writer w;
   std::vector<const void*> path;  // the open containers, outermost first
   std::unordered_set<const void*> deep;  // those of them beyond PathScanDepth
+  size_t nextCheck = FirstGrowthCheck;
 };
+
+base::Result<void> Encoder::checkGrowth() {
+  if (w.Text().size() < nextCheck) return {};
+  if (!runtime::FitsInMemory(uint64_t{nextCheck} * 2)) return runtime::Fail(msg::TooLarge);
+  nextCheck *= 2;
+  return {};
+}
 
 base::Result<void> Encoder::enter(const void* container) {
   for (size_t i = 0; i < path.size() && i < PathScanDepth; i++) {
@@ -180,7 +194,9 @@ base::Result<void> Encoder::writeList(runtime::List* list) {
   w.BeginArray();
   // Index, not iterator: a callback cannot run here, but stay safe anyway.
   for (size_t i = 0; i < list->Items.size(); i++) {
-    if (auto r = Write(list->Items[i]); !r) {
+    base::Result<void> r = Write(list->Items[i]);
+    if (r) r = checkGrowth();
+    if (!r) {
       leave(list);
       return r;
     }
@@ -201,7 +217,9 @@ base::Result<void> Encoder::writeMap(runtime::Map* map) {
   w.BeginObject();
   for (const runtime::Map::Entry& e : map->Entries()) {
     w.Key(e.Key->View());
-    if (auto r = Write(e.Val); !r) {
+    base::Result<void> r = Write(e.Val);
+    if (r) r = checkGrowth();
+    if (!r) {
       leave(map);
       return r;
     }

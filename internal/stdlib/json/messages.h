@@ -43,6 +43,7 @@ inline constexpr std::string_view Geld =
     "Karte: {\"betrag\": geld.betrag(g), \"währung\": geld.währung(g)} oder zu text mit als_text(g).";
 inline constexpr std::string_view NotSerializable = "json.erzeugt: %s kann nicht zu JSON serialisiert werden";
 inline constexpr std::string_view Cycle = "json.erzeugt: zirkuläre Referenz erkannt";
+inline constexpr std::string_view TooLarge = "json.erzeugt: Ergebnis passt nicht in den Speicher";
 inline constexpr std::string_view WriteTooDeep =
     "json.erzeugt: Wert ist tiefer als %d Ebenen verschachtelt";
 
