@@ -66,7 +66,7 @@ EvalResult<void> VM::popN(size_t n, runtime::ValueVector& out) {
       out.insert(out.end(), items.begin(), items.end());
     }
   }
-  for (size_t i = sp - n; i < sp; ++i) stack[i] = Value();
+  for (size_t i = sp - n; i < sp; ++i) ClearSlot(&stack[i]);
   sp -= n;
   return {};
 }
@@ -91,7 +91,7 @@ static void takeArgs(Value* stack, size_t& sp, size_t n, argList& a) {
       a.heap.insert(a.heap.end(), items.begin(), items.end());
     }
   }
-  for (size_t i = sp - n; i < sp; ++i) stack[i] = Value();
+  for (size_t i = sp - n; i < sp; ++i) ClearSlot(&stack[i]);
   sp -= n;
 }
 
@@ -106,7 +106,7 @@ static runtime::Binding* findGlobal(runtime::Environment* globals, const Functio
   if (fn.GlobalPlaces.empty()) fn.GlobalPlaces.assign(fn.Constants.size(), UINT32_MAX);
   const uint32_t place = fn.GlobalPlaces[k];
   std::span<const runtime::Binding> bs = globals->Bindings();
-  if (place < bs.size() && bs[place].Name == name) {
+  if (place < bs.size() && (bs[place].Name.data() == name.data() || bs[place].Name == name)) {
     return const_cast<runtime::Binding*>(&bs[place]);
   }
   runtime::Binding* b = globals->FindLocal(name);
@@ -211,17 +211,34 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
   return r;
 }
 
-#define SYNC() (f.ip = ip)
-#define FAIL(expr)             \
-  do {                         \
-    SYNC();                    \
-    err = (expr);              \
-    goto failed;               \
+// The loop keeps the stack top, its limit and the frame's slot 0 in locals;
+// SAVE writes the top back before anything that may use or grow the stack
+// (a call, an operation that calls back, an error), LOAD reads all three
+// again afterwards.
+#define SAVE() (sp = static_cast<size_t>(tp - stack))
+#define LOAD() (tp = stack + sp, limit = stack + cap, lb = stack + f.localBase)
+#define SYNC() (f.ip = ip, SAVE())
+#define FAIL(expr)  \
+  do {              \
+    SYNC();         \
+    err = (expr);   \
+    goto failed;    \
   } while (0)
-#define CHECK(result)                         \
-  do {                                        \
+#define CHECK(result)                               \
+  do {                                              \
     if (!(result)) FAIL(std::move(result).error()); \
   } while (0)
+#define PUSH(expr)       \
+  do {                   \
+    Value pushed_ = (expr); \
+    if (tp == limit) {   \
+      SAVE();            \
+      grow(1);           \
+      LOAD();            \
+    }                    \
+    *tp++ = pushed_;     \
+  } while (0)
+#define DROP() ClearSlot(--tp)
 
 EvalResult<Value> VM::runLoop() {
   const size_t owned = frames.size() - 1;
@@ -233,6 +250,10 @@ EvalResult<Value> VM::runLoop() {
     const Function& fn = *f.fn;
     const size_t codeSize = fn.Code.size();
     size_t ip = f.ip;
+    Value* tp;
+    Value* limit;
+    Value* lb;
+    LOAD();
     for (;;) {
       if (ip >= codeSize) {
         SYNC();
@@ -242,44 +263,46 @@ EvalResult<Value> VM::runLoop() {
       const uint8_t op = code[ip++];
       switch (static_cast<Op>(op)) {
         case OpLoadConst:
-          push(fn.Constants[readU16At(code, ip)]);
+          PUSH(fn.Constants[readU16At(code, ip)]);
           ip += 2;
           break;
         case OpLoadNil:
-          push(Value());
+          PUSH(Value());
           break;
         case OpLoadTrue:
-          push(runtime::True);
+          PUSH(runtime::True);
           break;
         case OpLoadFalse:
-          push(runtime::False);
+          PUSH(runtime::False);
           break;
         case OpLoadLocal:
-          push(stack[f.localBase + readU16At(code, ip)]);
+          PUSH(lb[readU16At(code, ip)]);
           ip += 2;
           break;
         case OpStoreLocal: {
           const uint16_t slot = readU16At(code, ip);
           ip += 2;
-          Value v = pop();
+          Value v = *--tp;
+          ClearSlot(tp);
           if (!fn.StepSlots.empty() && isZeroNumber(v)) {
             for (uint16_t s : fn.StepSlots) {
               if (s == slot) FAIL(Errorf(curPos(f), msg::StepZero));
             }
           }
-          stack[f.localBase + slot] = v;
+          lb[slot] = v;
           break;
         }
         case OpLoadUpvalue: {
           const Cell* c = f.closure->Cells[readU16At(code, ip)];
           ip += 2;
-          push(c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
+          PUSH(c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
           break;
         }
         case OpStoreUpvalue: {
           Cell* c = f.closure->Cells[readU16At(code, ip)];
           ip += 2;
-          Value v = pop();
+          Value v = *--tp;
+          ClearSlot(tp);
           if (c->stackIdx >= 0) {
             stack[c->stackIdx] = v;
           } else {
@@ -291,10 +314,10 @@ EvalResult<Value> VM::runLoop() {
         case OpReassignUpvalue: {
           const uint16_t k = readU16At(code, ip);
           ip += 2;
-          Value v = pop();
+          Value v = *--tp;
+          ClearSlot(tp);
           Cell* c = op == OpReassignUpvalue ? f.closure->Cells[k] : nullptr;
-          Value& slot = c == nullptr ? stack[f.localBase + k]
-                                     : (c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
+          Value& slot = c == nullptr ? lb[k] : (c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
           if (slot.Kind() != v.Kind()) {
             auto coerced = runtime::CoerceReassign(slot, v);
             if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
@@ -309,15 +332,16 @@ EvalResult<Value> VM::runLoop() {
           const std::string_view name = fn.Constants[k].Text();
           runtime::Binding* b = findGlobal(globals, fn, k, name);
           if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, name));
-          push(b->Val);
+          PUSH(b->Val);
           break;
         }
         case OpStoreGlobal:
         case OpStoreGlobalConst: {
           const uint16_t k = readU16At(code, ip);
           ip += 2;
+          Value v = *--tp;
+          ClearSlot(tp);
           SYNC();
-          Value v = pop();
           const std::string_view name = fn.Constants[k].Text();
           auto r = op == OpStoreGlobal ? globals->DeclareVar(name, v, curPos(f))
                                        : globals->DefineConst(name, v, curPos(f));
@@ -327,8 +351,8 @@ EvalResult<Value> VM::runLoop() {
         case OpReassignGlobal: {
           const uint16_t k = readU16At(code, ip);
           ip += 2;
-          SYNC();
-          Value v = pop();
+          Value v = *--tp;
+          ClearSlot(tp);
           const std::string_view name = fn.Constants[k].Text();
           runtime::Binding* b = findGlobal(globals, fn, k, name);
           if (b != nullptr && b->Val.Kind() != v.Kind()) {
@@ -340,6 +364,7 @@ EvalResult<Value> VM::runLoop() {
             b->Val = v;
             break;
           }
+          SYNC();
           auto r = globals->DeclareVar(name, v, curPos(f));
           if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
           break;
@@ -347,7 +372,9 @@ EvalResult<Value> VM::runLoop() {
         case OpClassDefine: {
           const uint16_t k = readU16At(code, ip);
           ip += 2;
-          globals->Define(fn.Constants[k].Text(), pop());
+          Value v = *--tp;
+          ClearSlot(tp);
+          globals->Define(fn.Constants[k].Text(), v);
           break;
         }
         case OpLoadBuiltin: {
@@ -356,49 +383,51 @@ EvalResult<Value> VM::runLoop() {
           const std::string_view name = b < BuiltinCount ? BuiltinNames[b] : "";
           auto v = globals->Get(name);
           if (!v) FAIL(Errorf(curPos(f), msg::BuiltinMissing, name));
-          push(*v);
+          PUSH(*v);
           break;
         }
         case OpLoadThis:
           if (f.receiver == nullptr) FAIL(Errorf(curPos(f), msg::ThisOutsideMethod));
-          push(Value::Object(ValueKind::Instance, f.receiver));
+          PUSH(Value::Object(ValueKind::Instance, f.receiver));
           break;
         case OpLoadMember:
         case OpLoadMemberSafe: {
           const uint16_t k = readU16At(code, ip);
           ip += 2;
-          SYNC();
-          Value t = stack[sp - 1];
+          const Value t = tp[-1];
           if (!fn.PatternSites.empty() && !t.IsMap() && isPatternSite(fn, ip - 3)) {
             FAIL(Errorf(curPos(f), msg::MapPattern, runtime::TypeName(t)));
           }
-          // Instance fields and map entries are the common reads.
+          // Instance fields are the common read.
           if (t.Kind() == ValueKind::Instance) {
             if (const Value* v = t.AsInstance()->Fields->Find(fn.Constants[k].Text())) {
-              stack[sp - 1] = *v;
+              tp[-1] = *v;
               break;
             }
           }
+          SYNC();
           auto r = interp.MemberGet(t, fn.Constants[k].Text(), op == OpLoadMemberSafe, curPos(f));
+          LOAD();
           CHECK(r);
-          stack[sp - 1] = *r;
+          tp[-1] = *r;
           break;
         }
         case OpStoreMember: {
           const uint16_t k = readU16At(code, ip);
           ip += 2;
+          const Value v = tp[-1];
+          const Value t = tp[-2];
+          DROP();
+          DROP();
           SYNC();
-          Value v = pop();
-          Value t = pop();
           auto r = interp.MemberSet(t, fn.Constants[k].AsString(), v, curPos(f));
           CHECK(r);
           break;
         }
         case OpLoadIndex:
         case OpLoadIndexSafe: {
-          SYNC();
-          Value i = pop();
-          Value t = stack[sp - 1];
+          const Value i = tp[-1];
+          const Value t = tp[-2];
           // Only list patterns read with LOAD_INDEX_SAFE.
           if (op == OpLoadIndexSafe && !t.IsList()) {
             FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
@@ -407,48 +436,63 @@ EvalResult<Value> VM::runLoop() {
             const runtime::ValueVector& items = t.AsList()->Items;
             const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
             if (ix < items.size()) {
-              stack[sp - 1] = items[ix];
+              DROP();
+              tp[-1] = items[ix];
               break;
             }
           }
+          DROP();
+          SYNC();
           auto r = interp.IndexGet(t, i, curPos(f));
+          LOAD();
           if (!r && op == OpLoadIndexSafe) {
-            stack[sp - 1] = Value();
+            ClearSlot(&tp[-1]);
             break;
           }
           CHECK(r);
-          stack[sp - 1] = *r;
+          tp[-1] = *r;
           break;
         }
         case OpStoreIndex: {
+          const Value v = tp[-1];
+          const Value i = tp[-2];
+          const Value t = tp[-3];
+          DROP();
+          DROP();
+          DROP();
           SYNC();
-          Value v = pop();
-          Value i = pop();
-          Value t = pop();
           auto r = interp.IndexSet(t, i, v, curPos(f));
           CHECK(r);
           break;
         }
         case OpBuildSlice: {
           const uint8_t flags = code[ip++];
-          SYNC();
-          Value e = (flags & SliceFlagHasEnd) ? pop() : Value();
-          Value s = (flags & SliceFlagHasStart) ? pop() : Value();
-          Value t = pop();
+          Value e, s;
+          if (flags & SliceFlagHasEnd) {
+            e = tp[-1];
+            DROP();
+          }
+          if (flags & SliceFlagHasStart) {
+            s = tp[-1];
+            DROP();
+          }
+          const Value t = tp[-1];
           if (!fn.PatternSites.empty() && !t.IsList() && isPatternSite(fn, ip - 2)) {
             FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
           }
+          SYNC();
           auto r = interp.SliceGet(t, s, e, flags & SliceFlagHasStart, flags & SliceFlagHasEnd,
                                    curPos(f));
+          LOAD();
           CHECK(r);
-          push(*r);
+          tp[-1] = *r;
           break;
         }
         case OpAdd:
         case OpSub:
         case OpMul: {
-          Value& l = stack[sp - 2];
-          const Value r = stack[sp - 1];
+          Value& l = tp[-2];
+          const Value r = tp[-1];
           if (l.IsSmallGanz() && r.IsSmallGanz()) {
             int64_t out;
             const int64_t a = l.AsSmallGanz(), b = r.AsSmallGanz();
@@ -457,13 +501,13 @@ EvalResult<Value> VM::runLoop() {
                                                 : __builtin_mul_overflow(a, b, &out);
             if (!overflow) {
               l = Value::SmallGanz(out);
-              stack[--sp] = Value();
+              DROP();
               break;
             }
           } else if (l.IsKomma() && r.IsKomma()) {
             const double a = l.AsKomma(), b = r.AsKomma();
             l = Value::Komma(op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
-            stack[--sp] = Value();
+            DROP();
             break;
           }
           [[fallthrough]];
@@ -476,18 +520,44 @@ EvalResult<Value> VM::runLoop() {
         case OpLte:
         case OpGt:
         case OpGte: {
-          const Value l = stack[sp - 2];
-          const Value r = stack[sp - 1];
-          if (op >= OpLt && l.IsSmallGanz() && r.IsSmallGanz()) {
+          const Value l = tp[-2];
+          const Value r = tp[-1];
+          if (l.IsSmallGanz() && r.IsSmallGanz()) {
             const int64_t a = l.AsSmallGanz(), b = r.AsSmallGanz();
-            const bool res = op == OpLt ? a < b : op == OpLte ? a <= b : op == OpGt ? a > b : a >= b;
-            stack[sp - 2] = runtime::BoolValue(res);
-            stack[--sp] = Value();
+            if (op >= OpLt) {
+              const bool res =
+                  op == OpLt ? a < b : op == OpLte ? a <= b : op == OpGt ? a > b : a >= b;
+              DROP();
+              tp[-1] = runtime::BoolValue(res);
+              break;
+            }
+            // The remainder takes the divisor's sign away, as the number
+            // layer does; zero and -1 divisors go the general way.
+            if (op == OpMod && b != 0 && b != -1) {
+              int64_t out = a % b;
+              if (out < 0) out += b < 0 ? -b : b;
+              DROP();
+              tp[-1] = Value::SmallGanz(out);
+              break;
+            }
+            if (op == OpDivGanz && b != 0 && b != -1) {
+              DROP();
+              tp[-1] = Value::SmallGanz(a / b);
+              break;
+            }
+          } else if (op >= OpLt && l.IsKomma() && r.IsKomma()) {
+            const double a = l.AsKomma(), b = r.AsKomma();
+            // NaN on either side compares as equal, as the number layer has it.
+            const bool res = op == OpLt    ? a < b
+                             : op == OpLte ? !(a > b)
+                             : op == OpGt  ? a > b
+                                           : !(a < b);
+            DROP();
+            tp[-1] = runtime::BoolValue(res);
             break;
           }
-          static constexpr NumOp numOps[] = {NumOp::Add,     NumOp::Sub,  NumOp::Mul,
-                                             NumOp::Div,     NumOp::DivGanz, NumOp::Mod,
-                                             NumOp::Pow};
+          static constexpr NumOp numOps[] = {NumOp::Add, NumOp::Sub,     NumOp::Mul, NumOp::Div,
+                                             NumOp::DivGanz, NumOp::Mod, NumOp::Pow};
           NumOp nop;
           switch (static_cast<Op>(op)) {
             case OpLt: nop = NumOp::Less; break;
@@ -498,15 +568,16 @@ EvalResult<Value> VM::runLoop() {
           }
           SYNC();
           auto res = interp.BinaryNumOp(nop, l, r, curPos(f));
+          LOAD();
           CHECK(res);
-          stack[sp - 2] = *res;
-          stack[--sp] = Value();
+          DROP();
+          tp[-1] = *res;
           break;
         }
         case OpEq:
         case OpNeq: {
-          const Value l = stack[sp - 2];
-          const Value r = stack[sp - 1];
+          const Value l = tp[-2];
+          const Value r = tp[-1];
           bool equal;
           if (l.IsSmallGanz() && r.IsSmallGanz()) {
             equal = l.AsSmallGanz() == r.AsSmallGanz();
@@ -515,28 +586,37 @@ EvalResult<Value> VM::runLoop() {
           } else {
             SYNC();
             auto eq = interp.EqualValues(l, r, curPos(f));
+            LOAD();
             CHECK(eq);
             equal = *eq;
           }
-          stack[sp - 2] = runtime::BoolValue(op == OpEq ? equal : !equal);
-          stack[--sp] = Value();
+          DROP();
+          tp[-1] = runtime::BoolValue(op == OpEq ? equal : !equal);
           break;
         }
         case OpNeg:
         case OpNot: {
+          const Value v = tp[-1];
+          if (op == OpNot && v.IsBool()) {
+            tp[-1] = runtime::BoolValue(!v.AsBool());
+            break;
+          }
           SYNC();
-          auto r = interp.UnaryOpValues(op == OpNeg ? "-" : "nicht", stack[sp - 1], curPos(f));
+          auto r = interp.UnaryOpValues(op == OpNeg ? "-" : "nicht", v, curPos(f));
+          LOAD();
           CHECK(r);
-          stack[sp - 1] = *r;
+          tp[-1] = *r;
           break;
         }
         case OpIn: {
+          const Value c = tp[-1];
+          const Value v = tp[-2];
           SYNC();
-          Value c = pop();
-          Value v = pop();
           auto r = interp.MembershipTest(v, c, curPos(f));
+          LOAD();
           CHECK(r);
-          push(*r);
+          DROP();
+          tp[-1] = *r;
           break;
         }
         case OpJump:
@@ -546,7 +626,8 @@ EvalResult<Value> VM::runLoop() {
         case OpJumpIfTrue: {
           const int16_t off = readS16At(code, ip);
           ip += 2;
-          Value c = pop();
+          const Value c = tp[-1];
+          DROP();
           bool truth;
           if (c.IsBool()) {
             truth = c.AsBool();
@@ -562,14 +643,14 @@ EvalResult<Value> VM::runLoop() {
         case OpJumpIfNil: {
           const int16_t off = readS16At(code, ip);
           ip += 2;
-          if (stack[sp - 1].IsNil()) ip = static_cast<size_t>(static_cast<int64_t>(ip) + off);
+          if (tp[-1].IsNil()) ip = static_cast<size_t>(static_cast<int64_t>(ip) + off);
           break;
         }
         case OpPop:
-          stack[--sp] = Value();
+          DROP();
           break;
         case OpDup:
-          push(stack[sp - 1]);
+          PUSH(tp[-1]);
           break;
         case OpCall: {
           const size_t n = code[ip++];
@@ -588,22 +669,24 @@ EvalResult<Value> VM::runLoop() {
                 !cf->rkWall && cf->rkZiel != zahltyp::Komma && cf->rkZiel != zahltyp::Dezimal) {
               const size_t nLocals = static_cast<size_t>(bc.NumLocals);
               if (sp + nLocals + 16 > cap) grow(nLocals + 16);
-              while (sp < calleeAt + 1 + nLocals) stack[sp++] = Value();
+              while (sp < calleeAt + 1 + nLocals) ClearSlot(&stack[sp++]);
               auto* closure = static_cast<Closure*>(cf->Upvalues);
-              frames.push_back(Frame{&bc, bc.Code.data(), 0, calleeAt + 1, nullptr, handlers.size(),
-                                     cf->DefiningClass,
+              frames.push_back(Frame{&bc, bc.Code.data(), 0, calleeAt + 1, nullptr,
+                                     handlers.size(), cf->DefiningClass,
                                      closure != nullptr ? closure->Receiver : nullptr, closure});
               auto r = runLoop();
+              LOAD();
               CHECK(r);
-              stack[calleeAt] = *r;
+              tp[-1] = *r;
               break;
             }
           }
           argList args;
           takeArgs(stack, sp, n, args);
           auto r = callValue(callee, args.span(), curPos(f));
+          LOAD();
           CHECK(r);
-          stack[sp - 1] = *r;
+          tp[-1] = *r;
           break;
         }
         case OpCallMethod: {
@@ -611,12 +694,44 @@ EvalResult<Value> VM::runLoop() {
           const size_t n = code[ip + 2];
           ip += 3;
           SYNC();
+          const Value receiver = stack[sp - n - 1];
+          // A bytecode method of an instance, called with exactly its
+          // parameters, takes its arguments where they lie.
+          if (receiver.Kind() == ValueKind::Instance) {
+            runtime::Instance* inst = receiver.AsInstance();
+            runtime::Function* m = nullptr;
+            const std::string_view name = fn.Constants[k].Text();
+            for (runtime::Class* c = inst->Class; c != nullptr && m == nullptr; c = c->Parent) {
+              m = c->OwnMethod(name);
+            }
+            if (m != nullptr && m->Bytecode != nullptr) {
+              const auto& bc = *static_cast<const Function*>(m->Bytecode);
+              bool spread = false;
+              for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
+              if (!spread && !bc.HasRest && n == static_cast<size_t>(bc.Arity) &&
+                  frames.size() < runtime::MaxCallStackDepth + 1 && m->rkBerechnet &&
+                  !m->rkWall && m->rkZiel != zahltyp::Komma && m->rkZiel != zahltyp::Dezimal) {
+                const size_t nLocals = static_cast<size_t>(bc.NumLocals);
+                const size_t base = sp - n;
+                if (sp + nLocals + 16 > cap) grow(nLocals + 16);
+                while (sp < base + nLocals) ClearSlot(&stack[sp++]);
+                frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(),
+                                       m->DefiningClass, inst,
+                                       static_cast<Closure*>(m->Upvalues)});
+                auto r = runLoop();
+                LOAD();
+                CHECK(r);
+                tp[-1] = *r;
+                break;
+              }
+            }
+          }
           argList args;
           takeArgs(stack, sp, n, args);
-          const Value receiver = stack[sp - 1];
           auto r = callMethodOn(receiver, fn.Constants[k].Text(), args.span(), curPos(f));
+          LOAD();
           CHECK(r);
-          stack[sp - 1] = *r;
+          tp[-1] = *r;
           break;
         }
         case OpCallSuper: {
@@ -636,8 +751,9 @@ EvalResult<Value> VM::runLoop() {
           argList args;
           takeArgs(stack, sp, n, args);
           auto r = callMethodFunction(m, f.receiver, args.span(), curPos(f));
+          LOAD();
           CHECK(r);
-          push(*r);
+          PUSH(*r);
           break;
         }
         case OpCallBuiltin: {
@@ -647,56 +763,66 @@ EvalResult<Value> VM::runLoop() {
           SYNC();
           argList args;
           takeArgs(stack, sp, n, args);
+          LOAD();
           if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
           auto r = callBuiltin(b, args.span(), curPos(f));
+          LOAD();
           CHECK(r);
-          push(*r);
+          PUSH(*r);
           break;
         }
         case OpCallNative:
           ip += 3;
           FAIL(Errorf(curPos(f), msg::CallNative));
         case OpReturn: {
-          Value v = pop();
+          const Value v = tp[-1];
+          DROP();
+          SAVE();
           popFrame();
           return v;
         }
         case OpReturnNil:
+          SAVE();
           popFrame();
           return Value();
         case OpBuildList: {
           const size_t n = readU16At(code, ip);
           ip += 2;
+          SAVE();
           runtime::ValueVector items;
           auto r = popN(n, items);
           (void)r;
-          push(runtime::NewList(std::move(items)));
+          LOAD();
+          PUSH(runtime::NewList(std::move(items)));
           break;
         }
         case OpBuildMap: {
           const size_t n = readU16At(code, ip);
           ip += 2;
-          SYNC();
-          const size_t first = sp - 2 * n;
+          Value* first = tp - 2 * n;
           for (size_t i = 0; i < n; ++i) {
-            const Value& key = stack[first + 2 * i];
+            const Value& key = first[2 * i];
             if (!key.IsString()) FAIL(Errorf(curPos(f), msg::MapKeyKind, runtime::TypeName(key)));
           }
+          SYNC();
           Value m = runtime::NewMap();
           m.AsMap()->Reserve(n);
-          for (size_t i = 0; i < n; ++i) {
-            m.AsMap()->Set(stack[first + 2 * i].AsString(), stack[first + 2 * i + 1]);
-          }
-          for (size_t i = first; i < sp; ++i) stack[i] = Value();
-          sp = first;
-          push(m);
+          for (size_t i = 0; i < n; ++i) m.AsMap()->Set(first[2 * i].AsString(), first[2 * i + 1]);
+          while (tp > first) DROP();
+          PUSH(m);
           break;
         }
         case OpBuildRange: {
           const uint8_t flags = code[ip++];
-          SYNC();
-          Value e = (flags & RangeFlagHasEnd) ? pop() : Value();
-          Value s = (flags & RangeFlagHasStart) ? pop() : Value();
+          Value e, s;
+          if (flags & RangeFlagHasEnd) {
+            e = tp[-1];
+            DROP();
+          }
+          if (flags & RangeFlagHasStart) {
+            s = tp[-1];
+            DROP();
+          }
           runtime::Range range;
           range.HasStart = flags & RangeFlagHasStart;
           range.HasEnd = flags & RangeFlagHasEnd;
@@ -712,27 +838,26 @@ EvalResult<Value> VM::runLoop() {
             }
             range.End = e.AsSmallGanz();
           }
-          push(runtime::NewRange(range));
+          SYNC();
+          PUSH(runtime::NewRange(range));
           break;
         }
         case OpBuildInterpolation: {
           const size_t n = readU16At(code, ip);
           ip += 2;
           SYNC();
-          auto r = runtime::Interpreter::FormatInterpolated(
-              std::span<const Value>(stack + (sp - n), n), curPos(f));
+          auto r = runtime::Interpreter::FormatInterpolated(std::span<const Value>(tp - n, n),
+                                                            curPos(f));
           CHECK(r);
-          for (size_t i = sp - n; i < sp; ++i) stack[i] = Value();
-          sp -= n;
-          push(*r);
+          for (size_t i = 0; i < n; ++i) DROP();
+          PUSH(*r);
           break;
         }
         case OpSpread: {
-          Value v = stack[sp - 1];
-          if (!v.IsList()) {
-            FAIL(Errorf(curPos(f), msg::SpreadKind, runtime::TypeName(v)));
-          }
-          stack[sp - 1] = NewSpread(v);
+          const Value v = tp[-1];
+          if (!v.IsList()) FAIL(Errorf(curPos(f), msg::SpreadKind, runtime::TypeName(v)));
+          SYNC();
+          tp[-1] = NewSpread(v);
           break;
         }
         case OpNew: {
@@ -742,9 +867,13 @@ EvalResult<Value> VM::runLoop() {
           SYNC();
           argList args;
           takeArgs(stack, sp, n, args);
-          auto r = newInstance(fn.Constants[k].Text(), args.span(), curPos(f));
+          const std::string_view className = fn.Constants[k].Text();
+          runtime::Binding* b = findGlobal(globals, fn, k, className);
+          EvalResult<Value> r = b == nullptr ? EvalResult<Value>(Errorf(curPos(f), msg::UnknownClass, className))
+                                             : newInstanceFromValue(b->Val, args.span(), curPos(f));
+          LOAD();
           CHECK(r);
-          push(*r);
+          PUSH(*r);
           break;
         }
         case OpNewFromValue: {
@@ -754,15 +883,16 @@ EvalResult<Value> VM::runLoop() {
           takeArgs(stack, sp, n, args);
           const Value c = stack[sp - 1];
           auto r = newInstanceFromValue(c, args.span(), curPos(f));
+          LOAD();
           CHECK(r);
-          stack[sp - 1] = *r;
+          tp[-1] = *r;
           break;
         }
         case OpMakeClosure: {
           SYNC();
           Value c = makeClosure(f);
           ip = f.ip;
-          push(c);
+          PUSH(c);
           break;
         }
         case OpCloseUpvalue: {
@@ -775,6 +905,7 @@ EvalResult<Value> VM::runLoop() {
           const int16_t off = readS16At(code, ip);
           const uint16_t slot = readU16At(code, ip + 2);
           ip += 4;
+          SAVE();
           handlers.push_back(
               tryHandler{static_cast<size_t>(static_cast<int64_t>(ip) + off), slot, sp});
           break;
@@ -784,33 +915,33 @@ EvalResult<Value> VM::runLoop() {
           handlers.pop_back();
           break;
         case OpThrow: {
-          SYNC();
-          Value v = pop();
+          const Value v = tp[-1];
+          DROP();
           FAIL(EvalError::ThrowFromVM(v, curPos(f)));
         }
         case OpIterInit: {
           SYNC();
-          auto it = MakeIterator(stack[sp - 1], curPos(f));
+          auto it = MakeIterator(tp[-1], curPos(f));
           CHECK(it);
-          stack[sp - 1] = *it;
+          tp[-1] = *it;
           break;
         }
         case OpIterNext: {
           const int16_t off = readS16At(code, ip);
           const uint8_t count = code[ip + 2];
           ip += 3;
-          if (!IsIterator(stack[sp - 1])) {
-            FAIL(Errorf(curPos(f), msg::IterNextKind, runtime::TypeName(stack[sp - 1])));
+          if (!IsIterator(tp[-1])) {
+            FAIL(Errorf(curPos(f), msg::IterNextKind, runtime::TypeName(tp[-1])));
           }
-          auto* it = const_cast<Iterator*>(reinterpret_cast<const Iterator*>(stack[sp - 1].AsType()));
+          auto* it = const_cast<Iterator*>(reinterpret_cast<const Iterator*>(tp[-1].AsType()));
           Value key, value;
           if (!IteratorNext(*it, key, value)) {
-            stack[--sp] = Value();
+            DROP();
             ip = static_cast<size_t>(static_cast<int64_t>(ip) + off);
             break;
           }
-          if (count == 2) push(key);
-          push(value);
+          if (count == 2) PUSH(key);
+          PUSH(value);
           break;
         }
         case OpImport: {
@@ -819,16 +950,18 @@ EvalResult<Value> VM::runLoop() {
           ip += 4;
           SYNC();
           auto m = interp.LoadModule(fn.Constants[k].Text(), curPos(f));
+          LOAD();
           CHECK(m);
-          stack[f.localBase + slot] = Value::Object(ValueKind::Module, *m);
+          lb[slot] = Value::Object(ValueKind::Module, *m);
           break;
         }
         case OpBuildClass: {
           SYNC();
           auto c = buildClass(f);
           ip = f.ip;
+          LOAD();
           CHECK(c);
-          push(*c);
+          PUSH(*c);
           break;
         }
         case OpInvalid:
@@ -845,9 +978,7 @@ EvalResult<Value> VM::runLoop() {
   failed:
     attachStacktraceIfNeeded(err);
     if (handleThrow(err, owned)) continue;
-    if (frames.size() > owned) {
-      while (frames.size() > owned) popFrame();
-    }
+    while (frames.size() > owned) popFrame();
     return err;
   }
 }

@@ -165,7 +165,7 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
     const size_t n = std::min(bound.size(), nLocals);
     for (size_t i = 0; i < n; ++i) stack[sp++] = bound[i];
   }
-  while (sp < base + nLocals) stack[sp++] = Value();
+  while (sp < base + nLocals) ClearSlot(&stack[sp++]);
   frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(), definingClass,
                          receiver, closure});
   auto r = runLoop();
@@ -270,7 +270,7 @@ Closure* NewClosure(uint32_t count, runtime::Instance* receiver) {
 void VM::popFrame() {
   Frame& f = frames.back();
   closeUpvaluesFrom(f, f.localBase);
-  for (size_t i = f.localBase; i < sp; ++i) stack[i] = Value();
+  for (size_t i = f.localBase; i < sp; ++i) ClearSlot(&stack[i]);
   sp = f.localBase;
   handlers.resize(f.handlerBase);
   frames.pop_back();
@@ -412,7 +412,7 @@ bool VM::handleThrow(EvalError& err, size_t ownedFrame) {
   const tryHandler h = handlers.back();
   handlers.pop_back();
   closeUpvaluesFrom(f, h.stackDepth);
-  for (size_t i = h.stackDepth; i < sp; ++i) stack[i] = Value();
+  for (size_t i = h.stackDepth; i < sp; ++i) ClearSlot(&stack[i]);
   sp = h.stackDepth;
   stack[f.localBase + h.catchSlot] = caught;
   f.ip = h.handlerIP;

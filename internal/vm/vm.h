@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,13 @@ struct Closure {
   uint32_t Count = 0;
   Cell* Cells[1];  // Count entries
 };
+
+// Clears a stack slot (nichts) with one whole store: a slot written in
+// pieces and read whole right after stalls the processor.
+inline void ClearSlot(runtime::Value* slot) {
+  static_assert(static_cast<int>(runtime::ValueKind::Nil) == 0);
+  std::memset(static_cast<void*>(slot), 0, sizeof(runtime::Value));
+}
 
 class VM {
  public:
@@ -116,7 +124,7 @@ class VM {
   }
   runtime::Value pop() {
     runtime::Value v = stack[--sp];
-    stack[sp] = runtime::Value();
+    ClearSlot(&stack[sp]);
     return v;
   }
   // The top n values as arguments, spreads expanded, into `out`.
