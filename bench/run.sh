@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs each benchmark program under brumo beside the same work in Python and
-# Lua and prints the median wall times (whole processes, start-up included)
-# and the ratios brumo/python and brumo/lua. Quote medians; the machine may
+# Runs each benchmark program under brumo (tree-walker and --vm) beside the
+# same work in Python and Lua and prints the median wall times (whole
+# processes, start-up included) and the ratios to Python and Lua. Quote medians; the machine may
 # be shared and noisy.
 #   bash bench/run.sh [build-dir] [runs]
 set -euo pipefail
@@ -24,10 +24,12 @@ def median_seconds(cmd):
         times.append(time.perf_counter() - t)
     return statistics.median(times)
 
-print("%-10s %9s %9s %9s %13s %10s" % ("program", "brumo s", "python s", "lua s", "brumo/python", "brumo/lua"))
+print("%-10s %9s %9s %9s %9s %13s %10s %10s %10s" % ("program", "brumo s", "vm s", "python s", "lua s",
+      "brumo/python", "brumo/lua", "vm/python", "vm/lua"))
 for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen", "methoden", "closures", "daten"]:
     b = median_seconds([brumo, "run", name + ".brm"])
+    v = median_seconds([brumo, "run", "--vm", name + ".brm"])
     p = median_seconds([python, name + ".py"])
     l = median_seconds([lua, name + ".lua"])
-    print("%-10s %9.3f %9.3f %9.3f %13.2f %10.2f" % (name, b, p, l, b / p, b / l))
+    print("%-10s %9.3f %9.3f %9.3f %9.3f %13.2f %10.2f %10.2f %10.2f" % (name, b, v, p, l, b / p, b / l, v / p, v / l))
 PY

@@ -84,6 +84,19 @@ base::Result<std::string> Interpreter::ReadLine() {
 
 Engine::~Engine() = default;
 
+EvalResult<Value> Interpreter::CallBuiltin(const Builtin& b, std::span<const Value> args,
+                                           const lexer::Position& pos) {
+  if (b.Member != nullptr) {
+    MemberCall call(*this, b, pos);
+    auto m = b.Member(call, args);
+    if (m) return std::move(*m);
+    return WrapBuiltinError(b.Name, pos, std::move(m).error());
+  }
+  auto r = b.Fn(*this, args);
+  if (r) return std::move(*r);
+  return WrapBuiltinError(b.Name, pos, std::move(r).error());
+}
+
 EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> args,
                                          const lexer::Position& pos) {
   if (vmCallHook) {
@@ -95,18 +108,8 @@ EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> ar
       return engine->CallFunction(callee.AsFunction(), args, pos);
     case ValueKind::BoundMethod:
       return engine->CallMethod(*callee.AsBoundMethod(), args, pos);
-    case ValueKind::Builtin: {
-      const Builtin* b = callee.AsBuiltin();
-      if (b->Member != nullptr) {
-        MemberCall call(*this, *b, pos);
-        auto m = b->Member(call, args);
-        if (m) return std::move(*m);
-        return WrapBuiltinError(b->Name, pos, std::move(m).error());
-      }
-      auto r = b->Fn(*this, args);
-      if (r) return std::move(*r);
-      return WrapBuiltinError(b->Name, pos, std::move(r).error());
-    }
+    case ValueKind::Builtin:
+      return CallBuiltin(*callee.AsBuiltin(), args, pos);
     default:
       break;
   }

@@ -108,6 +108,10 @@ class Interpreter {
   // Calls any callable value (the entry for module functions and callbacks).
   EvalResult<Value> CallValue(Value callee, std::span<const Value> args,
                               const lexer::Position& pos);
+  // A built-in or module member, its plain errors made catchable where the
+  // built-in throws (WrapBuiltinError).
+  EvalResult<Value> CallBuiltin(const Builtin& b, std::span<const Value> args,
+                                const lexer::Position& pos);
   // A script function, through the engine (for the bytecode machine and
   // modules that hold a function value and its arguments already).
   EvalResult<Value> CallTreeFunction(Function* fn, std::span<const Value> args,

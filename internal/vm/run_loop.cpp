@@ -101,17 +101,32 @@ static bool isPatternSite(const Function& fn, size_t at) {
                             static_cast<uint32_t>(at));
 }
 
-static runtime::Binding* findGlobal(runtime::Environment* globals, const Function& fn,
-                                    uint16_t k, std::string_view name) {
+static runtime::Binding* findGlobalSlow(runtime::Environment* globals, const Function& fn,
+                                        uint16_t k, std::string_view name) {
   if (fn.GlobalPlaces.empty()) fn.GlobalPlaces.assign(fn.Constants.size(), UINT32_MAX);
   const uint32_t place = fn.GlobalPlaces[k];
   std::span<const runtime::Binding> bs = globals->Bindings();
-  if (place < bs.size() && (bs[place].Name.data() == name.data() || bs[place].Name == name)) {
+  if (place < bs.size() && bs[place].Name == name) {
     return const_cast<runtime::Binding*>(&bs[place]);
   }
   runtime::Binding* b = globals->FindLocal(name);
   if (b != nullptr) fn.GlobalPlaces[k] = static_cast<uint32_t>(b - globals->Bindings().data());
   return b;
+}
+
+// The global binding a name constant reaches. A place among the globals
+// never changes, so the place found last time is checked first.
+static inline runtime::Binding* findGlobal(runtime::Environment* globals, const Function& fn,
+                                           uint16_t k, std::string_view name) {
+  if (k < fn.GlobalPlaces.size()) {
+    const uint32_t place = fn.GlobalPlaces[k];
+    std::span<const runtime::Binding> bs = globals->Bindings();
+    if (place < bs.size() && bs[place].Name.data() == name.data() &&
+        bs[place].Name.size() == name.size()) {
+      return const_cast<runtime::Binding*>(&bs[place]);
+    }
+  }
+  return findGlobalSlow(globals, fn, k, name);
 }
 
 Value VM::makeClosure(Frame& f) {
@@ -184,20 +199,25 @@ EvalResult<Value> VM::buildClass(Frame& f) {
   return Value::Object(ValueKind::Class, klass);
 }
 
+// The index of als_text, which interpolations call for every part.
+static constexpr uint16_t alsTextIndex = 10;
+static_assert(BuiltinNames[alsTextIndex] == "als_text");
+
+const runtime::Binding* VM::findBuiltinBinding(runtime::Environment* globals, uint16_t index) {
+  const std::string_view name = BuiltinNames[index];
+  std::span<const runtime::Binding> bs = globals->Bindings();
+  const uint32_t place = builtinPlaces[index];
+  if (place < bs.size() && bs[place].Name == name) return &bs[place];
+  const runtime::Binding* b = globals->FindLocal(name);
+  if (b != nullptr) builtinPlaces[index] = static_cast<uint32_t>(b - bs.data());
+  return b;
+}
+
 EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
                                   const lexer::Position& pos) {
   const std::string_view name = BuiltinNames[index];
-  runtime::Environment* globals = interp.Globals();
-  std::span<const runtime::Binding> bs = globals->Bindings();
-  uint32_t place = builtinPlaces[index];
-  const runtime::Binding* b = nullptr;
-  if (place < bs.size() && bs[place].Name == name) {
-    b = &bs[place];
-  } else {
-    b = globals->FindLocal(name);
-    if (b == nullptr) return Errorf(pos, msg::BuiltinMissing, name);
-    builtinPlaces[index] = static_cast<uint32_t>(b - bs.data());
-  }
+  const runtime::Binding* b = findBuiltinBinding(interp.Globals(), index);
+  if (b == nullptr) return Errorf(pos, msg::BuiltinMissing, name);
   // A program that declared its own function under a built-in's name calls
   // its own value, as the interpreter does.
   auto r = callValue(b->Val, args, pos);
@@ -460,6 +480,14 @@ EvalResult<Value> VM::runLoop() {
           DROP();
           DROP();
           DROP();
+          if (t.IsList() && i.IsSmallGanz()) {
+            runtime::ValueVector& items = t.AsList()->Items;
+            const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
+            if (ix < items.size()) {
+              items[ix] = v;
+              break;
+            }
+          }
           SYNC();
           auto r = interp.IndexSet(t, i, v, curPos(f));
           CHECK(r);
@@ -500,7 +528,7 @@ EvalResult<Value> VM::runLoop() {
                                   : op == OpSub ? __builtin_sub_overflow(a, b, &out)
                                                 : __builtin_mul_overflow(a, b, &out);
             if (!overflow) {
-              l = Value::SmallGanz(out);
+              PutSmallGanz(&l, out);
               DROP();
               break;
             }
@@ -528,7 +556,7 @@ EvalResult<Value> VM::runLoop() {
               const bool res =
                   op == OpLt ? a < b : op == OpLte ? a <= b : op == OpGt ? a > b : a >= b;
               DROP();
-              tp[-1] = runtime::BoolValue(res);
+              PutBool(&tp[-1], res);
               break;
             }
             // The remainder takes the divisor's sign away, as the number
@@ -537,12 +565,12 @@ EvalResult<Value> VM::runLoop() {
               int64_t out = a % b;
               if (out < 0) out += b < 0 ? -b : b;
               DROP();
-              tp[-1] = Value::SmallGanz(out);
+              PutSmallGanz(&tp[-1], out);
               break;
             }
             if (op == OpDivGanz && b != 0 && b != -1) {
               DROP();
-              tp[-1] = Value::SmallGanz(a / b);
+              PutSmallGanz(&tp[-1], a / b);
               break;
             }
           } else if (op >= OpLt && l.IsKomma() && r.IsKomma()) {
@@ -591,7 +619,7 @@ EvalResult<Value> VM::runLoop() {
             equal = *eq;
           }
           DROP();
-          tp[-1] = runtime::BoolValue(op == OpEq ? equal : !equal);
+          PutBool(&tp[-1], op == OpEq ? equal : !equal);
           break;
         }
         case OpNeg:
@@ -765,6 +793,19 @@ EvalResult<Value> VM::runLoop() {
           takeArgs(stack, sp, n, args);
           LOAD();
           if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
+          // Interpolation turns every part into text: a text stays itself
+          // and a small ganz needs no call, unless the program gave
+          // als_text a meaning of its own.
+          if (b == alsTextIndex && n == 1) {
+            const Value a = args.span()[0];
+            if (a.IsString() || a.IsSmallGanz()) {
+              const runtime::Binding* g = findBuiltinBinding(globals, b);
+              if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
+                PUSH(a.IsString() ? a : runtime::NewString(std::to_string(a.AsSmallGanz())));
+                break;
+              }
+            }
+          }
           auto r = callBuiltin(b, args.span(), curPos(f));
           LOAD();
           CHECK(r);

@@ -120,9 +120,7 @@ EvalResult<Value> VM::callValue(Value callee, std::span<const Value> args,
       return interp.CallBoundMethod(*bm, args, pos);
     }
     case ValueKind::Builtin:
-      // The interpreter's own path: module members, kept errors and the
-      // catchability of throwing built-ins stay exactly as there.
-      return interp.CallValue(callee, args, pos);
+      return interp.CallBuiltin(*callee.AsBuiltin(), args, pos);
     default:
       break;
   }

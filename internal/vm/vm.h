@@ -41,6 +41,18 @@ inline void ClearSlot(runtime::Value* slot) {
   std::memset(static_cast<void*>(slot), 0, sizeof(runtime::Value));
 }
 
+// Writes a small ganz or a truth value into a slot with one whole store, so
+// that the next instruction's whole read of the slot is forwarded from it.
+inline void PutSmallGanz(runtime::Value* slot, int64_t i) {
+  const uint64_t words[2] = {static_cast<uint64_t>(runtime::ValueKind::Ganz),
+                             static_cast<uint64_t>(i)};
+  std::memcpy(static_cast<void*>(slot), words, sizeof words);
+}
+inline void PutBool(runtime::Value* slot, bool b) {
+  const uint64_t words[2] = {static_cast<uint64_t>(runtime::ValueKind::Boolean), b ? 1u : 0u};
+  std::memcpy(static_cast<void*>(slot), words, sizeof words);
+}
+
 class VM {
  public:
   // A machine on `interp`; the interpreter must outlive it.
@@ -115,6 +127,8 @@ class VM {
   runtime::EvalResult<runtime::Value> callBuiltin(uint16_t index, std::span<const runtime::Value> args,
                                                   const lexer::Position& pos);
   std::string_view constString(const Frame& f, uint16_t index) const;
+  // Where a built-in's name is bound among the globals, or null.
+  const runtime::Binding* findBuiltinBinding(runtime::Environment* globals, uint16_t index);
 
   // The value stack: traced memory (operator new), slots cleared on pop.
   void grow(size_t need);
