@@ -14,7 +14,8 @@ using runtime::TypeName;
 static base::Result<std::pair<List*, Value>> listAndFn(const MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return l.error();
-  if (!runtime::IsCallable(args[1])) return Fail(msg::SecondNotFn, call.Member(), TypeName(args[1]));
+  if (!runtime::IsCallable(args[1]))
+    return Fail(msg::SecondNotFn, call.Member(), TypeName(args[1]));
   return std::make_pair(*l, args[1]);
 }
 

@@ -12,7 +12,8 @@ inline constexpr std::string_view Doc =
 // Arguments.
 inline constexpr std::string_view ArgCount = "liste.%s erwartet %d Argument(e), bekam %d";
 inline constexpr std::string_view SortArgCount = "liste.%s erwartet 1 oder 2 Argumente, bekam %d";
-inline constexpr std::string_view FirstNotList = "liste.%s: erstes Argument muss liste sein, bekam %s";
+inline constexpr std::string_view FirstNotList =
+    "liste.%s: erstes Argument muss liste sein, bekam %s";
 inline constexpr std::string_view SecondNotList =
     "liste.%s: zweites Argument muss liste sein, bekam %s";
 inline constexpr std::string_view IndexNotGanz = "liste.%s: Index muss ganz sein, bekam %s";

@@ -11,10 +11,12 @@ inline constexpr std::string_view Doc =
 
 inline constexpr std::string_view ArgCount = "text.%s erwartet %d Argument(e), bekam %d";
 inline constexpr std::string_view TrimArgCount = "text.%s erwartet 1 oder 2 Argumente, bekam %d";
-inline constexpr std::string_view FirstNotText = "text.%s: erstes Argument muss text sein, bekam %s";
+inline constexpr std::string_view FirstNotText =
+    "text.%s: erstes Argument muss text sein, bekam %s";
 inline constexpr std::string_view SecondNotText =
     "text.%s: zweites Argument muss text sein, bekam %s";
-inline constexpr std::string_view ThirdNotText = "text.%s: drittes Argument muss text sein, bekam %s";
+inline constexpr std::string_view ThirdNotText =
+    "text.%s: drittes Argument muss text sein, bekam %s";
 inline constexpr std::string_view EmptySearch = "text.%s: leerer Suchstring nicht erlaubt";
 inline constexpr std::string_view SetNotText = "text.%s: Zeichen-Set muss text sein, bekam %s";
 // Member, label ("n" or "Breite"), type word.
@@ -31,13 +33,15 @@ inline constexpr std::string_view IndexNotGanz = "text.%s: Index muss ganz sein,
 inline constexpr std::string_view IndexTooLarge = "text.%s: Index zu groß";
 inline constexpr std::string_view IndexOutOfRange =
     "text.zeichen_bei: Index %d außerhalb des Bereichs (Länge %d)";
-inline constexpr std::string_view SplitSepNotText = "text.zerlegt: Trenner muss text sein, bekam %s";
+inline constexpr std::string_view SplitSepNotText =
+    "text.zerlegt: Trenner muss text sein, bekam %s";
 inline constexpr std::string_view SplitSepEmpty =
     "text.zerlegt: leerer Trenner nicht erlaubt — nutze text.zeichen(t) für Grapheme-weise "
     "Aufteilung";
 inline constexpr std::string_view JoinNotList =
     "text.verkettet: erstes Argument muss liste sein, bekam %s";
-inline constexpr std::string_view JoinSepNotText = "text.verkettet: Trenner muss text sein, bekam %s";
+inline constexpr std::string_view JoinSepNotText =
+    "text.verkettet: Trenner muss text sein, bekam %s";
 inline constexpr std::string_view JoinItemNotText =
     "text.verkettet: erwartet Liste von text, Element %d ist %s";
 inline constexpr std::string_view TooLarge =

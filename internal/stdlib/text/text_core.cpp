@@ -135,8 +135,8 @@ static std::vector<size_t> occurrences(std::string_view s, std::string_view from
   return at;
 }
 
-std::optional<uint64_t> ReplacedSize(std::string_view s, std::string_view from,
-                                     std::string_view to, bool all) {
+std::optional<uint64_t> ReplacedSize(std::string_view s, std::string_view from, std::string_view to,
+                                     bool all) {
   const uint64_t count = occurrences(s, from, all).size();
   const uint64_t kept = s.size() - count * from.size();
   if (to.size() != 0 && count > (UINT64_MAX - kept) / to.size()) return std::nullopt;

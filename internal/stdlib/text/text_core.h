@@ -39,8 +39,8 @@ int64_t CountOccurrences(std::string_view s, std::string_view needle);
 std::string Replace(std::string_view s, std::string_view from, std::string_view to, bool all);
 // The size Replace would produce, so that it can be checked first; nullopt
 // beyond 64 bits.
-std::optional<uint64_t> ReplacedSize(std::string_view s, std::string_view from,
-                                     std::string_view to, bool all);
+std::optional<uint64_t> ReplacedSize(std::string_view s, std::string_view from, std::string_view to,
+                                     bool all);
 
 // The pieces between occurrences of `sep` (not empty), empty ones kept.
 std::vector<std::string_view> Split(std::string_view s, std::string_view sep);
