@@ -56,12 +56,28 @@ class Compiler {
 
   base::Result<std::string, CompileError> Run();
 
+  // The runtime functions a module declares, with their IR types.
+  std::vector<RuntimeDeclaration> Declarations() {
+    declareBridges();
+    std::vector<RuntimeDeclaration> out;
+    for (const ::llvm::Function& f : *mod) {
+      if (f.isIntrinsic()) continue;
+      std::string type;
+      ::llvm::raw_string_ostream os(type);
+      f.getFunctionType()->print(os);
+      out.push_back({f.getName().str(), type});
+    }
+    return out;
+  }
+
  private:
   // The runtime functions this build calls, declared once.
   struct Bridges {
     ::llvm::Function *sagInt, *sagBool, *sagKomma, *sagText, *throwOverflow, *throwDivZero,
         *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate,
-        *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma;
+        *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma, *thrownHandleLoad,
+        *thrownClear, *tryPush, *tryPop, *setjmp, *sagFehler, *fehlerNachricht, *fehlerZeile,
+        *fehlerSpalte;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
@@ -71,6 +87,8 @@ class Compiler {
   ::llvm::Type* slotType(BrumoType t);
 
   StmtResult compileStatement(const parser::Statement& s);
+  StmtResult compileTry(const parser::TryStatement& t);
+  ::llvm::AllocaInst* slotFor(const std::string& name, BrumoType type);
   StmtResult compileBinding(const parser::Statement& s, const std::string& name,
                             const parser::Expression* value);
   ExprResult compileExpression(const parser::Expression& e);
@@ -155,6 +173,16 @@ void Compiler::declareBridges() {
   br.textGanz = declare("brumo_text_ganz", i64, {i64});
   br.textBool = declare("brumo_text_bool", i64, {i8});
   br.textKomma = declare("brumo_text_komma", i64, {dbl});
+  br.thrownHandleLoad = declare("brumo_thrown_handle_load", i64, {});
+  br.thrownClear = declare("brumo_thrown_clear", v, {});
+  br.tryPush = declare("brumo_try_push", ptr, {});
+  br.tryPop = declare("brumo_try_pop", v, {});
+  br.setjmp = declare("_setjmp", b.getInt32Ty(), {ptr, ptr});
+  br.setjmp->addFnAttr(::llvm::Attribute::ReturnsTwice);
+  br.sagFehler = declare("brumo_sag_fehler", v, {i64});
+  br.fehlerNachricht = declare("brumo_fehler_nachricht", i64, {i64});
+  br.fehlerZeile = declare("brumo_fehler_zeile", i64, {i64});
+  br.fehlerSpalte = declare("brumo_fehler_spalte", i64, {i64});
   auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
     auto* g =
@@ -221,9 +249,63 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
     }
     case NodeKind::ImportStatement:
       return {};
+    case NodeKind::Block:
+      for (const parser::StatementPtr& x : As<parser::Block>(s)->Statements) {
+        if (auto r = compileStatement(*x); !r) return r;
+      }
+      return {};
+    case NodeKind::TryStatement:
+      return compileTry(*As<parser::TryStatement>(s));
     default:
       return unsupported(s, base::Format(msg::StatementForm, s.TypeName()));
   }
+}
+
+// versuche: the body runs under a try frame whose registers _setjmp saves in
+// this function's own frame; an error raised inside jumps back to it with a
+// non-zero result, and the handler runs with the frame already popped, so
+// that its own errors reach the next outer frame. Variables are read and
+// written as volatile, so values stored before the jump are what the
+// handler sees.
+StmtResult Compiler::compileTry(const parser::TryStatement& t) {
+  ::llvm::Value* env = b.CreateCall(br.tryPush);
+  ::llvm::CallInst* saved = b.CreateCall(
+      br.setjmp, {env, ::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0))});
+  saved->addFnAttr(::llvm::Attribute::ReturnsTwice);
+  ::llvm::BasicBlock* body = newBlock("try.body");
+  ::llvm::BasicBlock* handler = newBlock("try.catch");
+  ::llvm::BasicBlock* end = newBlock("try.end");
+  b.CreateCondBr(b.CreateICmpEQ(saved, b.getInt32(0)), body, handler);
+  b.SetInsertPoint(body);
+  for (const parser::StatementPtr& x : t.Body->Statements) {
+    if (auto r = compileStatement(*x); !r) return r;
+  }
+  b.CreateCall(br.tryPop);
+  b.CreateBr(end);
+  b.SetInsertPoint(handler);
+  b.CreateCall(br.tryPop);
+  ::llvm::Value* caught = b.CreateCall(br.thrownHandleLoad);
+  b.CreateStore(caught, slotFor(t.CatchVarName, infer::TypClassInstance), true);
+  b.CreateCall(br.thrownClear);
+  if (t.CatchBlock != nullptr) {
+    for (const parser::StatementPtr& x : t.CatchBlock->Statements) {
+      if (auto r = compileStatement(*x); !r) return r;
+    }
+  }
+  b.CreateBr(end);
+  b.SetInsertPoint(end);
+  return {};
+}
+
+::llvm::AllocaInst* Compiler::slotFor(const std::string& name, BrumoType type) {
+  ::llvm::AllocaInst*& slot = locals[name];
+  if (slot == nullptr) {
+    // Slots live at the head of the entry block, zero until assigned.
+    ::llvm::IRBuilder<> head(entry, entry->begin());
+    slot = head.CreateAlloca(slotType(type), nullptr, name);
+    head.CreateStore(::llvm::Constant::getNullValue(slotType(type)), slot);
+  }
+  return slot;
 }
 
 StmtResult Compiler::compileBinding(const parser::Statement& s, const std::string& name,
@@ -234,15 +316,8 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
     return notGenerated(s, "Variable vom Typ " + infer::userName(v->Type));
   auto r = compileExpression(*value);
   if (!r) return r.error();
-  ::llvm::AllocaInst*& slot = locals[name];
-  if (slot == nullptr) {
-    // Slots live at the head of the entry block, zero until assigned.
-    ::llvm::IRBuilder<> head(entry, entry->begin());
-    slot = head.CreateAlloca(slotType(v->Type), nullptr, name);
-    head.CreateStore(::llvm::Constant::getNullValue(slotType(v->Type)), slot);
-  }
   ::llvm::Value* val = v->Type == infer::TypKommaF64 ? toKomma(*r) : r->V;
-  b.CreateStore(val, slot);
+  b.CreateStore(val, slotFor(name, v->Type), true);
   return {};
 }
 
@@ -273,6 +348,19 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       return compileCall(*As<parser::CallExpression>(e));
     case NodeKind::Assignment:
       return compileAssignment(*As<parser::Assignment>(e));
+    case NodeKind::MemberExpression: {
+      // The inference admits member reads only on a caught error here.
+      auto* m = As<parser::MemberExpression>(e);
+      auto* id = As<parser::Identifier>(m->Target.get());
+      const infer::VarInfo* v = id != nullptr ? pi.Top.Vars.find(id->Name) : nullptr;
+      if (v == nullptr || !v->IsCatchVar) return notGenerated(e, "Feldzugriff");
+      auto h = compileIdentifier(*id);
+      if (!h) return h;
+      if (m->Name == "nachricht")
+        return Typed{b.CreateCall(br.fehlerNachricht, {h->V}), infer::TypBoxedString};
+      if (m->Name == "zeile") return Typed{b.CreateCall(br.fehlerZeile, {h->V}), infer::TypGanzI64};
+      return Typed{b.CreateCall(br.fehlerSpalte, {h->V}), infer::TypGanzI64};
+    }
     default:
       return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));
   }
@@ -314,7 +402,7 @@ ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
   if (slot == locals.end() || v == nullptr) {
     return CompileError{id.Pos(), base::Format(msg::UnknownVariable, id.Name)};
   }
-  return Typed{b.CreateLoad(slotType(v->Type), slot->second, id.Name), v->Type};
+  return Typed{b.CreateLoad(slotType(v->Type), slot->second, true, id.Name), v->Type};
 }
 
 void Compiler::raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Function* thrower,
@@ -475,6 +563,12 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
         return Typed{b.getInt64(0), infer::TypGanzI64};
       }
       return *a;
+    case infer::TypClassInstance:
+      if (sag) {
+        b.CreateCall(br.sagFehler, {a->V});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return notGenerated(c, "'als_text' eines Fehlers");
     default:
       return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
   }
@@ -491,17 +585,22 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};
   Typed result = *value;
   if (a.Op != "=") {
-    Typed current{b.CreateLoad(slotType(v->Type), slot->second), v->Type};
+    Typed current{b.CreateLoad(slotType(v->Type), slot->second, true), v->Type};
     auto r = compileBinary(a, std::string_view(a.Op).substr(0, 1), current, *value);
     if (!r) return r;
     result = *r;
   }
   ::llvm::Value* stored = v->Type == infer::TypKommaF64 ? toKomma(result) : result.V;
-  b.CreateStore(stored, slot->second);
+  b.CreateStore(stored, slot->second, true);
   return Typed{stored, v->Type};
 }
 
 }  // namespace
+
+std::vector<RuntimeDeclaration> RuntimeDeclarations() {
+  infer::ProgramInfo none;
+  return Compiler(none).Declarations();
+}
 
 base::Result<std::string, CompileError> CompileWithBaseDir(const parser::Program& prog,
                                                            std::string_view) {

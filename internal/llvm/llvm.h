@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "internal/base/result.h"
 #include "internal/llvm/infer/range.h"
@@ -19,6 +20,14 @@ using CompileError = infer::InferenceError;
 // text. The first refusal of either stage comes back unchanged.
 base::Result<std::string, CompileError> CompileWithBaseDir(const parser::Program& prog,
                                                            std::string_view baseDir);
+
+// One runtime function as generated code declares it: its C name and its
+// IR function type ("i64 (ptr, i64)").
+struct RuntimeDeclaration {
+  std::string Name;
+  std::string Type;
+};
+std::vector<RuntimeDeclaration> RuntimeDeclarations();
 
 struct LinkOptions {
   bool Release = false;  // -O2 and section garbage collection; no IR kept

@@ -70,6 +70,7 @@ void brumo_default_unwind(void);
 uintptr_t brumo_fehler_nachricht(uintptr_t h);
 int64_t brumo_fehler_zeile(uintptr_t h);
 int64_t brumo_fehler_spalte(uintptr_t h);
+void brumo_sag_fehler(uintptr_t h);
 
 /* Try frames and the program frame. */
 void brumo_run_with_unwind(void);

@@ -245,6 +245,14 @@ int64_t brumo_fehler_spalte(uintptr_t h) {
   return tagOfHandle(h) == BRUMO_TAG_FEHLER ? ((const brumo_fehler*)h)->col : 0;
 }
 
+void brumo_sag_fehler(uintptr_t h) {
+  if (tagOfHandle(h) != BRUMO_TAG_FEHLER) {
+    writeAll(1, "<Fehler>\n", 9);
+    return;
+  }
+  brumo_sag_text(((const brumo_fehler*)h)->message);
+}
+
 void brumo_default_unwind(void) {
   uintptr_t h = brumo_thrown_handle_load();
   char report[512];
