@@ -1,0 +1,91 @@
+// The joint of the code generator and the runtime library, which neither
+// folder may see of the other: every runtime function that generated code
+// declares has the C prototype of bridge.h and a definition in the archive
+// that brumo carries.
+#include "internal/llvm/bridge/bridge.h"
+#include "internal/llvm/llvm.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+extern "C" {
+extern const char brumo_payload_bridge_start[];
+extern const char brumo_payload_bridge_end[];
+}
+
+namespace brumo::llvm {
+namespace {
+
+// The IR spelling of a C type as the code generator declares it.
+template <class T>
+std::string irType() {
+  if constexpr (std::is_void_v<T>) return "void";
+  if constexpr (std::is_same_v<T, double>) return "double";
+  if constexpr (std::is_pointer_v<T>) return "ptr";
+  if constexpr (std::is_integral_v<T>) return "i" + std::to_string(sizeof(T) * 8);
+  return "?";
+}
+
+// Takes a null pointer of the function's type: only the type is looked at,
+// so the test needs no definition of the function.
+template <class R, class... A>
+std::string irSignature(R (*)(A...)) {
+  std::string out = irType<R>() + " (";
+  std::string sep;
+  ((out += sep + irType<A>(), sep = ", "), ...);
+  return out + ")";
+}
+
+TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
+  const std::map<std::string, std::string> prototypes = {
+      {"brumo_sag_int", irSignature(static_cast<decltype(&brumo_sag_int)>(nullptr))},
+      {"brumo_sag_bool", irSignature(static_cast<decltype(&brumo_sag_bool)>(nullptr))},
+      {"brumo_sag_komma", irSignature(static_cast<decltype(&brumo_sag_komma)>(nullptr))},
+      {"brumo_sag_text", irSignature(static_cast<decltype(&brumo_sag_text)>(nullptr))},
+      {"brumo_sag_fehler", irSignature(static_cast<decltype(&brumo_sag_fehler)>(nullptr))},
+      {"brumo_throw_overflow", irSignature(static_cast<decltype(&brumo_throw_overflow)>(nullptr))},
+      {"brumo_throw_division_by_zero",
+       irSignature(static_cast<decltype(&brumo_throw_division_by_zero)>(nullptr))},
+      {"brumo_throw_modulo_by_zero",
+       irSignature(static_cast<decltype(&brumo_throw_modulo_by_zero)>(nullptr))},
+      {"brumo_run_with_unwind",
+       irSignature(static_cast<decltype(&brumo_run_with_unwind)>(nullptr))},
+      {"brumo_longjmp_top", irSignature(static_cast<decltype(&brumo_longjmp_top)>(nullptr))},
+      {"brumo_thrown_active_load",
+       irSignature(static_cast<decltype(&brumo_thrown_active_load)>(nullptr))},
+      {"brumo_thrown_handle_load",
+       irSignature(static_cast<decltype(&brumo_thrown_handle_load)>(nullptr))},
+      {"brumo_thrown_clear", irSignature(static_cast<decltype(&brumo_thrown_clear)>(nullptr))},
+      {"brumo_emit_gc_stats", irSignature(static_cast<decltype(&brumo_emit_gc_stats)>(nullptr))},
+      {"brumo_string_create", irSignature(static_cast<decltype(&brumo_string_create)>(nullptr))},
+      {"brumo_string_concat", irSignature(static_cast<decltype(&brumo_string_concat)>(nullptr))},
+      {"brumo_string_länge", irSignature(static_cast<decltype(&brumo_string_länge)>(nullptr))},
+      {"brumo_frage", irSignature(static_cast<decltype(&brumo_frage)>(nullptr))},
+      {"brumo_text_ganz", irSignature(static_cast<decltype(&brumo_text_ganz)>(nullptr))},
+      {"brumo_text_bool", irSignature(static_cast<decltype(&brumo_text_bool)>(nullptr))},
+      {"brumo_text_komma", irSignature(static_cast<decltype(&brumo_text_komma)>(nullptr))},
+      {"brumo_try_push", irSignature(static_cast<decltype(&brumo_try_push)>(nullptr))},
+      {"brumo_try_pop", irSignature(static_cast<decltype(&brumo_try_pop)>(nullptr))},
+      {"brumo_fehler_nachricht",
+       irSignature(static_cast<decltype(&brumo_fehler_nachricht)>(nullptr))},
+      {"brumo_fehler_zeile", irSignature(static_cast<decltype(&brumo_fehler_zeile)>(nullptr))},
+      {"brumo_fehler_spalte", irSignature(static_cast<decltype(&brumo_fehler_spalte)>(nullptr))},
+  };
+  std::string_view archive(
+      brumo_payload_bridge_start,
+      static_cast<size_t>(brumo_payload_bridge_end - brumo_payload_bridge_start));
+  for (const RuntimeDeclaration& d : RuntimeDeclarations()) {
+    SCOPED_TRACE(d.Name);
+    if (d.Name == "_setjmp") continue;  // the C library's
+    auto p = prototypes.find(d.Name);
+    ASSERT_NE(p, prototypes.end()) << "declared but not in the table";
+    EXPECT_EQ(d.Type, p->second);
+    // The archive's symbol index lists every defined name, UTF-8 included.
+    EXPECT_NE(archive.find(d.Name + '\0'), std::string_view::npos);
+  }
+}
+
+}  // namespace
+}  // namespace brumo::llvm
