@@ -87,7 +87,11 @@ class AtomicFile {
       tmp.clear();
       return opError("open", shown, EEXIST);
     }
-    if (exists) (void)::fchmod(fd, st.st_mode & 07777);
+    if (exists) {
+      // The replacement keeps the old file's owner and mode where allowed.
+      (void)::fchown(fd, st.st_uid, st.st_gid);
+      (void)::fchmod(fd, st.st_mode & 07777);
+    }
     return {};
   }
 
