@@ -77,7 +77,7 @@ class Compiler {
         *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate,
         *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma, *thrownHandleLoad,
         *thrownClear, *tryPush, *tryPop, *setjmp, *sagFehler, *fehlerNachricht, *fehlerZeile,
-        *fehlerSpalte;
+        *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
@@ -99,6 +99,10 @@ class Compiler {
   ExprResult compileUnary(const parser::UnaryOp& u);
   ExprResult compileCall(const parser::CallExpression& c);
   ExprResult compileAssignment(const parser::Assignment& a);
+  ExprResult compileNumConversion(const parser::CallExpression& c, bool toGanz);
+  ExprResult compileSagParts(const parser::CallExpression& c);
+  // The text form of a value, as an interpolation part shows it.
+  ExprResult textOf(const parser::Node& at, Typed v);
 
   ::llvm::Value* ganzWithOverflow(::llvm::Intrinsic::ID id, ::llvm::Value* l, ::llvm::Value* r,
                                   ::llvm::Value* op, const lexer::Position& pos);
@@ -183,6 +187,9 @@ void Compiler::declareBridges() {
   br.fehlerNachricht = declare("brumo_fehler_nachricht", i64, {i64});
   br.fehlerZeile = declare("brumo_fehler_zeile", i64, {i64});
   br.fehlerSpalte = declare("brumo_fehler_spalte", i64, {i64});
+  br.ganzFromKomma = declare("brumo_ganz_from_komma", i64, {dbl, i64, i64});
+  br.strAlsGanz = declare("brumo_str_als_ganz", i64, {i64, i64, i64});
+  br.strAlsKomma = declare("brumo_str_als_komma", dbl, {i64, i64, i64});
   auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
     auto* g =
@@ -528,6 +535,8 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     checkPending();
     return Typed{h, infer::TypBoxedString};
   }
+  if (name == "als_ganz" || name == "als_komma") return compileNumConversion(c, name == "als_ganz");
+  if (name == "sag" && c.Args.size() > 1) return compileSagParts(c);
   if (name != "sag" && name != "länge" && name != "als_text")
     return notGenerated(c, "Aufruf von '" + name + "'");
   if (c.Args.size() != 1) return notGenerated(c, "'" + name + "' mit mehreren Argumenten");
@@ -572,6 +581,70 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     default:
       return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
   }
+}
+
+ExprResult Compiler::compileNumConversion(const parser::CallExpression& c, bool toGanz) {
+  auto a = compileExpression(*c.Args[0]);
+  if (!a) return a;
+  const lexer::Position& pos = c.Pos();
+  BrumoType target = toGanz ? infer::TypGanzI64 : infer::TypKommaF64;
+  switch (a->T) {
+    case infer::TypGanzI64:
+      return toGanz ? *a : Typed{b.CreateSIToFP(a->V, b.getDoubleTy()), target};
+    case infer::TypKommaF64: {
+      if (!toGanz) return *a;
+      ::llvm::Value* v = b.CreateCall(br.ganzFromKomma, {a->V, line(pos), column(pos)});
+      checkPending();
+      return Typed{v, target};
+    }
+    case infer::TypBoolI1: {
+      ::llvm::Value* v = b.CreateZExt(a->V, b.getInt64Ty());
+      return Typed{toGanz ? v : b.CreateSIToFP(v, b.getDoubleTy()), target};
+    }
+    case infer::TypBoxedString: {
+      ::llvm::Value* v =
+          b.CreateCall(toGanz ? br.strAlsGanz : br.strAlsKomma, {a->V, line(pos), column(pos)});
+      checkPending();
+      return Typed{v, target};
+    }
+    default:
+      return notGenerated(c, "Konversion von " + infer::userName(a->T));
+  }
+}
+
+ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
+  switch (v.T) {
+    case infer::TypGanzI64:
+      return Typed{b.CreateCall(br.textGanz, {v.V}), infer::TypBoxedString};
+    case infer::TypKommaF64:
+      return Typed{b.CreateCall(br.textKomma, {v.V}), infer::TypBoxedString};
+    case infer::TypBoolI1:
+      return Typed{b.CreateCall(br.textBool, {b.CreateZExt(v.V, b.getInt8Ty())}),
+                   infer::TypBoxedString};
+    case infer::TypBoxedString:
+      return v;
+    default:
+      return notGenerated(at, "Text-Form von " + infer::userName(v.T));
+  }
+}
+
+// sag with several arguments prints their text forms on one line, joined
+// by single blanks.
+ExprResult Compiler::compileSagParts(const parser::CallExpression& c) {
+  auto blank = compileString(" ");
+  if (!blank) return blank;
+  ::llvm::Value* line = nullptr;
+  for (const parser::ExpressionPtr& arg : c.Args) {
+    auto v = compileExpression(*arg);
+    if (!v) return v;
+    auto t = textOf(c, *v);
+    if (!t) return t;
+    line = line == nullptr ? t->V
+                           : b.CreateCall(br.stringConcat,
+                                          {b.CreateCall(br.stringConcat, {line, blank->V}), t->V});
+  }
+  b.CreateCall(br.sagText, {line});
+  return Typed{b.getInt64(0), infer::TypGanzI64};
 }
 
 ExprResult Compiler::compileAssignment(const parser::Assignment& a) {

@@ -55,6 +55,11 @@ uintptr_t brumo_text_ganz(int64_t x);
 uintptr_t brumo_text_bool(int8_t b);
 uintptr_t brumo_text_komma(double x);
 
+/* Number conversions; a failure raises at the call's position. */
+int64_t brumo_ganz_from_komma(double x, int64_t line, int64_t col);
+int64_t brumo_str_als_ganz(uintptr_t h, int64_t line, int64_t col);
+double brumo_str_als_komma(uintptr_t h, int64_t line, int64_t col);
+
 /* Input. */
 uintptr_t brumo_frage(uintptr_t prompt, int64_t line, int64_t col);
 

@@ -3,6 +3,8 @@
    failure makes an error pending and the generated code's check jumps. */
 #include "internal/llvm/bridge/bridge.h"
 
+#include <ctype.h>
+#include <errno.h>
 #include <gc.h>
 #include <math.h>
 #include <pthread.h>
@@ -276,6 +278,99 @@ void brumo_default_unwind(void) {
   writeAll(2, report, (size_t)n);
   brumo_emit_gc_stats();
   _exit(1);
+}
+
+/* ---- number conversions ---- */
+
+/* The quoted form of a text in messages: double quotes, backslash escapes
+   for the quote, the backslash and control characters. */
+static void quoteInto(char* out, size_t cap, const char* s, int64_t n) {
+  size_t o = 0;
+  out[o++] = '"';
+  for (int64_t i = 0; i < n && o + 8 < cap; i++) {
+    unsigned char c = (unsigned char)s[i];
+    const char* esc = c == '"'    ? "\\\""
+                      : c == '\\' ? "\\\\"
+                      : c == '\n' ? "\\n"
+                      : c == '\t' ? "\\t"
+                      : c == '\r' ? "\\r"
+                                  : NULL;
+    if (esc != NULL) {
+      o += (size_t)snprintf(out + o, cap - o, "%s", esc);
+    } else if (c < 0x20 || c == 0x7f) {
+      o += (size_t)snprintf(out + o, cap - o, "\\x%02x", c);
+    } else {
+      out[o++] = (char)c;
+    }
+  }
+  out[o++] = '"';
+  out[o] = '\0';
+}
+
+/* The text without "_", zero-terminated, in `buf` (NULL when too long). */
+static char* withoutUnderscores(uintptr_t h, char* buf, size_t cap) {
+  const brumo_text* t = textOf(h);
+  size_t o = 0;
+  for (int64_t i = 0; h != 0 && i < t->len; i++) {
+    if (t->bytes[i] == '_') continue;
+    if (o + 1 >= cap) return NULL;
+    buf[o++] = t->bytes[i];
+  }
+  buf[o] = '\0';
+  return buf;
+}
+
+static void raiseConversion(const char* format, uintptr_t h, int64_t line, int64_t col) {
+  char quoted[600], message[700];
+  quoteInto(quoted, sizeof quoted, h != 0 ? textOf(h)->bytes : "", h != 0 ? textOf(h)->len : 0);
+  snprintf(message, sizeof message, format, quoted);
+  setThrown(buildFehler(message, line, col));
+}
+
+int64_t brumo_ganz_from_komma(double x, int64_t line, int64_t col) {
+  if (isnan(x) || isinf(x)) {
+    setThrown(buildFehler("als_ganz: NaN/Inf lässt sich nicht in ganz umwandeln", line, col));
+    return 0;
+  }
+  /* Truncation toward zero; values beyond 64 bits saturate as the
+     conversion of the platform does not define them. */
+  if (x >= 9223372036854775807.0) return INT64_MAX;
+  if (x <= -9223372036854775808.0) return INT64_MIN;
+  return (int64_t)x;
+}
+
+int64_t brumo_str_als_ganz(uintptr_t h, int64_t line, int64_t col) {
+  char buf[256];
+  const char* s = withoutUnderscores(h, buf, sizeof buf);
+  size_t i = 0;
+  if (s != NULL && (s[0] == '+' || s[0] == '-')) i = 1;
+  int digits = s != NULL && s[i] != '\0';
+  for (size_t j = i; digits && s[j] != '\0'; j++) digits = s[j] >= '0' && s[j] <= '9';
+  if (!digits) {
+    raiseConversion("kann %s nicht in ganz umwandeln", h, line, col);
+    return 0;
+  }
+  errno = 0;
+  long long v = strtoll(s, NULL, 10);
+  if (errno == ERANGE) {
+    char message[320];
+    snprintf(message, sizeof message, "ganz-Zahl %s außerhalb int64-Bereich", s);
+    setThrown(buildFehler(message, line, col));
+    return 0;
+  }
+  return (int64_t)v;
+}
+
+double brumo_str_als_komma(uintptr_t h, int64_t line, int64_t col) {
+  char buf[256];
+  const char* s = withoutUnderscores(h, buf, sizeof buf);
+  char* end = NULL;
+  double v = s != NULL && s[0] != '\0' && !isspace((unsigned char)s[0]) ? strtod(s, &end) : 0;
+  if (end == NULL || *end != '\0') {
+    raiseConversion("kann %s nicht in komma umwandeln", h, line, col);
+    return 0;
+  }
+  return v;
 }
 
 /* ---- input ---- */
