@@ -429,7 +429,7 @@ NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r) {
   }
   if (op == NumOp::Add && !numbers) {
     if (l.IsString() && r.IsString()) {
-      if (auto joined = NewStringJoined(l.Text(), r.Text())) return *joined;
+      if (auto joined = NewStringJoined(*l.AsString(), *r.AsString())) return *joined;
       return NumberError{std::string(msg::TextTooBig), true};
     }
     return fail(base::Format(msg::PlusCannotJoin, TypeName(l), TypeName(r)));

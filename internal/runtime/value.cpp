@@ -45,6 +45,24 @@ std::optional<Value> NewStringJoined(std::string_view a, std::string_view b) {
   return Value::Object(ValueKind::String, finishString(rec));
 }
 
+std::optional<Value> NewStringJoined(const String& a, const String& b) {
+  uint64_t size = a.Size + b.Size;
+  if (!FitsInMemory(size + sizeof(String))) return std::nullopt;
+  String* rec = allocString(size);
+  char* data = const_cast<char*>(rec->Data());
+  if (a.Size != 0) std::memcpy(data, a.Data(), a.Size);
+  if (b.Size != 0) std::memcpy(data + a.Size, b.Data(), b.Size);
+  // Both are whole UTF-8 texts, so the joint makes no new code point: the
+  // flags follow from the operands', except that "\r" + "\n" make one
+  // cluster.
+  const bool crlf = a.Size != 0 && b.Size != 0 && a.Data()[a.Size - 1] == '\r' && b.Data()[0] == '\n';
+  rec->Ascii = a.Ascii && b.Ascii;
+  rec->Latin = a.Latin && b.Latin;
+  rec->OneByteClusters = a.OneByteClusters && b.OneByteClusters && !crlf;
+  rec->ClusterCount = rec->OneByteClusters ? static_cast<int64_t>(size) : -1;
+  return Value::Object(ValueKind::String, rec);
+}
+
 Value NewString(std::string_view s) { return Value::Object(ValueKind::String, NewStringRecord(s)); }
 
 std::string_view CopyToHeap(std::string_view s) {

@@ -378,6 +378,9 @@ Value NewString(std::string_view s);
 // A new text of `a` followed by `b`, copied once; nullopt when the result
 // could never fit in memory (the caller reports it as a runtime error).
 std::optional<Value> NewStringJoined(std::string_view a, std::string_view b);
+// The same for two text records, with the result's flags worked out from
+// theirs instead of a scan of the result.
+std::optional<Value> NewStringJoined(const String& a, const String& b);
 // The record alone, for fields that hold a text.
 const String* NewStringRecord(std::string_view s);
 // A copy of `s` in collector memory that lives as long as anything names it.

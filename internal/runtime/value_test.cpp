@@ -296,6 +296,28 @@ TEST(NewStringJoined, JoinsOnceAndRefusesTheImpossible) {
   EXPECT_EQ(NewStringJoined(huge, huge), std::nullopt);
 }
 
+TEST(NewStringJoined, RecordsGetTheFlagsOfAFreshText) {
+  struct Case {
+    std::string_view a, b;
+  };
+  const Case cases[] = {
+      {"ab", "cd"},     {"a\r", "\nb"},  {"a\r", "b"},  {"grü", "ße"},
+      {"e", "\u0301"}, {"", "x\r\n"},   {"\r", ""},   {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + "|" + std::string(c.b));
+    auto joined = NewStringJoined(*NewStringRecord(c.a), *NewStringRecord(c.b));
+    ASSERT_TRUE(joined.has_value());
+    const String* got = joined->AsString();
+    const String* want = NewStringRecord(std::string(c.a) + std::string(c.b));
+    EXPECT_EQ(got->View(), want->View());
+    EXPECT_EQ(got->Ascii, want->Ascii);
+    EXPECT_EQ(got->Latin, want->Latin);
+    EXPECT_EQ(got->OneByteClusters, want->OneByteClusters);
+    EXPECT_EQ(got->ClusterCount, want->ClusterCount);
+  }
+}
+
 TEST(TypeValueFor, SharedForBuiltinKindsNewForOthers) {
   EXPECT_TRUE(TypeValueFor(NewString("a")).Identical(TypeValueFor(NewString("b"))));
   EXPECT_EQ(Display(TypeValueFor(NewBuiltin("x", nullptr))), "funktion");
