@@ -125,6 +125,8 @@ Binding* TreeWalker::lookupCached(parser::EngineCache& c, std::string_view name,
 }
 
 EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
+  // The frequent kinds only, each short, so that this frame stays small;
+  // the rest are in evalOtherExpression.
   switch (kindOf(e)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(e);
@@ -135,10 +137,35 @@ EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Enviro
         if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return bs[c.B].Val;
       }
       if (const Binding* b = lookupName(id, env)) return b->Val;
-      return Fail(e.Pos(), imsg::UnknownVariable, id.Name);
+      return unknownName(id);
     }
-    case NodeKind::NumberLiteral:
-      return evalNumber(static_cast<const parser::NumberLiteral&>(e));
+    case NodeKind::NumberLiteral: {
+      const auto& lit = static_cast<const parser::NumberLiteral&>(e);
+      Value v;
+      if (keptValue(lit.Cache, v)) return v;
+      return evalNumber(lit);
+    }
+    case NodeKind::BinaryOp:
+      return evalBinary(static_cast<const parser::BinaryOp&>(e), env);
+    case NodeKind::CallExpression:
+      return evalCall(static_cast<const parser::CallExpression&>(e), env);
+    case NodeKind::MemberExpression:
+      return evalMember(static_cast<const parser::MemberExpression&>(e), env);
+    case NodeKind::IndexExpression:
+      return evalIndex(static_cast<const parser::IndexExpression&>(e), env);
+    case NodeKind::Assignment:
+      return evalAssignment(static_cast<const parser::Assignment&>(e), env);
+    default:
+      return evalOtherExpression(e, env);
+  }
+}
+
+EvalResult<Value> TreeWalker::unknownName(const parser::Identifier& id) {
+  return Fail(id.Pos(), imsg::UnknownVariable, id.Name);
+}
+
+EvalResult<Value> TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* env) {
+  switch (kindOf(e)) {
     case NodeKind::StringLiteral: {
       const auto& lit = static_cast<const parser::StringLiteral&>(e);
       Value v;
@@ -151,16 +178,6 @@ EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Enviro
       return BoolValue(static_cast<const parser::BooleanLiteral&>(e).Value);
     case NodeKind::NilLiteral:
       return Nichts;
-    case NodeKind::BinaryOp:
-      return evalBinary(static_cast<const parser::BinaryOp&>(e), env);
-    case NodeKind::CallExpression:
-      return evalCall(static_cast<const parser::CallExpression&>(e), env);
-    case NodeKind::MemberExpression:
-      return evalMember(static_cast<const parser::MemberExpression&>(e), env);
-    case NodeKind::IndexExpression:
-      return evalIndex(static_cast<const parser::IndexExpression&>(e), env);
-    case NodeKind::Assignment:
-      return evalAssignment(static_cast<const parser::Assignment&>(e), env);
     case NodeKind::LogicalOp: {
       const auto& l = static_cast<const parser::LogicalOp&>(e);
       auto left = evalExpression(*l.Left, env);

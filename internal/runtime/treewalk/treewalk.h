@@ -86,6 +86,11 @@ class TreeWalker final : public Engine {
   EvalResult<Value> evalStatement(const parser::Statement& s, Environment* env);
   EvalResult<Value> evalBlock(const parser::Block& b, Environment* env);
   EvalResult<Value> evalExpression(const parser::Expression& e, Environment* env);
+  // The kinds evalExpression does not take itself; kept apart (and out of
+  // line) so that the frequent kinds run in a small frame.
+  [[gnu::noinline]] EvalResult<Value> evalOtherExpression(const parser::Expression& e,
+                                                          Environment* env);
+  [[gnu::noinline]] EvalResult<Value> unknownName(const parser::Identifier& id);
 
   // Statements.
   EvalResult<Value> evalIf(const parser::IfStatement& s, Environment* env);
