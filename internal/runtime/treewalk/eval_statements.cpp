@@ -39,6 +39,7 @@ EvalResult<Value> TreeWalker::evalBlock(const parser::Block& b, Environment* env
 }
 
 EvalResult<Value> TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
+  // The frequent kinds only, in a small frame; the rest in evalOtherStatement.
   switch (kindOf(s)) {
     case parser::NodeKind::ExpressionStatement: {
       const auto& es = static_cast<const parser::ExpressionStatement&>(s);
@@ -51,6 +52,22 @@ EvalResult<Value> TreeWalker::evalStatement(const parser::Statement& s, Environm
       aufrufAlsAnweisung = saved;
       return r;
     }
+    case parser::NodeKind::ReturnStatement: {
+      const auto& r = static_cast<const parser::ReturnStatement&>(s);
+      if (!r.Value) return EvalError::Return(Nichts);
+      auto v = evalExpression(*r.Value, env);
+      if (!v) return v;
+      return EvalError::Return(*v);
+    }
+    case parser::NodeKind::IfStatement:
+      return evalIf(static_cast<const parser::IfStatement&>(s), env);
+    default:
+      return evalOtherStatement(s, env);
+  }
+}
+
+EvalResult<Value> TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env) {
+  switch (kindOf(s)) {
     case parser::NodeKind::VarDecl: {
       const auto& d = static_cast<const parser::VarDecl&>(s);
       auto v = evalExpression(*d.Value, env);
@@ -89,13 +106,6 @@ EvalResult<Value> TreeWalker::evalStatement(const parser::Statement& s, Environm
       if (!r) return std::move(r).error();
       return Nichts;
     }
-    case parser::NodeKind::ReturnStatement: {
-      const auto& r = static_cast<const parser::ReturnStatement&>(s);
-      if (!r.Value) return EvalError::Return(Nichts);
-      auto v = evalExpression(*r.Value, env);
-      if (!v) return v;
-      return EvalError::Return(*v);
-    }
     case parser::NodeKind::ThrowStatement: {
       const auto& t = static_cast<const parser::ThrowStatement&>(s);
       auto v = evalExpression(*t.Value, env);
@@ -108,8 +118,6 @@ EvalResult<Value> TreeWalker::evalStatement(const parser::Statement& s, Environm
       return EvalError::Continue();
     case parser::NodeKind::Block:
       return evalBlock(static_cast<const parser::Block&>(s), env);
-    case parser::NodeKind::IfStatement:
-      return evalIf(static_cast<const parser::IfStatement&>(s), env);
     case parser::NodeKind::WhileStatement: {
       const auto& w = static_cast<const parser::WhileStatement&>(s);
       while (true) {

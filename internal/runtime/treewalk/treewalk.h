@@ -91,6 +91,8 @@ class TreeWalker final : public Engine {
   [[gnu::noinline]] EvalResult<Value> evalOtherExpression(const parser::Expression& e,
                                                           Environment* env);
   [[gnu::noinline]] EvalResult<Value> unknownName(const parser::Identifier& id);
+  [[gnu::noinline]] EvalResult<Value> evalOtherStatement(const parser::Statement& s,
+                                                         Environment* env);
 
   // Statements.
   EvalResult<Value> evalIf(const parser::IfStatement& s, Environment* env);
