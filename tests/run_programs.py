@@ -67,6 +67,7 @@ SKIP = {
         "functions/default_sieht_parameter_nicht.brm": "a default value sees the parameters before it",
         "functions/namen_orte_wechseln.brm": "blocks open scopes, a method call prefers the class's method to a field, and a function literal does not see the local its own declaration makes",
         "functions/rueckgabe_heben.brm": "the return-kind rule applies to methods too",
+        "functions/rueckgabe_heben_neue_closures.brm": "the return-kind error stands at the call, outside the callee's frame, and names a function literal \"\" (not <lambda>)",
         "functions/rueckgabe_mischt_familien.brm": "the return-kind error stands at the call, outside the callee's frame",
         "classes/als_text_kein_text.brm": "interpolation errors stand at the instruction's line",
         "classes/eltern_fehlt.brm": "the machine's BUILD_CLASS message",

@@ -23,7 +23,7 @@ using namespace numbers;
 namespace imsg = msg::interp;
 using zahltyp::Kind;
 
-static Kind kindVonWert(const Value& v) {
+Kind KindOfValue(const Value& v) {
   switch (v.Kind()) {
     case ValueKind::Ganz:
       return zahltyp::Ganz;
@@ -213,7 +213,7 @@ EvalResult<Value> HebeRückgabe(Function& fn, Value result, std::span<const Valu
   if (!fn.rkBerechnet) {
     std::vector<Kind> kinds;
     kinds.reserve(args.size());
-    for (const Value& a : args) kinds.push_back(kindVonWert(a));
+    for (const Value& a : args) kinds.push_back(KindOfValue(a));
     std::set<std::string, std::less<>> besucht{std::string(fn.Name)};
     ReturnKindScan r = ScanReturnKinds(fn.Params, fn.Body, kinds, resolve, besucht);
     fn.rkZiel = r.Joined;

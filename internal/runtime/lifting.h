@@ -27,6 +27,10 @@ ReturnKindScan ScanReturnKinds(const std::vector<parser::FunctionParam>* params,
                                const ReturnKindResolver& resolve,
                                const std::set<std::string, std::less<>>& besucht);
 
+// The kind of an argument as the scan sees it: ganz, komma, dezimal,
+// wahrheit or anything else.
+zahltyp::Kind KindOfValue(const Value& v);
+
 // A ganz result as komma or dezimal for those targets; anything else as is.
 Value CoerceReturn(const Value& v, zahltyp::Kind target);
 

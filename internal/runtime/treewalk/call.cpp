@@ -345,8 +345,25 @@ EvalResult<Value> TreeWalker::liftReturn(Function* fn, Value result, std::span<c
       (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz || fn->rkZiel == zahltyp::Unbekannt)) {
     return result;
   }
+  // A scan that never asked for another function depends only on the body
+  // and the argument kinds, so a new closure of a body scanned before (one
+  // made by each call of its outer function) takes that result unscanned.
+  std::string kinds;
+  if (!fn->rkBerechnet) {
+    kinds.reserve(args.size());
+    for (const Value& a : args) kinds.push_back(static_cast<char>(KindOfValue(a)));
+    auto it = liftScans.find({fn->Body, kinds});
+    if (it != liftScans.end()) {
+      fn->rkZiel = it->second.Joined;
+      fn->rkWall = it->second.Wall;
+      fn->rkBerechnet = true;
+    }
+  }
+  const bool scans = !fn->rkBerechnet;
+  bool askedOthers = false;
   Environment* closure = fn->Closure;
-  ReturnKindResolver resolve = [closure](std::string_view name) -> ResolvedFunction {
+  ReturnKindResolver resolve = [closure, &askedOthers](std::string_view name) -> ResolvedFunction {
+    askedOthers = true;
     for (Environment* e = closure; e != nullptr; e = e->Parent()) {
       if (const Binding* b = e->FindLocal(name)) {
         if (b->Val.Kind() != ValueKind::Function) return {};
@@ -358,7 +375,12 @@ EvalResult<Value> TreeWalker::liftReturn(Function* fn, Value result, std::span<c
     return {};
   };
   auto wall = [&]() -> EvalError { return Fail(pos, imsg::ReturnKindWall, DisplayName(*fn)); };
-  return HebeRückgabe(*fn, result, args, resolve, wall);
+  auto r = HebeRückgabe(*fn, result, args, resolve, wall);
+  if (scans && !askedOthers && fn->rkBerechnet) {
+    liftScans.emplace(std::make_pair(fn->Body, std::move(kinds)),
+                      ReturnKindScan{static_cast<zahltyp::Kind>(fn->rkZiel), fn->rkWall});
+  }
+  return r;
 }
 
 }  // namespace brumo::runtime::treewalk

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -14,6 +17,7 @@
 #include "internal/runtime/environment.h"
 #include "internal/runtime/errors.h"
 #include "internal/runtime/interpreter.h"
+#include "internal/runtime/lifting.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::parser {
@@ -178,6 +182,10 @@ class TreeWalker final : public Engine {
     const BodyInfo* info = nullptr;
   };
   BodyCacheEntry bodyCache[BodyCacheSize];
+  // Return-kind scans that asked for no other function, by body and the
+  // argument kinds (one char each): they hold for every closure of the body.
+  std::map<std::pair<const parser::Block*, std::string>, ReturnKindScan> liftScans;
+
   // The key record a field assignment enters into an instance, made once
   // per assignment site: every instance a constructor fills shares it
   // (texts never change).
