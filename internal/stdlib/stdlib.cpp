@@ -3,23 +3,23 @@
 #include "internal/stdlib/stdlib.h"
 
 #include "internal/runtime/module_registry.h"
+#include "internal/stdlib/bild/bild.h"
 #include "internal/stdlib/bytes/bytes.h"
 #include "internal/stdlib/csv/csv.h"
-#include "internal/stdlib/hash/hash.h"
 #include "internal/stdlib/datei/datei.h"
 #include "internal/stdlib/db/db.h"
+#include "internal/stdlib/geld/geld.h"
+#include "internal/stdlib/hash/hash.h"
 #include "internal/stdlib/json/json.h"
 #include "internal/stdlib/liste/liste.h"
-#include "internal/stdlib/geld/geld.h"
-#include "internal/stdlib/bild/bild.h"
 #include "internal/stdlib/mathe/mathe.h"
-#include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/netz/netz.h"
+#include "internal/stdlib/pack/pack.h"
 #include "internal/stdlib/pfad/pfad.h"
 #include "internal/stdlib/prozess/prozess.h"
-#include "internal/stdlib/umgebung/umgebung.h"
 #include "internal/stdlib/regex/regex.h"
 #include "internal/stdlib/text/text.h"
+#include "internal/stdlib/umgebung/umgebung.h"
 #include "internal/stdlib/wert/wert.h"
 #include "internal/stdlib/zeit/zeit.h"
 #include "internal/stdlib/zufall/zufall.h"
@@ -27,27 +27,27 @@
 namespace brumo::stdlib {
 
 void RegisterAll() {
-  // The order has no effect; new modules go in the place of their list.
+  // The order has no effect.
   runtime::RegisterStdlibModule("mathe", mathe::Build);
   runtime::RegisterStdlibModule("zufall", zufall::Build);
   runtime::RegisterStdlibModule("liste", liste::Build);
-  runtime::RegisterStdlibModule("geld", geld::Build);
   runtime::RegisterStdlibModule("text", text::Build);
-  runtime::RegisterStdlibModule("pfad", pfad::Build);
-  runtime::RegisterStdlibModule("zeit", zeit::Build);
-  runtime::RegisterStdlibModule("wert", wert::Build);
-  runtime::RegisterStdlibModule("pack", pack::Build);
-  runtime::RegisterStdlibModule("json", json::Build);
-  runtime::RegisterStdlibModule("bytes", bytes::Build);
-  runtime::RegisterStdlibModule("hash", hash::Build);
+  runtime::RegisterStdlibModule("geld", geld::Build);
   runtime::RegisterStdlibModule("datei", datei::Build);
+  runtime::RegisterStdlibModule("json", json::Build);
+  runtime::RegisterStdlibModule("pfad", pfad::Build);
   runtime::RegisterStdlibModule("umgebung", umgebung::Build);
-  runtime::RegisterStdlibModule("prozess", prozess::Build);
+  runtime::RegisterStdlibModule("hash", hash::Build);
   runtime::RegisterStdlibModule("regex", regex::Build);
-  runtime::RegisterStdlibModule("bild", bild::Build);
   runtime::RegisterStdlibModule("csv", csv::Build);
-  runtime::RegisterStdlibModule("db", db::Build);
+  runtime::RegisterStdlibModule("zeit", zeit::Build);
+  runtime::RegisterStdlibModule("prozess", prozess::Build);
+  runtime::RegisterStdlibModule("bytes", bytes::Build);
   runtime::RegisterStdlibModule("netz", netz::Build);
+  runtime::RegisterStdlibModule("bild", bild::Build);
+  runtime::RegisterStdlibModule("db", db::Build);
+  runtime::RegisterStdlibModule("pack", pack::Build);
+  runtime::RegisterStdlibModule("wert", wert::Build);
 }
 
 }  // namespace brumo::stdlib
