@@ -23,6 +23,7 @@
 #include <llvm/Support/raw_ostream.h>
 #include <llvm/TargetParser/Triple.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace brumo::llvm {
@@ -88,7 +89,23 @@ class Compiler {
 
   StmtResult compileStatement(const parser::Statement& s);
   StmtResult compileTry(const parser::TryStatement& t);
-  ::llvm::AllocaInst* slotFor(const std::string& name, BrumoType type);
+  ::llvm::Value* slotFor(const std::string& name, BrumoType type);
+  // The storage and facts of a variable the current function reads: its own
+  // slot, or a top-level variable's global.
+  struct Storage {
+    ::llvm::Value* place = nullptr;
+    const infer::VarInfo* info = nullptr;
+  };
+  Storage storageOf(const std::string& name);
+  StmtResult declareFunctions();
+  StmtResult defineGlobals();
+  StmtResult compileFunctionBody(const parser::FunctionDecl& fd);
+  StmtResult compileReturn(const parser::ReturnStatement& r);
+  ExprResult compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
+                             const infer::FuncInfo& info);
+  static bool supported(BrumoType t) {
+    return t >= infer::TypGanzI64 && t <= infer::TypBoxedString;
+  }
   StmtResult compileBinding(const parser::Statement& s, const std::string& name,
                             const parser::Expression* value);
   ExprResult compileExpression(const parser::Expression& e);
@@ -120,7 +137,7 @@ class Compiler {
     return v.T == infer::TypGanzI64 ? b.CreateSIToFP(v.V, b.getDoubleTy()) : v.V;
   }
   ::llvm::BasicBlock* newBlock(std::string_view name) {
-    return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, ++blockCounter), mainBody);
+    return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, ++blockCounter), current);
   }
 
   infer::ProgramInfo& pi;
@@ -128,9 +145,13 @@ class Compiler {
   std::unique_ptr<::llvm::Module> mod;
   ::llvm::IRBuilder<> b;
   Bridges br{};
-  ::llvm::Function* mainBody = nullptr;
+  ::llvm::Function* current = nullptr;  // the function being built
+  infer::FuncInfo* currentInfo = nullptr;
+  // Top-level variables that functions use live in module globals.
+  std::unordered_map<std::string, ::llvm::GlobalVariable*> globals;
+  std::unordered_map<std::string, ::llvm::Function*> userFns;
   ::llvm::BasicBlock* entry = nullptr;
-  std::unordered_map<std::string, ::llvm::AllocaInst*> locals;
+  std::unordered_map<std::string, ::llvm::Value*> locals;  // slots of the current function
   int stringCounter = 0;
   int blockCounter = 0;
 };
@@ -206,15 +227,21 @@ void Compiler::declareBridges() {
 base::Result<std::string, CompileError> Compiler::Run() {
   mod->setTargetTriple(::llvm::Triple(std::string(HostTarget().Triple)));
   declareBridges();
+  if (auto r = declareFunctions(); !r) return r.error();
+  if (auto r = defineGlobals(); !r) return r.error();
   for (const parser::StatementPtr& s : pi.topStatements()) {
-    if (s->Kind == NodeKind::FunctionDecl) return notGenerated(*s, "Funktion");
+    auto* fd = As<parser::FunctionDecl>(s.get());
+    if (fd == nullptr) continue;
+    if (auto r = compileFunctionBody(*fd); !r) return r.error();
   }
-  mainBody =
-      ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), false),
-                               ::llvm::GlobalValue::ExternalLinkage, "brumo_main_body", *mod);
-  entry = ::llvm::BasicBlock::Create(ctx, "entry", mainBody);
+  current = ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), false),
+                                     ::llvm::GlobalValue::ExternalLinkage, "brumo_main_body", *mod);
+  currentInfo = &pi.Top;
+  locals.clear();
+  entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   for (const parser::StatementPtr& s : pi.topStatements()) {
+    if (s->Kind == NodeKind::FunctionDecl) continue;
     if (auto r = compileStatement(*s); !r) return r.error();
   }
   b.CreateRetVoid();
@@ -263,6 +290,8 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
       return {};
     case NodeKind::TryStatement:
       return compileTry(*As<parser::TryStatement>(s));
+    case NodeKind::ReturnStatement:
+      return compileReturn(*As<parser::ReturnStatement>(s));
     default:
       return unsupported(s, base::Format(msg::StatementForm, s.TypeName()));
   }
@@ -304,8 +333,11 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   return {};
 }
 
-::llvm::AllocaInst* Compiler::slotFor(const std::string& name, BrumoType type) {
-  ::llvm::AllocaInst*& slot = locals[name];
+::llvm::Value* Compiler::slotFor(const std::string& name, BrumoType type) {
+  if (currentInfo == &pi.Top) {
+    if (auto g = globals.find(name); g != globals.end()) return g->second;
+  }
+  ::llvm::Value*& slot = locals[name];
   if (slot == nullptr) {
     // Slots live at the head of the entry block, zero until assigned.
     ::llvm::IRBuilder<> head(entry, entry->begin());
@@ -317,7 +349,7 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
 
 StmtResult Compiler::compileBinding(const parser::Statement& s, const std::string& name,
                                     const parser::Expression* value) {
-  const infer::VarInfo* v = pi.Top.Vars.find(name);
+  const infer::VarInfo* v = currentInfo->Vars.find(name);
   if (v == nullptr) return CompileError{s.Pos(), base::Format(msg::UnknownVariable, name)};
   if (v->Type > infer::TypBoxedString)
     return notGenerated(s, "Variable vom Typ " + infer::userName(v->Type));
@@ -359,7 +391,7 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       // The inference admits member reads only on a caught error here.
       auto* m = As<parser::MemberExpression>(e);
       auto* id = As<parser::Identifier>(m->Target.get());
-      const infer::VarInfo* v = id != nullptr ? pi.Top.Vars.find(id->Name) : nullptr;
+      const infer::VarInfo* v = id != nullptr ? currentInfo->Vars.find(id->Name) : nullptr;
       if (v == nullptr || !v->IsCatchVar) return notGenerated(e, "Feldzugriff");
       auto h = compileIdentifier(*id);
       if (!h) return h;
@@ -404,12 +436,10 @@ ExprResult Compiler::compileString(const std::string& text) {
 }
 
 ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
-  auto slot = locals.find(id.Name);
-  const infer::VarInfo* v = pi.Top.Vars.find(id.Name);
-  if (slot == locals.end() || v == nullptr) {
+  Storage st = storageOf(id.Name);
+  if (st.place == nullptr)
     return CompileError{id.Pos(), base::Format(msg::UnknownVariable, id.Name)};
-  }
-  return Typed{b.CreateLoad(slotType(v->Type), slot->second, true, id.Name), v->Type};
+  return Typed{b.CreateLoad(slotType(st.info->Type), st.place, true, id.Name), st.info->Type};
 }
 
 void Compiler::raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Function* thrower,
@@ -524,6 +554,12 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   auto* id = As<parser::Identifier>(c.Target.get());
   if (id == nullptr) return unsupported(c, base::Format(msg::ExpressionForm, c.TypeName()));
   const std::string& name = id->Name;
+  if (infer::lookupBuiltin(name) == nullptr) {
+    auto fn = userFns.find(name);
+    const infer::FuncInfo* info = pi.Funcs.find(name);
+    if (fn == userFns.end() || info == nullptr) return notGenerated(c, "Aufruf von '" + name + "'");
+    return compileUserCall(c, fn->second, *info);
+  }
   if (name == "frage") {
     ::llvm::Value* prompt = b.getInt64(0);
     if (!c.Args.empty()) {
@@ -581,6 +617,116 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     default:
       return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
   }
+}
+
+Compiler::Storage Compiler::storageOf(const std::string& name) {
+  if (auto l = locals.find(name); l != locals.end())
+    return {l->second, currentInfo->Vars.find(name)};
+  if (auto g = globals.find(name); g != globals.end()) return {g->second, pi.Top.Vars.find(name)};
+  return {};
+}
+
+// Every top-level function is declared before any body is compiled, so
+// that calls in any order find their callee.
+StmtResult Compiler::declareFunctions() {
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    auto* fd = As<parser::FunctionDecl>(s.get());
+    if (fd == nullptr) continue;
+    const infer::FuncInfo* info = pi.Funcs.find(fd->Name);
+    if (info == nullptr)
+      return CompileError{fd->Pos(), base::Format(msg::UnknownVariable, fd->Name)};
+    std::vector<::llvm::Type*> params;
+    for (BrumoType t : info->Params) {
+      if (!supported(t)) return notGenerated(*fd, "Parameter vom Typ " + infer::userName(t));
+      params.push_back(slotType(t));
+    }
+    BrumoType ret = info->ReturnTyp;
+    if (ret != infer::TypNichts && !supported(ret)) {
+      return notGenerated(*fd, "Rückgabewert vom Typ " + infer::userName(ret));
+    }
+    ::llvm::Type* result = ret == infer::TypNichts ? b.getVoidTy() : slotType(ret);
+    userFns[fd->Name] =
+        ::llvm::Function::Create(::llvm::FunctionType::get(result, params, false),
+                                 ::llvm::GlobalValue::InternalLinkage, fd->Name, *mod);
+  }
+  return {};
+}
+
+// The top-level variables that functions use, in byte order of their names.
+StmtResult Compiler::defineGlobals() {
+  std::vector<std::string> names(pi.GlobalsUsedByFunc.begin(), pi.GlobalsUsedByFunc.end());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const infer::VarInfo* v = pi.Top.Vars.find(name);
+    if (v == nullptr) continue;
+    if (!supported(v->Type)) {
+      return CompileError{v->Pos, std::string(msg::Unsupported) +
+                                      base::Format(msg::NotGeneratedYet,
+                                                   "Globale vom Typ " + infer::userName(v->Type))};
+    }
+    ::llvm::Type* t = slotType(v->Type);
+    globals[name] =
+        new ::llvm::GlobalVariable(*mod, t, false, ::llvm::GlobalValue::InternalLinkage,
+                                   ::llvm::Constant::getNullValue(t), "brumo.global." + name);
+  }
+  return {};
+}
+
+StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd) {
+  current = userFns.at(fd.Name);
+  currentInfo = pi.Funcs.find(fd.Name);
+  locals.clear();
+  entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
+  b.SetInsertPoint(entry);
+  for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
+    ::llvm::Value* slot = slotFor(currentInfo->ParamNames[i], currentInfo->Params[i]);
+    b.CreateStore(current->getArg(static_cast<unsigned>(i)), slot, true);
+  }
+  for (const parser::StatementPtr& s : fd.Body->Statements) {
+    if (auto r = compileStatement(*s); !r) return r;
+  }
+  // Falling off the end returns nothing, or the zero of the result type.
+  if (current->getReturnType()->isVoidTy()) {
+    b.CreateRetVoid();
+  } else {
+    b.CreateRet(::llvm::Constant::getNullValue(current->getReturnType()));
+  }
+  return {};
+}
+
+StmtResult Compiler::compileReturn(const parser::ReturnStatement& r) {
+  ::llvm::Type* result = current->getReturnType();
+  if (r.Value == nullptr || r.Value->Kind == NodeKind::NilLiteral) {
+    if (result->isVoidTy()) {
+      b.CreateRetVoid();
+    } else {
+      b.CreateRet(::llvm::Constant::getNullValue(result));
+    }
+  } else {
+    auto v = compileExpression(*r.Value);
+    if (!v) return v.error();
+    if (result->isVoidTy()) {
+      b.CreateRetVoid();
+    } else {
+      b.CreateRet(currentInfo->ReturnTyp == infer::TypKommaF64 ? toKomma(*v) : v->V);
+    }
+  }
+  // Statements after a gib are never reached; they still need a block.
+  b.SetInsertPoint(newBlock("nach.gib"));
+  return {};
+}
+
+ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
+                                     const infer::FuncInfo& info) {
+  std::vector<::llvm::Value*> args;
+  for (size_t i = 0; i < c.Args.size(); i++) {
+    auto a = compileExpression(*c.Args[i]);
+    if (!a) return a;
+    args.push_back(info.Params[i] == infer::TypKommaF64 ? toKomma(*a) : a->V);
+  }
+  ::llvm::Value* v = b.CreateCall(fn, args);
+  if (info.ReturnTyp == infer::TypNichts) return Typed{b.getInt64(0), infer::TypNichts};
+  return Typed{v, info.ReturnTyp};
 }
 
 ExprResult Compiler::compileNumConversion(const parser::CallExpression& c, bool toGanz) {
@@ -652,19 +798,19 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
   if (id == nullptr || a.Op == "?\?=") return notGenerated(a, "Zuweisung '" + a.Op + "'");
   auto value = compileExpression(*a.Value);
   if (!value) return value;
-  auto slot = locals.find(id->Name);
-  const infer::VarInfo* v = pi.Top.Vars.find(id->Name);
-  if (slot == locals.end() || v == nullptr)
+  Storage st = storageOf(id->Name);
+  if (st.place == nullptr)
     return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};
+  const infer::VarInfo* v = st.info;
   Typed result = *value;
   if (a.Op != "=") {
-    Typed current{b.CreateLoad(slotType(v->Type), slot->second, true), v->Type};
+    Typed current{b.CreateLoad(slotType(v->Type), st.place, true), v->Type};
     auto r = compileBinary(a, std::string_view(a.Op).substr(0, 1), current, *value);
     if (!r) return r;
     result = *r;
   }
   ::llvm::Value* stored = v->Type == infer::TypKommaF64 ? toKomma(result) : result.V;
-  b.CreateStore(stored, slot->second, true);
+  b.CreateStore(stored, st.place, true);
   return Typed{stored, v->Type};
 }
 
