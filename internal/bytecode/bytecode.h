@@ -93,8 +93,16 @@ struct Function {
   // pattern demands, instead of binding nichts.
   std::vector<uint32_t> PatternSites;
   // The machine's memo of where each name constant was last found among
-  // the globals (a place there never changes); empty until it runs.
-  mutable std::vector<uint32_t> GlobalPlaces;
+  // the globals (a place there never changes) and the name's bytes there;
+  // empty until it runs.
+  struct GlobalPlace {
+    uint32_t Place = UINT32_MAX;
+    const char* Name = nullptr;
+  };
+  mutable std::vector<GlobalPlace> GlobalPlaces;
+  // The machine's memo of the most values the code holds on the stack at
+  // once; -1 until it first runs.
+  mutable int64_t StackNeed = -1;
 };
 
 // A new function with its name and source file set.

@@ -9,21 +9,10 @@ namespace brumo::vm {
 using runtime::Value;
 using runtime::ValueKind;
 
-// The headers' names double as markers: only these records point at them.
-static constexpr std::string_view iterMarker = "<iter>";
-static constexpr std::string_view spreadMarker = "<spread>";
-
-bool IsIterator(const Value& v) {
-  return v.Kind() == ValueKind::Type && v.AsType()->Name.data() == iterMarker.data();
-}
-
-bool IsSpread(const Value& v) {
-  return v.Kind() == ValueKind::Type && v.AsType()->Name.data() == spreadMarker.data();
-}
 
 Value NewSpread(const Value& list) {
   auto* s = runtime::GcNew<Spread>();
-  s->Header.Name = spreadMarker;
+  s->Header.Name = std::string_view(SpreadMarker);
   s->inner = list;
   return Value::Object(ValueKind::Type, s);
 }
@@ -64,7 +53,7 @@ runtime::EvalResult<Value> MakeIterator(const Value& v, const lexer::Position& p
       return Errorf(pos, msg::IterKind, runtime::TypeName(v));
   }
   auto* it = runtime::GcNew<Iterator>();
-  it->Header.Name = iterMarker;
+  it->Header.Name = std::string_view(IterMarker);
   it->over = over;
   it->coll = coll;
   it->cur = cur;

@@ -2,6 +2,7 @@
 // locals and calls of bytecode functions inline; everything else handed to
 // the interpreter's shared operations.
 #include <algorithm>
+#include <cassert>
 
 #include "internal/runtime/arith.h"
 #include "internal/runtime/environment.h"
@@ -103,27 +104,24 @@ static bool isPatternSite(const Function& fn, size_t at) {
 
 static runtime::Binding* findGlobalSlow(runtime::Environment* globals, const Function& fn,
                                         uint16_t k, std::string_view name) {
-  if (fn.GlobalPlaces.empty()) fn.GlobalPlaces.assign(fn.Constants.size(), UINT32_MAX);
-  const uint32_t place = fn.GlobalPlaces[k];
-  std::span<const runtime::Binding> bs = globals->Bindings();
-  if (place < bs.size() && bs[place].Name == name) {
-    return const_cast<runtime::Binding*>(&bs[place]);
-  }
+  if (fn.GlobalPlaces.empty()) fn.GlobalPlaces.resize(fn.Constants.size());
   runtime::Binding* b = globals->FindLocal(name);
-  if (b != nullptr) fn.GlobalPlaces[k] = static_cast<uint32_t>(b - globals->Bindings().data());
+  if (b != nullptr) {
+    fn.GlobalPlaces[k] = {static_cast<uint32_t>(b - globals->Bindings().data()), b->Name.data()};
+  }
   return b;
 }
 
-// The global binding a name constant reaches. A place among the globals
-// never changes, so the place found last time is checked first.
+// The global binding a name constant reaches. A binding keeps its place and
+// its name's bytes for good, so the place found last time is checked by the
+// name's address.
 static inline runtime::Binding* findGlobal(runtime::Environment* globals, const Function& fn,
                                            uint16_t k, std::string_view name) {
   if (k < fn.GlobalPlaces.size()) {
-    const uint32_t place = fn.GlobalPlaces[k];
+    const Function::GlobalPlace& g = fn.GlobalPlaces[k];
     std::span<const runtime::Binding> bs = globals->Bindings();
-    if (place < bs.size() && bs[place].Name.data() == name.data() &&
-        bs[place].Name.size() == name.size()) {
-      return const_cast<runtime::Binding*>(&bs[place]);
+    if (g.Place < bs.size() && bs[g.Place].Name.data() == g.Name) {
+      return const_cast<runtime::Binding*>(&bs[g.Place]);
     }
   }
   return findGlobalSlow(globals, fn, k, name);
@@ -231,13 +229,13 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
   return r;
 }
 
-// The loop keeps the stack top, its limit and the frame's slot 0 in locals;
+// The loop keeps the stack top and the frame's slot 0 in locals;
 // SAVE writes the top back before anything that may use or grow the stack
-// (a call, an operation that calls back, an error), LOAD reads all three
-// again afterwards.
+// (a call, an operation that calls back, an error), LOAD reads both again
+// afterwards.
 #define SAVE() (sp = static_cast<size_t>(tp - stack))
-#define LOAD() (tp = stack + sp, limit = stack + cap, lb = stack + f.localBase)
-#define SYNC() (f.ip = ip, SAVE())
+#define LOAD() (tp = stack + sp, lb = stack + f.localBase)
+#define SYNC() (f.ip = static_cast<size_t>(pc - code), SAVE())
 #define FAIL(expr)  \
   do {              \
     SYNC();         \
@@ -248,15 +246,13 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
   do {                                              \
     if (!(result)) FAIL(std::move(result).error()); \
   } while (0)
-#define PUSH(expr)       \
-  do {                   \
-    Value pushed_ = (expr); \
-    if (tp == limit) {   \
-      SAVE();            \
-      grow(1);           \
-      LOAD();            \
-    }                    \
-    *tp++ = pushed_;     \
+// Every frame reserves the room its code needs when it starts (StackNeed),
+// so a push needs no check.
+#define PUSH(expr)                                        \
+  do {                                                    \
+    Value pushed_ = (expr);                               \
+    assert(tp < stack + cap && "stack room was reserved"); \
+    *tp++ = pushed_;                                      \
   } while (0)
 #define DROP() ClearSlot(--tp)
 
@@ -265,26 +261,30 @@ EvalResult<Value> VM::runLoop() {
   runtime::Environment* globals = interp.Globals();
   EvalError err;
   for (;;) {
-    Frame& f = frames[owned];
+  enter:
+    // Bytecode functions called from here run in this same loop: a call
+    // pushes their frame and comes back here, their return goes back to
+    // the caller's frame.
+    Frame& f = frames.back();
     const uint8_t* const code = f.code;
     const Function& fn = *f.fn;
     const size_t codeSize = fn.Code.size();
-    size_t ip = f.ip;
+    const uint8_t* pc = code + f.ip;
+    const uint8_t* const codeEnd = code + codeSize;
     Value* tp;
-    Value* limit;
     Value* lb;
     LOAD();
     for (;;) {
-      if (ip >= codeSize) {
+      if (pc >= codeEnd) {
         SYNC();
         err = Errorf(curPos(f), msg::IpPastEnd, fn.Name);
         goto failed;
       }
-      const uint8_t op = code[ip++];
+      const uint8_t op = *pc++;
       switch (static_cast<Op>(op)) {
         case OpLoadConst:
-          PUSH(fn.Constants[readU16At(code, ip)]);
-          ip += 2;
+          PUSH(fn.Constants[readU16At(pc, 0)]);
+          pc += 2;
           break;
         case OpLoadNil:
           PUSH(Value());
@@ -296,12 +296,12 @@ EvalResult<Value> VM::runLoop() {
           PUSH(runtime::False);
           break;
         case OpLoadLocal:
-          PUSH(lb[readU16At(code, ip)]);
-          ip += 2;
+          PUSH(lb[readU16At(pc, 0)]);
+          pc += 2;
           break;
         case OpStoreLocal: {
-          const uint16_t slot = readU16At(code, ip);
-          ip += 2;
+          const uint16_t slot = readU16At(pc, 0);
+          pc += 2;
           Value v = *--tp;
           ClearSlot(tp);
           if (!fn.StepSlots.empty() && isZeroNumber(v)) {
@@ -313,14 +313,14 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpLoadUpvalue: {
-          const Cell* c = f.closure->Cells[readU16At(code, ip)];
-          ip += 2;
+          const Cell* c = f.closure->Cells[readU16At(pc, 0)];
+          pc += 2;
           PUSH(c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
           break;
         }
         case OpStoreUpvalue: {
-          Cell* c = f.closure->Cells[readU16At(code, ip)];
-          ip += 2;
+          Cell* c = f.closure->Cells[readU16At(pc, 0)];
+          pc += 2;
           Value v = *--tp;
           ClearSlot(tp);
           if (c->stackIdx >= 0) {
@@ -332,8 +332,8 @@ EvalResult<Value> VM::runLoop() {
         }
         case OpReassignLocal:
         case OpReassignUpvalue: {
-          const uint16_t k = readU16At(code, ip);
-          ip += 2;
+          const uint16_t k = readU16At(pc, 0);
+          pc += 2;
           Value v = *--tp;
           ClearSlot(tp);
           Cell* c = op == OpReassignUpvalue ? f.closure->Cells[k] : nullptr;
@@ -347,8 +347,8 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpLoadGlobal: {
-          const uint16_t k = readU16At(code, ip);
-          ip += 2;
+          const uint16_t k = readU16At(pc, 0);
+          pc += 2;
           const std::string_view name = fn.Constants[k].Text();
           runtime::Binding* b = findGlobal(globals, fn, k, name);
           if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, name));
@@ -357,8 +357,8 @@ EvalResult<Value> VM::runLoop() {
         }
         case OpStoreGlobal:
         case OpStoreGlobalConst: {
-          const uint16_t k = readU16At(code, ip);
-          ip += 2;
+          const uint16_t k = readU16At(pc, 0);
+          pc += 2;
           Value v = *--tp;
           ClearSlot(tp);
           SYNC();
@@ -369,8 +369,8 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpReassignGlobal: {
-          const uint16_t k = readU16At(code, ip);
-          ip += 2;
+          const uint16_t k = readU16At(pc, 0);
+          pc += 2;
           Value v = *--tp;
           ClearSlot(tp);
           const std::string_view name = fn.Constants[k].Text();
@@ -390,16 +390,16 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpClassDefine: {
-          const uint16_t k = readU16At(code, ip);
-          ip += 2;
+          const uint16_t k = readU16At(pc, 0);
+          pc += 2;
           Value v = *--tp;
           ClearSlot(tp);
           globals->Define(fn.Constants[k].Text(), v);
           break;
         }
         case OpLoadBuiltin: {
-          const uint16_t b = readU16At(code, ip);
-          ip += 2;
+          const uint16_t b = readU16At(pc, 0);
+          pc += 2;
           const std::string_view name = b < BuiltinCount ? BuiltinNames[b] : "";
           auto v = globals->Get(name);
           if (!v) FAIL(Errorf(curPos(f), msg::BuiltinMissing, name));
@@ -412,10 +412,10 @@ EvalResult<Value> VM::runLoop() {
           break;
         case OpLoadMember:
         case OpLoadMemberSafe: {
-          const uint16_t k = readU16At(code, ip);
-          ip += 2;
+          const uint16_t k = readU16At(pc, 0);
+          pc += 2;
           const Value t = tp[-1];
-          if (!fn.PatternSites.empty() && !t.IsMap() && isPatternSite(fn, ip - 3)) {
+          if (!fn.PatternSites.empty() && !t.IsMap() && isPatternSite(fn, static_cast<size_t>(pc - code) - 3)) {
             FAIL(Errorf(curPos(f), msg::MapPattern, runtime::TypeName(t)));
           }
           // Instance fields are the common read.
@@ -433,8 +433,8 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpStoreMember: {
-          const uint16_t k = readU16At(code, ip);
-          ip += 2;
+          const uint16_t k = readU16At(pc, 0);
+          pc += 2;
           const Value v = tp[-1];
           const Value t = tp[-2];
           DROP();
@@ -494,7 +494,7 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpBuildSlice: {
-          const uint8_t flags = code[ip++];
+          const uint8_t flags = *pc++;
           Value e, s;
           if (flags & SliceFlagHasEnd) {
             e = tp[-1];
@@ -505,7 +505,7 @@ EvalResult<Value> VM::runLoop() {
             DROP();
           }
           const Value t = tp[-1];
-          if (!fn.PatternSites.empty() && !t.IsList() && isPatternSite(fn, ip - 2)) {
+          if (!fn.PatternSites.empty() && !t.IsList() && isPatternSite(fn, static_cast<size_t>(pc - code) - 2)) {
             FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
           }
           SYNC();
@@ -648,30 +648,31 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpJump:
-          ip = static_cast<size_t>(static_cast<int64_t>(ip + 2) + readS16At(code, ip));
+          pc += 2 + readS16At(pc, 0);
           break;
         case OpJumpIfFalse:
         case OpJumpIfTrue: {
-          const int16_t off = readS16At(code, ip);
-          ip += 2;
-          const Value c = tp[-1];
-          DROP();
+          const int16_t off = readS16At(pc, 0);
+          pc += 2;
           bool truth;
-          if (c.IsBool()) {
-            truth = c.AsBool();
+          if (tp[-1].IsBool()) {
+            truth = tp[-1].AsBool();
+            DROP();
           } else {
+            const Value c = tp[-1];
+            DROP();
             SYNC();
             auto b = interp.RequireBool(c, curPos(f), msg::SubjectCondition);
             CHECK(b);
             truth = *b;
           }
-          if (truth == (op == OpJumpIfTrue)) ip = static_cast<size_t>(static_cast<int64_t>(ip) + off);
+          if (truth == (op == OpJumpIfTrue)) pc += off;
           break;
         }
         case OpJumpIfNil: {
-          const int16_t off = readS16At(code, ip);
-          ip += 2;
-          if (tp[-1].IsNil()) ip = static_cast<size_t>(static_cast<int64_t>(ip) + off);
+          const int16_t off = readS16At(pc, 0);
+          pc += 2;
+          if (tp[-1].IsNil()) pc += off;
           break;
         }
         case OpPop:
@@ -681,7 +682,7 @@ EvalResult<Value> VM::runLoop() {
           PUSH(tp[-1]);
           break;
         case OpCall: {
-          const size_t n = code[ip++];
+          const size_t n = *pc++;
           SYNC();
           const size_t calleeAt = sp - n - 1;
           const Value callee = stack[calleeAt];
@@ -696,17 +697,13 @@ EvalResult<Value> VM::runLoop() {
                 frames.size() < runtime::MaxCallStackDepth + 1 && cf->rkBerechnet &&
                 !cf->rkWall && cf->rkZiel != zahltyp::Komma && cf->rkZiel != zahltyp::Dezimal) {
               const size_t nLocals = static_cast<size_t>(bc.NumLocals);
-              if (sp + nLocals + 16 > cap) grow(nLocals + 16);
+              if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
               while (sp < calleeAt + 1 + nLocals) ClearSlot(&stack[sp++]);
               auto* closure = static_cast<Closure*>(cf->Upvalues);
               frames.push_back(Frame{&bc, bc.Code.data(), 0, calleeAt + 1, nullptr,
                                      handlers.size(), cf->DefiningClass,
                                      closure != nullptr ? closure->Receiver : nullptr, closure});
-              auto r = runLoop();
-              LOAD();
-              CHECK(r);
-              tp[-1] = *r;
-              break;
+              goto enter;
             }
           }
           argList args;
@@ -718,9 +715,9 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpCallMethod: {
-          const uint16_t k = readU16At(code, ip);
-          const size_t n = code[ip + 2];
-          ip += 3;
+          const uint16_t k = readU16At(pc, 0);
+          const size_t n = pc[2];
+          pc += 3;
           SYNC();
           const Value receiver = stack[sp - n - 1];
           // A bytecode method of an instance, called with exactly its
@@ -741,16 +738,12 @@ EvalResult<Value> VM::runLoop() {
                   !m->rkWall && m->rkZiel != zahltyp::Komma && m->rkZiel != zahltyp::Dezimal) {
                 const size_t nLocals = static_cast<size_t>(bc.NumLocals);
                 const size_t base = sp - n;
-                if (sp + nLocals + 16 > cap) grow(nLocals + 16);
+                if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
                 while (sp < base + nLocals) ClearSlot(&stack[sp++]);
                 frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(),
                                        m->DefiningClass, inst,
                                        static_cast<Closure*>(m->Upvalues)});
-                auto r = runLoop();
-                LOAD();
-                CHECK(r);
-                tp[-1] = *r;
-                break;
+                goto enter;
               }
             }
           }
@@ -763,9 +756,9 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpCallSuper: {
-          const uint16_t k = readU16At(code, ip);
-          const size_t n = code[ip + 2];
-          ip += 3;
+          const uint16_t k = readU16At(pc, 0);
+          const size_t n = pc[2];
+          pc += 3;
           SYNC();
           const std::string_view name = fn.Constants[k].Text();
           if (f.definingClass == nullptr) FAIL(Errorf(curPos(f), msg::SuperOutsideMethod));
@@ -785,9 +778,9 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpCallBuiltin: {
-          const uint16_t b = readU16At(code, ip);
-          const size_t n = code[ip + 2];
-          ip += 3;
+          const uint16_t b = readU16At(pc, 0);
+          const size_t n = pc[2];
+          pc += 3;
           SYNC();
           argList args;
           takeArgs(stack, sp, n, args);
@@ -813,22 +806,27 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpCallNative:
-          ip += 3;
+          pc += 3;
           FAIL(Errorf(curPos(f), msg::CallNative));
-        case OpReturn: {
-          const Value v = tp[-1];
-          DROP();
+        case OpReturn:
+        case OpReturnNil: {
+          Value v;
+          if (op == OpReturn) {
+            v = tp[-1];
+            DROP();
+          }
           SAVE();
+          const size_t base = f.localBase;
           popFrame();
-          return v;
+          if (frames.size() == owned) return v;
+          // A call made in this loop: the value takes the callee's place
+          // (or the receiver's) just below the frame's slots.
+          stack[base - 1] = v;
+          goto enter;
         }
-        case OpReturnNil:
-          SAVE();
-          popFrame();
-          return Value();
         case OpBuildList: {
-          const size_t n = readU16At(code, ip);
-          ip += 2;
+          const size_t n = readU16At(pc, 0);
+          pc += 2;
           SAVE();
           runtime::ValueVector items;
           auto r = popN(n, items);
@@ -838,8 +836,8 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpBuildMap: {
-          const size_t n = readU16At(code, ip);
-          ip += 2;
+          const size_t n = readU16At(pc, 0);
+          pc += 2;
           Value* first = tp - 2 * n;
           for (size_t i = 0; i < n; ++i) {
             const Value& key = first[2 * i];
@@ -854,7 +852,7 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpBuildRange: {
-          const uint8_t flags = code[ip++];
+          const uint8_t flags = *pc++;
           Value e, s;
           if (flags & RangeFlagHasEnd) {
             e = tp[-1];
@@ -884,8 +882,8 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpBuildInterpolation: {
-          const size_t n = readU16At(code, ip);
-          ip += 2;
+          const size_t n = readU16At(pc, 0);
+          pc += 2;
           SYNC();
           auto r = runtime::Interpreter::FormatInterpolated(std::span<const Value>(tp - n, n),
                                                             curPos(f));
@@ -902,9 +900,9 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpNew: {
-          const uint16_t k = readU16At(code, ip);
-          const size_t n = code[ip + 2];
-          ip += 3;
+          const uint16_t k = readU16At(pc, 0);
+          const size_t n = pc[2];
+          pc += 3;
           SYNC();
           argList args;
           takeArgs(stack, sp, n, args);
@@ -918,7 +916,7 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpNewFromValue: {
-          const size_t n = code[ip++];
+          const size_t n = *pc++;
           SYNC();
           argList args;
           takeArgs(stack, sp, n, args);
@@ -932,23 +930,23 @@ EvalResult<Value> VM::runLoop() {
         case OpMakeClosure: {
           SYNC();
           Value c = makeClosure(f);
-          ip = f.ip;
+          pc = code + f.ip;
           PUSH(c);
           break;
         }
         case OpCloseUpvalue: {
-          const uint16_t slot = readU16At(code, ip);
-          ip += 2;
+          const uint16_t slot = readU16At(pc, 0);
+          pc += 2;
           closeUpvaluesFrom(f, f.localBase + slot);
           break;
         }
         case OpTryPush: {
-          const int16_t off = readS16At(code, ip);
-          const uint16_t slot = readU16At(code, ip + 2);
-          ip += 4;
+          const int16_t off = readS16At(pc, 0);
+          const uint16_t slot = readU16At(pc, 2);
+          pc += 4;
           SAVE();
           handlers.push_back(
-              tryHandler{static_cast<size_t>(static_cast<int64_t>(ip) + off), slot, sp});
+              tryHandler{static_cast<size_t>((pc - code) + off), slot, sp});
           break;
         }
         case OpTryPop:
@@ -968,9 +966,9 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpIterNext: {
-          const int16_t off = readS16At(code, ip);
-          const uint8_t count = code[ip + 2];
-          ip += 3;
+          const int16_t off = readS16At(pc, 0);
+          const uint8_t count = pc[2];
+          pc += 3;
           if (!IsIterator(tp[-1])) {
             FAIL(Errorf(curPos(f), msg::IterNextKind, runtime::TypeName(tp[-1])));
           }
@@ -978,7 +976,7 @@ EvalResult<Value> VM::runLoop() {
           Value key, value;
           if (!IteratorNext(*it, key, value)) {
             DROP();
-            ip = static_cast<size_t>(static_cast<int64_t>(ip) + off);
+            pc += off;
             break;
           }
           if (count == 2) PUSH(key);
@@ -986,9 +984,9 @@ EvalResult<Value> VM::runLoop() {
           break;
         }
         case OpImport: {
-          const uint16_t k = readU16At(code, ip);
-          const uint16_t slot = readU16At(code, ip + 2);
-          ip += 4;
+          const uint16_t k = readU16At(pc, 0);
+          const uint16_t slot = readU16At(pc, 2);
+          pc += 4;
           SYNC();
           auto m = interp.LoadModule(fn.Constants[k].Text(), curPos(f));
           LOAD();
@@ -999,7 +997,7 @@ EvalResult<Value> VM::runLoop() {
         case OpBuildClass: {
           SYNC();
           auto c = buildClass(f);
-          ip = f.ip;
+          pc = code + f.ip;
           LOAD();
           CHECK(c);
           PUSH(*c);

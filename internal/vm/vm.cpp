@@ -151,7 +151,7 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
   const size_t base = sp;
   const size_t nLocals = static_cast<size_t>(bc.NumLocals);
   const bool simple = !bc.HasRest && args.size() == static_cast<size_t>(bc.Arity);
-  if (sp + nLocals + 16 > cap) grow(nLocals + 16);
+  if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
   if (simple) {
     const size_t n = std::min(args.size(), nLocals);
     for (size_t i = 0; i < n; ++i) stack[sp++] = args[i];
@@ -159,7 +159,7 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
     runtime::ValueVector bound(args.begin(), args.end());
     auto ok = bindArgs(fn, bc, bound, pos);
     if (!ok) return std::move(ok).error();
-    if (sp + nLocals + 16 > cap) grow(nLocals + 16);
+    if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
     const size_t n = std::min(bound.size(), nLocals);
     for (size_t i = 0; i < n; ++i) stack[sp++] = bound[i];
   }
@@ -265,14 +265,6 @@ Closure* NewClosure(uint32_t count, runtime::Instance* receiver) {
 
 
 
-void VM::popFrame() {
-  Frame& f = frames.back();
-  closeUpvaluesFrom(f, f.localBase);
-  for (size_t i = f.localBase; i < sp; ++i) ClearSlot(&stack[i]);
-  sp = f.localBase;
-  handlers.resize(f.handlerBase);
-  frames.pop_back();
-}
 
 EvalResult<Value> VM::callMethodOn(Value receiver, std::string_view name,
                                    std::span<const Value> args, const lexer::Position& pos) {
@@ -400,13 +392,12 @@ bool VM::handleThrow(EvalError& err, size_t ownedFrame) {
   } else {
     return false;
   }
-  while (frames.size() > ownedFrame + 1) {
-    if (handlers.size() > frames.back().handlerBase) break;
+  // Frames this loop called into try their handlers first, innermost out.
+  while (handlers.size() <= frames.back().handlerBase) {
+    if (frames.size() <= ownedFrame + 1) return false;
     popFrame();
   }
-  if (frames.size() != ownedFrame + 1) return false;
   Frame& f = frames.back();
-  if (handlers.size() <= f.handlerBase) return false;
   const tryHandler h = handlers.back();
   handlers.pop_back();
   closeUpvaluesFrom(f, h.stackDepth);

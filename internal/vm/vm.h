@@ -3,8 +3,10 @@
 // interpreter it runs on.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +17,10 @@
 #include "internal/runtime/errors.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/value.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brumo::vm {
 
@@ -41,16 +47,23 @@ inline void ClearSlot(runtime::Value* slot) {
   std::memset(static_cast<void*>(slot), 0, sizeof(runtime::Value));
 }
 
-// Writes a small ganz or a truth value into a slot with one whole store, so
-// that the next instruction's whole read of the slot is forwarded from it.
-inline void PutSmallGanz(runtime::Value* slot, int64_t i) {
-  const uint64_t words[2] = {static_cast<uint64_t>(runtime::ValueKind::Ganz),
-                             static_cast<uint64_t>(i)};
+// Writes a small ganz or a truth value into a slot with one 16-byte store:
+// the next instruction reads the slot whole, and a read that spans two
+// smaller stores waits for both to reach memory.
+inline void putWords(runtime::Value* slot, uint64_t tag, uint64_t payload) {
+#if defined(__SSE2__)
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(slot),
+                   _mm_set_epi64x(static_cast<long long>(payload), static_cast<long long>(tag)));
+#else
+  const uint64_t words[2] = {tag, payload};
   std::memcpy(static_cast<void*>(slot), words, sizeof words);
+#endif
+}
+inline void PutSmallGanz(runtime::Value* slot, int64_t i) {
+  putWords(slot, static_cast<uint64_t>(runtime::ValueKind::Ganz), static_cast<uint64_t>(i));
 }
 inline void PutBool(runtime::Value* slot, bool b) {
-  const uint64_t words[2] = {static_cast<uint64_t>(runtime::ValueKind::Boolean), b ? 1u : 0u};
-  std::memcpy(static_cast<void*>(slot), words, sizeof words);
+  putWords(slot, static_cast<uint64_t>(runtime::ValueKind::Boolean), b ? 1u : 0u);
 }
 
 class VM {
@@ -102,7 +115,15 @@ class VM {
                                                  const lexer::Position& pos);
   runtime::EvalResult<runtime::Value> runLoop();
   runtime::EvalResult<void> dispatchSlow(uint8_t op);
-  void popFrame();
+  // Removes the running frame: closes its cells, clears its slots.
+  void popFrame() {
+    Frame& f = frames.back();
+    if (f.openUpvals != nullptr) closeUpvaluesFrom(f, f.localBase);
+    for (size_t i = f.localBase; i < sp; ++i) ClearSlot(&stack[i]);
+    sp = f.localBase;
+    if (handlers.size() > f.handlerBase) handlers.resize(f.handlerBase);
+    frames.pop_back();
+  }
   runtime::EvalResult<runtime::Value> callMethodOn(runtime::Value receiver, std::string_view name,
                                                    std::span<const runtime::Value> args,
                                                    const lexer::Position& pos);
@@ -132,10 +153,6 @@ class VM {
 
   // The value stack: traced memory (operator new), slots cleared on pop.
   void grow(size_t need);
-  void push(runtime::Value v) {
-    if (sp == cap) grow(1);
-    stack[sp++] = v;
-  }
   runtime::Value pop() {
     runtime::Value v = stack[--sp];
     ClearSlot(&stack[sp]);
@@ -148,7 +165,31 @@ class VM {
   runtime::Value* stack = nullptr;
   size_t sp = 0;
   size_t cap = 0;
-  std::vector<Frame> frames;
+  // The frame stack: room for every frame the call limit allows is made
+  // once, so a Frame reference stays valid while callees push theirs.
+  class frameStack {
+   public:
+    void reserve(size_t n) {
+      store = std::make_unique<Frame[]>(n);
+      room = n;
+    }
+    __attribute__((always_inline)) void push_back(const Frame& f) {
+      assert(count < room && "the call limit keeps frames within the room");
+      store[count++] = f;
+    }
+    void pop_back() { count--; }
+    Frame& back() { return store[count - 1]; }
+    Frame& operator[](size_t i) { return store[i]; }
+    const Frame& operator[](size_t i) const { return store[i]; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+
+   private:
+    std::unique_ptr<Frame[]> store;
+    size_t count = 0;
+    size_t room = 0;
+  };
+  frameStack frames;
   std::vector<tryHandler> handlers;
   const bytecode::Function* top = nullptr;
   // Named functions with a body, for the return-kind scan of calls.

@@ -20,6 +20,13 @@ runtime::EvalError Errorf(const lexer::Position& pos, std::string_view format,
   return runtime::Errorf(pos, base::Format(format, args...));
 }
 
+// The most values `fn`'s code holds on the stack at once (its locals not
+// counted), computed on first use and kept in the function.
+size_t StackNeedSlow(const bytecode::Function& fn);
+inline size_t StackNeed(const bytecode::Function& fn) {
+  return fn.StackNeed >= 0 ? static_cast<size_t>(fn.StackNeed) : StackNeedSlow(fn);
+}
+
 // A closure record with room for `count` cells (not yet set).
 Closure* NewClosure(uint32_t count, runtime::Instance* receiver);
 // "<lambda>" for a function without a name.
@@ -43,8 +50,16 @@ struct Spread {
 };
 
 // Whether `v` is one of the machine's own iterator or spread values.
-bool IsIterator(const runtime::Value& v);
-bool IsSpread(const runtime::Value& v);
+// The headers' names double as markers: these arrays have one address in
+// the whole program, and only the machine's records point at them.
+inline constexpr char IterMarker[] = "<iter>";
+inline constexpr char SpreadMarker[] = "<spread>";
+inline bool IsIterator(const runtime::Value& v) {
+  return v.Kind() == runtime::ValueKind::Type && v.AsType()->Name.data() == IterMarker;
+}
+inline bool IsSpread(const runtime::Value& v) {
+  return v.Kind() == runtime::ValueKind::Type && v.AsType()->Name.data() == SpreadMarker;
+}
 // ITER_INIT: the iterator over a collection, or its refusal at `pos`.
 runtime::EvalResult<runtime::Value> MakeIterator(const runtime::Value& v,
                                                  const lexer::Position& pos);
