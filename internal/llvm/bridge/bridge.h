@@ -1,8 +1,18 @@
 /* bridge.h — the C interface of the native runtime library that programs
    made by `brumo build` link against, and the layouts of the value objects
-   that generated code and the runtime share. A script value other than a
-   number or a truth value crosses as a 64-bit handle: the address of a
-   collector block that starts with a 32-bit tag. */
+   that generated code and the runtime share.
+
+   A script value other than a ganz, a komma or a truth value crosses as a
+   64-bit handle: the address of a collector block that starts with a 32-bit
+   tag; 0 is no object. A truth value crosses as int8_t 0 or 1. A function
+   that can raise takes the line and column of its call last; on failure it
+   makes an error pending and returns the zero value of its result, and the
+   generated code tests the pending flag right after the call. No runtime
+   function jumps: only generated code and brumo_longjmp_top unwind.
+
+   This header is plain C so that the code generator, the runtime, the two
+   C sources compiled into every program and the tests share one set of
+   layouts; it is also written into every link folder for reference. */
 #ifndef BRUMO_BRIDGE_H
 #define BRUMO_BRIDGE_H
 
@@ -13,14 +23,55 @@
 extern "C" {
 #endif
 
-/* Tags of the value objects. */
+/* ---- Tags ---------------------------------------------------------------- */
+
 enum {
   BRUMO_TAG_TEXT = 1,
+  BRUMO_TAG_BYTES = 5,
+  BRUMO_TAG_ZEIT = 6,
+  BRUMO_TAG_ANTWORT = 7,
+  BRUMO_TAG_BOXED = 8,
+  BRUMO_TAG_DEZIMAL = 9,
+  BRUMO_TAG_LIST = 10,
+  BRUMO_TAG_GELD = 11,
+  BRUMO_TAG_MAP = 20,
   BRUMO_TAG_FEHLER = 100,
+  BRUMO_TAG_CLASS_BASE = 1000 /* + class index */
 };
 
-/* Text object (tag 1): the bytes follow the header, without a terminating
-   zero. */
+/* Element kinds of lists and value kinds of maps. */
+enum {
+  BRUMO_ELEM_EMPTY = 0, /* no element yet: the kind is not fixed */
+  BRUMO_ELEM_GANZ = 1,
+  BRUMO_ELEM_BOOL = 2,
+  BRUMO_ELEM_KOMMA = 3,
+  BRUMO_ELEM_HANDLE = 4
+};
+
+/* Inner kinds of a boxed value. */
+enum {
+  BRUMO_IV_NICHTS = 0,
+  BRUMO_IV_GANZ = 1,
+  BRUMO_IV_KOMMA = 2,
+  BRUMO_IV_DEZIMAL = 3,
+  BRUMO_IV_BOOL = 4,
+  BRUMO_IV_TEXT = 5,
+  BRUMO_IV_LISTE = 6,
+  BRUMO_IV_KARTE = 7,
+  BRUMO_IV_BYTES = 8
+};
+
+/* ---- Object layouts -------------------------------------------------------
+   The offsets are fixed: generated code reads list and bytes objects
+   directly, and the layout test checks every one of them. */
+
+#define BRUMO_HEADER_SIZE 8
+#define BRUMO_PAYLOAD_OFFSET 8
+#define BRUMO_BYTES_OFFSET 16
+
+/* Text (tag 1) and bytes (tag 5); also zeit (tag 6) and dezimal (tag 9),
+   whose bytes are a serialized form only the runtime reads. The bytes are
+   not zero-terminated; a text holds UTF-8. Pointer-free block. */
 typedef struct brumo_text {
   uint32_t tag;
   uint32_t reserved;
@@ -28,7 +79,90 @@ typedef struct brumo_text {
   char bytes[];
 } brumo_text;
 
-/* Error object (tag 100): what `fange` receives for a runtime error. */
+/* The serialized zeit: the instant and its zone offset. */
+typedef struct brumo_zeit_data {
+  int64_t seconds;       /* since 1970-01-01T00:00:00Z */
+  int32_t nanos;         /* 0 … 999999999 */
+  int32_t offsetSeconds; /* east of UTC */
+  int32_t zone;          /* BRUMO_ZONE_* */
+  int32_t reserved;
+} brumo_zeit_data;
+
+enum { BRUMO_ZONE_UTC = 0, BRUMO_ZONE_LOCAL = 1, BRUMO_ZONE_FIXED = 2 };
+
+/* The serialized dezimal: coefficient × 10^exponent, the coefficient as
+   |size| 64-bit limbs, least significant first, negative size for a
+   negative value. */
+typedef struct brumo_dezimal_data {
+  int32_t exponent;
+  int32_t size;
+  uint64_t limbs[];
+} brumo_dezimal_data;
+
+/* HTTP response (tag 7), 64 bytes. */
+typedef struct brumo_antwort {
+  uint32_t tag;
+  uint32_t pad;
+  int64_t status;
+  int64_t dauerMs;
+  uint64_t erfolgreich;
+  uintptr_t bytesHandle;
+  uintptr_t headerH;
+  uintptr_t inhaltCache;
+  uintptr_t urlHandle;
+} brumo_antwort;
+
+/* Boxed value of static type beliebig (tag 8), 72 bytes. */
+typedef struct brumo_boxed {
+  uint32_t tag;
+  uint8_t inner;
+  uint8_t pad[3];
+  int64_t ganzVal;
+  double kommaVal;
+  uint8_t boolVal;
+  uint8_t pad2[7];
+  uintptr_t textHandle;
+  uintptr_t listHandle;
+  uintptr_t mapHandle;
+  uintptr_t bytesHandle;
+  uintptr_t dezimalHandle;
+} brumo_boxed;
+
+/* List (tag 10), 32 bytes. Slot i lies at dataPtr + 8·i: a ganz as itself,
+   a truth value as 0 or 1, a komma as its bit pattern, anything else as its
+   handle. len ≤ cap; elemKind stays fixed once it is not 0. */
+typedef struct brumo_list {
+  uint32_t tag;
+  uint32_t elemKind;
+  int64_t len;
+  int64_t cap;
+  uint64_t* dataPtr;
+} brumo_list;
+
+#define BRUMO_LIST_LEN_OFFSET 8
+#define BRUMO_LIST_CAP_OFFSET 16
+#define BRUMO_LIST_DATA_OFFSET 24
+
+/* Map (tag 20), 40 bytes: entries in insertion order, keys are text
+   handles, unique by their bytes; values are raw slots as in lists. */
+typedef struct brumo_map {
+  uint32_t tag;
+  uint32_t elemKind;
+  int64_t len;
+  int64_t cap;
+  uintptr_t* keysPtr;
+  uint64_t* valsPtr;
+} brumo_map;
+
+/* Money (tag 11), 24 bytes. */
+typedef struct brumo_geld {
+  uint32_t tag;
+  uint32_t pad;
+  uintptr_t betragHandle;   /* dezimal */
+  uintptr_t waehrungHandle; /* text */
+} brumo_geld;
+
+/* Error object (tag 100), 32 bytes. */
 typedef struct brumo_fehler {
   uint32_t tag;
   uint32_t reserved;
@@ -37,54 +171,122 @@ typedef struct brumo_fehler {
   int64_t col;
 } brumo_fehler;
 
-/* Fixed offsets that generated code relies on. */
-#define BRUMO_HEADER_SIZE 8
-#define BRUMO_BYTES_OFFSET 16
+#define BRUMO_FEHLER_OBJECT_SIZE 32
+#define BRUMO_FEHLER_NACHRICHT_OFFSET 8
+#define BRUMO_FEHLER_ZEILE_OFFSET 16
+#define BRUMO_FEHLER_SPALTE_OFFSET 24
 
-/* Output. */
-int64_t brumo_sag_int(int64_t x);
+/* ---- Texts and bytes ----------------------------------------------------- */
+
+uintptr_t brumo_string_create(const char* ptr, int64_t length);
+uintptr_t brumo_string_concat(uintptr_t a, uintptr_t b);
+int8_t brumo_string_equal(uintptr_t a, uintptr_t b);
+int64_t brumo_string_compare(uintptr_t a, uintptr_t b);
+int64_t brumo_string_länge(uintptr_t h); /* grapheme clusters */
+int64_t brumo_bytes_länge(uintptr_t h);
+
+/* ---- Conversions to text ------------------------------------------------- */
+
+uintptr_t brumo_text_ganz(int64_t v);
+uintptr_t brumo_text_bool(int8_t v);
+uintptr_t brumo_text_komma(double v);
+uintptr_t brumo_text_bytes(uintptr_t h);
+uintptr_t brumo_text_zeit(uintptr_t h);
+uintptr_t brumo_text_dezimal(uintptr_t h);
+
+/* ---- Lists ----------------------------------------------------------------- */
+
+uintptr_t brumo_list_create(void);
+void brumo_list_append_ganz(uintptr_t h, int64_t v);
+void brumo_list_append_bool(uintptr_t h, int8_t v);
+void brumo_list_append_komma(uintptr_t h, double v);
+void brumo_list_append_text(uintptr_t h, uintptr_t strHandle);
+int64_t brumo_list_get_ganz(uintptr_t h, int64_t idx, int64_t line, int64_t col);
+int8_t brumo_list_get_bool(uintptr_t h, int64_t idx, int64_t line, int64_t col);
+double brumo_list_get_komma(uintptr_t h, int64_t idx, int64_t line, int64_t col);
+uintptr_t brumo_list_get_text(uintptr_t h, int64_t idx, int64_t line, int64_t col);
+int64_t brumo_list_länge(uintptr_t h);
+
+/* ---- Maps (keys are text handles) ---------------------------------------- */
+
+uintptr_t brumo_map_create(void);
+void brumo_map_set_ganz(uintptr_t h, uintptr_t keyHandle, int64_t v);
+void brumo_map_set_bool(uintptr_t h, uintptr_t keyHandle, int8_t v);
+void brumo_map_set_komma(uintptr_t h, uintptr_t keyHandle, double v);
+void brumo_map_set_text(uintptr_t h, uintptr_t keyHandle, uintptr_t valHandle);
+void brumo_map_set_if_absent_ganz(uintptr_t h, uintptr_t keyHandle, int64_t def);
+void brumo_map_set_if_absent_bool(uintptr_t h, uintptr_t keyHandle, int8_t def);
+void brumo_map_set_if_absent_komma(uintptr_t h, uintptr_t keyHandle, double def);
+void brumo_map_set_if_absent_text(uintptr_t h, uintptr_t keyHandle, uintptr_t def);
+int64_t brumo_map_get_ganz_unchecked(uintptr_t h, uintptr_t keyHandle);
+int8_t brumo_map_get_bool_unchecked(uintptr_t h, uintptr_t keyHandle);
+double brumo_map_get_komma_unchecked(uintptr_t h, uintptr_t keyHandle);
+uintptr_t brumo_map_get_text_unchecked(uintptr_t h, uintptr_t keyHandle);
+int64_t brumo_map_get_ganz_or(uintptr_t h, uintptr_t keyHandle, int64_t def);
+int8_t brumo_map_get_bool_or(uintptr_t h, uintptr_t keyHandle, int8_t def);
+double brumo_map_get_komma_or(uintptr_t h, uintptr_t keyHandle, double def);
+uintptr_t brumo_map_get_text_or(uintptr_t h, uintptr_t keyHandle, uintptr_t def);
+int64_t brumo_map_get_ganz_optional(uintptr_t h, uintptr_t keyHandle, int8_t* outHas);
+int8_t brumo_map_get_bool_optional(uintptr_t h, uintptr_t keyHandle, int8_t* outHas);
+double brumo_map_get_komma_optional(uintptr_t h, uintptr_t keyHandle, int8_t* outHas);
+uintptr_t brumo_map_get_text_optional(uintptr_t h, uintptr_t keyHandle, int8_t* outHas);
+int64_t brumo_map_länge(uintptr_t h);
+uintptr_t brumo_map_keys_snapshot(uintptr_t h);
+
+/* ---- Class objects --------------------------------------------------------- */
+
+uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload);
+int8_t* brumo_class_payload(uintptr_t h);
+
+/* ---- Decimals and number conversions --------------------------------------- */
+
+uintptr_t brumo_dezimal_from_string(uintptr_t s);
+uintptr_t brumo_dezimal_from_ganz(int64_t n);
+uintptr_t brumo_dezimal_from_komma(double f, int64_t line, int64_t col);
+uintptr_t brumo_dezimal_from_text(uintptr_t s, int64_t line, int64_t col);
+uintptr_t brumo_dezimal_add(uintptr_t a, uintptr_t b);
+uintptr_t brumo_dezimal_sub(uintptr_t a, uintptr_t b);
+uintptr_t brumo_dezimal_mul(uintptr_t a, uintptr_t b);
+uintptr_t brumo_dezimal_div(uintptr_t a, uintptr_t b, int64_t line, int64_t col);
+uintptr_t brumo_dezimal_mod(uintptr_t a, uintptr_t b, int64_t line, int64_t col);
+uintptr_t brumo_dezimal_neg(uintptr_t a);
+int8_t brumo_dezimal_lt(uintptr_t a, uintptr_t b);
+int8_t brumo_dezimal_le(uintptr_t a, uintptr_t b);
+int8_t brumo_dezimal_gt(uintptr_t a, uintptr_t b);
+int8_t brumo_dezimal_ge(uintptr_t a, uintptr_t b);
+int8_t brumo_dezimal_eq(uintptr_t a, uintptr_t b);
+int64_t brumo_ganz_from_dezimal(uintptr_t h, int64_t line, int64_t col);
+double brumo_komma_from_dezimal(uintptr_t h);
+int64_t brumo_str_als_ganz(uintptr_t tH, int64_t line, int64_t col);
+double brumo_str_als_komma(uintptr_t tH, int64_t line, int64_t col);
+int64_t brumo_ganz_from_komma(double f, int64_t line, int64_t col);
+
+/* ---- Output ---------------------------------------------------------------- */
+
+int64_t brumo_sag_int(int64_t x); /* always 0 */
 void brumo_sag_bool(int8_t b);
 void brumo_sag_komma(double x);
 void brumo_sag_text(uintptr_t h);
+void brumo_sag_bytes(uintptr_t h);
+void brumo_sag_zeit(uintptr_t h);
+void brumo_sag_antwort(uintptr_t h);
+void brumo_sag_dezimal(uintptr_t h);
+void brumo_sag_nichts(void);
+void brumo_sag_list_ganz(uintptr_t h);
+void brumo_sag_list_bool(uintptr_t h);
+void brumo_sag_list_komma(uintptr_t h);
+void brumo_sag_list_text(uintptr_t h);
+void brumo_sag_map_ganz(uintptr_t h);
+void brumo_sag_map_bool(uintptr_t h);
+void brumo_sag_map_komma(uintptr_t h);
+void brumo_sag_map_text(uintptr_t h);
 
-/* Texts. */
-uintptr_t brumo_string_create(const char* bytes, int64_t len);
-uintptr_t brumo_string_concat(uintptr_t a, uintptr_t b);
-int64_t brumo_string_länge(uintptr_t h);
-uintptr_t brumo_text_ganz(int64_t x);
-uintptr_t brumo_text_bool(int8_t b);
-uintptr_t brumo_text_komma(double x);
+/* ---- Input ----------------------------------------------------------------- */
 
-/* Number conversions; a failure raises at the call's position. */
-int64_t brumo_ganz_from_komma(double x, int64_t line, int64_t col);
-int64_t brumo_str_als_ganz(uintptr_t h, int64_t line, int64_t col);
-double brumo_str_als_komma(uintptr_t h, int64_t line, int64_t col);
+uintptr_t brumo_frage(uintptr_t promptHandle, int64_t line, int64_t col);
 
-/* Input. */
-uintptr_t brumo_frage(uintptr_t prompt, int64_t line, int64_t col);
+/* ---- Collector ------------------------------------------------------------- */
 
-/* Raising and the pending error. */
-void brumo_throw(uintptr_t handle);
-void brumo_throw_overflow(const char* op, int64_t line, int64_t col);
-void brumo_throw_division_by_zero(int64_t line, int64_t col);
-void brumo_throw_modulo_by_zero(int64_t line, int64_t col);
-int8_t brumo_thrown_active_load(void);
-uintptr_t brumo_thrown_handle_load(void);
-void brumo_thrown_clear(void);
-void brumo_default_unwind(void);
-uintptr_t brumo_fehler_nachricht(uintptr_t h);
-int64_t brumo_fehler_zeile(uintptr_t h);
-int64_t brumo_fehler_spalte(uintptr_t h);
-void brumo_sag_fehler(uintptr_t h);
-
-/* Try frames and the program frame. */
-void brumo_run_with_unwind(void);
-void* brumo_try_push(void);
-void brumo_try_pop(void);
-void brumo_longjmp_top(void);
-void brumo_main_body(void); /* generated */
-
-/* Collector. */
 uint64_t brumo_gc_heap_size(void);
 uint64_t brumo_gc_total_bytes(void);
 uint64_t brumo_gc_full_gc_time_ms(void);
@@ -92,8 +294,52 @@ uint64_t brumo_gc_count(void);
 uint64_t brumo_gc_bytes_since_gc(void);
 void brumo_emit_gc_stats(void);
 
-/* The komma text form into `out` (at least 32 bytes); returns the length. */
-size_t brumo_format_komma(double x, char* out);
+/* ---- Raising and the pending error ----------------------------------------- */
+
+void brumo_throw(uintptr_t handle);
+void brumo_throw_overflow(const char* op, int64_t line, int64_t col);
+void brumo_throw_division_by_zero(int64_t line, int64_t col);
+void brumo_throw_modulo_by_zero(int64_t line, int64_t col);
+int8_t brumo_thrown_active_load(void);
+uintptr_t brumo_thrown_handle_load(void);
+void brumo_thrown_clear(void);
+void brumo_default_unwind(void); /* does not return */
+
+uintptr_t brumo_fehler_nachricht(uintptr_t h);
+uintptr_t brumo_text_fehler(uintptr_t h);
+int64_t brumo_fehler_zeile(uintptr_t h);
+int64_t brumo_fehler_spalte(uintptr_t h);
+void brumo_sag_fehler(uintptr_t h);
+
+/* ---- Try frames and the program frame (bridge_jmp.c) ----------------------- */
+
+void brumo_run_with_unwind(void);
+void* brumo_try_push(void); /* the frame's jump buffer */
+void brumo_try_pop(void);
+void brumo_longjmp_top(void);
+void brumo_main_body(void); /* generated: the program's top-level statements */
+
+/* ---- Calling function values (bridge_invoke.c) ----------------------------- */
+
+int64_t brumo_invoke_env_i64(uintptr_t handle, int64_t arg);
+int8_t brumo_invoke_env_i8(uintptr_t handle, int64_t arg);
+int64_t brumo_invoke_env_i64_i64(uintptr_t handle, int64_t a, int64_t b);
+double brumo_invoke_env_f64(uintptr_t handle, double arg);
+int8_t brumo_invoke_env_f64_to_i8(uintptr_t handle, double arg);
+double brumo_invoke_env_f64_f64(uintptr_t handle, double a, double b);
+int64_t brumo_invoke_env_f64_f64_to_i64(uintptr_t handle, double a, double b);
+int8_t brumo_invoke_env_i1_to_i8(uintptr_t handle, int8_t arg);
+int8_t brumo_invoke_env_i1_i1_to_i8(uintptr_t handle, int8_t a, int8_t b);
+int64_t brumo_invoke_env_i1_i1_to_i64(uintptr_t handle, int8_t a, int8_t b);
+double brumo_invoke_env_f64_i64_to_f64(uintptr_t handle, double acc, int64_t elem);
+double brumo_invoke_env_i64_to_f64(uintptr_t handle, int64_t elem);
+double brumo_invoke_env_i64_i64_to_f64(uintptr_t handle, int64_t a, int64_t b);
+int8_t brumo_invoke_env_i64_i64_to_i8(uintptr_t handle, int64_t a, int64_t b);
+int64_t brumo_invoke_env_f64_to_i64(uintptr_t handle, double arg);
+int64_t brumo_invoke_env_i1_to_i64(uintptr_t handle, int8_t arg);
+double brumo_invoke_env_i1_to_f64(uintptr_t handle, int8_t arg);
+void brumo_invoke_env_void(uintptr_t handle, int64_t arg);
+void brumo_gui_pin_closure(uintptr_t handle);
 
 #ifdef __cplusplus
 }

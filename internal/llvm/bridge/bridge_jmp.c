@@ -1,19 +1,29 @@
 /* bridge_jmp.c — the try-frame stack and the root frame around the program
-   body. Generated code saves a frame's registers with _setjmp in its own
-   stack frame; a raised error jumps to the innermost frame. */
-#include "internal/llvm/bridge/bridge.h"
+   body. Compiled with every program, so that the jump buffers of the frames
+   and those of the generated code come from one compiler. Generated code
+   saves a frame's registers with _setjmp in its own stack frame; a raised
+   error jumps to the innermost frame. */
+#include "bridge.h"
 
 #include <setjmp.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+/* The collector's allocation, declared here because this file is compiled
+   where the collector's headers may be missing. */
+void* GC_malloc_uncollectable(size_t bytes);
+void GC_free(void* p);
+
 typedef struct brumo_try_frame {
-  jmp_buf env; /* first field: its address is the frame's */
+  jmp_buf env; /* first field: the frame's address is its buffer's */
   struct brumo_try_frame* parent;
 } brumo_try_frame;
 
 static brumo_try_frame rootFrame;
 static brumo_try_frame* tryTop;
+
+/* Exit code when an error is raised before the root frame exists. */
+enum { NoFrameExitCode = 2 };
 
 void brumo_run_with_unwind(void) {
   rootFrame.parent = NULL;
@@ -28,9 +38,16 @@ void brumo_run_with_unwind(void) {
   brumo_default_unwind();
 }
 
+/* Frames are uncollectable collector blocks: the saved registers in a jump
+   buffer may be the only place that names a value, and the collector scans
+   these blocks. */
 void* brumo_try_push(void) {
-  brumo_try_frame* f = malloc(sizeof(brumo_try_frame));
-  if (f == NULL) _exit(2);
+  brumo_try_frame* f = GC_malloc_uncollectable(sizeof(brumo_try_frame));
+  if (f == NULL) {
+    static const char msg[] = "interner Fehler: kein Speicher mehr\n";
+    (void)!write(2, msg, sizeof msg - 1);
+    _exit(NoFrameExitCode);
+  }
   f->parent = tryTop;
   tryTop = f;
   return f->env;
@@ -40,10 +57,10 @@ void brumo_try_pop(void) {
   if (tryTop == NULL || tryTop == &rootFrame) return;
   brumo_try_frame* f = tryTop;
   tryTop = f->parent;
-  free(f);
+  GC_free(f);
 }
 
 void brumo_longjmp_top(void) {
-  if (tryTop == NULL) _exit(2);
+  if (tryTop == NULL) _exit(NoFrameExitCode);
   longjmp(tryTop->env, 1);
 }

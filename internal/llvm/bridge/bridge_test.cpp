@@ -1,52 +1,392 @@
-// Unit tests of the runtime library's C interface, linked against its
-// archive: the komma text form, texts, and the pending-error slot with the
-// error accessors.
+// The runtime's C interface, linked from the packed archive as programs link
+// it: layouts, texts, lists and maps, decimals and conversions, raising and
+// the try frames.
 #include "internal/llvm/bridge/bridge.h"
 
 #include <gtest/gtest.h>
 
+#include <setjmp.h>
+
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <string_view>
 
-// The archive's root frame calls the program body; these tests have none.
-extern "C" void brumo_main_body(void) {}
-
-namespace {
-
-std::string text(uintptr_t h) {
-  const auto* t = reinterpret_cast<const brumo_text*>(h);
+static std::string text(uintptr_t h) {
+  if (h == 0) return "<0>";
+  auto* t = reinterpret_cast<const brumo_text*>(h);
   return std::string(t->bytes, static_cast<size_t>(t->len));
 }
 
-TEST(Bridge, KommaTextForm) {
+static uintptr_t str(std::string_view s) { return brumo_string_create(s.data(), static_cast<int64_t>(s.size())); }
+
+// The pending error's message, cleared; "" when nothing is pending.
+static std::string takeError() {
+  if (brumo_thrown_active_load() == 0) return "";
+  std::string m = text(brumo_fehler_nachricht(brumo_thrown_handle_load()));
+  brumo_thrown_clear();
+  return m;
+}
+
+// The program body that brumo_run_with_unwind runs; each test sets its own.
+static void (*body)() = nullptr;
+extern "C" void brumo_main_body(void) {
+  if (body != nullptr) body();
+}
+
+TEST(BridgeLayout, OffsetsThatGeneratedCodeReads) {
+  static_assert(offsetof(brumo_text, len) == 8 && offsetof(brumo_text, bytes) == BRUMO_BYTES_OFFSET);
+  static_assert(sizeof(brumo_list) == 32 && offsetof(brumo_list, elemKind) == 4);
+  static_assert(offsetof(brumo_list, len) == BRUMO_LIST_LEN_OFFSET);
+  static_assert(offsetof(brumo_list, cap) == BRUMO_LIST_CAP_OFFSET);
+  static_assert(offsetof(brumo_list, dataPtr) == BRUMO_LIST_DATA_OFFSET);
+  static_assert(sizeof(brumo_map) == 40 && offsetof(brumo_map, keysPtr) == 24 && offsetof(brumo_map, valsPtr) == 32);
+  static_assert(sizeof(brumo_fehler) == BRUMO_FEHLER_OBJECT_SIZE);
+  static_assert(offsetof(brumo_fehler, message) == BRUMO_FEHLER_NACHRICHT_OFFSET);
+  static_assert(offsetof(brumo_fehler, line) == BRUMO_FEHLER_ZEILE_OFFSET);
+  static_assert(offsetof(brumo_fehler, col) == BRUMO_FEHLER_SPALTE_OFFSET);
+  static_assert(sizeof(brumo_antwort) == 64 && offsetof(brumo_antwort, urlHandle) == 56);
+  static_assert(sizeof(brumo_boxed) == 72 && offsetof(brumo_boxed, inner) == 4);
+  static_assert(offsetof(brumo_boxed, boolVal) == 24 && offsetof(brumo_boxed, dezimalHandle) == 64);
+  static_assert(sizeof(brumo_geld) == 24 && offsetof(brumo_geld, waehrungHandle) == 16);
+
+  // And the objects the runtime builds carry their tags where code reads them.
+  uintptr_t list = brumo_list_create();
+  brumo_list_append_ganz(list, 42);
+  auto* l = reinterpret_cast<const brumo_list*>(list);
+  EXPECT_EQ(l->tag, 10u);
+  EXPECT_EQ(*reinterpret_cast<const int64_t*>(list + BRUMO_LIST_LEN_OFFSET), 1);
+  EXPECT_EQ((*reinterpret_cast<int64_t* const*>(list + BRUMO_LIST_DATA_OFFSET))[0], 42);
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(str("a")), 1u);
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(brumo_map_create()), 20u);
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(brumo_dezimal_from_ganz(1)), 9u);
+}
+
+TEST(BridgeText, LengthEqualityAndOrder) {
+  EXPECT_EQ(brumo_string_länge(str("e\xcc\x81")), 1);  // e + combining acute
+  EXPECT_EQ(brumo_string_länge(str("gr\xc3\xb6\xc3\x9f" "e")), 5);
+  EXPECT_EQ(brumo_string_länge(0), 0);
+  EXPECT_EQ(brumo_string_länge(str("a\xff" "b")), 3);  // an invalid byte counts once
+  EXPECT_EQ(brumo_string_equal(str("\xc3\xa9"), str("e\xcc\x81")), 0);
+  EXPECT_EQ(brumo_string_equal(str(""), 0), 1);
+  EXPECT_EQ(brumo_string_compare(str("a"), str("b")), -1);
+  EXPECT_EQ(brumo_string_compare(str("\xc3\xa9"), str("z")), 1);  // bytes compare unsigned
+  uintptr_t empty = brumo_string_concat(0, 0);
+  EXPECT_NE(empty, 0u);
+  EXPECT_EQ(text(empty), "");
+  EXPECT_EQ(text(brumo_string_concat(str("ab"), str("cd"))), "abcd");
+}
+
+TEST(BridgeText, DisplayForms) {
   struct Case {
-    double x;
-    std::string want;
+    double v;
+    std::string_view want;
+  };
+  const Case kommas[] = {
+      {3, "3.0"},          {1234567.5, "1.2345675e+06"}, {1e21, "1e+21"},
+      {-0.0, "0.0"},       {0.1, "0.1"},                 {123456.5, "123456.5"},
+      {0.0001, "0.0001"},  {1e-5, "1e-05"},              {-12, "-12.0"},
+      {std::nan(""), "NaN"}, {-INFINITY, "-Inf"},        {1e17, "100000000000000000.0"},
+      {INFINITY, "+Inf"},    {0.1 + 0.2, "0.30000000000000004"}, {2.0, "2.0"},
+  };
+  for (const Case& c : kommas) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(text(brumo_text_komma(c.v)), c.want);
+  }
+  EXPECT_EQ(text(brumo_text_ganz(std::numeric_limits<int64_t>::min())), "-9223372036854775808");
+  EXPECT_EQ(text(brumo_text_bool(2)), "wahr");
+  EXPECT_EQ(text(brumo_text_bytes(0)), "bytes()");
+  std::string seventeen(17, '\x0f');
+  uintptr_t b = brumo_string_create(seventeen.data(), 17);
+  *reinterpret_cast<uint32_t*>(b) = BRUMO_TAG_BYTES;
+  EXPECT_EQ(text(brumo_text_bytes(b)), "bytes(0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f\xe2\x80\xa6 17 bytes)");
+  EXPECT_EQ(text(brumo_text_zeit(0)), "0001-01-01T00:00:00Z");
+}
+
+TEST(BridgeList, GrowthAndIndexError) {
+  uintptr_t h = brumo_list_create();
+  auto* l = reinterpret_cast<const brumo_list*>(h);
+  EXPECT_EQ(l->cap, 0);
+  EXPECT_EQ(l->dataPtr, nullptr);
+  const int64_t capAfter[] = {4, 4, 4, 4, 8, 8, 8, 8, 16};
+  for (int64_t i = 0; i < 9; i++) {
+    brumo_list_append_komma(h, 0.5 * static_cast<double>(i));
+    EXPECT_EQ(l->cap, capAfter[i]);
+  }
+  EXPECT_EQ(l->elemKind, static_cast<uint32_t>(BRUMO_ELEM_KOMMA));
+  EXPECT_EQ(brumo_list_get_komma(h, 8, 1, 1), 4.0);
+  EXPECT_EQ(brumo_list_länge(h), 9);
+
+  uintptr_t three = brumo_list_create();
+  for (int64_t i = 0; i < 3; i++) brumo_list_append_ganz(three, i);
+  EXPECT_EQ(brumo_list_get_ganz(three, -1, 2, 5), 0);
+  EXPECT_EQ(brumo_fehler_zeile(brumo_thrown_handle_load()), 2);
+  EXPECT_EQ(brumo_fehler_spalte(brumo_thrown_handle_load()), 5);
+  EXPECT_EQ(takeError(), "Index -1 außerhalb der Liste der Länge 3");
+  EXPECT_EQ(brumo_list_get_text(0, 0, 1, 1), 0u);
+  EXPECT_EQ(takeError(), "Index 0 außerhalb der Liste der Länge 0");
+}
+
+TEST(BridgeMap, OrderDefaultsAndSnapshots) {
+  uintptr_t m = brumo_map_create();
+  brumo_map_set_ganz(m, str("b"), 1);
+  brumo_map_set_ganz(m, str("a"), 2);
+  brumo_map_set_ganz(m, str("b"), 3);  // keeps its place
+  brumo_map_set_if_absent_ganz(m, str("a"), 9);
+  uintptr_t keys = brumo_map_keys_snapshot(m);
+  brumo_map_set_ganz(m, str("c"), 4);
+  EXPECT_EQ(brumo_list_länge(keys), 2);
+  EXPECT_EQ(text(brumo_list_get_text(keys, 0, 1, 1)), "b");
+  EXPECT_EQ(brumo_map_länge(m), 3);
+  EXPECT_EQ(brumo_map_get_ganz_unchecked(m, str("b")), 3);
+  EXPECT_EQ(brumo_map_get_ganz_or(m, str("x"), 7), 7);
+  int8_t has = 9;
+  EXPECT_EQ(brumo_map_get_ganz_optional(m, str("a"), &has), 2);
+  EXPECT_EQ(has, 1);
+  EXPECT_EQ(brumo_map_get_ganz_optional(m, str("x"), &has), 0);
+  EXPECT_EQ(has, 0);
+  EXPECT_EQ(reinterpret_cast<const brumo_list*>(brumo_map_keys_snapshot(brumo_map_create()))->elemKind, 0u);
+
+  testing::internal::CaptureStdout();
+  brumo_sag_map_ganz(m);
+  uintptr_t texts = brumo_list_create();
+  brumo_list_append_text(texts, str("a\nb"));
+  brumo_list_append_text(texts, str("\""));
+  brumo_sag_list_text(texts);
+  brumo_sag_list_bool(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "{\"b\": 3, \"a\": 2, \"c\": 4}\n[\"a\\nb\", \"\\\"\"]\n[]\n");
+}
+
+TEST(BridgeClass, Allocation) {
+  int8_t* payload = reinterpret_cast<int8_t*>(1);
+  uintptr_t h = brumo_class_alloc(0, 1003, &payload);
+  EXPECT_NE(h, 0u);
+  EXPECT_EQ(payload, nullptr);
+  h = brumo_class_alloc(16, 1004, &payload);
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(h), 1004u);
+  EXPECT_EQ(payload, brumo_class_payload(h));
+  EXPECT_EQ(payload, reinterpret_cast<int8_t*>(h) + 8);
+  EXPECT_EQ(brumo_class_payload(0), nullptr);
+}
+
+static uintptr_t dez(std::string_view s) { return brumo_dezimal_from_string(str(s)); }
+
+TEST(BridgeDezimal, ArithmeticAndTexts) {
+  struct Case {
+    uintptr_t got;
+    std::string_view want;
   };
   const Case cases[] = {
-      {2.0, "2.0"},
-      {3, "3.0"},
-      {-12, "-12.0"},
-      {0.1, "0.1"},
-      {-0.0, "0.0"},
-      {1e21, "1e+21"},
-      {1234567.5, "1.2345675e+06"},
-      {123456.5, "123456.5"},
-      {0.0001, "0.0001"},
-      {0.00001, "1e-05"},
-      {0.1 + 0.2, "0.30000000000000004"},
-      {1e17, "100000000000000000.0"},
-      {NAN, "NaN"},
-      {INFINITY, "+Inf"},
-      {-INFINITY, "-Inf"},
+      {dez("1.50"), "1.5"},
+      {dez("2.00"), "2"},
+      {dez("1E3"), "1000"},
+      {dez("-0.000"), "0"},
+      {dez("1,5"), "0"},  // no decimal: zero without an error
+      {brumo_dezimal_div(dez("1"), dez("3"), 1, 1), "0.3333333333333333"},
+      {brumo_dezimal_div(dez("2"), dez("3"), 1, 1), "0.6666666666666667"},
+      {brumo_dezimal_div(dez("-2"), dez("3"), 1, 1), "-0.6666666666666667"},
+      {brumo_dezimal_mod(dez("-7"), dez("2"), 1, 1), "-1"},
+      {brumo_dezimal_mod(dez("7"), dez("-2"), 1, 1), "1"},
+      {brumo_dezimal_mod(dez("7.5"), dez("2"), 1, 1), "1.5"},
+      {brumo_dezimal_add(dez("0.1"), dez("0.2")), "0.3"},
+      {brumo_dezimal_sub(dez("1"), dez("1.25")), "-0.25"},
+      {brumo_dezimal_mul(dez("1.5"), dez("-4")), "-6"},
+      {brumo_dezimal_neg(dez("2.5")), "-2.5"},
+      {brumo_dezimal_from_ganz(std::numeric_limits<int64_t>::min()), "-9223372036854775808"},
+      {brumo_dezimal_from_komma(0.1, 1, 1), "0.1"},
+      {brumo_dezimal_from_komma(1.0 / 3.0, 1, 1), "0.333333333333333"},
+      {brumo_dezimal_from_komma(1e20, 1, 1), "100000000000000000000"},
+      {brumo_dezimal_from_text(str("+2.5e3"), 1, 1), "2500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
-    char buf[48];
-    size_t n = brumo_format_komma(c.x, buf);
-    EXPECT_EQ(std::string(buf, n), c.want);
-    EXPECT_EQ(text(brumo_text_komma(c.x)), c.want);
+    EXPECT_EQ(text(brumo_text_dezimal(c.got)), c.want);
   }
+  EXPECT_EQ(takeError(), "");
+  EXPECT_EQ(brumo_dezimal_eq(dez("1.50"), dez("1.5")), 1);
+  EXPECT_EQ(brumo_dezimal_lt(dez("-1"), dez("0.5")), 1);
+  EXPECT_EQ(brumo_dezimal_ge(dez("1e2"), dez("100.0")), 1);
+  EXPECT_EQ(brumo_dezimal_gt(0, dez("0.0")), 0);
+  EXPECT_EQ(brumo_komma_from_dezimal(dez("0.1")), 0.1);
+  EXPECT_EQ(brumo_ganz_from_dezimal(dez("-2.7"), 1, 1), -2);
+  EXPECT_EQ(brumo_ganz_from_dezimal(dez("9223372036854775807.9"), 1, 1), std::numeric_limits<int64_t>::max());
+  testing::internal::CaptureStdout();
+  brumo_sag_dezimal(dez("12.50"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "12.5\n");
+}
+
+TEST(BridgeDezimal, Errors) {
+  struct Case {
+    uintptr_t (*call)();
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {[] { return brumo_dezimal_div(dez("1"), dez("0.0"), 1, 1); }, "Division durch Null"},
+      {[] { return brumo_dezimal_mod(dez("1"), 0, 1, 1); }, "Modulo durch Null"},
+      {[] { return brumo_dezimal_from_komma(std::nan(""), 1, 1); }, "als_dezimal: NaN nicht erlaubt"},
+      {[] { return brumo_dezimal_from_komma(-INFINITY, 1, 1); }, "als_dezimal: Inf nicht erlaubt"},
+      {[] { return brumo_dezimal_from_text(str("1 5"), 1, 1); },
+       "als_dezimal: kann \"1 5\" nicht als Dezimalzahl parsen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(c.call(), 0u);
+    EXPECT_EQ(takeError(), c.want);
+  }
+  EXPECT_EQ(brumo_ganz_from_dezimal(dez("1E19"), 1, 1), 0);
+  EXPECT_EQ(takeError(), "als_ganz: Dezimal-Wert 10000000000000000000 überschreitet ganz-Bereich (±9.2e18)");
+  EXPECT_EQ(brumo_ganz_from_dezimal(dez("1E400000"), 1, 1), 0);
+  EXPECT_NE(takeError(), "");
+}
+
+TEST(BridgeConvert, TextToGanz) {
+  struct Case {
+    std::string_view in;
+    int64_t want;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {"1_000", 1000, ""},
+      {"+42", 42, ""},
+      {"-9223372036854775808", std::numeric_limits<int64_t>::min(), ""},
+      {"9223372036854775807", std::numeric_limits<int64_t>::max(), ""},
+      {"9223372036854775808", 0, "ganz-Zahl 9223372036854775808 außerhalb int64-Bereich"},
+      {"-99_999_999_999_999_999_999", 0, "ganz-Zahl -99_999_999_999_999_999_999 außerhalb int64-Bereich"},
+      {" 1", 0, "kann \" 1\" nicht in ganz umwandeln"},
+      {"", 0, "kann \"\" nicht in ganz umwandeln"},
+      {"0x10", 0, "kann \"0x10\" nicht in ganz umwandeln"},
+      {"-", 0, "kann \"-\" nicht in ganz umwandeln"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(brumo_str_als_ganz(str(c.in), 1, 1), c.want);
+    EXPECT_EQ(takeError(), c.error);
+  }
+}
+
+TEST(BridgeConvert, TextToKommaAndKommaToGanz) {
+  struct Case {
+    std::string_view in;
+    double want;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"2.5f", 2.5, true},       {"1_000.5", 1000.5, true},   {"-Infinity", -INFINITY, true},
+      {"-INF", -INFINITY, true}, {"0x1p-2", 0.25, true},      {"1e-400", 0.0, true},
+      {"-Inf", 0, false},        {"inf", 0, false},           {"1e400", 0, false},
+      {"abc", 0, false},         {" 1", 0, false},            {"0x10", 0, false},
+      {"-nan", 0, false},        {"", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(brumo_str_als_komma(str(c.in), 1, 1), c.want);
+    EXPECT_EQ(takeError(), c.ok ? "" : "kann \"" + std::string(c.in) + "\" nicht in komma umwandeln");
+  }
+  EXPECT_TRUE(std::isnan(brumo_str_als_komma(str("NaN"), 1, 1)));
+  EXPECT_EQ(brumo_ganz_from_komma(2.9, 1, 1), 2);
+  EXPECT_EQ(brumo_ganz_from_komma(-2.9, 1, 1), -2);
+  EXPECT_EQ(brumo_ganz_from_komma(1e300, 1, 1), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(takeError(), "");
+  EXPECT_EQ(brumo_ganz_from_komma(std::nan(""), 1, 1), 0);
+  EXPECT_EQ(takeError(), "als_ganz: NaN/Inf lässt sich nicht in ganz umwandeln");
+}
+
+TEST(BridgeErrors, AccessorsOfOtherValues) {
+  int local = 0;
+  const uintptr_t others[] = {0, reinterpret_cast<uintptr_t>(&local), str("x")};
+  for (uintptr_t h : others) {
+    EXPECT_EQ(text(brumo_fehler_nachricht(h)), "<Fehler>");
+    EXPECT_EQ(text(brumo_text_fehler(h)), "<Fehler>");
+    EXPECT_EQ(brumo_fehler_zeile(h), 0);
+    EXPECT_EQ(brumo_fehler_spalte(h), 0);
+  }
+  brumo_throw_division_by_zero(4, 9);
+  uintptr_t e = brumo_thrown_handle_load();
+  EXPECT_EQ(brumo_fehler_nachricht(e), reinterpret_cast<const brumo_fehler*>(e)->message);  // no copy
+  testing::internal::CaptureStdout();
+  brumo_sag_fehler(e);
+  brumo_sag_fehler(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Division durch Null bei /\n<Fehler>\n");
+  brumo_thrown_clear();
+  EXPECT_EQ(brumo_thrown_active_load(), 0);
+  EXPECT_EQ(brumo_thrown_handle_load(), 0u);
+}
+
+// Nested frames as generated code builds them: the inner handler runs, an
+// error raised inside it reaches the outer frame, and pops leave the root.
+static std::string trace;
+
+static void nestedFrames() {
+  jmp_buf* outer = static_cast<jmp_buf*>(brumo_try_push());
+  if (_setjmp(*outer) == 0) {
+    jmp_buf* inner = static_cast<jmp_buf*>(brumo_try_push());
+    if (_setjmp(*inner) == 0) {
+      brumo_throw_modulo_by_zero(1, 2);
+      brumo_longjmp_top();
+    }
+    brumo_try_pop();
+    trace += "inner:" + text(brumo_fehler_nachricht(brumo_thrown_handle_load())) + ";";
+    brumo_thrown_clear();
+    brumo_throw_overflow("*", 3, 4);
+    brumo_longjmp_top();
+  }
+  brumo_try_pop();
+  trace += "outer:" + text(brumo_fehler_nachricht(brumo_thrown_handle_load())) + ";";
+  brumo_thrown_clear();
+  brumo_try_pop();  // only the root is left: nothing happens
+}
+
+TEST(BridgeFrames, NestedTryFrames) {
+  trace.clear();
+  body = nestedFrames;
+  brumo_run_with_unwind();
+  EXPECT_EQ(trace, "inner:Modulo durch Null;outer:Überlauf in Ganz-Arithmetik bei *;");
+}
+
+static void uncaughtOverflow() {
+  brumo_throw_overflow("+", 3, 7);
+  brumo_longjmp_top();
+}
+
+static void uncaughtText() {
+  brumo_throw(str("x"));
+  brumo_longjmp_top();
+}
+
+static void uncaughtInstance() {
+  int8_t* payload = nullptr;
+  brumo_throw(brumo_class_alloc(8, 1000, &payload));
+  brumo_longjmp_top();
+}
+
+TEST(BridgeFrames, UncaughtErrorsEndTheProgram) {
+  body = uncaughtOverflow;
+  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1),
+              "^Überlauf in Ganz-Arithmetik bei \\+ \\(Zeile 3, Spalte 7\\)\n$");
+  body = uncaughtText;
+  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1), "^Unbekannter Fehler \\(ungültiger Handle\\)\n$");
+  body = uncaughtInstance;
+  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1), "^Unbehandelte Klassen-Instance geworfen\n$");
+  body = [] {
+    brumo_throw(0);
+    brumo_longjmp_top();
+  };
+  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1), "^Unbekannter Fehler \\(kein Handle\\)\n$");
+}
+
+TEST(BridgeFrames, ClosuresThroughTrampolines) {
+  struct Closure {
+    void* code;
+    int64_t cell;
+  };
+  static Closure add{reinterpret_cast<void*>(+[](uintptr_t env, int64_t a, int64_t b) -> int64_t {
+                       return a + b + reinterpret_cast<Closure*>(env)->cell;
+                     }),
+                     100};
+  static Closure both{reinterpret_cast<void*>(+[](uintptr_t, int8_t a, int8_t b) -> int8_t { return a & b; }), 0};
+  EXPECT_EQ(brumo_invoke_env_i64_i64(reinterpret_cast<uintptr_t>(&add), 2, 3), 105);
+  EXPECT_EQ(brumo_invoke_env_i1_i1_to_i8(reinterpret_cast<uintptr_t>(&both), 5, 1), 1);
 }
 
 TEST(Bridge, Texts) {
@@ -99,5 +439,3 @@ TEST(Bridge, TryFramesBelowTheRootAreIgnoredByPop) {
   brumo_try_pop();
   brumo_try_pop();
 }
-
-}  // namespace

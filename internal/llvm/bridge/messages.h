@@ -1,0 +1,43 @@
+// Texts that programs made by `brumo build` print through the runtime.
+#pragma once
+
+#include <string_view>
+
+namespace brumo::llvm::bridge::msg {
+
+// Values and errors.
+inline constexpr std::string_view IndexOutOfList = "Index %d außerhalb der Liste der Länge %d";
+inline constexpr std::string_view Overflow = "Überlauf in Ganz-Arithmetik bei ";
+inline constexpr std::string_view DivisionByZeroAt = "Division durch Null bei /";
+inline constexpr std::string_view DivisionByZero = "Division durch Null";
+inline constexpr std::string_view ModuloByZero = "Modulo durch Null";
+inline constexpr std::string_view NoFehler = "<Fehler>";
+inline constexpr std::string_view UnknownNoHandle = "Unbekannter Fehler (kein Handle)\n";
+inline constexpr std::string_view UnknownBadHandle = "Unbekannter Fehler (ungültiger Handle)\n";
+inline constexpr std::string_view Uncaught = "%s (Zeile %d, Spalte %d)\n";
+inline constexpr std::string_view UncaughtInstance = "Unbehandelte Klassen-Instance geworfen\n";
+
+// Display forms.
+inline constexpr std::string_view LongBytes = "bytes(%s… %d bytes)";
+inline constexpr std::string_view Antwort = "antwort(%d, %d bytes, %dms)\n";
+inline constexpr std::string_view NoAntwort = "antwort(?, ? bytes, ?ms)\n";
+
+// Program frame.
+inline constexpr std::string_view InputError = "Eingabe-Fehler: %v";
+inline constexpr std::string_view InputEOF = "EOF";
+inline constexpr std::string_view GcStats =
+    "BRUMO_GC heap=%d total=%d gctime=%d count=%d since=%d incremental=%d\n";
+
+// Decimals and number conversions.
+inline constexpr std::string_view DezimalNaN = "als_dezimal: NaN nicht erlaubt";
+inline constexpr std::string_view DezimalInf = "als_dezimal: Inf nicht erlaubt";
+inline constexpr std::string_view DezimalInternalParse = "als_dezimal: interner Parse-Fehler bei %v";
+inline constexpr std::string_view DezimalFromText = "als_dezimal: kann %q nicht als Dezimalzahl parsen";
+inline constexpr std::string_view DezimalBeyondGanz =
+    "als_ganz: Dezimal-Wert %s überschreitet ganz-Bereich (±9.2e18)";
+inline constexpr std::string_view NotGanz = "kann %q nicht in ganz umwandeln";
+inline constexpr std::string_view GanzBeyondInt64 = "ganz-Zahl %s außerhalb int64-Bereich";
+inline constexpr std::string_view NotKomma = "kann %q nicht in komma umwandeln";
+inline constexpr std::string_view KommaNotGanz = "als_ganz: NaN/Inf lässt sich nicht in ganz umwandeln";
+
+}  // namespace brumo::llvm::bridge::msg

@@ -1,0 +1,226 @@
+// Value objects of the native runtime: the collector set-up, texts and
+// bytes, the text forms of values, lists, maps and class objects.
+#include "internal/llvm/bridge/bridge_internal.h"
+#include "internal/llvm/bridge/messages.h"
+
+#include "internal/base/format.h"
+#include "internal/numbers/numbers.h"
+
+#include <gc.h>
+#include <utf8proc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+// The layouts that generated code reads directly.
+static_assert(sizeof(brumo_text) == BRUMO_BYTES_OFFSET);
+static_assert(offsetof(brumo_list, len) == BRUMO_LIST_LEN_OFFSET);
+static_assert(offsetof(brumo_list, dataPtr) == BRUMO_LIST_DATA_OFFSET);
+static_assert(sizeof(brumo_list) == 32 && sizeof(brumo_map) == 40);
+static_assert(sizeof(brumo_fehler) == BRUMO_FEHLER_OBJECT_SIZE);
+
+namespace brumo::llvm::bridge {
+
+// ---- Collector --------------------------------------------------------------
+
+static void gcSetUp() {
+  GC_init();
+  GC_start_performance_measurement();
+  // A divisor that is not a plain unsigned number above 0 is ignored.
+  if (const char* d = std::getenv("BRUMO_GC_DIVISOR"); d != nullptr && *d >= '0' && *d <= '9') {
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(d, &end, 10);
+    if (*end == '\0' && v > 0) GC_set_free_space_divisor(static_cast<GC_word>(v));
+  }
+  if (const char* inc = std::getenv("BRUMO_GC_INCREMENTAL"); inc != nullptr && std::strcmp(inc, "1") == 0) {
+    GC_enable_incremental();
+  }
+  numbers::InitNumbers();
+}
+
+void GcInitOnce() {
+  static std::once_flag once;
+  std::call_once(once, gcSetUp);
+}
+
+void* AllocScanned(size_t bytes) {
+  GcInitOnce();
+  return GC_MALLOC(bytes);
+}
+
+void* AllocAtomic(size_t bytes) {
+  GcInitOnce();
+  return GC_MALLOC_ATOMIC(bytes);
+}
+
+bool TagOfHandle(uintptr_t h, uint32_t& tag) {
+  if (h == 0 || GC_is_heap_ptr(reinterpret_cast<void*>(h)) == 0) return false;
+  tag = *reinterpret_cast<const uint32_t*>(h);
+  return true;
+}
+
+// ---- Texts and bytes -----------------------------------------------------------
+
+static uintptr_t registerTagged(uint32_t tag, std::string_view bytes) {
+  auto* t = static_cast<brumo_text*>(AllocAtomic(sizeof(brumo_text) + bytes.size()));
+  if (t == nullptr) return 0;
+  t->tag = tag;
+  t->reserved = 0;
+  t->len = static_cast<int64_t>(bytes.size());
+  if (!bytes.empty()) std::memcpy(t->bytes, bytes.data(), bytes.size());
+  return reinterpret_cast<uintptr_t>(t);
+}
+
+uintptr_t RegisterString(std::string_view bytes) { return registerTagged(BRUMO_TAG_TEXT, bytes); }
+uintptr_t RegisterBytes(std::string_view bytes) { return registerTagged(BRUMO_TAG_BYTES, bytes); }
+
+uintptr_t RegisterZeit(const brumo_zeit_data& z) {
+  return registerTagged(BRUMO_TAG_ZEIT, std::string_view(reinterpret_cast<const char*>(&z), sizeof z));
+}
+
+// 0001-01-01T00:00:00Z in seconds since 1970.
+static constexpr int64_t ZeroTimeSeconds = -62135596800;
+
+brumo_zeit_data LookupZeit(uintptr_t h) {
+  brumo_zeit_data z{};
+  z.seconds = ZeroTimeSeconds;
+  std::string_view data = LookupString(h);
+  if (data.size() == sizeof z) std::memcpy(&z, data.data(), sizeof z);
+  return z;
+}
+
+static std::string hexBytes(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// Up to this many bytes are shown whole; longer bytes show this many and
+// their length.
+static constexpr size_t BytesShown = 16;
+
+std::string BytesForm(uintptr_t h) {
+  std::string_view b = LookupString(h);
+  if (b.size() <= BytesShown) return "bytes(" + hexBytes(b) + ")";
+  return base::Format(msg::LongBytes, hexBytes(b.substr(0, BytesShown)), static_cast<int64_t>(b.size()));
+}
+
+static void appendTwo(std::string& out, int64_t v) {
+  out += static_cast<char>('0' + v / 10);
+  out += static_cast<char>('0' + v % 10);
+}
+
+std::string ZeitForm(uintptr_t h) {
+  using namespace std::chrono;
+  brumo_zeit_data z = LookupZeit(h);
+  int64_t local = z.seconds + z.offsetSeconds;
+  int64_t days = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+  int64_t secs = local - days * 86400;
+  year_month_day ymd{sys_days{std::chrono::days{days}}};
+  std::string out;
+  int year = static_cast<int>(ymd.year());
+  out += std::string(year < 1000 ? (year < 100 ? (year < 10 ? "000" : "00") : "0") : "") + std::to_string(year);
+  out += '-';
+  appendTwo(out, static_cast<unsigned>(ymd.month()));
+  out += '-';
+  appendTwo(out, static_cast<unsigned>(ymd.day()));
+  out += 'T';
+  appendTwo(out, secs / 3600);
+  out += ':';
+  appendTwo(out, secs / 60 % 60);
+  out += ':';
+  appendTwo(out, secs % 60);
+  if (z.offsetSeconds == 0) return out + "Z";
+  int64_t off = z.offsetSeconds < 0 ? -int64_t{z.offsetSeconds} : z.offsetSeconds;
+  out += z.offsetSeconds < 0 ? '-' : '+';
+  appendTwo(out, off / 3600);
+  out += ':';
+  appendTwo(out, off / 60 % 60);
+  return out;
+}
+
+std::string KommaForm(double v) { return numbers::KommaText(v); }
+
+}  // namespace brumo::llvm::bridge
+
+using namespace brumo::llvm::bridge;
+
+extern "C" {
+
+uintptr_t brumo_string_create(const char* ptr, int64_t length) {
+  return RegisterString(std::string_view(ptr, length > 0 ? static_cast<size_t>(length) : 0));
+}
+
+uintptr_t brumo_string_concat(uintptr_t a, uintptr_t b) {
+  std::string_view x = LookupString(a), y = LookupString(b);
+  auto* t = static_cast<brumo_text*>(AllocAtomic(sizeof(brumo_text) + x.size() + y.size()));
+  if (t == nullptr) return 0;
+  t->tag = BRUMO_TAG_TEXT;
+  t->reserved = 0;
+  t->len = static_cast<int64_t>(x.size() + y.size());
+  if (!x.empty()) std::memcpy(t->bytes, x.data(), x.size());
+  if (!y.empty()) std::memcpy(t->bytes + x.size(), y.data(), y.size());
+  return reinterpret_cast<uintptr_t>(t);
+}
+
+int8_t brumo_string_equal(uintptr_t a, uintptr_t b) { return LookupString(a) == LookupString(b) ? 1 : 0; }
+
+int64_t brumo_string_compare(uintptr_t a, uintptr_t b) {
+  // string_view compares bytes as unsigned char.
+  int c = LookupString(a).compare(LookupString(b));
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Extended grapheme clusters; an invalid byte counts as one character.
+int64_t brumo_string_länge(uintptr_t h) {
+  std::string_view s = LookupString(h);
+  int64_t count = 0;
+  utf8proc_int32_t state = 0, prev = -1;
+  size_t i = 0;
+  while (i < s.size()) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
+                                          static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+    if (n <= 0) {
+      n = 1;
+      cp = 0xFFFD;
+    }
+    if (prev < 0 || utf8proc_grapheme_break_stateful(prev, cp, &state)) count++;
+    prev = cp;
+    i += static_cast<size_t>(n);
+  }
+  return count;
+}
+
+int64_t brumo_bytes_länge(uintptr_t h) { return h == 0 ? 0 : reinterpret_cast<const brumo_text*>(h)->len; }
+
+uintptr_t brumo_text_ganz(int64_t v) { return RegisterString(std::to_string(v)); }
+uintptr_t brumo_text_bool(int8_t v) { return RegisterString(v != 0 ? "wahr" : "falsch"); }
+uintptr_t brumo_text_komma(double v) { return RegisterString(KommaForm(v)); }
+uintptr_t brumo_text_bytes(uintptr_t h) { return RegisterString(BytesForm(h)); }
+uintptr_t brumo_text_zeit(uintptr_t h) { return RegisterString(ZeitForm(h)); }
+
+// ---- Class objects -----------------------------------------------------------
+
+uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload) {
+  *outPayload = nullptr;
+  size_t payload = sizeBytes > 0 ? static_cast<size_t>(sizeBytes) : 0;
+  auto* block = static_cast<uint32_t*>(AllocScanned(payload + BRUMO_PAYLOAD_OFFSET));
+  if (block == nullptr) return 0;
+  block[0] = classTag;
+  if (sizeBytes > 0) *outPayload = reinterpret_cast<int8_t*>(block) + BRUMO_PAYLOAD_OFFSET;
+  return reinterpret_cast<uintptr_t>(block);
+}
+
+int8_t* brumo_class_payload(uintptr_t h) {
+  return h == 0 ? nullptr : reinterpret_cast<int8_t*>(h) + BRUMO_PAYLOAD_OFFSET;
+}
+
+}  // extern "C"
