@@ -30,13 +30,17 @@ struct RuntimeDeclaration {
 std::vector<RuntimeDeclaration> RuntimeDeclarations();
 
 struct LinkOptions {
-  bool Release = false;  // -O2 and section garbage collection; no IR kept
-  bool EmitLL = false;   // keep the IR beside the executable
+  std::string ClangPath;      // explicit clang; empty: look it up
+  bool Release = false;       // -O2 and section garbage collection; no IR kept
+  std::string SysrootDir;     // --sysroot of the clang+lld link; empty: none
+  bool UseGccLinker = false;  // link with gcc instead of clang and lld
+  bool EmitLL = false;        // keep the IR beside the executable
 };
 
-// Compiles and links `irText` into the executable `outPath` in a fresh
-// temporary folder, which is removed on every way out. Failures carry the
-// tool's output.
+// Compiles and links `irText` into the executable `outPath` (replacing a file
+// there) in a fresh temporary folder, which is removed on every way out.
+// Failures carry the tool's output. The runtime variant follows the marker
+// globals in the IR text.
 base::Result<void> LinkExecutable(const std::string& irText, const std::string& outPath,
                                   const LinkOptions& opts);
 

@@ -16,16 +16,28 @@ inline constexpr std::string_view UnknownVariable = "unbekannte Variable: %s";
 inline constexpr std::string_view VerifyFailed = "interner Fehler: LLVM-Modul ungültig: %s";
 
 // Linking.
+inline constexpr std::string_view ClangNotAt = "clang nicht gefunden unter %q";
 inline constexpr std::string_view ClangMissing =
     "clang ist weder als Brumo-Toolchain installiert noch im PATH/Standard-LLVM-Pfad zu finden — "
     "`brumo toolchain install` ausführen (lädt die Build-Toolchain selbst) oder LLVM manuell "
     "installieren (winget install LLVM.LLVM)";
-inline constexpr std::string_view TempDir = "temp-Verzeichnis: %s";
-inline constexpr std::string_view BridgeWrite = "bridge.a konnte nicht geschrieben werden: %s";
-inline constexpr std::string_view LibgcWrite = "libgc.a konnte nicht geschrieben werden: %s";
-inline constexpr std::string_view IrWrite = "LLVM-IR konnte nicht geschrieben werden: %s";
-inline constexpr std::string_view CompileFailed = "clang (compile) fehlgeschlagen: %s\n%s";
-inline constexpr std::string_view LinkFailed = "linker (%s) fehlgeschlagen: %s\n%s";
-inline constexpr std::string_view MoveFailed = "Binary an Zielpfad verschieben: %s";
+inline constexpr std::string_view GccMissing =
+    "gcc (mingw-w64) ist weder im PATH noch unter C:\\msys64\\ucrt64\\bin zu finden — bitte MSYS2 "
+    "installieren (winget install MSYS2.MSYS2 + pacman -S mingw-w64-ucrt-x86_64-gcc)";
+inline constexpr std::string_view TempDir = "temp-Verzeichnis: %w";
+inline constexpr std::string_view BridgeWrite = "bridge.a konnte nicht geschrieben werden: %w";
+inline constexpr std::string_view HeaderWrite = "bridge.h konnte nicht geschrieben werden: %w";
+inline constexpr std::string_view JmpWrite = "bridge_jmp.c konnte nicht geschrieben werden: %w";
+inline constexpr std::string_view InvokeWrite = "bridge_invoke.c konnte nicht geschrieben werden: %w";
+inline constexpr std::string_view LibgcWrite = "libgc.a konnte nicht geschrieben werden: %w";
+inline constexpr std::string_view IrWrite = "LLVM-IR konnte nicht geschrieben werden: %w";
+inline constexpr std::string_view CompileFailed = "clang (compile) fehlgeschlagen: %w\n%s";
+inline constexpr std::string_view JmpCompileFailed = "clang (bridge_jmp.c) fehlgeschlagen: %w\n%s";
+inline constexpr std::string_view InvokeCompileFailed = "clang (bridge_invoke.c) fehlgeschlagen: %w\n%s";
+inline constexpr std::string_view LinkFailed = "linker (%s) fehlgeschlagen: %w\n%s";
+inline constexpr std::string_view MoveFailed = "Binary an Zielpfad verschieben: %w";
+// A variant whose archive this build of brumo does not carry.
+inline constexpr std::string_view VariantMissing =
+    "interner Fehler: die Laufzeitbibliothek der Variante %s ist in diesem Build nicht enthalten";
 
 }  // namespace brumo::llvm::msg

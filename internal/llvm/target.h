@@ -14,16 +14,23 @@ struct Target {
   std::string_view ExecutableSuffix;
   // Tried in order: names on the search path or absolute paths.
   std::vector<std::string_view> ClangCandidates;
-  // Linker choice and the system libraries after the objects and archives.
+  std::vector<std::string_view> GccCandidates;
+  // Linker choice for clang; gcc uses its own linker.
   std::vector<std::string_view> LinkFlags;
+  // The system libraries after the objects and archives: the C and C++
+  // runtimes that the runtime archive and the collector need.
   std::vector<std::string_view> SystemLibraries;
 };
 
 // The Linux host: Debian's clang-22 with lld-22.
 inline Target HostTarget() {
   return Target{
-      "x86_64-pc-linux-gnu", "", {"clang-22", "/usr/lib/llvm-22/bin/clang"}, {"-fuse-ld=lld"},
-      {"-lpthread", "-lm"},
+      "x86_64-pc-linux-gnu",
+      "",
+      {"clang-22", "/usr/lib/llvm-22/bin/clang"},
+      {"gcc"},
+      {"-fuse-ld=lld"},
+      {"-lstdc++", "-lm", "-lpthread", "-ldl"},
   };
 }
 
