@@ -13,6 +13,8 @@
 extern "C" {
 extern const char brumo_payload_bridge_start[];
 extern const char brumo_payload_bridge_end[];
+extern const char brumo_payload_jmp_start[];
+extern const char brumo_payload_jmp_end[];
 }
 
 namespace brumo::llvm {
@@ -80,13 +82,17 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
   std::string_view archive(
       brumo_payload_bridge_start,
       static_cast<size_t>(brumo_payload_bridge_end - brumo_payload_bridge_start));
+  std::string_view jmpSource(brumo_payload_jmp_start,
+                             static_cast<size_t>(brumo_payload_jmp_end - brumo_payload_jmp_start));
   for (const RuntimeDeclaration& d : RuntimeDeclarations()) {
     SCOPED_TRACE(d.Name);
     if (d.Name == "_setjmp") continue;  // the C library's
     auto p = prototypes.find(d.Name);
     ASSERT_NE(p, prototypes.end()) << "declared but not in the table";
     EXPECT_EQ(d.Type, p->second);
-    // The archive's symbol index lists every defined name, UTF-8 included.
+    // The archive's symbol index lists every defined name, UTF-8 included;
+    // the try frames are defined by the C source compiled with every program.
+    if (jmpSource.find(d.Name + "(void) {") != std::string_view::npos) continue;
     EXPECT_NE(archive.find(d.Name + '\0'), std::string_view::npos);
   }
 }
