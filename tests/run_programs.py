@@ -92,8 +92,8 @@ SKIP = {
         "values/listen_index_slice_spread.brm": "spread takes lists only",
         "numbers/ungueltige_komma_zahl.brm": "an invalid number literal fails the compilation",
         "regression/modul_viele_exporte_laedt_linear.brm": "a module's export is found by its exact name only",
-        "stdlib/liste/modul_rahmen.brm": "a second nutze of a module in one scope is a compile error",
-        "stdlib/liste/rueckrufe.brm": "springe outside a loop of its own function is a compile error",
+        "stdlib/liste/rueckruf_springe.brm": "springe outside a loop of its own function is a compile error",
+        "stdlib/liste/rueckruf_fehler.brm": "errors in a callback stand at column 1 and a thrown value prints as unbehandelter wirf",
     },
     "native": {},
 }
