@@ -11,7 +11,7 @@ packages=(
   unicode-data tzdata
   lua5.4
   libre2-dev
-  libssl-dev zlib1g-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libssl-dev zlib1g-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev openssl
   libpng-dev libturbojpeg0-dev libgif-dev libtiff-dev libwebp-dev libstb-dev
   llvm-22-dev libzstd-dev clang-22 lld-22
   unzip python3-pil

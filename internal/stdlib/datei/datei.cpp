@@ -198,8 +198,7 @@ static base::Result<Value> geaendert(MemberCall& call, std::span<const Value> ar
   runtime::Zeit t;
   t.Seconds = info->ModSeconds;
   t.Nanos = info->ModNanos;
-  t.OffsetSeconds = 0;
-  t.Zone = runtime::NewStringRecord("UTC");
+  t.OffsetSeconds = 0;  // UTC, as the zeit module makes it: no zone name
   return runtime::NewZeit(t);
 }
 
