@@ -6,6 +6,8 @@
 #include "internal/stdlib/liste/liste_internal.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 namespace brumo::stdlib::liste {
 
@@ -241,9 +243,31 @@ static EvalResult<Value> kehreUm(MemberCall& call, Args args) {
 }
 
 // The elements that equal no earlier kept element, first occurrences in
-// their order.
+// their order. Small ganz values, and texts that are their own NFC form,
+// are equal exactly when their bits or bytes are, so a hash set finds the
+// earlier ones; any other list compares each element with every kept one.
 static ValueVector unique(const ValueVector& src) {
+  bool ints = true;
+  bool plainTexts = true;
+  for (const Value& v : src) {
+    ints = ints && v.IsSmallGanz();
+    plainTexts = plainTexts && v.IsString() && v.AsString()->Latin;
+  }
   ValueVector kept;
+  if (ints) {
+    std::unordered_set<int64_t> seen(src.size());
+    for (const Value& v : src) {
+      if (seen.insert(v.AsSmallGanz()).second) kept.push_back(v);
+    }
+    return kept;
+  }
+  if (plainTexts) {
+    std::unordered_set<std::string_view> seen(src.size());
+    for (const Value& v : src) {
+      if (seen.insert(v.Text()).second) kept.push_back(v);
+    }
+    return kept;
+  }
   for (const Value& e : src) {
     bool seen = false;
     for (const Value& k : kept) {
