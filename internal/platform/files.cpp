@@ -68,6 +68,13 @@ class AtomicFile {
     struct stat st;
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return opError("open", shown, EISDIR);
+    if (exists && !S_ISREG(st.st_mode)) {
+      // A device, pipe or socket is written into, never replaced.
+      fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      if (fd < 0) return opError("open", shown, errno);
+      direct = true;
+      return {};
+    }
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -97,8 +104,15 @@ class AtomicFile {
 
   base::Result<void> Write(std::string_view bytes) { return WriteAll(fd, bytes, shown); }
 
-  // Flushes the new file to disk and renames it over the target.
+  // Flushes the new file to disk and renames it over the target (a special
+  // file is only closed).
   base::Result<void> Commit() {
+    if (direct) {
+      const int r = ::close(fd);
+      fd = -1;
+      if (r != 0) return opError("close", shown, errno);
+      return {};
+    }
     if (::fsync(fd) != 0) return opError("sync", shown, errno);
     const int r = ::close(fd);
     fd = -1;
@@ -121,6 +135,7 @@ class AtomicFile {
   }
 
   int fd = -1;
+  bool direct = false;  // writing into a special file in place
   std::string tmp;
   std::string target;
   std::string shown;

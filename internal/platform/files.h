@@ -31,7 +31,8 @@ base::Result<FileInfo> Stat(const std::string& path, bool followLinks = true);
 // same folder, flushed to disk, then renamed over the target, so a failure
 // (a full disk included) leaves the old content. A new file gets `mode`
 // (less the umask); an existing one keeps its mode. A symbolic link is
-// followed, so the file it names is replaced and the link stays.
+// followed, so the file it names is replaced and the link stays. A device,
+// pipe or socket in the path's place is written into instead.
 base::Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes, uint32_t mode);
 
 // Appends the bytes, creating the file with `mode` when it is missing.
@@ -45,7 +46,8 @@ struct CopyError {
   base::Error Cause;
 };
 // Streams the bytes of `src` into `dst`, which is replaced atomically (a
-// new file in its folder, flushed, then renamed). Copying a file onto itself
+// new file in its folder, flushed, then renamed; a special file is written
+// into as WriteFileAtomic does). Copying a file onto itself
 // (under any spelling or through a link) is refused with SameFile.
 base::Result<void, CopyError> CopyFile(const std::string& src, const std::string& dst,
                                        uint32_t mode);
