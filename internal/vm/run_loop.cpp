@@ -235,7 +235,7 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 // afterwards.
 #define SAVE() (sp = static_cast<size_t>(tp - stack))
 #define LOAD() (tp = stack + sp, lb = stack + f.localBase)
-#define SYNC() (f.ip = static_cast<size_t>(pc - code), SAVE())
+#define SYNC() (f.ip = static_cast<size_t>(pc - f.code), SAVE())
 #define FAIL(expr)  \
   do {              \
     SYNC();         \
@@ -258,7 +258,6 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 
 EvalResult<Value> VM::runLoop() {
   const size_t owned = frames.size() - 1;
-  runtime::Environment* globals = interp.Globals();
   EvalError err;
   for (;;) {
   enter:
@@ -266,20 +265,19 @@ EvalResult<Value> VM::runLoop() {
     // pushes their frame and comes back here, their return goes back to
     // the caller's frame.
     Frame& f = frames.back();
-    const uint8_t* const code = f.code;
     const Function& fn = *f.fn;
-    const size_t codeSize = fn.Code.size();
-    const uint8_t* pc = code + f.ip;
-    const uint8_t* const codeEnd = code + codeSize;
+    const uint8_t* pc;
     Value* tp;
     Value* lb;
+    // Compiled code ends every path with a return, so only a frame that
+    // starts or resumes outside its code is checked.
+    if (f.ip >= fn.Code.size()) {
+      err = Errorf(curPos(f), msg::IpPastEnd, fn.Name);
+      goto failed;
+    }
+    pc = f.code + f.ip;
     LOAD();
     for (;;) {
-      if (pc >= codeEnd) {
-        SYNC();
-        err = Errorf(curPos(f), msg::IpPastEnd, fn.Name);
-        goto failed;
-      }
       const uint8_t op = *pc++;
       switch (static_cast<Op>(op)) {
         case OpLoadConst:
@@ -350,7 +348,7 @@ EvalResult<Value> VM::runLoop() {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           const std::string_view name = fn.Constants[k].Text();
-          runtime::Binding* b = findGlobal(globals, fn, k, name);
+          runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
           if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, name));
           PUSH(b->Val);
           break;
@@ -363,8 +361,8 @@ EvalResult<Value> VM::runLoop() {
           ClearSlot(tp);
           SYNC();
           const std::string_view name = fn.Constants[k].Text();
-          auto r = op == OpStoreGlobal ? globals->DeclareVar(name, v, curPos(f))
-                                       : globals->DefineConst(name, v, curPos(f));
+          auto r = op == OpStoreGlobal ? interp.Globals()->DeclareVar(name, v, curPos(f))
+                                       : interp.Globals()->DefineConst(name, v, curPos(f));
           if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
           break;
         }
@@ -374,7 +372,7 @@ EvalResult<Value> VM::runLoop() {
           Value v = *--tp;
           ClearSlot(tp);
           const std::string_view name = fn.Constants[k].Text();
-          runtime::Binding* b = findGlobal(globals, fn, k, name);
+          runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
           if (b != nullptr && b->Val.Kind() != v.Kind()) {
             auto coerced = runtime::CoerceReassign(b->Val, v);
             if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
@@ -385,7 +383,7 @@ EvalResult<Value> VM::runLoop() {
             break;
           }
           SYNC();
-          auto r = globals->DeclareVar(name, v, curPos(f));
+          auto r = interp.Globals()->DeclareVar(name, v, curPos(f));
           if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
           break;
         }
@@ -394,14 +392,14 @@ EvalResult<Value> VM::runLoop() {
           pc += 2;
           Value v = *--tp;
           ClearSlot(tp);
-          globals->Define(fn.Constants[k].Text(), v);
+          interp.Globals()->Define(fn.Constants[k].Text(), v);
           break;
         }
         case OpLoadBuiltin: {
           const uint16_t b = readU16At(pc, 0);
           pc += 2;
           const std::string_view name = b < BuiltinCount ? BuiltinNames[b] : "";
-          auto v = globals->Get(name);
+          auto v = interp.Globals()->Get(name);
           if (!v) FAIL(Errorf(curPos(f), msg::BuiltinMissing, name));
           PUSH(*v);
           break;
@@ -415,7 +413,7 @@ EvalResult<Value> VM::runLoop() {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           const Value t = tp[-1];
-          if (!fn.PatternSites.empty() && !t.IsMap() && isPatternSite(fn, static_cast<size_t>(pc - code) - 3)) {
+          if (!fn.PatternSites.empty() && !t.IsMap() && isPatternSite(fn, static_cast<size_t>(pc - f.code) - 3)) {
             FAIL(Errorf(curPos(f), msg::MapPattern, runtime::TypeName(t)));
           }
           // Instance fields are the common read.
@@ -505,7 +503,7 @@ EvalResult<Value> VM::runLoop() {
             DROP();
           }
           const Value t = tp[-1];
-          if (!fn.PatternSites.empty() && !t.IsList() && isPatternSite(fn, static_cast<size_t>(pc - code) - 2)) {
+          if (!fn.PatternSites.empty() && !t.IsList() && isPatternSite(fn, static_cast<size_t>(pc - f.code) - 2)) {
             FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
           }
           SYNC();
@@ -792,7 +790,7 @@ EvalResult<Value> VM::runLoop() {
           if (b == alsTextIndex && n == 1) {
             const Value a = args.span()[0];
             if (a.IsString() || a.IsSmallGanz()) {
-              const runtime::Binding* g = findBuiltinBinding(globals, b);
+              const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
               if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
                 PUSH(a.IsString() ? a : runtime::NewString(std::to_string(a.AsSmallGanz())));
                 break;
@@ -907,7 +905,7 @@ EvalResult<Value> VM::runLoop() {
           argList args;
           takeArgs(stack, sp, n, args);
           const std::string_view className = fn.Constants[k].Text();
-          runtime::Binding* b = findGlobal(globals, fn, k, className);
+          runtime::Binding* b = findGlobal(interp.Globals(), fn, k, className);
           EvalResult<Value> r = b == nullptr ? EvalResult<Value>(Errorf(curPos(f), msg::UnknownClass, className))
                                              : newInstanceFromValue(b->Val, args.span(), curPos(f));
           LOAD();
@@ -930,7 +928,7 @@ EvalResult<Value> VM::runLoop() {
         case OpMakeClosure: {
           SYNC();
           Value c = makeClosure(f);
-          pc = code + f.ip;
+          pc = f.code + f.ip;
           PUSH(c);
           break;
         }
@@ -946,7 +944,7 @@ EvalResult<Value> VM::runLoop() {
           pc += 4;
           SAVE();
           handlers.push_back(
-              tryHandler{static_cast<size_t>((pc - code) + off), slot, sp});
+              tryHandler{static_cast<size_t>((pc - f.code) + off), slot, sp});
           break;
         }
         case OpTryPop:
@@ -997,7 +995,7 @@ EvalResult<Value> VM::runLoop() {
         case OpBuildClass: {
           SYNC();
           auto c = buildClass(f);
-          pc = code + f.ip;
+          pc = f.code + f.ip;
           LOAD();
           CHECK(c);
           PUSH(*c);
