@@ -14,10 +14,12 @@ namespace brumo::stdlib::liste {
 using runtime::Fail;
 using runtime::TypeName;
 
+// On the hot path of every member: the member's name is looked up only
+// for a message.
 base::Result<List*> RequireList(const MemberCall& call, Args args, size_t want) {
-  auto n = runtime::CheckArgCount(args, want, msg::ArgCount, call.Member());
-  if (!n) return n.error();
-  return runtime::ListArg(args[0], msg::FirstNotList, call.Member());
+  if (args.size() != want) return Fail(msg::ArgCount, call.Member(), want, args.size());
+  if (!args[0].IsList()) return Fail(msg::FirstNotList, call.Member(), TypeName(args[0]));
+  return args[0].AsList();
 }
 
 // A position for inserting (0 <= p <= length) or removing (0 <= p < length);
