@@ -78,7 +78,10 @@ class Compiler {
         *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate,
         *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma, *thrownHandleLoad,
         *thrownClear, *tryPush, *tryPop, *setjmp, *sagFehler, *fehlerNachricht, *fehlerZeile,
-        *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma;
+        *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma, *dezimalFromString,
+        *dezimalFromGanz, *dezimalFromKomma, *dezimalFromText, *dezimalAdd, *dezimalSub,
+        *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
+        *sagDezimal, *textDezimal;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
@@ -104,8 +107,18 @@ class Compiler {
   ExprResult compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                              const infer::FuncInfo& info);
   static bool supported(BrumoType t) {
-    return t >= infer::TypGanzI64 && t <= infer::TypBoxedString;
+    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedString) || t == infer::TypBoxedDezimal;
   }
+  // A value stored where `target` is expected: ganz widens to komma and to
+  // dezimal, as the inference allows.
+  ::llvm::Value* convertTo(BrumoType target, Typed v) {
+    if (v.T != infer::TypGanzI64) return v.V;
+    if (target == infer::TypKommaF64) return b.CreateSIToFP(v.V, b.getDoubleTy());
+    if (target == infer::TypBoxedDezimal) return b.CreateCall(br.dezimalFromGanz, {v.V});
+    return v.V;
+  }
+  ExprResult compileDezimalLiteral(const parser::NumberLiteral& n);
+  ExprResult compileDezimalBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
   StmtResult compileBinding(const parser::Statement& s, const std::string& name,
                             const parser::Expression* value);
   ExprResult compileExpression(const parser::Expression& e);
@@ -116,7 +129,7 @@ class Compiler {
   ExprResult compileUnary(const parser::UnaryOp& u);
   ExprResult compileCall(const parser::CallExpression& c);
   ExprResult compileAssignment(const parser::Assignment& a);
-  ExprResult compileNumConversion(const parser::CallExpression& c, bool toGanz);
+  ExprResult compileNumConversion(const parser::CallExpression& c, BrumoType target);
   ExprResult compileSagParts(const parser::CallExpression& c);
   // The text form of a value, as an interpolation part shows it.
   ExprResult textOf(const parser::Node& at, Typed v);
@@ -211,6 +224,20 @@ void Compiler::declareBridges() {
   br.ganzFromKomma = declare("brumo_ganz_from_komma", i64, {dbl, i64, i64});
   br.strAlsGanz = declare("brumo_str_als_ganz", i64, {i64, i64, i64});
   br.strAlsKomma = declare("brumo_str_als_komma", dbl, {i64, i64, i64});
+  br.dezimalFromString = declare("brumo_dezimal_from_string", i64, {i64});
+  br.dezimalFromGanz = declare("brumo_dezimal_from_ganz", i64, {i64});
+  br.dezimalFromKomma = declare("brumo_dezimal_from_komma", i64, {dbl, i64, i64});
+  br.dezimalFromText = declare("brumo_dezimal_from_text", i64, {i64, i64, i64});
+  br.dezimalAdd = declare("brumo_dezimal_add", i64, {i64, i64});
+  br.dezimalSub = declare("brumo_dezimal_sub", i64, {i64, i64});
+  br.dezimalMul = declare("brumo_dezimal_mul", i64, {i64, i64});
+  br.dezimalDiv = declare("brumo_dezimal_div", i64, {i64, i64, i64, i64});
+  br.dezimalMod = declare("brumo_dezimal_mod", i64, {i64, i64, i64, i64});
+  br.dezimalNeg = declare("brumo_dezimal_neg", i64, {i64});
+  br.ganzFromDezimal = declare("brumo_ganz_from_dezimal", i64, {i64, i64, i64});
+  br.kommaFromDezimal = declare("brumo_komma_from_dezimal", dbl, {i64});
+  br.sagDezimal = declare("brumo_sag_dezimal", v, {i64});
+  br.textDezimal = declare("brumo_text_dezimal", i64, {i64});
   auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
     auto* g =
@@ -351,11 +378,10 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
                                     const parser::Expression* value) {
   const infer::VarInfo* v = currentInfo->Vars.find(name);
   if (v == nullptr) return CompileError{s.Pos(), base::Format(msg::UnknownVariable, name)};
-  if (v->Type > infer::TypBoxedString)
-    return notGenerated(s, "Variable vom Typ " + infer::userName(v->Type));
+  if (!supported(v->Type)) return notGenerated(s, "Variable vom Typ " + infer::userName(v->Type));
   auto r = compileExpression(*value);
   if (!r) return r.error();
-  ::llvm::Value* val = v->Type == infer::TypKommaF64 ? toKomma(*r) : r->V;
+  ::llvm::Value* val = convertTo(v->Type, *r);
   b.CreateStore(val, slotFor(name, v->Type), true);
   return {};
 }
@@ -420,7 +446,7 @@ ExprResult Compiler::compileNumber(const parser::NumberLiteral& n) {
       return Typed{::llvm::ConstantFP::get(b.getDoubleTy(), *v), infer::TypKommaF64};
     }
     case parser::NumberKindDezimal:
-      return notGenerated(n, "Dezimal-Wert");
+      return compileDezimalLiteral(n);
   }
   return notGenerated(n, "Zahl");
 }
@@ -510,7 +536,13 @@ ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, 
           ganzWithOverflow(::llvm::Intrinsic::smul_with_overflow, l.V, r.V, br.opStar, pos), l.T};
     if (op == "div") return Typed{ganzDiv(l.V, r.V, pos), l.T};
     if (op == "%") return Typed{ganzMod(l.V, r.V, pos), l.T};
-    return notGenerated(at, "Ganz-Division mit Dezimal-Ergebnis");
+    // ganz / ganz is exact: a dezimal.
+    return compileDezimalBinary(at, op, l, r);
+  }
+  if ((l.T == infer::TypBoxedDezimal || r.T == infer::TypBoxedDezimal) &&
+      (l.T == infer::TypBoxedDezimal || l.T == infer::TypGanzI64) &&
+      (r.T == infer::TypBoxedDezimal || r.T == infer::TypGanzI64)) {
+    return compileDezimalBinary(at, op, l, r);
   }
   bool kommaPair = (l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) &&
                    (r.T == infer::TypKommaF64 || r.T == infer::TypGanzI64);
@@ -547,6 +579,7 @@ ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
                  v->T};
   }
   if (v->T == infer::TypKommaF64) return Typed{b.CreateFNeg(v->V), v->T};
+  if (v->T == infer::TypBoxedDezimal) return Typed{b.CreateCall(br.dezimalNeg, {v->V}), v->T};
   return notGenerated(u, "Unäres '-' auf " + infer::userName(v->T));
 }
 
@@ -571,7 +604,9 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     checkPending();
     return Typed{h, infer::TypBoxedString};
   }
-  if (name == "als_ganz" || name == "als_komma") return compileNumConversion(c, name == "als_ganz");
+  if (name == "als_ganz") return compileNumConversion(c, infer::TypGanzI64);
+  if (name == "als_komma") return compileNumConversion(c, infer::TypKommaF64);
+  if (name == "als_dezimal") return compileNumConversion(c, infer::TypBoxedDezimal);
   if (name == "sag" && c.Args.size() > 1) return compileSagParts(c);
   if (name != "sag" && name != "länge" && name != "als_text")
     return notGenerated(c, "Aufruf von '" + name + "'");
@@ -608,6 +643,12 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
         return Typed{b.getInt64(0), infer::TypGanzI64};
       }
       return *a;
+    case infer::TypBoxedDezimal:
+      if (sag) {
+        b.CreateCall(br.sagDezimal, {a->V});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return Typed{b.CreateCall(br.textDezimal, {a->V}), infer::TypBoxedString};
     case infer::TypClassInstance:
       if (sag) {
         b.CreateCall(br.sagFehler, {a->V});
@@ -708,7 +749,7 @@ StmtResult Compiler::compileReturn(const parser::ReturnStatement& r) {
     if (result->isVoidTy()) {
       b.CreateRetVoid();
     } else {
-      b.CreateRet(currentInfo->ReturnTyp == infer::TypKommaF64 ? toKomma(*v) : v->V);
+      b.CreateRet(convertTo(currentInfo->ReturnTyp, *v));
     }
   }
   // Statements after a gib are never reached; they still need a block.
@@ -722,40 +763,108 @@ ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Fu
   for (size_t i = 0; i < c.Args.size(); i++) {
     auto a = compileExpression(*c.Args[i]);
     if (!a) return a;
-    args.push_back(info.Params[i] == infer::TypKommaF64 ? toKomma(*a) : a->V);
+    args.push_back(convertTo(info.Params[i], *a));
   }
   ::llvm::Value* v = b.CreateCall(fn, args);
   if (info.ReturnTyp == infer::TypNichts) return Typed{b.getInt64(0), infer::TypNichts};
   return Typed{v, info.ReturnTyp};
 }
 
-ExprResult Compiler::compileNumConversion(const parser::CallExpression& c, bool toGanz) {
+// als_ganz, als_komma and als_dezimal: inline where the value only changes
+// its form, through the runtime (with the pending-error test) where the
+// conversion can fail.
+ExprResult Compiler::compileNumConversion(const parser::CallExpression& c, BrumoType target) {
   auto a = compileExpression(*c.Args[0]);
   if (!a) return a;
   const lexer::Position& pos = c.Pos();
-  BrumoType target = toGanz ? infer::TypGanzI64 : infer::TypKommaF64;
-  switch (a->T) {
-    case infer::TypGanzI64:
-      return toGanz ? *a : Typed{b.CreateSIToFP(a->V, b.getDoubleTy()), target};
-    case infer::TypKommaF64: {
-      if (!toGanz) return *a;
-      ::llvm::Value* v = b.CreateCall(br.ganzFromKomma, {a->V, line(pos), column(pos)});
-      checkPending();
-      return Typed{v, target};
-    }
-    case infer::TypBoolI1: {
-      ::llvm::Value* v = b.CreateZExt(a->V, b.getInt64Ty());
-      return Typed{toGanz ? v : b.CreateSIToFP(v, b.getDoubleTy()), target};
-    }
-    case infer::TypBoxedString: {
-      ::llvm::Value* v =
-          b.CreateCall(toGanz ? br.strAlsGanz : br.strAlsKomma, {a->V, line(pos), column(pos)});
-      checkPending();
-      return Typed{v, target};
-    }
-    default:
-      return notGenerated(c, "Konversion von " + infer::userName(a->T));
+  if (a->T == target) return *a;
+  auto checked = [&](::llvm::Function* fn, ::llvm::Value* v) {
+    ::llvm::Value* out = b.CreateCall(fn, {v, line(pos), column(pos)});
+    checkPending();
+    return Typed{out, target};
+  };
+  ::llvm::Value* v = a->V;
+  if (a->T == infer::TypBoolI1) {
+    v = b.CreateZExt(v, b.getInt64Ty());
+    a->T = infer::TypGanzI64;
+    if (target == infer::TypGanzI64) return Typed{v, target};
   }
+  switch (target) {
+    case infer::TypGanzI64:
+      if (a->T == infer::TypKommaF64) return checked(br.ganzFromKomma, v);
+      if (a->T == infer::TypBoxedString) return checked(br.strAlsGanz, v);
+      if (a->T == infer::TypBoxedDezimal) return checked(br.ganzFromDezimal, v);
+      break;
+    case infer::TypKommaF64:
+      if (a->T == infer::TypGanzI64) return Typed{b.CreateSIToFP(v, b.getDoubleTy()), target};
+      if (a->T == infer::TypBoxedString) return checked(br.strAlsKomma, v);
+      if (a->T == infer::TypBoxedDezimal)
+        return Typed{b.CreateCall(br.kommaFromDezimal, {v}), target};
+      break;
+    case infer::TypBoxedDezimal:
+      if (a->T == infer::TypGanzI64) return Typed{b.CreateCall(br.dezimalFromGanz, {v}), target};
+      if (a->T == infer::TypKommaF64) return checked(br.dezimalFromKomma, v);
+      if (a->T == infer::TypBoxedString) return checked(br.dezimalFromText, v);
+      break;
+    default:
+      break;
+  }
+  return notGenerated(c, "Konversion von " + infer::userName(a->T));
+}
+
+// The canonical text of a dezimal literal: no exponent, no leading zeros
+// before the point, no trailing zeros after it, no point with nothing after.
+static std::string canonicalDezimal(std::string raw) {
+  std::string digits;
+  for (char ch : raw) {
+    if (ch != '_') digits += ch;
+  }
+  std::string sign;
+  if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+    if (digits[0] == '-') sign = "-";
+    digits.erase(0, 1);
+  }
+  size_t point = digits.find('.');
+  std::string whole = digits.substr(0, point);
+  std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  if (whole.empty()) whole = "0";
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string out = whole + (fraction.empty() ? "" : "." + fraction);
+  return out == "0" ? out : sign + out;
+}
+
+ExprResult Compiler::compileDezimalLiteral(const parser::NumberLiteral& n) {
+  if (auto r = infer::parseDezimalLiteral(n); !r) return r.error();
+  std::string text = canonicalDezimal(n.Raw);
+  auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
+  auto* g = new ::llvm::GlobalVariable(*mod, init->getType(), false,
+                                       ::llvm::GlobalValue::PrivateLinkage, init);
+  ::llvm::Value* h =
+      b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
+  return Typed{b.CreateCall(br.dezimalFromString, {h}), infer::TypBoxedDezimal};
+}
+
+// Arithmetic with a dezimal side, or ganz / ganz: a ganz operand becomes a
+// dezimal first (left before right); division and remainder can fail.
+ExprResult Compiler::compileDezimalBinary(const parser::Node& at, std::string_view op, Typed l,
+                                          Typed r) {
+  ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
+  ::llvm::Value* y = convertTo(infer::TypBoxedDezimal, r);
+  const lexer::Position& pos = at.Pos();
+  ::llvm::Function* fn = op == "+"   ? br.dezimalAdd
+                         : op == "-" ? br.dezimalSub
+                         : op == "*" ? br.dezimalMul
+                         : op == "/" ? br.dezimalDiv
+                         : op == "%" ? br.dezimalMod
+                                     : nullptr;
+  if (fn == nullptr) return notGenerated(at, "Operator '" + std::string(op) + "' auf Dezimal");
+  if (fn == br.dezimalDiv || fn == br.dezimalMod) {
+    ::llvm::Value* v = b.CreateCall(fn, {x, y, line(pos), column(pos)});
+    checkPending();
+    return Typed{v, infer::TypBoxedDezimal};
+  }
+  return Typed{b.CreateCall(fn, {x, y}), infer::TypBoxedDezimal};
 }
 
 ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
@@ -769,6 +878,8 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
                    infer::TypBoxedString};
     case infer::TypBoxedString:
       return v;
+    case infer::TypBoxedDezimal:
+      return Typed{b.CreateCall(br.textDezimal, {v.V}), infer::TypBoxedString};
     default:
       return notGenerated(at, "Text-Form von " + infer::userName(v.T));
   }
@@ -809,7 +920,7 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     if (!r) return r;
     result = *r;
   }
-  ::llvm::Value* stored = v->Type == infer::TypKommaF64 ? toKomma(result) : result.V;
+  ::llvm::Value* stored = convertTo(v->Type, result);
   b.CreateStore(stored, st.place, true);
   return Typed{stored, v->Type};
 }
