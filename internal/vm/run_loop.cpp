@@ -255,8 +255,18 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
     *tp++ = pushed_;                                      \
   } while (0)
 #define DROP() ClearSlot(--tp)
+#define DISPATCH()                                                 \
+  do {                                                             \
+    op = *pc++;                                                    \
+    goto* (op < opCount ? dispatchTable[op] : &&L_OpInvalid);      \
+  } while (0)
 
 EvalResult<Value> VM::runLoop() {
+  static void* const dispatchTable[opCount] = {
+#define BRUMO_OP(name, mnemonic) &&L_##name,
+#include "internal/bytecode/opcodes.def"
+#undef BRUMO_OP
+  };
   const size_t owned = frames.size() - 1;
   EvalError err;
   for (;;) {
@@ -277,27 +287,29 @@ EvalResult<Value> VM::runLoop() {
     }
     pc = f.code + f.ip;
     LOAD();
-    for (;;) {
-      const uint8_t op = *pc++;
-      switch (static_cast<Op>(op)) {
-        case OpLoadConst:
+    // Threaded dispatch: every instruction jumps straight to the next one's
+    // code through the table.
+    uint8_t op;
+    DISPATCH();
+    {
+        L_OpLoadConst:
           PUSH(fn.Constants[readU16At(pc, 0)]);
           pc += 2;
-          break;
-        case OpLoadNil:
+          DISPATCH();
+        L_OpLoadNil:
           PUSH(Value());
-          break;
-        case OpLoadTrue:
+          DISPATCH();
+        L_OpLoadTrue:
           PUSH(runtime::True);
-          break;
-        case OpLoadFalse:
+          DISPATCH();
+        L_OpLoadFalse:
           PUSH(runtime::False);
-          break;
-        case OpLoadLocal:
+          DISPATCH();
+        L_OpLoadLocal:
           PUSH(lb[readU16At(pc, 0)]);
           pc += 2;
-          break;
-        case OpStoreLocal: {
+          DISPATCH();
+        L_OpStoreLocal: {
           const uint16_t slot = readU16At(pc, 0);
           pc += 2;
           Value v = *--tp;
@@ -308,15 +320,15 @@ EvalResult<Value> VM::runLoop() {
             }
           }
           lb[slot] = v;
-          break;
+          DISPATCH();
         }
-        case OpLoadUpvalue: {
+        L_OpLoadUpvalue: {
           const Cell* c = f.closure->Cells[readU16At(pc, 0)];
           pc += 2;
           PUSH(c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
-          break;
+          DISPATCH();
         }
-        case OpStoreUpvalue: {
+        L_OpStoreUpvalue: {
           Cell* c = f.closure->Cells[readU16At(pc, 0)];
           pc += 2;
           Value v = *--tp;
@@ -326,10 +338,10 @@ EvalResult<Value> VM::runLoop() {
           } else {
             c->value = v;
           }
-          break;
+          DISPATCH();
         }
-        case OpReassignLocal:
-        case OpReassignUpvalue: {
+        L_OpReassignLocal:
+        L_OpReassignUpvalue: {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           Value v = *--tp;
@@ -342,19 +354,19 @@ EvalResult<Value> VM::runLoop() {
             v = *coerced;
           }
           slot = v;
-          break;
+          DISPATCH();
         }
-        case OpLoadGlobal: {
+        L_OpLoadGlobal: {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           const std::string_view name = fn.Constants[k].Text();
           runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
           if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, name));
           PUSH(b->Val);
-          break;
+          DISPATCH();
         }
-        case OpStoreGlobal:
-        case OpStoreGlobalConst: {
+        L_OpStoreGlobal:
+        L_OpStoreGlobalConst: {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           Value v = *--tp;
@@ -364,9 +376,9 @@ EvalResult<Value> VM::runLoop() {
           auto r = op == OpStoreGlobal ? interp.Globals()->DeclareVar(name, v, curPos(f))
                                        : interp.Globals()->DefineConst(name, v, curPos(f));
           if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
-          break;
+          DISPATCH();
         }
-        case OpReassignGlobal: {
+        L_OpReassignGlobal: {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           Value v = *--tp;
@@ -380,36 +392,36 @@ EvalResult<Value> VM::runLoop() {
           }
           if (b != nullptr && !b->Const) {
             b->Val = v;
-            break;
+            DISPATCH();
           }
           SYNC();
           auto r = interp.Globals()->DeclareVar(name, v, curPos(f));
           if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
-          break;
+          DISPATCH();
         }
-        case OpClassDefine: {
+        L_OpClassDefine: {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           Value v = *--tp;
           ClearSlot(tp);
           interp.Globals()->Define(fn.Constants[k].Text(), v);
-          break;
+          DISPATCH();
         }
-        case OpLoadBuiltin: {
+        L_OpLoadBuiltin: {
           const uint16_t b = readU16At(pc, 0);
           pc += 2;
           const std::string_view name = b < BuiltinCount ? BuiltinNames[b] : "";
           auto v = interp.Globals()->Get(name);
           if (!v) FAIL(Errorf(curPos(f), msg::BuiltinMissing, name));
           PUSH(*v);
-          break;
+          DISPATCH();
         }
-        case OpLoadThis:
+        L_OpLoadThis:
           if (f.receiver == nullptr) FAIL(Errorf(curPos(f), msg::ThisOutsideMethod));
           PUSH(Value::Object(ValueKind::Instance, f.receiver));
-          break;
-        case OpLoadMember:
-        case OpLoadMemberSafe: {
+          DISPATCH();
+        L_OpLoadMember:
+        L_OpLoadMemberSafe: {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           const Value t = tp[-1];
@@ -420,7 +432,7 @@ EvalResult<Value> VM::runLoop() {
           if (t.Kind() == ValueKind::Instance) {
             if (const Value* v = t.AsInstance()->Fields->Find(fn.Constants[k].Text())) {
               tp[-1] = *v;
-              break;
+              DISPATCH();
             }
           }
           SYNC();
@@ -428,9 +440,9 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(r);
           tp[-1] = *r;
-          break;
+          DISPATCH();
         }
-        case OpStoreMember: {
+        L_OpStoreMember: {
           const uint16_t k = readU16At(pc, 0);
           pc += 2;
           const Value v = tp[-1];
@@ -440,10 +452,10 @@ EvalResult<Value> VM::runLoop() {
           SYNC();
           auto r = interp.MemberSet(t, fn.Constants[k].AsString(), v, curPos(f));
           CHECK(r);
-          break;
+          DISPATCH();
         }
-        case OpLoadIndex:
-        case OpLoadIndexSafe: {
+        L_OpLoadIndex:
+        L_OpLoadIndexSafe: {
           const Value i = tp[-1];
           const Value t = tp[-2];
           // Only list patterns read with LOAD_INDEX_SAFE.
@@ -456,7 +468,7 @@ EvalResult<Value> VM::runLoop() {
             if (ix < items.size()) {
               DROP();
               tp[-1] = items[ix];
-              break;
+              DISPATCH();
             }
           }
           DROP();
@@ -465,13 +477,13 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           if (!r && op == OpLoadIndexSafe) {
             ClearSlot(&tp[-1]);
-            break;
+            DISPATCH();
           }
           CHECK(r);
           tp[-1] = *r;
-          break;
+          DISPATCH();
         }
-        case OpStoreIndex: {
+        L_OpStoreIndex: {
           const Value v = tp[-1];
           const Value i = tp[-2];
           const Value t = tp[-3];
@@ -483,15 +495,15 @@ EvalResult<Value> VM::runLoop() {
             const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
             if (ix < items.size()) {
               items[ix] = v;
-              break;
+              DISPATCH();
             }
           }
           SYNC();
           auto r = interp.IndexSet(t, i, v, curPos(f));
           CHECK(r);
-          break;
+          DISPATCH();
         }
-        case OpBuildSlice: {
+        L_OpBuildSlice: {
           const uint8_t flags = *pc++;
           Value e, s;
           if (flags & SliceFlagHasEnd) {
@@ -512,11 +524,11 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(r);
           tp[-1] = *r;
-          break;
+          DISPATCH();
         }
-        case OpAdd:
-        case OpSub:
-        case OpMul: {
+        L_OpAdd:
+        L_OpSub:
+        L_OpMul: {
           Value& l = tp[-2];
           const Value r = tp[-1];
           if (l.IsSmallGanz() && r.IsSmallGanz()) {
@@ -528,24 +540,24 @@ EvalResult<Value> VM::runLoop() {
             if (!overflow) {
               PutSmallGanz(&l, out);
               DROP();
-              break;
+              DISPATCH();
             }
           } else if (l.IsKomma() && r.IsKomma()) {
             const double a = l.AsKomma(), b = r.AsKomma();
             l = Value::Komma(op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
             DROP();
-            break;
+            DISPATCH();
           }
-          [[fallthrough]];
+          // On to the general operators below.
         }
-        case OpDiv:
-        case OpDivGanz:
-        case OpMod:
-        case OpPow:
-        case OpLt:
-        case OpLte:
-        case OpGt:
-        case OpGte: {
+        L_OpDiv:
+        L_OpDivGanz:
+        L_OpMod:
+        L_OpPow:
+        L_OpLt:
+        L_OpLte:
+        L_OpGt:
+        L_OpGte: {
           const Value l = tp[-2];
           const Value r = tp[-1];
           if (l.IsSmallGanz() && r.IsSmallGanz()) {
@@ -555,7 +567,7 @@ EvalResult<Value> VM::runLoop() {
                   op == OpLt ? a < b : op == OpLte ? a <= b : op == OpGt ? a > b : a >= b;
               DROP();
               PutBool(&tp[-1], res);
-              break;
+              DISPATCH();
             }
             // The remainder takes the divisor's sign away, as the number
             // layer does; zero and -1 divisors go the general way.
@@ -564,12 +576,12 @@ EvalResult<Value> VM::runLoop() {
               if (out < 0) out += b < 0 ? -b : b;
               DROP();
               PutSmallGanz(&tp[-1], out);
-              break;
+              DISPATCH();
             }
             if (op == OpDivGanz && b != 0 && b != -1) {
               DROP();
               PutSmallGanz(&tp[-1], a / b);
-              break;
+              DISPATCH();
             }
           } else if (op >= OpLt && l.IsKomma() && r.IsKomma()) {
             const double a = l.AsKomma(), b = r.AsKomma();
@@ -580,28 +592,25 @@ EvalResult<Value> VM::runLoop() {
                                            : !(a < b);
             DROP();
             tp[-1] = runtime::BoolValue(res);
-            break;
+            DISPATCH();
           }
           static constexpr NumOp numOps[] = {NumOp::Add, NumOp::Sub,     NumOp::Mul, NumOp::Div,
                                              NumOp::DivGanz, NumOp::Mod, NumOp::Pow};
-          NumOp nop;
-          switch (static_cast<Op>(op)) {
-            case OpLt: nop = NumOp::Less; break;
-            case OpLte: nop = NumOp::LessEq; break;
-            case OpGt: nop = NumOp::Greater; break;
-            case OpGte: nop = NumOp::GreaterEq; break;
-            default: nop = numOps[op - OpAdd]; break;
-          }
+          const NumOp nop = op == OpLt    ? NumOp::Less
+                            : op == OpLte ? NumOp::LessEq
+                            : op == OpGt  ? NumOp::Greater
+                            : op == OpGte ? NumOp::GreaterEq
+                                          : numOps[op - OpAdd];
           SYNC();
           auto res = interp.BinaryNumOp(nop, l, r, curPos(f));
           LOAD();
           CHECK(res);
           DROP();
           tp[-1] = *res;
-          break;
+          DISPATCH();
         }
-        case OpEq:
-        case OpNeq: {
+        L_OpEq:
+        L_OpNeq: {
           const Value l = tp[-2];
           const Value r = tp[-1];
           bool equal;
@@ -618,23 +627,23 @@ EvalResult<Value> VM::runLoop() {
           }
           DROP();
           PutBool(&tp[-1], op == OpEq ? equal : !equal);
-          break;
+          DISPATCH();
         }
-        case OpNeg:
-        case OpNot: {
+        L_OpNeg:
+        L_OpNot: {
           const Value v = tp[-1];
           if (op == OpNot && v.IsBool()) {
             tp[-1] = runtime::BoolValue(!v.AsBool());
-            break;
+            DISPATCH();
           }
           SYNC();
           auto r = interp.UnaryOpValues(op == OpNeg ? "-" : "nicht", v, curPos(f));
           LOAD();
           CHECK(r);
           tp[-1] = *r;
-          break;
+          DISPATCH();
         }
-        case OpIn: {
+        L_OpIn: {
           const Value c = tp[-1];
           const Value v = tp[-2];
           SYNC();
@@ -643,13 +652,13 @@ EvalResult<Value> VM::runLoop() {
           CHECK(r);
           DROP();
           tp[-1] = *r;
-          break;
+          DISPATCH();
         }
-        case OpJump:
+        L_OpJump:
           pc += 2 + readS16At(pc, 0);
-          break;
-        case OpJumpIfFalse:
-        case OpJumpIfTrue: {
+          DISPATCH();
+        L_OpJumpIfFalse:
+        L_OpJumpIfTrue: {
           const int16_t off = readS16At(pc, 0);
           pc += 2;
           bool truth;
@@ -665,21 +674,21 @@ EvalResult<Value> VM::runLoop() {
             truth = *b;
           }
           if (truth == (op == OpJumpIfTrue)) pc += off;
-          break;
+          DISPATCH();
         }
-        case OpJumpIfNil: {
+        L_OpJumpIfNil: {
           const int16_t off = readS16At(pc, 0);
           pc += 2;
           if (tp[-1].IsNil()) pc += off;
-          break;
+          DISPATCH();
         }
-        case OpPop:
+        L_OpPop:
           DROP();
-          break;
-        case OpDup:
+          DISPATCH();
+        L_OpDup:
           PUSH(tp[-1]);
-          break;
-        case OpCall: {
+          DISPATCH();
+        L_OpCall: {
           const size_t n = *pc++;
           SYNC();
           const size_t calleeAt = sp - n - 1;
@@ -710,9 +719,9 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(r);
           tp[-1] = *r;
-          break;
+          DISPATCH();
         }
-        case OpCallMethod: {
+        L_OpCallMethod: {
           const uint16_t k = readU16At(pc, 0);
           const size_t n = pc[2];
           pc += 3;
@@ -751,9 +760,9 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(r);
           tp[-1] = *r;
-          break;
+          DISPATCH();
         }
-        case OpCallSuper: {
+        L_OpCallSuper: {
           const uint16_t k = readU16At(pc, 0);
           const size_t n = pc[2];
           pc += 3;
@@ -773,9 +782,9 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(r);
           PUSH(*r);
-          break;
+          DISPATCH();
         }
-        case OpCallBuiltin: {
+        L_OpCallBuiltin: {
           const uint16_t b = readU16At(pc, 0);
           const size_t n = pc[2];
           pc += 3;
@@ -793,7 +802,7 @@ EvalResult<Value> VM::runLoop() {
               const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
               if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
                 PUSH(a.IsString() ? a : runtime::NewString(std::to_string(a.AsSmallGanz())));
-                break;
+                DISPATCH();
               }
             }
           }
@@ -801,13 +810,13 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(r);
           PUSH(*r);
-          break;
+          DISPATCH();
         }
-        case OpCallNative:
+        L_OpCallNative:
           pc += 3;
           FAIL(Errorf(curPos(f), msg::CallNative));
-        case OpReturn:
-        case OpReturnNil: {
+        L_OpReturn:
+        L_OpReturnNil: {
           Value v;
           if (op == OpReturn) {
             v = tp[-1];
@@ -822,7 +831,7 @@ EvalResult<Value> VM::runLoop() {
           stack[base - 1] = v;
           goto enter;
         }
-        case OpBuildList: {
+        L_OpBuildList: {
           const size_t n = readU16At(pc, 0);
           pc += 2;
           SAVE();
@@ -831,9 +840,9 @@ EvalResult<Value> VM::runLoop() {
           (void)r;
           LOAD();
           PUSH(runtime::NewList(std::move(items)));
-          break;
+          DISPATCH();
         }
-        case OpBuildMap: {
+        L_OpBuildMap: {
           const size_t n = readU16At(pc, 0);
           pc += 2;
           Value* first = tp - 2 * n;
@@ -847,9 +856,9 @@ EvalResult<Value> VM::runLoop() {
           for (size_t i = 0; i < n; ++i) m.AsMap()->Set(first[2 * i].AsString(), first[2 * i + 1]);
           while (tp > first) DROP();
           PUSH(m);
-          break;
+          DISPATCH();
         }
-        case OpBuildRange: {
+        L_OpBuildRange: {
           const uint8_t flags = *pc++;
           Value e, s;
           if (flags & RangeFlagHasEnd) {
@@ -877,9 +886,9 @@ EvalResult<Value> VM::runLoop() {
           }
           SYNC();
           PUSH(runtime::NewRange(range));
-          break;
+          DISPATCH();
         }
-        case OpBuildInterpolation: {
+        L_OpBuildInterpolation: {
           const size_t n = readU16At(pc, 0);
           pc += 2;
           SYNC();
@@ -888,16 +897,16 @@ EvalResult<Value> VM::runLoop() {
           CHECK(r);
           for (size_t i = 0; i < n; ++i) DROP();
           PUSH(*r);
-          break;
+          DISPATCH();
         }
-        case OpSpread: {
+        L_OpSpread: {
           const Value v = tp[-1];
           if (!v.IsList()) FAIL(Errorf(curPos(f), msg::SpreadKind, runtime::TypeName(v)));
           SYNC();
           tp[-1] = NewSpread(v);
-          break;
+          DISPATCH();
         }
-        case OpNew: {
+        L_OpNew: {
           const uint16_t k = readU16At(pc, 0);
           const size_t n = pc[2];
           pc += 3;
@@ -911,9 +920,9 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(r);
           PUSH(*r);
-          break;
+          DISPATCH();
         }
-        case OpNewFromValue: {
+        L_OpNewFromValue: {
           const size_t n = *pc++;
           SYNC();
           argList args;
@@ -923,47 +932,47 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(r);
           tp[-1] = *r;
-          break;
+          DISPATCH();
         }
-        case OpMakeClosure: {
+        L_OpMakeClosure: {
           SYNC();
           Value c = makeClosure(f);
           pc = f.code + f.ip;
           PUSH(c);
-          break;
+          DISPATCH();
         }
-        case OpCloseUpvalue: {
+        L_OpCloseUpvalue: {
           const uint16_t slot = readU16At(pc, 0);
           pc += 2;
           closeUpvaluesFrom(f, f.localBase + slot);
-          break;
+          DISPATCH();
         }
-        case OpTryPush: {
+        L_OpTryPush: {
           const int16_t off = readS16At(pc, 0);
           const uint16_t slot = readU16At(pc, 2);
           pc += 4;
           SAVE();
           handlers.push_back(
               tryHandler{static_cast<size_t>((pc - f.code) + off), slot, sp});
-          break;
+          DISPATCH();
         }
-        case OpTryPop:
+        L_OpTryPop:
           if (handlers.size() <= f.handlerBase) FAIL(Errorf(curPos(f), msg::TryPopEmpty));
           handlers.pop_back();
-          break;
-        case OpThrow: {
+          DISPATCH();
+        L_OpThrow: {
           const Value v = tp[-1];
           DROP();
           FAIL(EvalError::ThrowFromVM(v, curPos(f)));
         }
-        case OpIterInit: {
+        L_OpIterInit: {
           SYNC();
           auto it = MakeIterator(tp[-1], curPos(f));
           CHECK(it);
           tp[-1] = *it;
-          break;
+          DISPATCH();
         }
-        case OpIterNext: {
+        L_OpIterNext: {
           const int16_t off = readS16At(pc, 0);
           const uint8_t count = pc[2];
           pc += 3;
@@ -975,13 +984,13 @@ EvalResult<Value> VM::runLoop() {
           if (!IteratorNext(*it, key, value)) {
             DROP();
             pc += off;
-            break;
+            DISPATCH();
           }
           if (count == 2) PUSH(key);
           PUSH(value);
-          break;
+          DISPATCH();
         }
-        case OpImport: {
+        L_OpImport: {
           const uint16_t k = readU16At(pc, 0);
           const uint16_t slot = readU16At(pc, 2);
           pc += 4;
@@ -990,20 +999,19 @@ EvalResult<Value> VM::runLoop() {
           LOAD();
           CHECK(m);
           lb[slot] = Value::Object(ValueKind::Module, *m);
-          break;
+          DISPATCH();
         }
-        case OpBuildClass: {
+        L_OpBuildClass: {
           SYNC();
           auto c = buildClass(f);
           pc = f.code + f.ip;
           LOAD();
           CHECK(c);
           PUSH(*c);
-          break;
+          DISPATCH();
         }
-        case OpInvalid:
-        case opCount:
-        default: {
+        L_OpInvalid:
+        {
           SYNC();
           char buf[64];
           std::snprintf(buf, sizeof buf, msg::UnknownOpcode.data(), op);
@@ -1011,7 +1019,7 @@ EvalResult<Value> VM::runLoop() {
           goto failed;
         }
       }
-    }
+    
   failed:
     attachStacktraceIfNeeded(err);
     if (handleThrow(err, owned)) continue;
