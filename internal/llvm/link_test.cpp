@@ -1,0 +1,163 @@
+// The link pipeline without the code generator: a hand-written IR module
+// that calls the runtime is built, run and checked, and each option and
+// failure of the pipeline is tried on it.
+#include "internal/llvm/llvm.h"
+
+#include "internal/platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace brumo::llvm {
+namespace {
+
+// Prints a text, asks for a line and prints it, divides two decimals, then
+// raises an overflow that nothing catches.
+constexpr std::string_view Program = R"(
+@.hallo = private constant [6 x i8] c"hallo\00"
+@.prompt = private constant [15 x i8] c"@brumo_gui_mode"
+@.third = private constant [1 x i8] c"3"
+@.plus = private constant [2 x i8] c"+\00"
+
+declare i64 @brumo_string_create(ptr, i64)
+declare void @brumo_sag_text(i64)
+declare i64 @brumo_frage(i64, i64, i64)
+declare i64 @brumo_dezimal_from_ganz(i64)
+declare i64 @brumo_dezimal_from_string(i64)
+declare i64 @brumo_dezimal_div(i64, i64, i64, i64)
+declare void @brumo_sag_dezimal(i64)
+declare void @brumo_throw_overflow(ptr, i64, i64)
+declare i8 @brumo_thrown_active_load()
+declare void @brumo_longjmp_top()
+declare void @brumo_run_with_unwind()
+declare void @brumo_emit_gc_stats()
+
+define void @brumo_main_body() {
+entry:
+  %t = call i64 @brumo_string_create(ptr @.hallo, i64 5)
+  call void @brumo_sag_text(i64 %t)
+  %p = call i64 @brumo_string_create(ptr @.prompt, i64 15)
+  %line = call i64 @brumo_frage(i64 %p, i64 2, i64 3)
+  call void @brumo_sag_text(i64 %line)
+  %one = call i64 @brumo_dezimal_from_ganz(i64 1)
+  %ts = call i64 @brumo_string_create(ptr @.third, i64 1)
+  %three = call i64 @brumo_dezimal_from_string(i64 %ts)
+  %q = call i64 @brumo_dezimal_div(i64 %one, i64 %three, i64 2, i64 9)
+  call void @brumo_sag_dezimal(i64 %q)
+  call void @brumo_throw_overflow(ptr @.plus, i64 3, i64 7)
+  %f = call i8 @brumo_thrown_active_load()
+  %pending = icmp ne i8 %f, 0
+  br i1 %pending, label %unwind, label %ok
+unwind:
+  call void @brumo_longjmp_top()
+  unreachable
+ok:
+  ret void
+}
+
+define i32 @main() {
+entry:
+  call void @brumo_run_with_unwind()
+  call void @brumo_emit_gc_stats()
+  ret i32 0
+}
+)";
+
+class HandWrittenLink : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("brumo-handlink-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "tmp");
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("TMPDIR");
+    std::filesystem::remove_all(dir);
+  }
+  bool linkFolderGone() { return std::filesystem::is_empty(dir / "tmp"); }
+
+  // Runs the built program with a line of input, in IDE mode, with the
+  // collector statistics switched on.
+  platform::ProgramResult run(const std::string& exe) {
+    platform::ProgramSpec spec;
+    spec.Args = {exe};
+    spec.Stdin = "Max\r\n";
+    spec.Env = std::vector<std::string>{"BRUMO_IDE=1", "BRUMO_GC_STATS=1"};
+    spec.TimeoutMs = 10000;
+    auto r = platform::RunProgram(spec);
+    EXPECT_TRUE(r.ok());
+    return r.ok() ? *r : platform::ProgramResult{};
+  }
+
+  void expectProgramOutput(const std::string& exe) {
+    platform::ProgramResult r = run(exe);
+    EXPECT_EQ(r.Stdout, "hallo\n@brumo_gui_mode\x1e" "brumo-input-request\x1e\nMax\n0.3333333333333333\n");
+    EXPECT_EQ(r.Stderr.rfind("Überlauf in Ganz-Arithmetik bei + (Zeile 3, Spalte 7)\nBRUMO_GC heap=", 0), 0u)
+        << r.Stderr;
+    EXPECT_EQ(r.ExitCode, 1);
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(HandWrittenLink, BuildsWithClang) {
+  std::string exe = (dir / "prog").string();
+  ASSERT_TRUE(LinkExecutable(std::string(Program), exe, LinkOptions()).ok());
+  expectProgramOutput(exe);
+  EXPECT_FALSE(std::filesystem::exists(exe + ".ll"));
+  EXPECT_TRUE(linkFolderGone());
+}
+
+TEST_F(HandWrittenLink, BuildsWithGccOptimised) {
+  std::string exe = (dir / "prog").string();
+  LinkOptions gcc;
+  gcc.UseGccLinker = true;
+  gcc.Release = true;
+  ASSERT_TRUE(LinkExecutable(std::string(Program), exe, gcc).ok());
+  expectProgramOutput(exe);
+  EXPECT_TRUE(linkFolderGone());
+}
+
+TEST_F(HandWrittenLink, FailuresLeaveNoFolder) {
+  std::string exe = (dir / "prog").string();
+  LinkOptions missing;
+  missing.ClangPath = "/nowhere/clang";
+  auto r = LinkExecutable(std::string(Program), exe, missing);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().Text(), "clang nicht gefunden unter \"/nowhere/clang\"");
+
+  r = LinkExecutable("@brumo_gui_mode = global i32 1\n" + std::string(Program), exe, LinkOptions());
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().Text().find("der Variante gui"), std::string::npos);
+
+  std::string undefined = std::string(Program) + "declare void @brumo_nirgends()\n"
+                          "define void @use() {\n  call void @brumo_nirgends()\n  ret void\n}\n";
+  r = LinkExecutable(undefined, exe, LinkOptions());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().Text().rfind("linker (clang+lld) fehlgeschlagen: exit status 1\n", 0), 0u);
+  EXPECT_NE(r.error().Text().find("brumo_nirgends"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(exe));
+  EXPECT_TRUE(linkFolderGone());
+}
+
+// A target on another file system is reached by copying, and the copy can
+// still be run.
+TEST_F(HandWrittenLink, MovesAcrossFileSystems) {
+  struct stat tmp {}, shm {};
+  if (stat((dir / "tmp").c_str(), &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no second file system to move to";
+  }
+  std::string exe = "/dev/shm/brumo-handlink-" + std::to_string(getpid());
+  ASSERT_TRUE(LinkExecutable(std::string(Program), exe, LinkOptions()).ok());
+  expectProgramOutput(exe);
+  std::filesystem::remove(exe);
+}
+
+}  // namespace
+}  // namespace brumo::llvm
