@@ -320,6 +320,17 @@ EvalResult<Value> TreeWalker::evalAssignment(const parser::Assignment& e, Enviro
   }
   auto right = evalExpression(*e.Value, env);
   if (!right) return right;
+  // A variable holding a small ganz, changed by a small ganz within 64 bits:
+  // one lookup for reading and writing (the kind stays ganz).
+  if (kindOf(*e.Target) == NodeKind::Identifier && right->IsSmallGanz()) {
+    Binding* b = lookupName(static_cast<const parser::Identifier&>(*e.Target), env);
+    Value fast;
+    if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
+        FastGanzArith(op[0], b->Val.AsSmallGanz(), right->AsSmallGanz(), fast)) {
+      b->Val = fast;
+      return fast;
+    }
+  }
   auto cur = evalExpression(*e.Target, env);
   if (!cur) return cur;
   EvalResult<Value> combined = Nichts;
