@@ -91,6 +91,7 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
        irSignature(static_cast<decltype(&brumo_komma_from_dezimal)>(nullptr))},
       {"brumo_sag_dezimal", irSignature(static_cast<decltype(&brumo_sag_dezimal)>(nullptr))},
       {"brumo_text_dezimal", irSignature(static_cast<decltype(&brumo_text_dezimal)>(nullptr))},
+      {"brumo_sag_nichts", irSignature(static_cast<decltype(&brumo_sag_nichts)>(nullptr))},
       {"brumo_str_als_komma", irSignature(static_cast<decltype(&brumo_str_als_komma)>(nullptr))},
       {"brumo_try_push", irSignature(static_cast<decltype(&brumo_try_push)>(nullptr))},
       {"brumo_try_pop", irSignature(static_cast<decltype(&brumo_try_pop)>(nullptr))},

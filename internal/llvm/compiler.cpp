@@ -81,7 +81,7 @@ class Compiler {
         *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma, *dezimalFromString,
         *dezimalFromGanz, *dezimalFromKomma, *dezimalFromText, *dezimalAdd, *dezimalSub,
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
-        *sagDezimal, *textDezimal;
+        *sagDezimal, *textDezimal, *sagNichts;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
@@ -107,11 +107,23 @@ class Compiler {
   ExprResult compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                              const infer::FuncInfo& info);
   static bool supported(BrumoType t) {
-    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedString) || t == infer::TypBoxedDezimal;
+    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedString) || t == infer::TypBoxedDezimal ||
+           (t >= infer::TypNullableGanz && t <= infer::TypNullableText);
   }
+  // The nullable value holding `payload`, or nichts when it is null.
+  ::llvm::Value* nullableOf(BrumoType type, ::llvm::Value* payload) {
+    ::llvm::Type* t = slotType(type);
+    if (payload == nullptr) return ::llvm::Constant::getNullValue(t);
+    ::llvm::Value* v = b.CreateInsertValue(::llvm::UndefValue::get(t), b.getInt8(1), 0);
+    return b.CreateInsertValue(v, payload, 1);
+  }
+  ExprResult compileSagNullable(Typed v);
   // A value stored where `target` is expected: ganz widens to komma and to
   // dezimal, as the inference allows.
   ::llvm::Value* convertTo(BrumoType target, Typed v) {
+    if (infer::isNullable(target) && v.T != target) {
+      return nullableOf(target, v.T == infer::TypNichts ? nullptr : v.V);
+    }
     if (v.T != infer::TypGanzI64) return v.V;
     if (target == infer::TypKommaF64) return b.CreateSIToFP(v.V, b.getDoubleTy());
     if (target == infer::TypBoxedDezimal) return b.CreateCall(br.dezimalFromGanz, {v.V});
@@ -170,6 +182,10 @@ class Compiler {
 };
 
 ::llvm::Type* Compiler::slotType(BrumoType t) {
+  // A nullable value is { i8 has, payload }: has 0 is nichts.
+  if (infer::isNullable(t)) {
+    return ::llvm::StructType::get(ctx, {b.getInt8Ty(), slotType(infer::elementTypeOfNullable(t))});
+  }
   switch (t) {
     case infer::TypKommaF64:
       return b.getDoubleTy();
@@ -238,6 +254,7 @@ void Compiler::declareBridges() {
   br.kommaFromDezimal = declare("brumo_komma_from_dezimal", dbl, {i64});
   br.sagDezimal = declare("brumo_sag_dezimal", v, {i64});
   br.textDezimal = declare("brumo_text_dezimal", i64, {i64});
+  br.sagNichts = declare("brumo_sag_nichts", v, {});
   auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
     auto* g =
@@ -643,6 +660,12 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
         return Typed{b.getInt64(0), infer::TypGanzI64};
       }
       return *a;
+    case infer::TypNullableGanz:
+    case infer::TypNullableBool:
+    case infer::TypNullableKomma:
+    case infer::TypNullableText:
+      if (sag) return compileSagNullable(*a);
+      return notGenerated(c, "'als_text' von " + infer::userName(a->T));
     case infer::TypBoxedDezimal:
       if (sag) {
         b.CreateCall(br.sagDezimal, {a->V});
@@ -757,10 +780,46 @@ StmtResult Compiler::compileReturn(const parser::ReturnStatement& r) {
   return {};
 }
 
+// sag of a nullable value: the payload's printer, or "nichts".
+ExprResult Compiler::compileSagNullable(Typed v) {
+  ::llvm::Value* has = b.CreateTrunc(b.CreateExtractValue(v.V, 0), b.getInt1Ty());
+  ::llvm::Value* payload = b.CreateExtractValue(v.V, 1);
+  ::llvm::BasicBlock* yes = newBlock("sag.nullable.has");
+  ::llvm::BasicBlock* no = newBlock("sag.nullable.nichts");
+  ::llvm::BasicBlock* exit = newBlock("sag.nullable.exit");
+  b.CreateCondBr(has, yes, no);
+  b.SetInsertPoint(yes);
+  switch (infer::elementTypeOfNullable(v.T)) {
+    case infer::TypGanzI64:
+      b.CreateCall(br.sagInt, {payload});
+      break;
+    case infer::TypKommaF64:
+      b.CreateCall(br.sagKomma, {payload});
+      break;
+    case infer::TypBoolI1:
+      b.CreateCall(br.sagBool, {b.CreateZExt(payload, b.getInt8Ty())});
+      break;
+    default:
+      b.CreateCall(br.sagText, {payload});
+      break;
+  }
+  b.CreateBr(exit);
+  b.SetInsertPoint(no);
+  b.CreateCall(br.sagNichts);
+  b.CreateBr(exit);
+  b.SetInsertPoint(exit);
+  return Typed{b.getInt64(0), infer::TypGanzI64};
+}
+
 ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                                      const infer::FuncInfo& info) {
   std::vector<::llvm::Value*> args;
   for (size_t i = 0; i < c.Args.size(); i++) {
+    // nichts is passed only for a nullable parameter.
+    if (c.Args[i]->Kind == NodeKind::NilLiteral && infer::isNullable(info.Params[i])) {
+      args.push_back(nullableOf(info.Params[i], nullptr));
+      continue;
+    }
     auto a = compileExpression(*c.Args[i]);
     if (!a) return a;
     args.push_back(convertTo(info.Params[i], *a));
