@@ -27,7 +27,7 @@ static bool stressMode() {
   return on;
 }
 
-static void maybeCollect() {
+void GcStressPoint() {
   if (!stressMode()) return;
   static std::atomic<unsigned> count{0};
   if (++count % StressCollectEvery == 0) GC_gcollect();
@@ -42,14 +42,14 @@ static void maybeCollect() {
 }
 
 void* GcAlloc(size_t bytes) {
-  maybeCollect();
+  GcStressPoint();
   void* p = GC_MALLOC(bytes == 0 ? 1 : bytes);
   if (p == nullptr) outOfMemory();
   return p;
 }
 
 void* GcAllocAtomic(size_t bytes) {
-  maybeCollect();
+  GcStressPoint();
   void* p = GC_MALLOC_ATOMIC(bytes == 0 ? 1 : bytes);
   if (p == nullptr) outOfMemory();
   return p;
@@ -61,7 +61,7 @@ void* GcAllocFirstWordTraced(size_t bytes) {
     GC_word bitmap[1] = {1};
     return GC_make_descriptor(bitmap, 1);
   }();
-  maybeCollect();
+  GcStressPoint();
   void* p = GC_MALLOC_EXPLICITLY_TYPED(bytes < sizeof(GC_word) ? sizeof(GC_word) : bytes,
                                        firstWordOnly);
   if (p == nullptr) outOfMemory();

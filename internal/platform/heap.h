@@ -15,6 +15,11 @@ namespace brumo::platform {
 // only from an unscanned place is freed early and the fault shows.
 void* GcAlloc(size_t bytes);
 
+// Under the stress mode, runs the full collection when one is due. The
+// allocation functions here call it; allocators of their own (the native
+// runtime's) call it before each allocation.
+void GcStressPoint();
+
 // Untraced memory for bytes that hold no pointers (text, byte strings).
 // Not zero-filled.
 void* GcAllocAtomic(size_t bytes);

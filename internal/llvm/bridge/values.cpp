@@ -5,6 +5,7 @@
 
 #include "internal/base/format.h"
 #include "internal/numbers/numbers.h"
+#include "internal/platform/heap.h"
 
 #include <gc.h>
 #include <utf8proc.h>
@@ -45,13 +46,17 @@ void GcInitOnce() {
   std::call_once(once, gcSetUp);
 }
 
+// The stress mode of the end-to-end runs (BRUMO_GC_STRESS=1) reaches built
+// programs too: a handle that only an unscanned place holds shows up there.
 void* AllocScanned(size_t bytes) {
   GcInitOnce();
+  platform::GcStressPoint();
   return GC_MALLOC(bytes);
 }
 
 void* AllocAtomic(size_t bytes) {
   GcInitOnce();
+  platform::GcStressPoint();
   return GC_MALLOC_ATOMIC(bytes);
 }
 
