@@ -1,14 +1,15 @@
 // The ZIP writer's byte layout, round trips through the reader and through
 // independent readers (python3's zipfile, unzip), and gzip streams.
+#include "internal/stdlib/pack/gzip.h"
+#include "internal/stdlib/pack/zip.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-#include "internal/stdlib/pack/gzip.h"
-#include "internal/stdlib/pack/zip.h"
 
 namespace brumo::stdlib::pack {
 namespace {
@@ -109,13 +110,16 @@ TEST(BuildZip, IndependentReadersAcceptTheArchive) {
     SCOPED_TRACE(level);
     auto z = BuildZip(in, level);
     ASSERT_TRUE(z.ok());
-    const std::string path = testing::TempDir() + "pack_test.zip";
+    // One file per process: several builds may run this test at once.
+    const std::string path =
+        testing::TempDir() + "pack_test_" + std::to_string(::getpid()) + ".zip";
     std::ofstream(path, std::ios::binary) << *z;
     EXPECT_EQ(std::system(("unzip -tqq " + path + " >/dev/null").c_str()), 0);
     const std::string py =
         "python3 -c \"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
         "sys.exit(z.testzip() is not None or z.read('sub/b.bin')!=b'q'*300000)\" " + path;
     EXPECT_EQ(std::system(py.c_str()), 0);
+    std::remove(path.c_str());
   }
 }
 
