@@ -43,11 +43,11 @@ inline constexpr uint16_t NoParentSentinel = 65535;
 
 // The built-in functions that LOAD_BUILTIN and CALL_BUILTIN index.
 inline constexpr std::string_view BuiltinNames[] = {
-    "sag",          "frage",         "länge",     "bytes_länge",      "zeichen_länge",
-    "typ",          "als_ganz",      "als_komma", "als_dezimal",      "als_dezimal_exakt",
-    "als_text",     "als_wahrheit",  "runden",    "aufrunden",        "abrunden",
-    "abschneiden",  "fast_gleich",   "kopiere",   "füge_hinzu",       "entferne_letztes",
-    "schluessel",   "doku",
+    "sag",         "frage",        "länge",     "bytes_länge", "zeichen_länge",
+    "typ",         "als_ganz",     "als_komma", "als_dezimal", "als_dezimal_exakt",
+    "als_text",    "als_wahrheit", "runden",    "aufrunden",   "abrunden",
+    "abschneiden", "fast_gleich",  "kopiere",   "füge_hinzu",  "entferne_letztes",
+    "schluessel",  "doku",
 };
 inline constexpr size_t BuiltinCount = sizeof BuiltinNames / sizeof BuiltinNames[0];
 

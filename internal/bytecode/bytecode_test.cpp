@@ -1,8 +1,8 @@
 // Unit tests of the bytecode compiler: pool keys, jump patching at the
 // edges of 16 bits, the resolver's slot rules, and every encoding limit with
 // its message.
-#include "internal/base/utf8.h"
 #include "internal/bytecode/bytecode.h"
+#include "internal/base/utf8.h"
 #include "internal/bytecode/compiler_internal.h"
 #include "internal/lexer/lexer.h"
 #include "internal/parser/parser.h"
@@ -185,7 +185,8 @@ TEST_F(CompileTest, LimitsOfTheEncoding) {
   };
   const Case cases[] = {
       {"f(" + repeat("1", 255, ", ") + ")", ""},
-      {"f(" + repeat("1", 256, ", ") + ")", "t.brm:1:2: Funktions-Aufruf hat zu viele Argumente (>255)"},
+      {"f(" + repeat("1", 256, ", ") + ")",
+       "t.brm:1:2: Funktions-Aufruf hat zu viele Argumente (>255)"},
       {"neu K(" + repeat("1", 256, ", ") + ")", "t.brm:1:1: neu K: zu viele Argumente (>255)"},
       {"klasse A {\n}\nklasse B erbt A {\n funktion m() {\n  super.m(" + repeat("1", 256, ", ") +
            ")\n }\n}",
@@ -200,13 +201,14 @@ TEST_F(CompileTest, LimitsOfTheEncoding) {
        "t.brm:3:10: Konstanten-Pool voll (>65535 Eintraege) — Funktion zu gross"},
       {"funktion f() {\n" + locals(300) + "\n gib funktion() { gib v299 }\n}",
        "t.brm:303:6: Funktion <lambda>: Upvalue-Quelle 299 ueberschreitet u8"},
-      {"funktion f() {\n" + locals(256) + "\n gib funktion() { gib [" +
-           numbered("v", 256, ", ") + "] }\n}",
+      {"funktion f() {\n" + locals(256) + "\n gib funktion() { gib [" + numbered("v", 256, ", ") +
+           "] }\n}",
        "t.brm:259:1444: zu viele Upvalues in einer Funktion (>255)"},
       {"wenn wahr {\n" + repeat(" sag(1)\n", 3700) + "}", ""},
       {"wenn wahr {\n" + repeat(" sag(1)\n", 4700) + "}",
        "t.brm:1:1: Jump-Offset ausserhalb s16-Bereich: 37600"},
-      {"versuche {\n" + repeat(" sag(1)\n", 4700) + "} fange e {\n}", "t.brm:1:1: Try-Body zu lang"},
+      {"versuche {\n" + repeat(" sag(1)\n", 4700) + "} fange e {\n}",
+       "t.brm:1:1: Try-Body zu lang"},
       {"springe", "t.brm:1:1: springe ausserhalb einer Schleife"},
       {"solange wahr {\n nimm f = funktion() { weiter }\n}",
        "t.brm:2:24: weiter ausserhalb einer Schleife"},
@@ -222,10 +224,12 @@ TEST_F(CompileTest, LimitsOfTheEncoding) {
        "        fest-Konstanten sind unveränderlich. Wenn du einen veränderlichen Wert brauchst,\n"
        "        nutze von Anfang an `nimm`."},
       {"nutze liste\nnutze liste",
-       "t.brm:2:1: 'liste' ist fest (deklariert in Zeile 1) und kann nicht erneut deklariert werden.\n"
+       "t.brm:2:1: 'liste' ist fest (deklariert in Zeile 1) und kann nicht erneut deklariert "
+       "werden.\n"
        "        fest-Konstanten sind unveränderlich. Wenn du einen veränderlichen Wert brauchst,\n"
        "        nutze von Anfang an `nimm`."},
-      {"nimm x = 1e400f", "t.brm:1:10: ungültige Komma-Zahl \"1e400\": Wert außerhalb des komma-Bereichs"},
+      {"nimm x = 1e400f",
+       "t.brm:1:10: ungültige Komma-Zahl \"1e400\": Wert außerhalb des komma-Bereichs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source.substr(0, 60));
@@ -236,7 +240,8 @@ TEST_F(CompileTest, LimitsOfTheEncoding) {
 TEST_F(CompileTest, LargeProgramsCompileAndKeepTheLineTable) {
   // 100000 lines of top-level statements: linear work only.
   std::string source;
-  for (int i = 0; i < 100000; ++i) source += "nimm v" + std::to_string(i % 500) + " = " + std::to_string(i % 1000) + "\n";
+  for (int i = 0; i < 100000; ++i)
+    source += "nimm v" + std::to_string(i % 500) + " = " + std::to_string(i % 1000) + "\n";
   source += "sag(v1)\n";
   text = base::DecodeUTF8(source);
   lexer::Lexer lex("t.brm", text);

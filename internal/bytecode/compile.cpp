@@ -26,7 +26,8 @@ base::Result<std::unique_ptr<Function>, CompileError> compiler::run(const parser
 }
 
 frame& compiler::pushFrame(std::string name, funcResolver* parentResolver) {
-  frames.push_back(std::make_unique<frame>(NewFunction(std::move(name), sourceFile), parentResolver));
+  frames.push_back(
+      std::make_unique<frame>(NewFunction(std::move(name), sourceFile), parentResolver));
   return *frames.back();
 }
 
@@ -49,7 +50,8 @@ Status compiler::patchTo(size_t placeholder, size_t target, const lexer::Positio
   return {};
 }
 
-base::Result<uint16_t, CompileError> compiler::name(std::string_view n, const lexer::Position& pos) {
+base::Result<uint16_t, CompileError> compiler::name(std::string_view n,
+                                                    const lexer::Position& pos) {
   auto r = cur().pool.addName(n);
   if (!r) return wrapError(pos, r.error());
   return *r;
@@ -178,9 +180,8 @@ static Status unpackList(compiler& c, const parser::ListPattern& p, bool isConst
   return {};
 }
 
-Status compiler::compileDestructure(const parser::Pattern& pattern,
-                                    const parser::Expression& value, bool isConst,
-                                    const lexer::Position& pos) {
+Status compiler::compileDestructure(const parser::Pattern& pattern, const parser::Expression& value,
+                                    bool isConst, const lexer::Position& pos) {
   const uint16_t line = clampLine(pos.Line);
   if (const auto* lp = parser::As<parser::ListPattern>(pattern)) {
     Status r = compileExpression(value);

@@ -22,8 +22,8 @@ Status compiler::compileExpression(const parser::Expression& e) {
     case NodeKind::InterpolatedString:
       return compileInterpolatedString(static_cast<const parser::InterpolatedString&>(e));
     case NodeKind::BooleanLiteral:
-      cur().emit.emit0(line, static_cast<const parser::BooleanLiteral&>(e).Value ? OpLoadTrue
-                                                                                : OpLoadFalse);
+      cur().emit.emit0(
+          line, static_cast<const parser::BooleanLiteral&>(e).Value ? OpLoadTrue : OpLoadFalse);
       return {};
     case NodeKind::NilLiteral:
       cur().emit.emit0(line, OpLoadNil);
@@ -145,9 +145,9 @@ static std::optional<Op> binaryOpForToken(std::string_view op) {
     std::string_view text;
     Op op;
   } table[] = {
-      {"+", OpAdd}, {"-", OpSub},  {"*", OpMul}, {"/", OpDiv},   {"div", OpDivGanz},
-      {"%", OpMod}, {"^", OpPow},  {"==", OpEq}, {"!=", OpNeq},  {"<", OpLt},
-      {"<=", OpLte}, {">", OpGt}, {">=", OpGte},
+      {"+", OpAdd},  {"-", OpSub}, {"*", OpMul},  {"/", OpDiv},  {"div", OpDivGanz},
+      {"%", OpMod},  {"^", OpPow}, {"==", OpEq},  {"!=", OpNeq}, {"<", OpLt},
+      {"<=", OpLte}, {">", OpGt},  {">=", OpGte},
   };
   for (const auto& t : table) {
     if (t.text == op) return t.op;

@@ -267,4 +267,3 @@ Status compiler::compileClassDecl(const parser::ClassDecl& s) {
 }
 
 }  // namespace brumo::bytecode
-

@@ -19,7 +19,8 @@ Status compiler::compileWhile(const parser::WhileStatement& n) {
   Status r = compileExpression(*n.Condition);
   if (!r) return r;
   const size_t exit = em.emitJump(line, OpJumpIfFalse);
-  loops.push_back(loopCtx{static_cast<int64_t>(loopStart), {}, {}, cur().resolver.depth(), 0, tryDepth});
+  loops.push_back(
+      loopCtx{static_cast<int64_t>(loopStart), {}, {}, cur().resolver.depth(), 0, tryDepth});
   r = compileStatement(*n.Body);
   loopCtx ctx = std::move(loops.back());
   loops.pop_back();

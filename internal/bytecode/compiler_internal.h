@@ -206,8 +206,8 @@ class compiler {
 
   // Functions and classes (compile_func.cpp).
   base::Result<std::unique_ptr<Function>, CompileError> compileFunction(
-      std::string name, const std::vector<parser::FunctionParam>& params,
-      const parser::Block& body, std::string_view doc);
+      std::string name, const std::vector<parser::FunctionParam>& params, const parser::Block& body,
+      std::string_view doc);
   base::Result<std::unique_ptr<Function>, CompileError> compileDefault(
       const parser::FunctionParam& param);
   Status compileFunctionDecl(const parser::FunctionDecl& decl);

@@ -97,31 +97,66 @@ static decoded decodeOperands(const Function& fn, uint8_t op, std::span<const ui
     return d;
   };
   switch (static_cast<Op>(op)) {
-    case OpLoadNil: case OpLoadTrue: case OpLoadFalse: case OpLoadThis: case OpLoadIndex:
-    case OpLoadIndexSafe: case OpStoreIndex: case OpAdd: case OpSub: case OpMul: case OpDiv:
-    case OpDivGanz: case OpMod: case OpPow: case OpNeg: case OpNot: case OpEq: case OpNeq:
-    case OpLt: case OpLte: case OpGt: case OpGte: case OpIn: case OpPop: case OpDup:
-    case OpReturn: case OpReturnNil: case OpSpread: case OpTryPop: case OpThrow:
+    case OpLoadNil:
+    case OpLoadTrue:
+    case OpLoadFalse:
+    case OpLoadThis:
+    case OpLoadIndex:
+    case OpLoadIndexSafe:
+    case OpStoreIndex:
+    case OpAdd:
+    case OpSub:
+    case OpMul:
+    case OpDiv:
+    case OpDivGanz:
+    case OpMod:
+    case OpPow:
+    case OpNeg:
+    case OpNot:
+    case OpEq:
+    case OpNeq:
+    case OpLt:
+    case OpLte:
+    case OpGt:
+    case OpGte:
+    case OpIn:
+    case OpPop:
+    case OpDup:
+    case OpReturn:
+    case OpReturnNil:
+    case OpSpread:
+    case OpTryPop:
+    case OpThrow:
     case OpIterInit:
       return done();
     case OpLoadConst:
       if (!r.u16(a, err)) return done();
       d.operands = std::to_string(a);
-      d.comment = a < fn.Constants.size() ? formatConstant(fn.Constants[a])
-                                          : std::string(msg::OutOfBounds);
+      d.comment =
+          a < fn.Constants.size() ? formatConstant(fn.Constants[a]) : std::string(msg::OutOfBounds);
       return done();
-    case OpLoadLocal: case OpStoreLocal: case OpReassignLocal:
+    case OpLoadLocal:
+    case OpStoreLocal:
+    case OpReassignLocal:
       if (!r.u16(a, err)) return done();
       d.operands = std::to_string(a);
       d.comment = localComment(fn, a);
       return done();
-    case OpLoadUpvalue: case OpStoreUpvalue: case OpReassignUpvalue:
+    case OpLoadUpvalue:
+    case OpStoreUpvalue:
+    case OpReassignUpvalue:
       if (!r.u16(a, err)) return done();
       d.operands = std::to_string(a);
       if (a < fn.Upvalues.size()) d.comment = fn.Upvalues[a].Name;
       return done();
-    case OpLoadGlobal: case OpStoreGlobal: case OpStoreGlobalConst: case OpLoadMember:
-    case OpLoadMemberSafe: case OpStoreMember: case OpClassDefine: case OpReassignGlobal:
+    case OpLoadGlobal:
+    case OpStoreGlobal:
+    case OpStoreGlobalConst:
+    case OpLoadMember:
+    case OpLoadMemberSafe:
+    case OpStoreMember:
+    case OpClassDefine:
+    case OpReassignGlobal:
       if (!r.u16(a, err)) return done();
       d.operands = std::to_string(a);
       d.comment = nameComment(fn, a);
@@ -131,7 +166,8 @@ static decoded decodeOperands(const Function& fn, uint8_t op, std::span<const ui
       d.operands = std::to_string(a);
       d.comment = builtinComment(a);
       return done();
-    case OpBuildSlice: case OpBuildRange: {
+    case OpBuildSlice:
+    case OpBuildRange: {
       if (!r.u8(a, err)) return done();
       char buf[16];
       std::snprintf(buf, sizeof buf, "0b%c%c", (a & 2) ? '1' : '0', (a & 1) ? '1' : '0');
@@ -145,19 +181,29 @@ static decoded decodeOperands(const Function& fn, uint8_t op, std::span<const ui
       d.comment = flagsComment(a);
       return done();
     }
-    case OpJump: case OpJumpIfFalse: case OpJumpIfTrue: case OpJumpIfNil:
+    case OpJump:
+    case OpJumpIfFalse:
+    case OpJumpIfTrue:
+    case OpJumpIfNil:
       if (!r.s16(s, err)) return done();
       d.operands = signedText(s);
       return done();
-    case OpCall: case OpNewFromValue:
+    case OpCall:
+    case OpNewFromValue:
       if (!r.u8(a, err)) return done();
       d.operands = std::to_string(a);
       return done();
-    case OpBuildList: case OpBuildMap: case OpBuildInterpolation: case OpCloseUpvalue:
+    case OpBuildList:
+    case OpBuildMap:
+    case OpBuildInterpolation:
+    case OpCloseUpvalue:
       if (!r.u16(a, err)) return done();
       d.operands = std::to_string(a);
       return done();
-    case OpCallMethod: case OpCallSuper: case OpCallNative: case OpNew:
+    case OpCallMethod:
+    case OpCallSuper:
+    case OpCallNative:
+    case OpNew:
       if (!r.u16(a, err) || !r.u8(b, err)) return done();
       d.operands = std::to_string(a) + " " + std::to_string(b);
       d.comment = nameComment(fn, a);
@@ -206,10 +252,10 @@ static decoded decodeOperands(const Function& fn, uint8_t op, std::span<const ui
         return v == NoParentSentinel ? std::string("-") : std::to_string(v);
       };
       d.operands = std::to_string(a) + " " + orDash(b) + " " + orDash(c) + " " + std::to_string(e);
-      d.comment = base::Format(
-          msg::BuildClassComment, nameComment(fn, a),
-          b == NoParentSentinel ? std::string(msg::NoParent) : nameComment(fn, b),
-          c == NoParentSentinel ? std::string(msg::NoDoc) : nameComment(fn, c), e);
+      d.comment =
+          base::Format(msg::BuildClassComment, nameComment(fn, a),
+                       b == NoParentSentinel ? std::string(msg::NoParent) : nameComment(fn, b),
+                       c == NoParentSentinel ? std::string(msg::NoDoc) : nameComment(fn, c), e);
       return done();
     }
     case OpInvalid:

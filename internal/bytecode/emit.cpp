@@ -41,7 +41,8 @@ std::unique_ptr<Function> NewFunction(std::string name, std::string sourceFile) 
 }
 
 std::string CompileError::Error() const {
-  if (!Pos.File.empty()) return base::Format(msg::ErrorWithFile, Pos.File, Pos.Line, Pos.Column, Message);
+  if (!Pos.File.empty())
+    return base::Format(msg::ErrorWithFile, Pos.File, Pos.Line, Pos.Column, Message);
   return base::Format(msg::ErrorWithoutFile, Pos.Line, Pos.Column, Message);
 }
 

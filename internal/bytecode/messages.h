@@ -13,7 +13,8 @@ inline constexpr std::string_view PoolFull =
     "Konstanten-Pool voll (>65535 Eintraege) — Funktion zu gross";
 inline constexpr std::string_view TooManyLocals = "zu viele Locals in einer Funktion (>65535)";
 inline constexpr std::string_view TooManyUpvalues = "zu viele Upvalues in einer Funktion (>255)";
-inline constexpr std::string_view ClosureTooManyUpvalues = "Funktion %s hat zu viele Upvalues (>255)";
+inline constexpr std::string_view ClosureTooManyUpvalues =
+    "Funktion %s hat zu viele Upvalues (>255)";
 inline constexpr std::string_view UpvalueSourceTooBig =
     "Funktion %s: Upvalue-Quelle %d ueberschreitet u8";
 inline constexpr std::string_view JumpOutOfRange = "Jump-Offset ausserhalb s16-Bereich: %d";
@@ -25,7 +26,8 @@ inline constexpr std::string_view ListTooBig = "Listen-Literal zu gross (>65535 
 inline constexpr std::string_view MapTooBig = "Karten-Literal zu gross (>65535 Paare)";
 inline constexpr std::string_view TooManyParts = "zu viele Interpolations-Teile (>65535)";
 inline constexpr std::string_view TooManyMethods = "Klasse %s hat zu viele Methoden";
-inline constexpr std::string_view TooManyFunctions = "Funktion %s hat zu viele verschachtelte Funktionen (>65536)";
+inline constexpr std::string_view TooManyFunctions =
+    "Funktion %s hat zu viele verschachtelte Funktionen (>65536)";
 
 // Declarations (the same texts as the interpreter's environments).
 inline constexpr std::string_view RedeclareConst =
@@ -66,7 +68,8 @@ inline constexpr std::string_view AddKommaNil = "addKomma: nil value";
 inline constexpr std::string_view AddDezimalNil = "addDezimal: nil value";
 
 // Listings.
-inline constexpr std::string_view ListingHeader = "Function %s (arity %d, locals %d, upvalues %d)\n";
+inline constexpr std::string_view ListingHeader =
+    "Function %s (arity %d, locals %d, upvalues %d)\n";
 inline constexpr std::string_view DecodeErrorLine = "  %04d  <decode error: %s>\n";
 inline constexpr std::string_view DecodeErrorOp = "<decode-error>";
 inline constexpr std::string_view U8Cut = "u8-Operand abgeschnitten";

@@ -1,9 +1,9 @@
 // The operations the bytecode machine hands over: operators, member, index
 // and slice access, membership and interpolation on values it has already
 // evaluated, so that both ways of running share one semantics.
-#include "internal/runtime/arith.h"
 #include "internal/base/utf8.h"
 #include "internal/numbers/dezimal.h"
+#include "internal/runtime/arith.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/index.h"
 #include "internal/runtime/interpreter.h"
@@ -203,9 +203,8 @@ EvalResult<Value> Interpreter::IndexSet(const Value& target, const Value& index,
   return AssignToIndex(target, index, v, pos);
 }
 
-EvalResult<Value> Interpreter::SliceGet(const Value& target, const Value& startV,
-                                        const Value& endV, bool hasStart, bool hasEnd,
-                                        const lexer::Position& pos) {
+EvalResult<Value> Interpreter::SliceGet(const Value& target, const Value& startV, const Value& endV,
+                                        bool hasStart, bool hasEnd, const lexer::Position& pos) {
   auto n = LengthOf(target, pos);
   if (!n) return std::move(n).error();
   int64_t start = 0;
@@ -264,8 +263,8 @@ EvalResult<Value> Interpreter::FormatInterpolated(std::span<const Value> parts,
   size_t size = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i].IsString()) {
-      return EvalError(base::Error(
-          base::Format(imsg::InterpolationPartKind, i, TypeName(parts[i]))));
+      return EvalError(
+          base::Error(base::Format(imsg::InterpolationPartKind, i, TypeName(parts[i]))));
     }
     size += parts[i].AsString()->Size;
   }

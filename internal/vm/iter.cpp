@@ -9,7 +9,6 @@ namespace brumo::vm {
 using runtime::Value;
 using runtime::ValueKind;
 
-
 Value NewSpread(const Value& list) {
   auto* s = runtime::GcNew<Spread>();
   s->Header.Name = std::string_view(SpreadMarker);

@@ -33,8 +33,10 @@ inline constexpr std::string_view ThisOutsideMethod =
 inline constexpr std::string_view SuperOutsideMethod =
     "super darf nur in Methoden-Bodies verwendet werden";
 inline constexpr std::string_view SuperNoParent = "super: Klasse %q hat keine Eltern-Klasse";
-inline constexpr std::string_view SuperNoMethod = "super: Eltern-Klasse von %q hat keine Methode %q";
-inline constexpr std::string_view CallNative = "interner Fehler: OpCallNative in Phase 7 nicht aktiv";
+inline constexpr std::string_view SuperNoMethod =
+    "super: Eltern-Klasse von %q hat keine Methode %q";
+inline constexpr std::string_view CallNative =
+    "interner Fehler: OpCallNative in Phase 7 nicht aktiv";
 inline constexpr std::string_view MapKeyKind = "Karte: Schlüssel muss text sein, war %s";
 inline constexpr std::string_view SpreadKind = "spread (...) erwartet liste, bekam %s";
 inline constexpr std::string_view BuildClassFunction =
@@ -44,7 +46,8 @@ inline constexpr std::string_view BuildClassName =
 inline constexpr std::string_view ParentNotFound = "Eltern-Klasse %q nicht gefunden für %q";
 inline constexpr std::string_view ParentNotClass = "%q ist keine Klasse, sondern %s";
 inline constexpr std::string_view TryPopEmpty = "interner Fehler: TRY_POP ohne TRY_PUSH";
-inline constexpr std::string_view IterNextKind = "interner Fehler: ITER_NEXT erwartet Iterator, bekam %T";
+inline constexpr std::string_view IterNextKind =
+    "interner Fehler: ITER_NEXT erwartet Iterator, bekam %T";
 inline constexpr std::string_view UnknownOpcode = "unbekannter Opcode 0x%02x";
 inline constexpr std::string_view StepZero = "Schrittweite darf nicht 0 sein";
 
@@ -56,7 +59,8 @@ inline constexpr std::string_view SubjectRangeStart = "Bereich-Start";
 inline constexpr std::string_view SubjectRangeEnd = "Bereich-Ende";
 
 // Iterators.
-inline constexpr std::string_view IterOpenRange = "wiederhole: offene Bereiche werden nicht unterstützt";
+inline constexpr std::string_view IterOpenRange =
+    "wiederhole: offene Bereiche werden nicht unterstützt";
 inline constexpr std::string_view IterInstance =
     "wiederhole nicht möglich für Instanz von %s (iteriere-Magic-Method noch nicht unterstützt)";
 inline constexpr std::string_view IterKind =

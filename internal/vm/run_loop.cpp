@@ -9,9 +9,9 @@
 #include "internal/runtime/index.h"
 #include "internal/runtime/numbers.h"
 #include "internal/vm/messages.h"
-#include "internal/zahltyp/zahltyp.h"
 #include "internal/vm/vm.h"
 #include "internal/vm/vm_internal.h"
+#include "internal/zahltyp/zahltyp.h"
 
 namespace brumo::vm {
 
@@ -32,7 +32,8 @@ static inline int16_t readS16At(const uint8_t* code, size_t at) {
 static bool isZeroNumber(const Value& v) {
   if (v.IsSmallGanz()) return v.AsSmallGanz() == 0;
   if (v.IsKomma()) return v.AsKomma() == 0;
-  if (v.Kind() == ValueKind::Dezimal) return runtime::IsNumber(v) && runtime::ValuesEqual(v, Value::SmallGanz(0));
+  if (v.Kind() == ValueKind::Dezimal)
+    return runtime::IsNumber(v) && runtime::ValuesEqual(v, Value::SmallGanz(0));
   return false;
 }
 
@@ -148,7 +149,7 @@ Value VM::makeClosure(Frame& f) {
       c->Cells[i] = captureUpvalue(f, f.localBase + src);
     } else {
       c->Cells[i] = f.closure != nullptr && src < f.closure->Count ? f.closure->Cells[src]
-                                                                    : runtime::GcNew<Cell>();
+                                                                   : runtime::GcNew<Cell>();
     }
   }
   fn->Upvalues = c;
@@ -236,11 +237,11 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 #define SAVE() (sp = static_cast<size_t>(tp - stack))
 #define LOAD() (tp = stack + sp, lb = stack + f.localBase)
 #define SYNC() (f.ip = static_cast<size_t>(pc - f.code), SAVE())
-#define FAIL(expr)  \
-  do {              \
-    SYNC();         \
-    err = (expr);   \
-    goto failed;    \
+#define FAIL(expr) \
+  do {             \
+    SYNC();        \
+    err = (expr);  \
+    goto failed;   \
   } while (0)
 #define CHECK(result)                               \
   do {                                              \
@@ -248,17 +249,17 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
   } while (0)
 // Every frame reserves the room its code needs when it starts (StackNeed),
 // so a push needs no check.
-#define PUSH(expr)                                        \
-  do {                                                    \
-    Value pushed_ = (expr);                               \
+#define PUSH(expr)                                         \
+  do {                                                     \
+    Value pushed_ = (expr);                                \
     assert(tp < stack + cap && "stack room was reserved"); \
-    *tp++ = pushed_;                                      \
+    *tp++ = pushed_;                                       \
   } while (0)
 #define DROP() ClearSlot(--tp)
-#define DISPATCH()                                                 \
-  do {                                                             \
-    op = *pc++;                                                    \
-    goto* (op < opCount ? dispatchTable[op] : &&L_OpInvalid);      \
+#define DISPATCH()                                           \
+  do {                                                       \
+    op = *pc++;                                              \
+    goto*(op < opCount ? dispatchTable[op] : &&L_OpInvalid); \
   } while (0)
 
 EvalResult<Value> VM::runLoop() {
@@ -292,734 +293,733 @@ EvalResult<Value> VM::runLoop() {
     uint8_t op;
     DISPATCH();
     {
-        L_OpLoadConst:
-          PUSH(fn.Constants[readU16At(pc, 0)]);
-          pc += 2;
-          DISPATCH();
-        L_OpLoadNil:
-          PUSH(Value());
-          DISPATCH();
-        L_OpLoadTrue:
-          PUSH(runtime::True);
-          DISPATCH();
-        L_OpLoadFalse:
-          PUSH(runtime::False);
-          DISPATCH();
-        L_OpLoadLocal:
-          PUSH(lb[readU16At(pc, 0)]);
-          pc += 2;
-          DISPATCH();
-        L_OpStoreLocal: {
-          const uint16_t slot = readU16At(pc, 0);
-          pc += 2;
-          Value v = *--tp;
-          ClearSlot(tp);
-          if (!fn.StepSlots.empty() && isZeroNumber(v)) {
-            for (uint16_t s : fn.StepSlots) {
-              if (s == slot) FAIL(Errorf(curPos(f), msg::StepZero));
-            }
-          }
-          lb[slot] = v;
-          DISPATCH();
-        }
-        L_OpLoadUpvalue: {
-          const Cell* c = f.closure->Cells[readU16At(pc, 0)];
-          pc += 2;
-          PUSH(c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
-          DISPATCH();
-        }
-        L_OpStoreUpvalue: {
-          Cell* c = f.closure->Cells[readU16At(pc, 0)];
-          pc += 2;
-          Value v = *--tp;
-          ClearSlot(tp);
-          if (c->stackIdx >= 0) {
-            stack[c->stackIdx] = v;
-          } else {
-            c->value = v;
-          }
-          DISPATCH();
-        }
-        L_OpReassignLocal:
-        L_OpReassignUpvalue: {
-          const uint16_t k = readU16At(pc, 0);
-          pc += 2;
-          Value v = *--tp;
-          ClearSlot(tp);
-          Cell* c = op == OpReassignUpvalue ? f.closure->Cells[k] : nullptr;
-          Value& slot = c == nullptr ? lb[k] : (c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
-          if (slot.Kind() != v.Kind()) {
-            auto coerced = runtime::CoerceReassign(slot, v);
-            if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
-            v = *coerced;
-          }
-          slot = v;
-          DISPATCH();
-        }
-        L_OpLoadGlobal: {
-          const uint16_t k = readU16At(pc, 0);
-          pc += 2;
-          const std::string_view name = fn.Constants[k].Text();
-          runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
-          if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, name));
-          PUSH(b->Val);
-          DISPATCH();
-        }
-        L_OpStoreGlobal:
-        L_OpStoreGlobalConst: {
-          const uint16_t k = readU16At(pc, 0);
-          pc += 2;
-          Value v = *--tp;
-          ClearSlot(tp);
-          SYNC();
-          const std::string_view name = fn.Constants[k].Text();
-          auto r = op == OpStoreGlobal ? interp.Globals()->DeclareVar(name, v, curPos(f))
-                                       : interp.Globals()->DefineConst(name, v, curPos(f));
-          if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
-          DISPATCH();
-        }
-        L_OpReassignGlobal: {
-          const uint16_t k = readU16At(pc, 0);
-          pc += 2;
-          Value v = *--tp;
-          ClearSlot(tp);
-          const std::string_view name = fn.Constants[k].Text();
-          runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
-          if (b != nullptr && b->Val.Kind() != v.Kind()) {
-            auto coerced = runtime::CoerceReassign(b->Val, v);
-            if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
-            v = *coerced;
-          }
-          if (b != nullptr && !b->Const) {
-            b->Val = v;
-            DISPATCH();
-          }
-          SYNC();
-          auto r = interp.Globals()->DeclareVar(name, v, curPos(f));
-          if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
-          DISPATCH();
-        }
-        L_OpClassDefine: {
-          const uint16_t k = readU16At(pc, 0);
-          pc += 2;
-          Value v = *--tp;
-          ClearSlot(tp);
-          interp.Globals()->Define(fn.Constants[k].Text(), v);
-          DISPATCH();
-        }
-        L_OpLoadBuiltin: {
-          const uint16_t b = readU16At(pc, 0);
-          pc += 2;
-          const std::string_view name = b < BuiltinCount ? BuiltinNames[b] : "";
-          auto v = interp.Globals()->Get(name);
-          if (!v) FAIL(Errorf(curPos(f), msg::BuiltinMissing, name));
-          PUSH(*v);
-          DISPATCH();
-        }
-        L_OpLoadThis:
-          if (f.receiver == nullptr) FAIL(Errorf(curPos(f), msg::ThisOutsideMethod));
-          PUSH(Value::Object(ValueKind::Instance, f.receiver));
-          DISPATCH();
-        L_OpLoadMember:
-        L_OpLoadMemberSafe: {
-          const uint16_t k = readU16At(pc, 0);
-          pc += 2;
-          const Value t = tp[-1];
-          if (!fn.PatternSites.empty() && !t.IsMap() && isPatternSite(fn, static_cast<size_t>(pc - f.code) - 3)) {
-            FAIL(Errorf(curPos(f), msg::MapPattern, runtime::TypeName(t)));
-          }
-          // Instance fields are the common read.
-          if (t.Kind() == ValueKind::Instance) {
-            if (const Value* v = t.AsInstance()->Fields->Find(fn.Constants[k].Text())) {
-              tp[-1] = *v;
-              DISPATCH();
-            }
-          }
-          SYNC();
-          auto r = interp.MemberGet(t, fn.Constants[k].Text(), op == OpLoadMemberSafe, curPos(f));
-          LOAD();
-          CHECK(r);
-          tp[-1] = *r;
-          DISPATCH();
-        }
-        L_OpStoreMember: {
-          const uint16_t k = readU16At(pc, 0);
-          pc += 2;
-          const Value v = tp[-1];
-          const Value t = tp[-2];
-          DROP();
-          DROP();
-          SYNC();
-          auto r = interp.MemberSet(t, fn.Constants[k].AsString(), v, curPos(f));
-          CHECK(r);
-          DISPATCH();
-        }
-        L_OpLoadIndex:
-        L_OpLoadIndexSafe: {
-          const Value i = tp[-1];
-          const Value t = tp[-2];
-          // Only list patterns read with LOAD_INDEX_SAFE.
-          if (op == OpLoadIndexSafe && !t.IsList()) {
-            FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
-          }
-          if (t.IsList() && i.IsSmallGanz()) {
-            const runtime::ValueVector& items = t.AsList()->Items;
-            const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
-            if (ix < items.size()) {
-              DROP();
-              tp[-1] = items[ix];
-              DISPATCH();
-            }
-          }
-          DROP();
-          SYNC();
-          auto r = interp.IndexGet(t, i, curPos(f));
-          LOAD();
-          if (!r && op == OpLoadIndexSafe) {
-            ClearSlot(&tp[-1]);
-            DISPATCH();
-          }
-          CHECK(r);
-          tp[-1] = *r;
-          DISPATCH();
-        }
-        L_OpStoreIndex: {
-          const Value v = tp[-1];
-          const Value i = tp[-2];
-          const Value t = tp[-3];
-          DROP();
-          DROP();
-          DROP();
-          if (t.IsList() && i.IsSmallGanz()) {
-            runtime::ValueVector& items = t.AsList()->Items;
-            const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
-            if (ix < items.size()) {
-              items[ix] = v;
-              DISPATCH();
-            }
-          }
-          SYNC();
-          auto r = interp.IndexSet(t, i, v, curPos(f));
-          CHECK(r);
-          DISPATCH();
-        }
-        L_OpBuildSlice: {
-          const uint8_t flags = *pc++;
-          Value e, s;
-          if (flags & SliceFlagHasEnd) {
-            e = tp[-1];
-            DROP();
-          }
-          if (flags & SliceFlagHasStart) {
-            s = tp[-1];
-            DROP();
-          }
-          const Value t = tp[-1];
-          if (!fn.PatternSites.empty() && !t.IsList() && isPatternSite(fn, static_cast<size_t>(pc - f.code) - 2)) {
-            FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
-          }
-          SYNC();
-          auto r = interp.SliceGet(t, s, e, flags & SliceFlagHasStart, flags & SliceFlagHasEnd,
-                                   curPos(f));
-          LOAD();
-          CHECK(r);
-          tp[-1] = *r;
-          DISPATCH();
-        }
-        L_OpAdd:
-        L_OpSub:
-        L_OpMul: {
-          Value& l = tp[-2];
-          const Value r = tp[-1];
-          if (l.IsSmallGanz() && r.IsSmallGanz()) {
-            int64_t out;
-            const int64_t a = l.AsSmallGanz(), b = r.AsSmallGanz();
-            const bool overflow = op == OpAdd   ? __builtin_add_overflow(a, b, &out)
-                                  : op == OpSub ? __builtin_sub_overflow(a, b, &out)
-                                                : __builtin_mul_overflow(a, b, &out);
-            if (!overflow) {
-              PutSmallGanz(&l, out);
-              DROP();
-              DISPATCH();
-            }
-          } else if (l.IsKomma() && r.IsKomma()) {
-            const double a = l.AsKomma(), b = r.AsKomma();
-            l = Value::Komma(op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
-            DROP();
-            DISPATCH();
-          }
-          // On to the general operators below.
-        }
-        L_OpDiv:
-        L_OpDivGanz:
-        L_OpMod:
-        L_OpPow:
-        L_OpLt:
-        L_OpLte:
-        L_OpGt:
-        L_OpGte: {
-          const Value l = tp[-2];
-          const Value r = tp[-1];
-          if (l.IsSmallGanz() && r.IsSmallGanz()) {
-            const int64_t a = l.AsSmallGanz(), b = r.AsSmallGanz();
-            if (op >= OpLt) {
-              const bool res =
-                  op == OpLt ? a < b : op == OpLte ? a <= b : op == OpGt ? a > b : a >= b;
-              DROP();
-              PutBool(&tp[-1], res);
-              DISPATCH();
-            }
-            // The remainder takes the divisor's sign away, as the number
-            // layer does; zero and -1 divisors go the general way.
-            if (op == OpMod && b != 0 && b != -1) {
-              int64_t out = a % b;
-              if (out < 0) out += b < 0 ? -b : b;
-              DROP();
-              PutSmallGanz(&tp[-1], out);
-              DISPATCH();
-            }
-            if (op == OpDivGanz && b != 0 && b != -1) {
-              DROP();
-              PutSmallGanz(&tp[-1], a / b);
-              DISPATCH();
-            }
-          } else if (op >= OpLt && l.IsKomma() && r.IsKomma()) {
-            const double a = l.AsKomma(), b = r.AsKomma();
-            // NaN on either side compares as equal, as the number layer has it.
-            const bool res = op == OpLt    ? a < b
-                             : op == OpLte ? !(a > b)
-                             : op == OpGt  ? a > b
-                                           : !(a < b);
-            DROP();
-            tp[-1] = runtime::BoolValue(res);
-            DISPATCH();
-          }
-          static constexpr NumOp numOps[] = {NumOp::Add, NumOp::Sub,     NumOp::Mul, NumOp::Div,
-                                             NumOp::DivGanz, NumOp::Mod, NumOp::Pow};
-          const NumOp nop = op == OpLt    ? NumOp::Less
-                            : op == OpLte ? NumOp::LessEq
-                            : op == OpGt  ? NumOp::Greater
-                            : op == OpGte ? NumOp::GreaterEq
-                                          : numOps[op - OpAdd];
-          SYNC();
-          auto res = interp.BinaryNumOp(nop, l, r, curPos(f));
-          LOAD();
-          CHECK(res);
-          DROP();
-          tp[-1] = *res;
-          DISPATCH();
-        }
-        L_OpEq:
-        L_OpNeq: {
-          const Value l = tp[-2];
-          const Value r = tp[-1];
-          bool equal;
-          if (l.IsSmallGanz() && r.IsSmallGanz()) {
-            equal = l.AsSmallGanz() == r.AsSmallGanz();
-          } else if (l.Kind() == r.Kind() && (l.IsBool() || l.IsNil())) {
-            equal = l.Identical(r);
-          } else {
-            SYNC();
-            auto eq = interp.EqualValues(l, r, curPos(f));
-            LOAD();
-            CHECK(eq);
-            equal = *eq;
-          }
-          DROP();
-          PutBool(&tp[-1], op == OpEq ? equal : !equal);
-          DISPATCH();
-        }
-        L_OpNeg:
-        L_OpNot: {
-          const Value v = tp[-1];
-          if (op == OpNot && v.IsBool()) {
-            tp[-1] = runtime::BoolValue(!v.AsBool());
-            DISPATCH();
-          }
-          SYNC();
-          auto r = interp.UnaryOpValues(op == OpNeg ? "-" : "nicht", v, curPos(f));
-          LOAD();
-          CHECK(r);
-          tp[-1] = *r;
-          DISPATCH();
-        }
-        L_OpIn: {
-          const Value c = tp[-1];
-          const Value v = tp[-2];
-          SYNC();
-          auto r = interp.MembershipTest(v, c, curPos(f));
-          LOAD();
-          CHECK(r);
-          DROP();
-          tp[-1] = *r;
-          DISPATCH();
-        }
-        L_OpJump:
-          pc += 2 + readS16At(pc, 0);
-          DISPATCH();
-        L_OpJumpIfFalse:
-        L_OpJumpIfTrue: {
-          const int16_t off = readS16At(pc, 0);
-          pc += 2;
-          bool truth;
-          if (tp[-1].IsBool()) {
-            truth = tp[-1].AsBool();
-            DROP();
-          } else {
-            const Value c = tp[-1];
-            DROP();
-            SYNC();
-            auto b = interp.RequireBool(c, curPos(f), msg::SubjectCondition);
-            CHECK(b);
-            truth = *b;
-          }
-          if (truth == (op == OpJumpIfTrue)) pc += off;
-          DISPATCH();
-        }
-        L_OpJumpIfNil: {
-          const int16_t off = readS16At(pc, 0);
-          pc += 2;
-          if (tp[-1].IsNil()) pc += off;
-          DISPATCH();
-        }
-        L_OpPop:
-          DROP();
-          DISPATCH();
-        L_OpDup:
-          PUSH(tp[-1]);
-          DISPATCH();
-        L_OpCall: {
-          const size_t n = *pc++;
-          SYNC();
-          const size_t calleeAt = sp - n - 1;
-          const Value callee = stack[calleeAt];
-          // A bytecode function called with exactly its parameters takes
-          // its arguments where they lie.
-          if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Bytecode != nullptr) {
-            runtime::Function* cf = callee.AsFunction();
-            const auto& bc = *static_cast<const Function*>(cf->Bytecode);
-            bool spread = false;
-            for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
-            if (!spread && !bc.HasRest && n == static_cast<size_t>(bc.Arity) &&
-                frames.size() < runtime::MaxCallStackDepth + 1 && cf->rkBerechnet &&
-                !cf->rkWall && cf->rkZiel != zahltyp::Komma && cf->rkZiel != zahltyp::Dezimal) {
-              const size_t nLocals = static_cast<size_t>(bc.NumLocals);
-              if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
-              while (sp < calleeAt + 1 + nLocals) ClearSlot(&stack[sp++]);
-              auto* closure = static_cast<Closure*>(cf->Upvalues);
-              frames.push_back(Frame{&bc, bc.Code.data(), 0, calleeAt + 1, nullptr,
-                                     handlers.size(), cf->DefiningClass,
-                                     closure != nullptr ? closure->Receiver : nullptr, closure});
-              goto enter;
-            }
-          }
-          argList args;
-          takeArgs(stack, sp, n, args);
-          auto r = callValue(callee, args.span(), curPos(f));
-          LOAD();
-          CHECK(r);
-          tp[-1] = *r;
-          DISPATCH();
-        }
-        L_OpCallMethod: {
-          const uint16_t k = readU16At(pc, 0);
-          const size_t n = pc[2];
-          pc += 3;
-          SYNC();
-          const Value receiver = stack[sp - n - 1];
-          // A bytecode method of an instance, called with exactly its
-          // parameters, takes its arguments where they lie.
-          if (receiver.Kind() == ValueKind::Instance) {
-            runtime::Instance* inst = receiver.AsInstance();
-            runtime::Function* m = nullptr;
-            const std::string_view name = fn.Constants[k].Text();
-            for (runtime::Class* c = inst->Class; c != nullptr && m == nullptr; c = c->Parent) {
-              m = c->OwnMethod(name);
-            }
-            if (m != nullptr && m->Bytecode != nullptr) {
-              const auto& bc = *static_cast<const Function*>(m->Bytecode);
-              bool spread = false;
-              for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
-              if (!spread && !bc.HasRest && n == static_cast<size_t>(bc.Arity) &&
-                  frames.size() < runtime::MaxCallStackDepth + 1 && m->rkBerechnet &&
-                  !m->rkWall && m->rkZiel != zahltyp::Komma && m->rkZiel != zahltyp::Dezimal) {
-                const size_t nLocals = static_cast<size_t>(bc.NumLocals);
-                const size_t base = sp - n;
-                if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
-                while (sp < base + nLocals) ClearSlot(&stack[sp++]);
-                frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(),
-                                       m->DefiningClass, inst,
-                                       static_cast<Closure*>(m->Upvalues)});
-                goto enter;
-              }
-            }
-          }
-          argList args;
-          takeArgs(stack, sp, n, args);
-          auto r = callMethodOn(receiver, fn.Constants[k].Text(), args.span(), curPos(f));
-          LOAD();
-          CHECK(r);
-          tp[-1] = *r;
-          DISPATCH();
-        }
-        L_OpCallSuper: {
-          const uint16_t k = readU16At(pc, 0);
-          const size_t n = pc[2];
-          pc += 3;
-          SYNC();
-          const std::string_view name = fn.Constants[k].Text();
-          if (f.definingClass == nullptr) FAIL(Errorf(curPos(f), msg::SuperOutsideMethod));
-          runtime::Class* parent = f.definingClass->Parent;
-          if (parent == nullptr) FAIL(Errorf(curPos(f), msg::SuperNoParent, f.definingClass->Name));
-          runtime::Function* m = nullptr;
-          for (runtime::Class* c = parent; c != nullptr && m == nullptr; c = c->Parent) {
-            m = c->OwnMethod(name);
-          }
-          if (m == nullptr) FAIL(Errorf(curPos(f), msg::SuperNoMethod, f.definingClass->Name, name));
-          argList args;
-          takeArgs(stack, sp, n, args);
-          auto r = callMethodFunction(m, f.receiver, args.span(), curPos(f));
-          LOAD();
-          CHECK(r);
-          PUSH(*r);
-          DISPATCH();
-        }
-        L_OpCallBuiltin: {
-          const uint16_t b = readU16At(pc, 0);
-          const size_t n = pc[2];
-          pc += 3;
-          SYNC();
-          argList args;
-          takeArgs(stack, sp, n, args);
-          LOAD();
-          if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
-          // Interpolation turns every part into text: a text stays itself
-          // and a small ganz needs no call, unless the program gave
-          // als_text a meaning of its own.
-          if (b == alsTextIndex && n == 1) {
-            const Value a = args.span()[0];
-            if (a.IsString() || a.IsSmallGanz()) {
-              const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
-              if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
-                PUSH(a.IsString() ? a : runtime::NewString(std::to_string(a.AsSmallGanz())));
-                DISPATCH();
-              }
-            }
-          }
-          auto r = callBuiltin(b, args.span(), curPos(f));
-          LOAD();
-          CHECK(r);
-          PUSH(*r);
-          DISPATCH();
-        }
-        L_OpCallNative:
-          pc += 3;
-          FAIL(Errorf(curPos(f), msg::CallNative));
-        L_OpReturn:
-        L_OpReturnNil: {
-          Value v;
-          if (op == OpReturn) {
-            v = tp[-1];
-            DROP();
-          }
-          SAVE();
-          const size_t base = f.localBase;
-          popFrame();
-          if (frames.size() == owned) return v;
-          // A call made in this loop: the value takes the callee's place
-          // (or the receiver's) just below the frame's slots.
-          stack[base - 1] = v;
-          goto enter;
-        }
-        L_OpBuildList: {
-          const size_t n = readU16At(pc, 0);
-          pc += 2;
-          SAVE();
-          runtime::ValueVector items;
-          auto r = popN(n, items);
-          (void)r;
-          LOAD();
-          PUSH(runtime::NewList(std::move(items)));
-          DISPATCH();
-        }
-        L_OpBuildMap: {
-          const size_t n = readU16At(pc, 0);
-          pc += 2;
-          Value* first = tp - 2 * n;
-          for (size_t i = 0; i < n; ++i) {
-            const Value& key = first[2 * i];
-            if (!key.IsString()) FAIL(Errorf(curPos(f), msg::MapKeyKind, runtime::TypeName(key)));
-          }
-          SYNC();
-          Value m = runtime::NewMap();
-          m.AsMap()->Reserve(n);
-          for (size_t i = 0; i < n; ++i) m.AsMap()->Set(first[2 * i].AsString(), first[2 * i + 1]);
-          while (tp > first) DROP();
-          PUSH(m);
-          DISPATCH();
-        }
-        L_OpBuildRange: {
-          const uint8_t flags = *pc++;
-          Value e, s;
-          if (flags & RangeFlagHasEnd) {
-            e = tp[-1];
-            DROP();
-          }
-          if (flags & RangeFlagHasStart) {
-            s = tp[-1];
-            DROP();
-          }
-          runtime::Range range;
-          range.HasStart = flags & RangeFlagHasStart;
-          range.HasEnd = flags & RangeFlagHasEnd;
-          if (range.HasStart) {
-            if (!s.IsSmallGanz()) {
-              FAIL(Errorf(curPos(f), msg::WantGanz, msg::SubjectRangeStart, runtime::TypeName(s)));
-            }
-            range.Start = s.AsSmallGanz();
-          }
-          if (range.HasEnd) {
-            if (!e.IsSmallGanz()) {
-              FAIL(Errorf(curPos(f), msg::WantGanz, msg::SubjectRangeEnd, runtime::TypeName(e)));
-            }
-            range.End = e.AsSmallGanz();
-          }
-          SYNC();
-          PUSH(runtime::NewRange(range));
-          DISPATCH();
-        }
-        L_OpBuildInterpolation: {
-          const size_t n = readU16At(pc, 0);
-          pc += 2;
-          SYNC();
-          auto r = runtime::Interpreter::FormatInterpolated(std::span<const Value>(tp - n, n),
-                                                            curPos(f));
-          CHECK(r);
-          for (size_t i = 0; i < n; ++i) DROP();
-          PUSH(*r);
-          DISPATCH();
-        }
-        L_OpSpread: {
-          const Value v = tp[-1];
-          if (!v.IsList()) FAIL(Errorf(curPos(f), msg::SpreadKind, runtime::TypeName(v)));
-          SYNC();
-          tp[-1] = NewSpread(v);
-          DISPATCH();
-        }
-        L_OpNew: {
-          const uint16_t k = readU16At(pc, 0);
-          const size_t n = pc[2];
-          pc += 3;
-          SYNC();
-          argList args;
-          takeArgs(stack, sp, n, args);
-          const std::string_view className = fn.Constants[k].Text();
-          runtime::Binding* b = findGlobal(interp.Globals(), fn, k, className);
-          EvalResult<Value> r = b == nullptr ? EvalResult<Value>(Errorf(curPos(f), msg::UnknownClass, className))
-                                             : newInstanceFromValue(b->Val, args.span(), curPos(f));
-          LOAD();
-          CHECK(r);
-          PUSH(*r);
-          DISPATCH();
-        }
-        L_OpNewFromValue: {
-          const size_t n = *pc++;
-          SYNC();
-          argList args;
-          takeArgs(stack, sp, n, args);
-          const Value c = stack[sp - 1];
-          auto r = newInstanceFromValue(c, args.span(), curPos(f));
-          LOAD();
-          CHECK(r);
-          tp[-1] = *r;
-          DISPATCH();
-        }
-        L_OpMakeClosure: {
-          SYNC();
-          Value c = makeClosure(f);
-          pc = f.code + f.ip;
-          PUSH(c);
-          DISPATCH();
-        }
-        L_OpCloseUpvalue: {
-          const uint16_t slot = readU16At(pc, 0);
-          pc += 2;
-          closeUpvaluesFrom(f, f.localBase + slot);
-          DISPATCH();
-        }
-        L_OpTryPush: {
-          const int16_t off = readS16At(pc, 0);
-          const uint16_t slot = readU16At(pc, 2);
-          pc += 4;
-          SAVE();
-          handlers.push_back(
-              tryHandler{static_cast<size_t>((pc - f.code) + off), slot, sp});
-          DISPATCH();
-        }
-        L_OpTryPop:
-          if (handlers.size() <= f.handlerBase) FAIL(Errorf(curPos(f), msg::TryPopEmpty));
-          handlers.pop_back();
-          DISPATCH();
-        L_OpThrow: {
-          const Value v = tp[-1];
-          DROP();
-          FAIL(EvalError::ThrowFromVM(v, curPos(f)));
-        }
-        L_OpIterInit: {
-          SYNC();
-          auto it = MakeIterator(tp[-1], curPos(f));
-          CHECK(it);
-          tp[-1] = *it;
-          DISPATCH();
-        }
-        L_OpIterNext: {
-          const int16_t off = readS16At(pc, 0);
-          const uint8_t count = pc[2];
-          pc += 3;
-          if (!IsIterator(tp[-1])) {
-            FAIL(Errorf(curPos(f), msg::IterNextKind, runtime::TypeName(tp[-1])));
-          }
-          auto* it = const_cast<Iterator*>(reinterpret_cast<const Iterator*>(tp[-1].AsType()));
-          Value key, value;
-          if (!IteratorNext(*it, key, value)) {
-            DROP();
-            pc += off;
-            DISPATCH();
-          }
-          if (count == 2) PUSH(key);
-          PUSH(value);
-          DISPATCH();
-        }
-        L_OpImport: {
-          const uint16_t k = readU16At(pc, 0);
-          const uint16_t slot = readU16At(pc, 2);
-          pc += 4;
-          SYNC();
-          auto m = interp.LoadModule(fn.Constants[k].Text(), curPos(f));
-          LOAD();
-          CHECK(m);
-          lb[slot] = Value::Object(ValueKind::Module, *m);
-          DISPATCH();
-        }
-        L_OpBuildClass: {
-          SYNC();
-          auto c = buildClass(f);
-          pc = f.code + f.ip;
-          LOAD();
-          CHECK(c);
-          PUSH(*c);
-          DISPATCH();
-        }
-        L_OpInvalid:
-        {
-          SYNC();
-          char buf[64];
-          std::snprintf(buf, sizeof buf, msg::UnknownOpcode.data(), op);
-          err = runtime::Errorf(curPos(f), buf);
-          goto failed;
+    L_OpLoadConst:
+      PUSH(fn.Constants[readU16At(pc, 0)]);
+      pc += 2;
+      DISPATCH();
+    L_OpLoadNil:
+      PUSH(Value());
+      DISPATCH();
+    L_OpLoadTrue:
+      PUSH(runtime::True);
+      DISPATCH();
+    L_OpLoadFalse:
+      PUSH(runtime::False);
+      DISPATCH();
+    L_OpLoadLocal:
+      PUSH(lb[readU16At(pc, 0)]);
+      pc += 2;
+      DISPATCH();
+    L_OpStoreLocal : {
+      const uint16_t slot = readU16At(pc, 0);
+      pc += 2;
+      Value v = *--tp;
+      ClearSlot(tp);
+      if (!fn.StepSlots.empty() && isZeroNumber(v)) {
+        for (uint16_t s : fn.StepSlots) {
+          if (s == slot) FAIL(Errorf(curPos(f), msg::StepZero));
         }
       }
-    
+      lb[slot] = v;
+      DISPATCH();
+    }
+    L_OpLoadUpvalue : {
+      const Cell* c = f.closure->Cells[readU16At(pc, 0)];
+      pc += 2;
+      PUSH(c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
+      DISPATCH();
+    }
+    L_OpStoreUpvalue : {
+      Cell* c = f.closure->Cells[readU16At(pc, 0)];
+      pc += 2;
+      Value v = *--tp;
+      ClearSlot(tp);
+      if (c->stackIdx >= 0) {
+        stack[c->stackIdx] = v;
+      } else {
+        c->value = v;
+      }
+      DISPATCH();
+    }
+    L_OpReassignLocal:
+    L_OpReassignUpvalue : {
+      const uint16_t k = readU16At(pc, 0);
+      pc += 2;
+      Value v = *--tp;
+      ClearSlot(tp);
+      Cell* c = op == OpReassignUpvalue ? f.closure->Cells[k] : nullptr;
+      Value& slot = c == nullptr ? lb[k] : (c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
+      if (slot.Kind() != v.Kind()) {
+        auto coerced = runtime::CoerceReassign(slot, v);
+        if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
+        v = *coerced;
+      }
+      slot = v;
+      DISPATCH();
+    }
+    L_OpLoadGlobal : {
+      const uint16_t k = readU16At(pc, 0);
+      pc += 2;
+      const std::string_view name = fn.Constants[k].Text();
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
+      if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, name));
+      PUSH(b->Val);
+      DISPATCH();
+    }
+    L_OpStoreGlobal:
+    L_OpStoreGlobalConst : {
+      const uint16_t k = readU16At(pc, 0);
+      pc += 2;
+      Value v = *--tp;
+      ClearSlot(tp);
+      SYNC();
+      const std::string_view name = fn.Constants[k].Text();
+      auto r = op == OpStoreGlobal ? interp.Globals()->DeclareVar(name, v, curPos(f))
+                                   : interp.Globals()->DefineConst(name, v, curPos(f));
+      if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
+      DISPATCH();
+    }
+    L_OpReassignGlobal : {
+      const uint16_t k = readU16At(pc, 0);
+      pc += 2;
+      Value v = *--tp;
+      ClearSlot(tp);
+      const std::string_view name = fn.Constants[k].Text();
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
+      if (b != nullptr && b->Val.Kind() != v.Kind()) {
+        auto coerced = runtime::CoerceReassign(b->Val, v);
+        if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
+        v = *coerced;
+      }
+      if (b != nullptr && !b->Const) {
+        b->Val = v;
+        DISPATCH();
+      }
+      SYNC();
+      auto r = interp.Globals()->DeclareVar(name, v, curPos(f));
+      if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
+      DISPATCH();
+    }
+    L_OpClassDefine : {
+      const uint16_t k = readU16At(pc, 0);
+      pc += 2;
+      Value v = *--tp;
+      ClearSlot(tp);
+      interp.Globals()->Define(fn.Constants[k].Text(), v);
+      DISPATCH();
+    }
+    L_OpLoadBuiltin : {
+      const uint16_t b = readU16At(pc, 0);
+      pc += 2;
+      const std::string_view name = b < BuiltinCount ? BuiltinNames[b] : "";
+      auto v = interp.Globals()->Get(name);
+      if (!v) FAIL(Errorf(curPos(f), msg::BuiltinMissing, name));
+      PUSH(*v);
+      DISPATCH();
+    }
+    L_OpLoadThis:
+      if (f.receiver == nullptr) FAIL(Errorf(curPos(f), msg::ThisOutsideMethod));
+      PUSH(Value::Object(ValueKind::Instance, f.receiver));
+      DISPATCH();
+    L_OpLoadMember:
+    L_OpLoadMemberSafe : {
+      const uint16_t k = readU16At(pc, 0);
+      pc += 2;
+      const Value t = tp[-1];
+      if (!fn.PatternSites.empty() && !t.IsMap() &&
+          isPatternSite(fn, static_cast<size_t>(pc - f.code) - 3)) {
+        FAIL(Errorf(curPos(f), msg::MapPattern, runtime::TypeName(t)));
+      }
+      // Instance fields are the common read.
+      if (t.Kind() == ValueKind::Instance) {
+        if (const Value* v = t.AsInstance()->Fields->Find(fn.Constants[k].Text())) {
+          tp[-1] = *v;
+          DISPATCH();
+        }
+      }
+      SYNC();
+      auto r = interp.MemberGet(t, fn.Constants[k].Text(), op == OpLoadMemberSafe, curPos(f));
+      LOAD();
+      CHECK(r);
+      tp[-1] = *r;
+      DISPATCH();
+    }
+    L_OpStoreMember : {
+      const uint16_t k = readU16At(pc, 0);
+      pc += 2;
+      const Value v = tp[-1];
+      const Value t = tp[-2];
+      DROP();
+      DROP();
+      SYNC();
+      auto r = interp.MemberSet(t, fn.Constants[k].AsString(), v, curPos(f));
+      CHECK(r);
+      DISPATCH();
+    }
+    L_OpLoadIndex:
+    L_OpLoadIndexSafe : {
+      const Value i = tp[-1];
+      const Value t = tp[-2];
+      // Only list patterns read with LOAD_INDEX_SAFE.
+      if (op == OpLoadIndexSafe && !t.IsList()) {
+        FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
+      }
+      if (t.IsList() && i.IsSmallGanz()) {
+        const runtime::ValueVector& items = t.AsList()->Items;
+        const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
+        if (ix < items.size()) {
+          DROP();
+          tp[-1] = items[ix];
+          DISPATCH();
+        }
+      }
+      DROP();
+      SYNC();
+      auto r = interp.IndexGet(t, i, curPos(f));
+      LOAD();
+      if (!r && op == OpLoadIndexSafe) {
+        ClearSlot(&tp[-1]);
+        DISPATCH();
+      }
+      CHECK(r);
+      tp[-1] = *r;
+      DISPATCH();
+    }
+    L_OpStoreIndex : {
+      const Value v = tp[-1];
+      const Value i = tp[-2];
+      const Value t = tp[-3];
+      DROP();
+      DROP();
+      DROP();
+      if (t.IsList() && i.IsSmallGanz()) {
+        runtime::ValueVector& items = t.AsList()->Items;
+        const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
+        if (ix < items.size()) {
+          items[ix] = v;
+          DISPATCH();
+        }
+      }
+      SYNC();
+      auto r = interp.IndexSet(t, i, v, curPos(f));
+      CHECK(r);
+      DISPATCH();
+    }
+    L_OpBuildSlice : {
+      const uint8_t flags = *pc++;
+      Value e, s;
+      if (flags & SliceFlagHasEnd) {
+        e = tp[-1];
+        DROP();
+      }
+      if (flags & SliceFlagHasStart) {
+        s = tp[-1];
+        DROP();
+      }
+      const Value t = tp[-1];
+      if (!fn.PatternSites.empty() && !t.IsList() &&
+          isPatternSite(fn, static_cast<size_t>(pc - f.code) - 2)) {
+        FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
+      }
+      SYNC();
+      auto r =
+          interp.SliceGet(t, s, e, flags & SliceFlagHasStart, flags & SliceFlagHasEnd, curPos(f));
+      LOAD();
+      CHECK(r);
+      tp[-1] = *r;
+      DISPATCH();
+    }
+    L_OpAdd:
+    L_OpSub:
+    L_OpMul : {
+      Value& l = tp[-2];
+      const Value r = tp[-1];
+      if (l.IsSmallGanz() && r.IsSmallGanz()) {
+        int64_t out;
+        const int64_t a = l.AsSmallGanz(), b = r.AsSmallGanz();
+        const bool overflow = op == OpAdd   ? __builtin_add_overflow(a, b, &out)
+                              : op == OpSub ? __builtin_sub_overflow(a, b, &out)
+                                            : __builtin_mul_overflow(a, b, &out);
+        if (!overflow) {
+          PutSmallGanz(&l, out);
+          DROP();
+          DISPATCH();
+        }
+      } else if (l.IsKomma() && r.IsKomma()) {
+        const double a = l.AsKomma(), b = r.AsKomma();
+        l = Value::Komma(op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
+        DROP();
+        DISPATCH();
+      }
+      // On to the general operators below.
+    }
+    L_OpDiv:
+    L_OpDivGanz:
+    L_OpMod:
+    L_OpPow:
+    L_OpLt:
+    L_OpLte:
+    L_OpGt:
+    L_OpGte : {
+      const Value l = tp[-2];
+      const Value r = tp[-1];
+      if (l.IsSmallGanz() && r.IsSmallGanz()) {
+        const int64_t a = l.AsSmallGanz(), b = r.AsSmallGanz();
+        if (op >= OpLt) {
+          const bool res = op == OpLt ? a < b : op == OpLte ? a <= b : op == OpGt ? a > b : a >= b;
+          DROP();
+          PutBool(&tp[-1], res);
+          DISPATCH();
+        }
+        // The remainder takes the divisor's sign away, as the number
+        // layer does; zero and -1 divisors go the general way.
+        if (op == OpMod && b != 0 && b != -1) {
+          int64_t out = a % b;
+          if (out < 0) out += b < 0 ? -b : b;
+          DROP();
+          PutSmallGanz(&tp[-1], out);
+          DISPATCH();
+        }
+        if (op == OpDivGanz && b != 0 && b != -1) {
+          DROP();
+          PutSmallGanz(&tp[-1], a / b);
+          DISPATCH();
+        }
+      } else if (op >= OpLt && l.IsKomma() && r.IsKomma()) {
+        const double a = l.AsKomma(), b = r.AsKomma();
+        // NaN on either side compares as equal, as the number layer has it.
+        const bool res = op == OpLt    ? a < b
+                         : op == OpLte ? !(a > b)
+                         : op == OpGt  ? a > b
+                                       : !(a < b);
+        DROP();
+        tp[-1] = runtime::BoolValue(res);
+        DISPATCH();
+      }
+      static constexpr NumOp numOps[] = {NumOp::Add,     NumOp::Sub, NumOp::Mul, NumOp::Div,
+                                         NumOp::DivGanz, NumOp::Mod, NumOp::Pow};
+      const NumOp nop = op == OpLt    ? NumOp::Less
+                        : op == OpLte ? NumOp::LessEq
+                        : op == OpGt  ? NumOp::Greater
+                        : op == OpGte ? NumOp::GreaterEq
+                                      : numOps[op - OpAdd];
+      SYNC();
+      auto res = interp.BinaryNumOp(nop, l, r, curPos(f));
+      LOAD();
+      CHECK(res);
+      DROP();
+      tp[-1] = *res;
+      DISPATCH();
+    }
+    L_OpEq:
+    L_OpNeq : {
+      const Value l = tp[-2];
+      const Value r = tp[-1];
+      bool equal;
+      if (l.IsSmallGanz() && r.IsSmallGanz()) {
+        equal = l.AsSmallGanz() == r.AsSmallGanz();
+      } else if (l.Kind() == r.Kind() && (l.IsBool() || l.IsNil())) {
+        equal = l.Identical(r);
+      } else {
+        SYNC();
+        auto eq = interp.EqualValues(l, r, curPos(f));
+        LOAD();
+        CHECK(eq);
+        equal = *eq;
+      }
+      DROP();
+      PutBool(&tp[-1], op == OpEq ? equal : !equal);
+      DISPATCH();
+    }
+    L_OpNeg:
+    L_OpNot : {
+      const Value v = tp[-1];
+      if (op == OpNot && v.IsBool()) {
+        tp[-1] = runtime::BoolValue(!v.AsBool());
+        DISPATCH();
+      }
+      SYNC();
+      auto r = interp.UnaryOpValues(op == OpNeg ? "-" : "nicht", v, curPos(f));
+      LOAD();
+      CHECK(r);
+      tp[-1] = *r;
+      DISPATCH();
+    }
+    L_OpIn : {
+      const Value c = tp[-1];
+      const Value v = tp[-2];
+      SYNC();
+      auto r = interp.MembershipTest(v, c, curPos(f));
+      LOAD();
+      CHECK(r);
+      DROP();
+      tp[-1] = *r;
+      DISPATCH();
+    }
+    L_OpJump:
+      pc += 2 + readS16At(pc, 0);
+      DISPATCH();
+    L_OpJumpIfFalse:
+    L_OpJumpIfTrue : {
+      const int16_t off = readS16At(pc, 0);
+      pc += 2;
+      bool truth;
+      if (tp[-1].IsBool()) {
+        truth = tp[-1].AsBool();
+        DROP();
+      } else {
+        const Value c = tp[-1];
+        DROP();
+        SYNC();
+        auto b = interp.RequireBool(c, curPos(f), msg::SubjectCondition);
+        CHECK(b);
+        truth = *b;
+      }
+      if (truth == (op == OpJumpIfTrue)) pc += off;
+      DISPATCH();
+    }
+    L_OpJumpIfNil : {
+      const int16_t off = readS16At(pc, 0);
+      pc += 2;
+      if (tp[-1].IsNil()) pc += off;
+      DISPATCH();
+    }
+    L_OpPop:
+      DROP();
+      DISPATCH();
+    L_OpDup:
+      PUSH(tp[-1]);
+      DISPATCH();
+    L_OpCall : {
+      const size_t n = *pc++;
+      SYNC();
+      const size_t calleeAt = sp - n - 1;
+      const Value callee = stack[calleeAt];
+      // A bytecode function called with exactly its parameters takes
+      // its arguments where they lie.
+      if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Bytecode != nullptr) {
+        runtime::Function* cf = callee.AsFunction();
+        const auto& bc = *static_cast<const Function*>(cf->Bytecode);
+        bool spread = false;
+        for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
+        if (!spread && !bc.HasRest && n == static_cast<size_t>(bc.Arity) &&
+            frames.size() < runtime::MaxCallStackDepth + 1 && cf->rkBerechnet && !cf->rkWall &&
+            cf->rkZiel != zahltyp::Komma && cf->rkZiel != zahltyp::Dezimal) {
+          const size_t nLocals = static_cast<size_t>(bc.NumLocals);
+          if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
+          while (sp < calleeAt + 1 + nLocals) ClearSlot(&stack[sp++]);
+          auto* closure = static_cast<Closure*>(cf->Upvalues);
+          frames.push_back(Frame{&bc, bc.Code.data(), 0, calleeAt + 1, nullptr, handlers.size(),
+                                 cf->DefiningClass,
+                                 closure != nullptr ? closure->Receiver : nullptr, closure});
+          goto enter;
+        }
+      }
+      argList args;
+      takeArgs(stack, sp, n, args);
+      auto r = callValue(callee, args.span(), curPos(f));
+      LOAD();
+      CHECK(r);
+      tp[-1] = *r;
+      DISPATCH();
+    }
+    L_OpCallMethod : {
+      const uint16_t k = readU16At(pc, 0);
+      const size_t n = pc[2];
+      pc += 3;
+      SYNC();
+      const Value receiver = stack[sp - n - 1];
+      // A bytecode method of an instance, called with exactly its
+      // parameters, takes its arguments where they lie.
+      if (receiver.Kind() == ValueKind::Instance) {
+        runtime::Instance* inst = receiver.AsInstance();
+        runtime::Function* m = nullptr;
+        const std::string_view name = fn.Constants[k].Text();
+        for (runtime::Class* c = inst->Class; c != nullptr && m == nullptr; c = c->Parent) {
+          m = c->OwnMethod(name);
+        }
+        if (m != nullptr && m->Bytecode != nullptr) {
+          const auto& bc = *static_cast<const Function*>(m->Bytecode);
+          bool spread = false;
+          for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
+          if (!spread && !bc.HasRest && n == static_cast<size_t>(bc.Arity) &&
+              frames.size() < runtime::MaxCallStackDepth + 1 && m->rkBerechnet && !m->rkWall &&
+              m->rkZiel != zahltyp::Komma && m->rkZiel != zahltyp::Dezimal) {
+            const size_t nLocals = static_cast<size_t>(bc.NumLocals);
+            const size_t base = sp - n;
+            if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
+            while (sp < base + nLocals) ClearSlot(&stack[sp++]);
+            frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(),
+                                   m->DefiningClass, inst, static_cast<Closure*>(m->Upvalues)});
+            goto enter;
+          }
+        }
+      }
+      argList args;
+      takeArgs(stack, sp, n, args);
+      auto r = callMethodOn(receiver, fn.Constants[k].Text(), args.span(), curPos(f));
+      LOAD();
+      CHECK(r);
+      tp[-1] = *r;
+      DISPATCH();
+    }
+    L_OpCallSuper : {
+      const uint16_t k = readU16At(pc, 0);
+      const size_t n = pc[2];
+      pc += 3;
+      SYNC();
+      const std::string_view name = fn.Constants[k].Text();
+      if (f.definingClass == nullptr) FAIL(Errorf(curPos(f), msg::SuperOutsideMethod));
+      runtime::Class* parent = f.definingClass->Parent;
+      if (parent == nullptr) FAIL(Errorf(curPos(f), msg::SuperNoParent, f.definingClass->Name));
+      runtime::Function* m = nullptr;
+      for (runtime::Class* c = parent; c != nullptr && m == nullptr; c = c->Parent) {
+        m = c->OwnMethod(name);
+      }
+      if (m == nullptr) FAIL(Errorf(curPos(f), msg::SuperNoMethod, f.definingClass->Name, name));
+      argList args;
+      takeArgs(stack, sp, n, args);
+      auto r = callMethodFunction(m, f.receiver, args.span(), curPos(f));
+      LOAD();
+      CHECK(r);
+      PUSH(*r);
+      DISPATCH();
+    }
+    L_OpCallBuiltin : {
+      const uint16_t b = readU16At(pc, 0);
+      const size_t n = pc[2];
+      pc += 3;
+      SYNC();
+      argList args;
+      takeArgs(stack, sp, n, args);
+      LOAD();
+      if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
+      // Interpolation turns every part into text: a text stays itself
+      // and a small ganz needs no call, unless the program gave
+      // als_text a meaning of its own.
+      if (b == alsTextIndex && n == 1) {
+        const Value a = args.span()[0];
+        if (a.IsString() || a.IsSmallGanz()) {
+          const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
+          if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
+            PUSH(a.IsString() ? a : runtime::NewString(std::to_string(a.AsSmallGanz())));
+            DISPATCH();
+          }
+        }
+      }
+      auto r = callBuiltin(b, args.span(), curPos(f));
+      LOAD();
+      CHECK(r);
+      PUSH(*r);
+      DISPATCH();
+    }
+    L_OpCallNative:
+      pc += 3;
+      FAIL(Errorf(curPos(f), msg::CallNative));
+    L_OpReturn:
+    L_OpReturnNil : {
+      Value v;
+      if (op == OpReturn) {
+        v = tp[-1];
+        DROP();
+      }
+      SAVE();
+      const size_t base = f.localBase;
+      popFrame();
+      if (frames.size() == owned) return v;
+      // A call made in this loop: the value takes the callee's place
+      // (or the receiver's) just below the frame's slots.
+      stack[base - 1] = v;
+      goto enter;
+    }
+    L_OpBuildList : {
+      const size_t n = readU16At(pc, 0);
+      pc += 2;
+      SAVE();
+      runtime::ValueVector items;
+      auto r = popN(n, items);
+      (void)r;
+      LOAD();
+      PUSH(runtime::NewList(std::move(items)));
+      DISPATCH();
+    }
+    L_OpBuildMap : {
+      const size_t n = readU16At(pc, 0);
+      pc += 2;
+      Value* first = tp - 2 * n;
+      for (size_t i = 0; i < n; ++i) {
+        const Value& key = first[2 * i];
+        if (!key.IsString()) FAIL(Errorf(curPos(f), msg::MapKeyKind, runtime::TypeName(key)));
+      }
+      SYNC();
+      Value m = runtime::NewMap();
+      m.AsMap()->Reserve(n);
+      for (size_t i = 0; i < n; ++i) m.AsMap()->Set(first[2 * i].AsString(), first[2 * i + 1]);
+      while (tp > first) DROP();
+      PUSH(m);
+      DISPATCH();
+    }
+    L_OpBuildRange : {
+      const uint8_t flags = *pc++;
+      Value e, s;
+      if (flags & RangeFlagHasEnd) {
+        e = tp[-1];
+        DROP();
+      }
+      if (flags & RangeFlagHasStart) {
+        s = tp[-1];
+        DROP();
+      }
+      runtime::Range range;
+      range.HasStart = flags & RangeFlagHasStart;
+      range.HasEnd = flags & RangeFlagHasEnd;
+      if (range.HasStart) {
+        if (!s.IsSmallGanz()) {
+          FAIL(Errorf(curPos(f), msg::WantGanz, msg::SubjectRangeStart, runtime::TypeName(s)));
+        }
+        range.Start = s.AsSmallGanz();
+      }
+      if (range.HasEnd) {
+        if (!e.IsSmallGanz()) {
+          FAIL(Errorf(curPos(f), msg::WantGanz, msg::SubjectRangeEnd, runtime::TypeName(e)));
+        }
+        range.End = e.AsSmallGanz();
+      }
+      SYNC();
+      PUSH(runtime::NewRange(range));
+      DISPATCH();
+    }
+    L_OpBuildInterpolation : {
+      const size_t n = readU16At(pc, 0);
+      pc += 2;
+      SYNC();
+      auto r =
+          runtime::Interpreter::FormatInterpolated(std::span<const Value>(tp - n, n), curPos(f));
+      CHECK(r);
+      for (size_t i = 0; i < n; ++i) DROP();
+      PUSH(*r);
+      DISPATCH();
+    }
+    L_OpSpread : {
+      const Value v = tp[-1];
+      if (!v.IsList()) FAIL(Errorf(curPos(f), msg::SpreadKind, runtime::TypeName(v)));
+      SYNC();
+      tp[-1] = NewSpread(v);
+      DISPATCH();
+    }
+    L_OpNew : {
+      const uint16_t k = readU16At(pc, 0);
+      const size_t n = pc[2];
+      pc += 3;
+      SYNC();
+      argList args;
+      takeArgs(stack, sp, n, args);
+      const std::string_view className = fn.Constants[k].Text();
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, className);
+      EvalResult<Value> r = b == nullptr
+                                ? EvalResult<Value>(Errorf(curPos(f), msg::UnknownClass, className))
+                                : newInstanceFromValue(b->Val, args.span(), curPos(f));
+      LOAD();
+      CHECK(r);
+      PUSH(*r);
+      DISPATCH();
+    }
+    L_OpNewFromValue : {
+      const size_t n = *pc++;
+      SYNC();
+      argList args;
+      takeArgs(stack, sp, n, args);
+      const Value c = stack[sp - 1];
+      auto r = newInstanceFromValue(c, args.span(), curPos(f));
+      LOAD();
+      CHECK(r);
+      tp[-1] = *r;
+      DISPATCH();
+    }
+    L_OpMakeClosure : {
+      SYNC();
+      Value c = makeClosure(f);
+      pc = f.code + f.ip;
+      PUSH(c);
+      DISPATCH();
+    }
+    L_OpCloseUpvalue : {
+      const uint16_t slot = readU16At(pc, 0);
+      pc += 2;
+      closeUpvaluesFrom(f, f.localBase + slot);
+      DISPATCH();
+    }
+    L_OpTryPush : {
+      const int16_t off = readS16At(pc, 0);
+      const uint16_t slot = readU16At(pc, 2);
+      pc += 4;
+      SAVE();
+      handlers.push_back(tryHandler{static_cast<size_t>((pc - f.code) + off), slot, sp});
+      DISPATCH();
+    }
+    L_OpTryPop:
+      if (handlers.size() <= f.handlerBase) FAIL(Errorf(curPos(f), msg::TryPopEmpty));
+      handlers.pop_back();
+      DISPATCH();
+    L_OpThrow : {
+      const Value v = tp[-1];
+      DROP();
+      FAIL(EvalError::ThrowFromVM(v, curPos(f)));
+    }
+    L_OpIterInit : {
+      SYNC();
+      auto it = MakeIterator(tp[-1], curPos(f));
+      CHECK(it);
+      tp[-1] = *it;
+      DISPATCH();
+    }
+    L_OpIterNext : {
+      const int16_t off = readS16At(pc, 0);
+      const uint8_t count = pc[2];
+      pc += 3;
+      if (!IsIterator(tp[-1])) {
+        FAIL(Errorf(curPos(f), msg::IterNextKind, runtime::TypeName(tp[-1])));
+      }
+      auto* it = const_cast<Iterator*>(reinterpret_cast<const Iterator*>(tp[-1].AsType()));
+      Value key, value;
+      if (!IteratorNext(*it, key, value)) {
+        DROP();
+        pc += off;
+        DISPATCH();
+      }
+      if (count == 2) PUSH(key);
+      PUSH(value);
+      DISPATCH();
+    }
+    L_OpImport : {
+      const uint16_t k = readU16At(pc, 0);
+      const uint16_t slot = readU16At(pc, 2);
+      pc += 4;
+      SYNC();
+      auto m = interp.LoadModule(fn.Constants[k].Text(), curPos(f));
+      LOAD();
+      CHECK(m);
+      lb[slot] = Value::Object(ValueKind::Module, *m);
+      DISPATCH();
+    }
+    L_OpBuildClass : {
+      SYNC();
+      auto c = buildClass(f);
+      pc = f.code + f.ip;
+      LOAD();
+      CHECK(c);
+      PUSH(*c);
+      DISPATCH();
+    }
+    L_OpInvalid : {
+      SYNC();
+      char buf[64];
+      std::snprintf(buf, sizeof buf, msg::UnknownOpcode.data(), op);
+      err = runtime::Errorf(curPos(f), buf);
+      goto failed;
+    }
+    }
+
   failed:
     attachStacktraceIfNeeded(err);
     if (handleThrow(err, owned)) continue;

@@ -28,7 +28,9 @@ uint16_t u16(std::span<const uint8_t> code, size_t at) {
   return static_cast<uint16_t>((code[at] << 8) | code[at + 1]);
 }
 
-int16_t s16(std::span<const uint8_t> code, size_t at) { return static_cast<int16_t>(u16(code, at)); }
+int16_t s16(std::span<const uint8_t> code, size_t at) {
+  return static_cast<int16_t>(u16(code, at));
+}
 
 // False for bytes that are no instruction or run past the code's end.
 bool decode(std::span<const uint8_t> code, size_t at, step& s) {
@@ -36,32 +38,65 @@ bool decode(std::span<const uint8_t> code, size_t at, step& s) {
   auto need = [&](size_t n) { return left >= n; };
   const uint8_t op = code[at];
   switch (static_cast<Op>(op)) {
-    case OpLoadConst: case OpLoadLocal: case OpLoadUpvalue: case OpLoadGlobal:
+    case OpLoadConst:
+    case OpLoadLocal:
+    case OpLoadUpvalue:
+    case OpLoadGlobal:
     case OpLoadBuiltin:
       s = {3, +1};
       return need(2);
-    case OpLoadNil: case OpLoadTrue: case OpLoadFalse: case OpLoadThis: case OpDup:
+    case OpLoadNil:
+    case OpLoadTrue:
+    case OpLoadFalse:
+    case OpLoadThis:
+    case OpDup:
       s = {1, +1};
       return true;
-    case OpStoreLocal: case OpStoreUpvalue: case OpStoreGlobal: case OpStoreGlobalConst:
-    case OpClassDefine: case OpReassignLocal: case OpReassignUpvalue: case OpReassignGlobal:
+    case OpStoreLocal:
+    case OpStoreUpvalue:
+    case OpStoreGlobal:
+    case OpStoreGlobalConst:
+    case OpClassDefine:
+    case OpReassignLocal:
+    case OpReassignUpvalue:
+    case OpReassignGlobal:
       s = {3, -1};
       return need(2);
-    case OpLoadMember: case OpLoadMemberSafe: case OpCloseUpvalue:
+    case OpLoadMember:
+    case OpLoadMemberSafe:
+    case OpCloseUpvalue:
       s = {3, 0};
       return need(2);
     case OpStoreMember:
       s = {3, -2};
       return need(2);
-    case OpLoadIndex: case OpLoadIndexSafe: case OpAdd: case OpSub: case OpMul: case OpDiv:
-    case OpDivGanz: case OpMod: case OpPow: case OpEq: case OpNeq: case OpLt: case OpLte:
-    case OpGt: case OpGte: case OpIn: case OpPop:
+    case OpLoadIndex:
+    case OpLoadIndexSafe:
+    case OpAdd:
+    case OpSub:
+    case OpMul:
+    case OpDiv:
+    case OpDivGanz:
+    case OpMod:
+    case OpPow:
+    case OpEq:
+    case OpNeq:
+    case OpLt:
+    case OpLte:
+    case OpGt:
+    case OpGte:
+    case OpIn:
+    case OpPop:
       s = {1, -1};
       return true;
     case OpStoreIndex:
       s = {1, -3};
       return true;
-    case OpNeg: case OpNot: case OpSpread: case OpTryPop: case OpIterInit:
+    case OpNeg:
+    case OpNot:
+    case OpSpread:
+    case OpTryPop:
+    case OpIterInit:
       s = {1, 0};
       return true;
     case OpBuildSlice:
@@ -76,7 +111,8 @@ bool decode(std::span<const uint8_t> code, size_t at, step& s) {
       if (!need(2)) return false;
       s = {3, 0, false, static_cast<int64_t>(at + 3) + s16(code, at + 1), 0};
       return true;
-    case OpJumpIfFalse: case OpJumpIfTrue:
+    case OpJumpIfFalse:
+    case OpJumpIfTrue:
       if (!need(2)) return false;
       s = {3, -1, true, static_cast<int64_t>(at + 3) + s16(code, at + 1), -1};
       return true;
@@ -84,7 +120,8 @@ bool decode(std::span<const uint8_t> code, size_t at, step& s) {
       if (!need(2)) return false;
       s = {3, 0, true, static_cast<int64_t>(at + 3) + s16(code, at + 1), 0};
       return true;
-    case OpCall: case OpNewFromValue:
+    case OpCall:
+    case OpNewFromValue:
       if (!need(1)) return false;
       s = {2, -static_cast<int>(code[at + 1])};
       return true;
@@ -92,14 +129,20 @@ bool decode(std::span<const uint8_t> code, size_t at, step& s) {
       if (!need(3)) return false;
       s = {4, -static_cast<int>(code[at + 3])};
       return true;
-    case OpCallSuper: case OpCallBuiltin: case OpNew: case OpCallNative:
+    case OpCallSuper:
+    case OpCallBuiltin:
+    case OpNew:
+    case OpCallNative:
       if (!need(3)) return false;
       s = {4, 1 - static_cast<int>(code[at + 3])};
       return true;
-    case OpReturn: case OpReturnNil: case OpThrow:
+    case OpReturn:
+    case OpReturnNil:
+    case OpThrow:
       s = {1, 0, false};
       return true;
-    case OpBuildList: case OpBuildInterpolation:
+    case OpBuildList:
+    case OpBuildInterpolation:
       if (!need(2)) return false;
       s = {3, 1 - static_cast<int>(u16(code, at + 1))};
       return true;
@@ -119,7 +162,8 @@ bool decode(std::span<const uint8_t> code, size_t at, step& s) {
       return true;
     case OpIterNext:
       if (!need(3)) return false;
-      s = {4, code[at + 3] == 2 ? 2 : 1, true, static_cast<int64_t>(at + 4) + s16(code, at + 1), -1};
+      s = {4, code[at + 3] == 2 ? 2 : 1, true, static_cast<int64_t>(at + 4) + s16(code, at + 1),
+           -1};
       return true;
     case OpImport:
       s = {5, 0};

@@ -129,11 +129,16 @@ EvalResult<Value> VM::callValue(Value callee, std::span<const Value> args,
 
 static zahltyp::Kind kindOfValue(const Value& v) {
   switch (v.Kind()) {
-    case ValueKind::Ganz: return zahltyp::Ganz;
-    case ValueKind::Komma: return zahltyp::Komma;
-    case ValueKind::Dezimal: return zahltyp::Dezimal;
-    case ValueKind::Boolean: return zahltyp::Bool;
-    default: return zahltyp::Anderes;
+    case ValueKind::Ganz:
+      return zahltyp::Ganz;
+    case ValueKind::Komma:
+      return zahltyp::Komma;
+    case ValueKind::Dezimal:
+      return zahltyp::Dezimal;
+    case ValueKind::Boolean:
+      return zahltyp::Bool;
+    default:
+      return zahltyp::Anderes;
   }
 }
 
@@ -179,8 +184,8 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
     kinds.reserve(args.size());
     for (const Value& a : args) kinds.push_back(kindOfValue(a));
     std::set<std::string, std::less<>> visited{std::string(fn->Name)};
-    runtime::ReturnKindScan scan = runtime::ScanReturnKinds(bc.Params, bc.Body, kinds,
-                                                            resolveByName, visited);
+    runtime::ReturnKindScan scan =
+        runtime::ScanReturnKinds(bc.Params, bc.Body, kinds, resolveByName, visited);
     fn->rkZiel = scan.Joined;
     fn->rkWall = scan.Wall;
     fn->rkBerechnet = true;
@@ -263,9 +268,6 @@ Closure* NewClosure(uint32_t count, runtime::Instance* receiver) {
   return c;
 }
 
-
-
-
 EvalResult<Value> VM::callMethodOn(Value receiver, std::string_view name,
                                    std::span<const Value> args, const lexer::Position& pos) {
   if (receiver.IsNil()) return runtime::Nichts;
@@ -275,8 +277,7 @@ EvalResult<Value> VM::callMethodOn(Value receiver, std::string_view name,
       if (runtime::Function* m = c->OwnMethod(name)) return callMethodFunction(m, inst, args, pos);
     }
     if (const Value* field = inst->Fields->Find(name)) return callValue(*field, args, pos);
-    return Errorf(pos, msg::NoMethod, inst->Class != nullptr ? inst->Class->Name : "instanz",
-                  name);
+    return Errorf(pos, msg::NoMethod, inst->Class != nullptr ? inst->Class->Name : "instanz", name);
   }
   auto member = interp.MemberGet(receiver, name, false, pos);
   if (!member) return member;
@@ -284,18 +285,10 @@ EvalResult<Value> VM::callMethodOn(Value receiver, std::string_view name,
 }
 
 EvalResult<Value> VM::callMethodFunction(runtime::Function* fn, runtime::Instance* receiver,
-                                         std::span<const Value> args,
-                                         const lexer::Position& pos) {
+                                         std::span<const Value> args, const lexer::Position& pos) {
   if (fn->Bytecode != nullptr) return callVMFunction(fn, args, pos, receiver, fn->DefiningClass);
   const runtime::BoundMethod bm{receiver, fn, fn->Name};
   return interp.CallBoundMethod(bm, args, pos);
-}
-
-EvalResult<Value> VM::newInstance(std::string_view className, std::span<const Value> args,
-                                  const lexer::Position& pos) {
-  auto v = interp.Globals()->Get(className);
-  if (!v) return Errorf(pos, msg::UnknownClass, className);
-  return newInstanceFromValue(*v, args, pos);
 }
 
 EvalResult<Value> VM::newInstanceFromValue(Value v, std::span<const Value> args,

@@ -114,7 +114,6 @@ class VM {
                                                  std::span<const runtime::Value> bound,
                                                  const lexer::Position& pos);
   runtime::EvalResult<runtime::Value> runLoop();
-  runtime::EvalResult<void> dispatchSlow(uint8_t op);
   // Removes the running frame: closes its cells, clears its slots.
   void popFrame() {
     Frame& f = frames.back();
@@ -131,9 +130,6 @@ class VM {
                                                          runtime::Instance* receiver,
                                                          std::span<const runtime::Value> args,
                                                          const lexer::Position& pos);
-  runtime::EvalResult<runtime::Value> newInstance(std::string_view className,
-                                                  std::span<const runtime::Value> args,
-                                                  const lexer::Position& pos);
   runtime::EvalResult<runtime::Value> newInstanceFromValue(runtime::Value v,
                                                            std::span<const runtime::Value> args,
                                                            const lexer::Position& pos);
@@ -145,7 +141,8 @@ class VM {
   int64_t frameLine(const Frame& f) const;
   runtime::Value makeClosure(Frame& f);
   runtime::EvalResult<runtime::Value> buildClass(Frame& f);
-  runtime::EvalResult<runtime::Value> callBuiltin(uint16_t index, std::span<const runtime::Value> args,
+  runtime::EvalResult<runtime::Value> callBuiltin(uint16_t index,
+                                                  std::span<const runtime::Value> args,
                                                   const lexer::Position& pos);
   std::string_view constString(const Frame& f, uint16_t index) const;
   // Where a built-in's name is bound among the globals, or null.
