@@ -26,6 +26,12 @@ static base::Error opError(std::string_view op, std::string_view path, int err) 
   return base::Error(std::move(text));
 }
 
+// A path with a zero byte would reach the system cut short and name another
+// file; it is refused as the system refuses malformed names.
+static bool hasZeroByte(const std::string& path) {
+  return path.find('\0') != std::string::npos;
+}
+
 namespace {
 
 // Closes a descriptor it owns when it goes out of scope.
@@ -144,6 +150,7 @@ class AtomicFile {
 }  // namespace
 
 base::Result<FileInfo> Stat(const std::string& path, bool followLinks) {
+  if (hasZeroByte(path)) return opError(followLinks ? "stat" : "lstat", path, EINVAL);
   struct stat st;
   const int r = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
   if (r != 0) return opError(followLinks ? "stat" : "lstat", path, errno);
@@ -158,6 +165,7 @@ base::Result<FileInfo> Stat(const std::string& path, bool followLinks) {
 }
 
 base::Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes, uint32_t mode) {
+  if (hasZeroByte(path)) return opError("open", path, EINVAL);
   AtomicFile f;
   if (auto r = f.Open(path, path, mode); !r) return r;
   if (auto r = f.Write(bytes); !r) return r;
@@ -165,6 +173,7 @@ base::Result<void> WriteFileAtomic(const std::string& path, std::string_view byt
 }
 
 base::Result<void> AppendFile(const std::string& path, std::string_view bytes, uint32_t mode) {
+  if (hasZeroByte(path)) return opError("open", path, EINVAL);
   Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, mode));
   if (fd.Get() < 0) return opError("open", path, errno);
   if (auto r = WriteAll(fd.Get(), bytes, path); !r) return r;
@@ -173,6 +182,7 @@ base::Result<void> AppendFile(const std::string& path, std::string_view bytes, u
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
+  if (hasZeroByte(a) || hasZeroByte(b)) return false;
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -183,6 +193,8 @@ static constexpr size_t CopyChunkBytes = 1 << 16;
 
 base::Result<void, CopyError> CopyFile(const std::string& src, const std::string& dst,
                                        uint32_t mode) {
+  if (hasZeroByte(src)) return CopyError{CopyStep::Source, opError("open", src, EINVAL)};
+  if (hasZeroByte(dst)) return CopyError{CopyStep::Target, opError("open", dst, EINVAL)};
   Fd in(::open(src.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.Get() < 0) return CopyError{CopyStep::Source, opError("open", src, errno)};
   if (SameFile(src, dst)) return CopyError{CopyStep::SameFile, base::Error(dst)};
@@ -213,6 +225,9 @@ static void syncFolderOf(const std::string& path) {
 }
 
 base::Result<void> MoveFile(const std::string& src, const std::string& dst, uint32_t copyMode) {
+  if (hasZeroByte(src) || hasZeroByte(dst)) {
+    return base::Error("rename " + src + " " + dst + ": " + std::strerror(EINVAL));
+  }
   if (::rename(src.c_str(), dst.c_str()) == 0) return {};
   const int err = errno;
   base::Error moveError("rename " + src + " " + dst + ": " + std::strerror(err));
@@ -226,6 +241,7 @@ base::Result<void> MoveFile(const std::string& src, const std::string& dst, uint
 }
 
 base::Result<void> Remove(const std::string& path) {
+  if (hasZeroByte(path)) return opError("remove", path, EINVAL);
   if (::unlink(path.c_str()) == 0) return {};
   int err = errno;
   if (::rmdir(path.c_str()) == 0) return {};
@@ -234,11 +250,16 @@ base::Result<void> Remove(const std::string& path) {
 }
 
 base::Result<void> MakeDir(const std::string& path, uint32_t mode) {
+  if (hasZeroByte(path)) return opError("mkdir", path, EINVAL);
   if (::mkdir(path.c_str(), mode) != 0) return opError("mkdir", path, errno);
   return {};
 }
 
 base::Result<void> MakeDirAll(const std::string& path, uint32_t mode) {
+  if (hasZeroByte(path)) return opError("mkdir", path, EINVAL);
+  // The system refuses such a path anyway; walking up its parents one by one
+  // would cost time quadratic in its length.
+  if (path.size() >= PATH_MAX) return opError("mkdir", path, ENAMETOOLONG);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return {};
@@ -290,10 +311,12 @@ static base::Result<void> removeAt(int dirFd, const char* name, const std::strin
 }
 
 base::Result<void> RemoveAll(const std::string& path) {
+  if (hasZeroByte(path)) return opError("remove", path, EINVAL);
   return removeAt(AT_FDCWD, path.c_str(), path);
 }
 
 base::Result<std::vector<std::string>> ListDir(const std::string& path) {
+  if (hasZeroByte(path)) return opError("open", path, EINVAL);
   DIR* dir = ::opendir(path.c_str());
   if (dir == nullptr) return opError("open", path, errno);
   std::vector<std::string> names;

@@ -21,6 +21,10 @@ int RunOnLargeStack(const std::function<int()>& work);
 // The whole file as bytes; the error reads like "open x.brm: No such file
 // or directory".
 base::Result<std::string> ReadFile(const std::string& path);
+// ReadFile for content of unknown length (a device, a pipe): fails with
+// `tooLarge` set once more than `maxBytes` would have to be held.
+base::Result<std::string> ReadFileBounded(const std::string& path, uint64_t maxBytes,
+                                          bool& tooLarge);
 
 // Writes the bytes to standard output or standard error at once (no buffer
 // of our own, so the two streams interleave in the order written).

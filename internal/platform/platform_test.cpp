@@ -45,5 +45,19 @@ TEST(Files, ReadFileReportsTheReason) {
   EXPECT_EQ(r.error().Text(), "open /nonexistent/brumo-test: No such file or directory");
 }
 
+// A device without end is read only up to the bound, never until memory
+// runs out.
+TEST(Files, ReadFileBoundedStopsAnEndlessDevice) {
+  bool tooLarge = false;
+  auto r = ReadFileBounded("/dev/zero", 1 << 20, tooLarge);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(tooLarge);
+  EXPECT_EQ(r.error().Text(), "read /dev/zero: File too large");
+  auto empty = ReadFileBounded("/dev/null", 1 << 20, tooLarge);
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(tooLarge);
+  EXPECT_EQ(*empty, "");
+}
+
 }  // namespace
 }  // namespace brumo::platform

@@ -16,7 +16,13 @@ namespace brumo::platform {
 
 static std::string errnoText(int err) { return std::strerror(err); }
 
-base::Result<std::string> ReadFile(const std::string& path) {
+// Reads the whole file; with a bound, stops once the content passes it.
+static base::Result<std::string> readFile(const std::string& path, uint64_t maxBytes,
+                                          bool* tooLarge) {
+  // A zero byte would cut the name short and open another file.
+  if (path.find('\0') != std::string::npos) {
+    return base::Error("open " + path + ": " + errnoText(EINVAL));
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return base::Error("open " + path + ": " + errnoText(errno));
   struct Closer {
@@ -25,7 +31,10 @@ base::Result<std::string> ReadFile(const std::string& path) {
   } closer{fd};
   std::string data;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) data.reserve(static_cast<size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      (maxBytes == 0 || static_cast<uint64_t>(st.st_size) <= maxBytes)) {
+    data.reserve(static_cast<size_t>(st.st_size));
+  }
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -34,9 +43,21 @@ base::Result<std::string> ReadFile(const std::string& path) {
       if (errno == EINTR) continue;
       return base::Error("read " + path + ": " + errnoText(errno));
     }
+    if (maxBytes > 0 && data.size() + static_cast<size_t>(n) > maxBytes) {
+      *tooLarge = true;
+      return base::Error("read " + path + ": " + errnoText(EFBIG));
+    }
     data.append(buf, static_cast<size_t>(n));
   }
   return data;
+}
+
+base::Result<std::string> ReadFile(const std::string& path) { return readFile(path, 0, nullptr); }
+
+base::Result<std::string> ReadFileBounded(const std::string& path, uint64_t maxBytes,
+                                          bool& tooLarge) {
+  tooLarge = false;
+  return readFile(path, maxBytes == 0 ? 1 : maxBytes, &tooLarge);
 }
 
 static void writeAll(int fd, std::string_view bytes) {

@@ -26,6 +26,10 @@ static base::Error sysError(std::string_view op, int err) {
 }
 
 std::optional<std::string> GetEnv(const std::string& name) {
+  // No variable has such a name; the C lookup would find another one.
+  if (name.find('\0') != std::string::npos || name.find('=') != std::string::npos) {
+    return std::nullopt;
+  }
   const char* v = std::getenv(name.c_str());
   if (v == nullptr) return std::nullopt;
   return std::string(v);
@@ -63,6 +67,8 @@ base::Result<std::string> WorkingDir() {
 }
 
 base::Result<void> ChangeDir(const std::string& path) {
+  // A zero byte would cut the name short and name another folder.
+  if (path.find('\0') != std::string::npos) return sysError("chdir " + path, EINVAL);
   if (::chdir(path.c_str()) != 0) return sysError("chdir " + path, errno);
   return {};
 }
@@ -218,8 +224,19 @@ base::Result<ProgramResult, RunError> RunProgram(const ProgramSpec& spec) {
       return RunError{RunFailure::StartFailed, "exec: argument holds a zero byte"};
     }
   }
+  if (spec.Env) {
+    for (const std::string& e : *spec.Env) {
+      if (e.find('\0') != std::string::npos) {
+        return RunError{RunFailure::StartFailed,
+                        "fork/exec " + spec.Args[0] + ": " + std::strerror(EINVAL)};
+      }
+    }
+  }
   if (!spec.Dir.empty()) {
     struct stat st;
+    if (spec.Dir.find('\0') != std::string::npos) {
+      return RunError{RunFailure::StartFailed, sysError("chdir " + spec.Dir, EINVAL).Text()};
+    }
     if (::stat(spec.Dir.c_str(), &st) != 0) {
       return RunError{RunFailure::StartFailed, sysError("chdir " + spec.Dir, errno).Text()};
     }

@@ -5,6 +5,7 @@
 
 #include "internal/base/utf8.h"
 #include "internal/platform/files.h"
+#include "internal/platform/platform.h"
 #include "internal/stdlib/datei/messages.h"
 
 namespace brumo::stdlib::datei {
@@ -55,6 +56,27 @@ static base::Error opFailed(MemberCall& call, const base::Error& cause) {
   return Fail(msg::OpFailed, call.Member(), cause.Text());
 }
 
+struct ReadError {
+  base::Error Cause;
+  bool TooLarge = false;
+};
+
+// The whole content of a path. A regular file's size is known and was
+// checked beforehand; a device or pipe may never end (/dev/zero), so its
+// reading stops once the content could no longer be held.
+static base::Result<std::string, ReadError> readWhole(const std::string& path,
+                                                      const platform::FileInfo* info) {
+  if (info != nullptr && info->Kind == platform::FileKind::File) {
+    auto data = platform::ReadFile(path);
+    if (!data) return ReadError{data.error()};
+    return std::move(*data);
+  }
+  bool tooLarge = false;
+  auto data = platform::ReadFileBounded(path, platform::AvailableMemoryBytes() / 2, tooLarge);
+  if (!data) return ReadError{data.error(), tooLarge};
+  return std::move(*data);
+}
+
 // The whole file as valid UTF-8 text (inhalt and zeilen).
 static base::Result<std::string> readText(MemberCall& call, const std::string& path) {
   auto info = platform::Stat(path);
@@ -64,8 +86,9 @@ static base::Result<std::string> readText(MemberCall& call, const std::string& p
   if (info && !runtime::FitsInMemory(static_cast<uint64_t>(info->Size))) {
     return Fail(msg::TooLarge, call.Member(), path);
   }
-  auto data = platform::ReadFile(path);
-  if (!data) return Fail(msg::NotReadable, call.Member(), data.error().Text());
+  auto data = readWhole(path, info ? &*info : nullptr);
+  if (!data && data.error().TooLarge) return Fail(msg::TooLarge, call.Member(), path);
+  if (!data) return Fail(msg::NotReadable, call.Member(), data.error().Cause.Text());
   if (!base::ValidUTF8(*data)) return Fail(msg::NotUtf8, call.Member(), path);
   return std::move(*data);
 }
@@ -124,8 +147,9 @@ static base::Result<Value> bytesInhalt(MemberCall& call, std::span<const Value> 
   if (!runtime::FitsInMemory(static_cast<uint64_t>(info->Size))) {
     return Fail(msg::TooLarge, call.Member(), *path);
   }
-  auto data = platform::ReadFile(*path);
-  if (!data) return opFailed(call, data.error());
+  auto data = readWhole(*path, &*info);
+  if (!data && data.error().TooLarge) return Fail(msg::TooLarge, call.Member(), *path);
+  if (!data) return opFailed(call, data.error().Cause);
   return runtime::NewBytes({reinterpret_cast<const uint8_t*>(data->data()), data->size()});
 }
 
