@@ -66,6 +66,23 @@ bool IsWhiteSpace(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
+std::string_view TrimWhiteSpace(std::string_view s) {
+  size_t start = 0;
+  size_t end = 0;  // end of the last code point that is no white space
+  bool leading = true;
+  for (size_t i = 0; i < s.size();) {
+    size_t len = 0;
+    const char32_t c = DecodeRune(s, i, len);
+    if (!ValidRuneAt(s, i) || !IsWhiteSpace(c)) {
+      if (leading) start = i;
+      leading = false;
+      end = i + len;
+    }
+    i += len;
+  }
+  return leading ? std::string_view() : s.substr(start, end - start);
+}
+
 void AppendUTF8(std::string& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = ReplacementChar;
   if (c < 0x80) {

@@ -27,6 +27,10 @@ std::u32string DecodeUTF8(std::string_view s);
 // no-break and ideographic spaces ...).
 bool IsWhiteSpace(char32_t c);
 
+// The text without the White_Space code points at its start and end; an
+// invalid byte counts as no white space.
+std::string_view TrimWhiteSpace(std::string_view s);
+
 // Appends the UTF-8 form of `c` (surrogates and out-of-range values as U+FFFD).
 void AppendUTF8(std::string& out, char32_t c);
 std::string EncodeUTF8(std::u32string_view s);

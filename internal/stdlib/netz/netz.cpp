@@ -133,9 +133,21 @@ static base::Result<Options> parseOptions(MemberCall& call, std::span<const Valu
 
 static base::Result<std::string> parseMethod(MemberCall& call, const Value& v) {
   if (!v.IsString()) return Fail(msg::MethodNotText, call.Member(), runtime::TypeName(v));
-  std::string upper(v.Text());
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  // Unicode upper-casing as far as it can lead to a method word: of all
+  // code points outside ASCII only "ı" and "ſ" turn into ASCII letters.
+  std::string upper;
+  const std::string_view given = v.Text();
+  for (size_t i = 0; i < given.size(); i++) {
+    const char c = given[i];
+    if (given.substr(i, 2) == "ı") {
+      upper += 'I';
+      i++;
+    } else if (given.substr(i, 2) == "ſ") {
+      upper += 'S';
+      i++;
+    } else {
+      upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
   }
   for (std::string_view m : AllowedMethods) {
     if (upper == m) return upper;
@@ -288,12 +300,6 @@ static base::Result<Value> hole(MemberCall& call, std::span<const Value> args) {
   return getLike(call, args, "GET");
 }
 
-static std::string_view trimSpace(std::string_view s) {
-  constexpr std::string_view space = " \t\n\v\f\r";
-  const size_t first = s.find_first_not_of(space);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
 
 // The longest part of a failed answer shown in the message, in bytes.
 static constexpr size_t SnippetBytes = 80;
@@ -307,7 +313,7 @@ static base::Result<Value> holeText(MemberCall& call, std::span<const Value> arg
     if (!base::ValidUTF8(body)) return Fail(msg::TextNotUtf8, static_cast<int64_t>(body.size()));
     return runtime::NewString(body);
   }
-  std::string snippet(trimSpace(body));
+  std::string snippet(base::TrimWhiteSpace(body));
   if (snippet.size() > SnippetBytes) {
     snippet.resize(SnippetBytes);
     snippet += "…";

@@ -146,12 +146,6 @@ static base::Result<Value> ausgefuehrtBytes(MemberCall& call, std::span<const Va
   return resultMap(*r, true);
 }
 
-static std::string_view trimSpace(std::string_view s) {
-  constexpr std::string_view space = " \t\n\v\f\r";
-  const size_t first = s.find_first_not_of(space);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
 
 static base::Result<Value> ausgabe(MemberCall& call, std::span<const Value> args) {
   auto r = run(call, args, true);
@@ -163,8 +157,8 @@ static base::Result<Value> ausgabe(MemberCall& call, std::span<const Value> args
     command += a.Text();
   }
   command += ']';
-  std::string_view snippet = trimSpace(r->Stderr);
-  if (snippet.empty()) snippet = trimSpace(r->Stdout);
+  std::string_view snippet = base::TrimWhiteSpace(r->Stderr);
+  if (snippet.empty()) snippet = base::TrimWhiteSpace(r->Stdout);
   return Fail(msg::CommandFailed, command, r->ExitCode, snippet);
 }
 
