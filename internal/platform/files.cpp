@@ -74,12 +74,11 @@ class AtomicFile {
     struct stat st;
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return opError("open", shown, EISDIR);
-    if (exists && !S_ISREG(st.st_mode)) {
-      // A device, pipe or socket is written into, never replaced.
-      fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      if (fd < 0) return opError("open", shown, errno);
-      direct = true;
-      return {};
+    if (exists && !S_ISREG(st.st_mode)) return openInPlace();  // a device, pipe or socket
+    // A file we may not write stays as it is, although its folder would let
+    // us replace it.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      return opError("open", shown, errno);
     }
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
@@ -93,6 +92,9 @@ class AtomicFile {
       if (errno != EEXIST) {
         const int err = errno;
         tmp.clear();
+        // A writable file in a folder that takes no new files is written
+        // in place, without the safety of the replacement.
+        if (exists && (err == EACCES || err == EPERM || err == EROFS)) return openInPlace();
         return opError("open", shown, err);
       }
     }
@@ -110,8 +112,8 @@ class AtomicFile {
 
   base::Result<void> Write(std::string_view bytes) { return WriteAll(fd, bytes, shown); }
 
-  // Flushes the new file to disk and renames it over the target (a special
-  // file is only closed).
+  // Flushes the new file to disk and renames it over the target (a target
+  // written in place is only closed).
   base::Result<void> Commit() {
     if (direct) {
       const int r = ::close(fd);
@@ -131,6 +133,14 @@ class AtomicFile {
   const std::string& Target() const { return target; }
 
  private:
+  // Writes into the existing target itself instead of replacing it.
+  base::Result<void> openInPlace() {
+    fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return opError("open", shown, errno);
+    direct = true;
+    return {};
+  }
+
   // A symbolic link is replaced through: its target file gets the content.
   static std::string resolveLink(const std::string& path) {
     struct stat st;
@@ -141,7 +151,7 @@ class AtomicFile {
   }
 
   int fd = -1;
-  bool direct = false;  // writing into a special file in place
+  bool direct = false;  // writing into the target in place
   std::string tmp;
   std::string target;
   std::string shown;

@@ -2,8 +2,13 @@
 // memory that C++ containers own.
 #include "internal/platform/platform.h"
 
+#include "internal/platform/files.h"
+
 #include <gc.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -57,6 +62,54 @@ TEST(Files, ReadFileBoundedStopsAnEndlessDevice) {
   ASSERT_TRUE(empty);
   EXPECT_FALSE(tooLarge);
   EXPECT_EQ(*empty, "");
+}
+
+// Runs `body` in a child process without superuser rights (those would pass
+// every permission test); whether it returned true.
+static bool asPlainUser(bool (*body)()) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A read-only file is not replaced although its folder is writable.
+static bool readOnlyFileStays() {
+  char dir[] = "/tmp/brumo-perm-XXXXXX";
+  if (::mkdtemp(dir) == nullptr) return false;
+  const std::string file = std::string(dir) + "/f";
+  bool ok = static_cast<bool>(WriteFileAtomic(file, "alt", 0444));
+  ok = ok && !WriteFileAtomic(file, "neu", 0644);
+  auto content = ReadFile(file);
+  ok = ok && content && *content == "alt";
+  ::unlink(file.c_str());
+  ::rmdir(dir);
+  return ok;
+}
+
+// A writable file in a folder that takes no new files is still written.
+static bool writableFileInClosedFolder() {
+  char dir[] = "/tmp/brumo-perm-XXXXXX";
+  if (::mkdtemp(dir) == nullptr) return false;
+  const std::string file = std::string(dir) + "/f";
+  bool ok = static_cast<bool>(WriteFileAtomic(file, "alt", 0644));
+  ok = ok && ::chmod(dir, 0555) == 0;
+  ok = ok && static_cast<bool>(WriteFileAtomic(file, "neu", 0644));
+  auto content = ReadFile(file);
+  ok = ok && content && *content == "neu";
+  ::chmod(dir, 0755);
+  ::unlink(file.c_str());
+  ::rmdir(dir);
+  return ok;
+}
+
+TEST(Files, WholeFileWritesFollowTheFilesPermission) {
+  EXPECT_TRUE(asPlainUser(readOnlyFileStays));
+  EXPECT_TRUE(asPlainUser(writableFileInClosedFolder));
 }
 
 }  // namespace
