@@ -322,7 +322,16 @@ static base::Result<void> removeAt(int dirFd, const char* name, const std::strin
 
 base::Result<void> RemoveAll(const std::string& path) {
   if (hasZeroByte(path)) return opError("remove", path, EINVAL);
-  return removeAt(AT_FDCWD, path.c_str(), path);
+  // "link/" names the link itself, not the folder it points to; "link/."
+  // and "x/.." would reach through a link or above the path named, so they
+  // are refused.
+  std::string_view named = path;
+  while (named.size() > 1 && named.back() == '/') named.remove_suffix(1);
+  const size_t slash = named.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? named : named.substr(slash + 1);
+  if (last == "." || last == "..") return opError("remove", path, EINVAL);
+  const std::string target(named);
+  return removeAt(AT_FDCWD, target.c_str(), path);
 }
 
 base::Result<std::vector<std::string>> ListDir(const std::string& path) {
