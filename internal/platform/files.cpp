@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace brumo::platform {
 
@@ -69,8 +70,10 @@ class AtomicFile {
 
   // `shown` is the path named in errors (the caller's spelling).
   base::Result<void> Open(const std::string& path, const std::string& shown, uint32_t mode) {
-    target = resolveLink(path);
     this->shown = shown;
+    std::optional<std::string> resolved = resolveLink(path);
+    if (!resolved) return opError("open", shown, ELOOP);
+    target = std::move(*resolved);
     struct stat st;
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return opError("open", shown, EISDIR);
@@ -141,13 +144,26 @@ class AtomicFile {
     return {};
   }
 
-  // A symbolic link is replaced through: its target file gets the content.
-  static std::string resolveLink(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char buf[PATH_MAX];
-    if (::realpath(path.c_str(), buf) == nullptr) return path;
-    return buf;
+  // A symbolic link is written through: its target file gets the content,
+  // and a link to a missing file makes that file, as a plain write would.
+  static std::optional<std::string> resolveLink(const std::string& path) {
+    std::string at = path;
+    // The system's own limit of links followed in one lookup.
+    for (int hops = 0; hops < 40; hops++) {
+      struct stat st;
+      if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+      char buf[PATH_MAX];
+      const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf - 1);
+      if (n < 0) return at;
+      std::string next(buf, static_cast<size_t>(n));
+      if (next.empty()) return at;
+      if (next[0] != '/') {
+        const size_t slash = at.rfind('/');
+        if (slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+      }
+      at = std::move(next);
+    }
+    return std::nullopt;  // a loop of links
   }
 
   int fd = -1;
