@@ -83,6 +83,12 @@ class AtomicFile {
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
       return opError("open", shown, errno);
     }
+    // A replacement would leave the file's other names with the old content
+    // and could not keep another user's ownership: such files are written
+    // in place.
+    if (exists && (st.st_nlink > 1 || (::geteuid() != 0 && st.st_uid != ::geteuid()))) {
+      return openInPlace();
+    }
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
