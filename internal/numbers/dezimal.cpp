@@ -42,7 +42,7 @@ static NumberResult<const Dezimal*> make(TempMpz& c, int64_t exponent) {
   return MakeDezimalTaking(c.release(), static_cast<int32_t>(exponent));
 }
 
-// out = c × 10^k, refused when the result would exceed MaxResultBits. A zero
+// out = c × 10^k, refused when the result would not fit (ResultFits). A zero
 // coefficient stays zero without building the power.
 static bool scale10(mpz_ptr out, mpz_srcptr c, uint64_t k) {
   if (mpz_sgn(c) == 0 || k == 0) {
@@ -50,7 +50,7 @@ static bool scale10(mpz_ptr out, mpz_srcptr c, uint64_t k) {
     return true;
   }
   double bits = static_cast<double>(mpz_sizeinbase(c, 2)) + static_cast<double>(k) * Log2Of10;
-  if (bits > static_cast<double>(MaxResultBits)) return false;
+  if (!ResultFits(bits)) return false;
   mpz_ui_pow_ui(out, 10, k);
   mpz_mul(out, out, c);
   return true;
@@ -115,7 +115,7 @@ NumberResult<const Dezimal*> DezimalMul(const Dezimal& a, const Dezimal& b) {
   int64_t e = int64_t{a.Exponent} + b.Exponent;
   if (!fitsInt32(e)) return exponentRange();
   uint64_t bits = mpz_sizeinbase(Mpz(a.Coefficient), 2) + mpz_sizeinbase(Mpz(b.Coefficient), 2);
-  if (bits > MaxResultBits) return tooBig();
+  if (!ResultFits(static_cast<double>(bits))) return tooBig();
   TempMpz r;
   mpz_mul(r, Mpz(a.Coefficient), Mpz(b.Coefficient));
   return make(r, e);

@@ -237,7 +237,7 @@ NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& expo
     int64_t k = mpz_get_si(n);
     uint64_t mag = k < 0 ? static_cast<uint64_t>(-(k + 1)) + 1 : static_cast<uint64_t>(k);
     double bits = static_cast<double>(mpz_sizeinbase(normC, 2)) * static_cast<double>(mag);
-    if (bits > static_cast<double>(MaxResultBits)) return tooBig();
+    if (!ResultFits(bits)) return tooBig();
     __int128 e = static_cast<__int128>(normE) * static_cast<__int128>(mag);
     if (e < std::numeric_limits<int32_t>::min() || e > std::numeric_limits<int32_t>::max()) {
       return NumberError{std::string(msg::DezimalExponentRange), true};

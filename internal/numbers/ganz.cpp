@@ -43,6 +43,29 @@ static void gmpFree(void* p, size_t) { GC_FREE(p); }
 
 void InitNumbers() { mp_set_memory_functions(gmpAlloc, gmpRealloc, gmpFree); }
 
+// Peak memory of GMP's large operations as a multiple of the result's size:
+// measured on numbers of 10^8 digits, a power peaked at about 6 times its
+// result, a product at 3 times and a text conversion at 6 times the text.
+static constexpr double GmpWorkFactor = 6;
+
+bool ResultFits(double bits) {
+  if (!(bits <= static_cast<double>(MaxResultBits))) return false;
+  return platform::FitsInMemory(static_cast<uint64_t>(bits / 8 * GmpWorkFactor));
+}
+
+bool TextFits(uint64_t bytes) {
+  return bytes < UINT64_MAX / 8 &&
+         platform::FitsInMemory(static_cast<uint64_t>(static_cast<double>(bytes) * GmpWorkFactor));
+}
+
+uint64_t TextBound(const BigGanz& g) { return mpz_sizeinbase(Mpz(g.Mpz), 10) + 2; }
+
+uint64_t TextBound(const Dezimal& d) {
+  // Sign, point, a leading zero, the digits and the zeros the exponent adds.
+  int64_t e = d.Exponent;
+  return mpz_sizeinbase(Mpz(d.Coefficient), 10) + 3 + static_cast<uint64_t>(e < 0 ? -e : e);
+}
+
 const BigGanz* MakeBigGanz(const MpzHeader& z) {
   auto* g = static_cast<BigGanz*>(platform::GcAlloc(sizeof(BigGanz)));
   g->Mpz = z;

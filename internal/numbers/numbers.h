@@ -77,11 +77,26 @@ const Dezimal* MakeDezimalTaking(const MpzHeader& c, int32_t exponent);
 
 // ---- Limits ---------------------------------------------------------------
 
-// The largest number we agree to build, in bits (512 MiB of limbs). GMP
-// aborts the process when it runs out of memory, so every operation whose
-// result can grow without bound checks its size against this first.
+// The largest number we agree to build, in bits (512 MiB of limbs), however
+// much memory there is: it keeps the time of one operation within minutes.
 inline constexpr uint64_t MaxResultBits = uint64_t{1} << 32;
 inline constexpr double Log2Of10 = 3.3219280948873623;
+
+// Whether an operation may build a number of about `bits` bits: within
+// MaxResultBits, and with the working memory of GMP's large products,
+// powers, divisions and text conversions (several times the result, see
+// GmpWorkFactor) within what the process may still take. Every operation
+// whose result can grow without bound asks this first: a failed allocation
+// inside GMP can only end the process.
+bool ResultFits(double bits);
+
+// An upper bound of the bytes of the text of a number, found without
+// building it (a dezimal with a far exponent writes that many zeros).
+uint64_t TextBound(const BigGanz& g);
+uint64_t TextBound(const Dezimal& d);
+// Whether a number's text of up to `bytes` bytes can be built, with the
+// working memory of the conversion.
+bool TextFits(uint64_t bytes);
 
 // ---- Reading ----------------------------------------------------------------
 

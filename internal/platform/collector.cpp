@@ -1,6 +1,8 @@
 // Collector set-up and the large-stack worker thread.
 #include "internal/platform/platform.h"
 
+#include "internal/platform/memory.h"
+
 #define GC_THREADS
 #include <gc.h>
 #include <pthread.h>
@@ -20,12 +22,22 @@ static constexpr size_t LargeStackBytes = size_t{1} << 30;
 // time collecting (measured: a method-call loop ran 1.7 times faster).
 static constexpr size_t InitialHeapBytes = size_t{4} << 20;
 
+// Called by the collector when an allocation fails even after a collection.
+static void* collectorOutOfMemory(size_t) { OutOfMemory(); }
+
 void InitCollector() {
   GC_set_markers_count(1);
   GC_INIT();
   // The collector's warnings (such as repeated large blocks) would land in
   // the script's standard error.
   GC_set_warn_proc(GC_ignore_warn_proc);
+  GC_set_oom_fn(collectorOutOfMemory);
+  // Growing the heap up to a limit of the process would end in a failed
+  // mapping inside the collector or the kernel's out-of-memory kill; at the
+  // heap limit it collects first and then reports through the hook above.
+  if (uint64_t limit = HeapLimitBytes(LargeStackBytes); limit > 0) {
+    GC_set_max_heap_size(static_cast<GC_word>(limit));
+  }
   GC_allow_register_threads();
   GC_expand_hp(InitialHeapBytes);
 }

@@ -5,21 +5,16 @@
 #define GC_THREADS
 #include <gc.h>
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-// Script operations check sizes before they allocate, so running out here
-// is a broken invariant: say so and stop rather than unwind.
+// A failed allocation never returns here: the collector's out-of-memory
+// hook (set by the platform's start-up) reports it and ends the process.
+// Before that hook is set, failing at all is a broken invariant.
 static void* allocate(std::size_t size) {
   void* p = GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
-  if (p == nullptr) {
-    static const char msg[] = "interner Fehler: kein Speicher mehr\n";
-    (void)!::write(2, msg, sizeof msg - 1);
-    std::abort();
-  }
+  if (p == nullptr) std::abort();
   return p;
 }
 

@@ -1,6 +1,7 @@
 // Allocation on the collector's heap, with the stress mode that shows missed roots.
 #include "internal/platform/heap.h"
 
+#include "internal/platform/memory.h"
 #include "internal/platform/platform.h"
 
 #define GC_THREADS
@@ -33,25 +34,17 @@ void GcStressPoint() {
   if (++count % StressCollectEvery == 0) GC_gcollect();
 }
 
-// Every size a script can ask for is checked before it gets here, so an
-// empty heap is a broken invariant: report it and stop.
-[[noreturn]] static void outOfMemory() {
-  static const char msg[] = "interner Fehler: kein Speicher mehr\n";
-  (void)!::write(2, msg, sizeof msg - 1);
-  std::abort();
-}
-
 void* GcAlloc(size_t bytes) {
   GcStressPoint();
   void* p = GC_MALLOC(bytes == 0 ? 1 : bytes);
-  if (p == nullptr) outOfMemory();
+  if (p == nullptr) OutOfMemory();
   return p;
 }
 
 void* GcAllocAtomic(size_t bytes) {
   GcStressPoint();
   void* p = GC_MALLOC_ATOMIC(bytes == 0 ? 1 : bytes);
-  if (p == nullptr) outOfMemory();
+  if (p == nullptr) OutOfMemory();
   return p;
 }
 
@@ -64,18 +57,27 @@ void* GcAllocFirstWordTraced(size_t bytes) {
   GcStressPoint();
   void* p = GC_MALLOC_EXPLICITLY_TYPED(bytes < sizeof(GC_word) ? sizeof(GC_word) : bytes,
                                        firstWordOnly);
-  if (p == nullptr) outOfMemory();
+  if (p == nullptr) OutOfMemory();
   return p;
 }
 
-// Results below this size are never refused: checking costs a file read.
-static constexpr uint64_t AlwaysFits = uint64_t{256} << 20;
+// Requests below this size are never refused: a check costs a few file
+// reads, and a limit so tight that it matters ends in OutOfMemory anyway.
+static constexpr uint64_t AlwaysFits = uint64_t{16} << 20;
 
 bool FitsInMemory(uint64_t bytes) {
   if (bytes < AlwaysFits) return true;
   // What is free now, not what the machine has in all: a request that only
   // fits in physical memory still ends in the kernel killing the process.
-  if (uint64_t available = AvailableMemoryBytes(); available > 0) return bytes < available;
+  if (uint64_t room = AvailableMemoryBytes(); room != UINT64_MAX) {
+    if (bytes >= room) return false;
+    // Near the limit, garbage not yet collected and the gaps it leaves can
+    // make the allocation fail after all: collect, then ask again with what
+    // the collection freed.
+    if (bytes < room / 4) return true;
+    GC_gcollect();
+    return bytes < AvailableMemoryBytes();
+  }
   long pages = sysconf(_SC_PHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return true;

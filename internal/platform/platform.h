@@ -44,8 +44,10 @@ std::string CleanPath(const std::string& path);
 // The absolute path of the running executable, or an error.
 base::Result<std::string> ExecutablePath();
 
-// Memory the system could give this process now (MemAvailable), in bytes;
-// 0 when it cannot be told.
+// Memory this process could still take now, in bytes: the smallest of what
+// the system has available (MemAvailable), what the address-space and data
+// limits leave beside what the process holds (its reserved stack included),
+// and what its control group leaves. UINT64_MAX when nothing tells.
 uint64_t AvailableMemoryBytes();
 
 enum class FileKind { Missing, File, Folder, Other };

@@ -103,22 +103,6 @@ base::Result<std::string> ExecutablePath() {
   return std::string(buf.data(), static_cast<size_t>(n));
 }
 
-uint64_t AvailableMemoryBytes() {
-  auto info = ReadFile("/proc/meminfo");
-  if (!info) return 0;
-  static constexpr std::string_view key = "MemAvailable:";
-  const size_t at = info->find(key);
-  if (at == std::string::npos) return 0;
-  uint64_t kib = 0;
-  for (size_t i = at + key.size(); i < info->size(); i++) {
-    const char c = (*info)[i];
-    if (c == ' ') continue;
-    if (c < '0' || c > '9') break;
-    kib = kib * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return kib * 1024;
-}
-
 FileKind StatPath(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;

@@ -117,7 +117,7 @@ NumberResult<Value> DezimalToGanz(const Dezimal& d) {
   int32_t e = (*whole)->Exponent;
   if (e > 0 && mpz_sgn(c) != 0) {
     double bits = static_cast<double>(mpz_sizeinbase(c, 2)) + e * Log2Of10;
-    if (bits > static_cast<double>(MaxResultBits)) return catchable(msg::ResultTooBig);
+    if (!ResultFits(bits)) return catchable(msg::ResultTooBig);
     mpz_ui_pow_ui(out, 10, static_cast<unsigned long>(e));
     mpz_mul(out, out, c);
   } else {
@@ -213,7 +213,7 @@ static NumberResult<Value> ganzAddSubMul(NumOp op, const Value& l, const Value& 
       mpz_sub(out, a, b);
       break;
     default:
-      if (mpz_sizeinbase(a, 2) + mpz_sizeinbase(b, 2) > MaxResultBits) {
+      if (!ResultFits(static_cast<double>(mpz_sizeinbase(a, 2) + mpz_sizeinbase(b, 2)))) {
         return catchable(msg::ResultTooBig);
       }
       mpz_mul(out, a, b);
@@ -325,7 +325,7 @@ static NumberResult<Value> ganzPow(const Value& base, int64_t exp) {
   // |base| <= 1 never grows; anything else grows by its bit length per step.
   if (mpz_cmpabs_ui(b, 1) > 0) {
     double bits = static_cast<double>(mpz_sizeinbase(b, 2)) * static_cast<double>(exp);
-    if (bits > static_cast<double>(MaxResultBits)) return catchable(msg::ResultTooBig);
+    if (!ResultFits(bits)) return catchable(msg::ResultTooBig);
   }
   TempMpz out;
   mpz_pow_ui(out, b, static_cast<unsigned long>(exp));

@@ -2,6 +2,7 @@
 #include "internal/base/format.h"
 #include "internal/base/quote.h"
 #include "internal/runtime/messages.h"
+#include "internal/runtime/messages_numbers.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/value.h"
 
@@ -185,6 +186,21 @@ static void appendScalar(std::string& out, const Value& v) {
   }
 }
 
+// Whether the text of a number can be built: a ganz of billions of digits,
+// or a dezimal whose exponent asks for billions of zeros, would not fit.
+static bool numberTextFits(const Value& v) {
+  switch (v.Kind()) {
+    case ValueKind::Ganz:
+      return v.IsSmallGanz() || numbers::TextFits(numbers::TextBound(*v.AsBigGanz()));
+    case ValueKind::Dezimal:
+      return numbers::TextFits(numbers::TextBound(*v.AsDezimal()));
+    case ValueKind::Geld:
+      return numbers::TextFits(numbers::TextBound(*v.AsGeld()->Betrag));
+    default:
+      return true;
+  }
+}
+
 namespace {
 // Writes lists and maps recursively, keeping the containers on the current
 // path so that one met again (a container holding itself) is noticed. With
@@ -200,6 +216,11 @@ class DisplayWriter {
   bool Write(const Value& v, int depth) {
     if (v.IsString()) return put(v.Text());
     if (!v.IsList() && !v.IsMap()) {
+      if (strict && !numberTextFits(v)) {
+        failure = msg::TextTooBig;
+        tooBig = true;
+        return false;
+      }
       if (limit == 0) {
         appendScalar(out, v);
         return true;
@@ -233,6 +254,7 @@ class DisplayWriter {
 
   std::string failure;
   bool cut = false;
+  bool tooBig = false;
 
  private:
   // Appends `s`, or as much of it as the limit allows, ending on a whole
@@ -321,10 +343,13 @@ class DisplayWriter {
 };
 }  // namespace
 
-base::Result<std::string> DisplayText(const Value& v) {
+base::Result<std::string> DisplayText(const Value& v, bool* tooBig) {
   std::string out;
   DisplayWriter w(out, true);
-  if (!w.Write(v, 0)) return base::Error(std::move(w.failure));
+  if (!w.Write(v, 0)) {
+    if (tooBig != nullptr) *tooBig = w.tooBig;
+    return base::Error(std::move(w.failure));
+  }
   return out;
 }
 

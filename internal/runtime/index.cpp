@@ -6,6 +6,7 @@
 #include "internal/runtime/messages.h"
 #include "internal/runtime/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brumo::runtime {
@@ -127,8 +128,30 @@ EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end,
   return Errorf(pos, base::Format(msg::SliceOnlyListText, TypeName(target)));
 }
 
-EvalResult<ValueVector> SpreadToItems(const Value& v, const lexer::Position& pos) {
-  if (v.IsList()) return ValueVector(v.AsList()->Items);
+// Makes room in `out` for `more` items: false when the grown vector, with
+// the old storage it is copied from, would not fit in memory. It grows by
+// at least half, so that many spreads in one list stay linear.
+static bool roomFor(ValueVector& out, uint64_t more) {
+  const uint64_t need = out.size() + more;
+  if (need <= out.capacity()) return true;
+  const uint64_t grown = std::max<uint64_t>(need, out.capacity() + out.capacity() / 2);
+  if (grown >= UINT64_MAX / (2 * sizeof(Value)) ||
+      !FitsInMemory((out.capacity() + grown) * sizeof(Value))) {
+    return false;
+  }
+  out.reserve(grown);
+  return true;
+}
+
+EvalResult<void> AppendSpread(ValueVector& out, const Value& v, const lexer::Position& pos) {
+  if (v.IsList()) {
+    const ValueVector& items = v.AsList()->Items;
+    if (!roomFor(out, items.size())) return CatchableErrorf(pos, msg::ListTooBig);
+    // A list spread into itself reads its items before they move.
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; i++) out.push_back(items[i]);
+    return {};
+  }
   if (v.Kind() != ValueKind::Range) {
     return Errorf(pos, base::Format(msg::SpreadWrongKind, TypeName(v)));
   }
@@ -137,17 +160,22 @@ EvalResult<ValueVector> SpreadToItems(const Value& v, const lexer::Position& pos
   // The distance in unsigned arithmetic: it can exceed int64.
   uint64_t span = r.Start <= r.End ? static_cast<uint64_t>(r.End) - static_cast<uint64_t>(r.Start)
                                    : static_cast<uint64_t>(r.Start) - static_cast<uint64_t>(r.End);
-  if (span >= UINT64_MAX / sizeof(Value) || !FitsInMemory((span + 1) * sizeof(Value))) {
+  if (span == UINT64_MAX || !roomFor(out, span + 1)) {
     return CatchableErrorf(pos, base::Format(msg::SpreadTooLarge, r.Start, r.End));
   }
-  ValueVector items;
-  items.reserve(span + 1);
   int64_t step = r.Start <= r.End ? 1 : -1;
   int64_t x = r.Start;
   for (uint64_t k = 0; k <= span; k++) {
-    items.push_back(Value::SmallGanz(x));
+    out.push_back(Value::SmallGanz(x));
     if (k < span) x += step;
   }
+  return {};
+}
+
+EvalResult<ValueVector> SpreadToItems(const Value& v, const lexer::Position& pos) {
+  ValueVector items;
+  auto r = AppendSpread(items, v, pos);
+  if (!r) return std::move(r).error();
   return items;
 }
 

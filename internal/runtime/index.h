@@ -64,5 +64,9 @@ EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end,
 // The items of a list, or the ganz values of a closed range counting up or
 // down. A range too long for memory is a catchable error.
 EvalResult<ValueVector> SpreadToItems(const Value& v, const lexer::Position& pos);
+// The same items appended to `out` (a list literal's items, a call's
+// arguments). When `out` with them would not fit in memory, a catchable
+// error and `out` keeps what it had.
+EvalResult<void> AppendSpread(ValueVector& out, const Value& v, const lexer::Position& pos);
 
 }  // namespace brumo::runtime

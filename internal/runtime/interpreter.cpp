@@ -177,7 +177,10 @@ base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& 
     return Display(v);
   }
   if (v.IsString()) return std::string(v.Text());
-  auto t = DisplayText(v);
+  bool tooBig = false;
+  auto t = DisplayText(v, &tooBig);
+  // A text too big for memory is refused like a text join that is.
+  if (!t && tooBig && pos.Line != 0) return CatchableErrorf(pos, t.error().Text());
   if (!t) return displayFailure(pos, t.error().Text());
   return std::move(*t);
 }

@@ -45,6 +45,8 @@ inline constexpr std::string_view SpreadWrongKind =
     "Spread (...) erwartet liste oder bereich, bekam %s";
 inline constexpr std::string_view SpreadTooLarge =
     "Spread (...) des Bereichs %d..%d braucht mehr Speicher als vorhanden";
+inline constexpr std::string_view ListTooBig =
+    "Liste zu groß: das Ergebnis passt nicht in den Speicher";
 
 // Scopes.
 inline constexpr std::string_view ConstRedeclared =

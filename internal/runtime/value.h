@@ -419,11 +419,12 @@ std::span<const TypeConstant> TypeConstants();
 // The value's type word ("ganz", "liste", the class name of an instance).
 std::string_view TypeName(const Value& v);
 // The text form of a value. DisplayText fails with a German error for a
-// list or map that contains itself or nests deeper than MaxNesting; use it
-// where a script asks for the text (sag, interpolation, als_text).
-// Display never fails: there a container met again on its own path shows
-// as "[...]" or "{...}" (for messages and traces).
-base::Result<std::string> DisplayText(const Value& v);
+// list or map that contains itself or nests deeper than MaxNesting, and for
+// a number whose text would not fit in memory (then `tooBig` is set, when
+// given); use it where a script asks for the text (sag, interpolation,
+// als_text). Display never fails: there a container met again on its own
+// path shows as "[...]" or "{...}" (for messages and traces).
+base::Result<std::string> DisplayText(const Value& v, bool* tooBig = nullptr);
 std::string Display(const Value& v);
 // Display appended to `out`.
 void AppendDisplay(std::string& out, const Value& v);

@@ -6,6 +6,7 @@
 #include "internal/parser/ast.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/lifting.h"
+#include "internal/runtime/messages.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_api.h"
 #include "internal/runtime/treewalk/destructure.h"
@@ -230,7 +231,12 @@ EvalResult<Value> TreeWalker::runFunctionBody(const Function& fn, std::span<cons
     const parser::FunctionParam& p = params[i];
     if (p.IsRest) {
       ValueVector rest;
-      if (i < args.size()) rest.assign(args.begin() + static_cast<ptrdiff_t>(i), args.end());
+      if (i < args.size()) {
+        if (!FitsInMemory((args.size() - i) * sizeof(Value))) {
+          return CatchableErrorf(pos, msg::ListTooBig);
+        }
+        rest.assign(args.begin() + static_cast<ptrdiff_t>(i), args.end());
+      }
       callEnv->Define(p.Name, NewList(std::move(rest)));
       continue;
     }

@@ -289,9 +289,8 @@ EvalResult<void> TreeWalker::evalArgs(std::span<const std::unique_ptr<parser::Ex
       const auto& sp = static_cast<const parser::SpreadExpression&>(*a);
       auto v = evalExpression(*sp.Value, env);
       if (!v) return std::move(v).error();
-      auto r = SpreadToItems(*v, sp.Pos());
+      auto r = AppendSpread(out, *v, sp.Pos());
       if (!r) return std::move(r).error();
-      out.insert(out.end(), r->begin(), r->end());
       continue;
     }
     auto v = evalExpression(*a, env);

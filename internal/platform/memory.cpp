@@ -1,0 +1,176 @@
+// How much memory this process may still take, from every limit the host
+// sets, and what happens when an allocation fails all the same.
+#include "internal/platform/memory.h"
+
+#include "internal/platform/messages.h"
+#include "internal/platform/platform.h"
+
+#define GC_THREADS
+#include <gc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brumo::platform {
+
+static constexpr uint64_t Unlimited = UINT64_MAX;
+
+// The first whole number in `text` after `key` (the number of kB for the
+// lines of /proc/meminfo), or nullopt.
+static std::optional<uint64_t> numberAfter(std::string_view text, std::string_view key) {
+  size_t at = text.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  at += key.size();
+  while (at < text.size() && text[at] == ' ') at++;
+  uint64_t n = 0;
+  auto [end, err] = std::from_chars(text.data() + at, text.data() + text.size(), n);
+  if (err != std::errc() || end == text.data() + at) return std::nullopt;
+  return n;
+}
+
+static std::optional<uint64_t> readNumber(const std::string& path) {
+  auto text = ReadFile(path);
+  if (!text) return std::nullopt;
+  return numberAfter(*text, "");
+}
+
+static uint64_t pageSize() {
+  static const uint64_t size = [] {
+    long n = sysconf(_SC_PAGESIZE);
+    return n > 0 ? static_cast<uint64_t>(n) : uint64_t{4096};
+  }();
+  return size;
+}
+
+// What the process holds: its whole address space (the reserved stack of the
+// command's thread included) and its data segment, from /proc/self/statm.
+struct Held {
+  uint64_t addressSpace = 0;
+  uint64_t data = 0;
+};
+
+static Held held() {
+  Held h;
+  auto statm = ReadFile("/proc/self/statm");
+  if (!statm) return h;
+  // size resident shared text lib data dt, in pages
+  uint64_t fields[6] = {};
+  const char* p = statm->data();
+  const char* end = p + statm->size();
+  for (uint64_t& f : fields) {
+    while (p < end && *p == ' ') p++;
+    auto [next, err] = std::from_chars(p, end, f);
+    if (err != std::errc()) return h;
+    p = next;
+  }
+  h.addressSpace = fields[0] * pageSize();
+  h.data = fields[5] * pageSize();
+  return h;
+}
+
+static uint64_t headroom(uint64_t limit, uint64_t used) { return limit > used ? limit - used : 0; }
+
+static uint64_t rlimitHeadroom(int resource, uint64_t used) {
+  struct rlimit lim;
+  if (getrlimit(resource, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return Unlimited;
+  return headroom(static_cast<uint64_t>(lim.rlim_cur), used);
+}
+
+// Limits of the control groups the process is in, from its own group up to
+// the root: version 2 (memory.max, memory.current) and version 1
+// (memory.limit_in_bytes, memory.usage_in_bytes).
+static uint64_t cgroupHeadroom() {
+  auto groups = ReadFile("/proc/self/cgroup");
+  if (!groups) return Unlimited;
+  uint64_t best = Unlimited;
+  auto walk = [&](const std::string& root, std::string_view path, const char* limitFile,
+                  const char* usageFile) {
+    // Each ancestor's limit holds too; the root itself is visited last.
+    for (std::string dir = root + std::string(path == "/" ? "" : path);;) {
+      auto limit = readNumber(dir + "/" + limitFile);
+      auto usage = readNumber(dir + "/" + usageFile);
+      // "max" (version 2) reads as no number; version 1 writes a huge one.
+      if (limit && usage && *limit < (uint64_t{1} << 62)) {
+        best = std::min(best, headroom(*limit, *usage));
+      }
+      if (dir.size() <= root.size()) return;
+      dir.resize(dir.rfind('/'));
+    }
+  };
+  std::string_view text = *groups;
+  while (!text.empty()) {
+    size_t eol = text.find('\n');
+    std::string_view line = text.substr(0, eol);
+    text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    if (line.starts_with("0::")) {
+      walk("/sys/fs/cgroup", line.substr(3), "memory.max", "memory.current");
+    } else if (size_t at = line.find(":memory:"); at != std::string_view::npos) {
+      walk("/sys/fs/cgroup/memory", line.substr(at + 8), "memory.limit_in_bytes",
+           "memory.usage_in_bytes");
+    }
+  }
+  return best;
+}
+
+// The test limit of BRUMO_MEMORY_LIMIT (MiB), or Unlimited.
+static uint64_t testLimit() {
+  static const uint64_t limit = [] {
+    const char* v = std::getenv("BRUMO_MEMORY_LIMIT");
+    if (v == nullptr) return Unlimited;
+    uint64_t mib = 0;
+    std::string_view s(v);
+    auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), mib);
+    if (err != std::errc() || end != s.data() + s.size() || mib == 0) return Unlimited;
+    return mib << 20;
+  }();
+  return limit;
+}
+
+static uint64_t memAvailable() {
+  auto info = ReadFile("/proc/meminfo");
+  if (!info) return Unlimited;
+  auto kib = numberAfter(*info, "MemAvailable:");
+  return kib ? *kib * 1024 : Unlimited;
+}
+
+uint64_t AvailableMemoryBytes() {
+  const Held h = held();
+  uint64_t room = memAvailable();
+  room = std::min(room, rlimitHeadroom(RLIMIT_AS, h.addressSpace));
+  room = std::min(room, rlimitHeadroom(RLIMIT_DATA, h.data));
+  room = std::min(room, cgroupHeadroom());
+  if (uint64_t t = testLimit(); t != Unlimited) room = std::min(room, headroom(t, GC_get_heap_size()));
+  // Free blocks of the collector's heap are not counted: a large request
+  // needs one contiguous block, which the gaps between live objects seldom
+  // offer, and the heap cannot move objects to make one.
+  return room;
+}
+
+// Left for what is not the collector's heap: the collector's own tables and
+// mark stack, libraries that use malloc, thread stacks beyond the command's.
+static constexpr uint64_t ReserveOutsideHeap = uint64_t{64} << 20;
+
+uint64_t HeapLimitBytes(uint64_t reservedLater) {
+  const Held h = held();
+  uint64_t room = Unlimited;
+  room = std::min(room, rlimitHeadroom(RLIMIT_AS, h.addressSpace + reservedLater));
+  room = std::min(room, rlimitHeadroom(RLIMIT_DATA, h.data + reservedLater));
+  room = std::min(room, cgroupHeadroom());
+  room = std::min(room, testLimit());
+  if (room == Unlimited) return 0;
+  return headroom(room, ReserveOutsideHeap);
+}
+
+void OutOfMemory() {
+  (void)!::write(2, msg::OutOfMemory.data(), msg::OutOfMemory.size());
+  // Nothing more can be allocated; leave without running exit handlers.
+  ::_exit(1);
+}
+
+}  // namespace brumo::platform

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Runs the hostile programs of tests/hostile (deep nesting, huge numbers,
+huge repetitions, self-containing data, runaway recursion) under a memory
+limit and a time limit, and checks that brumo ends each one the way it must
+end any input: exit code 0 or 1, on exit 1 a message on standard error, and
+no signal, abort, sanitizer report or hang. What exactly a program prints is
+left to the end-to-end cases.
+
+The memory limit is an address-space limit (as `ulimit -v` sets it). A
+sanitizer build cannot start under one (its shadow memory is reserved up
+front); there the same limit is given through BRUMO_MEMORY_LIMIT instead.
+  python3 tests/hostile_check.py --brumo BRUMO [--limit-mib 3072] [NAME ...]"""
+import argparse
+import os
+import re
+import resource
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+TIME_LIMIT_SECONDS = 120
+# What must never reach standard error: reports of the sanitizers, of the
+# C++ runtime, of GMP and of the collector, and the texts of broken
+# invariants.
+FORBIDDEN = re.compile(
+    r"AddressSanitizer|UndefinedBehaviorSanitizer|runtime error:|LeakSanitizer|"
+    r"terminate called|Aborted|Segmentation|GNU MP|gmp:|GC Warning|GC_|interner Fehler")
+
+
+def limit_address_space(mib):
+    def apply():
+        resource.setrlimit(resource.RLIMIT_AS, (mib << 20, mib << 20))
+    return apply
+
+
+def starts_under_rlimit(brumo, mib):
+    proc = subprocess.run([brumo, "--version"], preexec_fn=limit_address_space(mib),
+                          capture_output=True)
+    return proc.returncode == 0
+
+
+def check(brumo, brm, env, preexec):
+    start = time.monotonic()
+    try:
+        proc = subprocess.run([brumo, "run", "--base-dir=_module", brm.name], cwd=brm.parent,
+                              env=env, preexec_fn=preexec, capture_output=True,
+                              timeout=TIME_LIMIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        return f"no end within {TIME_LIMIT_SECONDS} s"
+    took = time.monotonic() - start
+    err = proc.stderr.decode("utf-8", "replace")
+    if proc.returncode < 0:
+        return f"ended by signal {-proc.returncode} after {took:.1f} s:\n{err[-1500:]}"
+    if proc.returncode not in (0, 1):
+        return f"exit code {proc.returncode}:\n{err[-1500:]}"
+    if proc.returncode == 1 and not err.strip():
+        return "exit code 1 without a message"
+    if FORBIDDEN.search(err):
+        return f"forbidden text on standard error:\n{err[-1500:]}"
+    return None
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--brumo", required=True)
+    ap.add_argument("--limit-mib", type=int, default=3072)
+    ap.add_argument("names", nargs="*")
+    opts = ap.parse_args()
+    opts.brumo = os.path.abspath(opts.brumo)
+    root = Path(__file__).resolve().parent / "hostile"
+    cases = sorted(p for p in root.glob("*.brm") if not opts.names or p.stem in opts.names)
+    env = dict(os.environ)
+    env.pop("BRUMO_GC_STRESS", None)
+    preexec = None
+    if starts_under_rlimit(opts.brumo, opts.limit_mib):
+        preexec = limit_address_space(opts.limit_mib)
+        how = f"address space {opts.limit_mib} MiB"
+    else:
+        env["BRUMO_MEMORY_LIMIT"] = str(opts.limit_mib)
+        how = f"BRUMO_MEMORY_LIMIT={opts.limit_mib}"
+    failed = 0
+    for brm in cases:
+        problem = check(opts.brumo, brm, env, preexec)
+        if problem:
+            failed += 1
+            print(f"FAIL {brm.name}: {problem}")
+    print(f"hostile programs ({how}): {len(cases) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
