@@ -1,6 +1,7 @@
 // Collector set-up and the large-stack worker thread.
 #include "internal/platform/platform.h"
 
+#include "internal/platform/heap.h"
 #include "internal/platform/memory.h"
 
 #define GC_THREADS
@@ -25,6 +26,25 @@ static constexpr size_t InitialHeapBytes = size_t{4} << 20;
 // Called by the collector when an allocation fails even after a collection.
 static void* collectorOutOfMemory(size_t) { OutOfMemory(); }
 
+// Near its heap limit the collector can keep going by freeing a little at a
+// time: a collection after every few KiB, each marking the whole heap, which
+// looks like a hang. So a heap that is nearly full and has served only a
+// sliver of itself since the last collection, this many times in a row, is
+// out of memory.
+static constexpr int ThrashingCollections = 16;
+static GC_word heapLimit = 0;
+static int thrashing = 0;
+
+static void onCollection(GC_EventType event) {
+  if (event != GC_EVENT_START || heapLimit == 0 || CollectingOnPurpose()) return;
+  GC_prof_stats_s stats;
+  GC_get_prof_stats_unsafe(&stats, sizeof stats);
+  const bool nearlyFull = stats.heapsize_full >= heapLimit / 10 * 9;
+  const bool sliver = stats.bytes_allocd_since_gc < stats.heapsize_full / 32;
+  thrashing = nearlyFull && sliver ? thrashing + 1 : 0;
+  if (thrashing >= ThrashingCollections) OutOfMemory();
+}
+
 void InitCollector() {
   GC_set_markers_count(1);
   GC_INIT();
@@ -36,7 +56,9 @@ void InitCollector() {
   // mapping inside the collector or the kernel's out-of-memory kill; at the
   // heap limit it collects first and then reports through the hook above.
   if (uint64_t limit = HeapLimitBytes(LargeStackBytes); limit > 0) {
-    GC_set_max_heap_size(static_cast<GC_word>(limit));
+    heapLimit = static_cast<GC_word>(limit);
+    GC_set_max_heap_size(heapLimit);
+    GC_set_on_collection_event(onCollection);
   }
   GC_allow_register_threads();
   GC_expand_hp(InitialHeapBytes);

@@ -28,10 +28,20 @@ static bool stressMode() {
   return on;
 }
 
+static std::atomic<bool> onPurpose{false};
+
+void CollectNow() {
+  onPurpose = true;
+  GC_gcollect();
+  onPurpose = false;
+}
+
+bool CollectingOnPurpose() { return onPurpose; }
+
 void GcStressPoint() {
   if (!stressMode()) return;
   static std::atomic<unsigned> count{0};
-  if (++count % StressCollectEvery == 0) GC_gcollect();
+  if (++count % StressCollectEvery == 0) CollectNow();
 }
 
 void* GcAlloc(size_t bytes) {
@@ -75,7 +85,7 @@ bool FitsInMemory(uint64_t bytes) {
     // make the allocation fail after all: collect, then ask again with what
     // the collection freed.
     if (bytes < room / 4) return true;
-    GC_gcollect();
+    CollectNow();
     return bytes < AvailableMemoryBytes();
   }
   long pages = sysconf(_SC_PHYS_PAGES);

@@ -31,6 +31,12 @@ void* GcAllocAtomic(size_t bytes);
 // mistaken for pointers. Never pass it to GC_REALLOC.
 void* GcAllocFirstWordTraced(size_t bytes);
 
+// Runs a full collection now. Collections made this way (the stress mode,
+// the size checks) do not count as signs of a heap that is running out.
+void CollectNow();
+// Whether a CollectNow is under way.
+bool CollectingOnPurpose();
+
 // Whether `bytes` could be allocated at all: more than the machine's
 // physical memory never succeeds, and asking the collector for it would end
 // the process instead of giving the script an error. Check result sizes

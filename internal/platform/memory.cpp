@@ -139,22 +139,31 @@ static uint64_t memAvailable() {
   return kib ? *kib * 1024 : Unlimited;
 }
 
+// Left for what is not the collector's heap: the collector's own tables and
+// mark stack, libraries that use malloc, thread stacks beyond the command's.
+// A quarter of a small limit.
+static uint64_t reserveOutsideHeap(uint64_t limit) {
+  return std::min(uint64_t{64} << 20, limit / 4);
+}
+
 uint64_t AvailableMemoryBytes() {
   const Held h = held();
-  uint64_t room = memAvailable();
-  room = std::min(room, rlimitHeadroom(RLIMIT_AS, h.addressSpace));
-  room = std::min(room, rlimitHeadroom(RLIMIT_DATA, h.data));
-  room = std::min(room, cgroupHeadroom());
-  if (uint64_t t = testLimit(); t != Unlimited) room = std::min(room, headroom(t, GC_get_heap_size()));
+  // The limits of the process keep the same reserve as the heap limit, so
+  // that what fits here also fits under the collector's limit.
+  uint64_t limited = rlimitHeadroom(RLIMIT_AS, h.addressSpace);
+  limited = std::min(limited, rlimitHeadroom(RLIMIT_DATA, h.data));
+  limited = std::min(limited, cgroupHeadroom());
+  if (uint64_t t = testLimit(); t != Unlimited) {
+    limited = std::min(limited, headroom(t, GC_get_heap_size() + reserveOutsideHeap(t)));
+  } else if (limited != Unlimited) {
+    limited = headroom(limited, reserveOutsideHeap(limited));
+  }
+  uint64_t room = std::min(memAvailable(), limited);
   // Free blocks of the collector's heap are not counted: a large request
   // needs one contiguous block, which the gaps between live objects seldom
   // offer, and the heap cannot move objects to make one.
   return room;
 }
-
-// Left for what is not the collector's heap: the collector's own tables and
-// mark stack, libraries that use malloc, thread stacks beyond the command's.
-static constexpr uint64_t ReserveOutsideHeap = uint64_t{64} << 20;
 
 uint64_t HeapLimitBytes(uint64_t reservedLater) {
   const Held h = held();
@@ -163,8 +172,11 @@ uint64_t HeapLimitBytes(uint64_t reservedLater) {
   room = std::min(room, rlimitHeadroom(RLIMIT_DATA, h.data + reservedLater));
   room = std::min(room, cgroupHeadroom());
   room = std::min(room, testLimit());
+  // Without a limit of the process, what the system has available now: a
+  // heap beyond it would end in the kernel's out-of-memory kill.
+  room = std::min(room, memAvailable());
   if (room == Unlimited) return 0;
-  return headroom(room, ReserveOutsideHeap);
+  return std::max<uint64_t>(headroom(room, reserveOutsideHeap(room)), 1);
 }
 
 void OutOfMemory() {
