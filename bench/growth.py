@@ -3,7 +3,7 @@
 case is generated at a size n and again at 2n (and 4n), and the median wall
 time and peak memory of `brumo` on it are printed with the ratio to the size
 before. A ratio near 2 is linear growth; near 4 is quadratic.
-  python3 bench/growth.py [--build build] [--runs 5] [--scale 1.0] [CASE ...]"""
+  python3 bench/growth.py [--build build | --brumo PATH] [--runs 5] [--scale 1.0] [CASE ...]"""
 import argparse
 import os
 import resource
@@ -91,12 +91,13 @@ def run_once(brumo, args, cwd):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
+    ap.add_argument("--brumo", help="the brumo to time (default: the build's)")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--scale", type=float, default=1.0, help="multiplies every base size")
     ap.add_argument("cases", nargs="*")
     opts = ap.parse_args()
     root = Path(__file__).resolve().parent.parent
-    brumo = str(root / opts.build / "cmd" / "brumo" / "brumo")
+    brumo = opts.brumo or str(root / opts.build / "cmd" / "brumo" / "brumo")
     for name in opts.cases or CASES:
         gen, base = CASES[name]
         print(f"== {name}")
