@@ -16,7 +16,7 @@ namespace brumo::platform {
 
 static std::string errnoText(int err) { return std::strerror(err); }
 
-// Reads the whole file; with a bound, stops once the content passes it.
+// Reads the whole file, stopping once the content passes `maxBytes`.
 static base::Result<std::string> readFile(const std::string& path, uint64_t maxBytes,
                                           bool* tooLarge) {
   // A zero byte would cut the name short and open another file.
@@ -32,7 +32,7 @@ static base::Result<std::string> readFile(const std::string& path, uint64_t maxB
   std::string data;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      (maxBytes == 0 || static_cast<uint64_t>(st.st_size) <= maxBytes)) {
+      static_cast<uint64_t>(st.st_size) <= maxBytes) {
     data.reserve(static_cast<size_t>(st.st_size));
   }
   char buf[65536];
@@ -43,7 +43,7 @@ static base::Result<std::string> readFile(const std::string& path, uint64_t maxB
       if (errno == EINTR) continue;
       return base::Error("read " + path + ": " + errnoText(errno));
     }
-    if (maxBytes > 0 && data.size() + static_cast<size_t>(n) > maxBytes) {
+    if (data.size() + static_cast<uint64_t>(n) > maxBytes) {
       *tooLarge = true;
       return base::Error("read " + path + ": " + errnoText(EFBIG));
     }
@@ -52,12 +52,14 @@ static base::Result<std::string> readFile(const std::string& path, uint64_t maxB
   return data;
 }
 
-base::Result<std::string> ReadFile(const std::string& path) { return readFile(path, 0, nullptr); }
+base::Result<std::string> ReadFile(const std::string& path) {
+  return readFile(path, UINT64_MAX, nullptr);
+}
 
 base::Result<std::string> ReadFileBounded(const std::string& path, uint64_t maxBytes,
                                           bool& tooLarge) {
   tooLarge = false;
-  return readFile(path, maxBytes == 0 ? 1 : maxBytes, &tooLarge);
+  return readFile(path, maxBytes, &tooLarge);
 }
 
 static void writeAll(int fd, std::string_view bytes) {

@@ -71,8 +71,12 @@ static base::Result<std::string, ReadError> readWhole(const std::string& path,
     if (!data) return ReadError{data.error()};
     return std::move(*data);
   }
+  // Held twice on the way to a script value; unknown free memory bounds
+  // nothing.
+  const uint64_t available = platform::AvailableMemoryBytes();
   bool tooLarge = false;
-  auto data = platform::ReadFileBounded(path, platform::AvailableMemoryBytes() / 2, tooLarge);
+  auto data =
+      platform::ReadFileBounded(path, available > 0 ? available / 2 : UINT64_MAX, tooLarge);
   if (!data) return ReadError{data.error(), tooLarge};
   return std::move(*data);
 }
