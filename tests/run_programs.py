@@ -93,7 +93,7 @@ SKIP = {
         "numbers/ungueltige_komma_zahl.brm": "an invalid number literal fails the compilation",
         "regression/modul_viele_exporte_laedt_linear.brm": "a module's export is found by its exact name only",
         "regression/dezimal_text_riesig_speichergrenze.brm": "the machine's interpolation does not check the size of a number's text yet",
-        "regression/liste_verdoppeln_speichergrenze.brm": "the machine's spreads do not check their size yet",
+        "regression/liste_verdoppeln_speichergrenze.brm": "spread takes lists only (its range spreads)",
         "stdlib/liste/rueckruf_springe.brm": "springe outside a loop of its own function is a compile error",
         "stdlib/liste/rueckruf_fehler.brm": "errors in a callback stand at column 1 and a thrown value prints as unbehandelter wirf",
     },

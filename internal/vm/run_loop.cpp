@@ -51,30 +51,41 @@ struct argList {
   }
 };
 
-EvalResult<void> VM::popN(size_t n, runtime::ValueVector& out) {
+// Appends the n values below the stack top to `out`, spreads expanded.
+// A spread whose items would not fit in memory is the same catchable error
+// as in the interpreter, and the stack is left as it was.
+static EvalResult<void> expandInto(const Value* stack, size_t sp, size_t n,
+                                   runtime::ValueVector& out, const lexer::Position& pos) {
+  for (size_t i = sp - n; i < sp; ++i) {
+    if (!IsSpread(stack[i])) {
+      out.push_back(stack[i]);
+      continue;
+    }
+    const auto* s = reinterpret_cast<const Spread*>(stack[i].AsType());
+    auto r = runtime::AppendSpread(out, s->inner, pos);
+    if (!r) return r;
+  }
+  return {};
+}
+
+EvalResult<void> VM::popN(size_t n, runtime::ValueVector& out, const lexer::Position& pos) {
   out.clear();
   bool spread = false;
   for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
   if (!spread) {
     out.assign(stack + (sp - n), stack + sp);
-  } else {
-    for (size_t i = sp - n; i < sp; ++i) {
-      if (!IsSpread(stack[i])) {
-        out.push_back(stack[i]);
-        continue;
-      }
-      const auto* s = reinterpret_cast<const Spread*>(stack[i].AsType());
-      const runtime::ValueVector& items = s->inner.AsList()->Items;
-      out.insert(out.end(), items.begin(), items.end());
-    }
+  } else if (auto r = expandInto(stack, sp, n, out, pos); !r) {
+    return r;
   }
   for (size_t i = sp - n; i < sp; ++i) ClearSlot(&stack[i]);
   sp -= n;
   return {};
 }
 
-// Takes n arguments off the stack into `a`, spreads expanded.
-static void takeArgs(Value* stack, size_t& sp, size_t n, argList& a) {
+// Takes n arguments off the stack into `a`, spreads expanded; a spread too
+// large for memory fails and leaves the stack as it was.
+static EvalResult<void> takeArgs(Value* stack, size_t& sp, size_t n, argList& a,
+                                 const lexer::Position& pos) {
   bool spread = false;
   for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
   if (!spread && n <= argList::Inline) {
@@ -83,18 +94,11 @@ static void takeArgs(Value* stack, size_t& sp, size_t n, argList& a) {
     a.n = n;
   } else {
     a.onHeap = true;
-    for (size_t i = sp - n; i < sp; ++i) {
-      if (!IsSpread(stack[i])) {
-        a.heap.push_back(stack[i]);
-        continue;
-      }
-      const auto* s = reinterpret_cast<const Spread*>(stack[i].AsType());
-      const runtime::ValueVector& items = s->inner.AsList()->Items;
-      a.heap.insert(a.heap.end(), items.begin(), items.end());
-    }
+    if (auto r = expandInto(stack, sp, n, a.heap, pos); !r) return r;
   }
   for (size_t i = sp - n; i < sp; ++i) ClearSlot(&stack[i]);
   sp -= n;
+  return {};
 }
 
 // Whether the instruction at `at` unpacks a pattern.
@@ -716,7 +720,7 @@ EvalResult<Value> VM::runLoop() {
         }
       }
       argList args;
-      takeArgs(stack, sp, n, args);
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
       auto r = callValue(callee, args.span(), curPos(f));
       LOAD();
       CHECK(r);
@@ -756,7 +760,7 @@ EvalResult<Value> VM::runLoop() {
         }
       }
       argList args;
-      takeArgs(stack, sp, n, args);
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
       auto r = callMethodOn(receiver, fn.Constants[k].Text(), args.span(), curPos(f));
       LOAD();
       CHECK(r);
@@ -778,7 +782,7 @@ EvalResult<Value> VM::runLoop() {
       }
       if (m == nullptr) FAIL(Errorf(curPos(f), msg::SuperNoMethod, f.definingClass->Name, name));
       argList args;
-      takeArgs(stack, sp, n, args);
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
       auto r = callMethodFunction(m, f.receiver, args.span(), curPos(f));
       LOAD();
       CHECK(r);
@@ -791,7 +795,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 3;
       SYNC();
       argList args;
-      takeArgs(stack, sp, n, args);
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
       LOAD();
       if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
       // Interpolation turns every part into text: a text stays itself
@@ -835,10 +839,10 @@ EvalResult<Value> VM::runLoop() {
     L_OpBuildList : {
       const size_t n = readU16At(pc, 0);
       pc += 2;
-      SAVE();
+      SYNC();
       runtime::ValueVector items;
-      auto r = popN(n, items);
-      (void)r;
+      auto r = popN(n, items, curPos(f));
+      CHECK(r);
       LOAD();
       PUSH(runtime::NewList(std::move(items)));
       DISPATCH();
@@ -913,7 +917,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 3;
       SYNC();
       argList args;
-      takeArgs(stack, sp, n, args);
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
       const std::string_view className = fn.Constants[k].Text();
       runtime::Binding* b = findGlobal(interp.Globals(), fn, k, className);
       EvalResult<Value> r = b == nullptr
@@ -928,7 +932,7 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = *pc++;
       SYNC();
       argList args;
-      takeArgs(stack, sp, n, args);
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
       const Value c = stack[sp - 1];
       auto r = newInstanceFromValue(c, args.span(), curPos(f));
       LOAD();

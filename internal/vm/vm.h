@@ -156,7 +156,7 @@ class VM {
     return v;
   }
   // The top n values as arguments, spreads expanded, into `out`.
-  runtime::EvalResult<void> popN(size_t n, runtime::ValueVector& out);
+  runtime::EvalResult<void> popN(size_t n, runtime::ValueVector& out, const lexer::Position& pos);
 
   runtime::Interpreter& interp;
   runtime::Value* stack = nullptr;
