@@ -69,4 +69,21 @@ struct GcAllocator {
   }
 };
 
+// The same on untraced memory, for containers of plain numbers (hash
+// tables of entry numbers) that the collector need not scan; an allocation
+// is zero-filled only where the container fills it.
+template <class T>
+struct GcAtomicAllocator {
+  using value_type = T;
+  GcAtomicAllocator() noexcept = default;
+  template <class U>
+  GcAtomicAllocator(const GcAtomicAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(GcAllocAtomic(n * sizeof(T))); }
+  void deallocate(T* p, size_t) noexcept { GcFree(p); }
+  template <class U>
+  bool operator==(const GcAtomicAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 }  // namespace brumo::platform

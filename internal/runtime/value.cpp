@@ -87,16 +87,29 @@ Value NewMap() { return Value::Object(ValueKind::Map, GcNew<Map>()); }
 // Below this many keys a linear search beats hashing.
 static constexpr size_t MapIndexThreshold = 8;
 
-void Map::rebuildIndex() const {
+// A slot's first choice in a table of mask + 1 slots. It comes from the
+// half of the hash the slot keeps, so growing moves slots without hashing
+// a key again.
+static size_t homeSlot(uint64_t slotOrHash, size_t mask) { return (slotOrHash >> 32) & mask; }
+
+void Map::rebuildIndex(size_t count) const {
   size_t slots = 16;
-  while (slots < entries.size() * 2) slots *= 2;
-  index.assign(slots, 0);
-  for (size_t i = 0; i < entries.size(); i++) {
-    uint64_t hash = HashText(entries[i].Key->View());
-    size_t h = hash & (slots - 1);
-    while (index[h] != 0) h = (h + 1) & (slots - 1);
-    index[h] = HashSlot(hash, i);
+  while (slots < count * 2) slots *= 2;
+  const size_t mask = slots - 1;
+  std::vector<uint64_t, GcAtomicAllocator<uint64_t>> fresh(slots, 0);
+  auto place = [&](uint64_t slot) {
+    size_t h = homeSlot(slot, mask);
+    while (fresh[h] != 0) h = (h + 1) & mask;
+    fresh[h] = slot;
+  };
+  if (!index.empty()) {
+    for (uint64_t slot : index) {
+      if (slot != 0) place(slot);
+    }
+  } else {
+    for (size_t i = 0; i < entries.size(); i++) place(HashSlot(HashText(entries[i].Key->View()), i));
   }
+  index.swap(fresh);
 }
 
 int64_t Map::indexOf(std::string_view key) const {
@@ -106,10 +119,10 @@ int64_t Map::indexOf(std::string_view key) const {
     }
     return -1;
   }
-  if (index.size() < entries.size() * 2) rebuildIndex();
-  size_t mask = index.size() - 1;
-  uint64_t hash = HashText(key);
-  for (size_t h = hash & mask;; h = (h + 1) & mask) {
+  if (index.size() < entries.size() * 2) rebuildIndex(entries.size());
+  const size_t mask = index.size() - 1;
+  const uint64_t hash = HashText(key);
+  for (size_t h = homeSlot(hash, mask);; h = (h + 1) & mask) {
     uint64_t slot = index[h];
     if (slot == 0) return -1;
     if (SlotHashMatches(slot, hash) && SameText(entries[SlotEntry(slot)].Key->View(), key)) {
@@ -137,20 +150,31 @@ void Map::Set(std::string_view key, Value v) {
 }
 
 void Map::Set(const String* key, Value v) {
-  if (Value* slot = Find(key->View())) {
-    *slot = v;
+  const std::string_view text = key->View();
+  if (entries.size() < MapIndexThreshold) {
+    for (Entry& e : entries) {
+      if (SameText(e.Key->View(), text)) {
+        e.Val = v;
+        return;
+      }
+    }
+    entries.push_back(Entry{key, v});
     return;
+  }
+  // One probe both finds a present key and marks where a new one goes.
+  if (index.size() < (entries.size() + 1) * 2) rebuildIndex(entries.size() + 1);
+  const size_t mask = index.size() - 1;
+  const uint64_t hash = HashText(text);
+  size_t h = homeSlot(hash, mask);
+  for (;; h = (h + 1) & mask) {
+    uint64_t slot = index[h];
+    if (slot == 0) break;
+    if (SlotHashMatches(slot, hash) && SameText(entries[SlotEntry(slot)].Key->View(), text)) {
+      entries[SlotEntry(slot)].Val = v;
+      return;
+    }
   }
   entries.push_back(Entry{key, v});
-  if (entries.size() <= MapIndexThreshold) return;
-  if (index.size() < entries.size() * 2) {
-    rebuildIndex();
-    return;
-  }
-  size_t mask = index.size() - 1;
-  uint64_t hash = HashText(key->View());
-  size_t h = hash & mask;
-  while (index[h] != 0) h = (h + 1) & mask;
   index[h] = HashSlot(hash, entries.size() - 1);
 }
 

@@ -32,6 +32,7 @@ using platform::FitsInMemory;
 using platform::GcAlloc;
 using platform::GcAllocAtomic;
 using platform::GcAllocator;
+using platform::GcAtomicAllocator;
 using platform::GcFree;
 using platform::GcNew;
 
@@ -226,12 +227,14 @@ class Map {
 
  private:
   int64_t indexOf(std::string_view key) const;
-  void rebuildIndex() const;
+  // Sizes the index for `count` entries and fills it with the present ones.
+  void rebuildIndex(size_t count) const;
 
   std::vector<Entry, GcAllocator<Entry>> entries;
-  // Open-addressing table of HashSlot values (0 = empty slot); empty
-  // until the map grows past a few keys.
-  mutable std::vector<uint64_t, GcAllocator<uint64_t>> index;
+  // Open-addressing table of HashSlot values (0 = empty slot), each in the
+  // home slot its upper half names; empty until the map grows past a few
+  // keys and after a deletion. Plain numbers, so the collector skips it.
+  mutable std::vector<uint64_t, GcAtomicAllocator<uint64_t>> index;
 };
 
 struct Range {

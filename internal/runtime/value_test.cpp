@@ -250,7 +250,7 @@ TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {
 // Small maps search linearly, large ones through the hash index; both must
 // keep insertion order across overwrites and deletions.
 TEST(Map, KeepsOrderAndFindsKeysAtEverySize) {
-  for (int n : {3, 9, 100}) {
+  for (int n : {3, 8, 9, 100, 3000}) {
     SCOPED_TRACE(n);
     Value v = NewMap();
     Map& m = *v.AsMap();
