@@ -1,5 +1,5 @@
-// Writing files in one piece, making folder chains and walking folder trees:
-// what the archive module needs of the file system.
+// Folder chains that refuse links, writes through descriptors and folder
+// walks: what unpacking and packing archives need of the file system.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,6 @@
 #include "internal/base/result.h"
 
 namespace brumo::platform {
-
-// Writes `bytes` to a temporary file beside `path` and renames it over
-// `path`, so a failure never leaves a half-written or emptied file.
-// The new file gets `mode` (before the umask). The folder must exist.
-base::Result<void> WriteFileWhole(const std::string& path, std::string_view bytes, uint32_t mode);
 
 // Creates `path` and its missing parents with `mode`. Refuses to pass
 // through a symbolic link below `root` (a link planted inside the target

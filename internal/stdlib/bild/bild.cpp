@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "internal/platform/file_tree.h"
+#include "internal/platform/files.h"
 #include "internal/platform/platform.h"
 #include "internal/runtime/module_api.h"
 #include "internal/stdlib/bild/codecs.h"
@@ -252,7 +252,7 @@ static EvalResult<Value> lade(MemberCall& call, Args a) {
 static EvalResult<Value> writeFile(std::string_view m, const std::string& path,
                                    const base::Result<std::string>& encoded) {
   if (!encoded) return Fail(msg::Failed, m, encoded.error().Text());
-  if (auto w = platform::WriteFileWhole(path, *encoded, WrittenFileMode); !w)
+  if (auto w = platform::WriteFileAtomic(path, *encoded, WrittenFileMode); !w)
     return Fail(msg::WriteOpen, m, w.error().Text());
   return runtime::Nichts;
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "internal/platform/file_tree.h"
+#include "internal/platform/files.h"
 #include "internal/platform/platform.h"
 #include "internal/runtime/module_api.h"
 #include "internal/stdlib/pack/gzip.h"
@@ -94,7 +95,7 @@ static EvalResult<Value> writeArchive(std::string_view m, const std::string& zie
   for (size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], asBytes(contents[i])});
   auto zip = BuildZip(entries, level);
   if (!zip) return failed(m, zip.error().Text());
-  auto w = platform::WriteFileWhole(ziel, *zip, WrittenFileMode);
+  auto w = platform::WriteFileAtomic(ziel, *zip, WrittenFileMode);
   if (!w) return failed(m, w.error().Text());
   return runtime::Nichts;
 }
@@ -325,7 +326,7 @@ static EvalResult<Value> convertFile(std::string_view m, const std::string& quel
   if (!data) return failed(m, data.error().Text());
   base::Result<std::string> out = convert(asBytes(*data));
   if (!out) return failed(m, out.error().Text());
-  if (auto w = platform::WriteFileWhole(ziel, *out, WrittenFileMode); !w)
+  if (auto w = platform::WriteFileAtomic(ziel, *out, WrittenFileMode); !w)
     return failed(m, w.error().Text());
   return runtime::Nichts;
 }
