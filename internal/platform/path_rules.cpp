@@ -15,6 +15,39 @@ static base::Error relError(std::string_view base, std::string_view target) {
   return base::Error(std::move(text));
 }
 
+// Appends the elements of path[r...] to `out` (which holds the root, if
+// any): "." dropped, ".." removing the element before it or, at the start
+// of a relative path, kept; runs of separators become one `sep`.
+template <bool (*IsSep)(char)>
+static void appendCleanElements(std::string_view path, size_t r, bool rooted, char sep,
+                                std::string& out) {
+  // Length of `out` at which a leading ".." run ends; ".." never removes
+  // below it.
+  size_t dotdot = out.size();
+  const size_t n = path.size();
+  while (r < n) {
+    if (IsSep(path[r])) {
+      r++;
+    } else if (path[r] == '.' && (r + 1 == n || IsSep(path[r + 1]))) {
+      r++;
+    } else if (path[r] == '.' && path[r + 1] == '.' && (r + 2 == n || IsSep(path[r + 2]))) {
+      r += 2;
+      if (out.size() > dotdot) {
+        size_t w = out.size() - 1;
+        while (w > dotdot && !IsSep(out[w])) w--;
+        out.resize(w);
+      } else if (!rooted) {
+        if (!out.empty()) out += sep;
+        out += "..";
+        dotdot = out.size();
+      }
+    } else {
+      if ((rooted && out.size() != 1) || (!rooted && !out.empty())) out += sep;
+      for (; r < n && !IsSep(path[r]); r++) out += path[r];
+    }
+  }
+}
+
 // ---- POSIX ----
 
 namespace posix {
@@ -27,32 +60,7 @@ static std::string clean(std::string_view path) {
   std::string out;
   out.reserve(path.size());
   if (rooted) out += '/';
-  // Lengths of `out` at which a leading ".." run ends; ".." never removes
-  // below it.
-  size_t dotdot = out.size();
-  size_t r = 0;
-  const size_t n = path.size();
-  while (r < n) {
-    if (isSep(path[r])) {
-      r++;
-    } else if (path[r] == '.' && (r + 1 == n || isSep(path[r + 1]))) {
-      r++;
-    } else if (path[r] == '.' && path[r + 1] == '.' && (r + 2 == n || isSep(path[r + 2]))) {
-      r += 2;
-      if (out.size() > dotdot) {
-        size_t w = out.size() - 1;
-        while (w > dotdot && !isSep(out[w])) w--;
-        out.resize(w);
-      } else if (!rooted) {
-        if (!out.empty()) out += '/';
-        out += "..";
-        dotdot = out.size();
-      }
-    } else {
-      if ((rooted && out.size() != 1) || (!rooted && !out.empty())) out += '/';
-      for (; r < n && !isSep(path[r]); r++) out += path[r];
-    }
-  }
+  appendCleanElements<isSep>(path, 0, rooted, '/', out);
   if (out.empty()) return ".";
   return out;
 }
@@ -225,36 +233,10 @@ static std::string clean(std::string_view original) {
     return out;
   }
   const bool rooted = isSep(path[0]);
-  const size_t n = path.size();
   std::string out;
-  out.reserve(n + 2);
-  size_t dotdot = 0;
-  if (rooted) {
-    out += '\\';
-    dotdot = 1;
-  }
-  size_t r = rooted ? 1 : 0;
-  while (r < n) {
-    if (isSep(path[r])) {
-      r++;
-    } else if (path[r] == '.' && (r + 1 == n || isSep(path[r + 1]))) {
-      r++;
-    } else if (path[r] == '.' && path[r + 1] == '.' && (r + 2 == n || isSep(path[r + 2]))) {
-      r += 2;
-      if (out.size() > dotdot) {
-        size_t w = out.size() - 1;
-        while (w > dotdot && !isSep(out[w])) w--;
-        out.resize(w);
-      } else if (!rooted) {
-        if (!out.empty()) out += '\\';
-        out += "..";
-        dotdot = out.size();
-      }
-    } else {
-      if ((rooted && out.size() != 1) || (!rooted && !out.empty())) out += '\\';
-      for (; r < n && !isSep(path[r]); r++) out += path[r];
-    }
-  }
+  out.reserve(path.size() + 2);
+  if (rooted) out += '\\';
+  appendCleanElements<isSep>(path, rooted ? 1 : 0, rooted, '\\', out);
   if (out.empty()) out = ".";
   // Safeguards when cleaning changed more than the end of the path: a
   // relative path must not turn into a drive path, nor a rooted one into a
