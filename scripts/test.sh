@@ -18,10 +18,10 @@ export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E gc_stress
 cat build-asan/programs-summary.txt
 
-echo "== fuzzing: the parser about 60 s, the ZIP/gzip and image readers about 20 s each (build-fuzz/, clang)"
+echo "== fuzzing: the parser about 60 s; the ZIP/gzip, image, JSON and CSV readers about 20 s each (build-fuzz/, clang)"
 cmake -S . -B build-fuzz -G Ninja -DBRUMO_FUZZ=ON -DBRUMO_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build build-fuzz --target parser_fuzz zip_fuzz image_fuzz
+cmake --build build-fuzz --target parser_fuzz zip_fuzz image_fuzz json_fuzz csv_fuzz
 # fuzz NAME SECONDS CORPUS [libFuzzer flags...]
 fuzz() {
   local name=$1 seconds=$2 corpus=$3
@@ -41,5 +41,7 @@ fuzz() {
 fuzz parser_fuzz 60 tests/fuzz/corpus -max_len=4096 -dict=tests/fuzz/brumo.dict
 fuzz zip_fuzz 20 tests/fuzz/corpus_zip -max_len=65536
 fuzz image_fuzz 20 tests/fuzz/corpus_image -max_len=65536
+fuzz json_fuzz 20 tests/fuzz/corpus_json -max_len=65536
+fuzz csv_fuzz 20 tests/fuzz/corpus_csv -max_len=65536
 
 echo "== all tests passed"
