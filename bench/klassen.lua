@@ -11,7 +11,7 @@ function Punkt:summe()
   return self.x + self.y
 end
 local gesamt = 0
-for i = 1, 1400000 do
+for i = 1, 4500000 do
   local p = Punkt.neu(i, 1)
   p:verschiebe(2)
   gesamt = gesamt + p:summe()

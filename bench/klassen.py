@@ -8,7 +8,7 @@ class Punkt:
     def summe(self):
         return self.x + self.y
 gesamt = 0
-for i in range(1, 1400001):
+for i in range(1, 4500001):
     p = Punkt(i, 1)
     p.verschiebe(2)
     gesamt += p.summe()

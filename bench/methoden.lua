@@ -13,7 +13,7 @@ function Konto:stand_holen()
 end
 local k = Konto.neu()
 local summe = 0
-for i = 1, 4000000 do
+for i = 1, 8000000 do
   k:buche(i % 7)
   summe = summe + k:stand_holen()
 end

@@ -10,7 +10,7 @@ class Konto:
         return self.stand
 k = Konto()
 summe = 0
-for i in range(1, 4000001):
+for i in range(1, 8000001):
     k.buche(i % 7)
     summe += k.stand_holen()
 print(summe, k.buchungen)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs each benchmark program under brumo (tree-walker and --vm) beside the
 # same work in Python and Lua and prints the median wall times (whole
-# processes, start-up included) and the ratios to Python and Lua. Quote medians; the machine may
-# be shared and noisy.
+# processes, start-up included) and the ratios to Python and Lua. Each program
+# gives CPython at least a second of work, so start-up stays noise. Quote
+# medians; the machine may be shared and noisy.
 #   bash bench/run.sh [build-dir] [runs]
 set -euo pipefail
 cd "$(dirname "$0")"

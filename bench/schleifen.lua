@@ -1,5 +1,5 @@
 local summe = 0
-for i = 1, 9000000 do
+for i = 1, 14000000 do
   if i % 3 == 0 then
     summe = summe + i * 2
   else
@@ -7,7 +7,7 @@ for i = 1, 9000000 do
   end
 end
 local j = 0
-while j < 3000000 do
+while j < 4500000 do
   j = j + 1
 end
 print(summe, j)

@@ -1,9 +1,9 @@
 local t = ""
-for i = 1, 100000 do
+for i = 1, 200000 do
   t = t .. "x"
 end
 local teile = {}
-for i = 1, 3000000 do
+for i = 1, 6000000 do
   teile[#teile + 1] = "n" .. i .. ";"
 end
-print(#t, #teile, teile[3000000])
+print(#t, #teile, teile[6000000])

@@ -1,7 +1,7 @@
 t = ""
-for i in range(1, 100001):
+for i in range(1, 200001):
     t += "x"
 teile = []
-for i in range(1, 3000001):
+for i in range(1, 6000001):
     teile.append(f"n{i};")
-print(len(t), len(teile), teile[2999999])
+print(len(t), len(teile), teile[5999999])
