@@ -117,7 +117,7 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
   return false;
 }
 
-EvalResult<Value> TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
+Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
   const bool asStatement = aufrufAlsAnweisung;
   aufrufAlsAnweisung = false;
   Value callee;
@@ -129,12 +129,12 @@ EvalResult<Value> TreeWalker::evalCall(const parser::CallExpression& e, Environm
     // The lookup has no effects, so the procedure check and the callee share it.
     const auto& id = static_cast<const parser::Identifier&>(*e.Target);
     const Binding* b = lookupName(id, env);
-    if (b == nullptr) return Fail(id.Pos(), imsg::UnknownVariable, id.Name);
+    if (b == nullptr) return raise(Fail(id.Pos(), imsg::UnknownVariable, id.Name));
     callee = b->Val;
     if (!asStatement && callee.Kind() == ValueKind::Function) {
       Function* fn = const_cast<Function*>(callee.AsFunction());
       if (fn->Body != nullptr && (factsOf(*fn) & FactReturnsValue) == 0) {
-        return Fail(e.Pos(), imsg::ProcedureAsValue, id.Name);
+        return raise(Fail(e.Pos(), imsg::ProcedureAsValue, id.Name));
       }
     }
   } else if (e.Target->Kind == NodeKind::MemberExpression && !interp.VMHook()) {
@@ -180,47 +180,47 @@ EvalResult<Value> TreeWalker::evalCall(const parser::CallExpression& e, Environm
     }
     const std::span<const Value> span(args, n);
     if (method != nullptr)
-      return CallMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+      return callMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
     return callValue(callee, span, e.Pos());
   }
   ValueVector args;
   args.reserve(e.Args.size());
-  auto r = evalArgs(e.Args, env, args);
-  if (!r) return std::move(r).error();
+  Flow r = evalArgs(e.Args, env, args);
+  if (!r) return r;
   const std::span<const Value> span(args.data(), args.size());
   if (method != nullptr)
-    return CallMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+    return callMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
   return callValue(callee, span, e.Pos());
 }
 
-EvalResult<Value> TreeWalker::callValue(Value callee, std::span<const Value> args,
+Flow TreeWalker::callValue(Value callee, std::span<const Value> args,
                                         const lexer::Position& pos) {
   // A tree function called from tree code needs no trip through the engine
   // interface, unless the bytecode machine wants to see every call.
   if (callee.Kind() == ValueKind::Function && !interp.VMHook()) {
-    return CallFunction(callee.AsFunction(), args, pos);
+    return callFunction(callee.AsFunction(), args, pos);
   }
-  return interp.CallValue(callee, args, pos);
+  return from(interp.CallValue(callee, args, pos));
 }
 
-EvalResult<void> TreeWalker::checkArgs(const Function& fn, size_t argc,
+Flow TreeWalker::checkArgs(const Function& fn, size_t argc,
                                        const lexer::Position& pos) {
   const auto& params = *fn.Params;
   size_t declared = params.size();
   const bool hasRest = !params.empty() && params.back().IsRest;
   if (hasRest) --declared;
   if (!hasRest && argc > declared) {
-    return Fail(pos, imsg::TooManyArgs, DisplayName(fn), declared, argc);
+    return raise(Fail(pos, imsg::TooManyArgs, DisplayName(fn), declared, argc));
   }
   for (size_t i = argc; i < declared; ++i) {
     if (params[i].Default == nullptr) {
-      return Fail(pos, imsg::TooFewArgs, DisplayName(fn), declared, argc);
+      return raise(Fail(pos, imsg::TooFewArgs, DisplayName(fn), declared, argc));
     }
   }
-  return {};
+  return Nichts;
 }
 
-EvalResult<Value> TreeWalker::runFunctionBody(const Function& fn, std::span<const Value> args,
+Flow TreeWalker::runFunctionBody(const Function& fn, std::span<const Value> args,
                                               Environment* callEnv, const lexer::Position& pos) {
   const auto& params = *fn.Params;
   if ((fn.TreeFacts & FactPlainParams) != 0 && args.size() == params.size()) {
@@ -233,7 +233,7 @@ EvalResult<Value> TreeWalker::runFunctionBody(const Function& fn, std::span<cons
       ValueVector rest;
       if (i < args.size()) {
         if (!FitsInMemory((args.size() - i) * sizeof(Value))) {
-          return CatchableErrorf(pos, msg::ListTooBig);
+          return raise(CatchableErrorf(pos, msg::ListTooBig));
         }
         rest.assign(args.begin() + static_cast<ptrdiff_t>(i), args.end());
       }
@@ -241,9 +241,9 @@ EvalResult<Value> TreeWalker::runFunctionBody(const Function& fn, std::span<cons
       continue;
     }
     if (p.Pattern) {
-      if (i >= args.size()) return Errorf(pos, imsg::MissingPatternArg);
+      if (i >= args.size()) return raise(Errorf(pos, imsg::MissingPatternArg));
       auto r = BindPattern(*p.Pattern, args[i], *callEnv, false, pos);
-      if (!r) return std::move(r).error();
+      if (!r) return raise(std::move(r).error());
       continue;
     }
     if (i < args.size()) {
@@ -257,65 +257,76 @@ EvalResult<Value> TreeWalker::runFunctionBody(const Function& fn, std::span<cons
   return runBody(fn, callEnv);
 }
 
-EvalResult<Value> TreeWalker::runBody(const Function& fn, Environment* callEnv) {
-  auto r = evalBlock(*fn.Body, callEnv);
+Flow TreeWalker::runBody(const Function& fn, Environment* callEnv) {
+  Flow r = evalBlock(*fn.Body, callEnv);
   if (r) return Nichts;
-  if (r.error().IsReturn()) return r.error().SignalValue();
+  if (r.IsReturn()) return r.ReturnValue();
   return r;
 }
 
 EvalResult<Value> TreeWalker::CallFunction(Function* fn, std::span<const Value> args,
                                            const lexer::Position& pos) {
+  return toResult(callFunction(fn, args, pos));
+}
+
+EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const Value> args,
+                                         const lexer::Position& pos) {
+  return toResult(callMethod(bm, args, pos));
+}
+
+Flow TreeWalker::callFunction(Function* fn, std::span<const Value> args,
+                              const lexer::Position& pos) {
   if (fn->Body == nullptr) {
     if (interp.VMHook()) {
       CallHookAnswer a = interp.VMHook()(Value::Object(ValueKind::Function, fn), args, pos);
-      if (a.Handled) return std::move(a.Result);
+      if (a.Handled) return from(std::move(a.Result));
     }
-    return Fail(pos, imsg::FunctionNeedsVM, fn->Name);
+    return raise(Fail(pos, imsg::FunctionNeedsVM, fn->Name));
   }
   const uint8_t facts = factsOf(*fn);
   // Plain parameters and as many arguments need no check.
   if ((facts & FactPlainParams) == 0 || args.size() != fn->Params->size()) {
-    auto ok = checkArgs(*fn, args.size(), pos);
-    if (!ok) return std::move(ok).error();
+    Flow ok = checkArgs(*fn, args.size(), pos);
+    if (!ok) return ok;
   }
   auto pushed = interp.PushFrame(DisplayName(*fn), pos);
-  if (!pushed) return std::move(pushed).error();
+  if (!pushed) return raise(std::move(pushed).error());
   // A scope that nothing can keep after the call lives in this frame (the
   // collector scans the native stack); only capturing bodies need the heap.
   // Not a std::optional: that would zero the scope's unused binding room.
   Environment local(fn->Closure);
   Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
-  auto r = runFunctionBody(*fn, args, callEnv, pos);
+  Flow r = runFunctionBody(*fn, args, callEnv, pos);
   // After the first call the lifting cache decides; only a ganz result of
   // a function whose returns lift can change.
   if (r && (!fn->rkBerechnet || fn->rkWall ||
             (r->IsGanz() && fn->rkZiel != zahltyp::Ganz && fn->rkZiel != zahltyp::Unbekannt))) {
     r = liftReturn(fn, *r, args, pos);
   }
-  if (!r) {
-    EvalError& err = r.error();
-    if (RuntimeError* re = err.Runtime()) interp.AttachTrace(err, re->Pos);
-  }
+  if (!r) attachTrace();
   interp.PopFrame();
   return r;
 }
 
-EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const Value> args,
-                                         const lexer::Position& pos) {
+void TreeWalker::attachTrace() {
+  if (RuntimeError* re = pendingRuntime()) interp.AttachTrace(pending, re->Pos);
+}
+
+Flow TreeWalker::callMethod(const BoundMethod& bm, std::span<const Value> args,
+                            const lexer::Position& pos) {
   Function* fn = bm.Method;
-  if (fn == nullptr) return Fail(pos, imsg::MethodUndefined, bm.Name);
+  if (fn == nullptr) return raise(Fail(pos, imsg::MethodUndefined, bm.Name));
   if (fn->Body == nullptr) {
     if (interp.VMHook()) {
       CallHookAnswer a = interp.VMHook()(NewBoundMethod(bm.Receiver, fn, bm.Name), args, pos);
-      if (a.Handled) return std::move(a.Result);
+      if (a.Handled) return from(std::move(a.Result));
     }
-    return Fail(pos, imsg::MethodNeedsVM, bm.Name);
+    return raise(Fail(pos, imsg::MethodNeedsVM, bm.Name));
   }
   const uint8_t facts = factsOf(*fn);
   if ((facts & FactPlainParams) == 0 || args.size() != fn->Params->size()) {
-    auto ok = checkArgs(*fn, args.size(), pos);
-    if (!ok) return std::move(ok).error();
+    Flow ok = checkArgs(*fn, args.size(), pos);
+    if (!ok) return ok;
   }
   // The frame shows "Class.method"; that text is made only for a trace.
   const Class* klass = nullptr;
@@ -326,7 +337,7 @@ EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const 
     klass = bm.Receiver->Class;
   }
   auto pushed = interp.PushFrame(frameName, pos, klass);
-  if (!pushed) return std::move(pushed).error();
+  if (!pushed) return raise(std::move(pushed).error());
   Environment local(fn->Closure);
   Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
   // The scope is new: "dies" enters first, unsearched.
@@ -335,16 +346,13 @@ EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const 
   if (fn->DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
     callEnv->Define(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));
   }
-  auto r = runFunctionBody(*fn, args, callEnv, pos);
-  if (!r) {
-    EvalError& err = r.error();
-    if (RuntimeError* re = err.Runtime()) interp.AttachTrace(err, re->Pos);
-  }
+  Flow r = runFunctionBody(*fn, args, callEnv, pos);
+  if (!r) attachTrace();
   interp.PopFrame();
   return r;
 }
 
-EvalResult<Value> TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> args,
+Flow TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> args,
                                          const lexer::Position& pos) {
   // After the first call the cache decides; only ganz results can change.
   if (fn->rkBerechnet && !fn->rkWall &&
@@ -381,7 +389,7 @@ EvalResult<Value> TreeWalker::liftReturn(Function* fn, Value result, std::span<c
     return {};
   };
   auto wall = [&]() -> EvalError { return Fail(pos, imsg::ReturnKindWall, DisplayName(*fn)); };
-  auto r = HebeRückgabe(*fn, result, args, resolve, wall);
+  Flow r = from(HebeRückgabe(*fn, result, args, resolve, wall));
   if (scans && !askedOthers && fn->rkBerechnet) {
     liftScans.emplace(std::make_pair(fn->Body, std::move(kinds)),
                       ReturnKindScan{static_cast<zahltyp::Kind>(fn->rkZiel), fn->rkWall});

@@ -13,15 +13,15 @@ namespace brumo::runtime::treewalk {
 
 namespace imsg = msg::interp;
 
-EvalResult<Value> TreeWalker::evalClassDecl(const parser::ClassDecl& s, Environment* env) {
+Flow TreeWalker::evalClassDecl(const parser::ClassDecl& s, Environment* env) {
   auto* klass = GcNew<Class>();
   klass->Name = s.Name;
   klass->Doc = s.Doc;
   if (!s.Parent.empty()) {
     auto parent = env->Get(s.Parent);
-    if (!parent) return Fail(s.Pos(), imsg::ParentUndefined, s.Parent);
+    if (!parent) return raise(Fail(s.Pos(), imsg::ParentUndefined, s.Parent));
     if (parent->Kind() != ValueKind::Class) {
-      return Fail(s.Pos(), imsg::NotAClass, s.Parent, TypeName(*parent));
+      return raise(Fail(s.Pos(), imsg::NotAClass, s.Parent, TypeName(*parent)));
     }
     klass->Parent = parent->AsClass();
   }
@@ -35,31 +35,31 @@ EvalResult<Value> TreeWalker::evalClassDecl(const parser::ClassDecl& s, Environm
     fn->DefiningClass = klass;
     klass->SetMethod(m->Name, fn);
   }
-  auto r = defineChecked(env, s.Name, Value::Object(ValueKind::Class, klass), s.Pos());
-  if (!r) return std::move(r).error();
+  Flow r = defineChecked(env, s.Name, Value::Object(ValueKind::Class, klass), s.Pos());
+  if (!r) return r;
   return Nichts;
 }
 
-EvalResult<Value> TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
+Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   Value found;
   if (e.Module.empty()) {
     const Binding* b = lookupCached(e.Cache, e.ClassName, env);
-    if (b == nullptr) return Fail(e.Pos(), imsg::ClassUndefined, e.ClassName);
+    if (b == nullptr) return raise(Fail(e.Pos(), imsg::ClassUndefined, e.ClassName));
     found = b->Val;
   } else {
     auto mv = env->Get(e.Module);
-    if (!mv) return Fail(e.Pos(), imsg::ModuleUndefined, e.Module);
+    if (!mv) return raise(Fail(e.Pos(), imsg::ModuleUndefined, e.Module));
     if (mv->Kind() != ValueKind::Module) {
-      return Fail(e.Pos(), imsg::NotAModule, e.Module, TypeName(*mv));
+      return raise(Fail(e.Pos(), imsg::NotAModule, e.Module, TypeName(*mv)));
     }
     Module* m = mv->AsModule();
     std::optional<Value> v;
     if (m->HasExport(e.ClassName)) v = m->Env->Get(e.ClassName);
-    if (!v) return Fail(e.Pos(), imsg::ModuleNoExport, m->Name, e.ClassName);
+    if (!v) return raise(Fail(e.Pos(), imsg::ModuleNoExport, m->Name, e.ClassName));
     found = *v;
   }
   if (found.Kind() != ValueKind::Class) {
-    return Fail(e.Pos(), imsg::NotAClass, e.ClassName, TypeName(found));
+    return raise(Fail(e.Pos(), imsg::NotAClass, e.ClassName, TypeName(found)));
   }
   Class* klass = found.AsClass();
   Value inst = NewInstance(klass);
@@ -93,40 +93,40 @@ EvalResult<Value> TreeWalker::evalNew(const parser::NewExpression& e, Environmen
     e.Cache.Words[1] = reinterpret_cast<uintptr_t>(ctor);
   }
   if (ctor == nullptr) {
-    if (!args.empty()) return Fail(e.Pos(), imsg::NoConstructor, e.ClassName);
+    if (!args.empty()) return raise(Fail(e.Pos(), imsg::NoConstructor, e.ClassName));
     return inst;
   }
   const BoundMethod bm{inst.AsInstance(), ctor, ConstructorName};
-  auto r = CallMethod(bm, args, e.Pos());
+  auto r = callMethod(bm, args, e.Pos());
   if (!r) return r;
   klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields->Len());
   return inst;
 }
 
-EvalResult<Value> TreeWalker::evalSuperCall(const parser::SuperCallExpression& e,
+Flow TreeWalker::evalSuperCall(const parser::SuperCallExpression& e,
                                             Environment* env) {
   auto anchor = env->Get(SuperAnchorName);
-  if (!anchor) return Errorf(e.Pos(), imsg::SuperOutsideMethod);
+  if (!anchor) return raise(Errorf(e.Pos(), imsg::SuperOutsideMethod));
   if (anchor->Kind() != ValueKind::Class)
-    return Fail(e.Pos(), imsg::SuperAnchorNotClass, TypeName(*anchor));
+    return raise(Fail(e.Pos(), imsg::SuperAnchorNotClass, TypeName(*anchor)));
   const Class* klass = anchor->AsClass();
-  if (klass->Parent == nullptr) return Fail(e.Pos(), imsg::SuperNoParent, klass->Name);
+  if (klass->Parent == nullptr) return raise(Fail(e.Pos(), imsg::SuperNoParent, klass->Name));
   Function* m = LookupMethod(klass->Parent, e.Method);
   if (m == nullptr) {
-    return Fail(e.Pos(), imsg::SuperNoMethod, klass->Name, e.Method);
+    return raise(Fail(e.Pos(), imsg::SuperNoMethod, klass->Name, e.Method));
   }
   auto self = env->Get("dies");
-  if (!self) return Errorf(e.Pos(), imsg::SuperNoThis);
+  if (!self) return raise(Errorf(e.Pos(), imsg::SuperNoThis));
   if (self->Kind() != ValueKind::Instance)
-    return Fail(e.Pos(), imsg::SuperThisNotInstance, TypeName(*self));
+    return raise(Fail(e.Pos(), imsg::SuperThisNotInstance, TypeName(*self)));
   ValueVector args;
-  auto r = evalArgs(e.Args, env, args);
-  if (!r) return std::move(r).error();
+  Flow r = evalArgs(e.Args, env, args);
+  if (!r) return r;
   const BoundMethod bm{self->AsInstance(), m, e.Method};
-  return CallMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
+  return callMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
 }
 
-EvalResult<Value> TreeWalker::evalInterpolated(const parser::InterpolatedString& e,
+Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e,
                                                Environment* env) {
   std::string out;
   for (const parser::InterpolationPart& p : e.Parts) {
@@ -141,13 +141,13 @@ EvalResult<Value> TreeWalker::evalInterpolated(const parser::InterpolatedString&
       continue;
     }
     auto t = interp.DisplayWithMagic(*v, p.Expr->Pos());
-    if (!t) return std::move(t).error();
+    if (!t) return raise(std::move(t).error());
     out += *t;
   }
   return NewString(out);
 }
 
-EvalResult<Value> TreeWalker::evalMembership(const parser::MembershipExpression& e,
+Flow TreeWalker::evalMembership(const parser::MembershipExpression& e,
                                              Environment* env) {
   auto value = evalExpression(*e.Value, env);
   if (!value) return value;
@@ -167,7 +167,7 @@ EvalResult<Value> TreeWalker::evalMembership(const parser::MembershipExpression&
     case ValueKind::List: {
       for (const Value& item : c.AsList()->Items) {
         auto eq = ValuesEqualChecked(item, v);
-        if (!eq) return Errorf(e.Pos(), eq.error().Text());
+        if (!eq) return raise(Errorf(e.Pos(), eq.error().Text()));
         if (*eq) return True;
       }
       return False;
@@ -177,16 +177,16 @@ EvalResult<Value> TreeWalker::evalMembership(const parser::MembershipExpression&
     default:
       break;
   }
-  return Fail(e.Pos(), imsg::MembershipKind, TypeName(c));
+  return raise(Fail(e.Pos(), imsg::MembershipKind, TypeName(c)));
 }
 
-EvalResult<Value> TreeWalker::evalRange(const parser::RangeExpression& e, Environment* env) {
+Flow TreeWalker::evalRange(const parser::RangeExpression& e, Environment* env) {
   Range r;
   if (e.Start) {
     auto v = evalExpression(*e.Start, env);
     if (!v) return v;
     auto s = CheckGanzInt64(*v, e.Pos(), imsg::SubjectRangeStart);
-    if (!s) return std::move(s).error();
+    if (!s) return raise(std::move(s).error());
     r.HasStart = true;
     r.Start = *s;
   }
@@ -194,18 +194,18 @@ EvalResult<Value> TreeWalker::evalRange(const parser::RangeExpression& e, Enviro
     auto v = evalExpression(*e.End, env);
     if (!v) return v;
     auto s = CheckGanzInt64(*v, e.Pos(), imsg::SubjectRangeEnd);
-    if (!s) return std::move(s).error();
+    if (!s) return raise(std::move(s).error());
     r.HasEnd = true;
     r.End = *s;
   }
   return NewRange(r);
 }
 
-EvalResult<Value> TreeWalker::evalImport(const parser::ImportStatement& s, Environment* env) {
+Flow TreeWalker::evalImport(const parser::ImportStatement& s, Environment* env) {
   auto m = interp.Loader().Load(s.Module, s.Pos());
-  if (!m) return std::move(m).error();
-  auto r = defineChecked(env, s.Module, Value::Object(ValueKind::Module, *m), s.Pos());
-  if (!r) return std::move(r).error();
+  if (!m) return raise(std::move(m).error());
+  Flow r = defineChecked(env, s.Module, Value::Object(ValueKind::Module, *m), s.Pos());
+  if (!r) return r;
   return Nichts;
 }
 
@@ -218,7 +218,7 @@ static std::string_view exportedNameOf(const parser::Statement& s) {
   return {};
 }
 
-EvalResult<Value> TreeWalker::evalExport(const parser::ExportStatement& s, Environment* env) {
+Flow TreeWalker::evalExport(const parser::ExportStatement& s, Environment* env) {
   auto r = evalStatement(*s.Inner, env);
   if (!r) return r;
   std::string_view name = exportedNameOf(*s.Inner);

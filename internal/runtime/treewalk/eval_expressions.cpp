@@ -39,13 +39,13 @@ static void keepValue(parser::EngineCache& c, const Value& v) {
   c.A = 1;
 }
 
-EvalResult<Value> TreeWalker::evalNumber(const parser::NumberLiteral& e) {
+Flow TreeWalker::evalNumber(const parser::NumberLiteral& e) {
   Value v;
   if (keptValue(e.Cache, v)) return v;
   auto made = AtPos(MaterializeNumber(e.Kind, e.Raw), e.Pos());
-  if (!made) return made;
+  if (!made) return raise(std::move(made).error());
   keepValue(e.Cache, *made);
-  return made;
+  return *made;
 }
 
 // Scopes up to this size are searched in line: the scopes of calls.
@@ -124,7 +124,7 @@ Binding* TreeWalker::lookupCached(parser::EngineCache& c, std::string_view name,
   return nullptr;
 }
 
-EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
+Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
   // The frequent kinds only, each short, so that this frame stays small;
   // the rest are in evalOtherExpression.
   switch (kindOf(e)) {
@@ -160,11 +160,11 @@ EvalResult<Value> TreeWalker::evalExpression(const parser::Expression& e, Enviro
   }
 }
 
-EvalResult<Value> TreeWalker::unknownName(const parser::Identifier& id) {
-  return Fail(id.Pos(), imsg::UnknownVariable, id.Name);
+Flow TreeWalker::unknownName(const parser::Identifier& id) {
+  return raise(Fail(id.Pos(), imsg::UnknownVariable, id.Name));
 }
 
-EvalResult<Value> TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* env) {
+Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* env) {
   switch (kindOf(e)) {
     case NodeKind::StringLiteral: {
       const auto& lit = static_cast<const parser::StringLiteral&>(e);
@@ -183,14 +183,14 @@ EvalResult<Value> TreeWalker::evalOtherExpression(const parser::Expression& e, E
       auto left = evalExpression(*l.Left, env);
       if (!left) return left;
       auto lb = CheckBool(*left, e.Pos(), imsg::SubjectCondition);
-      if (!lb) return std::move(lb).error();
+      if (!lb) return raise(std::move(lb).error());
       const bool isUnd = !l.Op.empty() && l.Op[0] == 'u';  // "und" or "oder"
       if (isUnd && !*lb) return False;
       if (!isUnd && *lb) return True;
       auto right = evalExpression(*l.Right, env);
       if (!right) return right;
       auto rb = CheckBool(*right, e.Pos(), imsg::SubjectCondition);
-      if (!rb) return std::move(rb).error();
+      if (!rb) return raise(std::move(rb).error());
       return BoolValue(*rb);
     }
     case NodeKind::CoalesceOp: {
@@ -211,20 +211,20 @@ EvalResult<Value> TreeWalker::evalOtherExpression(const parser::Expression& e, E
           return NewGeld(DezimalNeg(*g->Betrag), g->Waehrung);
         }
         auto n = AtPos(RequireAnyNumber(*v, imsg::SubjectNegation), e.Pos());
-        if (!n) return std::move(n).error();
+        if (!n) return raise(std::move(n).error());
         return NegateNumber(*n);
       }
       if (u.Op == "nicht") {
         auto b = CheckBool(*v, e.Pos(), imsg::SubjectNot);
-        if (!b) return std::move(b).error();
+        if (!b) return raise(std::move(b).error());
         return BoolValue(!*b);
       }
-      return Fail(e.Pos(), imsg::UnknownUnary, u.Op);
+      return raise(Fail(e.Pos(), imsg::UnknownUnary, u.Op));
     }
     case NodeKind::ThisExpression: {
       const auto& self = static_cast<const parser::ThisExpression&>(e);
       if (const Binding* b = lookupCached(self.Cache, ThisName, env)) return b->Val;
-      return Errorf(e.Pos(), imsg::ThisOutsideMethod);
+      return raise(Errorf(e.Pos(), imsg::ThisOutsideMethod));
     }
     case NodeKind::InterpolatedString:
       return evalInterpolated(static_cast<const parser::InterpolatedString&>(e), env);
@@ -232,8 +232,8 @@ EvalResult<Value> TreeWalker::evalOtherExpression(const parser::Expression& e, E
       const auto& l = static_cast<const parser::ListLiteral&>(e);
       ValueVector items;
       items.reserve(l.Elements.size());
-      auto r = evalArgs(l.Elements, env, items);
-      if (!r) return std::move(r).error();
+      Flow r = evalArgs(l.Elements, env, items);
+      if (!r) return r;
       return NewList(std::move(items));
     }
     case NodeKind::MapLiteral: {
@@ -251,7 +251,7 @@ EvalResult<Value> TreeWalker::evalOtherExpression(const parser::Expression& e, E
         } else if (IsNumber(*k)) {
           map->Set(Display(*k), *v);
         } else {
-          return Fail(e.Pos(), imsg::MapKeyKind, TypeName(*k));
+          return raise(Fail(e.Pos(), imsg::MapKeyKind, TypeName(*k)));
         }
       }
       return mv;
@@ -271,7 +271,7 @@ EvalResult<Value> TreeWalker::evalOtherExpression(const parser::Expression& e, E
       return Value::Object(ValueKind::Function, fn);
     }
     case NodeKind::SpreadExpression:
-      return Errorf(e.Pos(), imsg::SpreadMisplaced);
+      return raise(Errorf(e.Pos(), imsg::SpreadMisplaced));
     case NodeKind::SliceExpression:
       return evalSlice(static_cast<const parser::SliceExpression&>(e), env);
     case NodeKind::MembershipExpression:
@@ -279,30 +279,30 @@ EvalResult<Value> TreeWalker::evalOtherExpression(const parser::Expression& e, E
     default:
       break;
   }
-  return Fail(e.Pos(), imsg::UnknownExpression, e.TypeName());
+  return raise(Fail(e.Pos(), imsg::UnknownExpression, e.TypeName()));
 }
 
-EvalResult<void> TreeWalker::evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
+Flow TreeWalker::evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
                                       Environment* env, ValueVector& out) {
   for (const auto& a : args) {
     if (kindOf(*a) == NodeKind::SpreadExpression) {
       const auto& sp = static_cast<const parser::SpreadExpression&>(*a);
-      auto v = evalExpression(*sp.Value, env);
-      if (!v) return std::move(v).error();
+      Flow v = evalExpression(*sp.Value, env);
+      if (!v) return v;
       auto r = AppendSpread(out, *v, sp.Pos());
-      if (!r) return std::move(r).error();
+      if (!r) return raise(std::move(r).error());
       continue;
     }
-    auto v = evalExpression(*a, env);
-    if (!v) return std::move(v).error();
+    Flow v = evalExpression(*a, env);
+    if (!v) return v;
     out.push_back(*v);
   }
-  return {};
+  return Nichts;
 }
 
 // ---- assignment ----
 
-EvalResult<Value> TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
+Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
   const std::string& op = e.Op;
   if (op.size() == 1) {  // "="
     auto v = evalExpression(*e.Value, env);
@@ -332,34 +332,34 @@ EvalResult<Value> TreeWalker::evalAssignment(const parser::Assignment& e, Enviro
   }
   auto cur = evalExpression(*e.Target, env);
   if (!cur) return cur;
-  EvalResult<Value> combined = Nichts;
+  Flow combined = Nichts;
   Value fast;
   if (cur->IsSmallGanz() && right->IsSmallGanz() &&
       FastGanzArith(op[0], cur->AsSmallGanz(), right->AsSmallGanz(), fast)) {
     combined = fast;
   } else if (op == "+=") {
-    combined = AtPos(ApplyPlus(*cur, *right), e.Pos());
+    combined = from(AtPos(ApplyPlus(*cur, *right), e.Pos()));
   } else {
-    combined = AtPos(ApplyArithmetic(std::string_view(op).substr(0, 1), *cur, *right), e.Pos());
+    combined = from(AtPos(ApplyArithmetic(std::string_view(op).substr(0, 1), *cur, *right), e.Pos()));
   }
   if (!combined) return combined;
   return writeToTarget(*e.Target, *combined, env);
 }
 
-EvalResult<Value> TreeWalker::writeToTarget(const parser::Expression& target, Value v,
+Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v,
                                             Environment* env) {
   switch (kindOf(target)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(target);
       Binding* b = lookupName(id, env);
-      if (b == nullptr) return Fail(target.Pos(), imsg::AssignUnknown, id.Name);
+      if (b == nullptr) return raise(Fail(target.Pos(), imsg::AssignUnknown, id.Name));
       // Values of one kind keep their family as they are.
       if (b->Val.Kind() != v.Kind()) {
         auto coerced = CoerceReassign(b->Val, v);
-        if (!coerced) return Errorf(target.Pos(), coerced.error().Text());
+        if (!coerced) return raise(Errorf(target.Pos(), coerced.error().Text()));
         v = *coerced;
       }
-      if (b->Const) return Fail(target.Pos(), msg::ConstAssign, id.Name);
+      if (b->Const) return raise(Fail(target.Pos(), msg::ConstAssign, id.Name));
       b->Val = v;
       return v;
     }
@@ -369,7 +369,7 @@ EvalResult<Value> TreeWalker::writeToTarget(const parser::Expression& target, Va
       if (!container) return container;
       auto index = evalExpression(*ix.Index, env);
       if (!index) return index;
-      return AssignToIndex(*container, *index, v, ix.Pos());
+      return from(AssignToIndex(*container, *index, v, ix.Pos()));
     }
     case NodeKind::MemberExpression: {
       const auto& m = static_cast<const parser::MemberExpression&>(target);
@@ -388,12 +388,12 @@ EvalResult<Value> TreeWalker::writeToTarget(const parser::Expression& target, Va
         }
         return v;
       }
-      return Fail(m.Pos(), imsg::MemberAssignKind, TypeName(*obj));
+      return raise(Fail(m.Pos(), imsg::MemberAssignKind, TypeName(*obj)));
     }
     default:
       break;
   }
-  return Errorf(target.Pos(), imsg::BadAssignTarget);
+  return raise(Errorf(target.Pos(), imsg::BadAssignTarget));
 }
 
 // ---- member access ----
@@ -410,7 +410,7 @@ static std::optional<std::string_view> resolveExport(const Module& m, std::strin
   return std::nullopt;
 }
 
-EvalResult<Value> TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
+Flow TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
   const std::string& name = e.Name;
   switch (obj.Kind()) {
     case ValueKind::Nil:
@@ -426,23 +426,23 @@ EvalResult<Value> TreeWalker::memberOf(Value obj, const parser::MemberExpression
       return Nichts;
     }
     case ValueKind::Fehler:
-      return FehlerMember(*obj.AsFehler(), name, e.Pos());
+      return from(FehlerMember(*obj.AsFehler(), name, e.Pos()));
     case ValueKind::Module: {
       Module* m = obj.AsModule();
       if (auto exported = resolveExport(*m, name)) {
         if (auto v = m->Env->Get(*exported)) return *v;
       }
-      return Fail(e.Pos(), imsg::ModuleNoExport, m->Name, name);
+      return raise(Fail(e.Pos(), imsg::ModuleNoExport, m->Name, name));
     }
     case ValueKind::Antwort:
-      return AntwortMember(*obj.AsAntwort(), name, e.Pos());
+      return from(AntwortMember(*obj.AsAntwort(), name, e.Pos()));
     default:
       break;
   }
-  return Fail(e.Pos(), imsg::MemberAccessKind, name, TypeName(obj));
+  return raise(Fail(e.Pos(), imsg::MemberAccessKind, name, TypeName(obj)));
 }
 
-EvalResult<Value> TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env) {
+Flow TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env) {
   auto obj = evalExpression(*e.Target, env);
   if (!obj) return obj;
   return memberOf(*obj, e);
@@ -450,7 +450,7 @@ EvalResult<Value> TreeWalker::evalMember(const parser::MemberExpression& e, Envi
 
 // ---- indexes and slices ----
 
-EvalResult<Value> TreeWalker::evalIndex(const parser::IndexExpression& e, Environment* env) {
+Flow TreeWalker::evalIndex(const parser::IndexExpression& e, Environment* env) {
   auto target = evalExpression(*e.Target, env);
   if (!target || target->IsNil()) return target;
   auto index = evalExpression(*e.Index, env);
@@ -461,33 +461,33 @@ EvalResult<Value> TreeWalker::evalIndex(const parser::IndexExpression& e, Enviro
     const int64_t i = index->AsSmallGanz();
     if (i >= 0 && static_cast<uint64_t>(i) < items.size()) return items[static_cast<size_t>(i)];
   }
-  return ReadFromIndex(*target, *index, e.Pos());
+  return from(ReadFromIndex(*target, *index, e.Pos()));
 }
 
-EvalResult<Value> TreeWalker::evalSlice(const parser::SliceExpression& e, Environment* env) {
+Flow TreeWalker::evalSlice(const parser::SliceExpression& e, Environment* env) {
   auto target = evalExpression(*e.Target, env);
   if (!target) return target;
   auto n = LengthOf(*target, e.Pos());
-  if (!n) return std::move(n).error();
+  if (!n) return raise(std::move(n).error());
   int64_t start = 0;
   int64_t end = *n;
   if (e.Range->Start) {
     auto v = evalExpression(*e.Range->Start, env);
     if (!v) return v;
     auto s = CheckGanzInt64(*v, e.Pos(), msg::SliceStartWord);
-    if (!s) return std::move(s).error();
+    if (!s) return raise(std::move(s).error());
     start = *s;
   }
   if (e.Range->End) {
     auto v = evalExpression(*e.Range->End, env);
     if (!v) return v;
     auto s = CheckGanzInt64(*v, e.Pos(), msg::SliceEndWord);
-    if (!s) return std::move(s).error();
+    if (!s) return raise(std::move(s).error());
     if (__builtin_add_overflow(*s, 1, &end)) end = INT64_MAX;
   }
   auto ok = CheckSliceBounds(*n, start, end, e.Pos());
-  if (!ok) return std::move(ok).error();
-  return SliceOf(*target, start, end, e.Pos());
+  if (!ok) return raise(std::move(ok).error());
+  return from(SliceOf(*target, start, end, e.Pos()));
 }
 
 }  // namespace brumo::runtime::treewalk

@@ -84,7 +84,7 @@ static bool fastEqual(const Value& l, const Value& r, bool& equal) {
   return false;
 }
 
-EvalResult<Value> TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
+Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
   auto left = evalExpression(*e.Left, env);
   if (!left) return left;
   auto right = evalExpression(*e.Right, env);
@@ -104,13 +104,13 @@ EvalResult<Value> TreeWalker::evalBinary(const parser::BinaryOp& e, Environment*
       if (IsOrdering(op.num) && l.Kind() == ValueKind::Instance) {
         return applyComparisonWithMagic(op.num, l, r, e.Pos());
       }
-      return AtPos(ApplyBinaryInline(op.num, l, r), e.Pos());
+      return from(AtPos(ApplyBinaryInline(op.num, l, r), e.Pos()));
     case BinOp::Eq:
     case BinOp::Ne: {
       bool equal;
       if (!fastEqual(l, r, equal)) {
         auto eq = valuesEqualWithMagic(l, r, e.Pos());
-        if (!eq) return std::move(eq).error();
+        if (!eq) return raise(std::move(eq).error());
         equal = *eq;
       }
       return BoolValue(op.kind == BinOp::Eq ? equal : !equal);
@@ -118,7 +118,7 @@ EvalResult<Value> TreeWalker::evalBinary(const parser::BinaryOp& e, Environment*
     case BinOp::Unknown:
       break;
   }
-  return Fail(e.Pos(), imsg::UnknownOperator, e.Op);
+  return raise(Fail(e.Pos(), imsg::UnknownOperator, e.Op));
 }
 
 // Equality and ordering with the magic methods live with the run state,
@@ -128,9 +128,9 @@ EvalResult<bool> TreeWalker::valuesEqualWithMagic(const Value& l, const Value& r
   return interp.EqualValues(l, r, pos);
 }
 
-EvalResult<Value> TreeWalker::applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
+Flow TreeWalker::applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
                                                        const lexer::Position& pos) {
-  return interp.BinaryNumOp(op, l, r, pos);
+  return from(interp.BinaryNumOp(op, l, r, pos));
 }
 
 }  // namespace brumo::runtime::treewalk

@@ -15,22 +15,22 @@ using parser::As;
 // The node tag of a statement or expression (NumberLiteral hides `Kind`).
 static parser::NodeKind kindOf(const parser::Node& n) { return n.Kind; }
 
-EvalResult<void> TreeWalker::defineChecked(Environment* env, std::string_view name, Value v,
+Flow TreeWalker::defineChecked(Environment* env, std::string_view name, Value v,
                                            const lexer::Position& pos) {
   if (Binding* b = env->FindLocal(name); b != nullptr && !b->Const) {
     b->Val = v;
-    return {};
+    return Nichts;
   }
   if (env->IsConst(name)) {
     // DeclareVar refuses a constant of this scope with the message users know.
     auto r = env->DeclareVar(name, v, pos);
-    if (!r) return Errorf(pos, r.error().Text());
+    if (!r) return raise(Errorf(pos, r.error().Text()));
   }
   env->Define(name, v);
-  return {};
+  return Nichts;
 }
 
-EvalResult<Value> TreeWalker::evalBlock(const parser::Block& b, Environment* env) {
+Flow TreeWalker::evalBlock(const parser::Block& b, Environment* env) {
   for (const parser::StatementPtr& s : b.Statements) {
     auto r = evalStatement(*s, env);
     if (!r) return r;
@@ -38,7 +38,7 @@ EvalResult<Value> TreeWalker::evalBlock(const parser::Block& b, Environment* env
   return Nichts;
 }
 
-EvalResult<Value> TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
+Flow TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
   // The frequent kinds only, in a small frame; the rest in evalOtherStatement.
   switch (kindOf(s)) {
     case parser::NodeKind::ExpressionStatement: {
@@ -54,10 +54,10 @@ EvalResult<Value> TreeWalker::evalStatement(const parser::Statement& s, Environm
     }
     case parser::NodeKind::ReturnStatement: {
       const auto& r = static_cast<const parser::ReturnStatement&>(s);
-      if (!r.Value) return EvalError::Return(Nichts);
-      auto v = evalExpression(*r.Value, env);
+      if (!r.Value) return Flow::Return(Nichts);
+      Flow v = evalExpression(*r.Value, env);
       if (!v) return v;
-      return EvalError::Return(*v);
+      return Flow::Return(*v);
     }
     case parser::NodeKind::IfStatement:
       return evalIf(static_cast<const parser::IfStatement&>(s), env);
@@ -66,7 +66,7 @@ EvalResult<Value> TreeWalker::evalStatement(const parser::Statement& s, Environm
   }
 }
 
-EvalResult<Value> TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env) {
+Flow TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env) {
   switch (kindOf(s)) {
     case parser::NodeKind::VarDecl: {
       const auto& d = static_cast<const parser::VarDecl&>(s);
@@ -74,11 +74,11 @@ EvalResult<Value> TreeWalker::evalOtherStatement(const parser::Statement& s, Env
       if (!v) return v;
       if (d.Pattern) {
         auto r = BindPattern(*d.Pattern, *v, *env, false, d.Pos());
-        if (!r) return std::move(r).error();
+        if (!r) return raise(std::move(r).error());
         return Nichts;
       }
       auto r = env->DeclareVar(d.Name, *v, d.Pos());
-      if (!r) return Errorf(d.Pos(), r.error().Text());
+      if (!r) return raise(Errorf(d.Pos(), r.error().Text()));
       return Nichts;
     }
     case parser::NodeKind::ConstDecl: {
@@ -87,11 +87,11 @@ EvalResult<Value> TreeWalker::evalOtherStatement(const parser::Statement& s, Env
       if (!v) return v;
       if (d.Pattern) {
         auto r = BindPattern(*d.Pattern, *v, *env, true, d.Pos());
-        if (!r) return std::move(r).error();
+        if (!r) return raise(std::move(r).error());
         return Nichts;
       }
       auto r = env->DefineConst(d.Name, *v, d.Pos());
-      if (!r) return Errorf(d.Pos(), r.error().Text());
+      if (!r) return raise(Errorf(d.Pos(), r.error().Text()));
       return Nichts;
     }
     case parser::NodeKind::FunctionDecl: {
@@ -102,20 +102,20 @@ EvalResult<Value> TreeWalker::evalOtherStatement(const parser::Statement& s, Env
       fn->Body = d.Body.get();
       fn->Closure = env;
       fn->Doc = d.Doc;
-      auto r = defineChecked(env, d.Name, Value::Object(ValueKind::Function, fn), d.Pos());
-      if (!r) return std::move(r).error();
+      Flow r = defineChecked(env, d.Name, Value::Object(ValueKind::Function, fn), d.Pos());
+      if (!r) return r;
       return Nichts;
     }
     case parser::NodeKind::ThrowStatement: {
       const auto& t = static_cast<const parser::ThrowStatement&>(s);
       auto v = evalExpression(*t.Value, env);
       if (!v) return v;
-      return EvalError::Throw(*v, t.Pos());
+      return raise(EvalError::Throw(*v, t.Pos()));
     }
     case parser::NodeKind::BreakStatement:
-      return EvalError::Break();
+      return Flow::Break();
     case parser::NodeKind::ContinueStatement:
-      return EvalError::Continue();
+      return Flow::Continue();
     case parser::NodeKind::Block:
       return evalBlock(static_cast<const parser::Block&>(s), env);
     case parser::NodeKind::WhileStatement: {
@@ -124,12 +124,12 @@ EvalResult<Value> TreeWalker::evalOtherStatement(const parser::Statement& s, Env
         auto c = evalExpression(*w.Condition, env);
         if (!c) return c;
         auto b = CheckBool(*c, w.Pos(), imsg::SubjectCondition);
-        if (!b) return std::move(b).error();
+        if (!b) return raise(std::move(b).error());
         if (!*b) break;
         auto r = evalBlock(*w.Body, env);
         if (!r) {
-          if (r.error().IsBreak()) break;
-          if (r.error().IsContinue()) continue;
+          if (r.IsBreak()) break;
+          if (r.IsContinue()) continue;
           return r;
         }
       }
@@ -152,16 +152,16 @@ EvalResult<Value> TreeWalker::evalOtherStatement(const parser::Statement& s, Env
     default:
       break;
   }
-  return Fail(s.Pos(), imsg::UnknownStatement, s.TypeName());
+  return raise(Fail(s.Pos(), imsg::UnknownStatement, s.TypeName()));
 }
 
-EvalResult<Value> TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
+Flow TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
   const parser::IfStatement* cur = &s;
   while (true) {
     auto c = evalExpression(*cur->Condition, env);
     if (!c) return c;
     auto b = CheckBool(*c, cur->Pos(), imsg::SubjectCondition);
-    if (!b) return std::move(b).error();
+    if (!b) return raise(std::move(b).error());
     if (*b) return evalBlock(*cur->Then, env);
     if (!cur->Else) return Nichts;
     const auto* next = As<parser::IfStatement>(*cur->Else);
@@ -172,33 +172,33 @@ EvalResult<Value> TreeWalker::evalIf(const parser::IfStatement& s, Environment* 
 
 // Runs a loop body once; false when the loop must stop, with `out` holding
 // the error to return (if any).
-static bool loopPass(EvalResult<Value>&& r, EvalResult<Value>& out) {
+static bool loopPass(Flow r, Flow& out) {
   if (r) return true;
-  if (r.error().IsBreak()) {
+  if (r.IsBreak()) {
     out = Nichts;
     return false;
   }
-  if (r.error().IsContinue()) return true;
-  out = std::move(r);
+  if (r.IsContinue()) return true;
+  out = r;
   return false;
 }
 
-EvalResult<Value> TreeWalker::evalFor(const parser::ForStatement& s, Environment* env) {
+Flow TreeWalker::evalFor(const parser::ForStatement& s, Environment* env) {
   auto startV = evalExpression(*s.Start, env);
   if (!startV) return startV;
   auto endV = evalExpression(*s.End, env);
   if (!endV) return endV;
   auto start = CheckGanzInt64(*startV, s.Pos(), imsg::SubjectLoopStart);
-  if (!start) return std::move(start).error();
+  if (!start) return raise(std::move(start).error());
   auto end = CheckGanzInt64(*endV, s.Pos(), imsg::SubjectLoopEnd);
-  if (!end) return std::move(end).error();
+  if (!end) return raise(std::move(end).error());
   int64_t step = 1;
   if (s.Step) {
     auto stepV = evalExpression(*s.Step, env);
     if (!stepV) return stepV;
     auto st = CheckGanzInt64(*stepV, s.Pos(), imsg::SubjectLoopStep);
-    if (!st) return std::move(st).error();
-    if (*st == 0) return Errorf(s.Pos(), imsg::StepZero);
+    if (!st) return raise(std::move(st).error());
+    if (*st == 0) return raise(Errorf(s.Pos(), imsg::StepZero));
     step = *st;
   }
   const int64_t last = *end;
@@ -210,12 +210,12 @@ EvalResult<Value> TreeWalker::evalFor(const parser::ForStatement& s, Environment
     if (place < bs.size() && bs[place].Name == s.Var) {
       const_cast<Binding&>(bs[place]).Val = Value::SmallGanz(i);
     } else {
-      auto d = defineChecked(env, s.Var, Value::SmallGanz(i), s.Pos());
-      if (!d) return std::move(d).error();
+      Flow d = defineChecked(env, s.Var, Value::SmallGanz(i), s.Pos());
+      if (!d) return d;
       if (const Binding* b = env->FindLocal(s.Var))
         place = static_cast<size_t>(b - env->Bindings().data());
     }
-    EvalResult<Value> out = Nichts;
+    Flow out = Nichts;
     if (!loopPass(evalBlock(*s.Body, env), out)) return out;
     // A counter that would pass the 64-bit range has passed the end too.
     int64_t next;
@@ -225,20 +225,20 @@ EvalResult<Value> TreeWalker::evalFor(const parser::ForStatement& s, Environment
   return Nichts;
 }
 
-EvalResult<Value> TreeWalker::evalForEach(const parser::ForEachStatement& s, Environment* env) {
+Flow TreeWalker::evalForEach(const parser::ForEachStatement& s, Environment* env) {
   auto coll = evalExpression(*s.Collection, env);
   if (!coll) return coll;
   const bool two = !s.Value.empty();
-  auto pass = [&](Value key, Value item, EvalResult<Value>& out) -> bool {
-    auto d = defineChecked(env, s.Key, two ? key : item, s.Pos());
+  auto pass = [&](Value key, Value item, Flow& out) -> bool {
+    Flow d = defineChecked(env, s.Key, two ? key : item, s.Pos());
     if (d && two) d = defineChecked(env, s.Value, item, s.Pos());
     if (!d) {
-      out = std::move(d).error();
+      out = d;
       return false;
     }
     return loopPass(evalBlock(*s.Body, env), out);
   };
-  EvalResult<Value> out = Nichts;
+  Flow out = Nichts;
   const Value c = *coll;
   switch (c.Kind()) {
     case ValueKind::List: {
@@ -262,7 +262,7 @@ EvalResult<Value> TreeWalker::evalForEach(const parser::ForEachStatement& s, Env
     }
     case ValueKind::Range: {
       const Range* r = c.AsRange();
-      if (!r->HasStart || !r->HasEnd) return Errorf(s.Pos(), imsg::ForEachOpenRange);
+      if (!r->HasStart || !r->HasEnd) return raise(Errorf(s.Pos(), imsg::ForEachOpenRange));
       const int64_t step = r->End >= r->Start ? 1 : -1;
       for (int64_t i = r->Start;; i += step) {
         if (!pass(Value::SmallGanz(i), Value::SmallGanz(i), out)) return out;
@@ -286,10 +286,10 @@ EvalResult<Value> TreeWalker::evalForEach(const parser::ForEachStatement& s, Env
     default:
       break;
   }
-  return Fail(s.Pos(), imsg::ForEachBadCollection, TypeName(c));
+  return raise(Fail(s.Pos(), imsg::ForEachBadCollection, TypeName(c)));
 }
 
-EvalResult<Value> TreeWalker::evalSwitch(const parser::SwitchStatement& s, Environment* env) {
+Flow TreeWalker::evalSwitch(const parser::SwitchStatement& s, Environment* env) {
   auto subject = evalExpression(*s.Subject, env);
   if (!subject) return subject;
   for (const parser::SwitchCase& c : s.Cases) {
@@ -298,7 +298,7 @@ EvalResult<Value> TreeWalker::evalSwitch(const parser::SwitchStatement& s, Envir
       if (!v) return v;
       // Data nested too deep to compare is an error, not a silent mismatch.
       auto eq = ValuesEqualChecked(*subject, *v);
-      if (!eq) return Errorf(s.Pos(), eq.error().Text());
+      if (!eq) return raise(Errorf(s.Pos(), eq.error().Text()));
       if (*eq) return evalBlock(*c.Body, env);
     }
   }
@@ -306,18 +306,19 @@ EvalResult<Value> TreeWalker::evalSwitch(const parser::SwitchStatement& s, Envir
   return Nichts;
 }
 
-EvalResult<Value> TreeWalker::evalTry(const parser::TryStatement& s, Environment* env) {
-  auto r = evalBlock(*s.Body, env);
+Flow TreeWalker::evalTry(const parser::TryStatement& s, Environment* env) {
+  Flow r = evalBlock(*s.Body, env);
   if (r) return Nichts;
-  const EvalError& err = r.error();
+  if (!r.IsPending()) return r;
   Value caught;
-  if (err.IsThrow()) {
-    caught = err.SignalValue();
-  } else if (RuntimeError* re = err.Runtime(); re != nullptr && re->Catchable) {
+  if (pending.IsThrow()) {
+    caught = pending.SignalValue();
+  } else if (RuntimeError* re = pending.Runtime(); re != nullptr && re->Catchable) {
     caught = NewFehlerWert(*re);
   } else {
     return r;
   }
+  (void)takeError(r);
   Environment* child = env->NewChild();
   child->Define(s.CatchVarName, caught);
   return evalBlock(*s.CatchBlock, child);

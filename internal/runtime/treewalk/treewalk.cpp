@@ -5,6 +5,7 @@
 #include "internal/parser/ast.h"
 #include "internal/runtime/messages_interp.h"
 
+#include <cassert>
 #include <vector>
 
 namespace brumo::runtime::treewalk {
@@ -18,7 +19,35 @@ TreeWalker::~TreeWalker() {
 }
 
 EvalResult<Value> TreeWalker::RunModuleStatement(const parser::Statement& s, Environment* env) {
-  return evalStatement(s, env);
+  return toResult(evalStatement(s, env));
+}
+
+Flow TreeWalker::raise(EvalError err) {
+  switch (err.GetKind()) {
+    case EvalError::Kind::Break:
+      return Flow::Break();
+    case EvalError::Kind::Continue:
+      return Flow::Continue();
+    case EvalError::Kind::Return:
+      return Flow::Return(err.SignalValue());
+    default:
+      break;
+  }
+  assert(!hasPending && "an error is raised while another waits");
+  pending = std::move(err);
+  hasPending = true;
+  return Flow::Pending();
+}
+
+EvalError TreeWalker::takeError(Flow f) {
+  if (f.IsBreak()) return EvalError::Break();
+  if (f.IsContinue()) return EvalError::Continue();
+  if (f.IsReturn()) return EvalError::Return(f.ReturnValue());
+  assert(f.IsPending() && hasPending && "a pending flow without its error");
+  hasPending = false;
+  EvalError err = std::move(pending);
+  pending = EvalError();
+  return err;
 }
 
 // The names that a list or map pattern declares, in order.
@@ -66,9 +95,9 @@ void TreeWalker::recordOrigin(const parser::Statement& s) {
 base::Result<void, EvalError> TreeWalker::Run(const parser::Program& program) {
   for (const parser::StatementPtr& s : program.Statements) {
     recordOrigin(*s);
-    auto r = evalStatement(*s, interp.Globals());
+    Flow r = evalStatement(*s, interp.Globals());
     if (r) continue;
-    EvalError err = std::move(r).error();
+    EvalError err = takeError(r);
     if (RuntimeError* re = err.Runtime(); re != nullptr && re->Stacktrace.empty()) {
       re->Stacktrace.push_back(StackFrame{imsg::TopLevel, re->Pos});
     }

@@ -18,6 +18,7 @@
 #include "internal/runtime/errors.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/lifting.h"
+#include "internal/runtime/treewalk/flow.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::parser {
@@ -86,66 +87,95 @@ class TreeWalker final : public Engine {
  private:
   Interpreter& interp;
 
+  // The error a Flow::Pending() stands for, kept here (traced memory) from
+  // the node that failed until someone takes it: a `fange`, or the engine
+  // boundary that hands back an EvalResult.
+  EvalError pending;
+  bool hasPending = false;
+  // Keeps `err` as the pending error; a signal becomes its own flow.
+  [[gnu::cold, gnu::noinline]] Flow raise(EvalError err);
+  // The result of code outside the tree-walker as a flow.
+  Flow from(EvalResult<Value>&& r) {
+    if (r) return *r;
+    return raise(std::move(r).error());
+  }
+  // The error or signal a flow that left early stands for; takes the
+  // pending error.
+  [[gnu::cold, gnu::noinline]] EvalError takeError(Flow f);
+  EvalResult<Value> toResult(Flow f) {
+    if (f) return *f;
+    return takeError(f);
+  }
+  // The runtime error of the pending error, or null.
+  RuntimeError* pendingRuntime() const { return hasPending ? pending.Runtime() : nullptr; }
+  // Gives a pending runtime error the trace of this moment (once).
+  [[gnu::cold, gnu::noinline]] void attachTrace();
+
+  // The call paths of tree code; CallFunction and CallMethod wrap them.
+  Flow callFunction(Function* fn, std::span<const Value> args, const lexer::Position& pos);
+  Flow callMethod(const BoundMethod& bm, std::span<const Value> args,
+                  const lexer::Position& pos);
+
   // Evaluation. The environment is the scope the node runs in.
-  EvalResult<Value> evalStatement(const parser::Statement& s, Environment* env);
-  EvalResult<Value> evalBlock(const parser::Block& b, Environment* env);
-  EvalResult<Value> evalExpression(const parser::Expression& e, Environment* env);
+  Flow evalStatement(const parser::Statement& s, Environment* env);
+  Flow evalBlock(const parser::Block& b, Environment* env);
+  Flow evalExpression(const parser::Expression& e, Environment* env);
   // The kinds evalExpression does not take itself; kept apart (and out of
   // line) so that the frequent kinds run in a small frame.
-  [[gnu::noinline]] EvalResult<Value> evalOtherExpression(const parser::Expression& e,
+  [[gnu::noinline]] Flow evalOtherExpression(const parser::Expression& e,
                                                           Environment* env);
-  [[gnu::noinline]] EvalResult<Value> unknownName(const parser::Identifier& id);
-  [[gnu::noinline]] EvalResult<Value> evalOtherStatement(const parser::Statement& s,
+  [[gnu::noinline]] Flow unknownName(const parser::Identifier& id);
+  [[gnu::noinline]] Flow evalOtherStatement(const parser::Statement& s,
                                                          Environment* env);
 
   // Statements.
-  EvalResult<Value> evalIf(const parser::IfStatement& s, Environment* env);
-  EvalResult<Value> evalFor(const parser::ForStatement& s, Environment* env);
-  EvalResult<Value> evalForEach(const parser::ForEachStatement& s, Environment* env);
-  EvalResult<Value> evalSwitch(const parser::SwitchStatement& s, Environment* env);
-  EvalResult<Value> evalTry(const parser::TryStatement& s, Environment* env);
-  EvalResult<Value> evalClassDecl(const parser::ClassDecl& s, Environment* env);
-  EvalResult<Value> evalImport(const parser::ImportStatement& s, Environment* env);
-  EvalResult<Value> evalExport(const parser::ExportStatement& s, Environment* env);
+  Flow evalIf(const parser::IfStatement& s, Environment* env);
+  Flow evalFor(const parser::ForStatement& s, Environment* env);
+  Flow evalForEach(const parser::ForEachStatement& s, Environment* env);
+  Flow evalSwitch(const parser::SwitchStatement& s, Environment* env);
+  Flow evalTry(const parser::TryStatement& s, Environment* env);
+  Flow evalClassDecl(const parser::ClassDecl& s, Environment* env);
+  Flow evalImport(const parser::ImportStatement& s, Environment* env);
+  Flow evalExport(const parser::ExportStatement& s, Environment* env);
   void recordOrigin(const parser::Statement& s);
   // Define for the names of funktion, klasse, nutze and loop variables:
   // refuses to replace a constant of the same scope.
-  EvalResult<void> defineChecked(Environment* env, std::string_view name, Value v,
+  Flow defineChecked(Environment* env, std::string_view name, Value v,
                                  const lexer::Position& pos);
 
   // Expressions.
-  EvalResult<Value> evalNumber(const parser::NumberLiteral& e);
-  EvalResult<Value> evalBinary(const parser::BinaryOp& e, Environment* env);
-  EvalResult<Value> evalAssignment(const parser::Assignment& e, Environment* env);
-  EvalResult<Value> writeToTarget(const parser::Expression& target, Value v, Environment* env);
-  EvalResult<Value> evalMember(const parser::MemberExpression& e, Environment* env);
-  EvalResult<Value> memberOf(Value obj, const parser::MemberExpression& e);
-  EvalResult<Value> evalIndex(const parser::IndexExpression& e, Environment* env);
-  EvalResult<Value> evalSlice(const parser::SliceExpression& e, Environment* env);
-  EvalResult<Value> evalCall(const parser::CallExpression& e, Environment* env);
+  Flow evalNumber(const parser::NumberLiteral& e);
+  Flow evalBinary(const parser::BinaryOp& e, Environment* env);
+  Flow evalAssignment(const parser::Assignment& e, Environment* env);
+  Flow writeToTarget(const parser::Expression& target, Value v, Environment* env);
+  Flow evalMember(const parser::MemberExpression& e, Environment* env);
+  Flow memberOf(Value obj, const parser::MemberExpression& e);
+  Flow evalIndex(const parser::IndexExpression& e, Environment* env);
+  Flow evalSlice(const parser::SliceExpression& e, Environment* env);
+  Flow evalCall(const parser::CallExpression& e, Environment* env);
   // Interpreter::CallValue, with tree functions called directly.
-  EvalResult<Value> callValue(Value callee, std::span<const Value> args,
+  Flow callValue(Value callee, std::span<const Value> args,
                               const lexer::Position& pos);
-  EvalResult<void> evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
+  Flow evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
                             Environment* env, ValueVector& out);
-  EvalResult<Value> evalNew(const parser::NewExpression& e, Environment* env);
-  EvalResult<Value> evalSuperCall(const parser::SuperCallExpression& e, Environment* env);
-  EvalResult<Value> evalMembership(const parser::MembershipExpression& e, Environment* env);
-  EvalResult<Value> evalRange(const parser::RangeExpression& e, Environment* env);
-  EvalResult<Value> evalInterpolated(const parser::InterpolatedString& e, Environment* env);
+  Flow evalNew(const parser::NewExpression& e, Environment* env);
+  Flow evalSuperCall(const parser::SuperCallExpression& e, Environment* env);
+  Flow evalMembership(const parser::MembershipExpression& e, Environment* env);
+  Flow evalRange(const parser::RangeExpression& e, Environment* env);
+  Flow evalInterpolated(const parser::InterpolatedString& e, Environment* env);
 
   // Operators with the magic methods of classes.
   EvalResult<bool> valuesEqualWithMagic(const Value& l, const Value& r, const lexer::Position& pos);
-  EvalResult<Value> applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
+  Flow applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
                                              const lexer::Position& pos);
 
   // Calls.
-  EvalResult<void> checkArgs(const Function& fn, size_t argc, const lexer::Position& pos);
-  EvalResult<Value> runFunctionBody(const Function& fn, std::span<const Value> args,
+  Flow checkArgs(const Function& fn, size_t argc, const lexer::Position& pos);
+  Flow runFunctionBody(const Function& fn, std::span<const Value> args,
                                     Environment* callEnv, const lexer::Position& pos);
   // The body of `fn` in its prepared scope, with `gib` caught.
-  EvalResult<Value> runBody(const Function& fn, Environment* callEnv);
-  EvalResult<Value> liftReturn(Function* fn, Value result, std::span<const Value> args,
+  Flow runBody(const Function& fn, Environment* callEnv);
+  Flow liftReturn(Function* fn, Value result, std::span<const Value> args,
                                const lexer::Position& pos);
   bool returnsValueCached(const parser::Block& body);
   // The facts of a function's body and parameters (the Fact… bits of
