@@ -31,11 +31,22 @@ bool Parser::pull() const {
   return true;
 }
 
-// Tokens between top-level statements are never looked at again.
+// Consumed tokens go in batches of this many: one erase per batch keeps the
+// deque's work per token constant.
 static constexpr size_t dropThreshold = 1024;
 
 void Parser::dropConsumed() {
   if (pos - base < dropThreshold) return;
+#ifndef NDEBUG
+  // A parse step that kept a reference to a dropped token reads this
+  // instead of a plausible leftover, so tests catch it.
+  for (size_t i = 0; i < pos - base; ++i) {
+    Token& t = tokens[i];
+    t.Type = TokenIllegal;
+    t.Value.assign(t.Value.size(), '?');
+    t.Pos = Position{};
+  }
+#endif
   tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(pos - base));
   base = pos;
 }
@@ -159,7 +170,8 @@ static void attachDoc(Statement& stmt, const std::string& doc) {
 // Anweisung = [Doku Zeilenumbruch] Anweisungsrumpf
 ParseResult<StatementPtr> Parser::parseStatement() {
   if (!at(TokenDocComment)) return parseStatementBody();
-  const Token& doc = peek();
+  // A copy: the token goes once the declaration's tokens are consumed.
+  Token doc = peek();
   advance();
   if (at(TokenNewline)) advance();
   if (at(TokenNewline)) return errorAt(doc.Pos, std::string(msg::DocBlankLine));
@@ -256,6 +268,7 @@ ParseResult<std::unique_ptr<Block>> Parser::parseBlock() {
     block->Statements.push_back(std::move(*stmt));
     auto term = consumeStatementTerminator();
     if (!term) return std::move(term).error();
+    dropConsumed();
   }
   advance();
   return block;

@@ -259,6 +259,7 @@ ParseResult<std::unique_ptr<ClassDecl>> Parser::parseClass() {
     decl->Methods.push_back(std::move(*method));
     auto term = consumeStatementTerminator();
     if (!term) return std::move(term).error();
+    dropConsumed();
   }
 }
 

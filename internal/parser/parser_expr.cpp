@@ -209,6 +209,7 @@ ParseResult<ExpressionPtr> Parser::parseListLiteral() {
     auto element = parseListElement();
     if (!element) return element;
     list->Elements.push_back(std::move(*element));
+    dropConsumed();
     skipNewlines();
     if (!at(TokenComma)) break;
     advance();
@@ -239,6 +240,7 @@ ParseResult<ExpressionPtr> Parser::parseMapLiteral() {
     if (!value) return value;
     pair.Value = std::move(*value);
     map->Pairs.push_back(std::move(pair));
+    dropConsumed();
     skipNewlines();
     if (!at(TokenComma)) break;
     advance();
@@ -297,6 +299,7 @@ ParseResult<ExpressionPtr> Parser::parseNew() {
     auto arg = parseExpression(precLowest);
     if (!arg) return arg;
     expr->Args.push_back(std::move(*arg));
+    dropConsumed();
     if (at(TokenComma)) {
       advance();
       continue;
@@ -338,6 +341,7 @@ base::Result<void, ParseError> Parser::parseCallArgs(std::vector<ExpressionPtr>&
     auto arg = parseListElement();
     if (!arg) return std::move(arg).error();
     args.push_back(std::move(*arg));
+    dropConsumed();
     skipNewlines();
     if (!at(TokenComma)) break;
     advance();

@@ -200,6 +200,17 @@ TEST_F(ParserTest, StreamingMatchesTheTokenList) {
   std::string longProgram;
   for (int i = 0; i < 3000; ++i)
     longProgram += "nimm x" + std::to_string(i) + " = [1, 2] + {\"a\": b}\n";
+  // One statement of many thousand tokens: tokens go while it is parsed, and
+  // what the parse keeps of earlier ones (a doc text, names, positions) must
+  // survive that.
+  std::string longStatement = "/// Doku\nklasse K erbt E {\n";
+  for (int i = 0; i < 400; ++i) {
+    longStatement += "  funktion m" + std::to_string(i) + "(a, b = [1, {\"k\": 2}]) {\n" +
+                     "    für i = 1 bis 2 { sag(i) }\n  }\n";
+  }
+  longStatement += "}\nnimm y = -neu m.K(f(";
+  for (int i = 0; i < 3000; ++i) longStatement += "[a, b.c, {\"x\": (1 + 2) ^ 3}],\n";
+  longStatement += "), 1) + g(...[1, 2])?.h\n";
   const std::string cases[] = {
       "",
       "sag 1",
@@ -210,11 +221,16 @@ TEST_F(ParserTest, StreamingMatchesTheTokenList) {
       longProgram,
       longProgram + "wenn {",  // a syntax error after tokens were dropped
       longProgram + "wenn x = 1 {}\n# ",
+      longStatement,
+      longStatement + "wenn {",
   };
   for (const std::string& c : cases) {
     EXPECT_EQ(outcome(c, true), outcome(c, false)) << c.substr(0, 60);
   }
   EXPECT_EQ(outcome("nimm = 1\nx = 1 # 2", true), "lex t.brm:2:7: unbekanntes Zeichen: '#'");
+  std::string tree = outcome(longStatement, true);
+  for (std::string_view want : {"Doku: \"Doku\"", "klasse K erbt E", "New: neu m.K (2 Argumente)"})
+    EXPECT_NE(tree.find(want), std::string::npos) << want;
 }
 
 TEST_F(ParserTest, NumberLiterals) {
