@@ -17,6 +17,8 @@ namespace brumo::runtime {
 static String* allocString(size_t size) {
   auto* rec = static_cast<String*>(GcAllocAtomic(sizeof(String) + size));
   rec->Size = size;
+  rec->Buffered = false;
+  rec->Joined = false;
   return rec;
 }
 
@@ -45,13 +47,61 @@ std::optional<Value> NewStringJoined(std::string_view a, std::string_view b) {
   return Value::Object(ValueKind::String, finishString(rec));
 }
 
+// Joins shorter than this get an exact-size record: spare room would save
+// little copying and cost memory on every short text.
+static constexpr uint64_t BufferMinBytes = 32;
+
+// A buffered record over the first `size` bytes of `buf`. Traced, so that
+// it keeps the buffer alive; the collector sees the pointer word behind the
+// header.
+static String* bufferedString(TextBuffer* buf, uint64_t size) {
+  auto* rec = static_cast<String*>(GcAlloc(sizeof(String) + sizeof(TextBuffer*)));
+  rec->Size = size;
+  rec->Buffered = true;
+  *reinterpret_cast<TextBuffer**>(rec + 1) = buf;
+  return rec;
+}
+
+// `a` followed by `b` in a fresh buffer with room for as much again, or
+// null when that room does not fit in memory (the caller then makes an
+// exact-size record). `size` already passed the memory check.
+static String* growInNewBuffer(const String& a, const String& b, uint64_t size) {
+  const uint64_t capacity = size * 2;
+  if (!FitsInMemory(capacity + sizeof(TextBuffer))) return nullptr;
+  auto* buf = static_cast<TextBuffer*>(GcAllocAtomic(sizeof(TextBuffer) + capacity));
+  buf->Capacity = capacity;
+  buf->Used = size;
+  if (a.Size != 0) std::memcpy(buf->Bytes(), a.Data(), a.Size);
+  if (b.Size != 0) std::memcpy(buf->Bytes() + a.Size, b.Data(), b.Size);
+  return bufferedString(buf, size);
+}
+
 std::optional<Value> NewStringJoined(const String& a, const String& b) {
   uint64_t size = a.Size + b.Size;
   if (!FitsInMemory(size + sizeof(String))) return std::nullopt;
-  String* rec = allocString(size);
-  char* data = const_cast<char*>(rec->Data());
-  if (a.Size != 0) std::memcpy(data, a.Data(), a.Size);
-  if (b.Size != 0) std::memcpy(data + a.Size, b.Data(), b.Size);
+  String* rec = nullptr;
+  if (a.Buffered) {
+    // `a` ends where its buffer's bytes end: nothing else has been written
+    // behind it, so `b` can go there and `a` itself still sees only its own
+    // bytes. A second join onto the same `a` finds Used past its end and
+    // copies instead.
+    TextBuffer* buf = a.Buffer();
+    if (buf->Used == a.Size && b.Size <= buf->Capacity - buf->Used) {
+      if (b.Size != 0) std::memcpy(buf->Bytes() + a.Size, b.Data(), b.Size);
+      buf->Used = size;
+      rec = bufferedString(buf, size);
+    }
+  }
+  if (rec == nullptr && (a.Buffered || a.Joined) && size >= BufferMinBytes) {
+    rec = growInNewBuffer(a, b, size);
+  }
+  if (rec == nullptr) {
+    rec = allocString(size);
+    char* data = const_cast<char*>(rec->Data());
+    if (a.Size != 0) std::memcpy(data, a.Data(), a.Size);
+    if (b.Size != 0) std::memcpy(data + a.Size, b.Data(), b.Size);
+  }
+  rec->Joined = true;
   // Both are whole UTF-8 texts, so the joint makes no new code point: the
   // flags follow from the operands', except that "\r" + "\n" make one
   // cluster.

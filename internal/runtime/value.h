@@ -173,9 +173,24 @@ using ValueVector = std::vector<Value, GcAllocator<Value>>;
 
 // ---- records ----
 
-// A text: immutable UTF-8 bytes stored right behind the header in one
-// untraced block. Flags computed once at construction make the common
-// ASCII case of indexing and equality byte-cheap.
+// The growable byte store behind texts built by repeated joining. Bytes
+// [0, Used) belong to texts already made; a join whose left text ends at
+// Used writes the right text behind it in place, so `t += x` in a loop
+// copies each byte about twice in all instead of once per join. Untraced:
+// it holds bytes only.
+struct TextBuffer {
+  uint64_t Used;
+  uint64_t Capacity;
+  char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+  const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
+};
+
+// A text: immutable UTF-8 bytes. Most records hold their bytes right behind
+// the header in one untraced block. A record with Buffered set is a small
+// traced block whose one word behind the header points at a TextBuffer;
+// several such records may share a buffer, each seeing only its first Size
+// bytes, which no later join changes. Flags computed once at construction
+// make the common ASCII case of indexing and equality byte-cheap.
 struct String {
   uint64_t Size;
   // Every byte is ASCII.
@@ -185,10 +200,21 @@ struct String {
   // Every code point lies below U+0300 (no combining marks): the text is
   // its own NFC form, so equality is a byte compare.
   bool Latin;
+  // The bytes live in a TextBuffer (see above).
+  bool Buffered;
+  // Made by a join: a further join onto it is likely one of a series, so
+  // it gets a buffer with room to grow.
+  bool Joined;
   // The grapheme cluster count once something asked for it, else -1:
   // loops over länge(text) then count once.
   mutable int64_t ClusterCount;
-  const char* Data() const { return reinterpret_cast<const char*>(this + 1); }
+  TextBuffer* Buffer() const {
+    assert(Buffered);
+    return *reinterpret_cast<TextBuffer* const*>(this + 1);
+  }
+  const char* Data() const {
+    return Buffered ? Buffer()->Bytes() : reinterpret_cast<const char*>(this + 1);
+  }
   std::string_view View() const { return {Data(), Size}; }
 };
 

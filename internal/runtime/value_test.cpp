@@ -318,6 +318,34 @@ TEST(NewStringJoined, RecordsGetTheFlagsOfAFreshText) {
   }
 }
 
+TEST(NewStringJoined, GrowingTextsKeepEveryEarlierStateAndFreshFlags) {
+  // Pieces that cross the flag edges: CR then LF across a joint, a
+  // combining mark, non-ASCII Latin letters.
+  const std::string_view pieces[] = {"ab", "\r", "\n", "cd", "ä", "\r", "x", "e\u0301", "yz"};
+  std::vector<std::pair<const String*, std::string>> states;
+  Value t = NewString("");
+  std::string want;
+  for (int round = 0; round < 40; ++round) {
+    for (std::string_view p : pieces) {
+      t = *NewStringJoined(*t.AsString(), *NewStringRecord(p));
+      want += p;
+      states.emplace_back(t.AsString(), want);
+    }
+    // A second join onto an older state must not overwrite the newer one.
+    Value branch = *NewStringJoined(*states[states.size() / 2].first, *NewStringRecord("#"));
+    EXPECT_EQ(branch.Text(), states[states.size() / 2].second + "#");
+  }
+  for (const auto& [got, text] : states) {
+    ASSERT_EQ(got->View(), text);
+    const String* fresh = NewStringRecord(text);
+    EXPECT_EQ(got->Ascii, fresh->Ascii);
+    EXPECT_EQ(got->Latin, fresh->Latin);
+    EXPECT_EQ(got->OneByteClusters, fresh->OneByteClusters);
+    EXPECT_EQ(GraphemeCount(*got), GraphemeCount(*fresh));
+  }
+  EXPECT_TRUE(t.AsString()->Buffered);
+}
+
 TEST(TypeValueFor, SharedForBuiltinKindsNewForOthers) {
   EXPECT_TRUE(TypeValueFor(NewString("a")).Identical(TypeValueFor(NewString("b"))));
   EXPECT_EQ(Display(TypeValueFor(NewBuiltin("x", nullptr))), "funktion");
