@@ -9,9 +9,7 @@
 
 namespace brumo::runtime {
 
-// Scopes with at most this many names are searched linearly: function
-// scopes hold a handful of names, and comparing a few views beats hashing.
-static constexpr size_t EnvIndexThreshold = 12;
+static constexpr size_t EnvIndexThreshold = Environment::IndexThreshold;
 
 Environment* NewEnvironment() { return GcNew<Environment>(); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -47,7 +48,13 @@ class Environment {
   void Define(std::string_view name, Value v);
   // Enters a name the caller knows this scope does not hold yet (a new call
   // scope and distinct parameter names): Define without the search.
-  void DefineNew(std::string_view name, Value v) { append(name, v); }
+  void DefineNew(std::string_view name, Value v) {
+    if (count < capacity && count < IndexThreshold) {
+      new (&items[count++]) Binding{name, v};
+      return;
+    }
+    append(name, v);
+  }
   // The value, searching this scope and then its parents.
   std::optional<Value> Get(std::string_view name) const;
   // Whether the name is a constant of this scope (parents are not asked).
@@ -71,6 +78,10 @@ class Environment {
   const Binding* FindLocal(std::string_view name) const;
   // The binding in the nearest scope that holds the name, or null.
   Binding* Find(std::string_view name);
+
+  // Scopes with at most this many names are searched linearly: function
+  // scopes hold a handful of names, and comparing a few views beats hashing.
+  static constexpr uint32_t IndexThreshold = 12;
 
  private:
   Binding& append(std::string_view name, Value v);

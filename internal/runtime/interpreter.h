@@ -198,6 +198,14 @@ class Interpreter {
   // method's frame shows "Class.name", made only when a trace is printed.
   EvalResult<void> PushFrame(std::string_view name, const lexer::Position& pos,
                              const Class* klass = nullptr);
+  // PushFrame for the hot call paths: false instead of the error when the
+  // call would pass the depth limit (PushFrame then makes the error).
+  bool PushFrameFast(std::string_view name, const lexer::Position& pos,
+                     const Class* klass = nullptr) {
+    if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) return false;
+    callStack.push_back(CallFrame{name, klass, pos});
+    return true;
+  }
   void PopFrame() {
     if (!callStack.empty()) callStack.pop_back();
   }

@@ -1,6 +1,7 @@
 // Calls: the call expression, calling any callable value, script functions
 // and bound methods with their argument check, parameter binding, call
 // stack, depth limit and stack traces, and the procedure check.
+#include <cassert>
 #include <memory>
 
 #include "internal/parser/ast.h"
@@ -10,6 +11,7 @@
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_api.h"
 #include "internal/runtime/treewalk/destructure.h"
+#include "internal/runtime/treewalk/node_values.h"
 #include "internal/runtime/treewalk/treewalk.h"
 
 namespace brumo::runtime::treewalk {
@@ -106,6 +108,13 @@ uint8_t TreeWalker::factsOf(Function& fn) {
 
 // ---- calls ----
 
+// After the first call the lifting cache decides; only a ganz result of a
+// function whose returns lift can change.
+static bool mayLift(const Function& fn, Value r) {
+  return !fn.rkBerechnet || fn.rkWall ||
+         (r.IsGanz() && fn.rkZiel != zahltyp::Ganz && fn.rkZiel != zahltyp::Unbekannt);
+}
+
 // Calls with at most this many arguments keep them on the native stack
 // (scanned by the collector) instead of allocating a list.
 static constexpr size_t InlineArgs = 8;
@@ -131,10 +140,28 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
     const Binding* b = lookupName(id, env);
     if (b == nullptr) return raise(Fail(id.Pos(), imsg::UnknownVariable, id.Name));
     callee = b->Val;
-    if (!asStatement && callee.Kind() == ValueKind::Function) {
-      Function* fn = const_cast<Function*>(callee.AsFunction());
-      if (fn->Body != nullptr && (factsOf(*fn) & FactReturnsValue) == 0) {
+    if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Body != nullptr) {
+      Function* fn = callee.AsFunction();
+      const uint8_t facts = factsOf(*fn);
+      if (!asStatement && (facts & FactReturnsValue) == 0) {
         return raise(Fail(e.Pos(), imsg::ProcedureAsValue, id.Name));
+      }
+      const size_t n = e.Args.size();
+      if ((facts & FactPlainParams) != 0 && n == fn->Params->size() && n <= InlineArgs &&
+          !interp.VMHook() && !hasSpread(e.Args)) {
+        alignas(Value) unsigned char argRoom[InlineArgs * sizeof(Value)];
+        Value* args = reinterpret_cast<Value*>(argRoom);
+        for (size_t i = 0; i < n; ++i) {
+          const parser::Expression& a = *e.Args[i];
+          Value v;
+          if (!quickValue(a, env, v)) {
+            Flow f = evalExpression(a, env);
+            if (!f) return f;
+            v = *f;
+          }
+          std::construct_at(&args[i], v);
+        }
+        return callPlain(fn, facts, std::span<const Value>(args, n), e.Pos());
       }
     }
   } else if (e.Target->Kind == NodeKind::MemberExpression && !interp.VMHook()) {
@@ -289,23 +316,38 @@ Flow TreeWalker::callFunction(Function* fn, std::span<const Value> args,
     Flow ok = checkArgs(*fn, args.size(), pos);
     if (!ok) return ok;
   }
-  auto pushed = interp.PushFrame(DisplayName(*fn), pos);
-  if (!pushed) return raise(std::move(pushed).error());
+  if (!interp.PushFrameFast(DisplayName(*fn), pos)) return frameRefused(*fn, pos);
   // A scope that nothing can keep after the call lives in this frame (the
   // collector scans the native stack); only capturing bodies need the heap.
   // Not a std::optional: that would zero the scope's unused binding room.
   Environment local(fn->Closure);
   Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
   Flow r = runFunctionBody(*fn, args, callEnv, pos);
-  // After the first call the lifting cache decides; only a ganz result of
-  // a function whose returns lift can change.
-  if (r && (!fn->rkBerechnet || fn->rkWall ||
-            (r->IsGanz() && fn->rkZiel != zahltyp::Ganz && fn->rkZiel != zahltyp::Unbekannt))) {
-    r = liftReturn(fn, *r, args, pos);
-  }
+  if (r && mayLift(*fn, *r)) r = liftReturn(fn, *r, args, pos);
   if (!r) attachTrace();
   interp.PopFrame();
   return r;
+}
+
+Flow TreeWalker::callPlain(Function* fn, uint8_t facts, std::span<const Value> args,
+                           const lexer::Position& pos) {
+  if (!interp.PushFrameFast(DisplayName(*fn), pos)) return frameRefused(*fn, pos);
+  Environment local(fn->Closure);
+  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
+  const auto& params = *fn->Params;
+  for (size_t i = 0; i < args.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
+  Flow r = runBody(*fn, callEnv);
+  if (r && mayLift(*fn, *r)) r = liftReturn(fn, *r, args, pos);
+  if (!r) attachTrace();
+  interp.PopFrame();
+  return r;
+}
+
+Flow TreeWalker::frameRefused(const Function& fn, const lexer::Position& pos) {
+  auto pushed = interp.PushFrame(DisplayName(fn), pos);
+  assert(!pushed && "a frame refused once is refused again");
+  if (pushed) interp.PopFrame();
+  return raise(std::move(pushed).error());
 }
 
 void TreeWalker::attachTrace() {

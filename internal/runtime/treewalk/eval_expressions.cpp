@@ -10,6 +10,7 @@
 #include "internal/runtime/messages.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/treewalk/node_values.h"
 #include "internal/runtime/treewalk/treewalk.h"
 
 namespace brumo::runtime::treewalk {
@@ -21,23 +22,6 @@ using parser::As;
 using parser::NodeKind;
 
 static NodeKind kindOf(const parser::Node& n) { return n.Kind; }
-
-static_assert(sizeof(Value) == sizeof(parser::EngineCache::Words) &&
-                  std::is_trivially_copyable_v<Value>,
-              "a literal's value is kept as the bits of its node's cache");
-
-// The value a literal node keeps, if it keeps one. Numbers and texts are
-// immutable, so sharing one value per literal cannot be observed.
-static bool keptValue(const parser::EngineCache& c, Value& out) {
-  if (c.A == 0) return false;
-  std::memcpy(static_cast<void*>(&out), c.Words, sizeof(Value));
-  return true;
-}
-
-static void keepValue(parser::EngineCache& c, const Value& v) {
-  std::memcpy(c.Words, static_cast<const void*>(&v), sizeof(Value));
-  c.A = 1;
-}
 
 Flow TreeWalker::evalNumber(const parser::NumberLiteral& e) {
   Value v;
@@ -131,11 +115,7 @@ Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(e);
       // A name of the innermost scope, found there before: one compare.
-      const parser::EngineCache& c = id.Cache;
-      if (c.A == 0 && c.Ptr != nullptr) {
-        std::span<const Binding> bs = env->Bindings();
-        if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return bs[c.B].Val;
-      }
+      if (const Binding* b = innermostBinding(id, env)) return b->Val;
       if (const Binding* b = lookupName(id, env)) return b->Val;
       return unknownName(id);
     }

@@ -7,6 +7,7 @@
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/treewalk/node_values.h"
 #include "internal/runtime/treewalk/treewalk.h"
 
 namespace brumo::runtime::treewalk {
@@ -15,16 +16,7 @@ using namespace numbers;
 
 namespace imsg = msg::interp;
 
-// The operators as one small code, decided once per evaluation from the
-// first characters of the operator text. Equality is not a number operator:
-// it goes through ValuesEqual and the magic method gleicht.
-enum class BinOp : uint8_t { Number, Eq, Ne, Unknown };
-
-struct DecodedOp {
-  BinOp kind;
-  NumOp num;  // for BinOp::Number
-};
-
+// The code of an operator text.
 static DecodedOp decodeOp(const std::string& op) {
   constexpr DecodedOp unknown{BinOp::Unknown, NumOp::Add};
   auto number = [](NumOp n) { return DecodedOp{BinOp::Number, n}; };
@@ -84,13 +76,65 @@ static bool fastEqual(const Value& l, const Value& r, bool& equal) {
   return false;
 }
 
+// Small ganz operands of the frequent operators: the result without a call,
+// or false when the general operators must decide (overflow, other kinds).
+static bool smallGanzBinary(DecodedOp op, int64_t a, int64_t b, Value& out) {
+  int64_t n;
+  switch (op.kind) {
+    case BinOp::Eq:
+      out = BoolValue(a == b);
+      return true;
+    case BinOp::Ne:
+      out = BoolValue(a != b);
+      return true;
+    case BinOp::Number:
+      break;
+    default:
+      return false;
+  }
+  switch (op.num) {
+    case NumOp::Add:
+      if (__builtin_add_overflow(a, b, &n)) return false;
+      out = Value::SmallGanz(n);
+      return true;
+    case NumOp::Sub:
+      if (__builtin_sub_overflow(a, b, &n)) return false;
+      out = Value::SmallGanz(n);
+      return true;
+    case NumOp::Mul:
+      if (__builtin_mul_overflow(a, b, &n)) return false;
+      out = Value::SmallGanz(n);
+      return true;
+    case NumOp::Less:
+      out = BoolValue(a < b);
+      return true;
+    case NumOp::Greater:
+      out = BoolValue(a > b);
+      return true;
+    case NumOp::LessEq:
+      out = BoolValue(a <= b);
+      return true;
+    case NumOp::GreaterEq:
+      out = BoolValue(a >= b);
+      return true;
+    default:
+      return false;
+  }
+}
+
 Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
-  auto left = evalExpression(*e.Left, env);
-  if (!left) return left;
-  auto right = evalExpression(*e.Right, env);
-  if (!right) return right;
-  const Value l = *left;
-  const Value r = *right;
+  // Names of this scope and literal numbers are read in place.
+  Value l, r;
+  if (!quickValue(*e.Left, env, l)) {
+    Flow left = evalExpression(*e.Left, env);
+    if (!left) return left;
+    l = *left;
+  }
+  if (!quickValue(*e.Right, env, r)) {
+    Flow right = evalExpression(*e.Right, env);
+    if (!right) return right;
+    r = *right;
+  }
   // The operator's code is worked out once per node.
   DecodedOp op;
   if (e.Cache.A != 0) {
@@ -99,6 +143,14 @@ Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
     op = decodeOp(e.Op);
     e.Cache.A = (static_cast<uint32_t>(op.kind) << 8 | static_cast<uint32_t>(op.num)) | 0x10000;
   }
+  if (l.IsSmallGanz() && r.IsSmallGanz()) {
+    Value out;
+    if (smallGanzBinary(op, l.AsSmallGanz(), r.AsSmallGanz(), out)) return out;
+  }
+  return binaryGeneral(e, op, l, r);
+}
+
+Flow TreeWalker::binaryGeneral(const parser::BinaryOp& e, DecodedOp op, Value l, Value r) {
   switch (op.kind) {
     case BinOp::Number:
       if (IsOrdering(op.num) && l.Kind() == ValueKind::Instance) {

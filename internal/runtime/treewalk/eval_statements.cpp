@@ -158,11 +158,18 @@ Flow TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env
 Flow TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
   const parser::IfStatement* cur = &s;
   while (true) {
-    auto c = evalExpression(*cur->Condition, env);
+    Flow c = evalExpression(*cur->Condition, env);
     if (!c) return c;
-    auto b = CheckBool(*c, cur->Pos(), imsg::SubjectCondition);
-    if (!b) return raise(std::move(b).error());
-    if (*b) return evalBlock(*cur->Then, env);
+    const Value cv = *c;
+    bool b;
+    if (cv.IsBool()) {
+      b = cv.AsBool();
+    } else {
+      auto checked = CheckBool(cv, cur->Pos(), imsg::SubjectCondition);
+      if (!checked) return raise(std::move(checked).error());
+      b = *checked;
+    }
+    if (b) return evalBlock(*cur->Then, env);
     if (!cur->Else) return Nichts;
     const auto* next = As<parser::IfStatement>(*cur->Else);
     if (next == nullptr) return evalStatement(*cur->Else, env);

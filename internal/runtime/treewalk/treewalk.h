@@ -61,6 +61,16 @@ inline constexpr std::string_view SuperAnchorName = "__brumo_super_anchor__";
 // The method `neu` calls on a new instance.
 inline constexpr std::string_view ConstructorName = "neu";
 
+// The operators as one small code, decided once per node from the first
+// characters of the operator text. Equality is not a number operator: it
+// goes through ValuesEqual and the magic method gleicht.
+enum class BinOp : uint8_t { Number, Eq, Ne, Unknown };
+
+struct DecodedOp {
+  BinOp kind;
+  NumOp num;  // for BinOp::Number
+};
+
 class TreeWalker final : public Engine {
  public:
   // An engine on `interp`'s run state; it makes itself the interpreter's
@@ -115,6 +125,12 @@ class TreeWalker final : public Engine {
   Flow callFunction(Function* fn, std::span<const Value> args, const lexer::Position& pos);
   Flow callMethod(const BoundMethod& bm, std::span<const Value> args,
                   const lexer::Position& pos);
+  // A call of a tree function with plain parameters and as many arguments:
+  // no argument check, the arguments enter the new scope unsearched.
+  Flow callPlain(Function* fn, uint8_t facts, std::span<const Value> args,
+                 const lexer::Position& pos);
+  // The depth-limit error of a call whose frame was refused.
+  [[gnu::cold, gnu::noinline]] Flow frameRefused(const Function& fn, const lexer::Position& pos);
 
   // Evaluation. The environment is the scope the node runs in.
   Flow evalStatement(const parser::Statement& s, Environment* env);
@@ -146,6 +162,8 @@ class TreeWalker final : public Engine {
   // Expressions.
   Flow evalNumber(const parser::NumberLiteral& e);
   Flow evalBinary(const parser::BinaryOp& e, Environment* env);
+  // The operands that no inline path took.
+  [[gnu::noinline]] Flow binaryGeneral(const parser::BinaryOp& e, DecodedOp op, Value l, Value r);
   Flow evalAssignment(const parser::Assignment& e, Environment* env);
   Flow writeToTarget(const parser::Expression& target, Value v, Environment* env);
   Flow evalMember(const parser::MemberExpression& e, Environment* env);

@@ -1,0 +1,59 @@
+// Values the tree-walker reads straight from a node's cache: a literal's
+// kept value, or a name of the innermost scope at the place where it was
+// found before. Shared by the evaluation files so that operators can take
+// such operands without a call.
+#pragma once
+
+#include <cstring>
+#include <span>
+#include <type_traits>
+
+#include "internal/parser/ast.h"
+#include "internal/runtime/environment.h"
+#include "internal/runtime/value.h"
+
+namespace brumo::runtime::treewalk {
+
+static_assert(sizeof(Value) == sizeof(parser::EngineCache::Words) &&
+                  std::is_trivially_copyable_v<Value>,
+              "a literal's value is kept as the bits of its node's cache");
+
+// The value a literal node keeps, if it keeps one. Numbers and texts are
+// immutable, so sharing one value per literal cannot be observed.
+inline bool keptValue(const parser::EngineCache& c, Value& out) {
+  if (c.A == 0) return false;
+  std::memcpy(static_cast<void*>(&out), c.Words, sizeof(Value));
+  return true;
+}
+
+inline void keepValue(parser::EngineCache& c, const Value& v) {
+  std::memcpy(c.Words, static_cast<const void*>(&v), sizeof(Value));
+  c.A = 1;
+}
+
+// The binding of a name node in `env` itself when the node found it at
+// that place before, else null (then the full lookup decides).
+inline const Binding* innermostBinding(const parser::Identifier& id, const Environment* env) {
+  const parser::EngineCache& c = id.Cache;
+  if (c.A != 0 || c.Ptr == nullptr) return nullptr;
+  std::span<const Binding> bs = env->Bindings();
+  if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return &bs[c.B];
+  return nullptr;
+}
+
+// The value of an operand that needs no evaluation of its own: a kept
+// literal number or a name of the innermost scope found there before.
+inline bool quickValue(const parser::Expression& e, const Environment* env, Value& out) {
+  if (e.Kind == parser::NodeKind::Identifier) {
+    if (const Binding* b = innermostBinding(static_cast<const parser::Identifier&>(e), env)) {
+      out = b->Val;
+      return true;
+    }
+    return false;
+  }
+  if (e.Kind == parser::NodeKind::NumberLiteral)
+    return keptValue(static_cast<const parser::NumberLiteral&>(e).Cache, out);
+  return false;
+}
+
+}  // namespace brumo::runtime::treewalk
