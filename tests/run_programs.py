@@ -73,6 +73,7 @@ SKIP = {
         "classes/eltern_fehlt.brm": "the machine's BUILD_CLASS message",
         "classes/klasse_fehlt.brm": "the machine's NEW message",
         "classes/klassen.brm": "a method call prefers the class's method to a field of the same name",
+        "classes/feld_verdeckt_methode.brm": "a method call prefers the class's method to a field of the same name",
         "classes/methode_stacktrace.brm": "stack frames name the compiled function (the defining class)",
         "classes/super_ausserhalb.brm": "super outside a method is a compile error",
         "classes/super_methode_fehlt.brm": "the machine's CALL_SUPER message",

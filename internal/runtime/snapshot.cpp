@@ -98,11 +98,10 @@ class ChildWalker {
     if (v.Kind() == ValueKind::Instance) {
       const Instance* inst = v.AsInstance();
       if (visited.count(inst) > 0 || depth > childrenMaxDepth) {
-        return {{}, inst->Fields != nullptr && inst->Fields->Len() > 0};
+        return {{}, inst->Fields.Len() > 0};
       }
-      if (inst->Fields == nullptr) return {};
       visited.insert(inst);
-      Children out = mapChildren(*inst->Fields, depth);
+      Children out = entryChildren(inst->Fields.Entries(), depth);
       visited.erase(inst);
       return out;
     }
@@ -114,9 +113,16 @@ class ChildWalker {
     if (m.Len() == 0) return {};
     if (visited.count(&m) > 0 || depth > childrenMaxDepth) return {{}, true};
     visited.insert(&m);
+    Children out = entryChildren(m.Entries(), depth);
+    visited.erase(&m);
+    return out;
+  }
+
+  // The children of a map's or an instance's entries, in their order.
+  Children entryChildren(std::span<const Map::Entry> entries, int64_t depth) {
     Children out;
     int64_t i = 0;
-    for (const Map::Entry& e : m.Entries()) {
+    for (const Map::Entry& e : entries) {
       if (i >= childrenMaxPerNode || budget <= 0) {
         out.truncated = true;
         break;
@@ -124,7 +130,6 @@ class ChildWalker {
       out.list.push_back(makeChild(std::string(e.Key->View()), e.Val, depth));
       i++;
     }
-    visited.erase(&m);
     return out;
   }
 

@@ -67,7 +67,7 @@ TEST(Snapshot, LimitsCutTheTree) {
   auto* klass = GcNew<Class>();
   klass->Name = "P";
   Value inst = NewInstance(klass);
-  inst.AsInstance()->Fields->Set("selbst", inst);
+  inst.AsInstance()->SetField("selbst", inst);
   env->Define("p", inst);
   auto entries = EmitVarsSince(*env, {}, nullptr);
   ASSERT_EQ(entries.size(), 4u);

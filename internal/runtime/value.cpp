@@ -6,7 +6,9 @@
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace brumo::runtime {
 
@@ -296,12 +298,115 @@ Value NewBuiltin(std::string_view name, BuiltinFn fn, Value data) {
   return Value::Object(ValueKind::Builtin, GcNew<Builtin>(Builtin{name, fn, data}));
 }
 
+// ---- instances ----
+
+// Room for this many fields behind a new instance whose class has not made
+// one yet (its constructor has not finished) or whose constructor sets none.
+static constexpr uint32_t DefaultFieldRoom = 4;
+// The most fields a new instance gets room for; a class whose constructor
+// sets more grows each instance's table once, as a map would.
+static constexpr size_t MaxFieldRoom = 64;
+// Up to this many fields a linear search beats hashing.
+static constexpr uint32_t FieldIndexThreshold = 8;
+
 Value NewInstance(runtime::Class* klass) {
-  auto* rec = GcNew<Instance>();
+  uint32_t room = DefaultFieldRoom;
+  if (klass != nullptr && klass->FieldsHint > 0) {
+    room = static_cast<uint32_t>(std::min(klass->FieldsHint, MaxFieldRoom));
+  }
+  // One zero-filled block: the record, then its first fields' room.
+  void* block = GcAlloc(sizeof(Instance) + room * sizeof(FieldTable::Entry));
+  auto* rec = new (block) Instance();
   rec->Class = klass;
-  rec->Fields = NewMap().AsMap();
-  if (klass != nullptr && klass->FieldsHint > 0) rec->Fields->Reserve(klass->FieldsHint);
+  rec->Fields.items = reinterpret_cast<FieldTable::Entry*>(rec + 1);
+  rec->Fields.capacity = room;
   return Value::Object(ValueKind::Instance, rec);
+}
+
+void FieldTable::rebuildIndex() const {
+  uint32_t slots = 32;
+  while (slots < count * 2) slots *= 2;
+  auto* fresh = static_cast<uint64_t*>(GcAllocAtomic(slots * sizeof(uint64_t)));
+  std::fill(fresh, fresh + slots, 0);
+  const size_t mask = slots - 1;
+  for (uint32_t i = 0; i < count; i++) {
+    const uint64_t slot = HashSlot(HashText(items[i].Key->View()), i);
+    size_t h = homeSlot(slot, mask);
+    while (fresh[h] != 0) h = (h + 1) & mask;
+    fresh[h] = slot;
+  }
+  index = fresh;
+  indexSlots = slots;
+}
+
+int64_t FieldTable::IndexOf(std::string_view key) const {
+  if (count <= FieldIndexThreshold) {
+    for (uint32_t i = 0; i < count; i++) {
+      if (SameText(items[i].Key->View(), key)) return i;
+    }
+    return -1;
+  }
+  if (indexSlots < count * 2) rebuildIndex();
+  const size_t mask = indexSlots - 1;
+  const uint64_t hash = HashText(key);
+  for (size_t h = homeSlot(hash, mask);; h = (h + 1) & mask) {
+    const uint64_t slot = index[h];
+    if (slot == 0) return -1;
+    if (SlotHashMatches(slot, hash) && SameText(items[SlotEntry(slot)].Key->View(), key)) {
+      return static_cast<int64_t>(SlotEntry(slot));
+    }
+  }
+}
+
+const Value* FieldTable::Find(std::string_view key) const {
+  const int64_t i = IndexOf(key);
+  return i < 0 ? nullptr : &items[i].Val;
+}
+
+void FieldTable::Append(const String* key, Value v) {
+  if (count == capacity) {
+    // The old room stays with the record (or goes to the collector); the
+    // entries move to a block twice as large.
+    const uint32_t grown = capacity < DefaultFieldRoom ? DefaultFieldRoom : capacity * 2;
+    auto* fresh = static_cast<Entry*>(GcAlloc(grown * sizeof(Entry)));
+    std::copy(items, items + count, fresh);
+    items = fresh;
+    capacity = grown;
+  }
+  items[count] = Entry{key, v};
+  count++;
+  // An index in use takes the new field in while it has room.
+  if (index != nullptr && indexSlots >= count * 2) {
+    const size_t mask = indexSlots - 1;
+    const uint64_t slot = HashSlot(HashText(key->View()), count - 1);
+    size_t h = homeSlot(slot, mask);
+    while (index[h] != 0) h = (h + 1) & mask;
+    index[h] = slot;
+  }
+}
+
+void Instance::AddField(const String* key, Value v, bool noMethod) {
+  if (!noMethod && Class != nullptr && !Class->FieldShadowsMethod &&
+      Class->FindMethod(key->View()) != nullptr) {
+    Class->FieldShadowsMethod = true;
+  }
+  Fields.Append(key, v);
+}
+
+void Instance::SetField(const String* key, Value v) {
+  if (Value* field = Fields.Find(key->View())) {
+    *field = v;
+    return;
+  }
+  AddField(key, v);
+}
+
+void Instance::SetField(std::string_view key, Value v) {
+  if (Value* field = Fields.Find(key)) {
+    *field = v;
+    return;
+  }
+  AddField(NewStringRecord(key), v);
 }
 
 Value NewBoundMethod(Instance* receiver, Function* method, std::string_view name) {

@@ -356,8 +356,12 @@ struct Class {
   Class* Parent = nullptr;
   std::string_view Doc;
   // How many fields its instances came out of `neu` with, at most: a new
-  // instance reserves that room so its first fields do not regrow the map.
+  // instance has room for that many behind its record.
   size_t FieldsHint = 0;
+  // Whether an instance of this class has ever had a field named like one
+  // of its methods (its parents' included). Until then a method call needs
+  // no search of the receiver's fields, since a field would shadow it.
+  bool FieldShadowsMethod = false;
 
   // The method defined by this class itself (not its parents), or null.
   Function* OwnMethod(std::string_view name) const {
@@ -368,11 +372,61 @@ struct Class {
   }
   // Enters or replaces a method.
   void SetMethod(std::string_view name, Function* fn);
+  // The method of this class or its nearest parent that has one, or null.
+  Function* FindMethod(std::string_view name) const {
+    for (const Class* c = this; c != nullptr; c = c->Parent) {
+      if (Function* f = c->OwnMethod(name)) return f;
+    }
+    return nullptr;
+  }
+};
+
+// The fields of an instance, in the order they were first set; a field is
+// never removed. The first ones live in room right behind the instance
+// record (one allocation per instance); more move to a collector block of
+// their own. Lookups search linearly while there are few fields, then
+// through a hash index built on demand.
+class FieldTable {
+ public:
+  using Entry = Map::Entry;
+
+  // The value of the field named exactly `key` (bytes equal), or null.
+  const Value* Find(std::string_view key) const;
+  Value* Find(std::string_view key) {
+    return const_cast<Value*>(static_cast<const FieldTable*>(this)->Find(key));
+  }
+  // Appends a field the caller knows to be absent. The key record must live
+  // as long as the instance (the collector keeps it through the entry).
+  void Append(const String* key, Value v);
+  // The place of the field named `key` in Entries(), or -1.
+  int64_t IndexOf(std::string_view key) const;
+  size_t Len() const { return count; }
+  std::span<const Entry> Entries() const { return {items, count}; }
+  std::span<Entry> Entries() { return {items, count}; }
+
+ private:
+  friend Value NewInstance(Class* klass);
+  void rebuildIndex() const;
+
+  Entry* items = nullptr;  // the room behind the record, or a block of its own
+  uint32_t count = 0;
+  uint32_t capacity = 0;
+  // Open-addressing table of HashSlot values (0 = empty) in untraced
+  // memory, indexSlots long; null while there are few fields.
+  mutable uint64_t* index = nullptr;
+  mutable uint32_t indexSlots = 0;
 };
 
 struct Instance {
   runtime::Class* Class = nullptr;
-  Map* Fields = nullptr;
+  FieldTable Fields;
+  // Sets a field: replaces the value of a present one, else appends it
+  // (noting on the class when the name is also one of its methods).
+  void SetField(const String* key, Value v);
+  void SetField(std::string_view key, Value v);
+  // Appends a field the caller knows to be absent, noting a shadowed method
+  // unless `noMethod` says the name is known to be none of the class's.
+  void AddField(const String* key, Value v, bool noMethod = false);
 };
 
 struct BoundMethod {

@@ -148,7 +148,7 @@ EvalResult<Value> Interpreter::MemberGet(const Value& target, std::string_view n
       return Nichts;
     case ValueKind::Instance: {
       Instance* inst = target.AsInstance();
-      if (const Value* f = inst->Fields->Find(name)) return *f;
+      if (const Value* f = inst->Fields.Find(name)) return *f;
       if (Function* m = LookupMethod(inst->Class, name)) return NewBoundMethod(inst, m, name);
       return Nichts;
     }
@@ -181,12 +181,7 @@ EvalResult<Value> Interpreter::MemberSet(const Value& target, const String* key,
     return v;
   }
   if (target.Kind() == ValueKind::Instance) {
-    Map* fields = target.AsInstance()->Fields;
-    if (Value* field = fields->Find(key->View())) {
-      *field = v;
-    } else {
-      fields->Set(key, v);
-    }
+    target.AsInstance()->SetField(key, v);
     return v;
   }
   return Fail(pos, imsg::MemberAssignKind, TypeName(target));

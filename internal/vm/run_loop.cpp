@@ -436,7 +436,7 @@ EvalResult<Value> VM::runLoop() {
       }
       // Instance fields are the common read.
       if (t.Kind() == ValueKind::Instance) {
-        if (const Value* v = t.AsInstance()->Fields->Find(fn.Constants[k].Text())) {
+        if (const Value* v = t.AsInstance()->Fields.Find(fn.Constants[k].Text())) {
           tp[-1] = *v;
           DISPATCH();
         }

@@ -276,7 +276,7 @@ EvalResult<Value> VM::callMethodOn(Value receiver, std::string_view name,
     for (runtime::Class* c = inst->Class; c != nullptr; c = c->Parent) {
       if (runtime::Function* m = c->OwnMethod(name)) return callMethodFunction(m, inst, args, pos);
     }
-    if (const Value* field = inst->Fields->Find(name)) return callValue(*field, args, pos);
+    if (const Value* field = inst->Fields.Find(name)) return callValue(*field, args, pos);
     return Errorf(pos, msg::NoMethod, inst->Class != nullptr ? inst->Class->Name : "instanz", name);
   }
   auto member = interp.MemberGet(receiver, name, false, pos);
@@ -308,7 +308,7 @@ EvalResult<Value> VM::newInstanceFromValue(Value v, std::span<const Value> args,
   }
   auto r = callMethodFunction(ctor, inst.AsInstance(), args, pos);
   if (!r) return r;
-  klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields->Len());
+  klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields.Len());
   return inst;
 }
 

@@ -168,7 +168,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
     const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
     auto obj = evalExpression(*m.Target, env);
     if (!obj) return obj;
-    if (obj->Kind() == ValueKind::Instance && obj->AsInstance()->Fields->Find(m.Name) == nullptr) {
+    if (obj->Kind() == ValueKind::Instance) {
       receiver = obj->AsInstance();
       // The site remembers the method it found for the receiver's class
       // last time (a class's methods never change once it is declared).
@@ -179,6 +179,12 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
         method = LookupMethod(klass, m.Name);
         m.Cache.Words[0] = reinterpret_cast<uintptr_t>(klass);
         m.Cache.Words[1] = reinterpret_cast<uintptr_t>(method);
+      }
+      // A field of the same name shadows the method; only a class with such
+      // a field somewhere needs the search.
+      if (method != nullptr && klass->FieldShadowsMethod &&
+          receiver->Fields.Find(m.Name) != nullptr) {
+        method = nullptr;
       }
       methodName = m.Name;
     }

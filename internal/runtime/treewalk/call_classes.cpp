@@ -99,7 +99,7 @@ Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   const BoundMethod bm{inst.AsInstance(), ctor, ConstructorName};
   auto r = callMethod(bm, args, e.Pos());
   if (!r) return r;
-  klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields->Len());
+  klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields.Len());
   return inst;
 }
 

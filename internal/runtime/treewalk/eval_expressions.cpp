@@ -49,27 +49,41 @@ static bool holdsName(const Environment* env, std::string_view name) {
 // place and the key record where it found the field last time: instances
 // made by one constructor share key records, so the next instance usually
 // has the same key at the same place.
-static Value* fieldOf(Map& fields, const parser::MemberExpression& m) {
-  parser::EngineCache& c = m.Cache;
-  std::span<Map::Entry> es = fields.Entries();
-  if (c.Ptr != nullptr && c.B < es.size() && es[c.B].Key == c.Ptr) return &es[c.B].Val;
-  Value* v = fields.Find(m.Name);
-  if (v != nullptr) {
-    for (size_t i = 0; i < es.size(); i++) {
-      if (&es[i].Val == v) {
-        c.Ptr = es[i].Key;
-        c.B = static_cast<uint32_t>(i);
-        break;
-      }
-    }
-  }
-  return v;
+[[gnu::noinline]] static Value* searchField(FieldTable& fields, const parser::MemberExpression& m) {
+  const int64_t i = fields.IndexOf(m.Name);
+  if (i < 0) return nullptr;
+  FieldTable::Entry& e = fields.Entries()[static_cast<size_t>(i)];
+  m.Cache.Ptr = e.Key;
+  m.Cache.B = static_cast<uint32_t>(i);
+  return &e.Val;
 }
 
-const String* TreeWalker::fieldKey(const parser::MemberExpression& m) {
-  auto [it, added] = fieldKeys.try_emplace(&m, nullptr);
-  if (added) it->second = NewStringRecord(m.Name);
-  return it->second;
+static Value* fieldOf(FieldTable& fields, const parser::MemberExpression& m) {
+  const parser::EngineCache& c = m.Cache;
+  std::span<FieldTable::Entry> es = fields.Entries();
+  // Keys are never null, so an empty cache never matches.
+  if (c.B < es.size() && es[c.B].Key == c.Ptr) return &es[c.B].Val;
+  return searchField(fields, m);
+}
+
+// Enters the new field `m` names into `inst`. The site keeps the key record
+// it enters (Words[0], made once: every instance it fills shares it, which
+// is what lets the field caches compare pointers) and the class whose
+// methods it found not to include the name (Words[1]).
+[[gnu::noinline]] static void addField(Instance& inst, const parser::MemberExpression& m, Value v) {
+  parser::EngineCache& c = m.Cache;
+  auto* key = reinterpret_cast<const String*>(c.Words[0]);
+  if (key == nullptr) {
+    key = NewStringRecord(m.Name);
+    c.Words[0] = reinterpret_cast<uintptr_t>(key);
+  }
+  const auto klass = reinterpret_cast<uintptr_t>(inst.Class);
+  if (inst.Class != nullptr && c.Words[1] != klass && inst.Class->FindMethod(m.Name) == nullptr) {
+    c.Words[1] = klass;
+  }
+  inst.AddField(key, v, inst.Class != nullptr && c.Words[1] == klass);
+  c.Ptr = key;
+  c.B = static_cast<uint32_t>(inst.Fields.Len() - 1);
 }
 
 Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) {
@@ -360,11 +374,11 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v,
         return v;
       }
       if (obj->Kind() == ValueKind::Instance) {
-        Map* fields = obj->AsInstance()->Fields;
-        if (Value* field = fieldOf(*fields, m)) {
+        Instance* inst = obj->AsInstance();
+        if (Value* field = fieldOf(inst->Fields, m)) {
           *field = v;
         } else {
-          fields->Set(fieldKey(m), v);
+          addField(*inst, m, v);
         }
         return v;
       }
@@ -397,7 +411,7 @@ Flow TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
       return Nichts;
     case ValueKind::Instance: {
       Instance* inst = obj.AsInstance();
-      if (const Value* f = fieldOf(*inst->Fields, e)) return *f;
+      if (const Value* f = fieldOf(inst->Fields, e)) return *f;
       if (Function* m = LookupMethod(inst->Class, name)) return NewBoundMethod(inst, m, name);
       return Nichts;
     }

@@ -233,12 +233,6 @@ class TreeWalker final : public Engine {
   // Return-kind scans that asked for no other function, by body and the
   // argument kinds (one char each): they hold for every closure of the body.
   std::map<std::pair<const parser::Block*, std::string>, ReturnKindScan> liftScans;
-
-  // The key record a field assignment enters into an instance, made once
-  // per assignment site: every instance a constructor fills shares it
-  // (texts never change).
-  const String* fieldKey(const parser::MemberExpression& m);
-  std::unordered_map<const parser::MemberExpression*, const String*> fieldKeys;
 };
 
 }  // namespace brumo::runtime::treewalk
