@@ -803,11 +803,22 @@ EvalResult<Value> VM::runLoop() {
       // als_text a meaning of its own.
       if (b == alsTextIndex && n == 1) {
         const Value a = args.span()[0];
-        if (a.IsString() || a.IsSmallGanz()) {
+        if (a.Kind() != ValueKind::Instance) {
           const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
           if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
-            PUSH(a.IsString() ? a : runtime::NewString(std::to_string(a.AsSmallGanz())));
-            DISPATCH();
+            if (a.IsString() || a.IsSmallGanz()) {
+              PUSH(a.IsString() ? a : runtime::NewString(std::to_string(a.AsSmallGanz())));
+              DISPATCH();
+            }
+            // A number whose text would not fit in memory is the catchable
+            // error the interpreter gives for an interpolation.
+            bool tooBig = false;
+            auto t = runtime::DisplayText(a, &tooBig);
+            if (t) {
+              PUSH(runtime::NewString(std::move(*t)));
+              DISPATCH();
+            }
+            if (tooBig) FAIL(runtime::CatchableErrorf(curPos(f), t.error().Text()));
           }
         }
       }
