@@ -166,10 +166,14 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
     }
   } else if (e.Target->Kind == NodeKind::MemberExpression && !interp.VMHook()) {
     const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
-    auto obj = evalExpression(*m.Target, env);
-    if (!obj) return obj;
-    if (obj->Kind() == ValueKind::Instance) {
-      receiver = obj->AsInstance();
+    Value obj;
+    if (!quickValue(*m.Target, env, obj)) {
+      Flow f = evalExpression(*m.Target, env);
+      if (!f) return f;
+      obj = *f;
+    }
+    if (obj.Kind() == ValueKind::Instance) {
+      receiver = obj.AsInstance();
       // The site remembers the method it found for the receiver's class
       // last time (a class's methods never change once it is declared).
       const Class* klass = receiver->Class;
@@ -190,7 +194,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
     }
     if (method == nullptr) {
       receiver = nullptr;
-      auto c = memberOf(*obj, m);
+      auto c = memberOf(obj, m);
       if (!c) return c;
       callee = *c;
     }
@@ -207,9 +211,13 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
     Value* args = reinterpret_cast<Value*>(argRoom);
     size_t n = 0;
     for (const auto& a : e.Args) {
-      auto v = evalExpression(*a, env);
-      if (!v) return v;
-      std::construct_at(&args[n++], *v);
+      Value v;
+      if (!quickValue(*a, env, v)) {
+        Flow f = evalExpression(*a, env);
+        if (!f) return f;
+        v = *f;
+      }
+      std::construct_at(&args[n++], v);
     }
     const std::span<const Value> span(args, n);
     if (method != nullptr)
@@ -350,7 +358,12 @@ Flow TreeWalker::callPlain(Function* fn, uint8_t facts, std::span<const Value> a
 }
 
 Flow TreeWalker::frameRefused(const Function& fn, const lexer::Position& pos) {
-  auto pushed = interp.PushFrame(DisplayName(fn), pos);
+  return frameRefused(DisplayName(fn), pos, nullptr);
+}
+
+Flow TreeWalker::frameRefused(std::string_view name, const lexer::Position& pos,
+                              const Class* klass) {
+  auto pushed = interp.PushFrame(name, pos, klass);
   assert(!pushed && "a frame refused once is refused again");
   if (pushed) interp.PopFrame();
   return raise(std::move(pushed).error());
@@ -384,8 +397,7 @@ Flow TreeWalker::callMethod(const BoundMethod& bm, std::span<const Value> args,
   } else if (bm.Receiver != nullptr && bm.Receiver->Class != nullptr) {
     klass = bm.Receiver->Class;
   }
-  auto pushed = interp.PushFrame(frameName, pos, klass);
-  if (!pushed) return raise(std::move(pushed).error());
+  if (!interp.PushFrameFast(frameName, pos, klass)) return frameRefused(frameName, pos, klass);
   Environment local(fn->Closure);
   Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
   // The scope is new: "dies" enters first, unsearched.

@@ -149,6 +149,11 @@ Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
       return evalIndex(static_cast<const parser::IndexExpression&>(e), env);
     case NodeKind::Assignment:
       return evalAssignment(static_cast<const parser::Assignment&>(e), env);
+    case NodeKind::ThisExpression: {
+      Value self;
+      if (quickValue(e, env, self)) return self;
+      return evalOtherExpression(e, env);
+    }
     default:
       return evalOtherExpression(e, env);
   }
@@ -367,14 +372,18 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v,
     }
     case NodeKind::MemberExpression: {
       const auto& m = static_cast<const parser::MemberExpression&>(target);
-      auto obj = evalExpression(*m.Target, env);
-      if (!obj) return obj;
-      if (obj->IsMap()) {
-        obj->AsMap()->Set(m.Name, v);
+      Value obj;
+      if (!quickValue(*m.Target, env, obj)) {
+        Flow f = evalExpression(*m.Target, env);
+        if (!f) return f;
+        obj = *f;
+      }
+      if (obj.IsMap()) {
+        obj.AsMap()->Set(m.Name, v);
         return v;
       }
-      if (obj->Kind() == ValueKind::Instance) {
-        Instance* inst = obj->AsInstance();
+      if (obj.Kind() == ValueKind::Instance) {
+        Instance* inst = obj.AsInstance();
         if (Value* field = fieldOf(inst->Fields, m)) {
           *field = v;
         } else {
@@ -382,7 +391,7 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v,
         }
         return v;
       }
-      return raise(Fail(m.Pos(), imsg::MemberAssignKind, TypeName(*obj)));
+      return raise(Fail(m.Pos(), imsg::MemberAssignKind, TypeName(obj)));
     }
     default:
       break;
@@ -437,9 +446,19 @@ Flow TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
 }
 
 Flow TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env) {
-  auto obj = evalExpression(*e.Target, env);
-  if (!obj) return obj;
-  return memberOf(*obj, e);
+  Value obj;
+  if (!quickValue(*e.Target, env, obj)) {
+    Flow f = evalExpression(*e.Target, env);
+    if (!f) return f;
+    obj = *f;
+  }
+  // An instance's field found where the site found it before: no call.
+  if (obj.Kind() == ValueKind::Instance) {
+    const parser::EngineCache& c = e.Cache;
+    std::span<const FieldTable::Entry> es = obj.AsInstance()->Fields.Entries();
+    if (c.B < es.size() && es[c.B].Key == c.Ptr) return es[c.B].Val;
+  }
+  return memberOf(obj, e);
 }
 
 // ---- indexes and slices ----

@@ -33,16 +33,19 @@ inline void keepValue(parser::EngineCache& c, const Value& v) {
 
 // The binding of a name node in `env` itself when the node found it at
 // that place before, else null (then the full lookup decides).
-inline const Binding* innermostBinding(const parser::Identifier& id, const Environment* env) {
-  const parser::EngineCache& c = id.Cache;
+inline const Binding* innermostCached(const parser::EngineCache& c, const Environment* env) {
   if (c.A != 0 || c.Ptr == nullptr) return nullptr;
   std::span<const Binding> bs = env->Bindings();
   if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return &bs[c.B];
   return nullptr;
 }
+inline const Binding* innermostBinding(const parser::Identifier& id, const Environment* env) {
+  return innermostCached(id.Cache, env);
+}
 
 // The value of an operand that needs no evaluation of its own: a kept
-// literal number or a name of the innermost scope found there before.
+// literal number, or a name or `dies` of the innermost scope found there
+// before.
 inline bool quickValue(const parser::Expression& e, const Environment* env, Value& out) {
   if (e.Kind == parser::NodeKind::Identifier) {
     if (const Binding* b = innermostBinding(static_cast<const parser::Identifier&>(e), env)) {
@@ -53,6 +56,14 @@ inline bool quickValue(const parser::Expression& e, const Environment* env, Valu
   }
   if (e.Kind == parser::NodeKind::NumberLiteral)
     return keptValue(static_cast<const parser::NumberLiteral&>(e).Cache, out);
+  // `dies` in a method's own scope, where the call put it first.
+  if (e.Kind == parser::NodeKind::ThisExpression) {
+    if (const Binding* b =
+            innermostCached(static_cast<const parser::ThisExpression&>(e).Cache, env)) {
+      out = b->Val;
+      return true;
+    }
+  }
   return false;
 }
 

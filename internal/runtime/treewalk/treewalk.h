@@ -131,6 +131,8 @@ class TreeWalker final : public Engine {
                  const lexer::Position& pos);
   // The depth-limit error of a call whose frame was refused.
   [[gnu::cold, gnu::noinline]] Flow frameRefused(const Function& fn, const lexer::Position& pos);
+  [[gnu::cold, gnu::noinline]] Flow frameRefused(std::string_view name, const lexer::Position& pos,
+                                                 const Class* klass);
 
   // Evaluation. The environment is the scope the node runs in.
   Flow evalStatement(const parser::Statement& s, Environment* env);
