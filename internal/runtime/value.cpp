@@ -7,6 +7,7 @@
 #include "internal/runtime/text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <new>
 
@@ -24,11 +25,45 @@ static String* allocString(size_t size) {
   return rec;
 }
 
+// One pass over `s` eight bytes at a time: whether every byte is ASCII,
+// and whether any byte is "\r" (only then can "\r\n" make a cluster of two
+// bytes). Most texts are short, and two library searches cost more to
+// start than this takes to finish.
+static void scanAsciiAndCr(std::string_view s, bool& ascii, bool& cr) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  constexpr uint64_t highs = 0x8080808080808080ull;
+  constexpr uint64_t crs = ones * '\r';
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  uint64_t high = 0;
+  uint64_t crFound = 0;
+  size_t i = 0;
+  auto take = [&](uint64_t w) {
+    high |= w;
+    const uint64_t x = w ^ crs;  // a zero byte where w holds "\r"
+    crFound |= (x - ones) & ~x & highs;
+  };
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    take(w);
+  }
+  if (i < n) {
+    // The tail, padded with bytes that are neither high nor "\r".
+    uint64_t w = 0;
+    for (size_t k = 0; i + k < n; ++k) w |= static_cast<uint64_t>(p[i + k]) << (8 * k);
+    take(w);
+  }
+  ascii = (high & highs) == 0;
+  cr = crFound != 0;
+}
+
 static const String* finishString(String* rec) {
   std::string_view s = rec->View();
-  rec->Ascii = IsAscii(s);
+  bool cr = false;
+  scanAsciiAndCr(s, rec->Ascii, cr);
   rec->Latin = rec->Ascii || BelowCombiningMarks(s);
-  rec->OneByteClusters = rec->Ascii && s.find("\r\n") == std::string_view::npos;
+  rec->OneByteClusters = rec->Ascii && (!cr || s.find("\r\n") == std::string_view::npos);
   rec->ClusterCount = rec->OneByteClusters ? static_cast<int64_t>(s.size()) : -1;
   return rec;
 }
@@ -48,6 +83,32 @@ std::optional<Value> NewStringJoined(std::string_view a, std::string_view b) {
   if (!b.empty()) std::memcpy(data + a.size(), b.data(), b.size());
   return Value::Object(ValueKind::String, finishString(rec));
 }
+
+// Flags of a text made of whole texts: only "\r" + "\n" across a joint
+// changes what the parts' own flags say.
+namespace {
+struct JoinFlags {
+  bool ascii = true;
+  bool latin = true;
+  bool oneByteClusters = true;
+  char last = 0;  // the last byte so far, 0 before the first
+
+  void Add(const String& s) {
+    if (s.Size == 0) return;
+    if (last == '\r' && s.Data()[0] == '\n') oneByteClusters = false;
+    ascii = ascii && s.Ascii;
+    latin = latin && s.Latin;
+    oneByteClusters = oneByteClusters && s.OneByteClusters;
+    last = s.Data()[s.Size - 1];
+  }
+  void Put(String* rec) const {
+    rec->Ascii = ascii;
+    rec->Latin = latin;
+    rec->OneByteClusters = oneByteClusters;
+    rec->ClusterCount = oneByteClusters ? static_cast<int64_t>(rec->Size) : -1;
+  }
+};
+}  // namespace
 
 // Joins shorter than this get an exact-size record: spare room would save
 // little copying and cost memory on every short text.
@@ -104,14 +165,39 @@ std::optional<Value> NewStringJoined(const String& a, const String& b) {
     if (b.Size != 0) std::memcpy(data + a.Size, b.Data(), b.Size);
   }
   rec->Joined = true;
-  // Both are whole UTF-8 texts, so the joint makes no new code point: the
-  // flags follow from the operands', except that "\r" + "\n" make one
-  // cluster.
-  const bool crlf = a.Size != 0 && b.Size != 0 && a.Data()[a.Size - 1] == '\r' && b.Data()[0] == '\n';
-  rec->Ascii = a.Ascii && b.Ascii;
-  rec->Latin = a.Latin && b.Latin;
-  rec->OneByteClusters = a.OneByteClusters && b.OneByteClusters && !crlf;
-  rec->ClusterCount = rec->OneByteClusters ? static_cast<int64_t>(size) : -1;
+  JoinFlags flags;
+  flags.Add(a);
+  flags.Add(b);
+  flags.Put(rec);
+  return Value::Object(ValueKind::String, rec);
+}
+
+std::optional<Value> NewStringConcat(std::span<const Value> texts) {
+  uint64_t size = 0;
+  for (const Value& t : texts) size += t.AsString()->Size;
+  if (!FitsInMemory(size + sizeof(String))) return std::nullopt;
+  String* rec = allocString(size);
+  char* out = const_cast<char*>(rec->Data());
+  JoinFlags flags;
+  for (const Value& t : texts) {
+    const String& s = *t.AsString();
+    if (s.Size == 0) continue;
+    std::memcpy(out, s.Data(), s.Size);
+    out += s.Size;
+    flags.Add(s);
+  }
+  flags.Put(rec);
+  return Value::Object(ValueKind::String, rec);
+}
+
+Value NewGanzText(int64_t v) {
+  char digits[24];  // a sign and 19 digits fit
+  auto r = std::to_chars(digits, digits + sizeof digits, v);
+  const size_t n = static_cast<size_t>(r.ptr - digits);
+  String* rec = allocString(n);
+  std::memcpy(const_cast<char*>(rec->Data()), digits, n);
+  rec->Ascii = rec->Latin = rec->OneByteClusters = true;
+  rec->ClusterCount = static_cast<int64_t>(n);
   return Value::Object(ValueKind::String, rec);
 }
 

@@ -464,6 +464,12 @@ std::optional<Value> NewStringJoined(std::string_view a, std::string_view b);
 // The same for two text records, with the result's flags worked out from
 // theirs instead of a scan of the result.
 std::optional<Value> NewStringJoined(const String& a, const String& b);
+// One text of all of `texts` (each a text value) in order, copied once,
+// with the flags worked out from theirs; nullopt when it could never fit
+// in memory.
+std::optional<Value> NewStringConcat(std::span<const Value> texts);
+// The decimal digits of `v` as a new text.
+Value NewGanzText(int64_t v);
 // The record alone, for fields that hold a text.
 const String* NewStringRecord(std::string_view s);
 // A copy of `s` in collector memory that lives as long as anything names it.

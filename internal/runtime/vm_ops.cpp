@@ -9,6 +9,7 @@
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/messages.h"
 #include "internal/runtime/messages_interp.h"
+#include "internal/runtime/messages_numbers.h"
 
 namespace brumo::runtime {
 
@@ -254,19 +255,15 @@ EvalResult<bool> Interpreter::RequireBool(const Value& v, const lexer::Position&
 }
 
 EvalResult<Value> Interpreter::FormatInterpolated(std::span<const Value> parts,
-                                                  const lexer::Position&) {
-  size_t size = 0;
+                                                  const lexer::Position& pos) {
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i].IsString()) {
       return EvalError(
           base::Error(base::Format(imsg::InterpolationPartKind, i, TypeName(parts[i]))));
     }
-    size += parts[i].AsString()->Size;
   }
-  std::string out;
-  out.reserve(size);
-  for (const Value& p : parts) out += p.Text();
-  return NewString(out);
+  if (auto joined = NewStringConcat(parts)) return *joined;
+  return CatchableErrorf(pos, msg::TextTooBig);
 }
 
 }  // namespace brumo::runtime

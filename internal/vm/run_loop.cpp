@@ -807,7 +807,7 @@ EvalResult<Value> VM::runLoop() {
           const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
           if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
             if (a.IsString() || a.IsSmallGanz()) {
-              PUSH(a.IsString() ? a : runtime::NewString(std::to_string(a.AsSmallGanz())));
+              PUSH(a.IsString() ? a : runtime::NewGanzText(a.AsSmallGanz()));
               DISPATCH();
             }
             // A number whose text would not fit in memory is the catchable

@@ -241,6 +241,16 @@ Flow TreeWalker::callValue(Value callee, std::span<const Value> args,
   if (callee.Kind() == ValueKind::Function && !interp.VMHook()) {
     return callFunction(callee.AsFunction(), args, pos);
   }
+  // A plain built-in (füge_hinzu, länge ...) is called straight away: its
+  // result is handed on without passing through two more result copies.
+  if (callee.Kind() == ValueKind::Builtin && !interp.VMHook()) {
+    const Builtin& b = *callee.AsBuiltin();
+    if (b.Member == nullptr) {
+      auto r = b.Fn(interp, args);
+      if (r) return *r;
+      return raise(WrapBuiltinError(b.Name, pos, std::move(r).error()));
+    }
+  }
   return from(interp.CallValue(callee, args, pos));
 }
 

@@ -7,6 +7,7 @@
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_loader.h"
+#include "internal/runtime/text_builder.h"
 #include "internal/runtime/treewalk/treewalk.h"
 
 namespace brumo::runtime::treewalk {
@@ -128,23 +129,27 @@ Flow TreeWalker::evalSuperCall(const parser::SuperCallExpression& e,
 
 Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e,
                                                Environment* env) {
-  std::string out;
+  TextBuilder out;
   for (const parser::InterpolationPart& p : e.Parts) {
     if (p.IsText) {
-      out += p.Text;
+      out.Append(p.Text);
       continue;
     }
     auto v = evalExpression(*p.Expr, env);
     if (!v) return v;
     if (v->IsString()) {
-      out += v->Text();
+      out.Append(v->Text());
+      continue;
+    }
+    if (v->IsSmallGanz()) {
+      out.AppendGanz(v->AsSmallGanz());
       continue;
     }
     auto t = interp.DisplayWithMagic(*v, p.Expr->Pos());
     if (!t) return raise(std::move(t).error());
-    out += *t;
+    out.Append(*t);
   }
-  return NewString(out);
+  return out.Finish();
 }
 
 Flow TreeWalker::evalMembership(const parser::MembershipExpression& e,
