@@ -21,7 +21,9 @@ NodeFamily FamilyOf(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)]
 Node::~Node() = default;
 
 // Node sizes are rounded up to this step; each step has its own free list.
-static constexpr size_t poolStep = 16;
+// Every node holds pointers, so its size is a multiple of 8 already: a
+// coarser step would waste up to 8 bytes of each of millions of literals.
+static constexpr size_t poolStep = 8;
 // Larger nodes (none today) use the global allocator.
 static constexpr size_t poolMaxSize = 256;
 // Fresh blocks are cut from chunks of this size.

@@ -6,6 +6,8 @@
 #include "internal/lexer/lexer.h"
 #include "internal/parser/messages.h"
 
+#include <algorithm>
+
 namespace brumo::parser {
 
 using namespace lexer;
@@ -58,40 +60,64 @@ ParseResult<ExpressionPtr> Parser::parseStringLiteral() {
   return parseInterpolatedString(t);
 }
 
-// Text {"{" Ausdruck "}" Text}
-ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
-  const std::string& v = token.Value;
-  auto result = std::make_unique<InterpolatedString>(token.Pos);
-  std::string buffer;
+// The index of the "}" that closes the interpolation opened at `open`, or
+// npos. Braces inside a quoted text within the interpolation do not count,
+// as in the lexer.
+static size_t interpolationEnd(std::string_view v, size_t open) {
+  int level = 1;
+  bool quoted = false;
+  for (size_t j = open + 1; j < v.size(); ++j) {
+    char c = v[j];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == '{') {
+      ++level;
+    } else if (!quoted && c == '}' && --level == 0) {
+      return j;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// How many parts the text splits into; an unclosed interpolation counts to
+// the end of the text (the split then fails).
+static size_t countParts(std::string_view v) {
+  size_t parts = 0;
   for (size_t i = 0; i < v.size();) {
-    if (v[i] != '{') {
-      buffer += v[i++];
+    if (v[i] == '{') {
+      size_t j = interpolationEnd(v, i);
+      if (j == std::string_view::npos) return parts + 1;
+      ++parts;
+      i = j + 1;
       continue;
     }
-    if (!buffer.empty()) {
+    size_t next = v.find('{', i);
+    ++parts;
+    i = next == std::string_view::npos ? v.size() : next;
+  }
+  return parts;
+}
+
+// Text {"{" Ausdruck "}" Text}
+ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
+  std::string_view v = token.Value;
+  auto result = std::make_unique<InterpolatedString>(token.Pos);
+  // Exactly as many parts as needed: a text of millions of parts would
+  // otherwise hold up to twice their room while the vector grows.
+  result->Parts.reserve(countParts(v));
+  for (size_t i = 0; i < v.size();) {
+    if (v[i] != '{') {
+      size_t next = std::min(v.find('{', i), v.size());
       InterpolationPart part;
       part.IsText = true;
-      part.Text = swapBraceSentinels(std::move(buffer));
+      part.Text = swapBraceSentinels(std::string(v.substr(i, next - i)));
       result->Parts.push_back(std::move(part));
-      buffer.clear();
+      i = next;
+      continue;
     }
-    // Find the matching "}". Braces inside a quoted text within the
-    // interpolation do not count, as in the lexer.
-    int level = 1;
-    bool quoted = false;
-    size_t j = i + 1;
-    for (; j < v.size(); ++j) {
-      char c = v[j];
-      if (c == '"') {
-        quoted = !quoted;
-      } else if (!quoted && c == '{') {
-        ++level;
-      } else if (!quoted && c == '}' && --level == 0) {
-        break;
-      }
-    }
-    if (j >= v.size()) return errorAt(token.Pos, std::string(msg::InterpolationOpen));
-    std::string_view source = std::string_view(v).substr(i + 1, j - i - 1);
+    size_t j = interpolationEnd(v, i);
+    if (j == std::string_view::npos) return errorAt(token.Pos, std::string(msg::InterpolationOpen));
+    std::string_view source = v.substr(i + 1, j - i - 1);
     bool innerTooDeep = false;
     auto expr = parseEmbeddedExpression(token.Pos.File, source, depth + 1, &innerTooDeep);
     if (!expr) {
@@ -105,12 +131,6 @@ ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
     part.Expr = std::move(*expr);
     result->Parts.push_back(std::move(part));
     i = j + 1;
-  }
-  if (!buffer.empty()) {
-    InterpolationPart part;
-    part.IsText = true;
-    part.Text = swapBraceSentinels(std::move(buffer));
-    result->Parts.push_back(std::move(part));
   }
   return ExpressionPtr(std::move(result));
 }
