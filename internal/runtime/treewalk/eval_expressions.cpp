@@ -87,6 +87,18 @@ static Value* fieldOf(FieldTable& fields, const parser::MemberExpression& m) {
 }
 
 Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) {
+  // The scope pass left in Words[0] one more than the number of scopes
+  // around the node that can never hold its name: a place found within
+  // them needs no check of the scopes in between.
+  const parser::EngineCache& c = id.Cache;
+  if (c.Ptr != nullptr && c.A < c.Words[0]) {
+    Environment* e = env;
+    for (uint32_t depth = c.A; depth > 0 && e != nullptr; --depth) e = e->Parent();
+    if (e != nullptr) {
+      std::span<const Binding> bs = e->Bindings();
+      if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return const_cast<Binding*>(&bs[c.B]);
+    }
+  }
   return lookupCached(id.Cache, id.Name, env);
 }
 

@@ -19,6 +19,7 @@ TreeWalker::~TreeWalker() {
 }
 
 EvalResult<Value> TreeWalker::RunModuleStatement(const parser::Statement& s, Environment* env) {
+  resolveScopes(s);
   return toResult(evalStatement(s, env));
 }
 
@@ -95,6 +96,7 @@ void TreeWalker::recordOrigin(const parser::Statement& s) {
 base::Result<void, EvalError> TreeWalker::Run(const parser::Program& program) {
   for (const parser::StatementPtr& s : program.Statements) {
     recordOrigin(*s);
+    resolveScopes(*s);
     Flow r = evalStatement(*s, interp.Globals());
     if (r) continue;
     EvalError err = takeError(r);

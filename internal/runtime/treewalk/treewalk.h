@@ -91,6 +91,11 @@ class TreeWalker final : public Engine {
                                const lexer::Position& pos) override;
   EvalResult<Value> RunModuleStatement(const parser::Statement& s, Environment* env) override;
 
+  // Tells every name node below `s` how many scopes around it can never
+  // hold its name (the scope pass of resolve.cpp); run on each top-level
+  // statement before it runs.
+  static void resolveScopes(const parser::Statement& s);
+
   // Whether a block holds a `gib` with a value other than the literal nichts.
   static bool gibtWertZurück(const parser::Block& body);
 
