@@ -449,7 +449,7 @@ const Value* FieldTable::Find(std::string_view key) const {
   return i < 0 ? nullptr : &items[i].Val;
 }
 
-void FieldTable::Append(const String* key, Value v) {
+void FieldTable::appendSlow(const String* key, Value v) {
   if (count == capacity) {
     // The old room stays with the record (or goes to the collector); the
     // entries move to a block twice as large.
@@ -471,12 +471,8 @@ void FieldTable::Append(const String* key, Value v) {
   }
 }
 
-void Instance::AddField(const String* key, Value v, bool noMethod) {
-  if (!noMethod && Class != nullptr && !Class->FieldShadowsMethod &&
-      Class->FindMethod(key->View()) != nullptr) {
-    Class->FieldShadowsMethod = true;
-  }
-  Fields.Append(key, v);
+void Instance::noteShadowing(std::string_view name) {
+  if (Class->FindMethod(name) != nullptr) Class->FieldShadowsMethod = true;
 }
 
 void Instance::SetField(const String* key, Value v) {

@@ -397,7 +397,13 @@ class FieldTable {
   }
   // Appends a field the caller knows to be absent. The key record must live
   // as long as the instance (the collector keeps it through the entry).
-  void Append(const String* key, Value v);
+  void Append(const String* key, Value v) {
+    if (count == capacity || index != nullptr) {
+      appendSlow(key, v);
+      return;
+    }
+    items[count++] = Entry{key, v};
+  }
   // The place of the field named `key` in Entries(), or -1.
   int64_t IndexOf(std::string_view key) const;
   size_t Len() const { return count; }
@@ -406,6 +412,8 @@ class FieldTable {
 
  private:
   friend Value NewInstance(Class* klass);
+  // Append when the room is full or an index must take the field in.
+  void appendSlow(const String* key, Value v);
   void rebuildIndex() const;
 
   Entry* items = nullptr;  // the room behind the record, or a block of its own
@@ -426,7 +434,13 @@ struct Instance {
   void SetField(std::string_view key, Value v);
   // Appends a field the caller knows to be absent, noting a shadowed method
   // unless `noMethod` says the name is known to be none of the class's.
-  void AddField(const String* key, Value v, bool noMethod = false);
+  void AddField(const String* key, Value v, bool noMethod = false) {
+    if (!noMethod && Class != nullptr && !Class->FieldShadowsMethod) noteShadowing(key->View());
+    Fields.Append(key, v);
+  }
+
+ private:
+  void noteShadowing(std::string_view name);
 };
 
 struct BoundMethod {

@@ -220,8 +220,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
       std::construct_at(&args[n++], v);
     }
     const std::span<const Value> span(args, n);
-    if (method != nullptr)
-      return callMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+    if (method != nullptr) return invokeMethod(receiver, method, methodName, span, e.Pos());
     return callValue(callee, span, e.Pos());
   }
   ValueVector args;
@@ -229,8 +228,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
   Flow r = evalArgs(e.Args, env, args);
   if (!r) return r;
   const std::span<const Value> span(args.data(), args.size());
-  if (method != nullptr)
-    return callMethod(BoundMethod{receiver, method, methodName}, span, e.Pos());
+  if (method != nullptr) return invokeMethod(receiver, method, methodName, span, e.Pos());
   return callValue(callee, span, e.Pos());
 }
 
@@ -417,6 +415,31 @@ Flow TreeWalker::callMethod(const BoundMethod& bm, std::span<const Value> args,
     callEnv->Define(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));
   }
   Flow r = runFunctionBody(*fn, args, callEnv, pos);
+  if (!r) attachTrace();
+  interp.PopFrame();
+  return r;
+}
+
+Flow TreeWalker::invokeMethod(Instance* receiver, Function* fn, std::string_view name,
+                              std::span<const Value> args, const lexer::Position& pos) {
+  if (fn->Body == nullptr) return callMethod(BoundMethod{receiver, fn, name}, args, pos);
+  const uint8_t facts = factsOf(*fn);
+  if ((facts & FactPlainParams) == 0 || args.size() != fn->Params->size()) {
+    return callMethod(BoundMethod{receiver, fn, name}, args, pos);
+  }
+  // callMethod without its checks: the new scope takes "dies", the anchor
+  // and the distinct parameter names unsearched.
+  const Class* klass = receiver->Class;
+  if (!interp.PushFrameFast(name, pos, klass)) return frameRefused(name, pos, klass);
+  Environment local(fn->Closure);
+  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
+  callEnv->DefineNew(ThisName, Value::Object(ValueKind::Instance, receiver));
+  if (fn->DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
+    callEnv->DefineNew(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));
+  }
+  const auto& params = *fn->Params;
+  for (size_t i = 0; i < args.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
+  Flow r = runBody(*fn, callEnv);
   if (!r) attachTrace();
   interp.PopFrame();
   return r;

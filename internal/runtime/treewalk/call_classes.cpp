@@ -8,6 +8,7 @@
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_loader.h"
 #include "internal/runtime/text_builder.h"
+#include "internal/runtime/treewalk/node_values.h"
 #include "internal/runtime/treewalk/treewalk.h"
 
 namespace brumo::runtime::treewalk {
@@ -44,7 +45,8 @@ Flow TreeWalker::evalClassDecl(const parser::ClassDecl& s, Environment* env) {
 Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   Value found;
   if (e.Module.empty()) {
-    const Binding* b = lookupCached(e.Cache, e.ClassName, env);
+    const Binding* b = innermostCached(e.Cache, env);
+    if (b == nullptr) b = lookupCached(e.Cache, e.ClassName, env);
     if (b == nullptr) return raise(Fail(e.Pos(), imsg::ClassUndefined, e.ClassName));
     found = b->Val;
   } else {
@@ -72,12 +74,16 @@ Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   if (!onStack) heapArgs.reserve(e.Args.size());
   size_t n = 0;
   for (const auto& a : e.Args) {
-    auto v = evalExpression(*a, env);
-    if (!v) return v;
+    Value v;
+    if (!quickValue(*a, env, v)) {
+      Flow f = evalExpression(*a, env);
+      if (!f) return f;
+      v = *f;
+    }
     if (onStack) {
-      std::construct_at(&inlineArgs[n++], *v);
+      std::construct_at(&inlineArgs[n++], v);
     } else {
-      heapArgs.push_back(*v);
+      heapArgs.push_back(v);
     }
   }
   const std::span<const Value> args =
@@ -97,8 +103,7 @@ Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
     if (!args.empty()) return raise(Fail(e.Pos(), imsg::NoConstructor, e.ClassName));
     return inst;
   }
-  const BoundMethod bm{inst.AsInstance(), ctor, ConstructorName};
-  auto r = callMethod(bm, args, e.Pos());
+  Flow r = invokeMethod(inst.AsInstance(), ctor, ConstructorName, args, e.Pos());
   if (!r) return r;
   klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields.Len());
   return inst;

@@ -58,20 +58,35 @@ static bool holdsName(const Environment* env, std::string_view name) {
   return &e.Val;
 }
 
-static Value* fieldOf(FieldTable& fields, const parser::MemberExpression& m) {
+// The field where the site found its field before, if the key is still
+// there; keys are never null, so an empty cache never matches.
+static Value* cachedField(FieldTable& fields, const parser::MemberExpression& m) {
   const parser::EngineCache& c = m.Cache;
   std::span<FieldTable::Entry> es = fields.Entries();
-  // Keys are never null, so an empty cache never matches.
-  if (c.B < es.size() && es[c.B].Key == c.Ptr) return &es[c.B].Val;
+  return c.B < es.size() && es[c.B].Key == c.Ptr ? &es[c.B].Val : nullptr;
+}
+
+static Value* fieldOf(FieldTable& fields, const parser::MemberExpression& m) {
+  if (Value* v = cachedField(fields, m)) return v;
   return searchField(fields, m);
 }
 
-// Enters the new field `m` names into `inst`. The site keeps the key record
-// it enters (Words[0], made once: every instance it fills shares it, which
-// is what lets the field caches compare pointers) and the class whose
-// methods it found not to include the name (Words[1]).
-[[gnu::noinline]] static void addField(Instance& inst, const parser::MemberExpression& m, Value v) {
+// Sets the field `m` names in `inst` where the site's cache missed: the
+// present field, else a new one. The site keeps the key record it enters
+// (Words[0], made once: every instance it fills shares it, which is what
+// lets the field caches compare pointers) and the class whose methods it
+// found not to include the name (Words[1]).
+[[gnu::noinline]] static void storeField(Instance& inst, const parser::MemberExpression& m,
+                                         Value v) {
   parser::EngineCache& c = m.Cache;
+  const int64_t i = inst.Fields.IndexOf(m.Name);
+  if (i >= 0) {
+    FieldTable::Entry& e = inst.Fields.Entries()[static_cast<size_t>(i)];
+    e.Val = v;
+    c.Ptr = e.Key;
+    c.B = static_cast<uint32_t>(i);
+    return;
+  }
   auto* key = reinterpret_cast<const String*>(c.Words[0]);
   if (key == nullptr) {
     key = NewStringRecord(m.Name);
@@ -396,10 +411,10 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v,
       }
       if (obj.Kind() == ValueKind::Instance) {
         Instance* inst = obj.AsInstance();
-        if (Value* field = fieldOf(inst->Fields, m)) {
+        if (Value* field = cachedField(inst->Fields, m)) {
           *field = v;
         } else {
-          addField(*inst, m, v);
+          storeField(*inst, m, v);
         }
         return v;
       }
@@ -466,9 +481,7 @@ Flow TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env)
   }
   // An instance's field found where the site found it before: no call.
   if (obj.Kind() == ValueKind::Instance) {
-    const parser::EngineCache& c = e.Cache;
-    std::span<const FieldTable::Entry> es = obj.AsInstance()->Fields.Entries();
-    if (c.B < es.size() && es[c.B].Key == c.Ptr) return es[c.B].Val;
+    if (const Value* field = cachedField(obj.AsInstance()->Fields, e)) return *field;
   }
   return memberOf(obj, e);
 }

@@ -134,6 +134,10 @@ class TreeWalker final : public Engine {
   // no argument check, the arguments enter the new scope unsearched.
   Flow callPlain(Function* fn, uint8_t facts, std::span<const Value> args,
                  const lexer::Position& pos);
+  // A method called on its receiver by name (never empty), as callMethod
+  // does, with less to check when its parameters are plain.
+  Flow invokeMethod(Instance* receiver, Function* fn, std::string_view name,
+                    std::span<const Value> args, const lexer::Position& pos);
   // The depth-limit error of a call whose frame was refused.
   [[gnu::cold, gnu::noinline]] Flow frameRefused(const Function& fn, const lexer::Position& pos);
   [[gnu::cold, gnu::noinline]] Flow frameRefused(std::string_view name, const lexer::Position& pos,
