@@ -85,7 +85,13 @@ static constexpr uint8_t FactPlainParams = 16;
 
 uint8_t TreeWalker::factsOf(Function& fn) {
   if (fn.TreeFacts != 0) return fn.TreeFacts;
+  // Every function of one body has the same parameters: the facts are
+  // worked out once per body, and each new closure takes them from there.
   const BodyInfo& info = bodyInfo(*fn.Body);
+  if (info.facts != 0) {
+    fn.TreeFacts = info.facts;
+    return info.facts;
+  }
   uint8_t facts = FactsKnown;
   if (info.returnsValue) facts |= FactReturnsValue;
   if (info.captures) facts |= FactCaptures;
@@ -103,6 +109,7 @@ uint8_t TreeWalker::factsOf(Function& fn) {
   }
   if (plain) facts |= FactPlainParams;
   fn.TreeFacts = facts;
+  info.facts = facts;
   return facts;
 }
 
@@ -455,7 +462,33 @@ Flow TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> a
   // A scan that never asked for another function depends only on the body
   // and the argument kinds, so a new closure of a body scanned before (one
   // made by each call of its outer function) takes that result unscanned.
+  // The body remembers the last such scan in front of the table: a new
+  // closure called with the same kinds finds it without building the key.
+  const BodyInfo& info = bodyInfo(*fn->Body);
+  uint64_t packed = 0;
+  const bool packable = args.size() <= sizeof packed;
+  if (packable) {
+    for (size_t i = 0; i < args.size(); ++i)
+      packed |= static_cast<uint64_t>(KindOfValue(args[i])) << (8 * i);
+  }
   std::string kinds;
+  if (!fn->rkBerechnet && packable && info.liftKnown && info.liftArgc == args.size() &&
+      info.liftKinds == packed) {
+    fn->rkZiel = info.liftScan.Joined;
+    fn->rkWall = info.liftScan.Wall;
+    fn->rkBerechnet = true;
+    if (!fn->rkWall &&
+        (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz || fn->rkZiel == zahltyp::Unbekannt)) {
+      return result;
+    }
+  }
+  auto remember = [&](const ReturnKindScan& scan) {
+    if (!packable) return;
+    info.liftKnown = true;
+    info.liftArgc = static_cast<uint32_t>(args.size());
+    info.liftKinds = packed;
+    info.liftScan = scan;
+  };
   if (!fn->rkBerechnet) {
     kinds.reserve(args.size());
     for (const Value& a : args) kinds.push_back(static_cast<char>(KindOfValue(a)));
@@ -464,6 +497,7 @@ Flow TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> a
       fn->rkZiel = it->second.Joined;
       fn->rkWall = it->second.Wall;
       fn->rkBerechnet = true;
+      remember(it->second);
     }
   }
   const bool scans = !fn->rkBerechnet;
@@ -484,8 +518,9 @@ Flow TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> a
   auto wall = [&]() -> EvalError { return Fail(pos, imsg::ReturnKindWall, DisplayName(*fn)); };
   Flow r = from(HebeRückgabe(*fn, result, args, resolve, wall));
   if (scans && !askedOthers && fn->rkBerechnet) {
-    liftScans.emplace(std::make_pair(fn->Body, std::move(kinds)),
-                      ReturnKindScan{static_cast<zahltyp::Kind>(fn->rkZiel), fn->rkWall});
+    const ReturnKindScan scan{static_cast<zahltyp::Kind>(fn->rkZiel), fn->rkWall};
+    liftScans.emplace(std::make_pair(fn->Body, std::move(kinds)), scan);
+    remember(scan);
   }
   return r;
 }

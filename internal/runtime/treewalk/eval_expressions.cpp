@@ -335,7 +335,7 @@ Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
     if (!v) return v;
     return writeToTarget(*e.Target, *v, env);
   }
-  if (op == "?\?=") {
+  if (op.size() == 3 && op[0] == '?') {  // "??="
     auto cur = evalExpression(*e.Target, env);
     if (!cur) return cur;
     if (!cur->IsNil()) return cur;
@@ -363,7 +363,7 @@ Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
   if (cur->IsSmallGanz() && right->IsSmallGanz() &&
       FastGanzArith(op[0], cur->AsSmallGanz(), right->AsSmallGanz(), fast)) {
     combined = fast;
-  } else if (op == "+=") {
+  } else if (op[0] == '+') {
     combined = from(AtPos(ApplyPlus(*cur, *right), e.Pos()));
   } else {
     combined = from(AtPos(ApplyArithmetic(std::string_view(op).substr(0, 1), *cur, *right), e.Pos()));

@@ -212,15 +212,18 @@ Flow TreeWalker::evalFor(const parser::ForStatement& s, Environment* env) {
   // The loop variable keeps its place in the scope, so after the first pass
   // it is set there directly (the body cannot make it a constant).
   size_t place = SIZE_MAX;
+  const char* placeName = nullptr;  // the bytes of the name there (a binding keeps them)
   for (int64_t i = *start; step > 0 ? i <= last : i >= last;) {
     std::span<const Binding> bs = env->Bindings();
-    if (place < bs.size() && bs[place].Name == s.Var) {
+    if (place < bs.size() && bs[place].Name.data() == placeName) {
       const_cast<Binding&>(bs[place]).Val = Value::SmallGanz(i);
     } else {
       Flow d = defineChecked(env, s.Var, Value::SmallGanz(i), s.Pos());
       if (!d) return d;
-      if (const Binding* b = env->FindLocal(s.Var))
+      if (const Binding* b = env->FindLocal(s.Var)) {
         place = static_cast<size_t>(b - env->Bindings().data());
+        placeName = b->Name.data();
+      }
     }
     Flow out = Nichts;
     if (!loopPass(evalBlock(*s.Body, env), out)) return out;

@@ -231,6 +231,15 @@ class TreeWalker final : public Engine {
     bool returnsValue;  // gibtWertZurück
     bool captures;      // bodyCaptures
     bool usesSuper;     // bodyUsesSuper
+    // The Fact… bits of factsOf once a function of the body was called
+    // (functions of one body share their parameters), else 0.
+    mutable uint8_t facts = 0;
+    // The last return-kind scan of the table `liftScans` for this body:
+    // the argument kinds (one byte each) and its result.
+    mutable bool liftKnown = false;
+    mutable uint32_t liftArgc = 0;
+    mutable uint64_t liftKinds = 0;
+    mutable ReturnKindScan liftScan{};
   };
   const BodyInfo& bodyInfo(const parser::Block& body);
   std::unordered_map<const parser::Block*, BodyInfo> bodies;
