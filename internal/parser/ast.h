@@ -279,6 +279,7 @@ struct StringLiteral final : Expression {
 struct InterpolatedString final : Expression {
   BRUMO_NODE_HEAD(InterpolatedString, Expression)
   std::vector<InterpolationPart> Parts;
+  mutable EngineCache Cache;
 };
 
 struct BooleanLiteral final : Expression {

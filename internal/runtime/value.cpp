@@ -84,32 +84,6 @@ std::optional<Value> NewStringJoined(std::string_view a, std::string_view b) {
   return Value::Object(ValueKind::String, finishString(rec));
 }
 
-// Flags of a text made of whole texts: only "\r" + "\n" across a joint
-// changes what the parts' own flags say.
-namespace {
-struct JoinFlags {
-  bool ascii = true;
-  bool latin = true;
-  bool oneByteClusters = true;
-  char last = 0;  // the last byte so far, 0 before the first
-
-  void Add(const String& s) {
-    if (s.Size == 0) return;
-    if (last == '\r' && s.Data()[0] == '\n') oneByteClusters = false;
-    ascii = ascii && s.Ascii;
-    latin = latin && s.Latin;
-    oneByteClusters = oneByteClusters && s.OneByteClusters;
-    last = s.Data()[s.Size - 1];
-  }
-  void Put(String* rec) const {
-    rec->Ascii = ascii;
-    rec->Latin = latin;
-    rec->OneByteClusters = oneByteClusters;
-    rec->ClusterCount = oneByteClusters ? static_cast<int64_t>(rec->Size) : -1;
-  }
-};
-}  // namespace
-
 // Joins shorter than this get an exact-size record: spare room would save
 // little copying and cost memory on every short text.
 static constexpr uint64_t BufferMinBytes = 32;
@@ -165,10 +139,10 @@ std::optional<Value> NewStringJoined(const String& a, const String& b) {
     if (b.Size != 0) std::memcpy(data + a.Size, b.Data(), b.Size);
   }
   rec->Joined = true;
-  JoinFlags flags;
+  TextFlags flags;
   flags.Add(a);
   flags.Add(b);
-  flags.Put(rec);
+  flags.Put(*rec);
   return Value::Object(ValueKind::String, rec);
 }
 
@@ -178,7 +152,7 @@ std::optional<Value> NewStringConcat(std::span<const Value> texts) {
   if (!FitsInMemory(size + sizeof(String))) return std::nullopt;
   String* rec = allocString(size);
   char* out = const_cast<char*>(rec->Data());
-  JoinFlags flags;
+  TextFlags flags;
   for (const Value& t : texts) {
     const String& s = *t.AsString();
     if (s.Size == 0) continue;
@@ -186,7 +160,14 @@ std::optional<Value> NewStringConcat(std::span<const Value> texts) {
     out += s.Size;
     flags.Add(s);
   }
-  flags.Put(rec);
+  flags.Put(*rec);
+  return Value::Object(ValueKind::String, rec);
+}
+
+Value NewString(std::string_view s, const TextFlags& flags) {
+  String* rec = allocString(s.size());
+  if (!s.empty()) std::memcpy(const_cast<char*>(rec->Data()), s.data(), s.size());
+  flags.Put(*rec);
   return Value::Object(ValueKind::String, rec);
 }
 

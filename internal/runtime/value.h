@@ -220,6 +220,41 @@ struct String {
 
 inline std::string_view Value::Text() const { return AsString()->View(); }
 
+// The flags of a text made of whole pieces, worked out from the pieces'
+// own: only "\r" + "\n" across a joint changes what they say.
+struct TextFlags {
+  bool Ascii = true;
+  bool Latin = true;
+  bool OneByteClusters = true;
+  char Last = 0;  // the last byte so far, 0 before the first
+
+  void Add(const String& s) {
+    if (s.Size == 0) return;
+    joint(s.Data()[0]);
+    Ascii = Ascii && s.Ascii;
+    Latin = Latin && s.Latin;
+    OneByteClusters = OneByteClusters && s.OneByteClusters;
+    Last = s.Data()[s.Size - 1];
+  }
+  // Bytes known to be ASCII without "\r".
+  void AddPlainAscii(std::string_view s) {
+    if (s.empty()) return;
+    joint(s.front());
+    Last = s.back();
+  }
+  void Put(String& rec) const {
+    rec.Ascii = Ascii;
+    rec.Latin = Latin;
+    rec.OneByteClusters = OneByteClusters;
+    rec.ClusterCount = OneByteClusters ? static_cast<int64_t>(rec.Size) : -1;
+  }
+
+ private:
+  void joint(char first) {
+    if (Last == '\r' && first == '\n') OneByteClusters = false;
+  }
+};
+
 struct List {
   ValueVector Items;
 };
@@ -482,6 +517,8 @@ std::optional<Value> NewStringJoined(const String& a, const String& b);
 // with the flags worked out from theirs; nullopt when it could never fit
 // in memory.
 std::optional<Value> NewStringConcat(std::span<const Value> texts);
+// A new text holding a copy of `s`, whose flags the caller worked out.
+Value NewString(std::string_view s, const TextFlags& flags);
 // The decimal digits of `v` as a new text.
 Value NewGanzText(int64_t v);
 // The record alone, for fields that hold a text.

@@ -7,6 +7,7 @@
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_loader.h"
+#include "internal/runtime/text.h"
 #include "internal/runtime/text_builder.h"
 #include "internal/runtime/treewalk/node_values.h"
 #include "internal/runtime/treewalk/treewalk.h"
@@ -132,18 +133,36 @@ Flow TreeWalker::evalSuperCall(const parser::SuperCallExpression& e,
   return callMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
 }
 
+// What an interpolation node's Cache.A says about its literal parts.
+static constexpr uint32_t LiteralsPlainAscii = 1;  // ASCII without "\r"
+static constexpr uint32_t LiteralsOther = 2;
+
 Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e,
                                                Environment* env) {
+  // The node remembers whether its literal parts are plain ASCII, so that
+  // the result's flags follow from its parts without a scan.
+  if (e.Cache.A == 0) {
+    bool plain = true;
+    for (const parser::InterpolationPart& p : e.Parts) {
+      if (p.IsText) plain = plain && IsAscii(p.Text) && p.Text.find('\r') == std::string::npos;
+    }
+    e.Cache.A = plain ? LiteralsPlainAscii : LiteralsOther;
+  }
+  const bool plainLiterals = e.Cache.A == LiteralsPlainAscii;
   TextBuilder out;
   for (const parser::InterpolationPart& p : e.Parts) {
     if (p.IsText) {
-      out.Append(p.Text);
+      if (plainLiterals) {
+        out.AppendPlainAscii(p.Text);
+      } else {
+        out.Append(p.Text);
+      }
       continue;
     }
     auto v = evalExpression(*p.Expr, env);
     if (!v) return v;
     if (v->IsString()) {
-      out.Append(v->Text());
+      out.Append(*v->AsString());
       continue;
     }
     if (v->IsSmallGanz()) {
