@@ -57,6 +57,7 @@ static EvalResult<Value> frage(Interpreter& interp, std::span<const Value> args)
 static EvalResult<Value> alsText(Interpreter& interp, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsTextArgs, args.size());
   if (args[0].IsString()) return args[0];
+  if (args[0].IsSmallGanz()) return NewGanzText(args[0].AsSmallGanz());
   auto t = interp.DisplayWithMagic(args[0], lexer::Position{});
   if (!t) return std::move(t).error();
   return NewString(*t);
