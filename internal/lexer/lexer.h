@@ -1,6 +1,7 @@
 // The lexer: turns the code points of one source text into tokens.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,12 @@ class Lexer {
     ++line;
     col = 1;
   }
-  Position here() const { return Position{file, line, col}; }
+  Position here() const { return Position{file, clampPlace(line), clampPlace(col)}; }
+  // Positions hold 32 bits; a place beyond them (a source of billions of
+  // lines) stands at the largest one instead of wrapping around.
+  static int32_t clampPlace(int64_t n) {
+    return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+  }
   bool fail(Position at, std::string message);
 
   std::string_view file;

@@ -83,7 +83,7 @@ TEST(NormalizeIdent, ReplacesOnlySmallSharpS) {
 TEST(LexErrorText, PrettyPrintShowsLineAndCaret) {
   struct Case {
     std::string_view source;
-    int64_t line, column;
+    int32_t line, column;
     std::string_view want;
   };
   const Case cases[] = {
@@ -138,7 +138,7 @@ TEST_F(LexerTest, TokenTextsAndPositions) {
   struct Want {
     TokenType type;
     std::string_view value;
-    int64_t line, column;
+    int32_t line, column;
   };
   const Want want[] = {
       {TokenDocComment, "a\n  b\n", 1, 1},

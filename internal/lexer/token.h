@@ -10,9 +10,11 @@ namespace brumo::lexer {
 // A place in a source text. Columns count code points; a tab and a carriage
 // return count one each, and only a line feed starts a new line.
 struct Position {
-  std::string_view File;       // interned for the whole run (see InternFileName)
-  int64_t Line = 0;            // from 1
-  int64_t Column = 0;          // from 1, counted in code points
+  std::string_view File;  // interned for the whole run (see InternFileName)
+  // 32 bits each: every token and node holds a position, and a source with
+  // more lines or longer lines than that does not fit in memory anyway.
+  int32_t Line = 0;    // from 1
+  int32_t Column = 0;  // from 1, counted in code points
   std::string String() const;  // "file:line:column"
   bool operator==(const Position&) const = default;
 };

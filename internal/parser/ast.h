@@ -40,8 +40,10 @@ struct EngineCache {
 };
 
 struct Node {
-  const NodeKind Kind;
   lexer::Position Position;
+  // After the position: a node kind's own small fields then fill the bytes
+  // behind it, which matters for the millions of literals of a large source.
+  const NodeKind Kind;
 
   const lexer::Position& Pos() const { return Position; }
   std::string_view nodeKind() const { return KindText(Kind); }
@@ -58,7 +60,7 @@ struct Node {
   Node& operator=(const Node&) = delete;
 
  protected:
-  Node(NodeKind kind, lexer::Position pos) : Kind(kind), Position(pos) {}
+  Node(NodeKind kind, lexer::Position pos) : Position(pos), Kind(kind) {}
 };
 
 struct Statement : Node {

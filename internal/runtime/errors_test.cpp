@@ -11,7 +11,7 @@
 namespace brumo::runtime {
 namespace {
 
-static lexer::Position pos(int64_t line, int64_t column) { return {"prog.brm", line, column}; }
+static lexer::Position pos(int32_t line, int32_t column) { return {"prog.brm", line, column}; }
 
 TEST(RuntimeError, PrintsPositionMessageAndTrace) {
   EvalError bare = Errorf(pos(3, 12), "Division durch Null");

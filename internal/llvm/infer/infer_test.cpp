@@ -12,7 +12,7 @@
 namespace brumo::llvm::infer {
 namespace {
 
-lexer::Position at(int64_t line, int64_t column) { return lexer::Position{"t.brm", line, column}; }
+lexer::Position at(int32_t line, int32_t column) { return lexer::Position{"t.brm", line, column}; }
 
 ConstraintList list(std::initializer_list<ParamConstraint> items) {
   ConstraintList cl;

@@ -13,7 +13,7 @@
 namespace brumo::runtime::treewalk {
 namespace {
 
-static lexer::Position pos(int64_t line, int64_t column) { return {"prog.brm", line, column}; }
+static lexer::Position pos(int32_t line, int32_t column) { return {"prog.brm", line, column}; }
 
 TEST(BindPattern, ListAndMapPatterns) {
   parser::ListPattern abRest(pos(1, 6));
