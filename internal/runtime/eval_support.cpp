@@ -29,8 +29,4 @@ Function* LookupMethod(const Class* c, std::string_view name) {
   return nullptr;
 }
 
-std::string_view DisplayName(const Function& fn) {
-  return fn.Name.empty() ? msg::interp::Lambda : fn.Name;
-}
-
 }  // namespace brumo::runtime

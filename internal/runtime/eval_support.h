@@ -10,6 +10,7 @@
 #include "internal/base/format.h"
 #include "internal/lexer/token.h"
 #include "internal/runtime/errors.h"
+#include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/value.h"
 
@@ -72,7 +73,10 @@ Function* LookupMethod(const Class* c, std::string_view name);
 // The member `name` of an HTTP response.
 EvalResult<Value> AntwortMember(Antwort& a, std::string_view name, const lexer::Position& pos);
 
-// The name a stack frame and the argument messages show for a function.
-std::string_view DisplayName(const Function& fn);
+// The name a stack frame and the argument messages show for a function
+// (inline: every call of a script function asks for it).
+inline std::string_view DisplayName(const Function& fn) {
+  return fn.Name.empty() ? msg::interp::Lambda : std::string_view(fn.Name);
+}
 
 }  // namespace brumo::runtime

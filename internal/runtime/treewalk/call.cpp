@@ -133,6 +133,49 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
   return false;
 }
 
+// The frequent call: a name that holds a script function with plain
+// parameters, called with as many arguments, after its return kind is
+// known and needs no lifting. The arguments go straight into the new scope
+// (nothing else can see it yet); everything else is left to evalCall.
+Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env) {
+  if (e.Target->Kind != NodeKind::Identifier) return evalCall(e, env);
+  const auto& id = static_cast<const parser::Identifier&>(*e.Target);
+  const Binding* b = resolvedBinding(id, env);
+  if (b == nullptr) b = lookupName(id, env);
+  if (b == nullptr || b->Val.Kind() != ValueKind::Function) return evalCall(e, env);
+  Function* fn = b->Val.AsFunction();
+  if (fn->Body == nullptr) return evalCall(e, env);
+  const uint8_t facts = factsOf(*fn);
+  const size_t n = e.Args.size();
+  if ((facts & FactPlainParams) == 0 || n != fn->Params->size() ||
+      (!aufrufAlsAnweisung && (facts & FactReturnsValue) == 0) || !fn->rkBerechnet ||
+      fn->rkWall || (fn->rkZiel != zahltyp::Ganz && fn->rkZiel != zahltyp::Unbekannt) ||
+      interp.VMHook() || hasSpread(e.Args)) {
+    return evalCall(e, env);
+  }
+  aufrufAlsAnweisung = false;
+  Environment local(fn->Closure);
+  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
+  const auto& params = *fn->Params;
+  for (size_t i = 0; i < n; ++i) {
+    const parser::Expression& a = *e.Args[i];
+    Value v;
+    if (!quickValue(a, env, v)) {
+      Flow f = evalExpression(a, env);
+      if (!f) return f;
+      v = *f;
+    }
+    callEnv->DefineNew(params[i].Name, v);
+  }
+  if (!interp.PushFrameFast(DisplayName(*fn), e.Pos())) return frameRefused(*fn, e.Pos());
+  // The return kind is known and lifts nothing (checked above; it never
+  // changes once known).
+  Flow r = runBody(*fn, callEnv);
+  if (!r) attachTrace();
+  interp.PopFrame();
+  return r;
+}
+
 Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
   const bool asStatement = aufrufAlsAnweisung;
   aufrufAlsAnweisung = false;
@@ -144,7 +187,8 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
   if (e.Target->Kind == NodeKind::Identifier) {
     // The lookup has no effects, so the procedure check and the callee share it.
     const auto& id = static_cast<const parser::Identifier&>(*e.Target);
-    const Binding* b = lookupName(id, env);
+    const Binding* b = resolvedBinding(id, env);
+    if (b == nullptr) b = lookupName(id, env);
     if (b == nullptr) return raise(Fail(id.Pos(), imsg::UnknownVariable, id.Name));
     callee = b->Val;
     if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Body != nullptr) {
@@ -259,6 +303,14 @@ Flow TreeWalker::callValue(Value callee, std::span<const Value> args,
   return from(interp.CallValue(callee, args, pos));
 }
 
+// Inline: it is one step of every call.
+[[gnu::always_inline]] inline Flow TreeWalker::runBody(const Function& fn, Environment* callEnv) {
+  Flow r = evalBlock(*fn.Body, callEnv);
+  if (r) return Nichts;
+  if (r.IsReturn()) return r.ReturnValue();
+  return r;
+}
+
 Flow TreeWalker::checkArgs(const Function& fn, size_t argc,
                                        const lexer::Position& pos) {
   const auto& params = *fn.Params;
@@ -313,12 +365,6 @@ Flow TreeWalker::runFunctionBody(const Function& fn, std::span<const Value> args
   return runBody(fn, callEnv);
 }
 
-Flow TreeWalker::runBody(const Function& fn, Environment* callEnv) {
-  Flow r = evalBlock(*fn.Body, callEnv);
-  if (r) return Nichts;
-  if (r.IsReturn()) return r.ReturnValue();
-  return r;
-}
 
 EvalResult<Value> TreeWalker::CallFunction(Function* fn, std::span<const Value> args,
                                            const lexer::Position& pos) {

@@ -102,18 +102,7 @@ static Value* fieldOf(FieldTable& fields, const parser::MemberExpression& m) {
 }
 
 Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) {
-  // The scope pass left in Words[0] one more than the number of scopes
-  // around the node that can never hold its name: a place found within
-  // them needs no check of the scopes in between.
-  const parser::EngineCache& c = id.Cache;
-  if (c.Ptr != nullptr && c.A < c.Words[0]) {
-    Environment* e = env;
-    for (uint32_t depth = c.A; depth > 0 && e != nullptr; --depth) e = e->Parent();
-    if (e != nullptr) {
-      std::span<const Binding> bs = e->Bindings();
-      if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return const_cast<Binding*>(&bs[c.B]);
-    }
-  }
+  if (Binding* b = resolvedBinding(id, env)) return b;
   return lookupCached(id.Cache, id.Name, env);
 }
 
@@ -169,7 +158,7 @@ Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
     case NodeKind::BinaryOp:
       return evalBinary(static_cast<const parser::BinaryOp&>(e), env);
     case NodeKind::CallExpression:
-      return evalCall(static_cast<const parser::CallExpression&>(e), env);
+      return evalNamedCall(static_cast<const parser::CallExpression&>(e), env);
     case NodeKind::MemberExpression:
       return evalMember(static_cast<const parser::MemberExpression&>(e), env);
     case NodeKind::IndexExpression:

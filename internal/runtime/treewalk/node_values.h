@@ -43,6 +43,22 @@ inline const Binding* innermostBinding(const parser::Identifier& id, const Envir
   return innermostCached(id.Cache, env);
 }
 
+// The binding a name node reaches through the scopes the scope pass found
+// unable to hold its name (one more than their count is in Words[0]),
+// when the node found it at that place before; else null (then the
+// checked lookup decides).
+inline Binding* resolvedBinding(const parser::Identifier& id, Environment* env) {
+  const parser::EngineCache& c = id.Cache;
+  if (c.Ptr == nullptr || c.A >= c.Words[0]) return nullptr;
+  for (uint32_t depth = c.A; depth > 0; --depth) {
+    env = env->Parent();
+    if (env == nullptr) return nullptr;
+  }
+  std::span<const Binding> bs = env->Bindings();
+  if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return const_cast<Binding*>(&bs[c.B]);
+  return nullptr;
+}
+
 // The value of an operand that needs no evaluation of its own: a kept
 // literal number, or a name or `dies` of the innermost scope found there
 // before.

@@ -182,6 +182,7 @@ class TreeWalker final : public Engine {
   Flow evalIndex(const parser::IndexExpression& e, Environment* env);
   Flow evalSlice(const parser::SliceExpression& e, Environment* env);
   Flow evalCall(const parser::CallExpression& e, Environment* env);
+  Flow evalNamedCall(const parser::CallExpression& e, Environment* env);
   // Interpreter::CallValue, with tree functions called directly.
   Flow callValue(Value callee, std::span<const Value> args,
                               const lexer::Position& pos);
