@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 namespace brumo::runtime {
 
@@ -373,8 +375,6 @@ static constexpr uint32_t DefaultFieldRoom = 4;
 // The most fields a new instance gets room for; a class whose constructor
 // sets more grows each instance's table once, as a map would.
 static constexpr size_t MaxFieldRoom = 64;
-// Up to this many fields a linear search beats hashing.
-static constexpr uint32_t FieldIndexThreshold = 8;
 
 Value NewInstance(runtime::Class* klass) {
   uint32_t room = DefaultFieldRoom;
@@ -407,7 +407,7 @@ void FieldTable::rebuildIndex() const {
 }
 
 int64_t FieldTable::IndexOf(std::string_view key) const {
-  if (count <= FieldIndexThreshold) {
+  if (count <= IndexThreshold) {
     for (uint32_t i = 0; i < count; i++) {
       if (SameText(items[i].Key->View(), key)) return i;
     }
@@ -456,20 +456,26 @@ void Instance::noteShadowing(std::string_view name) {
   if (Class->FindMethod(name) != nullptr) Class->FieldShadowsMethod = true;
 }
 
-void Instance::SetField(const String* key, Value v) {
-  if (Value* field = Fields.Find(key->View())) {
-    *field = v;
-    return;
-  }
-  AddField(key, v);
-}
-
 void Instance::SetField(std::string_view key, Value v) {
   if (Value* field = Fields.Find(key)) {
     *field = v;
     return;
   }
-  AddField(NewStringRecord(key), v);
+  AddField(FieldKey(key), v);
+}
+
+const String* FieldKey(std::string_view name) {
+  // The names come from program text, so the table stays small. It lives
+  // in C++ memory, which the collector traces: the records stay alive. Never
+  // destroyed, so that no exit-time destructor races a running script.
+  static std::mutex lock;
+  static auto* keys = new std::unordered_map<std::string_view, const String*>();
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = keys->find(name);
+  if (it != keys->end()) return it->second;
+  const String* key = NewStringRecord(name);
+  keys->emplace(key->View(), key);
+  return key;
 }
 
 Value NewBoundMethod(Instance* receiver, Function* method, std::string_view name) {

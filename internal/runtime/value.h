@@ -416,6 +416,11 @@ struct Class {
   }
 };
 
+// The key record of a field name: one record per distinct name for the
+// whole run. Every key in a FieldTable is one of these, so a key is told
+// by its pointer.
+const String* FieldKey(std::string_view name);
+
 // The fields of an instance, in the order they were first set; a field is
 // never removed. The first ones live in room right behind the instance
 // record (one allocation per instance); more move to a collector block of
@@ -430,9 +435,17 @@ class FieldTable {
   Value* Find(std::string_view key) {
     return const_cast<Value*>(static_cast<const FieldTable*>(this)->Find(key));
   }
-  // Appends a field the caller knows to be absent. The key record must live
-  // as long as the instance (the collector keeps it through the entry).
+  // The place of the field whose key is `key` (a FieldKey record), or -1.
+  int64_t IndexOfKey(const String* key) const {
+    if (count > IndexThreshold) return IndexOf(key->View());
+    for (uint32_t i = 0; i < count; i++) {
+      if (items[i].Key == key) return i;
+    }
+    return -1;
+  }
+  // Appends a field the caller knows to be absent; `key` is its FieldKey.
   void Append(const String* key, Value v) {
+    assert(key == FieldKey(key->View()) && "field keys are the names' shared records");
     if (count == capacity || index != nullptr) {
       appendSlow(key, v);
       return;
@@ -447,6 +460,8 @@ class FieldTable {
 
  private:
   friend Value NewInstance(Class* klass);
+  // Up to this many fields a linear search beats hashing.
+  static constexpr uint32_t IndexThreshold = 8;
   // Append when the room is full or an index must take the field in.
   void appendSlow(const String* key, Value v);
   void rebuildIndex() const;
@@ -465,10 +480,11 @@ struct Instance {
   FieldTable Fields;
   // Sets a field: replaces the value of a present one, else appends it
   // (noting on the class when the name is also one of its methods).
-  void SetField(const String* key, Value v);
+  void SetField(const String* key, Value v) { SetField(key->View(), v); }
   void SetField(std::string_view key, Value v);
-  // Appends a field the caller knows to be absent, noting a shadowed method
-  // unless `noMethod` says the name is known to be none of the class's.
+  // Appends a field the caller knows to be absent, `key` being its FieldKey,
+  // noting a shadowed method unless `noMethod` says the name is known to be
+  // none of the class's.
   void AddField(const String* key, Value v, bool noMethod = false) {
     if (!noMethod && Class != nullptr && !Class->FieldShadowsMethod) noteShadowing(key->View());
     Fields.Append(key, v);

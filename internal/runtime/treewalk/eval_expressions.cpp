@@ -47,8 +47,7 @@ static bool holdsName(const Environment* env, std::string_view name) {
 
 // The field `m` names in `fields`, or null. The access site remembers the
 // place and the key record where it found the field last time: instances
-// made by one constructor share key records, so the next instance usually
-// has the same key at the same place.
+// made by one constructor have the same key at the same place.
 [[gnu::noinline]] static Value* searchField(FieldTable& fields, const parser::MemberExpression& m) {
   const int64_t i = fields.IndexOf(m.Name);
   if (i < 0) return nullptr;
@@ -72,25 +71,24 @@ static Value* fieldOf(FieldTable& fields, const parser::MemberExpression& m) {
 }
 
 // Sets the field `m` names in `inst` where the site's cache missed: the
-// present field, else a new one. The site keeps the key record it enters
-// (Words[0], made once: every instance it fills shares it, which is what
-// lets the field caches compare pointers) and the class whose methods it
-// found not to include the name (Words[1]).
+// present field, else a new one. The site keeps the name's key record
+// (Words[0]) and the class whose methods it found not to include the name
+// (Words[1]).
 [[gnu::noinline]] static void storeField(Instance& inst, const parser::MemberExpression& m,
                                          Value v) {
   parser::EngineCache& c = m.Cache;
-  const int64_t i = inst.Fields.IndexOf(m.Name);
+  auto* key = reinterpret_cast<const String*>(c.Words[0]);
+  if (key == nullptr) {
+    key = FieldKey(m.Name);
+    c.Words[0] = reinterpret_cast<uintptr_t>(key);
+  }
+  const int64_t i = inst.Fields.IndexOfKey(key);
   if (i >= 0) {
     FieldTable::Entry& e = inst.Fields.Entries()[static_cast<size_t>(i)];
     e.Val = v;
     c.Ptr = e.Key;
     c.B = static_cast<uint32_t>(i);
     return;
-  }
-  auto* key = reinterpret_cast<const String*>(c.Words[0]);
-  if (key == nullptr) {
-    key = NewStringRecord(m.Name);
-    c.Words[0] = reinterpret_cast<uintptr_t>(key);
   }
   const auto klass = reinterpret_cast<uintptr_t>(inst.Class);
   if (inst.Class != nullptr && c.Words[1] != klass && inst.Class->FindMethod(m.Name) == nullptr) {
