@@ -3,7 +3,6 @@
 // are short.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,11 +35,29 @@ class TextBuilder {
     appendBytes(s);
   }
 
-  // The decimal digits of `v`, as the display of a ganz writes them.
+  // The decimal digits of `v`, as the display of a ganz writes them,
+  // written in place two at a time.
   void AppendGanz(int64_t v) {
-    char digits[GanzDigitsMax];
-    auto r = std::to_chars(digits, digits + sizeof digits, v);
-    AppendPlainAscii(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
+    uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    size_t len = 1;
+    while (len < MaxDigits && u >= powersOfTen[len]) ++len;
+    if (v < 0) ++len;
+    char* out = room(len);
+    char* p = out + len;
+    while (u >= 100) {
+      const size_t i = static_cast<size_t>(u % 100) * 2;
+      u /= 100;
+      *--p = digitPairs[i + 1];
+      *--p = digitPairs[i];
+    }
+    if (u >= 10) {
+      *--p = digitPairs[u * 2 + 1];
+      *--p = digitPairs[u * 2];
+    } else {
+      *--p = static_cast<char>('0' + u);
+    }
+    if (v < 0) *--p = '-';
+    flags.AddPlainAscii(std::string_view(out, len));
   }
 
   std::string_view View() const {
@@ -53,25 +70,58 @@ class TextBuilder {
  private:
   // Room on the stack; longer results move to `spill`.
   static constexpr size_t InlineBytes = 240;
-  // The longest int64 in decimal: a sign and 19 digits.
-  static constexpr size_t GanzDigitsMax = 20;
+  // The digits of the largest uint64.
+  static constexpr size_t MaxDigits = 20;
+  static constexpr uint64_t powersOfTen[MaxDigits] = {
+      1ull,
+      10ull,
+      100ull,
+      1000ull,
+      10000ull,
+      100000ull,
+      1000000ull,
+      10000000ull,
+      100000000ull,
+      1000000000ull,
+      10000000000ull,
+      100000000000ull,
+      1000000000000ull,
+      10000000000000ull,
+      100000000000000ull,
+      1000000000000000ull,
+      10000000000000000ull,
+      100000000000000000ull,
+      1000000000000000000ull,
+      10000000000000000000ull,
+  };
+  static constexpr char digitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
 
-  void appendBytes(std::string_view s) {
-    if (!spilled && s.size() <= InlineBytes - size) {
-      if (!s.empty()) std::memcpy(inlineBytes + size, s.data(), s.size());
-      size += s.size();
-      return;
+  // Where the next `n` bytes go; the caller fills all of them.
+  [[gnu::always_inline]] char* room(size_t n) {
+    if (!spilled && n <= InlineBytes - size) {
+      char* out = inlineBytes + size;
+      size += n;
+      return out;
     }
-    appendSpilled(s);
+    return roomSpilled(n);
   }
 
-  void appendSpilled(std::string_view s) {
+  [[gnu::always_inline]] void appendBytes(std::string_view s) {
+    if (!s.empty()) std::memcpy(room(s.size()), s.data(), s.size());
+  }
+
+  [[gnu::noinline]] char* roomSpilled(size_t n) {
     if (!spilled) {
-      spill.reserve(2 * (size + s.size()));
+      spill.reserve(2 * (size + n));
       spill.assign(inlineBytes, size);
       spilled = true;
     }
-    spill.append(s);
+    const size_t at = spill.size();
+    spill.resize(at + n);
+    return spill.data() + at;
   }
 
   size_t size = 0;
