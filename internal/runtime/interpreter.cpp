@@ -121,7 +121,7 @@ EvalResult<void> Interpreter::PushFrame(std::string_view name, const lexer::Posi
   if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) {
     return Fail(pos, imsg::StackTooDeep, MaxCallStackDepth);
   }
-  callStack.push_back(CallFrame{name, klass, pos});
+  callStack.push_back(CallFrame{name, klass, &pos});
   return {};
 }
 
@@ -136,9 +136,9 @@ void Interpreter::AttachTrace(EvalError& err, const lexer::Position& pos) {
   }
   re->Stacktrace.push_back(StackFrame{frameName(callStack[k - 1]), pos});
   for (size_t j = k - 1; j-- > 0;) {
-    re->Stacktrace.push_back(StackFrame{frameName(callStack[j]), callStack[j + 1].CallSite});
+    re->Stacktrace.push_back(StackFrame{frameName(callStack[j]), *callStack[j + 1].CallSite});
   }
-  re->Stacktrace.push_back(StackFrame{imsg::TopLevel, callStack[0].CallSite});
+  re->Stacktrace.push_back(StackFrame{imsg::TopLevel, *callStack[0].CallSite});
 }
 
 std::string_view Interpreter::frameName(const CallFrame& f) {

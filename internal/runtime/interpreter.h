@@ -194,8 +194,9 @@ class Interpreter {
   base::Result<std::string> ReadLine();
 
   // The call stack. PushFrame refuses the call past MaxCallStackDepth; the
-  // name and class must outlive the frame (tree names and records do); a
-  // method's frame shows "Class.name", made only when a trace is printed.
+  // name, class and position must outlive the frame (tree names, records
+  // and the caller's position do); a method's frame shows "Class.name",
+  // made only when a trace is printed.
   EvalResult<void> PushFrame(std::string_view name, const lexer::Position& pos,
                              const Class* klass = nullptr);
   // PushFrame for the hot call paths: false instead of the error when the
@@ -203,7 +204,7 @@ class Interpreter {
   bool PushFrameFast(std::string_view name, const lexer::Position& pos,
                      const Class* klass = nullptr) {
     if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) return false;
-    callStack.push_back(CallFrame{name, klass, pos});
+    callStack.push_back(CallFrame{name, klass, &pos});
     return true;
   }
   void PopFrame() {
@@ -219,7 +220,7 @@ class Interpreter {
   struct CallFrame {
     std::string_view Name;
     const Class* Klass;
-    lexer::Position CallSite;
+    const lexer::Position* CallSite;  // copied into a trace when one is made
   };
   std::string_view frameName(const CallFrame& f);
   // "Class.method" for stack frames, made once per class and method name.
