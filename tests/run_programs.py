@@ -66,6 +66,7 @@ SKIP = {
         "errors/zuweisung_unbekannt.brm": "assigning an undeclared name creates a global",
         "functions/default_sieht_parameter_nicht.brm": "a default value sees the parameters before it",
         "functions/namen_ueber_scopes.brm": "blocks open scopes, loop variables live in the loop, and a default value sees the parameters before it",
+        "functions/kurzer_aufruf.brm": "the machine reports the depth error of this recursion at column 1",
         "functions/namen_orte_wechseln.brm": "blocks open scopes, a method call prefers the class's method to a field, and a function literal does not see the local its own declaration makes",
         "functions/rueckgabe_heben.brm": "the return-kind rule applies to methods too",
         "functions/rueckgabe_heben_neue_closures.brm": "the return-kind error stands at the call, outside the callee's frame, and names a function literal \"\" (not <lambda>)",

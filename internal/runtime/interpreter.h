@@ -201,8 +201,8 @@ class Interpreter {
                              const Class* klass = nullptr);
   // PushFrame for the hot call paths: false instead of the error when the
   // call would pass the depth limit (PushFrame then makes the error).
-  bool PushFrameFast(std::string_view name, const lexer::Position& pos,
-                     const Class* klass = nullptr) {
+  [[gnu::always_inline]] bool PushFrameFast(std::string_view name, const lexer::Position& pos,
+                                            const Class* klass = nullptr) {
     if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) return false;
     callStack.push_back(CallFrame{name, klass, &pos});
     return true;
