@@ -64,11 +64,12 @@ inline Binding* resolvedBinding(const parser::Identifier& id, Environment* env) 
 // before.
 inline bool quickValue(const parser::Expression& e, const Environment* env, Value& out) {
   if (e.Kind == parser::NodeKind::Identifier) {
-    if (const Binding* b = innermostBinding(static_cast<const parser::Identifier&>(e), env)) {
-      out = b->Val;
-      return true;
-    }
-    return false;
+    const auto& id = static_cast<const parser::Identifier&>(e);
+    const Binding* b = innermostBinding(id, env);
+    if (b == nullptr) b = resolvedBinding(id, const_cast<Environment*>(env));
+    if (b == nullptr) return false;
+    out = b->Val;
+    return true;
   }
   if (e.Kind == parser::NodeKind::NumberLiteral)
     return keptValue(static_cast<const parser::NumberLiteral&>(e).Cache, out);
