@@ -4,7 +4,8 @@ huge repetitions, self-containing data, runaway recursion) under a memory
 limit and a time limit, and checks that brumo ends each one the way it must
 end any input: exit code 0 or 1, on exit 1 a message on standard error, and
 no signal, abort, sanitizer report or hang. What exactly a program prints is
-left to the end-to-end cases.
+left to the end-to-end cases. Generated programs with huge literals must
+besides run to their end within a small memory limit.
 
 The memory limit is an address-space limit (as `ulimit -v` sets it). A
 sanitizer build cannot start under one (its shadow memory is reserved up
@@ -16,6 +17,7 @@ import re
 import resource
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -61,6 +63,35 @@ def check(brumo, brm, env, preexec):
     return None
 
 
+# Programs with one huge literal (about 2 MB of source each) that must run,
+# not merely end well, under a memory limit of about a hundred times their
+# source: the front end must not keep every token of a statement or grow
+# its lists by doubling while parsing. name -> (source, stdout, MiB)
+LARGE_LITERALS = {
+    "flache_liste": ("nimm l = [" + "1," * 1000000 + "1]\nsag(länge(l))\n", "1000001\n", 256),
+    "viele_interpolationen": ('nimm a = 1\nnimm s = "' + "{a}" * 640000 + '"\nsag(länge(s))\n',
+                              "640000\n", 192),
+}
+
+
+def check_large_literal(brumo, source, want, mib):
+    with tempfile.TemporaryDirectory() as tmp:
+        brm = Path(tmp) / "gross.brm"
+        brm.write_text(source, encoding="utf-8")
+        env = dict(os.environ)
+        env.pop("BRUMO_GC_STRESS", None)
+        env["BRUMO_MEMORY_LIMIT"] = str(mib)
+        try:
+            proc = subprocess.run([brumo, "run", brm.name], cwd=tmp, env=env, capture_output=True,
+                                  timeout=TIME_LIMIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            return f"no end within {TIME_LIMIT_SECONDS} s"
+    if proc.returncode != 0 or proc.stdout.decode("utf-8", "replace") != want:
+        err = proc.stderr.decode("utf-8", "replace")
+        return f"exit code {proc.returncode} under BRUMO_MEMORY_LIMIT={mib}:\n{err[-1500:]}"
+    return None
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--brumo", required=True)
@@ -85,7 +116,14 @@ def main():
         if problem:
             failed += 1
             print(f"FAIL {brm.name}: {problem}")
-    print(f"hostile programs ({how}): {len(cases) - failed} passed, {failed} failed")
+    large = [n for n in LARGE_LITERALS if not opts.names or n in opts.names]
+    for name in large:
+        problem = check_large_literal(opts.brumo, *LARGE_LITERALS[name])
+        if problem:
+            failed += 1
+            print(f"FAIL {name}: {problem}")
+    total = len(cases) + len(large)
+    print(f"hostile programs ({how}): {total - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 

@@ -18,7 +18,17 @@ std::string_view KindText(NodeKind kind) { return kindInfos[static_cast<size_t>(
 std::string_view TypeName(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)].typeName; }
 NodeFamily FamilyOf(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)].family; }
 
-Node::~Node() = default;
+void DeleteNode(Node* node) {
+  if (node == nullptr) return;
+  switch (node->Kind) {
+#define BRUMO_NODE(type, text, family) \
+  case NodeKind::type:                 \
+    delete static_cast<type*>(node);   \
+    return;
+#include "internal/parser/node_kinds.def"
+#undef BRUMO_NODE
+  }
+}
 
 // Node sizes are rounded up to this step; each step has its own free list.
 // Every node holds pointers, so its size is a multiple of 8 already: a

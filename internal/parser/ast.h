@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "internal/lexer/token.h"
@@ -48,7 +49,6 @@ struct Node {
   const lexer::Position& Pos() const { return Position; }
   std::string_view nodeKind() const { return KindText(Kind); }
   std::string_view TypeName() const { return parser::TypeName(Kind); }
-  virtual ~Node();  // defined in ast.cpp
 
   // Nodes come from per-thread pools of traced memory: a parse makes tens of
   // thousands of them, and one lock-taking allocation each dominated its
@@ -61,6 +61,10 @@ struct Node {
 
  protected:
   Node(NodeKind kind, lexer::Position pos) : Position(pos), Kind(kind) {}
+  // Not virtual: a node has no table pointer (8 bytes of each of millions of
+  // literals). Owners through a family pointer delete with DeleteNode, which
+  // dispatches on the kind; std::default_delete does so below.
+  ~Node() = default;
 };
 
 struct Statement : Node {
@@ -68,19 +72,46 @@ struct Statement : Node {
 
  protected:
   using Node::Node;
+  ~Statement() = default;
 };
 struct Expression : Node {
   void expressionNode() const {}
 
  protected:
   using Node::Node;
+  ~Expression() = default;
 };
 struct Pattern : Node {
   void patternNode() const {}
 
  protected:
   using Node::Node;
+  ~Pattern() = default;
 };
+
+// Destroys and frees a node of any kind through its concrete type.
+void DeleteNode(Node* node);
+
+}  // namespace brumo::parser
+
+// unique_ptr of a node family (and of Node) deletes through DeleteNode, and
+// converts from the pointers of the family's kinds as the plain deleter does.
+#define BRUMO_NODE_FAMILY_DELETER(family)                                                   \
+  template <>                                                                                \
+  struct std::default_delete<brumo::parser::family> {                                        \
+    constexpr default_delete() noexcept = default;                                           \
+    template <class U,                                                                       \
+              class = std::enable_if_t<std::is_convertible_v<U*, brumo::parser::family*>>>   \
+    default_delete(const default_delete<U>&) noexcept {}                                     \
+    void operator()(brumo::parser::family* p) const { brumo::parser::DeleteNode(p); }        \
+  };
+BRUMO_NODE_FAMILY_DELETER(Node)
+BRUMO_NODE_FAMILY_DELETER(Statement)
+BRUMO_NODE_FAMILY_DELETER(Expression)
+BRUMO_NODE_FAMILY_DELETER(Pattern)
+#undef BRUMO_NODE_FAMILY_DELETER
+
+namespace brumo::parser {
 
 using StatementPtr = std::unique_ptr<Statement>;
 using ExpressionPtr = std::unique_ptr<Expression>;
