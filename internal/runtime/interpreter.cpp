@@ -118,17 +118,17 @@ EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> ar
 
 EvalResult<void> Interpreter::PushFrame(std::string_view name, const lexer::Position& pos,
                                         const Class* klass) {
-  if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) {
+  if (callDepth >= static_cast<size_t>(MaxCallStackDepth)) {
     return Fail(pos, imsg::StackTooDeep, MaxCallStackDepth);
   }
-  callStack.push_back(CallFrame{name, klass, &pos});
+  callStack[callDepth++] = CallFrame{name, klass, &pos};
   return {};
 }
 
 void Interpreter::AttachTrace(EvalError& err, const lexer::Position& pos) {
   RuntimeError* re = err.Runtime();
   if (re == nullptr || !re->Stacktrace.empty()) return;
-  const size_t k = callStack.size();
+  const size_t k = callDepth;
   re->Stacktrace.reserve(k + 1);
   if (k == 0) {
     re->Stacktrace.push_back(StackFrame{imsg::TopLevel, pos});

@@ -203,12 +203,12 @@ class Interpreter {
   // call would pass the depth limit (PushFrame then makes the error).
   [[gnu::always_inline]] bool PushFrameFast(std::string_view name, const lexer::Position& pos,
                                             const Class* klass = nullptr) {
-    if (callStack.size() >= static_cast<size_t>(MaxCallStackDepth)) return false;
-    callStack.push_back(CallFrame{name, klass, &pos});
+    if (callDepth >= static_cast<size_t>(MaxCallStackDepth)) return false;
+    callStack[callDepth++] = CallFrame{name, klass, &pos};
     return true;
   }
   void PopFrame() {
-    if (!callStack.empty()) callStack.pop_back();
+    if (callDepth > 0) --callDepth;
   }
   // Gives a runtime error without a trace the frames of this moment, the
   // innermost at `pos`; other errors and traced ones stay as they are.
@@ -237,7 +237,10 @@ class Interpreter {
   VMCallHook vmCallHook;
   std::mutex regexCacheMu;  // guards regexCache
   std::unordered_map<std::string, CompiledRegex> regexCache;
-  std::vector<CallFrame> callStack;  // outermost first
+  // The running calls, outermost first: room for the deepest allowed stack
+  // from the start, so a push is a store.
+  std::unique_ptr<CallFrame[]> callStack = std::make_unique<CallFrame[]>(MaxCallStackDepth);
+  size_t callDepth = 0;
 
   // Input for frage: a buffer of 4096 bytes over standard input, kept for the
   // whole run so that nothing read ahead is lost between two reads.
