@@ -376,6 +376,9 @@ static constexpr uint32_t DefaultFieldRoom = 4;
 // sets more grows each instance's table once, as a map would.
 static constexpr size_t MaxFieldRoom = 64;
 
+// Two fields fit a 80-byte block of the collector.
+static_assert(sizeof(Instance) == 32, "an instance record is its class and its field table");
+
 Value NewInstance(runtime::Class* klass) {
   uint32_t room = DefaultFieldRoom;
   if (klass != nullptr && klass->FieldsHint > 0) {
@@ -391,9 +394,11 @@ Value NewInstance(runtime::Class* klass) {
 }
 
 void FieldTable::rebuildIndex() const {
-  uint32_t slots = 32;
-  while (slots < count * 2) slots *= 2;
-  auto* fresh = static_cast<uint64_t*>(GcAllocAtomic(slots * sizeof(uint64_t)));
+  size_t slots = 32;
+  while (slots < size_t{count} * 2) slots *= 2;
+  auto* block = static_cast<uint64_t*>(GcAllocAtomic((slots + 1) * sizeof(uint64_t)));
+  block[0] = slots;
+  uint64_t* fresh = block + 1;
   std::fill(fresh, fresh + slots, 0);
   const size_t mask = slots - 1;
   for (uint32_t i = 0; i < count; i++) {
@@ -402,8 +407,7 @@ void FieldTable::rebuildIndex() const {
     while (fresh[h] != 0) h = (h + 1) & mask;
     fresh[h] = slot;
   }
-  index = fresh;
-  indexSlots = slots;
+  index = block;
 }
 
 int64_t FieldTable::IndexOf(std::string_view key) const {
@@ -413,11 +417,12 @@ int64_t FieldTable::IndexOf(std::string_view key) const {
     }
     return -1;
   }
-  if (indexSlots < count * 2) rebuildIndex();
-  const size_t mask = indexSlots - 1;
+  if (indexSlots() < size_t{count} * 2) rebuildIndex();
+  const size_t mask = indexSlots() - 1;
+  const uint64_t* slots = index + 1;
   const uint64_t hash = HashText(key);
   for (size_t h = homeSlot(hash, mask);; h = (h + 1) & mask) {
-    const uint64_t slot = index[h];
+    const uint64_t slot = slots[h];
     if (slot == 0) return -1;
     if (SlotHashMatches(slot, hash) && SameText(items[SlotEntry(slot)].Key->View(), key)) {
       return static_cast<int64_t>(SlotEntry(slot));
@@ -443,12 +448,13 @@ void FieldTable::appendSlow(const String* key, Value v) {
   items[count] = Entry{key, v};
   count++;
   // An index in use takes the new field in while it has room.
-  if (index != nullptr && indexSlots >= count * 2) {
-    const size_t mask = indexSlots - 1;
+  if (index != nullptr && indexSlots() >= size_t{count} * 2) {
+    const size_t mask = indexSlots() - 1;
+    uint64_t* slots = index + 1;
     const uint64_t slot = HashSlot(HashText(key->View()), count - 1);
     size_t h = homeSlot(slot, mask);
-    while (index[h] != 0) h = (h + 1) & mask;
-    index[h] = slot;
+    while (slots[h] != 0) h = (h + 1) & mask;
+    slots[h] = slot;
   }
 }
 

@@ -470,9 +470,10 @@ class FieldTable {
   uint32_t count = 0;
   uint32_t capacity = 0;
   // Open-addressing table of HashSlot values (0 = empty) in untraced
-  // memory, indexSlots long; null while there are few fields.
+  // memory, behind a first word that holds the number of slots; null while
+  // there are few fields. (The count lives there to keep the record small.)
   mutable uint64_t* index = nullptr;
-  mutable uint32_t indexSlots = 0;
+  size_t indexSlots() const { return index == nullptr ? 0 : index[0]; }
 };
 
 struct Instance {

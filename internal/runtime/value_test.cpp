@@ -282,6 +282,48 @@ TEST(Map, KeepsOrderAndFindsKeysAtEverySize) {
   }
 }
 
+TEST(Instance, KeepsFieldsInOrderAtEverySizeAndRoom) {
+  for (size_t hint : {size_t{0}, size_t{9}, size_t{200}}) {
+    for (int n : {0, 3, 8, 9, 70}) {
+      SCOPED_TRACE(std::to_string(hint) + " " + std::to_string(n));
+      Class* k = newClass("K");
+      k->FieldsHint = hint;
+      Value v = NewInstance(k);
+      Instance& inst = *v.AsInstance();
+      for (int i = 0; i < n; i++) inst.SetField("f" + std::to_string(i), ganz(i));
+      for (int i = 0; i < n; i += 2) inst.SetField("f" + std::to_string(i), ganz(-i));
+      ASSERT_EQ(inst.Fields.Len(), static_cast<size_t>(n));
+      int i = 0;
+      for (const FieldTable::Entry& e : inst.Fields.Entries()) {
+        EXPECT_EQ(e.Key, FieldKey("f" + std::to_string(i)));
+        EXPECT_EQ(e.Val.AsSmallGanz(), i % 2 == 0 ? -i : i);
+        i++;
+      }
+      for (i = 0; i < n; i++) {
+        const std::string name = "f" + std::to_string(i);
+        EXPECT_EQ(inst.Fields.IndexOf(name), i);
+        EXPECT_EQ(inst.Fields.IndexOfKey(FieldKey(name)), i);
+      }
+      EXPECT_EQ(inst.Fields.Find("f"), nullptr);
+      EXPECT_EQ(inst.Fields.IndexOfKey(FieldKey("g")), -1);
+    }
+  }
+}
+
+TEST(Instance, NotesAFieldNamedLikeAMethodOnItsClass) {
+  Class* eltern = newClass("Eltern");
+  Function* fn = GcNew<Function>();
+  eltern->SetMethod("laut", fn);
+  Class* kind = newClass("Kind");
+  kind->Parent = eltern;
+  Value v = NewInstance(kind);
+  v.AsInstance()->SetField("name", ganz(1));
+  EXPECT_FALSE(kind->FieldShadowsMethod);
+  v.AsInstance()->SetField("laut", ganz(2));
+  EXPECT_TRUE(kind->FieldShadowsMethod);
+  EXPECT_FALSE(eltern->FieldShadowsMethod);
+}
+
 TEST(NewStringJoined, JoinsOnceAndRefusesTheImpossible) {
   auto ab = NewStringJoined("grü", "ße\r\n");
   ASSERT_TRUE(ab.has_value());
