@@ -15,6 +15,16 @@ Environment* NewEnvironment() { return GcNew<Environment>(); }
 
 Environment* Environment::NewChild() { return GcNew<Environment>(this); }
 
+Environment* Environment::NewChild(size_t room) {
+  if (room >= InlineBindings) return NewChild();
+  if (room == 0) room = 1;
+  // The inline room is the last member, so the scope ends after `room` of it.
+  const size_t bytes = sizeof(Environment) - (InlineBindings - room) * sizeof(Binding);
+  auto* env = new (GcAlloc(bytes)) Environment(this);
+  env->capacity = static_cast<uint32_t>(room);
+  return env;
+}
+
 void Environment::rebuildIndex() const {
   size_t slots = 32;
   while (slots < count * 2) slots *= 2;

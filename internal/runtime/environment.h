@@ -43,6 +43,9 @@ class Environment {
   Environment* Parent() const { return parent; }
   // A new scope whose parent is this one.
   Environment* NewChild();
+  // The same with room for `room` names before it grows: a smaller
+  // allocation for a call scope that outlives its call.
+  Environment* NewChild(size_t room);
 
   // Enters or replaces the name here; no constant check, no place recorded.
   void Define(std::string_view name, Value v);
@@ -96,10 +99,11 @@ class Environment {
   Binding* items = reinterpret_cast<Binding*>(inlineItems);
   uint32_t count = 0;
   uint32_t capacity = InlineBindings;
-  alignas(Binding) unsigned char inlineItems[InlineBindings * sizeof(Binding)];
   // Open-addressing table of HashSlot values (0 = empty); built only once
   // a scope holds many names (the global scope, modules).
   mutable std::vector<uint64_t, GcAllocator<uint64_t>> index;
+  // Last: NewChild(room) leaves off the part of it a scope will not use.
+  alignas(Binding) unsigned char inlineItems[InlineBindings * sizeof(Binding)];
 };
 
 // A scope without parent: the global scope of an interpreter, a module's.

@@ -110,7 +110,13 @@ uint8_t TreeWalker::factsOf(Function& fn) {
   if (plain) facts |= FactPlainParams;
   fn.TreeFacts = facts;
   info.facts = facts;
+  info.scopeRoom = params.size() + declaredNames(*fn.Body);
   return facts;
+}
+
+Environment* TreeWalker::callScope(const Function& fn, uint8_t facts, Environment& local) {
+  if ((facts & FactCaptures) == 0) return &local;
+  return fn.Closure->NewChild(bodyInfo(*fn.Body).scopeRoom);
 }
 
 // ---- calls ----
@@ -155,7 +161,7 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
   }
   aufrufAlsAnweisung = false;
   Environment local(fn->Closure);
-  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
+  Environment* callEnv = callScope(*fn, facts, local);
   const auto& params = *fn->Params;
   for (size_t i = 0; i < n; ++i) {
     const parser::Expression& a = *e.Args[i];
@@ -396,7 +402,7 @@ Flow TreeWalker::callFunction(Function* fn, std::span<const Value> args,
   // collector scans the native stack); only capturing bodies need the heap.
   // Not a std::optional: that would zero the scope's unused binding room.
   Environment local(fn->Closure);
-  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
+  Environment* callEnv = callScope(*fn, facts, local);
   Flow r = runFunctionBody(*fn, args, callEnv, pos);
   if (r && mayLift(*fn, *r)) r = liftReturn(fn, *r, args, pos);
   if (!r) attachTrace();
@@ -408,7 +414,7 @@ Flow TreeWalker::callPlain(Function* fn, uint8_t facts, std::span<const Value> a
                            const lexer::Position& pos) {
   if (!interp.PushFrameFast(DisplayName(*fn), pos)) return frameRefused(*fn, pos);
   Environment local(fn->Closure);
-  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
+  Environment* callEnv = callScope(*fn, facts, local);
   const auto& params = *fn->Params;
   for (size_t i = 0; i < args.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
   Flow r = runBody(*fn, callEnv);

@@ -7,6 +7,7 @@
 // `fange` block (its variable and what the block declares). The top-level
 // scope of a program or module is never counted: it receives names from
 // outside (built-ins, imports of other modules).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -366,6 +367,12 @@ void Resolver::expr(const parser::Expression* e) {
 }
 
 }  // namespace
+
+size_t TreeWalker::declaredNames(const parser::Block& body) {
+  Scope s;
+  blockDecls(&body, s);
+  return s.opaque ? SIZE_MAX / 2 : s.names.size();
+}
 
 void TreeWalker::resolveScopes(const parser::Statement& s) {
   Resolver r;

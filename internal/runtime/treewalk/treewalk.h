@@ -95,6 +95,9 @@ class TreeWalker final : public Engine {
   // hold its name (the scope pass of resolve.cpp); run on each top-level
   // statement before it runs.
   static void resolveScopes(const parser::Statement& s);
+  // How many names a body can declare into its call's scope (at most; very
+  // many when it holds a statement the scope pass does not know).
+  static size_t declaredNames(const parser::Block& body);
 
   // Whether a block holds a `gib` with a value other than the literal nichts.
   static bool gibtWertZurück(const parser::Block& body);
@@ -211,6 +214,10 @@ class TreeWalker final : public Engine {
   // The facts of a function's body and parameters (the Fact… bits of
   // call.cpp), worked out on its first call and kept in the function.
   uint8_t factsOf(Function& fn);
+  // The scope of a call of `fn` with the given facts: `local` (in the
+  // caller's native frame) unless the body can keep its scope after the
+  // call; then one on the heap with room for the names the body can hold.
+  Environment* callScope(const Function& fn, uint8_t facts, Environment& local);
   // Whether the body can make a function or class that keeps the call's
   // scope alive after the call (cached per body).
   bool bodyCaptures(const parser::Block& body);
@@ -235,6 +242,9 @@ class TreeWalker final : public Engine {
     // The Fact… bits of factsOf once a function of the body was called
     // (functions of one body share their parameters), else 0.
     mutable uint8_t facts = 0;
+    // The names a call scope of the body can hold: its parameters and
+    // declarations (set with `facts`).
+    mutable size_t scopeRoom = 0;
     // The last return-kind scan of the table `liftScans` for this body:
     // the argument kinds (one byte each) and its result.
     mutable bool liftKnown = false;
