@@ -13,7 +13,7 @@
 
 namespace brumo::runtime::treewalk {
 
-class Flow {
+class [[nodiscard]] Flow {
  public:
   // A plain value: the bits of the value unchanged, so this costs nothing.
   Flow(Value v) { std::memcpy(static_cast<void*>(words), static_cast<const void*>(&v), sizeof v); }
