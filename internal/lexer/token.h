@@ -13,8 +13,8 @@ struct Position {
   std::string_view File;  // interned for the whole run (see InternFileName)
   // 32 bits each: every token and node holds a position, and a source with
   // more lines or longer lines than that does not fit in memory anyway.
-  int32_t Line = 0;    // from 1
-  int32_t Column = 0;  // from 1, counted in code points
+  int32_t Line = 0;            // from 1
+  int32_t Column = 0;          // from 1, counted in code points
   std::string String() const;  // "file:line:column"
   bool operator==(const Position&) const = default;
 };

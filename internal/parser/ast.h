@@ -96,14 +96,14 @@ void DeleteNode(Node* node);
 
 // unique_ptr of a node family (and of Node) deletes through DeleteNode, and
 // converts from the pointers of the family's kinds as the plain deleter does.
-#define BRUMO_NODE_FAMILY_DELETER(family)                                                   \
-  template <>                                                                                \
-  struct std::default_delete<brumo::parser::family> {                                        \
-    constexpr default_delete() noexcept = default;                                           \
-    template <class U,                                                                       \
-              class = std::enable_if_t<std::is_convertible_v<U*, brumo::parser::family*>>>   \
-    default_delete(const default_delete<U>&) noexcept {}                                     \
-    void operator()(brumo::parser::family* p) const { brumo::parser::DeleteNode(p); }        \
+#define BRUMO_NODE_FAMILY_DELETER(family)                                                  \
+  template <>                                                                              \
+  struct std::default_delete<brumo::parser::family> {                                      \
+    constexpr default_delete() noexcept = default;                                         \
+    template <class U,                                                                     \
+              class = std::enable_if_t<std::is_convertible_v<U*, brumo::parser::family*>>> \
+    default_delete(const default_delete<U>&) noexcept {}                                   \
+    void operator()(brumo::parser::family* p) const { brumo::parser::DeleteNode(p); }      \
   };
 BRUMO_NODE_FAMILY_DELETER(Node)
 BRUMO_NODE_FAMILY_DELETER(Statement)

@@ -98,6 +98,26 @@ static size_t countParts(std::string_view v) {
   return parts;
 }
 
+// The Identifier that an interpolation of a bare ASCII name stands for, as
+// the full lex and parse of `source` at `depth` would give it; null for any
+// other source. Most interpolations are such names, and this spares each
+// of them a lexer and a parser of its own.
+static ExpressionPtr plainName(std::string_view file, std::string_view source, int depth) {
+  // The full parse counts one more level for the expression.
+  if (depth + 1 > MaxNesting || source.empty()) return nullptr;
+  auto identStart = [](char c) {
+    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  if (!identStart(source[0])) return nullptr;
+  for (char c : source) {
+    if (!identStart(c) && !(c >= '0' && c <= '9')) return nullptr;
+  }
+  if (LookupKeyword(source) != TokenIdent) return nullptr;
+  auto id = std::make_unique<Identifier>(Position{InternFileName(file), 1, 1});
+  id->Name = source;
+  return id;
+}
+
 // Text {"{" Ausdruck "}" Text}
 ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
   std::string_view v = token.Value;
@@ -118,6 +138,13 @@ ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
     size_t j = interpolationEnd(v, i);
     if (j == std::string_view::npos) return errorAt(token.Pos, std::string(msg::InterpolationOpen));
     std::string_view source = v.substr(i + 1, j - i - 1);
+    if (ExpressionPtr name = plainName(token.Pos.File, source, depth + 1)) {
+      InterpolationPart part;
+      part.Expr = std::move(name);
+      result->Parts.push_back(std::move(part));
+      i = j + 1;
+      continue;
+    }
     bool innerTooDeep = false;
     auto expr = parseEmbeddedExpression(token.Pos.File, source, depth + 1, &innerTooDeep);
     if (!expr) {

@@ -291,6 +291,20 @@ TEST_F(ParserTest, ShapesTheTreeTextHides) {
   interp = As<InterpolatedString>(expr("\"{a}{b}\""));
   ASSERT_NE(interp, nullptr);
   EXPECT_EQ(interp->Parts.size(), 2u);
+  // A bare name, a keyword and a name with more around it.
+  interp = As<InterpolatedString>(expr("\"{_a1}{wahr}{nichts}{a.b}{ a}\""));
+  ASSERT_NE(interp, nullptr);
+  ASSERT_EQ(interp->Parts.size(), 5u);
+  auto* name = As<Identifier>(interp->Parts[0].Expr.get());
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Name, "_a1");
+  EXPECT_EQ(name->Position, (lexer::Position{"t.brm", 1, 1}));
+  EXPECT_NE(As<BooleanLiteral>(interp->Parts[1].Expr.get()), nullptr);
+  EXPECT_NE(As<NilLiteral>(interp->Parts[2].Expr.get()), nullptr);
+  EXPECT_NE(As<MemberExpression>(interp->Parts[3].Expr.get()), nullptr);
+  name = As<Identifier>(interp->Parts[4].Expr.get());
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Position, (lexer::Position{"t.brm", 1, 2}));
 
   // A call without parentheses sits at the statement's first token.
   auto* call = As<CallExpression>(expr("obj.wert -1"));
