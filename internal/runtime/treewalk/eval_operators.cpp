@@ -105,6 +105,17 @@ static bool smallGanzBinary(DecodedOp op, int64_t a, int64_t b, Value& out) {
       if (__builtin_mul_overflow(a, b, &n)) return false;
       out = Value::SmallGanz(n);
       return true;
+    case NumOp::Mod:
+      // Zero is an error and -1 can trap on INT64_MIN: the general path decides.
+      if (b == 0 || b == -1) return false;
+      n = a % b;
+      if (n < 0) n += b < 0 ? -b : b;
+      out = Value::SmallGanz(n);
+      return true;
+    case NumOp::DivGanz:
+      if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+      out = Value::SmallGanz(a / b);
+      return true;
     case NumOp::Less:
       out = BoolValue(a < b);
       return true;
