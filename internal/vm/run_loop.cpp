@@ -794,22 +794,26 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = pc[2];
       pc += 3;
       SYNC();
+      // The common interpolation parts, a text or a small ganz, become
+      // text in their stack slot without taking the arguments apart.
+      if (b == alsTextIndex && n == 1 && (tp[-1].IsString() || tp[-1].IsSmallGanz())) {
+        const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
+        if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
+          if (tp[-1].IsSmallGanz()) tp[-1] = runtime::NewGanzText(tp[-1].AsSmallGanz());
+          DISPATCH();
+        }
+      }
       argList args;
       if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
       LOAD();
       if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
-      // Interpolation turns every part into text: a text stays itself
-      // and a small ganz needs no call, unless the program gave
-      // als_text a meaning of its own.
+      // Other parts that are no instance are shown without a call as
+      // well, unless the program gave als_text a meaning of its own.
       if (b == alsTextIndex && n == 1) {
         const Value a = args.span()[0];
         if (a.Kind() != ValueKind::Instance) {
           const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
           if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
-            if (a.IsString() || a.IsSmallGanz()) {
-              PUSH(a.IsString() ? a : runtime::NewGanzText(a.AsSmallGanz()));
-              DISPATCH();
-            }
             // A number whose text would not fit in memory is the catchable
             // error the interpreter gives for an interpolation.
             bool tooBig = false;
