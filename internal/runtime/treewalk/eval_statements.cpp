@@ -158,7 +158,10 @@ Flow TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env
 Flow TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
   const parser::IfStatement* cur = &s;
   while (true) {
-    Flow c = evalExpression(*cur->Condition, env);
+    // Conditions are mostly comparisons: straight to the operator.
+    Flow c = cur->Condition->Kind == parser::NodeKind::BinaryOp
+                 ? evalBinary(static_cast<const parser::BinaryOp&>(*cur->Condition), env)
+                 : evalExpression(*cur->Condition, env);
     if (!c) return c;
     const Value cv = *c;
     bool b;
