@@ -139,11 +139,32 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
   return false;
 }
 
+// The call's arguments, evaluated in `env`, entered unsearched into the new
+// scope of `fn` (plain parameters, as many arguments): nothing else can
+// see that scope yet.
+[[gnu::always_inline]] inline Flow TreeWalker::argsIntoScope(const parser::CallExpression& e,
+                                                             Environment* env, const Function& fn,
+                                                             Environment* callEnv) {
+  const auto& params = *fn.Params;
+  for (size_t i = 0; i < e.Args.size(); ++i) {
+    const parser::Expression& a = *e.Args[i];
+    Value v;
+    if (!quickValue(a, env, v)) {
+      Flow f = evalExpression(a, env);
+      if (!f) return f;
+      v = *f;
+    }
+    callEnv->DefineNew(params[i].Name, v);
+  }
+  return Nichts;
+}
+
 // The frequent call: a name that holds a script function with plain
 // parameters, called with as many arguments, after its return kind is
 // known and needs no lifting. The arguments go straight into the new scope
 // (nothing else can see it yet); everything else is left to evalCall.
 Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env) {
+  if (e.Target->Kind == NodeKind::MemberExpression) return evalMethodCall(e, env);
   if (e.Target->Kind != NodeKind::Identifier) return evalCall(e, env);
   const auto& id = static_cast<const parser::Identifier&>(*e.Target);
   const Binding* b = resolvedBinding(id, env);
@@ -162,20 +183,51 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
   aufrufAlsAnweisung = false;
   Environment local(fn->Closure);
   Environment* callEnv = callScope(*fn, facts, local);
-  const auto& params = *fn->Params;
-  for (size_t i = 0; i < n; ++i) {
-    const parser::Expression& a = *e.Args[i];
-    Value v;
-    if (!quickValue(a, env, v)) {
-      Flow f = evalExpression(a, env);
-      if (!f) return f;
-      v = *f;
-    }
-    callEnv->DefineNew(params[i].Name, v);
-  }
+  Flow bound = argsIntoScope(e, env, *fn, callEnv);
+  if (!bound) return bound;
   if (!interp.PushFrameFast(DisplayName(*fn), e.Pos())) return frameRefused(*fn, e.Pos());
   // The return kind is known and lifts nothing (checked above; it never
   // changes once known).
+  Flow r = runBody(*fn, callEnv);
+  if (!r) attachTrace();
+  interp.PopFrame();
+  return r;
+}
+
+// The frequent method call: a receiver read without effects (so that
+// evalCall may read it again), an instance whose class the site has seen,
+// with the method found there before and no field that could shadow it,
+// plain parameters and as many arguments. Everything else is evalCall's.
+Flow TreeWalker::evalMethodCall(const parser::CallExpression& e, Environment* env) {
+  const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
+  Value obj;
+  if (!quickValue(*m.Target, env, obj) || obj.Kind() != ValueKind::Instance) {
+    return evalCall(e, env);
+  }
+  Instance* receiver = obj.AsInstance();
+  const Class* klass = receiver->Class;
+  if (klass == nullptr || m.Cache.Words[0] != reinterpret_cast<uintptr_t>(klass) ||
+      klass->FieldShadowsMethod || interp.VMHook()) {
+    return evalCall(e, env);
+  }
+  Function* fn = reinterpret_cast<Function*>(m.Cache.Words[1]);
+  if (fn == nullptr || fn->Body == nullptr) return evalCall(e, env);
+  const uint8_t facts = factsOf(*fn);
+  const size_t n = e.Args.size();
+  if ((facts & FactPlainParams) == 0 || n != fn->Params->size() || hasSpread(e.Args)) {
+    return evalCall(e, env);
+  }
+  aufrufAlsAnweisung = false;
+  // As invokeMethod, with the arguments evaluated straight into the new scope.
+  Environment local(fn->Closure);
+  Environment* callEnv = callScope(*fn, facts, local);
+  callEnv->DefineNew(ThisName, obj);
+  if (fn->DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
+    callEnv->DefineNew(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));
+  }
+  Flow bound = argsIntoScope(e, env, *fn, callEnv);
+  if (!bound) return bound;
+  if (!interp.PushFrameFast(m.Name, e.Pos(), klass)) return frameRefused(m.Name, e.Pos(), klass);
   Flow r = runBody(*fn, callEnv);
   if (!r) attachTrace();
   interp.PopFrame();
@@ -466,7 +518,7 @@ Flow TreeWalker::callMethod(const BoundMethod& bm, std::span<const Value> args,
   }
   if (!interp.PushFrameFast(frameName, pos, klass)) return frameRefused(frameName, pos, klass);
   Environment local(fn->Closure);
-  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
+  Environment* callEnv = callScope(*fn, facts, local);
   // The scope is new: "dies" enters first, unsearched.
   callEnv->DefineNew(ThisName, Value::Object(ValueKind::Instance, bm.Receiver));
   // Only `super` reads the anchor, so a body without one does not need it.
@@ -491,7 +543,7 @@ Flow TreeWalker::invokeMethod(Instance* receiver, Function* fn, std::string_view
   const Class* klass = receiver->Class;
   if (!interp.PushFrameFast(name, pos, klass)) return frameRefused(name, pos, klass);
   Environment local(fn->Closure);
-  Environment* callEnv = (facts & FactCaptures) != 0 ? fn->Closure->NewChild() : &local;
+  Environment* callEnv = callScope(*fn, facts, local);
   callEnv->DefineNew(ThisName, Value::Object(ValueKind::Instance, receiver));
   if (fn->DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
     callEnv->DefineNew(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));

@@ -186,6 +186,9 @@ class TreeWalker final : public Engine {
   Flow evalSlice(const parser::SliceExpression& e, Environment* env);
   Flow evalCall(const parser::CallExpression& e, Environment* env);
   Flow evalNamedCall(const parser::CallExpression& e, Environment* env);
+  Flow evalMethodCall(const parser::CallExpression& e, Environment* env);
+  Flow argsIntoScope(const parser::CallExpression& e, Environment* env, const Function& fn,
+                     Environment* callEnv);
   // Interpreter::CallValue, with tree functions called directly.
   Flow callValue(Value callee, std::span<const Value> args,
                               const lexer::Position& pos);
