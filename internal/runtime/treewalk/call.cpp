@@ -147,14 +147,9 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
                                                              Environment* callEnv) {
   const auto& params = *fn.Params;
   for (size_t i = 0; i < e.Args.size(); ++i) {
-    const parser::Expression& a = *e.Args[i];
-    Value v;
-    if (!quickValue(a, env, v)) {
-      Flow f = evalExpression(a, env);
-      if (!f) return f;
-      v = *f;
-    }
-    callEnv->DefineNew(params[i].Name, v);
+    Flow v = operand(*e.Args[i], env);
+    if (!v) return v;
+    callEnv->DefineNew(params[i].Name, *v);
   }
   return Nichts;
 }
@@ -261,14 +256,9 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
         alignas(Value) unsigned char argRoom[InlineArgs * sizeof(Value)];
         Value* args = reinterpret_cast<Value*>(argRoom);
         for (size_t i = 0; i < n; ++i) {
-          const parser::Expression& a = *e.Args[i];
-          Value v;
-          if (!quickValue(a, env, v)) {
-            Flow f = evalExpression(a, env);
-            if (!f) return f;
-            v = *f;
-          }
-          std::construct_at(&args[i], v);
+          Flow v = operand(*e.Args[i], env);
+          if (!v) return v;
+          std::construct_at(&args[i], *v);
         }
         return callPlain(fn, facts, std::span<const Value>(args, n), e.Pos());
       }
@@ -320,13 +310,9 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
     Value* args = reinterpret_cast<Value*>(argRoom);
     size_t n = 0;
     for (const auto& a : e.Args) {
-      Value v;
-      if (!quickValue(*a, env, v)) {
-        Flow f = evalExpression(*a, env);
-        if (!f) return f;
-        v = *f;
-      }
-      std::construct_at(&args[n++], v);
+      Flow v = operand(*a, env);
+      if (!v) return v;
+      std::construct_at(&args[n++], *v);
     }
     const std::span<const Value> span(args, n);
     if (method != nullptr) return invokeMethod(receiver, method, methodName, span, e.Pos());

@@ -135,17 +135,12 @@ static bool smallGanzBinary(DecodedOp op, int64_t a, int64_t b, Value& out) {
 
 Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
   // Names of this scope and literal numbers are read in place.
-  Value l, r;
-  if (!quickValue(*e.Left, env, l)) {
-    Flow left = evalExpression(*e.Left, env);
-    if (!left) return left;
-    l = *left;
-  }
-  if (!quickValue(*e.Right, env, r)) {
-    Flow right = evalExpression(*e.Right, env);
-    if (!right) return right;
-    r = *right;
-  }
+  Flow left = operand(*e.Left, env);
+  if (!left) return left;
+  Flow right = operand(*e.Right, env);
+  if (!right) return right;
+  const Value l = *left;
+  const Value r = *right;
   // The operator's code is worked out once per node.
   DecodedOp op;
   if (e.Cache.A != 0) {

@@ -10,6 +10,7 @@
 
 #include "internal/parser/ast.h"
 #include "internal/runtime/environment.h"
+#include "internal/runtime/treewalk/treewalk.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::runtime::treewalk {
@@ -82,6 +83,13 @@ inline bool quickValue(const parser::Expression& e, const Environment* env, Valu
     }
   }
   return false;
+}
+
+[[gnu::always_inline]] inline Flow TreeWalker::operand(const parser::Expression& e,
+                                                      Environment* env) {
+  Value v;
+  if (quickValue(e, env, v)) return v;
+  return evalExpression(e, env);
 }
 
 }  // namespace brumo::runtime::treewalk

@@ -150,6 +150,9 @@ class TreeWalker final : public Engine {
   Flow evalStatement(const parser::Statement& s, Environment* env);
   Flow evalBlock(const parser::Block& b, Environment* env);
   Flow evalExpression(const parser::Expression& e, Environment* env);
+  // An operand or argument: read in place when quickValue can (node_values.h),
+  // else evaluated.
+  Flow operand(const parser::Expression& e, Environment* env);
   // The kinds evalExpression does not take itself; kept apart (and out of
   // line) so that the frequent kinds run in a small frame.
   [[gnu::noinline]] Flow evalOtherExpression(const parser::Expression& e,
