@@ -196,7 +196,7 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
 Flow TreeWalker::evalMethodCall(const parser::CallExpression& e, Environment* env) {
   const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
   Value obj;
-  if (!quickValue(*m.Target, env, obj) || obj.Kind() != ValueKind::Instance) {
+  if (!quickObject(*m.Target, env, obj) || obj.Kind() != ValueKind::Instance) {
     return evalCall(e, env);
   }
   Instance* receiver = obj.AsInstance();
@@ -266,7 +266,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
   } else if (e.Target->Kind == NodeKind::MemberExpression && !interp.VMHook()) {
     const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
     Value obj;
-    if (!quickValue(*m.Target, env, obj)) {
+    if (!quickObject(*m.Target, env, obj)) {
       Flow f = evalExpression(*m.Target, env);
       if (!f) return f;
       obj = *f;

@@ -387,7 +387,7 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v,
     case NodeKind::MemberExpression: {
       const auto& m = static_cast<const parser::MemberExpression&>(target);
       Value obj;
-      if (!quickValue(*m.Target, env, obj)) {
+      if (!quickObject(*m.Target, env, obj)) {
         Flow f = evalExpression(*m.Target, env);
         if (!f) return f;
         obj = *f;
@@ -461,7 +461,7 @@ Flow TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
 
 Flow TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env) {
   Value obj;
-  if (!quickValue(*e.Target, env, obj)) {
+  if (!quickObject(*e.Target, env, obj)) {
     Flow f = evalExpression(*e.Target, env);
     if (!f) return f;
     obj = *f;

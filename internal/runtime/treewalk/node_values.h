@@ -92,4 +92,16 @@ inline bool quickValue(const parser::Expression& e, const Environment* env, Valu
   return evalExpression(e, env);
 }
 
+// quickValue for the object of a member access, where `dies` is the most
+// frequent and is asked first.
+inline bool quickObject(const parser::Expression& e, const Environment* env, Value& out) {
+  if (e.Kind == parser::NodeKind::ThisExpression) {
+    const Binding* b = innermostCached(static_cast<const parser::ThisExpression&>(e).Cache, env);
+    if (b == nullptr) return false;
+    out = b->Val;
+    return true;
+  }
+  return quickValue(e, env, out);
+}
+
 }  // namespace brumo::runtime::treewalk
