@@ -76,56 +76,93 @@ static bool fastEqual(const Value& l, const Value& r, bool& equal) {
   return false;
 }
 
-// Small ganz operands of the frequent operators: the result without a call,
-// or false when the general operators must decide (overflow, other kinds).
-static bool smallGanzBinary(DecodedOp op, int64_t a, int64_t b, Value& out) {
-  int64_t n;
-  switch (op.kind) {
-    case BinOp::Eq:
-      out = BoolValue(a == b);
-      return true;
-    case BinOp::Ne:
-      out = BoolValue(a != b);
-      return true;
-    case BinOp::Number:
-      break;
-    default:
-      return false;
-  }
+// The operators that two small ganz operands take without a call, as one
+// code per node in Cache.B (set with the code in Cache.A; 0 = not yet).
+enum SmallOp : uint32_t { SmallNone = 0x100, SmallEq, SmallNe, SmallAdd, SmallSub, SmallMul,
+                          SmallMod, SmallDiv, SmallLess, SmallGreater, SmallLessEq, SmallGreaterEq };
+
+static SmallOp smallOpOf(DecodedOp op) {
+  if (op.kind == BinOp::Eq) return SmallEq;
+  if (op.kind == BinOp::Ne) return SmallNe;
+  if (op.kind != BinOp::Number) return SmallNone;
   switch (op.num) {
     case NumOp::Add:
+      return SmallAdd;
+    case NumOp::Sub:
+      return SmallSub;
+    case NumOp::Mul:
+      return SmallMul;
+    case NumOp::Mod:
+      return SmallMod;
+    case NumOp::DivGanz:
+      return SmallDiv;
+    case NumOp::Less:
+      return SmallLess;
+    case NumOp::Greater:
+      return SmallGreater;
+    case NumOp::LessEq:
+      return SmallLessEq;
+    case NumOp::GreaterEq:
+      return SmallGreaterEq;
+    default:
+      return SmallNone;
+  }
+}
+
+static DecodedOp cachedOp(const parser::BinaryOp& e) {
+  parser::EngineCache& c = e.Cache;
+  if (c.A == 0) {
+    const DecodedOp op = decodeOp(e.Op);
+    c.A = (static_cast<uint32_t>(op.kind) << 8 | static_cast<uint32_t>(op.num)) | 0x10000;
+    c.B = smallOpOf(op);
+  }
+  return DecodedOp{static_cast<BinOp>((c.A >> 8) & 0xff), static_cast<NumOp>(c.A & 0xff)};
+}
+
+// Two small ganz: the result without a call, or false when the general
+// operators must decide (overflow, zero divisors, other operators).
+static bool smallGanzBinary(uint32_t code, int64_t a, int64_t b, Value& out) {
+  int64_t n;
+  switch (code) {
+    case SmallEq:
+      out = BoolValue(a == b);
+      return true;
+    case SmallNe:
+      out = BoolValue(a != b);
+      return true;
+    case SmallAdd:
       if (__builtin_add_overflow(a, b, &n)) return false;
       out = Value::SmallGanz(n);
       return true;
-    case NumOp::Sub:
+    case SmallSub:
       if (__builtin_sub_overflow(a, b, &n)) return false;
       out = Value::SmallGanz(n);
       return true;
-    case NumOp::Mul:
+    case SmallMul:
       if (__builtin_mul_overflow(a, b, &n)) return false;
       out = Value::SmallGanz(n);
       return true;
-    case NumOp::Mod:
+    case SmallMod:
       // Zero is an error and -1 can trap on INT64_MIN: the general path decides.
       if (b == 0 || b == -1) return false;
       n = a % b;
       if (n < 0) n += b < 0 ? -b : b;
       out = Value::SmallGanz(n);
       return true;
-    case NumOp::DivGanz:
+    case SmallDiv:
       if (b == 0 || (a == INT64_MIN && b == -1)) return false;
       out = Value::SmallGanz(a / b);
       return true;
-    case NumOp::Less:
+    case SmallLess:
       out = BoolValue(a < b);
       return true;
-    case NumOp::Greater:
+    case SmallGreater:
       out = BoolValue(a > b);
       return true;
-    case NumOp::LessEq:
+    case SmallLessEq:
       out = BoolValue(a <= b);
       return true;
-    case NumOp::GreaterEq:
+    case SmallGreaterEq:
       out = BoolValue(a >= b);
       return true;
     default:
@@ -141,19 +178,11 @@ Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
   if (!right) return right;
   const Value l = *left;
   const Value r = *right;
-  // The operator's code is worked out once per node.
-  DecodedOp op;
-  if (e.Cache.A != 0) {
-    op = DecodedOp{static_cast<BinOp>((e.Cache.A >> 8) & 0xff), static_cast<NumOp>(e.Cache.A & 0xff)};
-  } else {
-    op = decodeOp(e.Op);
-    e.Cache.A = (static_cast<uint32_t>(op.kind) << 8 | static_cast<uint32_t>(op.num)) | 0x10000;
-  }
-  if (l.IsSmallGanz() && r.IsSmallGanz()) {
+  if (l.IsSmallGanz() && r.IsSmallGanz() && e.Cache.B != 0) {
     Value out;
-    if (smallGanzBinary(op, l.AsSmallGanz(), r.AsSmallGanz(), out)) return out;
+    if (smallGanzBinary(e.Cache.B, l.AsSmallGanz(), r.AsSmallGanz(), out)) return out;
   }
-  return binaryGeneral(e, op, l, r);
+  return binaryGeneral(e, cachedOp(e), l, r);
 }
 
 Flow TreeWalker::binaryGeneral(const parser::BinaryOp& e, DecodedOp op, Value l, Value r) {
