@@ -78,6 +78,7 @@ SKIP = {
         "classes/feld_verdeckt_methode.brm": "a method call prefers the class's method to a field of the same name",
         "classes/methode_kurzer_aufruf.brm": "the machine's calls have no procedure check",
         "classes/methode_rekursion_zu_tief.brm": "the machine reports the depth error of this recursion at column 1",
+        "classes/konstruktor_parameter.brm": "the machine names the constructor with its class and reports column 1",
         "classes/methode_stacktrace.brm": "stack frames name the compiled function (the defining class)",
         "classes/super_ausserhalb.brm": "super outside a method is a compile error",
         "classes/super_methode_fehlt.brm": "the machine's CALL_SUPER message",

@@ -142,16 +142,43 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
 // The call's arguments, evaluated in `env`, entered unsearched into the new
 // scope of `fn` (plain parameters, as many arguments): nothing else can
 // see that scope yet.
-[[gnu::always_inline]] inline Flow TreeWalker::argsIntoScope(const parser::CallExpression& e,
-                                                             Environment* env, const Function& fn,
+[[gnu::always_inline]] inline Flow TreeWalker::argsIntoScope(ArgNodes args, Environment* env,
+                                                             const Function& fn,
                                                              Environment* callEnv) {
   const auto& params = *fn.Params;
-  for (size_t i = 0; i < e.Args.size(); ++i) {
-    Flow v = operand(*e.Args[i], env);
+  for (size_t i = 0; i < args.size(); ++i) {
+    Flow v = operand(*args[i], env);
     if (!v) return v;
     callEnv->DefineNew(params[i].Name, *v);
   }
   return Nichts;
+}
+
+// The new scope of method `fn` called on `receiver`: "dies" first, then
+// the anchor of `super` where the body needs it, both unsearched.
+[[gnu::always_inline]] inline Environment* TreeWalker::methodScope(const Function& fn,
+                                                                   uint8_t facts,
+                                                                   Environment& local,
+                                                                   Instance* receiver) {
+  Environment* callEnv = callScope(fn, facts, local);
+  callEnv->DefineNew(ThisName, Value::Object(ValueKind::Instance, receiver));
+  if (fn.DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
+    callEnv->DefineNew(SuperAnchorName, Value::Object(ValueKind::Class, fn.DefiningClass));
+  }
+  return callEnv;
+}
+
+// The body of a method in its prepared scope, in a frame named `name` (of
+// the receiver's class `klass`).
+[[gnu::always_inline]] inline Flow TreeWalker::runMethod(const Function& fn, Environment* callEnv,
+                                                         std::string_view name,
+                                                         const lexer::Position& pos,
+                                                         const Class* klass) {
+  if (!interp.PushFrameFast(name, pos, klass)) return frameRefused(name, pos, klass);
+  Flow r = runBody(fn, callEnv);
+  if (!r) attachTrace();
+  interp.PopFrame();
+  return r;
 }
 
 // The frequent call: a name that holds a script function with plain
@@ -178,7 +205,7 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
   aufrufAlsAnweisung = false;
   Environment local(fn->Closure);
   Environment* callEnv = callScope(*fn, facts, local);
-  Flow bound = argsIntoScope(e, env, *fn, callEnv);
+  Flow bound = argsIntoScope(e.Args, env, *fn, callEnv);
   if (!bound) return bound;
   if (!interp.PushFrameFast(DisplayName(*fn), e.Pos())) return frameRefused(*fn, e.Pos());
   // The return kind is known and lifts nothing (checked above; it never
@@ -215,18 +242,10 @@ Flow TreeWalker::evalMethodCall(const parser::CallExpression& e, Environment* en
   aufrufAlsAnweisung = false;
   // As invokeMethod, with the arguments evaluated straight into the new scope.
   Environment local(fn->Closure);
-  Environment* callEnv = callScope(*fn, facts, local);
-  callEnv->DefineNew(ThisName, obj);
-  if (fn->DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
-    callEnv->DefineNew(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));
-  }
-  Flow bound = argsIntoScope(e, env, *fn, callEnv);
+  Environment* callEnv = methodScope(*fn, facts, local, receiver);
+  Flow bound = argsIntoScope(e.Args, env, *fn, callEnv);
   if (!bound) return bound;
-  if (!interp.PushFrameFast(m.Name, e.Pos(), klass)) return frameRefused(m.Name, e.Pos(), klass);
-  Flow r = runBody(*fn, callEnv);
-  if (!r) attachTrace();
-  interp.PopFrame();
-  return r;
+  return runMethod(*fn, callEnv, m.Name, e.Pos(), klass);
 }
 
 Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
@@ -526,20 +545,46 @@ Flow TreeWalker::invokeMethod(Instance* receiver, Function* fn, std::string_view
   }
   // callMethod without its checks: the new scope takes "dies", the anchor
   // and the distinct parameter names unsearched.
-  const Class* klass = receiver->Class;
-  if (!interp.PushFrameFast(name, pos, klass)) return frameRefused(name, pos, klass);
   Environment local(fn->Closure);
-  Environment* callEnv = callScope(*fn, facts, local);
-  callEnv->DefineNew(ThisName, Value::Object(ValueKind::Instance, receiver));
-  if (fn->DefiningClass != nullptr && (facts & FactUsesSuper) != 0) {
-    callEnv->DefineNew(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));
-  }
+  Environment* callEnv = methodScope(*fn, facts, local, receiver);
   const auto& params = *fn->Params;
   for (size_t i = 0; i < args.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
-  Flow r = runBody(*fn, callEnv);
-  if (!r) attachTrace();
-  interp.PopFrame();
-  return r;
+  return runMethod(*fn, callEnv, name, pos, receiver->Class);
+}
+
+Flow TreeWalker::construct(Instance* inst, Function* ctor, ArgNodes argNodes, Environment* env,
+                           const lexer::Position& pos) {
+  if (ctor->Body != nullptr) {
+    const uint8_t facts = factsOf(*ctor);
+    if ((facts & FactPlainParams) != 0 && argNodes.size() == ctor->Params->size() &&
+        !hasSpread(argNodes)) {
+      Environment local(ctor->Closure);
+      Environment* callEnv = methodScope(*ctor, facts, local, inst);
+      Flow bound = argsIntoScope(argNodes, env, *ctor, callEnv);
+      if (!bound) return bound;
+      return runMethod(*ctor, callEnv, ConstructorName, pos, inst->Class);
+    }
+  }
+  // Few arguments stay on the native stack (scanned by the collector).
+  alignas(Value) unsigned char argRoom[InlineArgs * sizeof(Value)];
+  Value* inlineArgs = reinterpret_cast<Value*>(argRoom);
+  ValueVector heapArgs;
+  const bool onStack = argNodes.size() <= InlineArgs;
+  if (!onStack) heapArgs.reserve(argNodes.size());
+  size_t n = 0;
+  for (const auto& a : argNodes) {
+    Flow v = operand(*a, env);
+    if (!v) return v;
+    if (onStack) {
+      std::construct_at(&inlineArgs[n++], *v);
+    } else {
+      heapArgs.push_back(*v);
+    }
+  }
+  const std::span<const Value> args =
+      onStack ? std::span<const Value>(inlineArgs, n)
+              : std::span<const Value>(heapArgs.data(), heapArgs.size());
+  return invokeMethod(inst, ctor, ConstructorName, args, pos);
 }
 
 Flow TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> args,

@@ -67,29 +67,6 @@ Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   }
   Class* klass = found.AsClass();
   Value inst = NewInstance(klass);
-  // Few arguments stay on the native stack (scanned by the collector).
-  alignas(Value) unsigned char argRoom[8 * sizeof(Value)];
-  Value* inlineArgs = reinterpret_cast<Value*>(argRoom);
-  ValueVector heapArgs;
-  const bool onStack = e.Args.size() <= sizeof argRoom / sizeof(Value);
-  if (!onStack) heapArgs.reserve(e.Args.size());
-  size_t n = 0;
-  for (const auto& a : e.Args) {
-    Value v;
-    if (!quickValue(*a, env, v)) {
-      Flow f = evalExpression(*a, env);
-      if (!f) return f;
-      v = *f;
-    }
-    if (onStack) {
-      std::construct_at(&inlineArgs[n++], v);
-    } else {
-      heapArgs.push_back(v);
-    }
-  }
-  const std::span<const Value> args =
-      onStack ? std::span<const Value>(inlineArgs, n)
-              : std::span<const Value>(heapArgs.data(), heapArgs.size());
   // The site remembers the constructor of the class it made last time
   // (a class's methods never change once it is declared).
   Function* ctor;
@@ -101,10 +78,15 @@ Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
     e.Cache.Words[1] = reinterpret_cast<uintptr_t>(ctor);
   }
   if (ctor == nullptr) {
-    if (!args.empty()) return raise(Fail(e.Pos(), imsg::NoConstructor, e.ClassName));
+    // The arguments are evaluated all the same before they are refused.
+    for (const auto& a : e.Args) {
+      Flow v = operand(*a, env);
+      if (!v) return v;
+    }
+    if (!e.Args.empty()) return raise(Fail(e.Pos(), imsg::NoConstructor, e.ClassName));
     return inst;
   }
-  Flow r = invokeMethod(inst.AsInstance(), ctor, ConstructorName, args, e.Pos());
+  Flow r = construct(inst.AsInstance(), ctor, e.Args, env, e.Pos());
   if (!r) return r;
   klass->FieldsHint = std::max(klass->FieldsHint, inst.AsInstance()->Fields.Len());
   return inst;

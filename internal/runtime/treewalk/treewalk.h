@@ -190,8 +190,16 @@ class TreeWalker final : public Engine {
   Flow evalCall(const parser::CallExpression& e, Environment* env);
   Flow evalNamedCall(const parser::CallExpression& e, Environment* env);
   Flow evalMethodCall(const parser::CallExpression& e, Environment* env);
-  Flow argsIntoScope(const parser::CallExpression& e, Environment* env, const Function& fn,
-                     Environment* callEnv);
+  using ArgNodes = std::span<const std::unique_ptr<parser::Expression>>;
+  Flow argsIntoScope(ArgNodes args, Environment* env, const Function& fn, Environment* callEnv);
+  Environment* methodScope(const Function& fn, uint8_t facts, Environment& local,
+                           Instance* receiver);
+  Flow runMethod(const Function& fn, Environment* callEnv, std::string_view name,
+                 const lexer::Position& pos, const Class* klass);
+  // `neu`: the constructor called on the new instance with the arguments
+  // the nodes give.
+  Flow construct(Instance* inst, Function* ctor, ArgNodes argNodes, Environment* env,
+                 const lexer::Position& pos);
   // Interpreter::CallValue, with tree functions called directly.
   Flow callValue(Value callee, std::span<const Value> args,
                               const lexer::Position& pos);
