@@ -82,6 +82,16 @@ static constexpr uint8_t FactUsesSuper = 8;
 // Plain parameters only: no rest, no default, no pattern; and their names
 // are distinct and none is "dies", so they enter a new scope unsearched.
 static constexpr uint8_t FactPlainParams = 16;
+// The function's return kind is known and lifts no result (never changes
+// once known). Set on the function itself, never on its body's record:
+// each closure of a body learns its own return kind.
+static constexpr uint8_t FactSettled = 32;
+
+// Whether the return kind of `fn` is known and lifts no result.
+static bool liftsNothing(const Function& fn) {
+  return fn.rkBerechnet && !fn.rkWall &&
+         (fn.rkZiel == zahltyp::Ganz || fn.rkZiel == zahltyp::Unbekannt);
+}
 
 uint8_t TreeWalker::factsOf(Function& fn) {
   if (fn.TreeFacts != 0) return fn.TreeFacts;
@@ -197,8 +207,7 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
   const uint8_t facts = factsOf(*fn);
   const size_t n = e.Args.size();
   if ((facts & FactPlainParams) == 0 || n != fn->Params->size() ||
-      (!aufrufAlsAnweisung && (facts & FactReturnsValue) == 0) || !fn->rkBerechnet ||
-      fn->rkWall || (fn->rkZiel != zahltyp::Ganz && fn->rkZiel != zahltyp::Unbekannt) ||
+      (!aufrufAlsAnweisung && (facts & FactReturnsValue) == 0) || (facts & FactSettled) == 0 ||
       interp.VMHook() || hasSpread(e.Args)) {
     return evalCall(e, env);
   }
@@ -462,6 +471,7 @@ Flow TreeWalker::callFunction(Function* fn, std::span<const Value> args,
   Environment* callEnv = callScope(*fn, facts, local);
   Flow r = runFunctionBody(*fn, args, callEnv, pos);
   if (r && mayLift(*fn, *r)) r = liftReturn(fn, *r, args, pos);
+  if ((fn->TreeFacts & FactSettled) == 0 && liftsNothing(*fn)) fn->TreeFacts |= FactSettled;
   if (!r) attachTrace();
   interp.PopFrame();
   return r;
@@ -476,6 +486,7 @@ Flow TreeWalker::callPlain(Function* fn, uint8_t facts, std::span<const Value> a
   for (size_t i = 0; i < args.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
   Flow r = runBody(*fn, callEnv);
   if (r && mayLift(*fn, *r)) r = liftReturn(fn, *r, args, pos);
+  if ((fn->TreeFacts & FactSettled) == 0 && liftsNothing(*fn)) fn->TreeFacts |= FactSettled;
   if (!r) attachTrace();
   interp.PopFrame();
   return r;
