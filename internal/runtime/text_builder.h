@@ -1,11 +1,13 @@
 // Assembles a text from pieces on the stack and makes one String record at
 // its final size: interpolation runs once per evaluation, and most results
-// are short.
+// are short. A result too big for memory is refused, never half-built.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,7 @@ class TextBuilder {
     while (len < MaxDigits && u >= powersOfTen[len]) ++len;
     if (v < 0) ++len;
     char* out = room(len);
+    if (out == nullptr) return;
     char* p = out + len;
     while (u >= 100) {
       const size_t i = static_cast<size_t>(u % 100) * 2;
@@ -64,8 +67,12 @@ class TextBuilder {
     return spilled ? std::string_view(spill) : std::string_view(inlineBytes, size);
   }
 
-  // The text as a new value.
-  Value Finish() const { return flagsKnown ? NewString(View(), flags) : NewString(View()); }
+  // The text as a new value; nullopt when it could not fit in memory (the
+  // caller reports it as a runtime error).
+  std::optional<Value> Finish() const {
+    if (tooBig || (spilled && !FitsInMemory(uint64_t{size} + sizeof(String)))) return std::nullopt;
+    return flagsKnown ? NewString(View(), flags) : NewString(View());
+  }
 
  private:
   // Room on the stack; longer results move to `spill`.
@@ -99,7 +106,8 @@ class TextBuilder {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
 
-  // Where the next `n` bytes go; the caller fills all of them.
+  // Where the next `n` bytes go; the caller fills all of them. Null once
+  // the text has grown too big for memory.
   [[gnu::always_inline]] char* room(size_t n) {
     if (!spilled && n <= InlineBytes - size) {
       char* out = inlineBytes + size;
@@ -110,22 +118,36 @@ class TextBuilder {
   }
 
   [[gnu::always_inline]] void appendBytes(std::string_view s) {
-    if (!s.empty()) std::memcpy(room(s.size()), s.data(), s.size());
+    if (s.empty()) return;
+    if (char* out = room(s.size())) std::memcpy(out, s.data(), s.size());
   }
 
   [[gnu::noinline]] char* roomSpilled(size_t n) {
+    if (tooBig) return nullptr;
+    const uint64_t need = uint64_t{size} + n;
+    if (need > spill.capacity()) {
+      // Doubling keeps long builds linear; near the memory limit only the
+      // exact size is asked for.
+      uint64_t want = std::max<uint64_t>(need, uint64_t{spill.capacity()} * 2);
+      if (!FitsInMemory(want)) want = need;
+      if (!FitsInMemory(want)) {
+        tooBig = true;
+        return nullptr;
+      }
+      spill.reserve(want);
+    }
     if (!spilled) {
-      spill.reserve(2 * (size + n));
       spill.assign(inlineBytes, size);
       spilled = true;
     }
-    const size_t at = spill.size();
-    spill.resize(at + n);
-    return spill.data() + at;
+    spill.resize(need);
+    size = need;
+    return spill.data() + need - n;
   }
 
-  size_t size = 0;
+  size_t size = 0;  // bytes so far, on the stack or in `spill`
   bool spilled = false;
+  bool tooBig = false;
   bool flagsKnown = true;
   TextFlags flags;
   char inlineBytes[InlineBytes];

@@ -57,7 +57,9 @@ TEST(TextBuilder, PiecesPastTheStackAndTheirFlags) {
       if (!c.any.empty()) b.Append(c.any);
       want += std::string(c.text) + std::string(c.plain) + std::to_string(i) + std::string(c.any);
     }
-    Value got = b.Finish();
+    auto finished = b.Finish();
+    ASSERT_TRUE(finished.has_value());
+    Value got = *finished;
     const String* fresh = NewStringRecord(want);
     ASSERT_EQ(got.Text(), want);
     EXPECT_EQ(got.AsString()->Ascii, fresh->Ascii);

@@ -6,6 +6,7 @@
 #include "internal/parser/ast.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
+#include "internal/runtime/messages_numbers.h"
 #include "internal/runtime/module_loader.h"
 #include "internal/runtime/text.h"
 #include "internal/runtime/text_builder.h"
@@ -155,7 +156,8 @@ Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e,
     if (!t) return raise(std::move(t).error());
     out.Append(*t);
   }
-  return out.Finish();
+  if (auto text = out.Finish()) return *text;
+  return raise(CatchableErrorf(e.Pos(), msg::TextTooBig));
 }
 
 Flow TreeWalker::evalMembership(const parser::MembershipExpression& e,
