@@ -126,11 +126,12 @@ class TextBuilder {
     if (tooBig) return nullptr;
     const uint64_t need = uint64_t{size} + n;
     if (need > spill.capacity()) {
-      // Doubling keeps long builds linear; near the memory limit only the
-      // exact size is asked for.
-      uint64_t want = std::max<uint64_t>(need, uint64_t{spill.capacity()} * 2);
-      if (!FitsInMemory(want)) want = need;
-      if (!FitsInMemory(want)) {
+      // Doubling keeps long builds linear. The finished text is one more
+      // copy, so the room for both is checked up front: near the memory
+      // limit a refusal now is better than a collector that runs out
+      // while the last copy is made.
+      const uint64_t want = std::max<uint64_t>(need, uint64_t{spill.capacity()} * 2);
+      if (!FitsInMemory(want + need)) {
         tooBig = true;
         return nullptr;
       }
