@@ -9,6 +9,7 @@
 #include <gc/gc_typed.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -74,19 +75,25 @@ void* GcAllocFirstWordTraced(size_t bytes) {
 // Requests below this size are never refused: a check costs a few file
 // reads, and a limit so tight that it matters ends in OutOfMemory anyway.
 static constexpr uint64_t AlwaysFits = uint64_t{16} << 20;
+static constexpr uint64_t BlackListSlack = uint64_t{32} << 20;
 
 bool FitsInMemory(uint64_t bytes) {
   if (bytes < AlwaysFits) return true;
   // What is free now, not what the machine has in all: a request that only
   // fits in physical memory still ends in the kernel killing the process.
   if (uint64_t room = AvailableMemoryBytes(); room != UINT64_MAX) {
-    if (bytes >= room) return false;
+    // A large block needs more new heap than its size: the collector grows
+    // the heap by up to twice its black-list spacing (at most 16 MiB) more,
+    // to step over pages that a stale word on the stack happens to name.
+    // Without that room the request passes here and still fails at random.
+    const uint64_t needed = bytes + std::min(bytes, BlackListSlack) + (uint64_t{1} << 20);
+    if (needed >= room) return false;
     // Near the limit, garbage not yet collected and the gaps it leaves can
     // make the allocation fail after all: collect, then ask again with what
     // the collection freed.
-    if (bytes < room / 4) return true;
+    if (needed < room / 4) return true;
     CollectNow();
-    return bytes < AvailableMemoryBytes();
+    return needed < AvailableMemoryBytes();
   }
   long pages = sysconf(_SC_PHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
