@@ -68,7 +68,7 @@ def check(brumo, brm, env, preexec):
 # source: the front end must not keep every token of a statement or grow
 # its lists by doubling while parsing. name -> (source, stdout, MiB)
 LARGE_LITERALS = {
-    "flache_liste": ("nimm l = [" + "1," * 1000000 + "1]\nsag(länge(l))\n", "1000001\n", 256),
+    "flache_liste": ("nimm l = [" + "1," * 1000000 + "1]\nsag(länge(l))\n", "1000001\n", 96),
     "viele_interpolationen": ('nimm a = 1\nnimm s = "' + "{a}" * 640000 + '"\nsag(länge(s))\n',
                               "640000\n", 192),
 }

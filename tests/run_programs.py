@@ -97,6 +97,7 @@ SKIP = {
         "vars/snapshot_grenzen.brm": "spread takes lists only",
         "values/listen_index_slice_spread.brm": "spread takes lists only",
         "numbers/ungueltige_komma_zahl.brm": "an invalid number literal fails the compilation",
+        "errors/lange_literal_liste_komma_ausserhalb.brm": "an invalid number literal fails the compilation",
         "regression/modul_viele_exporte_laedt_linear.brm": "a module's export is found by its exact name only",
         "regression/bereich_spread_speichergrenze.brm": "spread takes lists only",
         "stdlib/liste/rueckruf_springe.brm": "springe outside a loop of its own function is a compile error",

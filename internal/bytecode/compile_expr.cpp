@@ -35,6 +35,13 @@ Status compiler::compileExpression(const parser::Expression& e) {
       return resolveLoad(static_cast<const parser::Identifier&>(e).Name, line, e.Pos());
     case NodeKind::ListLiteral:
       return compileListLiteral(static_cast<const parser::ListLiteral&>(e));
+    case NodeKind::ConstListLiteral: {
+      // Refused before the elements become nodes: a huge list would cost
+      // their memory only to fail.
+      const auto& l = static_cast<const parser::ConstListLiteral&>(e);
+      if (l.Count() > 65535) return compileError(e.Pos(), msg::ListTooBig);
+      return compileListLiteral(l.Expanded());
+    }
     case NodeKind::MapLiteral:
       return compileMapLiteral(static_cast<const parser::MapLiteral&>(e));
     case NodeKind::BinaryOp:

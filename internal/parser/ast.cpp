@@ -15,7 +15,11 @@ static constexpr KindInfo kindInfos[] = {
 };
 
 std::string_view KindText(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)].kindText; }
-std::string_view TypeName(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)].typeName; }
+// The packed list is a list literal to everyone who prints a type name.
+std::string_view TypeName(NodeKind kind) {
+  if (kind == NodeKind::ConstListLiteral) return TypeName(NodeKind::ListLiteral);
+  return kindInfos[static_cast<size_t>(kind)].typeName;
+}
 NodeFamily FamilyOf(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)].family; }
 
 void DeleteNode(Node* node) {

@@ -335,6 +335,62 @@ struct ListLiteral final : Expression {
   std::vector<ExpressionPtr> Elements;
 };
 
+// A list literal of many plain number and text literals, kept packed: one
+// node per element cost about a hundred bytes for each of the millions of
+// elements a generated source can hold. Each element keeps its literal text
+// and position, so it reads back as the very node the parser would have
+// made, and every engine and tool sees the same list as before.
+struct ConstListLiteral final : Expression {
+  BRUMO_NODE_HEAD(ConstListLiteral, Expression)
+  // Fewer elements than this stay ordinary nodes: small lists gain nothing.
+  static constexpr size_t MinElements = 32;
+
+  // Whether `e` is an element the packed form holds.
+  static bool Packable(const Expression& e);
+  // Appends `e`, which must be Packable and must not stand before the last
+  // element appended.
+  void Append(const Expression& e);
+  size_t Count() const { return count; }
+  // Calls `f(const Expression&)` with each element, in order, rebuilt as a
+  // short-lived NumberLiteral or StringLiteral; stops at the first false.
+  template <class F>
+  bool ForEach(F&& f) const;
+  // The same list as ordinary nodes, built on first use and kept with this
+  // node (readers that keep node pointers find the same nodes each time).
+  const ListLiteral& Expanded() const;
+  // A fresh copy of the list as ordinary nodes.
+  std::unique_ptr<ListLiteral> Unpacked() const;
+
+ private:
+  struct Cursor {
+    size_t at = 0;
+    int32_t line = 0;
+  };
+  // Reads the element at `c` into a number or text node; returns which.
+  const Expression& read(Cursor& c, NumberLiteral& num, StringLiteral& str) const;
+
+  // Per element: a tag (a NumberKind, or textTag), then varints of the line
+  // step, the column and the text length, then the text.
+  std::string packed;
+  size_t count = 0;
+  int32_t lastLine = 0;
+  mutable std::unique_ptr<ListLiteral> expanded;
+};
+
+template <class F>
+bool ConstListLiteral::ForEach(F&& f) const {
+  NumberLiteral num(Position);
+  StringLiteral str(Position);
+  Cursor c{0, Position.Line};
+  for (size_t i = 0; i < count; ++i) {
+    if (!f(read(c, num, str))) return false;
+  }
+  return true;
+}
+
+// A list literal, or the ordinary form of a packed one; null for other kinds.
+const ListLiteral* AsListLiteral(const Node* n);
+
 struct MapLiteral final : Expression {
   BRUMO_NODE_HEAD(MapLiteral, Expression)
   std::vector<MapPair> Pairs;

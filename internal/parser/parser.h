@@ -160,6 +160,7 @@ class Parser {
   ParseResult<ExpressionPtr> parseRegelPosition(Stelle stelle);
   ParseResult<ExpressionPtr> parseGrouped();
   ParseResult<ExpressionPtr> parseListLiteral();
+  std::unique_ptr<ConstListLiteral> packIfLiterals(ListLiteral& list);
   ParseResult<ExpressionPtr> parseListElement();
   ParseResult<ExpressionPtr> parseMapLiteral();
   ParseResult<ExpressionPtr> parseUnary();

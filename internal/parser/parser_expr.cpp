@@ -203,12 +203,25 @@ ParseResult<ExpressionPtr> Parser::parseListLiteral() {
     advance();
     return ExpressionPtr(std::move(list));
   }
+  // Set while every element so far is a plain literal and there are enough
+  // of them: the elements then go straight into the packed form.
+  std::unique_ptr<ConstListLiteral> packed;
   for (;;) {
     skipNewlines();
     if (at(TokenRBracket)) break;
     auto element = parseListElement();
     if (!element) return element;
-    list->Elements.push_back(std::move(*element));
+    if (packed && ConstListLiteral::Packable(**element)) {
+      packed->Append(**element);
+    } else {
+      if (packed) {
+        // A later element is no literal: back to ordinary nodes.
+        list->Elements = std::move(packed->Unpacked()->Elements);
+        packed.reset();
+      }
+      list->Elements.push_back(std::move(*element));
+      if (list->Elements.size() == ConstListLiteral::MinElements) packed = packIfLiterals(*list);
+    }
     dropConsumed();
     skipNewlines();
     if (!at(TokenComma)) break;
@@ -216,7 +229,20 @@ ParseResult<ExpressionPtr> Parser::parseListLiteral() {
   }
   skipNewlines();
   if (auto t = expect(TokenRBracket, msg::WantListClose); !t) return std::move(t).error();
+  if (packed) return ExpressionPtr(std::move(packed));
   return ExpressionPtr(std::move(list));
+}
+
+// The packed form of `list` when all its elements are plain literals (they
+// move into it), or null.
+std::unique_ptr<ConstListLiteral> Parser::packIfLiterals(ListLiteral& list) {
+  for (const ExpressionPtr& e : list.Elements) {
+    if (!ConstListLiteral::Packable(*e)) return nullptr;
+  }
+  auto packed = std::make_unique<ConstListLiteral>(list.Pos());
+  for (const ExpressionPtr& e : list.Elements) packed->Append(*e);
+  list.Elements.clear();
+  return packed;
 }
 
 // "{" [Schlüssel ":" Wert {, Schlüssel ":" Wert} [,]] "}"

@@ -365,6 +365,16 @@ void TreePrinter::expression(const Expression& node, bool last) {
       children(n.Elements);
       return;
     }
+    case NodeKind::ConstListLiteral: {
+      auto& n = static_cast<const ConstListLiteral&>(node);
+      own(last, base::Format(msg::TreeList, n.Count()));
+      size_t i = 0;
+      n.ForEach([&](const Expression& e) {
+        printNode(e, ++i == n.Count());
+        return true;
+      });
+      return;
+    }
     case NodeKind::MapLiteral: {
       auto& n = static_cast<const MapLiteral&>(node);
       own(last, base::Format(msg::TreeMap, n.Pairs.size()));

@@ -315,7 +315,8 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
       for (const parser::ExpressionPtr& a : As<parser::NewExpression>(*e)->Args) walkExpr(a.get());
       return;
     case NodeKind::ListLiteral:
-      for (const parser::ExpressionPtr& x : As<parser::ListLiteral>(*e)->Elements)
+    case NodeKind::ConstListLiteral:
+      for (const parser::ExpressionPtr& x : parser::AsListLiteral(e)->Elements)
         walkExpr(x.get());
       return;
     case NodeKind::MapLiteral:

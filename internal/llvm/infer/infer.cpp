@@ -129,7 +129,8 @@ static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
       }
       return nullptr;
     case NodeKind::ListLiteral:
-      return firstInList(As<parser::ListLiteral>(*n)->Elements);
+    case NodeKind::ConstListLiteral:
+      return firstInList(parser::AsListLiteral(n)->Elements);
     case NodeKind::MapLiteral:
       for (const parser::MapPair& p : As<parser::MapLiteral>(*n)->Pairs) {
         if (auto* f = firstOf(p.Key.get(), p.Value.get())) return f;
@@ -230,7 +231,7 @@ static std::string newClassOf(const parser::Expression* e) {
 }
 
 static std::string firstElementClassOf(const parser::Expression* e) {
-  auto* l = As<parser::ListLiteral>(e);
+  auto* l = parser::AsListLiteral(e);
   if (l == nullptr || l->Elements.empty()) return {};
   return newClassOf(l->Elements[0].get());
 }
@@ -245,7 +246,7 @@ static void recordGlobals(ProgramInfo& pi) {
   for (const parser::StatementPtr& s : pi.topStatements()) {
     auto* d = As<parser::VarDecl>(s.get());
     if (d == nullptr || d->Pattern != nullptr || mutated.count(d->Name) == 0) continue;
-    auto* l = As<parser::ListLiteral>(d->Value.get());
+    auto* l = parser::AsListLiteral(d->Value.get());
     if (l != nullptr && l->Elements.empty() && pi.GlobalTypes.count(d->Name) == 0) {
       pi.GlobalTypes[d->Name] = TypBoxedListAny;
     }

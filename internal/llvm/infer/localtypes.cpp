@@ -217,8 +217,9 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       if (auto it = locals.find(id->Name); it != locals.end()) return it->second;
       return TypUnbekannt;
     }
-    case NodeKind::ListLiteral: {
-      auto* l = As<parser::ListLiteral>(*e);
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral: {
+      auto* l = parser::AsListLiteral(e);
       if (l->Elements.empty()) return TypUnbekannt;
       return listTypeFor(exprType(l->Elements[0].get())).value_or(TypUnbekannt);
     }
@@ -334,8 +335,9 @@ std::string LocalTypes::listElemClassName(const parser::Expression* e) const {
       }
       return listElemClassName(c->Args[0].get());
     }
-    case NodeKind::ListLiteral: {
-      auto* l = As<parser::ListLiteral>(*e);
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral: {
+      auto* l = parser::AsListLiteral(e);
       if (l->Elements.empty() || exprType(e) != TypBoxedListClass) return {};
       return exprClassName(l->Elements[0].get());
     }

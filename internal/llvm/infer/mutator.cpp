@@ -219,7 +219,8 @@ void MutatorBoundVisitor::visitExpr(const parser::Expression* e) {
       visitExpr(As<parser::SpreadExpression>(*e)->Value.get());
       return;
     case NodeKind::ListLiteral:
-      for (const parser::ExpressionPtr& x : As<parser::ListLiteral>(*e)->Elements)
+    case NodeKind::ConstListLiteral:
+      for (const parser::ExpressionPtr& x : parser::AsListLiteral(e)->Elements)
         visitExpr(x.get());
       return;
     case NodeKind::MapLiteral:
@@ -463,7 +464,7 @@ void ConfineAnalyzer::stmt(const parser::Statement* s) {
 }
 
 void ConfineAnalyzer::bindingRHS(const parser::Expression* v) {
-  if (auto* l = As<parser::ListLiteral>(v)) {
+  if (auto* l = parser::AsListLiteral(v)) {
     for (const parser::ExpressionPtr& x : l->Elements) contribute(x.get());
     return;
   }
@@ -555,7 +556,8 @@ void ConfineAnalyzer::expr(const parser::Expression* e) {
       expr(As<parser::SpreadExpression>(*e)->Value.get());
       return;
     case NodeKind::ListLiteral:
-      for (const parser::ExpressionPtr& x : As<parser::ListLiteral>(*e)->Elements) expr(x.get());
+    case NodeKind::ConstListLiteral:
+      for (const parser::ExpressionPtr& x : parser::AsListLiteral(e)->Elements) expr(x.get());
       return;
     case NodeKind::MapLiteral:
       for (const parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {

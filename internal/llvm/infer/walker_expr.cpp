@@ -32,7 +32,8 @@ ExprResult Walker::walkExpression(const parser::Expression* e) {
     case NodeKind::InterpolatedString:
       return walkInterpolation(*As<parser::InterpolatedString>(*e));
     case NodeKind::ListLiteral:
-      return walkListLiteral(*As<parser::ListLiteral>(*e));
+    case NodeKind::ConstListLiteral:
+      return walkListLiteral(*parser::AsListLiteral(e));
     case NodeKind::MapLiteral:
       return walkMapLiteral(*As<parser::MapLiteral>(*e));
     case NodeKind::IndexExpression:

@@ -288,7 +288,7 @@ static std::string reassignTypfehler(const std::string& name, BrumoType s, Brumo
 
 ExprResult Walker::walkIdentAssign(const parser::Assignment& a, const parser::Identifier& id) {
   Typed value;
-  auto* list = As<parser::ListLiteral>(a.Value.get());
+  auto* list = parser::AsListLiteral(a.Value.get());
   const VarInfo* before = resolveVar(id.Name);
   if (a.Op == "=" && list != nullptr && list->Elements.empty() && before != nullptr &&
       before->Type == TypBoxedListAny) {

@@ -99,7 +99,7 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
   if (name.empty()) return InferenceError{pos, base::Format(msg::BindingNoName, what)};
   bool mutatorBound = fn.MutatorBoundVars.count(name) != 0;
   Typed t;
-  auto* list = As<parser::ListLiteral>(value);
+  auto* list = parser::AsListLiteral(value);
   if (list != nullptr && list->Elements.empty() && mutatorBound) {
     t.Type = TypBoxedListAny;
   } else {
@@ -347,7 +347,7 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
 
 std::string Walker::listExprElemClassName(const parser::Expression* e) {
   if (e == nullptr) return {};
-  if (auto* l = As<parser::ListLiteral>(e)) {
+  if (auto* l = parser::AsListLiteral(e)) {
     return l->Elements.empty() ? "" : instanceClassNameOf(l->Elements[0].get());
   }
   if (auto* c = As<parser::CallExpression>(e)) {

@@ -32,6 +32,33 @@ Flow TreeWalker::evalNumber(const parser::NumberLiteral& e) {
   return *made;
 }
 
+// A packed list of literals: a fresh list each time, in one allocation of
+// its final size.
+Flow TreeWalker::evalConstList(const parser::ConstListLiteral& e) {
+  const uint64_t n = e.Count();
+  if (n >= UINT64_MAX / sizeof(Value) || !FitsInMemory(n * sizeof(Value))) {
+    return raise(CatchableErrorf(e.Pos(), msg::ListTooBig));
+  }
+  ValueVector items;
+  items.reserve(n);
+  std::optional<EvalError> failed;
+  bool ok = e.ForEach([&](const parser::Expression& el) {
+    if (auto* num = As<parser::NumberLiteral>(el)) {
+      auto made = AtPos(MaterializeNumber(num->Kind, num->Raw), el.Pos());
+      if (!made) {
+        failed = std::move(made).error();
+        return false;
+      }
+      items.push_back(*made);
+      return true;
+    }
+    items.push_back(NewString(As<parser::StringLiteral>(el)->Value));
+    return true;
+  });
+  if (!ok) return raise(std::move(*failed));
+  return NewList(std::move(items));
+}
+
 // Scopes up to this size are searched in line: the scopes of calls.
 static constexpr size_t SmallScope = 8;
 
@@ -249,6 +276,8 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
       if (!r) return r;
       return NewList(std::move(items));
     }
+    case NodeKind::ConstListLiteral:
+      return evalConstList(static_cast<const parser::ConstListLiteral&>(e));
     case NodeKind::MapLiteral: {
       const auto& m = static_cast<const parser::MapLiteral&>(e);
       Value mv = NewMap();

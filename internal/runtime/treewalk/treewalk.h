@@ -30,6 +30,7 @@ struct Block;
 struct CallExpression;
 struct FunctionParam;
 struct NumberLiteral;
+struct ConstListLiteral;
 struct Identifier;
 struct StringLiteral;
 struct ClassDecl;
@@ -178,6 +179,7 @@ class TreeWalker final : public Engine {
 
   // Expressions.
   Flow evalNumber(const parser::NumberLiteral& e);
+  Flow evalConstList(const parser::ConstListLiteral& e);
   Flow evalBinary(const parser::BinaryOp& e, Environment* env);
   // The operands that no inline path took.
   [[gnu::noinline]] Flow binaryGeneral(const parser::BinaryOp& e, DecodedOp op, Value l, Value r);

@@ -1,0 +1,101 @@
+// The packed list literal: how its elements are written and read back.
+#include "internal/parser/ast.h"
+
+#include <cassert>
+
+namespace brumo::parser {
+
+// The element tag of a text; number elements are tagged with their kind.
+static constexpr uint8_t textTag = 3;
+static_assert(NumberKindGanz < textTag && NumberKindDezimal < textTag && NumberKindKomma < textTag);
+
+static void putVarint(std::string& out, uint64_t v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<char>((v & 0x7f) | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<char>(v));
+}
+
+static uint64_t getVarint(const std::string& in, size_t& at) {
+  uint64_t v = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto b = static_cast<uint8_t>(in[at++]);
+    v |= static_cast<uint64_t>(b & 0x7f) << shift;
+    if ((b & 0x80) == 0) return v;
+  }
+}
+
+bool ConstListLiteral::Packable(const Expression& e) {
+  return e.Kind == NodeKind::NumberLiteral || e.Kind == NodeKind::StringLiteral;
+}
+
+void ConstListLiteral::Append(const Expression& e) {
+  assert(Packable(e) && "only number and text literals are packed");
+  const int32_t prev = count == 0 ? Position.Line : lastLine;
+  assert(e.Pos().Line >= prev && e.Pos().File == Position.File && "elements come in source order");
+  std::string_view text;
+  if (auto* num = As<NumberLiteral>(e)) {
+    packed.push_back(static_cast<char>(num->Kind));
+    text = num->Raw;
+  } else {
+    packed.push_back(static_cast<char>(textTag));
+    text = As<StringLiteral>(e)->Value;
+  }
+  putVarint(packed, static_cast<uint64_t>(e.Pos().Line - prev));
+  putVarint(packed, static_cast<uint32_t>(e.Pos().Column));
+  putVarint(packed, text.size());
+  packed.append(text);
+  lastLine = e.Pos().Line;
+  ++count;
+}
+
+const Expression& ConstListLiteral::read(Cursor& c, NumberLiteral& num, StringLiteral& str) const {
+  const auto tag = static_cast<uint8_t>(packed[c.at++]);
+  c.line += static_cast<int32_t>(getVarint(packed, c.at));
+  const auto column = static_cast<int32_t>(getVarint(packed, c.at));
+  const size_t size = getVarint(packed, c.at);
+  std::string_view text(packed.data() + c.at, size);
+  c.at += size;
+  Expression& out = tag == textTag ? static_cast<Expression&>(str) : num;
+  out.Position.Line = c.line;
+  out.Position.Column = column;
+  if (tag == textTag) {
+    str.Value.assign(text);
+  } else {
+    num.Kind = static_cast<NumberKind>(tag);
+    num.Raw.assign(text);
+  }
+  return out;
+}
+
+const ListLiteral& ConstListLiteral::Expanded() const {
+  if (!expanded) expanded = Unpacked();
+  return *expanded;
+}
+
+std::unique_ptr<ListLiteral> ConstListLiteral::Unpacked() const {
+  auto list = std::make_unique<ListLiteral>(Position);
+  list->Elements.reserve(count);
+  ForEach([&](const Expression& e) {
+    if (auto* num = As<NumberLiteral>(e)) {
+      auto copy = std::make_unique<NumberLiteral>(e.Pos());
+      copy->Kind = num->Kind;
+      copy->Raw = num->Raw;
+      list->Elements.push_back(std::move(copy));
+    } else {
+      auto copy = std::make_unique<StringLiteral>(e.Pos());
+      copy->Value = As<StringLiteral>(e)->Value;
+      list->Elements.push_back(std::move(copy));
+    }
+    return true;
+  });
+  return list;
+}
+
+const ListLiteral* AsListLiteral(const Node* n) {
+  if (auto* packed = As<ConstListLiteral>(n)) return &packed->Expanded();
+  return As<ListLiteral>(n);
+}
+
+}  // namespace brumo::parser
