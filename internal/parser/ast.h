@@ -361,6 +361,8 @@ struct ConstListLiteral final : Expression {
   // A fresh copy of the list as ordinary nodes.
   std::unique_ptr<ListLiteral> Unpacked() const;
 
+  mutable EngineCache Cache;
+
  private:
   struct Cursor {
     size_t at = 0;

@@ -33,11 +33,18 @@ Flow TreeWalker::evalNumber(const parser::NumberLiteral& e) {
 }
 
 // A packed list of literals: a fresh list each time, in one allocation of
-// its final size.
+// its final size. The first evaluation reads the values from the packed
+// text; from the second on they are kept with the node (in collector memory
+// that the node's cache points to), so a literal in a loop costs a copy.
+// A literal evaluated once, like the huge list of a generated source, keeps
+// nothing.
 Flow TreeWalker::evalConstList(const parser::ConstListLiteral& e) {
   const uint64_t n = e.Count();
-  if (n >= UINT64_MAX / sizeof(Value) || !FitsInMemory(n * sizeof(Value))) {
+  if (n >= UINT64_MAX / (2 * sizeof(Value)) || !FitsInMemory(n * sizeof(Value))) {
     return raise(CatchableErrorf(e.Pos(), msg::ListTooBig));
+  }
+  if (e.Cache.Ptr != nullptr) {
+    return NewList(std::span<const Value>(static_cast<const Value*>(e.Cache.Ptr), n));
   }
   ValueVector items;
   items.reserve(n);
@@ -56,6 +63,13 @@ Flow TreeWalker::evalConstList(const parser::ConstListLiteral& e) {
     return true;
   });
   if (!ok) return raise(std::move(*failed));
+  if (e.Cache.A == 0) {
+    e.Cache.A = 1;
+  } else if (FitsInMemory(2 * n * sizeof(Value))) {
+    auto* kept = static_cast<Value*>(platform::GcAlloc(n * sizeof(Value)));
+    std::copy(items.begin(), items.end(), kept);
+    e.Cache.Ptr = kept;
+  }
   return NewList(std::move(items));
 }
 
