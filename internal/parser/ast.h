@@ -350,6 +350,8 @@ struct ConstListLiteral final : Expression {
   // Appends `e`, which must be Packable and must not stand before the last
   // element appended.
   void Append(const Expression& e);
+  // Gives back the room kept for more elements, once the list is complete.
+  void Finish() { packed.shrink_to_fit(); }
   size_t Count() const { return count; }
   // Calls `f(const Expression&)` with each element, in order, rebuilt as a
   // short-lived NumberLiteral or StringLiteral; stops at the first false.
@@ -367,15 +369,18 @@ struct ConstListLiteral final : Expression {
   struct Cursor {
     size_t at = 0;
     int32_t line = 0;
+    int32_t column = 0;
   };
   // Reads the element at `c` into a number or text node; returns which.
   const Expression& read(Cursor& c, NumberLiteral& num, StringLiteral& str) const;
 
   // Per element: a tag (a NumberKind, or textTag), then varints of the line
-  // step, the column and the text length, then the text.
+  // step, the column (the step from the element before on the same line)
+  // and the text length, then the text.
   std::string packed;
   size_t count = 0;
   int32_t lastLine = 0;
+  int32_t lastColumn = 0;
   mutable std::unique_ptr<ListLiteral> expanded;
 };
 
@@ -383,7 +388,7 @@ template <class F>
 bool ConstListLiteral::ForEach(F&& f) const {
   NumberLiteral num(Position);
   StringLiteral str(Position);
-  Cursor c{0, Position.Line};
+  Cursor c{0, Position.Line, Position.Column};
   for (size_t i = 0; i < count; ++i) {
     if (!f(read(c, num, str))) return false;
   }

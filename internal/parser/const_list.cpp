@@ -32,8 +32,11 @@ bool ConstListLiteral::Packable(const Expression& e) {
 
 void ConstListLiteral::Append(const Expression& e) {
   assert(Packable(e) && "only number and text literals are packed");
-  const int32_t prev = count == 0 ? Position.Line : lastLine;
-  assert(e.Pos().Line >= prev && e.Pos().File == Position.File && "elements come in source order");
+  const int32_t prevLine = count == 0 ? Position.Line : lastLine;
+  const int32_t prevColumn = count == 0 ? Position.Column : lastColumn;
+  const lexer::Position& pos = e.Pos();
+  assert((pos.Line > prevLine || (pos.Line == prevLine && pos.Column > prevColumn)) &&
+         pos.File == Position.File && "elements come in source order");
   std::string_view text;
   if (auto* num = As<NumberLiteral>(e)) {
     packed.push_back(static_cast<char>(num->Kind));
@@ -42,24 +45,27 @@ void ConstListLiteral::Append(const Expression& e) {
     packed.push_back(static_cast<char>(textTag));
     text = As<StringLiteral>(e)->Value;
   }
-  putVarint(packed, static_cast<uint64_t>(e.Pos().Line - prev));
-  putVarint(packed, static_cast<uint32_t>(e.Pos().Column));
+  putVarint(packed, static_cast<uint32_t>(pos.Line - prevLine));
+  putVarint(packed, static_cast<uint32_t>(pos.Line == prevLine ? pos.Column - prevColumn : pos.Column));
   putVarint(packed, text.size());
   packed.append(text);
-  lastLine = e.Pos().Line;
+  lastLine = pos.Line;
+  lastColumn = pos.Column;
   ++count;
 }
 
 const Expression& ConstListLiteral::read(Cursor& c, NumberLiteral& num, StringLiteral& str) const {
   const auto tag = static_cast<uint8_t>(packed[c.at++]);
-  c.line += static_cast<int32_t>(getVarint(packed, c.at));
+  const auto lineStep = static_cast<int32_t>(getVarint(packed, c.at));
   const auto column = static_cast<int32_t>(getVarint(packed, c.at));
+  c.line += lineStep;
+  c.column = lineStep == 0 ? c.column + column : column;
   const size_t size = getVarint(packed, c.at);
   std::string_view text(packed.data() + c.at, size);
   c.at += size;
   Expression& out = tag == textTag ? static_cast<Expression&>(str) : num;
   out.Position.Line = c.line;
-  out.Position.Column = column;
+  out.Position.Column = c.column;
   if (tag == textTag) {
     str.Value.assign(text);
   } else {

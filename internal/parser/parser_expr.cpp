@@ -229,7 +229,10 @@ ParseResult<ExpressionPtr> Parser::parseListLiteral() {
   }
   skipNewlines();
   if (auto t = expect(TokenRBracket, msg::WantListClose); !t) return std::move(t).error();
-  if (packed) return ExpressionPtr(std::move(packed));
+  if (packed) {
+    packed->Finish();
+    return ExpressionPtr(std::move(packed));
+  }
   return ExpressionPtr(std::move(list));
 }
 
