@@ -2,6 +2,7 @@
 // shape of trees where the tree text does not show it.
 #include "internal/parser/parser.h"
 
+#include "internal/base/format.h"
 #include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 
@@ -333,6 +334,91 @@ TEST_F(ParserTest, ShapesTheTreeTextHides) {
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->Position.Column, 11);
   EXPECT_EQ(inner->Else, nullptr);
+}
+
+// A long list of literals is kept packed and reads back as exactly the
+// nodes the parser makes when the list is ordinary: here because a name
+// comes first, or because a name comes last (the packed elements go back
+// to nodes).
+TEST_F(ParserTest, PackedListReadsBackAsOrdinaryNodes) {
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += (i > 0 ? ", " : "") + std::to_string(i * 37);
+  // Each starts on a line of its own, so that a name before it moves no
+  // element.
+  const std::string cases[] = {
+      "\n" + many,
+      "\n  \"ä\\n\", 1.5, 2f, 1e3, 0x1f, 1_000, 99999999999999999999999,\n\n" + many +
+          ",\n      \"x\",   \"\", 7\n",
+      "\n" + many + ", \"nach\",\n" + many,
+  };
+  auto fields = [](const Expression& e) {
+    if (auto* n = As<NumberLiteral>(e))
+      return base::Format("%d:%d N%d %s", e.Pos().Line, e.Pos().Column, int(n->Kind), n->Raw);
+    return base::Format("%d:%d S %s", e.Pos().Line, e.Pos().Column, As<StringLiteral>(e)->Value);
+  };
+  // The elements' fields of the list `source` parses to, without the name.
+  auto plainFields = [&](const std::string& source) {
+    std::vector<std::string> out;
+    auto program = parse(source);
+    if (program == nullptr) return out;
+    auto* list = As<ListLiteral>(
+        As<ExpressionStatement>(program->Statements[0].get())->Expression.get());
+    if (list == nullptr) return out;
+    for (const ExpressionPtr& el : list->Elements) {
+      if (!As<Identifier>(el.get())) out.push_back(fields(*el));
+    }
+    return out;
+  };
+  for (const std::string& elements : cases) {
+    SCOPED_TRACE(elements);
+    const std::vector<std::string> want = plainFields("[x," + elements + "]");
+    ASSERT_GE(want.size(), ConstListLiteral::MinElements) << error;
+
+    const Expression* e = expr("[" + elements + "]");
+    ASSERT_NE(e, nullptr) << error;
+    auto* packed = As<ConstListLiteral>(e);
+    ASSERT_NE(packed, nullptr);
+    std::vector<std::string> got;
+    packed->ForEach([&](const Expression& el) {
+      got.push_back(fields(el));
+      return true;
+    });
+    EXPECT_EQ(got, want);
+    const ListLiteral& expanded = packed->Expanded();
+    EXPECT_EQ(expanded.Pos(), packed->Pos());
+    std::vector<std::string> expandedFields;
+    for (const ExpressionPtr& el : expanded.Elements) expandedFields.push_back(fields(*el));
+    EXPECT_EQ(expandedFields, want);
+
+    EXPECT_EQ(plainFields("[" + elements + ", x]"), want);
+  }
+}
+
+TEST_F(ParserTest, OnlyLongListsOfLiteralsArePacked) {
+  auto list = [](int n, std::string_view extra) {
+    std::string s = "[";
+    for (int i = 0; i < n; ++i) s += "1, ";
+    return s + std::string(extra) + "]";
+  };
+  struct Case {
+    std::string source;
+    NodeKind want;
+  };
+  const Case cases[] = {
+      {list(31, ""), NodeKind::ListLiteral},
+      {list(32, ""), NodeKind::ConstListLiteral},
+      {list(31, "\"a\""), NodeKind::ConstListLiteral},
+      {list(40, "-1"), NodeKind::ListLiteral},
+      {list(40, "[1]"), NodeKind::ListLiteral},
+      {list(40, "\"{x}\""), NodeKind::ListLiteral},
+      {list(40, "...y"), NodeKind::ListLiteral},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Expression* e = expr(c.source);
+    ASSERT_NE(e, nullptr) << error;
+    EXPECT_EQ(static_cast<const Node*>(e)->Kind, c.want);
+  }
 }
 
 TEST_F(ParserTest, NestingHasALimit) {
