@@ -155,6 +155,14 @@ Flow TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env
   return raise(Fail(s.Pos(), imsg::UnknownStatement, s.TypeName()));
 }
 
+// Out of line, so that the frequent Boolean condition keeps evalIf's
+// frame small.
+Flow TreeWalker::nonBoolCondition(Value cv, const lexer::Position& pos) {
+  auto checked = CheckBool(cv, pos, imsg::SubjectCondition);
+  if (!checked) return raise(std::move(checked).error());
+  return Value::Bool(*checked);
+}
+
 Flow TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
   const parser::IfStatement* cur = &s;
   while (true) {
@@ -168,9 +176,9 @@ Flow TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
     if (cv.IsBool()) {
       b = cv.AsBool();
     } else {
-      auto checked = CheckBool(cv, cur->Pos(), imsg::SubjectCondition);
-      if (!checked) return raise(std::move(checked).error());
-      b = *checked;
+      Flow k = nonBoolCondition(cv, cur->Pos());
+      if (!k) return k;
+      b = (*k).AsBool();
     }
     if (b) return evalBlock(*cur->Then, env);
     if (!cur->Else) return Nichts;

@@ -164,6 +164,7 @@ class TreeWalker final : public Engine {
 
   // Statements.
   Flow evalIf(const parser::IfStatement& s, Environment* env);
+  [[gnu::noinline]] Flow nonBoolCondition(Value cv, const lexer::Position& pos);
   Flow evalFor(const parser::ForStatement& s, Environment* env);
   Flow evalForEach(const parser::ForEachStatement& s, Environment* env);
   Flow evalSwitch(const parser::SwitchStatement& s, Environment* env);
