@@ -1,6 +1,7 @@
 // Scopes: lookup, declaration, constants and assignment.
 #include "internal/runtime/environment.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "internal/base/format.h"
@@ -28,7 +29,9 @@ Environment* Environment::NewChild(size_t room) {
 void Environment::rebuildIndex() const {
   size_t slots = 32;
   while (slots < count * 2) slots *= 2;
-  index.assign(slots, 0);
+  index = static_cast<uint64_t*>(GcAllocAtomic(slots * sizeof(uint64_t)));
+  std::fill_n(index, slots, uint64_t{0});
+  indexSlots = slots;
   for (size_t i = 0; i < count; i++) {
     uint64_t hash = HashText(items[i].Name);
     size_t h = hash & (slots - 1);
@@ -44,8 +47,8 @@ const Binding* Environment::FindLocal(std::string_view name) const {
     }
     return nullptr;
   }
-  if (index.size() < count * 2) rebuildIndex();
-  size_t mask = index.size() - 1;
+  if (indexSlots < count * 2) rebuildIndex();
+  size_t mask = indexSlots - 1;
   uint64_t hash = HashText(name);
   for (size_t h = hash & mask;; h = (h + 1) & mask) {
     uint64_t slot = index[h];
@@ -77,10 +80,10 @@ Binding& Environment::append(std::string_view name, Value v) {
   new (&items[count]) Binding{name, v};
   count++;
   if (count > EnvIndexThreshold) {
-    if (index.size() < count * 2) {
+    if (indexSlots < count * 2) {
       rebuildIndex();
     } else {
-      size_t mask = index.size() - 1;
+      size_t mask = indexSlots - 1;
       uint64_t hash = HashText(name);
       size_t h = hash & mask;
       while (index[h] != 0) h = (h + 1) & mask;

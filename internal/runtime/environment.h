@@ -99,9 +99,12 @@ class Environment {
   Binding* items = reinterpret_cast<Binding*>(inlineItems);
   uint32_t count = 0;
   uint32_t capacity = InlineBindings;
-  // Open-addressing table of HashSlot values (0 = empty); built only once
-  // a scope holds many names (the global scope, modules).
-  mutable std::vector<uint64_t, GcAllocator<uint64_t>> index;
+  // Open-addressing table of HashSlot values (0 = empty) in collector
+  // memory, `indexSlots` long; built only once a scope holds many names
+  // (the global scope, modules). A plain pointer keeps the frequent small
+  // scope free of any construction or destruction work.
+  mutable uint64_t* index = nullptr;
+  mutable size_t indexSlots = 0;
   // Last: NewChild(room) leaves off the part of it a scope will not use.
   alignas(Binding) unsigned char inlineItems[InlineBindings * sizeof(Binding)];
 };
