@@ -157,7 +157,11 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
                                                              Environment* callEnv) {
   const auto& params = *fn.Params;
   for (size_t i = 0; i < args.size(); ++i) {
-    Flow v = operand(*args[i], env);
+    // An argument such as `n - 1` goes straight to the operator.
+    const parser::Expression& a = *args[i];
+    Flow v = a.Kind == NodeKind::BinaryOp
+                 ? evalBinary(static_cast<const parser::BinaryOp&>(a), env)
+                 : operand(a, env);
     if (!v) return v;
     callEnv->DefineNew(params[i].Name, *v);
   }
