@@ -89,6 +89,9 @@ inline bool quickValue(const parser::Expression& e, const Environment* env, Valu
                                                       Environment* env) {
   Value v;
   if (quickValue(e, env, v)) return v;
+  // Calls are frequent operands (`f(a) + f(b)`): no second dispatch.
+  if (e.Kind == parser::NodeKind::CallExpression)
+    return evalNamedCall(static_cast<const parser::CallExpression&>(e), env);
   return evalExpression(e, env);
 }
 
