@@ -12,8 +12,26 @@
 // A failed allocation never returns here: the collector's out-of-memory
 // hook (set by the platform's start-up) reports it and ends the process.
 // Before that hook is set, failing at all is a broken invariant.
+// Static constructors of linked libraries allocate through these operators
+// before main, and the first allocation starts the collector; settings that
+// only take effect at start-up must be made here, before it.
+static bool started = false;
+
+static void start() {
+  // One marker thread: parallel markers add threads that wake for each
+  // short collection of a single-threaded interpreter.
+  GC_set_markers_count(1);
+  GC_INIT();
+  started = true;
+}
+
+static void* allocateRaw(std::size_t size) {
+  if (!started) [[unlikely]] start();
+  return GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+}
+
 static void* allocate(std::size_t size) {
-  void* p = GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+  void* p = allocateRaw(size);
   if (p == nullptr) std::abort();
   return p;
 }
@@ -41,10 +59,10 @@ static void releaseAligned(void* p, std::size_t align) {
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+  return allocateRaw(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+  return allocateRaw(size);
 }
 void* operator new(std::size_t size, std::align_val_t al) {
   return allocateAligned(size, static_cast<std::size_t>(al));
