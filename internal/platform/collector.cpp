@@ -46,7 +46,8 @@ static void onCollection(GC_EventType event) {
 }
 
 void InitCollector() {
-  GC_set_markers_count(1);
+  // Start-up settings such as the marker count are made at the first
+  // allocation (gc_new.cpp), which static constructors make before main.
   GC_INIT();
   // The collector's warnings (such as repeated large blocks) would land in
   // the script's standard error.
