@@ -127,21 +127,6 @@ EvalResult<Value> VM::callValue(Value callee, std::span<const Value> args,
   return Errorf(pos, msg::NotCallable, runtime::TypeName(callee));
 }
 
-static zahltyp::Kind kindOfValue(const Value& v) {
-  switch (v.Kind()) {
-    case ValueKind::Ganz:
-      return zahltyp::Ganz;
-    case ValueKind::Komma:
-      return zahltyp::Komma;
-    case ValueKind::Dezimal:
-      return zahltyp::Dezimal;
-    case ValueKind::Boolean:
-      return zahltyp::Bool;
-    default:
-      return zahltyp::Anderes;
-  }
-}
-
 EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Value> args,
                                      const lexer::Position& pos, runtime::Instance* receiver,
                                      runtime::Class* definingClass) {
@@ -182,7 +167,7 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
   if (!fn->rkBerechnet) {
     std::vector<zahltyp::Kind> kinds;
     kinds.reserve(args.size());
-    for (const Value& a : args) kinds.push_back(kindOfValue(a));
+    for (const Value& a : args) kinds.push_back(runtime::KindOfValue(a));
     std::set<std::string, std::less<>> visited{std::string(fn->Name)};
     runtime::ReturnKindScan scan =
         runtime::ScanReturnKinds(bc.Params, bc.Body, kinds, resolveByName, visited);
