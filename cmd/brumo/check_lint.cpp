@@ -168,7 +168,7 @@ void LintWalker::walkExpr(const Expression* e) {
       return;
     case NodeKind::InterpolatedString:
       for (const InterpolationPart& p : static_cast<const InterpolatedString*>(e)->Parts)
-        walkExpr(p.Expr.get());
+        walkExpr(p.Expr);
       return;
     case NodeKind::FunctionLiteral:
       return walkBlock(static_cast<const FunctionLiteral*>(e)->Body.get());

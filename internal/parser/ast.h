@@ -4,7 +4,9 @@
 // so nodes are owned by unique_ptr from the Program down and never copied.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "internal/lexer/token.h"
+#include "internal/parser/varint.h"
 
 namespace brumo::parser {
 
@@ -169,10 +172,86 @@ struct MapPair {
   ExpressionPtr Value;
 };
 
+// One part of an interpolated text as its readers see it. It views into the
+// node and is valid while the node lives.
 struct InterpolationPart {
   bool IsText = false;
-  std::string Text;    // a text part's text; empty for an expression part
-  ExpressionPtr Expr;  // an expression part's expression; null for text
+  std::string_view Text;             // a text part's text; empty for an expression part
+  const Expression* Expr = nullptr;  // an expression part's expression; null for text
+};
+
+// The parts of an interpolated text, packed: besides the texts and the
+// expressions, a part takes about one byte, so a text of millions of parts
+// stays near its source's size.
+class InterpolationParts {
+ public:
+  // Room for `parts` parts whose texts hold `textBytes` bytes in all.
+  void Reserve(size_t parts, size_t textBytes);
+  void AddText(std::string_view text);
+  // Adds an expression part; gives its index for AddRepeat.
+  uint32_t AddExpression(ExpressionPtr e);
+  // Adds the expression at `index` once more. The parser shares the node of
+  // a bare name that comes back, which reads the same at every place in one
+  // text.
+  void AddRepeat(uint32_t index);
+  // Gives back the room kept for more parts.
+  void Finish();
+
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+
+  // Reads the parts in order. A part is made on each `*`, from three
+  // pointers, so a loop keeps little besides them.
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = InterpolationPart;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = InterpolationPart;
+
+    Iterator(const char* code, const char* text, const ExpressionPtr* exprs)
+        : code(code), text(text), exprs(exprs) {}
+    InterpolationPart operator*() const {
+      const char* at = code;
+      const uint64_t v = read(at);
+      if ((v & 1) != 0) return InterpolationPart{true, std::string_view(text, v >> 1), nullptr};
+      return InterpolationPart{false, {}, exprs[v >> 1].get()};
+    }
+    Iterator& operator++() {
+      const uint64_t v = read(code);
+      if ((v & 1) != 0) text += v >> 1;
+      return *this;
+    }
+    bool operator==(const Iterator& o) const { return code == o.code; }
+
+   private:
+    static uint64_t read(const char*& at) {
+      // Almost every part fits one byte.
+      uint64_t v = static_cast<uint8_t>(*at++);
+      if (v < 0x80) return v;
+      v &= 0x7f;
+      for (int shift = 7;; shift += 7) {
+        const auto b = static_cast<uint8_t>(*at++);
+        v |= static_cast<uint64_t>(b & 0x7f) << shift;
+        if ((b & 0x80) == 0) return v;
+      }
+    }
+
+    const char* code;
+    const char* text;
+    const ExpressionPtr* exprs;
+  };
+  Iterator begin() const { return Iterator(codes.data(), texts.data(), exprs.data()); }
+  Iterator end() const { return Iterator(codes.data() + codes.size(), nullptr, nullptr); }
+
+ private:
+  // Per part one varint: a text's length times two plus one, or an
+  // expression's index times two. The texts follow each other in `texts`.
+  std::string codes;
+  std::string texts;
+  std::vector<ExpressionPtr> exprs;
+  size_t count = 0;
 };
 
 // ---- statements ----
@@ -311,7 +390,7 @@ struct StringLiteral final : Expression {
 
 struct InterpolatedString final : Expression {
   BRUMO_NODE_HEAD(InterpolatedString, Expression)
-  std::vector<InterpolationPart> Parts;
+  InterpolationParts Parts;
   mutable EngineCache Cache;
 };
 

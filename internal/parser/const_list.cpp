@@ -9,23 +9,6 @@ namespace brumo::parser {
 static constexpr uint8_t textTag = 3;
 static_assert(NumberKindGanz < textTag && NumberKindDezimal < textTag && NumberKindKomma < textTag);
 
-static void putVarint(std::string& out, uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<char>((v & 0x7f) | 0x80));
-    v >>= 7;
-  }
-  out.push_back(static_cast<char>(v));
-}
-
-static uint64_t getVarint(const std::string& in, size_t& at) {
-  uint64_t v = 0;
-  for (int shift = 0;; shift += 7) {
-    const auto b = static_cast<uint8_t>(in[at++]);
-    v |= static_cast<uint64_t>(b & 0x7f) << shift;
-    if ((b & 0x80) == 0) return v;
-  }
-}
-
 bool ConstListLiteral::Packable(const Expression& e) {
   return e.Kind == NodeKind::NumberLiteral || e.Kind == NodeKind::StringLiteral;
 }
@@ -45,9 +28,9 @@ void ConstListLiteral::Append(const Expression& e) {
     packed.push_back(static_cast<char>(textTag));
     text = As<StringLiteral>(e)->Value;
   }
-  putVarint(packed, static_cast<uint32_t>(pos.Line - prevLine));
-  putVarint(packed, static_cast<uint32_t>(pos.Line == prevLine ? pos.Column - prevColumn : pos.Column));
-  putVarint(packed, text.size());
+  PutVarint(packed, static_cast<uint32_t>(pos.Line - prevLine));
+  PutVarint(packed, static_cast<uint32_t>(pos.Line == prevLine ? pos.Column - prevColumn : pos.Column));
+  PutVarint(packed, text.size());
   packed.append(text);
   lastLine = pos.Line;
   lastColumn = pos.Column;
@@ -56,11 +39,11 @@ void ConstListLiteral::Append(const Expression& e) {
 
 const Expression& ConstListLiteral::read(Cursor& c, NumberLiteral& num, StringLiteral& str) const {
   const auto tag = static_cast<uint8_t>(packed[c.at++]);
-  const auto lineStep = static_cast<int32_t>(getVarint(packed, c.at));
-  const auto column = static_cast<int32_t>(getVarint(packed, c.at));
+  const auto lineStep = static_cast<int32_t>(GetVarint(packed, c.at));
+  const auto column = static_cast<int32_t>(GetVarint(packed, c.at));
   c.line += lineStep;
   c.column = lineStep == 0 ? c.column + column : column;
-  const size_t size = getVarint(packed, c.at);
+  const size_t size = GetVarint(packed, c.at);
   std::string_view text(packed.data() + c.at, size);
   c.at += size;
   Expression& out = tag == textTag ? static_cast<Expression&>(str) : num;

@@ -7,6 +7,9 @@
 #include "internal/parser/messages.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace brumo::parser {
 
@@ -79,70 +82,109 @@ static size_t interpolationEnd(std::string_view v, size_t open) {
   return std::string_view::npos;
 }
 
-// How many parts the text splits into; an unclosed interpolation counts to
-// the end of the text (the split then fails).
-static size_t countParts(std::string_view v) {
-  size_t parts = 0;
+// How many parts the text splits into and how many bytes its text parts
+// hold; an unclosed interpolation counts to the end of the text (the split
+// then fails).
+static void countParts(std::string_view v, size_t& parts, size_t& textBytes) {
+  parts = 0;
+  textBytes = 0;
   for (size_t i = 0; i < v.size();) {
+    ++parts;
     if (v[i] == '{') {
       size_t j = interpolationEnd(v, i);
-      if (j == std::string_view::npos) return parts + 1;
-      ++parts;
+      if (j == std::string_view::npos) return;
       i = j + 1;
       continue;
     }
-    size_t next = v.find('{', i);
-    ++parts;
-    i = next == std::string_view::npos ? v.size() : next;
+    size_t next = std::min(v.find('{', i), v.size());
+    textBytes += next - i;
+    i = next;
   }
-  return parts;
 }
 
-// The Identifier that an interpolation of a bare ASCII name stands for, as
-// the full lex and parse of `source` at `depth` would give it; null for any
-// other source. Most interpolations are such names, and this spares each
-// of them a lexer and a parser of its own.
-static ExpressionPtr plainName(std::string_view file, std::string_view source, int depth) {
+// Whether an interpolation's `source` is a bare ASCII name that the full
+// lex and parse at `depth` would give as one Identifier. Most
+// interpolations are such names, and this spares each of them a lexer and
+// a parser of its own.
+static bool isPlainName(std::string_view source, int depth) {
   // The full parse counts one more level for the expression.
-  if (depth + 1 > MaxNesting || source.empty()) return nullptr;
+  if (depth + 1 > MaxNesting || source.empty()) return false;
   auto identStart = [](char c) {
     return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   };
-  if (!identStart(source[0])) return nullptr;
+  if (!identStart(source[0])) return false;
   for (char c : source) {
-    if (!identStart(c) && !(c >= '0' && c <= '9')) return nullptr;
+    if (!identStart(c) && !(c >= '0' && c <= '9')) return false;
   }
-  if (LookupKeyword(source) != TokenIdent) return nullptr;
-  auto id = std::make_unique<Identifier>(Position{InternFileName(file), 1, 1});
-  id->Name = source;
-  return id;
+  return LookupKeyword(source) == TokenIdent;
 }
+
+namespace {
+
+// The bare names of one text and the index of each one's node. Few names
+// are searched in a list; a text of many keeps an index.
+class NameShare {
+ public:
+  const uint32_t* Find(std::string_view name) const {
+    if (!many.empty()) {
+      auto it = many.find(name);
+      return it == many.end() ? nullptr : &it->second;
+    }
+    for (const auto& [n, index] : few) {
+      if (n == name) return &index;
+    }
+    return nullptr;
+  }
+  void Add(std::string_view name, uint32_t index) {
+    if (many.empty() && few.size() < linearLimit) {
+      few.emplace_back(name, index);
+      return;
+    }
+    if (many.empty()) many.insert(few.begin(), few.end());
+    many.emplace(name, index);
+  }
+
+ private:
+  static constexpr size_t linearLimit = 16;
+  std::vector<std::pair<std::string_view, uint32_t>> few;
+  std::unordered_map<std::string_view, uint32_t> many;
+};
+
+}  // namespace
 
 // Text {"{" Ausdruck "}" Text}
 ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
   std::string_view v = token.Value;
   auto result = std::make_unique<InterpolatedString>(token.Pos);
-  // Exactly as many parts as needed: a text of millions of parts would
-  // otherwise hold up to twice their room while the vector grows.
-  result->Parts.reserve(countParts(v));
+  size_t parts = 0;
+  size_t textBytes = 0;
+  countParts(v, parts, textBytes);
+  result->Parts.Reserve(parts, textBytes);
+  NameShare names;
+  std::string text;
   for (size_t i = 0; i < v.size();) {
     if (v[i] != '{') {
       size_t next = std::min(v.find('{', i), v.size());
-      InterpolationPart part;
-      part.IsText = true;
-      part.Text = swapBraceSentinels(std::string(v.substr(i, next - i)));
-      result->Parts.push_back(std::move(part));
+      text.assign(v.substr(i, next - i));
+      std::replace(text.begin(), text.end(), braceSentinel, '{');
+      result->Parts.AddText(text);
       i = next;
       continue;
     }
     size_t j = interpolationEnd(v, i);
     if (j == std::string_view::npos) return errorAt(token.Pos, std::string(msg::InterpolationOpen));
     std::string_view source = v.substr(i + 1, j - i - 1);
-    if (ExpressionPtr name = plainName(token.Pos.File, source, depth + 1)) {
-      InterpolationPart part;
-      part.Expr = std::move(name);
-      result->Parts.push_back(std::move(part));
-      i = j + 1;
+    i = j + 1;
+    if (isPlainName(source, depth + 1)) {
+      if (const uint32_t* index = names.Find(source)) {
+        result->Parts.AddRepeat(*index);
+        continue;
+      }
+      // Where the full parse of the source would place it.
+      auto id = std::make_unique<Identifier>(Position{InternFileName(token.Pos.File), 1, 1});
+      id->Name = source;
+      std::string_view name = id->Name;
+      names.Add(name, result->Parts.AddExpression(std::move(id)));
       continue;
     }
     bool innerTooDeep = false;
@@ -154,11 +196,9 @@ ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
       return errorAt(token.Pos,
                      base::Format(msg::InterpolationFailed, source, expr.error().Text()));
     }
-    InterpolationPart part;
-    part.Expr = std::move(*expr);
-    result->Parts.push_back(std::move(part));
-    i = j + 1;
+    result->Parts.AddExpression(std::move(*expr));
   }
+  result->Parts.Finish();
   return ExpressionPtr(std::move(result));
 }
 

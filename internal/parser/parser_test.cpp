@@ -11,6 +11,10 @@
 namespace brumo::parser {
 namespace {
 
+std::vector<InterpolationPart> partsOf(const InterpolatedString* s) {
+  return {s->Parts.begin(), s->Parts.end()};
+}
+
 class ParserTest : public testing::Test {
  protected:
   void SetUp() override { lexer::InitKeywords(); }
@@ -288,7 +292,7 @@ TEST_F(ParserTest, ShapesTheTreeTextHides) {
   ASSERT_NE(interp, nullptr);
   ASSERT_EQ(interp->Parts.size(), 2u);
   EXPECT_EQ(interp->Position, (lexer::Position{"t.brm", 2, 3}));
-  EXPECT_EQ(interp->Parts[1].Expr->Position, (lexer::Position{"t.brm", 1, 3}));
+  EXPECT_EQ(partsOf(interp)[1].Expr->Position, (lexer::Position{"t.brm", 1, 3}));
   interp = As<InterpolatedString>(expr("\"{a}{b}\""));
   ASSERT_NE(interp, nullptr);
   EXPECT_EQ(interp->Parts.size(), 2u);
@@ -296,16 +300,54 @@ TEST_F(ParserTest, ShapesTheTreeTextHides) {
   interp = As<InterpolatedString>(expr("\"{_a1}{wahr}{nichts}{a.b}{ a}\""));
   ASSERT_NE(interp, nullptr);
   ASSERT_EQ(interp->Parts.size(), 5u);
-  auto* name = As<Identifier>(interp->Parts[0].Expr.get());
+  auto* name = As<Identifier>(partsOf(interp)[0].Expr);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->Name, "_a1");
   EXPECT_EQ(name->Position, (lexer::Position{"t.brm", 1, 1}));
-  EXPECT_NE(As<BooleanLiteral>(interp->Parts[1].Expr.get()), nullptr);
-  EXPECT_NE(As<NilLiteral>(interp->Parts[2].Expr.get()), nullptr);
-  EXPECT_NE(As<MemberExpression>(interp->Parts[3].Expr.get()), nullptr);
-  name = As<Identifier>(interp->Parts[4].Expr.get());
+  EXPECT_NE(As<BooleanLiteral>(partsOf(interp)[1].Expr), nullptr);
+  EXPECT_NE(As<NilLiteral>(partsOf(interp)[2].Expr), nullptr);
+  EXPECT_NE(As<MemberExpression>(partsOf(interp)[3].Expr), nullptr);
+  name = As<Identifier>(partsOf(interp)[4].Expr);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->Position, (lexer::Position{"t.brm", 1, 2}));
+
+  // Parts read back in order; an escaped brace stays in its text, and a bare
+  // name that comes back is the same node.
+  interp = As<InterpolatedString>(expr("\"x{a} {b}{a}\\{y{a}{a.b}{a.b}\""));
+  ASSERT_NE(interp, nullptr);
+  auto got = partsOf(interp);
+  ASSERT_EQ(got.size(), 9u);
+  const std::vector<std::string_view> texts = {"x", "", " ", "", "", "{y", "", "", ""};
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].IsText, !texts[i].empty()) << i;
+    EXPECT_EQ(got[i].Text, texts[i]) << i;
+    EXPECT_EQ(got[i].Expr == nullptr, got[i].IsText) << i;
+  }
+  EXPECT_EQ(As<Identifier>(got[1].Expr)->Name, "a");
+  EXPECT_EQ(As<Identifier>(got[3].Expr)->Name, "b");
+  EXPECT_EQ(got[4].Expr, got[1].Expr);
+  EXPECT_EQ(got[6].Expr, got[1].Expr);
+  EXPECT_NE(got[8].Expr, got[7].Expr);
+  // Past the short list of names, and with texts long enough for a
+  // two-byte length.
+  std::string source = "\"";
+  for (int i = 0; i < 300; ++i) {
+    source += "{n" + std::to_string(i % 40) + "}" + std::string(static_cast<size_t>(1 + i % 200), 'z');
+  }
+  source += "\"";
+  interp = As<InterpolatedString>(expr(source));
+  ASSERT_NE(interp, nullptr);
+  got = partsOf(interp);
+  ASSERT_EQ(got.size(), 600u);
+  std::vector<const Expression*> first(40, nullptr);
+  for (int i = 0; i < 300; ++i) {
+    const InterpolationPart& name = got[static_cast<size_t>(2 * i)];
+    ASSERT_FALSE(name.IsText) << i;
+    EXPECT_EQ(As<Identifier>(name.Expr)->Name, "n" + std::to_string(i % 40));
+    if (first[i % 40] == nullptr) first[i % 40] = name.Expr;
+    EXPECT_EQ(name.Expr, first[i % 40]) << i;
+    EXPECT_EQ(got[static_cast<size_t>(2 * i + 1)].Text.size(), static_cast<size_t>(1 + i % 200));
+  }
 
   // A call without parentheses sits at the statement's first token.
   auto* call = As<CallExpression>(expr("obj.wert -1"));

@@ -336,9 +336,9 @@ void TreePrinter::expression(const Expression& node, bool last) {
     case NodeKind::InterpolatedString: {
       auto& n = static_cast<const InterpolatedString&>(node);
       own(last, base::Format(msg::TreeInterpolated, n.Parts.size()));
-      for (size_t i = 0; i < n.Parts.size(); ++i) {
-        const InterpolationPart& part = n.Parts[i];
-        bool lastPart = i + 1 == n.Parts.size();
+      size_t i = 0;
+      for (const InterpolationPart& part : n.Parts) {
+        bool lastPart = ++i == n.Parts.size();
         if (part.IsText) {
           label(lastPart, base::Format(msg::TreeTextPart, part.Text));
         } else {

@@ -304,7 +304,7 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
     }
     case NodeKind::InterpolatedString:
       for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(*e)->Parts) {
-        if (!p.IsText) walkExpr(p.Expr.get());
+        if (!p.IsText) walkExpr(p.Expr);
       }
       return;
     case NodeKind::SuperCallExpression:

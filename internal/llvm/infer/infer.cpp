@@ -125,7 +125,7 @@ static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
       return nullptr;
     case NodeKind::InterpolatedString:
       for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(*n)->Parts) {
-        if (auto* f = firstFunctionLiteral(p.Expr.get())) return f;
+        if (auto* f = firstFunctionLiteral(p.Expr)) return f;
       }
       return nullptr;
     case NodeKind::ListLiteral:

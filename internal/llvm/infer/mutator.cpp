@@ -231,7 +231,7 @@ void MutatorBoundVisitor::visitExpr(const parser::Expression* e) {
       return;
     case NodeKind::InterpolatedString:
       for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(*e)->Parts) {
-        if (!p.IsText) visitExpr(p.Expr.get());
+        if (!p.IsText) visitExpr(p.Expr);
       }
       return;
     case NodeKind::NewExpression:
@@ -499,7 +499,7 @@ void ConfineAnalyzer::expr(const parser::Expression* e) {
     }
     case NodeKind::InterpolatedString:
       for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(*e)->Parts) {
-        if (!p.IsText && !isList(p.Expr.get())) expr(p.Expr.get());
+        if (!p.IsText && !isList(p.Expr)) expr(p.Expr);
       }
       return;
     case NodeKind::FunctionLiteral: {

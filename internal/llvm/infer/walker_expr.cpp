@@ -96,9 +96,9 @@ static bool isInterpolatable(BrumoType t) {
 ExprResult Walker::walkInterpolation(const parser::InterpolatedString& s) {
   for (const parser::InterpolationPart& part : s.Parts) {
     if (part.IsText) continue;
-    auto r = walkExpression(part.Expr.get());
+    auto r = walkExpression(part.Expr);
     if (!r) return r.error();
-    if (isInterpolatable(r->Type) || isAnyClassCatchVarExpr(part.Expr.get())) continue;
+    if (isInterpolatable(r->Type) || isAnyClassCatchVarExpr(part.Expr)) continue;
     return errorAt(*part.Expr, base::Format(msg::InterpolationType, userName(r->Type)));
   }
   return Typed{{}, TypBoxedString};

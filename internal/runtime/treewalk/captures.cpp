@@ -30,7 +30,7 @@ static bool exprContains(const parser::Expression* e, Hit hit) {
       return contains(static_cast<const parser::FunctionLiteral*>(e)->Body.get(), hit);
     case NodeKind::InterpolatedString:
       for (const auto& p : static_cast<const parser::InterpolatedString*>(e)->Parts) {
-        if (exprContains(p.Expr.get(), hit)) return true;
+        if (exprContains(p.Expr, hit)) return true;
       }
       return false;
     case NodeKind::ListLiteral:

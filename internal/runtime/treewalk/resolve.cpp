@@ -275,7 +275,7 @@ void Resolver::expr(const parser::Expression* e) {
       return;
     case NodeKind::InterpolatedString:
       for (const auto& p : static_cast<const parser::InterpolatedString*>(e)->Parts) {
-        expr(p.Expr.get());
+        expr(p.Expr);
       }
       return;
     case NodeKind::ListLiteral:
