@@ -199,5 +199,89 @@ TEST_F(LexerTest, ErrorsWithPositions) {
   }
 }
 
+// Every token as "KIND@line:column", with "=value" for names, numbers, texts
+// and doc comments; or the error in its pretty form.
+std::string dump(std::string_view source) {
+  std::u32string text = base::DecodeUTF8(source);
+  Lexer lexer("t.brm", text);
+  auto tokens = lexer.Tokenize();
+  if (!tokens) return tokens.error().PrettyPrint();
+  std::string out;
+  for (const Token& t : *tokens) {
+    if (!out.empty()) out += ' ';
+    out += String(t.Type) + "@" + std::to_string(t.Pos.Line) + ":" + std::to_string(t.Pos.Column);
+    if (t.Type == TokenIdent || t.Type == TokenNumber || t.Type == TokenString ||
+        t.Type == TokenDocComment) {
+      out += "=" + t.Value;
+    }
+  }
+  return out;
+}
+
+// Invalid UTF-8 reads as one U+FFFD per byte wherever it stands, and columns
+// count code points, in token values, positions, messages and the caret line.
+TEST_F(LexerTest, InvalidBytesAndWideCharacters) {
+  struct Case {
+    std::string_view source, want;
+  };
+  const Case cases[] = {
+      // A lone continuation byte where a name could begin.
+      {"a\x80"
+       "b",
+       "t.brm:1:2: unbekanntes Zeichen: '\xEF\xBF\xBD'\n    a\xEF\xBF\xBD"
+       "b\n     ^\n"},
+      {"x \xC0\xAF = 1",
+       "t.brm:1:3: unbekanntes Zeichen: '\xEF\xBF\xBD'\n    x \xEF\xBF\xBD\xEF\xBF\xBD = 1\n      "
+       "^\n"},
+      // Inside texts: lone continuation, truncated sequence, overlong form,
+      // encoded surrogate, byte that never occurs.
+      {"\"a\x80"
+       "b\"",
+       "STRING@1:1=a\xEF\xBF\xBD"
+       "b EOF@1:6"},
+      {"\"\xE2\x82\" x", "STRING@1:1=\xEF\xBF\xBD\xEF\xBF\xBD IDENT@1:6=x EOF@1:7"},
+      {"\"\xC0\xAF\"", "STRING@1:1=\xEF\xBF\xBD\xEF\xBF\xBD EOF@1:5"},
+      {"\"\xED\xA0\x80\" y", "STRING@1:1=\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD IDENT@1:7=y EOF@1:8"},
+      {"\"{\xFF}\\n\xF4\x90\x80\x80\"",
+       "STRING@1:1={\xEF\xBF\xBD}\n\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD EOF@1:12"},
+      // Valid U+FFFD stays as it is.
+      {"\"\xEF\xBF\xBD\"", "STRING@1:1=\xEF\xBF\xBD EOF@1:4"},
+      // Comments: the columns after them still count one per invalid byte.
+      {"/* \xE2\x82 */ x", "IDENT@1:10=x EOF@1:11"},
+      {"x // \xC0\xAF", "IDENT@1:1=x EOF@1:8"},
+      {"/// a\xF0\x9F\x98\n///\xFE\n",
+       "DOC_COMMENT@1:1=a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n\xEF\xBF\xBD NEWLINE@2:5 EOF@3:1"},
+      // Multi-line texts.
+      {"\"\"\"\xED\xBF\xBF\n\xC3\"\"\" z",
+       "STRING@1:1=\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n\xEF\xBF\xBD IDENT@2:6=z EOF@2:7"},
+      {"\"\"\"ä\nöü\"\"\" z", "STRING@1:1=ä\nöü IDENT@2:7=z EOF@2:8"},
+      // The caret line of an error shows invalid bytes as U+FFFD.
+      {"x = \"\xFF\xFE",
+       "t.brm:1:5: Text wurde nicht geschlossen (\" fehlt)\n    x = \"\xEF\xBF\xBD\xEF\xBF\xBD\n   "
+       "     ^\n"},
+      {"\"\xC3(\"\nä \xE2\x82 ?",
+       "t.brm:2:3: unbekanntes Zeichen: '\xEF\xBF\xBD'\n    ä \xEF\xBF\xBD\xEF\xBF\xBD ?\n      "
+       "^\n"},
+      {"ö /* \xC0\n\n",
+       "t.brm:1:3: Block-Kommentar wurde nicht geschlossen (*/ erwartet)\n    ö /* \xEF\xBF\xBD\n  "
+       "    ^\n"},
+      {"\"é\\ä\"", "t.brm:1:3: unbekannte Escape-Sequenz: \\ä\n    \"é\\ä\"\n      ^\n"},
+      {"\"\\u{4ä}\"",
+       "t.brm:1:6: ungültiges Hex-Zeichen in \\u{...}: ä\n    \"\\u{4ä}\"\n         ^\n"},
+      {"?ä", "t.brm:1:1: unerwartetes ? — meintest du ?. oder ???\n    ?ä\n    ^\n"},
+      // Characters of several bytes before a token count one column each.
+      {"äöü x", "IDENT@1:1=äöü IDENT@1:5=x EOF@1:6"},
+      {"\"😀\" y", "STRING@1:1=😀 IDENT@1:5=y EOF@1:6"},
+      {"日本 = 1", "IDENT@1:1=日本 ASSIGN@1:4 NUMBER@1:6=1 EOF@1:7"},
+      {"x\xD9\xA1\xD9\xA2 y", "IDENT@1:1=x\xD9\xA1\xD9\xA2 IDENT@1:5=y EOF@1:6"},
+      {"3fä 2f", "NUMBER@1:1=3 IDENT@1:2=fä NUMBER@1:5=2f EOF@1:7"},
+      {"\"x{\"é\"}\" ", "STRING@1:1=x{\"é\"} EOF@1:10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(dump(c.source), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace brumo::lexer
