@@ -1,7 +1,6 @@
 // Unit test of check's shadowing rule, which needs registered modules.
 #include "cmd/brumo/check_lint.h"
 
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/parser/parser.h"
 #include "internal/runtime/module_registry.h"
@@ -18,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<parser::Program> parse(std::string_view source) {
-  std::u32string text = base::DecodeUTF8(source);
-  lexer::Lexer lex("t.brm", text);
+  lexer::Lexer lex("t.brm", source);
   auto tokens = lex.Tokenize();
   if (!tokens) return nullptr;
   parser::Parser p("t.brm", std::move(*tokens));

@@ -26,11 +26,11 @@ base::Result<std::string> FlagsAndPath(FlagSet& flags, Args args, std::string_vi
 // tokens and the tree refer to the file name and errors show the source.
 struct SourceFile {
   std::string path;
-  std::u32string source;
+  std::string source;
   std::vector<lexer::Token> tokens;
 };
 
-// Reads, decodes and lexes `path`. A lexical error is written to standard
+// Reads and lexes `path`. A lexical error is written to standard
 // error in its pretty form and the result is "lexing fehlgeschlagen".
 base::Result<SourceFile> LexFile(const std::string& path);
 

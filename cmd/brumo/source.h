@@ -7,8 +7,8 @@
 
 namespace brumo::cmd {
 
-// The file at `path` decoded into code points, one U+FFFD per invalid byte;
-// fails with "Datei kann nicht gelesen werden: …".
-base::Result<std::u32string> ReadSource(const std::string& path);
+// The bytes of the file at `path`, which the lexer reads as UTF-8; fails
+// with "Datei kann nicht gelesen werden: …".
+base::Result<std::string> ReadSource(const std::string& path);
 
 }  // namespace brumo::cmd

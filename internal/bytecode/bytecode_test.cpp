@@ -2,7 +2,6 @@
 // edges of 16 bits, the resolver's slot rules, and every encoding limit with
 // its message.
 #include "internal/bytecode/bytecode.h"
-#include "internal/base/utf8.h"
 #include "internal/bytecode/compiler_internal.h"
 #include "internal/lexer/lexer.h"
 #include "internal/parser/parser.h"
@@ -129,7 +128,7 @@ class CompileTest : public testing::Test {
   void SetUp() override { lexer::InitKeywords(); }
   // The compile error's text, or "" when the program compiles.
   std::string compileError(const std::string& source) {
-    text = base::DecodeUTF8(source);
+    text = std::string(source);
     lexer::Lexer lex("t.brm", text);
     auto tokens = lex.Tokenize();
     if (!tokens) return "lex: " + tokens.error().Error();
@@ -141,7 +140,7 @@ class CompileTest : public testing::Test {
     if (fn) return "";
     return fn.error().Error();
   }
-  std::u32string text;
+  std::string text;
   std::vector<std::unique_ptr<parser::Program>> programs;
 };
 
@@ -249,7 +248,7 @@ TEST_F(CompileTest, LargeProgramsCompileAndKeepTheLineTable) {
   for (int i = 0; i < 100000; ++i)
     source += "nimm v" + std::to_string(i % 500) + " = " + std::to_string(i % 1000) + "\n";
   source += "sag(v1)\n";
-  text = base::DecodeUTF8(source);
+  text = std::string(source);
   lexer::Lexer lex("t.brm", text);
   auto tokens = lex.Tokenize();
   ASSERT_TRUE(tokens);

@@ -8,6 +8,8 @@
 
 #include <utf8proc.h>
 
+#include <array>
+
 namespace brumo::lexer {
 
 // Stands in a text token for an escaped "{" so that the parser's split of
@@ -39,22 +41,63 @@ bool IsIdentPart(char32_t c) {
          utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_ND;
 }
 
-static bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+static constexpr bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// IsIdentPart for ASCII, as a table: names are most of a source's bytes.
+static constexpr auto asciiIdentPart = [] {
+  std::array<bool, 0x80> table{};
+  for (char32_t c = 0; c < 0x80; ++c) {
+    table[c] = c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c);
+  }
+  return table;
+}();
+
 static bool isHexDigit(char32_t c) {
   return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-Lexer::Lexer(std::string_view file, std::u32string_view source)
+Lexer::Lexer(std::string_view file, std::string_view source)
     : file(InternFileName(file)), source(source) {}
 
+char32_t Lexer::decodeAt(size_t i) const {
+  size_t len;
+  return base::DecodeRune(source, i, len);
+}
+
+size_t Lexer::decodedLength(size_t i) const {
+  size_t len;
+  base::DecodeRune(source, i, len);
+  return len;
+}
+
+void Lexer::appendSource(std::string& out, size_t from, size_t to) const {
+  // Valid runs are copied as they stand; only an invalid byte is re-encoded.
+  size_t run = from;
+  for (size_t i = from; i < to;) {
+    if (static_cast<unsigned char>(source[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    char32_t c = base::DecodeRune(source, i, len);
+    if (c == base::ReplacementChar && len == 1) {
+      out.append(source, run, i - run);
+      base::AppendUTF8(out, base::ReplacementChar);
+      run = i + 1;
+    }
+    i += len;
+  }
+  out.append(source, run, to - run);
+}
+
 bool Lexer::fail(Position at, std::string message) {
-  failure = LexError{at, std::move(message), std::u32string(source)};
+  failure = LexError{at, std::move(message), LineOf(source, at.Line)};
   return false;
 }
 
 base::Result<std::vector<Token>, LexError> Lexer::Tokenize() {
   std::vector<Token> tokens;
-  // About one token per four code points in written programs.
+  // About one token per four bytes in written programs.
   tokens.reserve(source.size() / 4 + 1);
   for (;;) {
     Token t;
@@ -146,7 +189,7 @@ bool Lexer::nextRaw(Token& out) {
     out.Type = TokenEOF;
     return true;
   }
-  char32_t c = source[pos];
+  char32_t c = charAt(pos);
   if (c == '\n') {
     out.Type = TokenNewline;
     out.Value = "\n";
@@ -162,7 +205,8 @@ bool Lexer::nextRaw(Token& out) {
   atLineStart = false;
   if (c == '"') return text(out);
   if (isDigit(c)) return number(out);
-  if (IsIdentStart(c)) {
+  // Digits are gone, so an ASCII name part starts a name here.
+  if (c < 0x80 ? asciiIdentPart[c] : IsIdentStart(c)) {
     identifier(out);
     return true;
   }
@@ -173,13 +217,15 @@ bool Lexer::nextRaw(Token& out) {
 // A doc comment at the start of a line is left for nextRaw.
 bool Lexer::skipTrivia() {
   for (;;) {
-    while (!atEnd() && (source[pos] == ' ' || source[pos] == '\t' || source[pos] == '\r'))
-      advance();
-    if (atEnd() || source[pos] != '/') return true;
+    while (!atEnd() && (byte() == ' ' || byte() == '\t' || byte() == '\r')) {
+      ++pos;
+      ++col;
+    }
+    if (atEnd() || byte() != '/') return true;
     char32_t next = peekAt(1);
     if (next == '/') {
       if (atLineStart && peekAt(2) == '/') return true;
-      while (!atEnd() && source[pos] != '\n') advance();
+      while (!atEnd() && byte() != '\n') advance();
       continue;
     }
     if (next == '*') {
@@ -196,7 +242,7 @@ bool Lexer::blockComment() {
   advance();
   for (;;) {
     if (atEnd()) return fail(start, std::string(msg::BlockCommentOpen));
-    char32_t c = source[pos];
+    unsigned char c = byte();
     if (c == '*' && peekAt(1) == '/') {
       advance();
       advance();
@@ -215,10 +261,10 @@ void Lexer::docComment(Token& out) {
     advance();
     advance();
     advance();
-    if (!atEnd() && source[pos] == ' ') advance();
+    if (!atEnd() && byte() == ' ') advance();
     size_t start = pos;
-    while (!atEnd() && source[pos] != '\n') advance();
-    text += base::EncodeUTF8(source.substr(start, pos - start));
+    while (!atEnd() && byte() != '\n') advance();
+    appendSource(text, start, pos);
     if (atEnd()) break;
     // Look past the line feed and the next line's indentation for "///".
     size_t j = pos + 1;
@@ -238,8 +284,7 @@ bool Lexer::number(Token& out) {
   out.Type = TokenNumber;
   size_t start = pos;
   char32_t p = peekAt(1);
-  if (source[pos] == '0' &&
-      (p == 'b' || p == 'B' || p == 'o' || p == 'O' || p == 'x' || p == 'X')) {
+  if (byte() == '0' && (p == 'b' || p == 'B' || p == 'o' || p == 'O' || p == 'x' || p == 'X')) {
     advance();
     advance();
     auto fits = [p](char32_t c) {
@@ -249,7 +294,7 @@ bool Lexer::number(Token& out) {
       return isHexDigit(c);
     };
     size_t digits = pos;
-    while (!atEnd() && fits(source[pos])) advance();
+    while (!atEnd() && fits(byte())) advance();
     if (pos == digits) {
       std::string_view what = (p == 'b' || p == 'B')   ? msg::BinaryDigit
                               : (p == 'o' || p == 'O') ? msg::OctalDigit
@@ -257,39 +302,42 @@ bool Lexer::number(Token& out) {
       return fail(here(), base::Format(msg::PrefixNeedsDigit, what));
     }
   } else {
-    while (!atEnd() && (isDigit(source[pos]) || source[pos] == '_')) advance();
-    if (!atEnd() && source[pos] == '.' && isDigit(peekAt(1))) {
+    while (!atEnd() && (isDigit(byte()) || byte() == '_')) advance();
+    if (!atEnd() && byte() == '.' && isDigit(peekAt(1))) {
       advance();
-      while (!atEnd() && (isDigit(source[pos]) || source[pos] == '_')) advance();
+      while (!atEnd() && (isDigit(byte()) || byte() == '_')) advance();
     }
-    if (!atEnd() && (source[pos] == 'e' || source[pos] == 'E')) {
+    if (!atEnd() && (byte() == 'e' || byte() == 'E')) {
       advance();
-      if (!atEnd() && (source[pos] == '+' || source[pos] == '-')) advance();
-      if (atEnd() || !isDigit(source[pos]))
-        return fail(here(), std::string(msg::ExponentNeedsDigit));
-      while (!atEnd() && (isDigit(source[pos]) || source[pos] == '_')) advance();
+      if (!atEnd() && (byte() == '+' || byte() == '-')) advance();
+      if (atEnd() || !isDigit(byte())) return fail(here(), std::string(msg::ExponentNeedsDigit));
+      while (!atEnd() && (isDigit(byte()) || byte() == '_')) advance();
     }
-    if (!atEnd() && source[pos] == 'f' && (atEnd(1) || !IsIdentPart(peekAt(1)))) advance();
+    // peekAt gives 0 at the end, which is no name character.
+    if (!atEnd() && byte() == 'f' && !IsIdentPart(peekAt(1))) advance();
   }
-  // Number texts are ASCII: copy without the UTF-8 encoder.
-  out.Value.assign(pos - start, '\0');
-  for (size_t i = start; i < pos; ++i) out.Value[i - start] = static_cast<char>(source[i]);
+  // Number texts are ASCII: the bytes are the text.
+  out.Value.assign(source.substr(start, pos - start));
   return true;
 }
 
 void Lexer::identifier(Token& out) {
   size_t start = pos;
-  bool ascii = true;
-  while (!atEnd() && IsIdentPart(source[pos])) {
-    if (source[pos] >= 0x80) ascii = false;
-    advance();
+  while (!atEnd()) {
+    const unsigned char b = byte();
+    if (b < 0x80) {
+      if (!asciiIdentPart[b]) break;
+      ++pos;
+    } else {
+      size_t len;
+      if (!IsIdentPart(base::DecodeRune(source, pos, len))) break;
+      pos += len;
+    }
+    ++col;
   }
-  if (ascii) {
-    out.Value.assign(pos - start, '\0');
-    for (size_t i = start; i < pos; ++i) out.Value[i - start] = static_cast<char>(source[i]);
-  } else {
-    out.Value = base::EncodeUTF8(source.substr(start, pos - start));
-  }
+  // U+FFFD is no name character, so a name never holds an invalid byte and
+  // its bytes are its text.
+  out.Value.assign(source.substr(start, pos - start));
   // Every keyword is 2 to 11 bytes long and starts with a small ASCII letter
   // or "ö"; most names fail this before any hashing.
   const std::string& v = out.Value;
@@ -304,21 +352,29 @@ bool Lexer::text(Token& out) {
   Position start = here();
   advance();
   std::string value;
+  // The text between escapes is the source's own: it is copied in runs, from
+  // `run` up to the next escape or the closing quote.
+  size_t run = pos;
   int depth = 0;
   bool innerQuote = false;
   for (;;) {
     if (atEnd()) {
       return fail(start, std::string(depth > 0 ? msg::InterpolationOpen : msg::TextOpen));
     }
-    char32_t c = source[pos];
+    const unsigned char c = byte();
+    if (c >= 0x80) {
+      advance();
+      continue;
+    }
     if (c == '\n') {
       return fail(start, std::string(depth > 0 ? msg::InterpolationOpen : msg::TextOpenAtLineEnd));
     }
     if (c == '\\') {
+      appendSource(value, run, pos);
       if (!escape(value)) return false;
+      run = pos;
       continue;
     }
-    advance();
     if (c == '"') {
       if (depth == 0) break;
       innerQuote = !innerQuote;
@@ -327,8 +383,11 @@ bool Lexer::text(Token& out) {
     } else if (!innerQuote && c == '}' && depth > 0) {
       --depth;
     }
-    base::AppendUTF8(value, c);
+    ++pos;
+    ++col;
   }
+  appendSource(value, run, pos);
+  advance();
   out.Value = std::move(value);
   return true;
 }
@@ -338,7 +397,7 @@ bool Lexer::escape(std::string& value) {
   Position at = here();
   advance();
   if (atEnd()) return fail(at, std::string(msg::BackslashAtEnd));
-  char32_t c = source[pos];
+  char32_t c = charAt(pos);
   char32_t decoded;
   switch (c) {
     case '"':
@@ -367,7 +426,7 @@ bool Lexer::escape(std::string& value) {
       break;
     case 'u': {
       advance();
-      if (atEnd() || source[pos] != '{') return fail(at, std::string(msg::UnicodeEscapeExpected));
+      if (atEnd() || byte() != '{') return fail(at, std::string(msg::UnicodeEscapeExpected));
       advance();
       // The significant digits, kept as text so that a value of any length
       // can be named in the message.
@@ -375,7 +434,7 @@ bool Lexer::escape(std::string& value) {
       bool any = false;
       for (;;) {
         if (atEnd()) return fail(at, std::string(msg::UnicodeEscapeOpen));
-        char32_t d = source[pos];
+        char32_t d = charAt(pos);
         if (d == '}') break;
         if (!isHexDigit(d)) return fail(here(), base::Format(msg::UnicodeEscapeBadHex, d));
         any = true;
@@ -416,12 +475,12 @@ bool Lexer::multilineText(Token& out) {
   size_t from = pos;
   for (;;) {
     if (atEnd()) return fail(start, std::string(msg::MultilineTextOpen));
-    char32_t c = source[pos];
+    const unsigned char c = byte();
     if (c == '"' && peekAt(1) == '"' && peekAt(2) == '"') break;
     advance();
     if (c == '\n') newLine();
   }
-  out.Value = base::EncodeUTF8(source.substr(from, pos - from));
+  appendSource(out.Value, from, pos);
   advance();
   advance();
   advance();
@@ -429,7 +488,7 @@ bool Lexer::multilineText(Token& out) {
 }
 
 bool Lexer::operatorToken(Token& out) {
-  char32_t c = source[pos];
+  char32_t c = charAt(pos);
   char32_t n = peekAt(1);
   auto take = [&](TokenType type, int length, std::string_view text) {
     for (int i = 0; i < length; ++i) advance();

@@ -1,4 +1,4 @@
-// The lexer: turns the code points of one source text into tokens.
+// The lexer: turns one UTF-8 source text into tokens.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,12 @@
 namespace brumo::lexer {
 
 // One lexer serves one source once, on the caller's thread. The source must
-// outlive the lexer (errors copy it).
+// outlive the lexer. It is read as UTF-8 in place: every invalid byte counts
+// as one U+FFFD, in columns and in the texts of tokens and errors.
 class Lexer {
  public:
   // `file` is interned; every position names it exactly as given.
-  Lexer(std::string_view file, std::u32string_view source);
+  Lexer(std::string_view file, std::string_view source);
 
   // All tokens up to and including EOF, or the first error.
   base::Result<std::vector<Token>, LexError> Tokenize();
@@ -37,19 +38,39 @@ class Lexer {
   bool escape(std::string& value);
   bool operatorToken(Token& out);
 
-  char32_t peekAt(size_t offset) const {
-    size_t i = pos + offset;
-    return i < source.size() ? source[i] : 0;
+  // The character at byte `i`, one U+FFFD for each invalid byte; ASCII is
+  // read without decoding.
+  char32_t charAt(size_t i) const {
+    const auto b = static_cast<unsigned char>(source[i]);
+    return b < 0x80 ? b : decodeAt(i);
   }
-  bool atEnd(size_t offset = 0) const { return pos + offset >= source.size(); }
+  // The byte length of the character at `i` (1 for an invalid byte).
+  size_t charLength(size_t i) const {
+    return static_cast<unsigned char>(source[i]) < 0x80 ? 1 : decodedLength(i);
+  }
+  char32_t decodeAt(size_t i) const;
+  size_t decodedLength(size_t i) const;
+  // The byte at `pos`; equals an ASCII character exactly when the current
+  // character is that one, since every byte of a longer sequence is >= 0x80.
+  unsigned char byte() const { return static_cast<unsigned char>(source[pos]); }
+  // The character `count` characters ahead of the current one; 0 past the end.
+  char32_t peekAt(size_t count) const {
+    size_t i = pos;
+    for (; count > 0 && i < source.size(); --count) i += charLength(i);
+    return i < source.size() ? charAt(i) : 0;
+  }
+  bool atEnd() const { return pos >= source.size(); }
   void advance() {
-    ++pos;
+    pos += charLength(pos);
     ++col;
   }
   void newLine() {
     ++line;
     col = 1;
   }
+  // Appends source[from, to) (whole characters) with each invalid byte as
+  // U+FFFD, the way decoding would have read it.
+  void appendSource(std::string& out, size_t from, size_t to) const;
   Position here() const { return Position{file, clampPlace(line), clampPlace(col)}; }
   // Positions hold 32 bits; a place beyond them (a source of billions of
   // lines) stands at the largest one instead of wrapping around.
@@ -59,8 +80,8 @@ class Lexer {
   bool fail(Position at, std::string message);
 
   std::string_view file;
-  std::u32string_view source;
-  size_t pos = 0;
+  std::string_view source;
+  size_t pos = 0;  // byte offset, always at the start of a character
   int64_t line = 1;
   int64_t col = 1;
   bool atLineStart = true;

@@ -1,8 +1,6 @@
 // Unit tests of token names, keywords, error texts and the lexer's rules.
 #include "internal/lexer/lexer.h"
 
-#include "internal/base/utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,8 +15,7 @@ class LexerTest : public testing::Test {
 
 // The kinds of all tokens as printed names joined by blanks, or the error.
 std::string kinds(std::string_view source) {
-  std::u32string text = base::DecodeUTF8(source);
-  Lexer lexer("t.brm", text);
+  Lexer lexer("t.brm", source);
   auto tokens = lexer.Tokenize();
   if (!tokens) return tokens.error().Error();
   std::string out;
@@ -94,7 +91,7 @@ TEST(LexErrorText, PrettyPrintShowsLineAndCaret) {
       {"x", 5, 1, "f:5:1: m\n"},
   };
   for (const Case& c : cases) {
-    LexError e{Position{"f", c.line, c.column}, "m", base::DecodeUTF8(c.source)};
+    LexError e{Position{"f", c.line, c.column}, "m", LineOf(c.source, c.line)};
     EXPECT_EQ(e.PrettyPrint(), c.want) << c.source;
   }
 }
@@ -130,9 +127,8 @@ TEST_F(LexerTest, LineFeedRule) {
 }
 
 TEST_F(LexerTest, TokenTextsAndPositions) {
-  std::u32string text = base::DecodeUTF8(
-      "/// a\n  ///   b\n///\nx \"\\{y}\\u{41}\\u{00000042}\" \"\"\"\\n\n\"\"\" z");
-  Lexer lexer("t.brm", text);
+  Lexer lexer("t.brm",
+              "/// a\n  ///   b\n///\nx \"\\{y}\\u{41}\\u{00000042}\" \"\"\"\\n\n\"\"\" z");
   auto tokens = lexer.Tokenize();
   ASSERT_TRUE(tokens.ok());
   struct Want {
@@ -202,8 +198,7 @@ TEST_F(LexerTest, ErrorsWithPositions) {
 // Every token as "KIND@line:column", with "=value" for names, numbers, texts
 // and doc comments; or the error in its pretty form.
 std::string dump(std::string_view source) {
-  std::u32string text = base::DecodeUTF8(source);
-  Lexer lexer("t.brm", text);
+  Lexer lexer("t.brm", source);
   auto tokens = lexer.Tokenize();
   if (!tokens) return tokens.error().PrettyPrint();
   std::string out;

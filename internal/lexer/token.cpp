@@ -79,23 +79,30 @@ std::string LexError::Error() const { return Pos.String() + ": " + Message; }
 std::string LexError::PrettyPrint() const {
   std::string out = Error();
   out += '\n';
-  if (Pos.Line < 1) return out;
-  // Find the start of line Pos.Line: just after the (Line-1)-th line feed.
-  size_t start = 0;
-  for (int64_t line = 1; line < Pos.Line; ++line) {
-    size_t nl = Source.find(U'\n', start);
-    if (nl == std::u32string::npos) return out;
-    start = nl + 1;
-  }
-  size_t end = Source.find(U'\n', start);
-  if (end == std::u32string::npos) end = Source.size();
-  if (end == start) return out;
+  if (SourceLine.empty()) return out;
   out += "    ";
-  out += base::EncodeUTF8(std::u32string_view(Source).substr(start, end - start));
+  out += SourceLine;
   out += "\n    ";
   if (Pos.Column > 1) out.append(static_cast<size_t>(Pos.Column - 1), ' ');
   out += "^\n";
   return out;
+}
+
+std::string LineOf(std::string_view source, int64_t line) {
+  if (line < 1) return {};
+  // Line `line` starts just after the (line-1)-th line feed. A line feed byte
+  // is always the character: no byte of a longer UTF-8 sequence is below 0x80.
+  size_t start = 0;
+  for (int64_t n = 1; n < line; ++n) {
+    size_t nl = source.find('\n', start);
+    if (nl == std::string_view::npos) return {};
+    start = nl + 1;
+  }
+  size_t end = source.find('\n', start);
+  if (end == std::string_view::npos) end = source.size();
+  std::string_view text = source.substr(start, end - start);
+  if (base::ValidUTF8(text)) return std::string(text);
+  return base::EncodeUTF8(base::DecodeUTF8(text));
 }
 
 std::string NormalizeIdent(std::string_view name) {

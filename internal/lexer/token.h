@@ -53,17 +53,21 @@ struct Token {
   Position Pos;
 };
 
-// The error of the lexer. Source keeps the whole text so that PrettyPrint can
-// show the offending line.
+// The error of the lexer. SourceLine keeps the line of Pos (see LineOf) so
+// that PrettyPrint can show it; empty, it shows no source.
 struct LexError {
   Position Pos;
   std::string Message;
-  std::u32string Source;
+  std::string SourceLine;
 
   std::string Error() const;  // "file:line:column: message"
   // Error() plus the source line and a caret under the reported column.
   std::string PrettyPrint() const;
 };
+
+// Line `line` (from 1) of the UTF-8 text `source` without its line feed, each
+// invalid byte as U+FFFD; empty when the source has no such line.
+std::string LineOf(std::string_view source, int64_t line);
 
 // `name` with every small sharp s replaced by "ss"; nothing else changes.
 std::string NormalizeIdent(std::string_view name);

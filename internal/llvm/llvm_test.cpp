@@ -3,7 +3,6 @@
 // behind.
 #include "internal/llvm/llvm.h"
 
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/parser/parser.h"
 
@@ -30,7 +29,7 @@ class LinkTest : public testing::Test {
   }
 
   std::string ir(std::string_view source) {
-    text = base::DecodeUTF8(source);
+    text = std::string(source);
     lexer::Lexer lex("t.brm", text);
     parser::Parser p("t.brm", std::move(*lex.Tokenize()));
     auto program = p.Parse();
@@ -50,7 +49,7 @@ class LinkTest : public testing::Test {
   }
 
   std::filesystem::path dir;
-  std::u32string text;
+  std::string text;
 };
 
 TEST_F(LinkTest, BuildsRunsAndCleansUp) {

@@ -1,7 +1,6 @@
 // Micro-benchmarks of the front end on a generated program of 10,000 lines:
 // lexing, lexing and parsing, and printing the tree, in-process (no start-up
 // and, after the first round, no fresh pages).
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/parser/parser.h"
 #include "internal/platform/platform.h"
@@ -50,8 +49,8 @@ versuche {
 }
 )";
 
-const std::u32string& source() {
-  static const std::u32string text = [] {
+const std::string& source() {
+  static const std::string text = [] {
     std::string s;
     size_t lines = 0;
     size_t perBlock = 0;
@@ -60,7 +59,7 @@ const std::u32string& source() {
       s += block;
       lines += perBlock;
     }
-    return base::DecodeUTF8(s);
+    return s;
   }();
   return text;
 }

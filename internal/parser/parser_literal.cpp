@@ -2,7 +2,6 @@
 #include "internal/parser/parser.h"
 
 #include "internal/base/format.h"
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/parser/messages.h"
 
@@ -219,13 +218,8 @@ base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::
                                   base::Format(msg::NestingTooDeep, MaxNesting)}
                            .Error());
   }
-  // The decoded source is four times the text's size; it goes before the
-  // parse, which may hold nested interpolations' sources in turn.
-  base::Result<std::vector<Token>, lexer::LexError> tokens = [&] {
-    std::u32string decoded = base::DecodeUTF8(source);
-    Lexer lexer(file, decoded);
-    return lexer.Tokenize();
-  }();
+  Lexer lexer(file, source);
+  base::Result<std::vector<Token>, lexer::LexError> tokens = lexer.Tokenize();
   if (!tokens) return base::Error(tokens.error().Error());
   Parser parser(file, std::move(*tokens), depth);
   auto expr = parser.ParseEmbedded();

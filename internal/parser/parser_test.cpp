@@ -3,7 +3,6 @@
 #include "internal/parser/parser.h"
 
 #include "internal/base/format.h"
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,7 @@ class ParserTest : public testing::Test {
 
   // The program, or null with `error` set to the lexical or syntax error.
   std::unique_ptr<Program> parse(std::string_view source) {
-    text = base::DecodeUTF8(source);
+    text = std::string(source);
     lexer::Lexer lex("t.brm", text);
     auto tokens = lex.Tokenize();
     if (!tokens) {
@@ -45,7 +44,7 @@ class ParserTest : public testing::Test {
     return s == nullptr ? nullptr : s->Expression.get();
   }
 
-  std::u32string text;
+  std::string text;
   std::string error;
   std::unique_ptr<Program> program;
 };
@@ -186,8 +185,7 @@ TEST_F(ParserTest, SyntaxErrors) {
 
 // What a parse gives: the tree text, or the lexical or syntax error.
 std::string outcome(std::string_view source, bool streaming) {
-  std::u32string text = base::DecodeUTF8(source);
-  lexer::Lexer lex("t.brm", text);
+  lexer::Lexer lex("t.brm", source);
   if (streaming) {
     Parser p("t.brm", lex);
     auto program = p.Parse();

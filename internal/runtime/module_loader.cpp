@@ -4,7 +4,6 @@
 
 #include "internal/base/format.h"
 #include "internal/base/quote.h"
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/modpath/modpath.h"
 #include "internal/parser/parser.h"
@@ -32,17 +31,15 @@ base::Result<std::string> ModuleLoader::resolve(std::string_view name) const {
 
 // The syntax tree of a module file's bytes, or the loader's error. The
 // parser takes the tokens from the lexer as it goes, so a large module never
-// has its whole token list in memory, and the decoded source is gone before
-// the module runs. A lexical error anywhere wins over a syntax error, as if
+// has its whole token list in memory, and the source is gone before the
+// module runs. A lexical error anywhere wins over a syntax error, as if
 // lexing had come first.
 static EvalResult<std::unique_ptr<parser::Program>> parseModule(std::string bytes,
                                                                 std::string_view path,
                                                                 std::string_view quoted,
                                                                 const lexer::Position& pos) {
-  const std::u32string source = base::DecodeUTF8(bytes);
-  bytes = std::string();
   const std::string_view file = lexer::InternFileName(path);
-  lexer::Lexer lex(file, source);
+  lexer::Lexer lex(file, bytes);
   parser::Parser parse(file, lex);
   auto program = parse.Parse();
   if (const auto& lexError = parse.LexFailure())

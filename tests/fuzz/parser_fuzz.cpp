@@ -2,7 +2,6 @@
 // tree printer; every input must end in a tree or in a positioned error,
 // never in a crash, and the parser fed token by token must agree with the
 // parser given the whole token list.
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/parser/parser.h"
 #include "internal/platform/platform.h"
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 using namespace brumo;
 
 // The tree text, or the error text with its phase.
-static std::string fromTokenList(const std::u32string& source) {
+static std::string fromTokenList(std::string_view source) {
   lexer::Lexer lex("f.brm", source);
   auto tokens = lex.Tokenize();
   if (!tokens) {
@@ -39,7 +38,7 @@ static std::string fromTokenList(const std::u32string& source) {
   return tree;
 }
 
-static std::string streamed(const std::u32string& source) {
+static std::string streamed(std::string_view source) {
   lexer::Lexer lex("f.brm", source);
   parser::Parser parse("f.brm", lex);
   auto program = parse.Parse();
@@ -49,8 +48,7 @@ static std::string streamed(const std::u32string& source) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::u32string source =
-      base::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string_view source(reinterpret_cast<const char*>(data), size);
   if (fromTokenList(source) != streamed(source)) __builtin_trap();
   return 0;
 }

@@ -1,7 +1,6 @@
 // Micro-benchmark of the native type inference on a generated program of
 // 10,000 lines that it accepts: functions calling each other, loops, lists
 // and maps. Parsing is outside the timed loop.
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/llvm/infer/infer.h"
 #include "internal/parser/parser.h"
@@ -39,8 +38,8 @@ wiederhole w in werte@ {
 nimm text@ = "x" + als_text(länge(werte@))
 )";
 
-const std::u32string& source() {
-  static const std::u32string text = [] {
+const std::string& source() {
+  static const std::string text = [] {
     std::string s;
     size_t lines = 0, perBlock = 0;
     for (char c : block) perBlock += c == '\n';
@@ -54,7 +53,7 @@ const std::u32string& source() {
         }
       }
     }
-    return base::DecodeUTF8(s);
+    return s;
   }();
   return text;
 }

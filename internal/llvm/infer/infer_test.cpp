@@ -2,7 +2,6 @@
 // the join of observations and the facts Infer hands to code generation.
 #include "internal/llvm/infer/infer.h"
 
-#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/llvm/infer/steps.h"
 #include "internal/parser/parser.h"
@@ -102,7 +101,7 @@ class InferTest : public testing::Test {
 
   // The facts of `source`, or null with `error` set.
   ProgramInfo* infer(std::string_view source) {
-    text = base::DecodeUTF8(source);
+    text = std::string(source);
     lexer::Lexer lex("t.brm", text);
     auto tokens = lex.Tokenize();
     EXPECT_TRUE(tokens.ok());
@@ -119,7 +118,7 @@ class InferTest : public testing::Test {
     return facts.get();
   }
 
-  std::u32string text;
+  std::string text;
   std::unique_ptr<parser::Program> program;
   std::unique_ptr<ProgramInfo> facts;
   std::string error;
