@@ -64,13 +64,14 @@ def check(brumo, brm, env, preexec):
 
 
 # Programs with one huge literal (about 2 MB of source each) that must run,
-# not merely end well, under a memory limit of about a hundred times their
-# source: the front end must not keep every token of a statement or grow
-# its lists by doubling while parsing. name -> (source, stdout, MiB)
+# not merely end well, under a memory limit of a few dozen times their
+# source: the front end must not keep every token of a statement, grow its
+# lists by doubling while parsing, or keep a node per interpolated name.
+# name -> (source, stdout, MiB)
 LARGE_LITERALS = {
     "flache_liste": ("nimm l = [" + "1," * 1000000 + "1]\nsag(länge(l))\n", "1000001\n", 96),
     "viele_interpolationen": ('nimm a = 1\nnimm s = "' + "{a}" * 640000 + '"\nsag(länge(s))\n',
-                              "640000\n", 192),
+                              "640000\n", 32),
 }
 
 
