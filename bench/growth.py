@@ -83,8 +83,14 @@ def run_once(brumo, args, cwd):
         devnull = os.open(os.devnull, os.O_WRONLY)
         os.dup2(devnull, 1)
         os.dup2(devnull, 2)
-        os.execv(brumo, [brumo] + args)
-    _, _, usage = os.wait4(pid, 0)
+        try:
+            os.execv(brumo, [brumo] + args)
+        finally:
+            # A child that cannot exec must not go on running this script.
+            os._exit(127)
+    _, status, usage = os.wait4(pid, 0)
+    if os.waitstatus_to_exitcode(status) == 127:
+        sys.exit(f"cannot run {brumo}")
     return time.perf_counter() - start, usage.ru_maxrss
 
 
@@ -97,7 +103,7 @@ def main():
     ap.add_argument("cases", nargs="*")
     opts = ap.parse_args()
     root = Path(__file__).resolve().parent.parent
-    brumo = opts.brumo or str(root / opts.build / "cmd" / "brumo" / "brumo")
+    brumo = os.path.abspath(opts.brumo or str(root / opts.build / "cmd" / "brumo" / "brumo"))
     for name in opts.cases or CASES:
         gen, base = CASES[name]
         print(f"== {name}")
