@@ -330,7 +330,8 @@ TEST_F(ParserTest, ShapesTheTreeTextHides) {
   // two-byte length.
   std::string source = "\"";
   for (int i = 0; i < 300; ++i) {
-    source += "{n" + std::to_string(i % 40) + "}" + std::string(static_cast<size_t>(1 + i % 200), 'z');
+    source +=
+        "{n" + std::to_string(i % 40) + "}" + std::string(static_cast<size_t>(1 + i % 200), 'z');
   }
   source += "\"";
   interp = As<InterpolatedString>(expr(source));
@@ -401,8 +402,8 @@ TEST_F(ParserTest, PackedListReadsBackAsOrdinaryNodes) {
     std::vector<std::string> out;
     auto program = parse(source);
     if (program == nullptr) return out;
-    auto* list = As<ListLiteral>(
-        As<ExpressionStatement>(program->Statements[0].get())->Expression.get());
+    auto* list =
+        As<ListLiteral>(As<ExpressionStatement>(program->Statements[0].get())->Expression.get());
     if (list == nullptr) return out;
     for (const ExpressionPtr& el : list->Elements) {
       if (!As<Identifier>(el.get())) out.push_back(fields(*el));
@@ -445,12 +446,9 @@ TEST_F(ParserTest, OnlyLongListsOfLiteralsArePacked) {
     NodeKind want;
   };
   const Case cases[] = {
-      {list(31, ""), NodeKind::ListLiteral},
-      {list(32, ""), NodeKind::ConstListLiteral},
-      {list(31, "\"a\""), NodeKind::ConstListLiteral},
-      {list(40, "-1"), NodeKind::ListLiteral},
-      {list(40, "[1]"), NodeKind::ListLiteral},
-      {list(40, "\"{x}\""), NodeKind::ListLiteral},
+      {list(31, ""), NodeKind::ListLiteral},           {list(32, ""), NodeKind::ConstListLiteral},
+      {list(31, "\"a\""), NodeKind::ConstListLiteral}, {list(40, "-1"), NodeKind::ListLiteral},
+      {list(40, "[1]"), NodeKind::ListLiteral},        {list(40, "\"{x}\""), NodeKind::ListLiteral},
       {list(40, "...y"), NodeKind::ListLiteral},
   };
   for (const Case& c : cases) {
