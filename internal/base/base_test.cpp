@@ -94,6 +94,9 @@ TEST(Utf8, OneReplacementPerInvalidByte) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeUTF8(c.in), c.want);
+    std::string out = "<";
+    AppendReplacingInvalid(out, c.in);
+    EXPECT_EQ(out, "<" + EncodeUTF8(c.want)) << c.in;
   }
   EXPECT_EQ(EncodeUTF8(U"aß😀"), "aß😀");
 }

@@ -109,4 +109,22 @@ std::string EncodeUTF8(std::u32string_view s) {
   return out;
 }
 
+void AppendReplacingInvalid(std::string& out, std::string_view s) {
+  size_t run = 0;
+  for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    if (DecodeRune(s, i, len) == ReplacementChar && len == 1) {
+      out.append(s, run, i - run);
+      AppendUTF8(out, ReplacementChar);
+      run = i + 1;
+    }
+    i += len;
+  }
+  out.append(s, run);
+}
+
 }  // namespace brumo::base

@@ -35,4 +35,8 @@ std::string_view TrimWhiteSpace(std::string_view s);
 void AppendUTF8(std::string& out, char32_t c);
 std::string EncodeUTF8(std::u32string_view s);
 
+// Appends `s` with each invalid byte as U+FFFD, as decoding and encoding it
+// again would give; valid runs are copied as they stand.
+void AppendReplacingInvalid(std::string& out, std::string_view s);
+
 }  // namespace brumo::base

@@ -71,23 +71,7 @@ size_t Lexer::decodedLength(size_t i) const {
 }
 
 void Lexer::appendSource(std::string& out, size_t from, size_t to) const {
-  // Valid runs are copied as they stand; only an invalid byte is re-encoded.
-  size_t run = from;
-  for (size_t i = from; i < to;) {
-    if (static_cast<unsigned char>(source[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    char32_t c = base::DecodeRune(source, i, len);
-    if (c == base::ReplacementChar && len == 1) {
-      out.append(source, run, i - run);
-      base::AppendUTF8(out, base::ReplacementChar);
-      run = i + 1;
-    }
-    i += len;
-  }
-  out.append(source, run, to - run);
+  base::AppendReplacingInvalid(out, source.substr(from, to - from));
 }
 
 bool Lexer::fail(Position at, std::string message) {

@@ -100,9 +100,9 @@ std::string LineOf(std::string_view source, int64_t line) {
   }
   size_t end = source.find('\n', start);
   if (end == std::string_view::npos) end = source.size();
-  std::string_view text = source.substr(start, end - start);
-  if (base::ValidUTF8(text)) return std::string(text);
-  return base::EncodeUTF8(base::DecodeUTF8(text));
+  std::string text;
+  base::AppendReplacingInvalid(text, source.substr(start, end - start));
+  return text;
 }
 
 std::string NormalizeIdent(std::string_view name) {
