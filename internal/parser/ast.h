@@ -214,30 +214,18 @@ class InterpolationParts {
         : code(code), text(text), exprs(exprs) {}
     InterpolationPart operator*() const {
       const char* at = code;
-      const uint64_t v = read(at);
+      const uint64_t v = ReadVarint(at);
       if ((v & 1) != 0) return InterpolationPart{true, std::string_view(text, v >> 1), nullptr};
       return InterpolationPart{false, {}, exprs[v >> 1].get()};
     }
     Iterator& operator++() {
-      const uint64_t v = read(code);
+      const uint64_t v = ReadVarint(code);
       if ((v & 1) != 0) text += v >> 1;
       return *this;
     }
     bool operator==(const Iterator& o) const { return code == o.code; }
 
    private:
-    static uint64_t read(const char*& at) {
-      // Almost every part fits one byte.
-      uint64_t v = static_cast<uint8_t>(*at++);
-      if (v < 0x80) return v;
-      v &= 0x7f;
-      for (int shift = 7;; shift += 7) {
-        const auto b = static_cast<uint8_t>(*at++);
-        v |= static_cast<uint64_t>(b & 0x7f) << shift;
-        if ((b & 0x80) == 0) return v;
-      }
-    }
-
     const char* code;
     const char* text;
     const ExpressionPtr* exprs;

@@ -44,11 +44,8 @@ ParseResult<ExpressionPtr> Parser::parseNumberLiteral() {
   return ExpressionPtr(std::move(lit));
 }
 
-static std::string swapBraceSentinels(std::string text) {
-  for (char& c : text) {
-    if (c == braceSentinel) c = '{';
-  }
-  return text;
+static void swapBraceSentinels(std::string& text) {
+  std::replace(text.begin(), text.end(), braceSentinel, '{');
 }
 
 ParseResult<ExpressionPtr> Parser::parseStringLiteral() {
@@ -56,7 +53,8 @@ ParseResult<ExpressionPtr> Parser::parseStringLiteral() {
   advance();
   if (t.Value.find('{') == std::string::npos) {
     auto lit = std::make_unique<StringLiteral>(t.Pos);
-    lit->Value = swapBraceSentinels(t.Value);
+    lit->Value = t.Value;
+    swapBraceSentinels(lit->Value);
     return ExpressionPtr(std::move(lit));
   }
   return parseInterpolatedString(t);
@@ -165,7 +163,7 @@ ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
     if (v[i] != '{') {
       size_t next = std::min(v.find('{', i), v.size());
       text.assign(v.substr(i, next - i));
-      std::replace(text.begin(), text.end(), braceSentinel, '{');
+      swapBraceSentinels(text);
       result->Parts.AddText(text);
       i = next;
       continue;
