@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -46,6 +47,13 @@ static base::Result<std::string> readFile(const std::string& path, uint64_t maxB
     if (data.size() + static_cast<uint64_t>(n) > maxBytes) {
       *tooLarge = true;
       return base::Error("read " + path + ": " + errnoText(EFBIG));
+    }
+    const uint64_t need = data.size() + static_cast<uint64_t>(n);
+    if (need > data.capacity()) {
+      // Doubling, but never past the bound: the room a bounded read takes
+      // is what its caller allowed for, not up to twice that.
+      data.reserve(
+          static_cast<size_t>(std::min(maxBytes, std::max<uint64_t>(need, 2 * data.capacity()))));
     }
     data.append(buf, static_cast<size_t>(n));
   }

@@ -71,12 +71,13 @@ static base::Result<std::string, ReadError> readWhole(const std::string& path,
     if (!data) return ReadError{data.error()};
     return std::move(*data);
   }
-  // Held twice on the way to a script value; unknown free memory bounds
-  // nothing.
-  const uint64_t available = platform::AvailableMemoryBytes();
+  // A growing read leaves its earlier buffers behind as gaps the next one
+  // does not fit in, and the content is copied once more into a script
+  // value: a quarter of the free memory keeps all of that inside it.
+  // Unknown free memory is UINT64_MAX and bounds nothing; none admits no
+  // byte.
   bool tooLarge = false;
-  auto data =
-      platform::ReadFileBounded(path, available > 0 ? available / 2 : UINT64_MAX, tooLarge);
+  auto data = platform::ReadFileBounded(path, platform::AvailableMemoryBytes() / 4, tooLarge);
   if (!data) return ReadError{data.error(), tooLarge};
   return std::move(*data);
 }
