@@ -86,8 +86,11 @@ bool FitsInMemory(uint64_t bytes) {
     // the heap by up to twice its black-list spacing (at most 16 MiB) more,
     // to step over pages that a stale word on the stack happens to name.
     // Without that room the request passes here and still fails at random.
-    const uint64_t needed = bytes + std::min(bytes, BlackListSlack) + (uint64_t{1} << 20);
-    if (needed >= room) return false;
+    // (Compared as a difference: a size near the largest number must not
+    // wrap around to a small one.)
+    const uint64_t slack = std::min(bytes, BlackListSlack) + (uint64_t{1} << 20);
+    if (bytes >= room || slack >= room - bytes) return false;
+    const uint64_t needed = bytes + slack;
     // Near the limit, garbage not yet collected and the gaps it leaves can
     // make the allocation fail after all: collect, then ask again with what
     // the collection freed.
