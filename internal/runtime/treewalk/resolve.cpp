@@ -9,6 +9,7 @@
 // outside (built-ins, imports of other modules).
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "internal/parser/ast.h"
@@ -20,13 +21,24 @@ using parser::NodeKind;
 
 namespace {
 
+// Up to this many names a scope is searched linearly; beyond, through a set
+// (a generated body can declare tens of thousands of names, and every name
+// node below it asks).
+constexpr size_t LinearNames = 16;
+
 struct Scope {
   std::vector<std::string_view> names;
+  std::unordered_set<std::string_view> index;  // the names, once there are many
   // A statement this pass does not know declared into it: it may hold anything.
   bool opaque = false;
 
+  // Called once all names are in.
+  void seal() {
+    if (names.size() > LinearNames) index.insert(names.begin(), names.end());
+  }
   bool mayHold(std::string_view name) const {
     if (opaque) return true;
+    if (!index.empty()) return index.count(name) > 0;
     for (std::string_view n : names) {
       if (n == name) return true;
     }
@@ -173,6 +185,7 @@ void Resolver::function(const std::vector<parser::FunctionParam>& params,
   s.names.push_back(ThisName);
   s.names.push_back(SuperAnchorName);
   blockDecls(body, s);
+  s.seal();
   scopes.push_back(std::move(s));
   block(body);
   scopes.pop_back();
@@ -255,6 +268,7 @@ void Resolver::stmt(const parser::Statement* st) {
       Scope s;
       s.names.push_back(t->CatchVarName);
       blockDecls(t->CatchBlock.get(), s);
+      s.seal();
       scopes.push_back(std::move(s));
       block(t->CatchBlock.get());
       scopes.pop_back();
