@@ -120,7 +120,10 @@ uint8_t TreeWalker::factsOf(Function& fn) {
   if (plain) facts |= FactPlainParams;
   fn.TreeFacts = facts;
   info.facts = facts;
-  info.scopeRoom = params.size() + declaredNames(*fn.Body);
+  // A method's scope takes "dies" and, where the body needs it, the anchor
+  // of `super` besides.
+  const size_t receiver = fn.DefiningClass == nullptr ? 0 : (info.usesSuper ? 2 : 1);
+  info.scopeRoom = params.size() + declaredNames(*fn.Body) + receiver;
   return facts;
 }
 

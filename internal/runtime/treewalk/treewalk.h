@@ -259,8 +259,8 @@ class TreeWalker final : public Engine {
     // The Fact… bits of factsOf once a function of the body was called
     // (functions of one body share their parameters), else 0.
     mutable uint8_t facts = 0;
-    // The names a call scope of the body can hold: its parameters and
-    // declarations (set with `facts`).
+    // The names a call scope of the body can hold: its parameters,
+    // declarations and a method's receiver (set with `facts`).
     mutable size_t scopeRoom = 0;
     // The last return-kind scan of the table `liftScans` for this body:
     // the argument kinds (one byte each) and its result.
