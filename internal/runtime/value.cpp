@@ -213,22 +213,45 @@ static constexpr size_t MapIndexThreshold = 8;
 // a key again.
 static size_t homeSlot(uint64_t slotOrHash, size_t mask) { return (slotOrHash >> 32) & mask; }
 
+// The probes shared by the indexes of maps and of instance fields. Forced
+// inline: a call for each lookup costs a map-heavy loop about 1 %.
+
+// Puts `slot` in the first free place from its home on, in a table of
+// mask + 1 slots that has a free one.
+[[gnu::always_inline]] static inline void placeSlot(uint64_t* table, size_t mask, uint64_t slot) {
+  size_t h = homeSlot(slot, mask);
+  while (table[h] != 0) h = (h + 1) & mask;
+  table[h] = slot;
+}
+
+// The number of the entry keyed exactly `key` through a table of mask + 1
+// slots over `entries`, or -1.
+[[gnu::always_inline]] static inline int64_t probeSlots(const uint64_t* table, size_t mask,
+                                                        const Map::Entry* entries,
+                                                        std::string_view key) {
+  const uint64_t hash = HashText(key);
+  for (size_t h = homeSlot(hash, mask);; h = (h + 1) & mask) {
+    const uint64_t slot = table[h];
+    if (slot == 0) return -1;
+    if (SlotHashMatches(slot, hash) && SameText(entries[SlotEntry(slot)].Key->View(), key)) {
+      return static_cast<int64_t>(SlotEntry(slot));
+    }
+  }
+}
+
 void Map::rebuildIndex(size_t count) const {
   size_t slots = 16;
   while (slots < count * 2) slots *= 2;
   const size_t mask = slots - 1;
   std::vector<uint64_t, GcAtomicAllocator<uint64_t>> fresh(slots, 0);
-  auto place = [&](uint64_t slot) {
-    size_t h = homeSlot(slot, mask);
-    while (fresh[h] != 0) h = (h + 1) & mask;
-    fresh[h] = slot;
-  };
   if (!index.empty()) {
     for (uint64_t slot : index) {
-      if (slot != 0) place(slot);
+      if (slot != 0) placeSlot(fresh.data(), mask, slot);
     }
   } else {
-    for (size_t i = 0; i < entries.size(); i++) place(HashSlot(HashText(entries[i].Key->View()), i));
+    for (size_t i = 0; i < entries.size(); i++) {
+      placeSlot(fresh.data(), mask, HashSlot(HashText(entries[i].Key->View()), i));
+    }
   }
   index.swap(fresh);
 }
@@ -241,15 +264,7 @@ int64_t Map::indexOf(std::string_view key) const {
     return -1;
   }
   if (index.size() < entries.size() * 2) rebuildIndex(entries.size());
-  const size_t mask = index.size() - 1;
-  const uint64_t hash = HashText(key);
-  for (size_t h = homeSlot(hash, mask);; h = (h + 1) & mask) {
-    uint64_t slot = index[h];
-    if (slot == 0) return -1;
-    if (SlotHashMatches(slot, hash) && SameText(entries[SlotEntry(slot)].Key->View(), key)) {
-      return static_cast<int64_t>(SlotEntry(slot));
-    }
-  }
+  return probeSlots(index.data(), index.size() - 1, entries.data(), key);
 }
 
 const Value* Map::Find(std::string_view key) const {
@@ -402,10 +417,7 @@ void FieldTable::rebuildIndex() const {
   std::fill(fresh, fresh + slots, 0);
   const size_t mask = slots - 1;
   for (uint32_t i = 0; i < count; i++) {
-    const uint64_t slot = HashSlot(HashText(items[i].Key->View()), i);
-    size_t h = homeSlot(slot, mask);
-    while (fresh[h] != 0) h = (h + 1) & mask;
-    fresh[h] = slot;
+    placeSlot(fresh, mask, HashSlot(HashText(items[i].Key->View()), i));
   }
   index = block;
 }
@@ -418,16 +430,7 @@ int64_t FieldTable::IndexOf(std::string_view key) const {
     return -1;
   }
   if (indexSlots() < size_t{count} * 2) rebuildIndex();
-  const size_t mask = indexSlots() - 1;
-  const uint64_t* slots = index + 1;
-  const uint64_t hash = HashText(key);
-  for (size_t h = homeSlot(hash, mask);; h = (h + 1) & mask) {
-    const uint64_t slot = slots[h];
-    if (slot == 0) return -1;
-    if (SlotHashMatches(slot, hash) && SameText(items[SlotEntry(slot)].Key->View(), key)) {
-      return static_cast<int64_t>(SlotEntry(slot));
-    }
-  }
+  return probeSlots(index + 1, indexSlots() - 1, items, key);
 }
 
 const Value* FieldTable::Find(std::string_view key) const {
@@ -449,12 +452,7 @@ void FieldTable::appendSlow(const String* key, Value v) {
   count++;
   // An index in use takes the new field in while it has room.
   if (index != nullptr && indexSlots() >= size_t{count} * 2) {
-    const size_t mask = indexSlots() - 1;
-    uint64_t* slots = index + 1;
-    const uint64_t slot = HashSlot(HashText(key->View()), count - 1);
-    size_t h = homeSlot(slot, mask);
-    while (slots[h] != 0) h = (h + 1) & mask;
-    slots[h] = slot;
+    placeSlot(index + 1, indexSlots() - 1, HashSlot(HashText(key->View()), count - 1));
   }
 }
 
