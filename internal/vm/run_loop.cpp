@@ -794,38 +794,35 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = pc[2];
       pc += 3;
       SYNC();
-      // The common interpolation parts, a text or a small ganz, become
-      // text in their stack slot without taking the arguments apart.
-      if (b == alsTextIndex && n == 1 && (tp[-1].IsString() || tp[-1].IsSmallGanz())) {
+      // A part of an interpolation (or any als_text argument) that is no
+      // instance becomes text in its stack slot without a call, unless the
+      // program gave als_text a meaning of its own.
+      if (b == alsTextIndex && n == 1 && tp[-1].Kind() != ValueKind::Instance &&
+          !IsSpread(tp[-1])) {
         const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
         if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
-          if (tp[-1].IsSmallGanz()) tp[-1] = runtime::NewGanzText(tp[-1].AsSmallGanz());
-          DISPATCH();
+          const Value a = tp[-1];
+          if (a.IsString()) DISPATCH();
+          if (a.IsSmallGanz()) {
+            tp[-1] = runtime::NewGanzText(a.AsSmallGanz());
+            DISPATCH();
+          }
+          // A number whose text would not fit in memory is the catchable
+          // error the interpreter gives for an interpolation; other
+          // failures are left to the call below.
+          bool tooBig = false;
+          auto t = runtime::DisplayText(a, &tooBig);
+          if (t) {
+            tp[-1] = runtime::NewString(std::move(*t));
+            DISPATCH();
+          }
+          if (tooBig) FAIL(runtime::CatchableErrorf(curPos(f), t.error().Text()));
         }
       }
       argList args;
       if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
       LOAD();
       if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
-      // Other parts that are no instance are shown without a call as
-      // well, unless the program gave als_text a meaning of its own.
-      if (b == alsTextIndex && n == 1) {
-        const Value a = args.span()[0];
-        if (a.Kind() != ValueKind::Instance) {
-          const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
-          if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
-            // A number whose text would not fit in memory is the catchable
-            // error the interpreter gives for an interpolation.
-            bool tooBig = false;
-            auto t = runtime::DisplayText(a, &tooBig);
-            if (t) {
-              PUSH(runtime::NewString(std::move(*t)));
-              DISPATCH();
-            }
-            if (tooBig) FAIL(runtime::CatchableErrorf(curPos(f), t.error().Text()));
-          }
-        }
-      }
       auto r = callBuiltin(b, args.span(), curPos(f));
       LOAD();
       CHECK(r);
