@@ -468,7 +468,19 @@ void Instance::SetField(std::string_view key, Value v) {
   AddField(FieldKey(key), v);
 }
 
+// Slots of the per-thread cache in front of the table of field keys: room
+// for the names the busy constructors of a program set.
+static constexpr size_t RecentFieldKeys = 64;
+
 const String* FieldKey(std::string_view name) {
+  // A constructor sets the same few names on every new instance, from the
+  // same program text: a cache slot chosen by where the name's bytes lie
+  // answers those without the table's lock and hash. A hit compares the
+  // bytes, so a slot reused by another name is only a miss. The records
+  // stay alive through the table.
+  static thread_local const String* recent[RecentFieldKeys] = {};
+  const String*& cached = recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % RecentFieldKeys];
+  if (cached != nullptr && cached->View() == name) return cached;
   // The names come from program text, so the table stays small. It lives
   // in C++ memory, which the collector traces: the records stay alive. Never
   // destroyed, so that no exit-time destructor races a running script.
@@ -476,10 +488,10 @@ const String* FieldKey(std::string_view name) {
   static auto* keys = new std::unordered_map<std::string_view, const String*>();
   std::lock_guard<std::mutex> hold(lock);
   auto it = keys->find(name);
-  if (it != keys->end()) return it->second;
+  if (it != keys->end()) return cached = it->second;
   const String* key = NewStringRecord(name);
   keys->emplace(key->View(), key);
-  return key;
+  return cached = key;
 }
 
 Value NewBoundMethod(Instance* receiver, Function* method, std::string_view name) {

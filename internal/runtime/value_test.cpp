@@ -310,6 +310,19 @@ TEST(Instance, KeepsFieldsInOrderAtEverySizeAndRoom) {
   }
 }
 
+TEST(FieldKey, OneRecordPerNameWhereverItsBytesLie) {
+  // The same bytes' place holding another name, and the same name elsewhere.
+  char place[2] = "x";
+  const String* x = FieldKey(std::string_view(place, 1));
+  place[0] = 'y';
+  const String* y = FieldKey(std::string_view(place, 1));
+  EXPECT_NE(x, y);
+  EXPECT_EQ(x->View(), "x");
+  EXPECT_EQ(y->View(), "y");
+  EXPECT_EQ(FieldKey(std::string("x")), x);
+  EXPECT_EQ(FieldKey(std::string_view(place, 1)), y);
+}
+
 TEST(Instance, NotesAFieldNamedLikeAMethodOnItsClass) {
   Class* eltern = newClass("Eltern");
   Function* fn = GcNew<Function>();
