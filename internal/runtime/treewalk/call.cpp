@@ -162,9 +162,8 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
   for (size_t i = 0; i < args.size(); ++i) {
     // An argument such as `n - 1` goes straight to the operator.
     const parser::Expression& a = *args[i];
-    Flow v = a.Kind == NodeKind::BinaryOp
-                 ? evalBinary(static_cast<const parser::BinaryOp&>(a), env)
-                 : operand(a, env);
+    Flow v = a.Kind == NodeKind::BinaryOp ? evalBinary(static_cast<const parser::BinaryOp&>(a), env)
+                                          : operand(a, env);
     if (!v) return v;
     callEnv->DefineNew(params[i].Name, *v);
   }
@@ -362,8 +361,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
   return callValue(callee, span, e.Pos());
 }
 
-Flow TreeWalker::callValue(Value callee, std::span<const Value> args,
-                                        const lexer::Position& pos) {
+Flow TreeWalker::callValue(Value callee, std::span<const Value> args, const lexer::Position& pos) {
   // A tree function called from tree code needs no trip through the engine
   // interface, unless the bytecode machine wants to see every call.
   if (callee.Kind() == ValueKind::Function && !interp.VMHook()) {
@@ -390,8 +388,7 @@ Flow TreeWalker::callValue(Value callee, std::span<const Value> args,
   return r;
 }
 
-Flow TreeWalker::checkArgs(const Function& fn, size_t argc,
-                                       const lexer::Position& pos) {
+Flow TreeWalker::checkArgs(const Function& fn, size_t argc, const lexer::Position& pos) {
   const auto& params = *fn.Params;
   size_t declared = params.size();
   const bool hasRest = !params.empty() && params.back().IsRest;
@@ -408,7 +405,7 @@ Flow TreeWalker::checkArgs(const Function& fn, size_t argc,
 }
 
 Flow TreeWalker::runFunctionBody(const Function& fn, std::span<const Value> args,
-                                              Environment* callEnv, const lexer::Position& pos) {
+                                 Environment* callEnv, const lexer::Position& pos) {
   const auto& params = *fn.Params;
   if ((fn.TreeFacts & FactPlainParams) != 0 && args.size() == params.size()) {
     for (size_t i = 0; i < params.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
@@ -443,7 +440,6 @@ Flow TreeWalker::runFunctionBody(const Function& fn, std::span<const Value> args
   }
   return runBody(fn, callEnv);
 }
-
 
 EvalResult<Value> TreeWalker::CallFunction(Function* fn, std::span<const Value> args,
                                            const lexer::Position& pos) {
@@ -606,7 +602,7 @@ Flow TreeWalker::construct(Instance* inst, Function* ctor, ArgNodes argNodes, En
 }
 
 Flow TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> args,
-                                         const lexer::Position& pos) {
+                            const lexer::Position& pos) {
   // After the first call the cache decides; only ganz results can change.
   if (fn->rkBerechnet && !fn->rkWall &&
       (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz || fn->rkZiel == zahltyp::Unbekannt)) {

@@ -93,8 +93,7 @@ Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   return inst;
 }
 
-Flow TreeWalker::evalSuperCall(const parser::SuperCallExpression& e,
-                                            Environment* env) {
+Flow TreeWalker::evalSuperCall(const parser::SuperCallExpression& e, Environment* env) {
   auto anchor = env->Get(SuperAnchorName);
   if (!anchor) return raise(Errorf(e.Pos(), imsg::SuperOutsideMethod));
   if (anchor->Kind() != ValueKind::Class)
@@ -120,8 +119,7 @@ Flow TreeWalker::evalSuperCall(const parser::SuperCallExpression& e,
 static constexpr uint32_t LiteralsPlainAscii = 1;  // ASCII without "\r"
 static constexpr uint32_t LiteralsOther = 2;
 
-Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e,
-                                               Environment* env) {
+Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e, Environment* env) {
   // The node remembers whether its literal parts are plain ASCII, so that
   // the result's flags follow from its parts without a scan.
   if (e.Cache.A == 0) {
@@ -160,8 +158,7 @@ Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e,
   return raise(CatchableErrorf(e.Pos(), msg::TextTooBig));
 }
 
-Flow TreeWalker::evalMembership(const parser::MembershipExpression& e,
-                                             Environment* env) {
+Flow TreeWalker::evalMembership(const parser::MembershipExpression& e, Environment* env) {
   auto value = evalExpression(*e.Value, env);
   if (!value) return value;
   auto coll = evalExpression(*e.Collection, env);

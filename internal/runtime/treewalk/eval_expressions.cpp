@@ -145,8 +145,7 @@ Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) 
   return lookupCached(id.Cache, id.Name, env);
 }
 
-Binding* TreeWalker::lookupCached(parser::EngineCache& c, std::string_view name,
-                                  Environment* env) {
+Binding* TreeWalker::lookupCached(parser::EngineCache& c, std::string_view name, Environment* env) {
   // The node remembers how many scopes out and at which place it found its
   // name last time. A binding never moves or changes its name, so the same
   // name bytes at that place mean the same binding; the scopes in between
@@ -339,7 +338,7 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
 }
 
 Flow TreeWalker::evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
-                                      Environment* env, ValueVector& out) {
+                          Environment* env, ValueVector& out) {
   for (const auto& a : args) {
     if (kindOf(*a) == NodeKind::SpreadExpression) {
       const auto& sp = static_cast<const parser::SpreadExpression&>(*a);
@@ -396,14 +395,14 @@ Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
   } else if (op[0] == '+') {
     combined = from(AtPos(ApplyPlus(*cur, *right), e.Pos()));
   } else {
-    combined = from(AtPos(ApplyArithmetic(std::string_view(op).substr(0, 1), *cur, *right), e.Pos()));
+    combined =
+        from(AtPos(ApplyArithmetic(std::string_view(op).substr(0, 1), *cur, *right), e.Pos()));
   }
   if (!combined) return combined;
   return writeToTarget(*e.Target, *combined, env);
 }
 
-Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v,
-                                            Environment* env) {
+Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v, Environment* env) {
   switch (kindOf(target)) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(target);
@@ -457,7 +456,6 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v,
 }
 
 // ---- member access ----
-
 
 // The exported name that member access reaches: exact, else the first
 // export whose "ß"-normalised form matches.

@@ -78,8 +78,20 @@ static bool fastEqual(const Value& l, const Value& r, bool& equal) {
 
 // The operators that two small ganz operands take without a call, as one
 // code per node in Cache.B (set with the code in Cache.A; 0 = not yet).
-enum SmallOp : uint32_t { SmallNone = 0x100, SmallEq, SmallNe, SmallAdd, SmallSub, SmallMul,
-                          SmallMod, SmallDiv, SmallLess, SmallGreater, SmallLessEq, SmallGreaterEq };
+enum SmallOp : uint32_t {
+  SmallNone = 0x100,
+  SmallEq,
+  SmallNe,
+  SmallAdd,
+  SmallSub,
+  SmallMul,
+  SmallMod,
+  SmallDiv,
+  SmallLess,
+  SmallGreater,
+  SmallLessEq,
+  SmallGreaterEq
+};
 
 static SmallOp smallOpOf(DecodedOp op) {
   if (op.kind == BinOp::Eq) return SmallEq;
@@ -216,7 +228,7 @@ EvalResult<bool> TreeWalker::valuesEqualWithMagic(const Value& l, const Value& r
 }
 
 Flow TreeWalker::applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
-                                                       const lexer::Position& pos) {
+                                          const lexer::Position& pos) {
   return from(interp.BinaryNumOp(op, l, r, pos));
 }
 

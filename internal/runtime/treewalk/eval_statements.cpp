@@ -16,7 +16,7 @@ using parser::As;
 static parser::NodeKind kindOf(const parser::Node& n) { return n.Kind; }
 
 Flow TreeWalker::defineChecked(Environment* env, std::string_view name, Value v,
-                                           const lexer::Position& pos) {
+                               const lexer::Position& pos) {
   if (Binding* b = env->FindLocal(name); b != nullptr && !b->Const) {
     b->Val = v;
     return Nichts;

@@ -45,7 +45,9 @@ class [[nodiscard]] Flow {
   };
   Arrow operator->() const { return Arrow{value()}; }
 
-  bool IsReturn() const { return (words[0] & TagMask) >= ReturnBit && (words[0] & TagMask) < BreakTag; }
+  bool IsReturn() const {
+    return (words[0] & TagMask) >= ReturnBit && (words[0] & TagMask) < BreakTag;
+  }
   bool IsBreak() const { return (words[0] & TagMask) == BreakTag; }
   bool IsContinue() const { return (words[0] & TagMask) == ContinueTag; }
   bool IsPending() const { return (words[0] & TagMask) == PendingTag; }

@@ -86,7 +86,7 @@ inline bool quickValue(const parser::Expression& e, const Environment* env, Valu
 }
 
 [[gnu::always_inline]] inline Flow TreeWalker::operand(const parser::Expression& e,
-                                                      Environment* env) {
+                                                       Environment* env) {
   Value v;
   if (quickValue(e, env, v)) return v;
   // Calls are frequent operands (`f(a) + f(b)`): no second dispatch.

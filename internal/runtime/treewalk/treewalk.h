@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <map>
-#include <string>
-#include <utility>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "internal/lexer/token.h"
@@ -132,8 +132,7 @@ class TreeWalker final : public Engine {
 
   // The call paths of tree code; CallFunction and CallMethod wrap them.
   Flow callFunction(Function* fn, std::span<const Value> args, const lexer::Position& pos);
-  Flow callMethod(const BoundMethod& bm, std::span<const Value> args,
-                  const lexer::Position& pos);
+  Flow callMethod(const BoundMethod& bm, std::span<const Value> args, const lexer::Position& pos);
   // A call of a tree function with plain parameters and as many arguments:
   // no argument check, the arguments enter the new scope unsearched.
   Flow callPlain(Function* fn, uint8_t facts, std::span<const Value> args,
@@ -156,11 +155,9 @@ class TreeWalker final : public Engine {
   Flow operand(const parser::Expression& e, Environment* env);
   // The kinds evalExpression does not take itself; kept apart (and out of
   // line) so that the frequent kinds run in a small frame.
-  [[gnu::noinline]] Flow evalOtherExpression(const parser::Expression& e,
-                                                          Environment* env);
+  [[gnu::noinline]] Flow evalOtherExpression(const parser::Expression& e, Environment* env);
   [[gnu::noinline]] Flow unknownName(const parser::Identifier& id);
-  [[gnu::noinline]] Flow evalOtherStatement(const parser::Statement& s,
-                                                         Environment* env);
+  [[gnu::noinline]] Flow evalOtherStatement(const parser::Statement& s, Environment* env);
 
   // Statements.
   Flow evalIf(const parser::IfStatement& s, Environment* env);
@@ -175,8 +172,7 @@ class TreeWalker final : public Engine {
   void recordOrigin(const parser::Statement& s);
   // Define for the names of funktion, klasse, nutze and loop variables:
   // refuses to replace a constant of the same scope.
-  Flow defineChecked(Environment* env, std::string_view name, Value v,
-                                 const lexer::Position& pos);
+  Flow defineChecked(Environment* env, std::string_view name, Value v, const lexer::Position& pos);
 
   // Expressions.
   Flow evalNumber(const parser::NumberLiteral& e);
@@ -204,10 +200,9 @@ class TreeWalker final : public Engine {
   Flow construct(Instance* inst, Function* ctor, ArgNodes argNodes, Environment* env,
                  const lexer::Position& pos);
   // Interpreter::CallValue, with tree functions called directly.
-  Flow callValue(Value callee, std::span<const Value> args,
-                              const lexer::Position& pos);
-  Flow evalArgs(std::span<const std::unique_ptr<parser::Expression>> args,
-                            Environment* env, ValueVector& out);
+  Flow callValue(Value callee, std::span<const Value> args, const lexer::Position& pos);
+  Flow evalArgs(std::span<const std::unique_ptr<parser::Expression>> args, Environment* env,
+                ValueVector& out);
   Flow evalNew(const parser::NewExpression& e, Environment* env);
   Flow evalSuperCall(const parser::SuperCallExpression& e, Environment* env);
   Flow evalMembership(const parser::MembershipExpression& e, Environment* env);
@@ -217,16 +212,16 @@ class TreeWalker final : public Engine {
   // Operators with the magic methods of classes.
   EvalResult<bool> valuesEqualWithMagic(const Value& l, const Value& r, const lexer::Position& pos);
   Flow applyComparisonWithMagic(NumOp op, const Value& l, const Value& r,
-                                             const lexer::Position& pos);
+                                const lexer::Position& pos);
 
   // Calls.
   Flow checkArgs(const Function& fn, size_t argc, const lexer::Position& pos);
-  Flow runFunctionBody(const Function& fn, std::span<const Value> args,
-                                    Environment* callEnv, const lexer::Position& pos);
+  Flow runFunctionBody(const Function& fn, std::span<const Value> args, Environment* callEnv,
+                       const lexer::Position& pos);
   // The body of `fn` in its prepared scope, with `gib` caught.
   Flow runBody(const Function& fn, Environment* callEnv);
   Flow liftReturn(Function* fn, Value result, std::span<const Value> args,
-                               const lexer::Position& pos);
+                  const lexer::Position& pos);
   bool returnsValueCached(const parser::Block& body);
   // The facts of a function's body and parameters (the Fact… bits of
   // call.cpp), worked out on its first call and kept in the function.
