@@ -603,11 +603,6 @@ Flow TreeWalker::construct(Instance* inst, Function* ctor, ArgNodes argNodes, En
 
 Flow TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> args,
                             const lexer::Position& pos) {
-  // After the first call the cache decides; only ganz results can change.
-  if (fn->rkBerechnet && !fn->rkWall &&
-      (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz || fn->rkZiel == zahltyp::Unbekannt)) {
-    return result;
-  }
   // A scan that never asked for another function depends only on the body
   // and the argument kinds, so a new closure of a body scanned before (one
   // made by each call of its outer function) takes that result unscanned.
@@ -626,10 +621,7 @@ Flow TreeWalker::liftReturn(Function* fn, Value result, std::span<const Value> a
     fn->rkZiel = info.liftScan.Joined;
     fn->rkWall = info.liftScan.Wall;
     fn->rkBerechnet = true;
-    if (!fn->rkWall &&
-        (!result.IsGanz() || fn->rkZiel == zahltyp::Ganz || fn->rkZiel == zahltyp::Unbekannt)) {
-      return result;
-    }
+    if (!mayLift(*fn, result)) return result;
   }
   auto remember = [&](const ReturnKindScan& scan) {
     if (!packable) return;

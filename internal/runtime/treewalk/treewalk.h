@@ -220,6 +220,8 @@ class TreeWalker final : public Engine {
                        const lexer::Position& pos);
   // The body of `fn` in its prepared scope, with `gib` caught.
   Flow runBody(const Function& fn, Environment* callEnv);
+  // The result of a call of `fn` lifted to its return kind, worked out on
+  // the first call; the callers ask mayLift first.
   Flow liftReturn(Function* fn, Value result, std::span<const Value> args,
                   const lexer::Position& pos);
   bool returnsValueCached(const parser::Block& body);
