@@ -9,9 +9,6 @@
 #include <cstdlib>
 #include <new>
 
-// A failed allocation never returns here: the collector's out-of-memory
-// hook (set by the platform's start-up) reports it and ends the process.
-// Before that hook is set, failing at all is a broken invariant.
 // Static constructors of linked libraries allocate through these operators
 // before main, and the first allocation starts the collector; settings that
 // only take effect at start-up must be made here, before it.
@@ -30,6 +27,9 @@ static void* allocateRaw(std::size_t size) {
   return GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
 }
 
+// A failed allocation never returns here: the collector's out-of-memory
+// hook (set by the platform's start-up) reports it and ends the process.
+// Before that hook is set, failing at all is a broken invariant.
 static void* allocate(std::size_t size) {
   void* p = allocateRaw(size);
   if (p == nullptr) std::abort();
