@@ -1,7 +1,8 @@
 // Values the tree-walker reads straight from a node's cache: a literal's
-// kept value, or a name of the innermost scope at the place where it was
-// found before. Shared by the evaluation files so that operators can take
-// such operands without a call.
+// kept value, or a name at the place where it was found before (in the
+// innermost scope, or further out where the scope pass vouches for the
+// scopes between). Shared by the evaluation files so that operators can
+// take such operands without a call.
 #pragma once
 
 #include <cstring>
@@ -61,8 +62,8 @@ inline Binding* resolvedBinding(const parser::Identifier& id, Environment* env) 
 }
 
 // The value of an operand that needs no evaluation of its own: a kept
-// literal number, or a name or `dies` of the innermost scope found there
-// before.
+// literal number, a name found before in the innermost scope or at a place
+// resolvedBinding may take, or `dies` of the innermost scope.
 inline bool quickValue(const parser::Expression& e, const Environment* env, Value& out) {
   if (e.Kind == parser::NodeKind::Identifier) {
     const auto& id = static_cast<const parser::Identifier&>(e);
