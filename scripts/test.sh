@@ -18,7 +18,11 @@ export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E gc_stress
 cat build-asan/programs-summary.txt
 
-echo "== fuzzing: the parser about 60 s; the ZIP/gzip, image, JSON and CSV readers about 20 s each (build-fuzz/, clang)"
+# A fixed seed makes the fuzzing of one commit repeatable; BRUMO_FUZZ_SEED=0
+# picks a random one and BRUMO_FUZZ_SCALE=<n> fuzzes n times as long.
+fuzz_seed=${BRUMO_FUZZ_SEED:-1}
+fuzz_scale=${BRUMO_FUZZ_SCALE:-1}
+echo "== fuzzing: the parser about 60 s; the ZIP/gzip, image, JSON and CSV readers about 20 s each, times $fuzz_scale (build-fuzz/, clang, seed $fuzz_seed)"
 cmake -S . -B build-fuzz -G Ninja -DBRUMO_FUZZ=ON -DBRUMO_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
 cmake --build build-fuzz --target parser_fuzz zip_fuzz image_fuzz json_fuzz csv_fuzz
@@ -28,8 +32,8 @@ fuzz() {
   shift 3
   local work
   work=$(mktemp -d)
-  if ! ASAN_OPTIONS=detect_leaks=0 "build-fuzz/tests/fuzz/$name" -max_total_time="$seconds" \
-      -rss_limit_mb=2048 -artifact_prefix="build-fuzz/$name-" "$@" "$work" "$corpus" \
+  if ! ASAN_OPTIONS=detect_leaks=0 "build-fuzz/tests/fuzz/$name" \
+      -max_total_time="$((seconds * fuzz_scale))" -seed="$fuzz_seed" -rss_limit_mb=2048 -artifact_prefix="build-fuzz/$name-" "$@" "$work" "$corpus" \
       > "build-fuzz/$name.log" 2>&1; then
     tail -40 "build-fuzz/$name.log"
     echo "$name found a failure; the input is in build-fuzz/ ($name-crash-*, -timeout-*, -oom-*)"

@@ -1,7 +1,10 @@
 // Codec round trips, source-over drawing and palette reduction.
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
+
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "internal/stdlib/bild/codecs.h"
@@ -145,6 +148,69 @@ TEST(Codecs, ForgedHugeDimensionsAreRefusedBeforeAllocating) {
   });
   EXPECT_FALSE(out.ok());
   EXPECT_EQ(asked, 0);
+}
+
+int appendTo(GifFileType* g, const GifByteType* b, int n) {
+  static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(b),
+                                                 static_cast<size_t>(n));
+  return n;
+}
+
+// A GIF of one w x h frame of palette indices (picture order) over red,
+// green, blue and white, with `transparent` see-through; its rows are
+// stored in the four-pass order when `interlace` is set.
+std::string writeGif(int w, int h, const std::vector<uint8_t>& idx, bool interlace,
+                     int transparent) {
+  std::string out;
+  int err = 0;
+  GifFileType* g = EGifOpen(&out, appendTo, &err);
+  const GifColorType colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  ColorMapObject* map = GifMakeMapObject(4, colours);
+  EGifSetGifVersion(g, true);
+  EGifPutScreenDesc(g, w, h, 2, 0, map);
+  GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, transparent};
+  GifByteType ext[4];
+  EGifGCBToExtension(&gcb, ext);
+  EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+  EGifPutImageDesc(g, 0, 0, w, h, interlace, nullptr);
+  std::vector<int> order;
+  const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < (interlace ? 4 : 1); ++pass)
+    for (int y = interlace ? start[pass] : 0; y < h; y += interlace ? step[pass] : 1)
+      order.push_back(y);
+  for (int y : order)
+    EGifPutLine(g, const_cast<GifPixelType*>(&idx[static_cast<size_t>(y * w)]), w);
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(map);
+  return out;
+}
+
+TEST(Codecs, GifFirstFrameInterlacedTransparentAndLaterFramesUnread) {
+  const int w = 3, h = 11;  // rows in all four passes
+  std::vector<uint8_t> idx(static_cast<size_t>(w * h));
+  for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint8_t>(i % 4);
+  const uint8_t want[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}};
+  std::string plain = writeGif(w, h, idx, false, 2);
+  std::string interlaced = writeGif(w, h, idx, true, 2);
+  // A second frame claiming 65535 x 65535 pixels whose data never comes:
+  // only the first frame is read, so it neither fails nor allocates.
+  std::string withForgedSecond = plain.substr(0, plain.size() - 1);
+  withForgedSecond += std::string("\x2c\0\0\0\0\xff\xff\xff\xff\0", 10);
+  for (const std::string* file : {&plain, &interlaced, &withForgedSecond}) {
+    SCOPED_TRACE(file == &plain ? "plain" : file == &interlaced ? "interlaced" : "forged second");
+    uint64_t asked = 0;
+    auto out = DecodeImage(bytes(*file), [&](uint64_t n) {
+      asked += n;
+      return heapAlloc(n);
+    });
+    ASSERT_TRUE(out.ok()) << out.error().Text();
+    EXPECT_EQ(asked, uint64_t{w * h * 4});
+    ASSERT_EQ(out->Width, w);
+    ASSERT_EQ(out->Height, h);
+    for (size_t i = 0; i < idx.size(); ++i)
+      EXPECT_EQ(std::memcmp(out->Pix + i * 4, want[idx[i]], 4), 0) << "pixel " << i;
+    delete[] out->Pix;
+  }
 }
 
 TEST(DrawOver, OpaqueReplacesTransparentKeepsAndSelfOverlapReadsFirst) {

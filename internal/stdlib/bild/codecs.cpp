@@ -54,20 +54,17 @@ base::Result<Raster> newRaster(uint64_t w, uint64_t h, const PixelAllocator& all
   return r;
 }
 
-// Straight-alpha RGBA bytes into a new premultiplied raster.
-base::Result<Raster> fromStraight(const uint8_t* src, uint64_t w, uint64_t h,
-                                  const PixelAllocator& alloc) {
-  auto r = newRaster(w, h, alloc);
-  if (!r) return r;
-  const size_t n = r->Bytes();
+// Straight-alpha RGBA bytes from `src` into r's pixels, premultiplied.
+// `src` may be r's own pixels.
+void premultiplyFrom(const uint8_t* src, const Raster& r) {
+  const size_t n = r.Bytes();
   for (size_t i = 0; i < n; i += 4) {
     const uint8_t a = src[i + 3];
-    r->Pix[i] = premul(src[i], a);
-    r->Pix[i + 1] = premul(src[i + 1], a);
-    r->Pix[i + 2] = premul(src[i + 2], a);
-    r->Pix[i + 3] = a;
+    r.Pix[i] = premul(src[i], a);
+    r.Pix[i + 1] = premul(src[i + 1], a);
+    r.Pix[i + 2] = premul(src[i + 2], a);
+    r.Pix[i + 3] = a;
   }
-  return r;
 }
 
 bool opaque(const Raster& r) {
@@ -102,14 +99,21 @@ base::Result<Raster> decodePNG(std::span<const uint8_t> file, const PixelAllocat
     png_image_free(&img);
     return base::Error("png: dimensions too large");
   }
+  // The raster is asked for first: a forged header must not make the
+  // decoder fill a buffer the allocator would have refused.
+  auto r = newRaster(img.width, img.height, alloc);
+  if (!r) {
+    png_image_free(&img);
+    return r;
+  }
   img.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
+  if (!png_image_finish_read(&img, nullptr, r->Pix, 0, nullptr)) {
     std::string msg = std::string("png: ") + img.message;
     png_image_free(&img);
     return base::Error(msg);
   }
-  return fromStraight(buf.data(), img.width, img.height, alloc);
+  premultiplyFrom(r->Pix, *r);
+  return r;
 }
 
 // ---- JPEG ----
@@ -166,31 +170,70 @@ base::Result<Raster> decodeGIF(std::span<const uint8_t> file, const PixelAllocat
   } closer{g};
   if (static_cast<uint64_t>(g->SWidth) * static_cast<uint64_t>(g->SHeight) > MaxPixels)
     return base::Error("gif: dimensions too large");
-  if (DGifSlurp(g) != GIF_OK || g->ImageCount < 1)
+  auto gifError = [g](const char* fallback) {
     return base::Error(std::string("gif: ") +
-                       (g->Error != 0 ? GifErrorString(g->Error) : "no image found"));
-  const SavedImage& frame = g->SavedImages[0];
-  const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : g->SColorMap;
-  if (map == nullptr) return base::Error("gif: no color table");
-  GraphicsControlBlock gcb;
+                       (g->Error != 0 ? GifErrorString(g->Error) : fallback));
+  };
+  // Records are read one by one up to the first image, so that only its
+  // rows are ever held: reading every frame whole would let a small file
+  // claim many frames of the largest size.
   int transparent = NO_TRANSPARENT_COLOR;
-  if (DGifSavedExtensionToGCB(g, 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
-  const uint64_t w = static_cast<uint64_t>(frame.ImageDesc.Width);
-  const uint64_t h = static_cast<uint64_t>(frame.ImageDesc.Height);
+  for (;;) {
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(g, &type) != GIF_OK) return gifError("no image found");
+    if (type == TERMINATE_RECORD_TYPE) return base::Error("gif: no image found");
+    if (type == IMAGE_DESC_RECORD_TYPE) break;
+    if (type != EXTENSION_RECORD_TYPE) continue;
+    int code = 0;
+    GifByteType* ext = nullptr;
+    if (DGifGetExtension(g, &code, &ext) != GIF_OK) return gifError("no image found");
+    // The last graphics control block before the image is the one for it.
+    if (code == GRAPHICS_EXT_FUNC_CODE && ext != nullptr) {
+      GraphicsControlBlock gcb;
+      if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK)
+        transparent = gcb.TransparentColor;
+    }
+    while (ext != nullptr) {
+      if (DGifGetExtensionNext(g, &ext) != GIF_OK) return gifError("no image found");
+    }
+  }
+  if (DGifGetImageDesc(g) != GIF_OK) return gifError("no image found");
+  const GifImageDesc& desc = g->Image;
+  const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : g->SColorMap;
+  if (map == nullptr) return base::Error("gif: no color table");
+  if (desc.Width <= 0 || desc.Height <= 0) return base::Error("gif: invalid image size");
+  const uint64_t w = static_cast<uint64_t>(desc.Width);
+  const uint64_t h = static_cast<uint64_t>(desc.Height);
   auto r = newRaster(w, h, alloc);
   if (!r) return r;
-  for (uint64_t i = 0; i < w * h; ++i) {
-    const int idx = frame.RasterBits[i];
-    uint8_t* p = r->Pix + i * 4;
-    if (idx == transparent || idx >= map->ColorCount) {
-      std::memset(p, 0, 4);
-      continue;
+  std::vector<GifPixelType> line(w);
+  auto putRow = [&](uint64_t y) {
+    uint8_t* p = r->Pix + y * w * 4;
+    for (uint64_t x = 0; x < w; ++x, p += 4) {
+      const int idx = line[x];
+      if (idx == transparent || idx >= map->ColorCount) {
+        std::memset(p, 0, 4);
+        continue;
+      }
+      const GifColorType& c = map->Colors[idx];
+      p[0] = c.Red;
+      p[1] = c.Green;
+      p[2] = c.Blue;
+      p[3] = 0xff;
     }
-    const GifColorType& c = map->Colors[idx];
-    p[0] = c.Red;
-    p[1] = c.Green;
-    p[2] = c.Blue;
-    p[3] = 0xff;
+  };
+  // Interlaced rows arrive in four passes: every 8th from 0, every 8th
+  // from 4, every 4th from 2, every 2nd from 1.
+  static constexpr uint64_t Start[] = {0, 4, 2, 1};
+  static constexpr uint64_t Step[] = {8, 8, 4, 2};
+  const int passes = desc.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const uint64_t start = desc.Interlace ? Start[pass] : 0;
+    const uint64_t step = desc.Interlace ? Step[pass] : 1;
+    for (uint64_t y = start; y < h; y += step) {
+      if (DGifGetLine(g, line.data(), desc.Width) != GIF_OK) return gifError("read failed");
+      putRow(y);
+    }
   }
   return r;
 }
@@ -291,10 +334,11 @@ base::Result<Raster> decodeWebP(std::span<const uint8_t> file, const PixelAlloca
   if (!WebPGetInfo(file.data(), file.size(), &w, &h)) return base::Error("webp: invalid format");
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > MaxPixels)
     return base::Error("webp: dimensions too large");
-  uint8_t* px = WebPDecodeRGBA(file.data(), file.size(), &w, &h);
-  if (px == nullptr) return base::Error("webp: invalid format");
-  auto r = fromStraight(px, static_cast<uint64_t>(w), static_cast<uint64_t>(h), alloc);
-  WebPFree(px);
+  auto r = newRaster(static_cast<uint64_t>(w), static_cast<uint64_t>(h), alloc);
+  if (!r) return r;
+  if (WebPDecodeRGBAInto(file.data(), file.size(), r->Pix, r->Bytes(), w * 4) == nullptr)
+    return base::Error("webp: invalid format");
+  premultiplyFrom(r->Pix, *r);
   return r;
 }
 
@@ -308,9 +352,19 @@ base::Result<Raster> decodeBMP(std::span<const uint8_t> file, const PixelAllocat
     return base::Error(std::string("bmp: ") + stbi_failure_reason());
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > MaxPixels)
     return base::Error("bmp: dimensions too large");
-  uint8_t* px = stbi_load_from_memory(file.data(), len, &w, &h, &comp, 4);
+  // stb_image fills a buffer of its own that a forged header can make as
+  // large as the picture claims; the raster is asked for first so that the
+  // allocator's refusal stops it.
+  auto r = newRaster(static_cast<uint64_t>(w), static_cast<uint64_t>(h), alloc);
+  if (!r) return r;
+  int dw = 0, dh = 0;
+  uint8_t* px = stbi_load_from_memory(file.data(), len, &dw, &dh, &comp, 4);
   if (px == nullptr) return base::Error(std::string("bmp: ") + stbi_failure_reason());
-  auto r = fromStraight(px, static_cast<uint64_t>(w), static_cast<uint64_t>(h), alloc);
+  if (dw != w || dh != h) {
+    stbi_image_free(px);
+    return base::Error("bmp: invalid format");
+  }
+  premultiplyFrom(px, *r);
   stbi_image_free(px);
   return r;
 }
