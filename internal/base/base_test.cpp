@@ -1,4 +1,5 @@
 // Tests of the shared text helpers: quoting, placeholders, JSON, UTF-8.
+#include "internal/base/bounded.h"
 #include "internal/base/format.h"
 #include "internal/base/json_writer.h"
 #include "internal/base/quote.h"
@@ -99,6 +100,30 @@ TEST(Utf8, OneReplacementPerInvalidByte) {
     EXPECT_EQ(out, "<" + EncodeUTF8(c.want)) << c.in;
   }
   EXPECT_EQ(EncodeUTF8(U"aß😀"), "aß😀");
+}
+
+TEST(AppendWithin, NeverHoldsMoreThanTheBoundAndRefusesWhole) {
+  // The bound is not a power of two: plain doubling would overshoot it.
+  const uint64_t max = 100'000;
+  const std::string chunk(999, 'x');
+  std::string s;
+  uint64_t appended = 0;
+  while (AppendWithin(s, chunk, max)) {
+    appended += chunk.size();
+    EXPECT_LE(s.capacity(), max);
+  }
+  EXPECT_EQ(s.size(), appended);
+  EXPECT_EQ(appended, max / 999 * 999);
+  // A refused append leaves the buffer as it was; what still fits goes in.
+  EXPECT_FALSE(AppendWithin(s, std::string(max, 'y'), max));
+  EXPECT_EQ(s.size(), appended);
+  EXPECT_TRUE(AppendWithin(s, std::string(max - appended, 'z'), max));
+  EXPECT_EQ(s.size(), max);
+  EXPECT_EQ(s.back(), 'z');
+  // Without a bound it is a plain append.
+  std::string t = "a";
+  EXPECT_TRUE(AppendWithin(t, "bc", UINT64_MAX));
+  EXPECT_EQ(t, "abc");
 }
 
 }  // namespace

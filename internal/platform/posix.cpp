@@ -1,6 +1,7 @@
 // POSIX implementation of the platform layer.
 #include "internal/platform/platform.h"
 
+#include "internal/base/bounded.h"
 #include "internal/platform/path_rules.h"
 
 #include <fcntl.h>
@@ -44,18 +45,10 @@ static base::Result<std::string> readFile(const std::string& path, uint64_t maxB
       if (errno == EINTR) continue;
       return base::Error("read " + path + ": " + errnoText(errno));
     }
-    if (data.size() + static_cast<uint64_t>(n) > maxBytes) {
+    if (!base::AppendWithin(data, {buf, static_cast<size_t>(n)}, maxBytes)) {
       *tooLarge = true;
       return base::Error("read " + path + ": " + errnoText(EFBIG));
     }
-    const uint64_t need = data.size() + static_cast<uint64_t>(n);
-    if (need > data.capacity()) {
-      // Doubling, but never past the bound: the room a bounded read takes
-      // is what its caller allowed for, not up to twice that.
-      data.reserve(
-          static_cast<size_t>(std::min(maxBytes, std::max<uint64_t>(need, 2 * data.capacity()))));
-    }
-    data.append(buf, static_cast<size_t>(n));
   }
   return data;
 }

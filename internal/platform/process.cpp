@@ -2,6 +2,8 @@
 // environ, programs through posix_spawnp with pipes and poll.
 #include "internal/platform/process.h"
 
+#include "internal/base/bounded.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -323,11 +325,14 @@ base::Result<ProgramResult, RunError> RunProgram(const ProgramSpec& spec) {
       }
       const ssize_t r = ::read(fds[i].fd, buf.data(), buf.size());
       if (r > 0) {
-        sinks[i]->append(buf.data(), static_cast<size_t>(r));
-        if (spec.MaxOutputBytes > 0 &&
-            result.Stdout.size() + result.Stderr.size() > spec.MaxOutputBytes) {
+        // The bound is for both outputs together.
+        const std::string& other = sinks[i] == &result.Stdout ? result.Stderr : result.Stdout;
+        const uint64_t room =
+            spec.MaxOutputBytes == 0
+                ? UINT64_MAX
+                : spec.MaxOutputBytes - std::min<uint64_t>(other.size(), spec.MaxOutputBytes);
+        if (!base::AppendWithin(*sinks[i], {buf.data(), static_cast<size_t>(r)}, room))
           tooLarge = true;
-        }
       } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
         owners[i]->Close();
       }

@@ -115,6 +115,13 @@ void routes(httplib::Server& s) {
       return true;
     });
   });
+  // /endlos sends a body without end, until the client hangs up.
+  s.Get("/endlos", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+      static const std::string piece(64 << 10, 'e');
+      return sink.write(piece.data(), piece.size());
+    });
+  });
   s.Get("/gzip", [](const httplib::Request& req, httplib::Response& res) {
     const std::string text(2000, 'g');
     if (req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {

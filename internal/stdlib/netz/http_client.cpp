@@ -2,6 +2,7 @@
 // redirect loop, TLS roots from the system plus an optional PEM file.
 #include "internal/stdlib/netz/http_client.h"
 
+#include "internal/base/bounded.h"
 #include "internal/platform/platform.h"
 
 #include <curl/curl.h>
@@ -144,11 +145,10 @@ struct Exchange {
 size_t onBody(char* data, size_t size, size_t n, void* user) {
   auto* ex = static_cast<Exchange*>(user);
   const size_t bytes = size * n;
-  if (ex->MaxBody > 0 && ex->Body.size() + bytes > ex->MaxBody) {
+  if (!base::AppendWithin(ex->Body, {data, bytes}, ex->MaxBody == 0 ? UINT64_MAX : ex->MaxBody)) {
     ex->TooLarge = true;
     return 0;
   }
-  ex->Body.append(data, bytes);
   return bytes;
 }
 
@@ -315,8 +315,9 @@ base::Result<HttpResponse, HttpError> Perform(const HttpRequest& req) {
   const Clock::time_point start = Clock::now();
   const Clock::time_point deadline =
       limited ? start + std::chrono::milliseconds(req.TimeoutMs) : Clock::time_point::max();
-  // Room for the body: it is held twice (here and in the script value).
-  const uint64_t maxBody = platform::AvailableMemoryBytes() / 2;
+  // Room for the body: it is held twice (here and in the script value),
+  // and the growing buffer leaves its earlier blocks behind.
+  const uint64_t maxBody = platform::AvailableMemoryBytes() / 4;
   std::string roots;
   bool rootsRead = false;
 

@@ -96,8 +96,10 @@ static base::Result<platform::ProgramResult> run(MemberCall& call, std::span<con
                                                  bool wantUtf8) {
   auto spec = parseInvocation(call, args);
   if (!spec) return spec.error();
-  // Both outputs end up in memory twice (buffer and script value).
-  spec->MaxOutputBytes = platform::AvailableMemoryBytes() / 2;
+  // Both outputs end up in memory twice (buffer and script value), and a
+  // growing buffer leaves its earlier blocks behind: a quarter of the free
+  // memory keeps all of that inside it.
+  spec->MaxOutputBytes = platform::AvailableMemoryBytes() / 4;
   auto r = platform::RunProgram(*spec);
   const std::string_view member = call.Member();
   if (!r) {
@@ -114,6 +116,10 @@ static base::Result<platform::ProgramResult> run(MemberCall& call, std::span<con
     }
     return Fail(msg::StartFailed, member, e.Text);
   }
+  // The script values are allocated from the collector's heap, whose own
+  // limit the bound above does not see.
+  if (!runtime::FitsInMemory(r->Stdout.size() + r->Stderr.size()))
+    return Fail(msg::OutputTooLarge, member);
   if (wantUtf8) {
     if (!base::ValidUTF8(r->Stdout)) return Fail(msg::StdoutNotUtf8, member);
     if (!base::ValidUTF8(r->Stderr)) return Fail(msg::StderrNotUtf8, member);
