@@ -11,7 +11,9 @@ namespace brumo::base {
 namespace {
 
 TEST(Quote, EscapesOnlyWhatIsNotPrintable) {
-  struct Case { std::string_view in, want; };
+  struct Case {
+    std::string_view in, want;
+  };
   const Case cases[] = {
       {"", "\"\""},
       {"abc", "\"abc\""},
@@ -20,7 +22,9 @@ TEST(Quote, EscapesOnlyWhatIsNotPrintable) {
       {"\x01\x1f\x7f", "\"\\x01\\x1f\\x7f\""},
       {"größe €", "\"größe €\""},
       {"日本😀", "\"日本😀\""},
-      {"\xff" "a\xc3", "\"\\xffa\\xc3\""},
+      {"\xff"
+       "a\xc3",
+       "\"\\xffa\\xc3\""},
       {"\u00a0\u200b", "\"\\u00a0\\u200b\""},
       {"\U000E0001", "\"\\U000e0001\""},
       {"'", "\"'\""},
@@ -82,16 +86,19 @@ TEST(Json, IndentedAndCompactLayouts) {
 }
 
 TEST(Utf8, OneReplacementPerInvalidByte) {
-  struct Case { std::string_view in; std::u32string want; };
+  struct Case {
+    std::string_view in;
+    std::u32string want;
+  };
   const Case cases[] = {
       {"abc", U"abc"},
       {"ä€😀", U"ä€😀"},
       {"\xff\xfe", U"\uFFFD\uFFFD"},
-      {"\xe2\x82", U"\uFFFD\uFFFD"},        // cut-off sequence
-      {"\xc0\xaf", U"\uFFFD\uFFFD"},        // overlong
+      {"\xe2\x82", U"\uFFFD\uFFFD"},            // cut-off sequence
+      {"\xc0\xaf", U"\uFFFD\uFFFD"},            // overlong
       {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
-      {"\xef\xbf\xbd", U"\uFFFD"},          // a real U+FFFD stays one
-      {"\xef\xbb\xbfx", U"\uFEFFx"},        // the byte-order mark is kept
+      {"\xef\xbf\xbd", U"\uFFFD"},              // a real U+FFFD stays one
+      {"\xef\xbb\xbfx", U"\uFEFFx"},            // the byte-order mark is kept
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeUTF8(c.in), c.want);

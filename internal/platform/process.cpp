@@ -328,9 +328,7 @@ base::Result<ProgramResult, RunError> RunProgram(const ProgramSpec& spec) {
         // The bound is for both outputs together.
         const std::string& other = sinks[i] == &result.Stdout ? result.Stderr : result.Stdout;
         const uint64_t room =
-            spec.MaxOutputBytes == 0
-                ? UINT64_MAX
-                : spec.MaxOutputBytes - std::min<uint64_t>(other.size(), spec.MaxOutputBytes);
+            spec.MaxOutputBytes - std::min<uint64_t>(other.size(), spec.MaxOutputBytes);
         if (!base::AppendWithin(*sinks[i], {buf.data(), static_cast<size_t>(r)}, room))
           tooLarge = true;
       } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {

@@ -49,9 +49,8 @@ struct ProgramSpec {
   std::optional<std::string> Stdin;  // nullopt: the null device
   int64_t TimeoutMs = 0;             // 0: no limit
   bool MergeStderr = false;          // stderr into the stdout buffer
-  // Output bytes (both streams together) beyond which the program is ended;
-  // 0: no bound.
-  uint64_t MaxOutputBytes = 0;
+  // Output bytes (both streams together) beyond which the program is ended.
+  uint64_t MaxOutputBytes = UINT64_MAX;
 };
 
 struct ProgramResult {

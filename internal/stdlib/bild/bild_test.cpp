@@ -52,7 +52,7 @@ TEST(Codecs, LosslessFormatsRoundTripExactly) {
     bool alpha;
   };
   const Case cases[] = {
-      {"png", EncodePNG, true}, {"png opaque", EncodePNG, false}, {"bmp", EncodeBMP, true},
+      {"png", EncodePNG, true},         {"png opaque", EncodePNG, false}, {"bmp", EncodeBMP, true},
       {"bmp opaque", EncodeBMP, false}, {"tiff", EncodeTIFF, true},
   };
   for (const Case& c : cases) {
@@ -151,8 +151,8 @@ TEST(Codecs, ForgedHugeDimensionsAreRefusedBeforeAllocating) {
 }
 
 int appendTo(GifFileType* g, const GifByteType* b, int n) {
-  static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(b),
-                                                 static_cast<size_t>(n));
+  static_cast<std::string*>(g->UserData)
+      ->append(reinterpret_cast<const char*>(b), static_cast<size_t>(n));
   return n;
 }
 
@@ -189,7 +189,8 @@ TEST(Codecs, GifFirstFrameInterlacedTransparentAndLaterFramesUnread) {
   const int w = 3, h = 11;  // rows in all four passes
   std::vector<uint8_t> idx(static_cast<size_t>(w * h));
   for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint8_t>(i % 4);
-  const uint8_t want[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}};
+  const uint8_t want[4][4] = {
+      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}};
   std::string plain = writeGif(w, h, idx, false, 2);
   std::string interlaced = writeGif(w, h, idx, true, 2);
   // A second frame claiming 65535 x 65535 pixels whose data never comes:

@@ -190,8 +190,7 @@ base::Result<Raster> decodeGIF(std::span<const uint8_t> file, const PixelAllocat
     // The last graphics control block before the image is the one for it.
     if (code == GRAPHICS_EXT_FUNC_CODE && ext != nullptr) {
       GraphicsControlBlock gcb;
-      if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK)
-        transparent = gcb.TransparentColor;
+      if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
     }
     while (ext != nullptr) {
       if (DGifGetExtensionNext(g, &ext) != GIF_OK) return gifError("no image found");
@@ -222,14 +221,16 @@ base::Result<Raster> decodeGIF(std::span<const uint8_t> file, const PixelAllocat
       p[3] = 0xff;
     }
   };
-  // Interlaced rows arrive in four passes: every 8th from 0, every 8th
-  // from 4, every 4th from 2, every 2nd from 1.
-  static constexpr uint64_t Start[] = {0, 4, 2, 1};
-  static constexpr uint64_t Step[] = {8, 8, 4, 2};
-  const int passes = desc.Interlace ? 4 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    const uint64_t start = desc.Interlace ? Start[pass] : 0;
-    const uint64_t step = desc.Interlace ? Step[pass] : 1;
+  // Rows as (first, step) passes: interlaced rows arrive every 8th from 0,
+  // every 8th from 4, every 4th from 2, every 2nd from 1.
+  struct Pass {
+    uint64_t start, step;
+  };
+  static constexpr Pass Interlaced[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+  static constexpr Pass InOrder[] = {{0, 1}};
+  const std::span<const Pass> passes =
+      desc.Interlace ? std::span<const Pass>(Interlaced) : std::span<const Pass>(InOrder);
+  for (const auto [start, step] : passes) {
     for (uint64_t y = start; y < h; y += step) {
       if (DGifGetLine(g, line.data(), desc.Width) != GIF_OK) return gifError("read failed");
       putRow(y);
@@ -241,7 +242,7 @@ base::Result<Raster> decodeGIF(std::span<const uint8_t> file, const PixelAllocat
 // ---- TIFF on memory ----
 
 struct TiffMem {
-  std::string buf;  // for writing
+  std::string buf;              // for writing
   std::span<const uint8_t> in;  // for reading
   uint64_t pos = 0;
   bool writing = false;
@@ -250,8 +251,7 @@ struct TiffMem {
 tmsize_t tiffRead(thandle_t h, void* buf, tmsize_t n) {
   auto* m = static_cast<TiffMem*>(h);
   const uint64_t size = m->writing ? m->buf.size() : m->in.size();
-  const uint8_t* data =
-      m->writing ? reinterpret_cast<const uint8_t*>(m->buf.data()) : m->in.data();
+  const uint8_t* data = m->writing ? reinterpret_cast<const uint8_t*>(m->buf.data()) : m->in.data();
   if (m->pos >= size) return 0;
   const uint64_t take = std::min<uint64_t>(static_cast<uint64_t>(n), size - m->pos);
   std::memcpy(buf, data + m->pos, take);
@@ -380,8 +380,8 @@ struct GifWriteState {
 };
 
 int gifWrite(GifFileType* g, const GifByteType* buf, int n) {
-  static_cast<GifWriteState*>(g->UserData)->out.append(reinterpret_cast<const char*>(buf),
-                                                       static_cast<size_t>(n));
+  static_cast<GifWriteState*>(g->UserData)
+      ->out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
   return n;
 }
 
@@ -412,10 +412,10 @@ base::Result<Raster> DecodeImage(std::span<const uint8_t> file, const PixelAlloc
   if (startsWith(file, "\xff\xd8")) return decodeJPEG(file, alloc);
   if (startsWith(file, "GIF87a") || startsWith(file, "GIF89a")) return decodeGIF(file, alloc);
   if (startsWith(file, "BM")) return decodeBMP(file, alloc);
-  if (startsWith(file, std::string_view("II*\0", 4)) || startsWith(file, std::string_view("MM\0*", 4)))
+  if (startsWith(file, std::string_view("II*\0", 4)) ||
+      startsWith(file, std::string_view("MM\0*", 4)))
     return decodeTIFF(file, alloc);
-  if (file.size() >= 12 && startsWith(file, "RIFF") &&
-      std::memcmp(file.data() + 8, "WEBP", 4) == 0)
+  if (file.size() >= 12 && startsWith(file, "RIFF") && std::memcmp(file.data() + 8, "WEBP", 4) == 0)
     return decodeWebP(file, alloc);
   return base::Error("image: unknown format");
 }
@@ -491,7 +491,7 @@ base::Result<std::string> EncodeBMP(const Raster& r) {
     putLE(out, 0x0000ff00, 4);
     putLE(out, 0x000000ff, 4);
     putLE(out, 0xff000000, 4);
-    out += "BGRs";  // LCS_sRGB, little-endian
+    out += "BGRs";              // LCS_sRGB, little-endian
     out.append(36 + 12, '\0');  // end points and gamma
   }
   const std::vector<uint8_t> px = withAlpha ? straight(r) : std::vector<uint8_t>();
@@ -563,7 +563,8 @@ base::Result<std::string> EncodeGIF(std::span<const GifFrame> frames, bool anima
       return fail(GifErrorString(g->Error));
   }
   for (const GifFrame& f : frames) {
-    if (f.Width > first.Width || f.Height > first.Height) return fail("image block is out of bounds");
+    if (f.Width > first.Width || f.Height > first.Height)
+      return fail("image block is out of bounds");
     const int transparent = transparentIndex(*f.Image);
     if (animated || transparent != NO_TRANSPARENT_COLOR) {
       GraphicsControlBlock gcb{};
@@ -588,7 +589,8 @@ base::Result<std::string> EncodeGIF(std::span<const GifFrame> frames, bool anima
         return fail(GifErrorString(g->Error));
     }
   }
-  if (EGifCloseFile(g, &err) != GIF_OK) return base::Error(std::string("gif: ") + GifErrorString(err));
+  if (EGifCloseFile(g, &err) != GIF_OK)
+    return base::Error(std::string("gif: ") + GifErrorString(err));
   return std::move(state.out);
 }
 

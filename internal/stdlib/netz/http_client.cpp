@@ -138,14 +138,14 @@ struct Exchange {
   std::string Body;
   HeaderList Header;
   bool HeadersDone = false;
-  uint64_t MaxBody = 0;  // 0: no bound
+  uint64_t MaxBody = UINT64_MAX;
   bool TooLarge = false;
 };
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
   auto* ex = static_cast<Exchange*>(user);
   const size_t bytes = size * n;
-  if (!base::AppendWithin(ex->Body, {data, bytes}, ex->MaxBody == 0 ? UINT64_MAX : ex->MaxBody)) {
+  if (!base::AppendWithin(ex->Body, {data, bytes}, ex->MaxBody)) {
     ex->TooLarge = true;
     return 0;
   }

@@ -274,8 +274,8 @@ static base::Result<Value> request(MemberCall& call, std::string method, const V
   Value header = runtime::NewMap();
   for (const auto& [k, v] : res->Header) header.AsMap()->Set(k, runtime::NewString(v));
   const auto& b = res->Body;
-  // The answer's bytes come from the collector's heap, whose own limit the
-  // client's bound does not see.
+  // The client's bound was taken before the request, and its buffer now
+  // holds up to it: the answer's bytes need room of their own.
   if (!runtime::FitsInMemory(b.size()))
     return Fail(msg::BodyUnreadable, member, "body too large for memory");
   return runtime::NewAntwort(res->Status, {reinterpret_cast<const uint8_t*>(b.data()), b.size()},

@@ -116,8 +116,8 @@ static base::Result<platform::ProgramResult> run(MemberCall& call, std::span<con
     }
     return Fail(msg::StartFailed, member, e.Text);
   }
-  // The script values are allocated from the collector's heap, whose own
-  // limit the bound above does not see.
+  // The bound was taken before the run, and the buffers now hold up to it:
+  // the script values need room of their own.
   if (!runtime::FitsInMemory(r->Stdout.size() + r->Stderr.size()))
     return Fail(msg::OutputTooLarge, member);
   if (wantUtf8) {
