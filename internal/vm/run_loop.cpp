@@ -521,9 +521,13 @@ EvalResult<Value> VM::runLoop() {
         DROP();
       }
       const Value t = tp[-1];
-      if (!fn.PatternSites.empty() && !t.IsList() &&
-          isPatternSite(fn, static_cast<size_t>(pc - f.code) - 2)) {
-        FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
+      if (!fn.PatternSites.empty() && isPatternSite(fn, static_cast<size_t>(pc - f.code) - 2)) {
+        if (!t.IsList()) FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
+        // A rest pattern gets an empty list when the names took every item.
+        const size_t n = t.AsList()->Items.size();
+        if (s.IsSmallGanz() && static_cast<uint64_t>(s.AsSmallGanz()) > n) {
+          s = Value::SmallGanz(static_cast<int64_t>(n));
+        }
       }
       SYNC();
       auto r =
@@ -720,7 +724,8 @@ EvalResult<Value> VM::runLoop() {
         }
       }
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+        FAIL(std::move(taken).error());
       auto r = callValue(callee, args.span(), curPos(f));
       LOAD();
       CHECK(r);
@@ -760,7 +765,8 @@ EvalResult<Value> VM::runLoop() {
         }
       }
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+        FAIL(std::move(taken).error());
       auto r = callMethodOn(receiver, fn.Constants[k].Text(), args.span(), curPos(f));
       LOAD();
       CHECK(r);
@@ -782,7 +788,8 @@ EvalResult<Value> VM::runLoop() {
       }
       if (m == nullptr) FAIL(Errorf(curPos(f), msg::SuperNoMethod, f.definingClass->Name, name));
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+        FAIL(std::move(taken).error());
       auto r = callMethodFunction(m, f.receiver, args.span(), curPos(f));
       LOAD();
       CHECK(r);
@@ -820,7 +827,8 @@ EvalResult<Value> VM::runLoop() {
         }
       }
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+        FAIL(std::move(taken).error());
       LOAD();
       if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
       auto r = callBuiltin(b, args.span(), curPos(f));
@@ -929,7 +937,8 @@ EvalResult<Value> VM::runLoop() {
       pc += 3;
       SYNC();
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+        FAIL(std::move(taken).error());
       const std::string_view className = fn.Constants[k].Text();
       runtime::Binding* b = findGlobal(interp.Globals(), fn, k, className);
       EvalResult<Value> r = b == nullptr
@@ -944,7 +953,8 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = *pc++;
       SYNC();
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken) FAIL(std::move(taken).error());
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+        FAIL(std::move(taken).error());
       const Value c = stack[sp - 1];
       auto r = newInstanceFromValue(c, args.span(), curPos(f));
       LOAD();
