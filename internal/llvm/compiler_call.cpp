@@ -1,0 +1,204 @@
+// compiler_call.cpp — calls of user functions and of the built-ins sag,
+// länge, frage, als_text and the number conversions.
+#include "internal/llvm/compiler_internal.h"
+
+namespace brumo::llvm {
+
+using infer::BrumoType;
+using parser::As;
+using parser::NodeKind;
+
+ExprResult Compiler::compileCall(const parser::CallExpression& c) {
+  auto* id = As<parser::Identifier>(c.Target.get());
+  if (id == nullptr) return unsupported(c, base::Format(msg::ExpressionForm, c.TypeName()));
+  const std::string& name = id->Name;
+  if (infer::lookupBuiltin(name) == nullptr) {
+    auto fn = userFns.find(name);
+    const infer::FuncInfo* info = pi.Funcs.find(name);
+    if (fn == userFns.end() || info == nullptr) return notGenerated(c, "Aufruf von '" + name + "'");
+    return compileUserCall(c, fn->second, *info);
+  }
+  if (name == "frage") {
+    ::llvm::Value* prompt = b.getInt64(0);
+    if (!c.Args.empty()) {
+      auto p = compileExpression(*c.Args[0]);
+      if (!p) return p;
+      prompt = p->V;
+    }
+    ::llvm::Value* h = b.CreateCall(br.frage, {prompt, line(c.Pos()), column(c.Pos())});
+    checkPending();
+    return Typed{h, infer::TypBoxedString};
+  }
+  if (name == "als_ganz") return compileNumConversion(c, infer::TypGanzI64);
+  if (name == "als_komma") return compileNumConversion(c, infer::TypKommaF64);
+  if (name == "als_dezimal") return compileNumConversion(c, infer::TypBoxedDezimal);
+  if (name == "sag" && c.Args.size() > 1) return compileSagParts(c);
+  if (name != "sag" && name != "länge" && name != "als_text")
+    return notGenerated(c, "Aufruf von '" + name + "'");
+  if (c.Args.size() != 1) return notGenerated(c, "'" + name + "' mit mehreren Argumenten");
+  auto a = compileExpression(*c.Args[0]);
+  if (!a) return a;
+  if (name == "länge") {
+    if (a->T != infer::TypBoxedString)
+      return notGenerated(c, "'länge' auf " + infer::userName(a->T));
+    return Typed{b.CreateCall(br.stringLaenge, {a->V}), infer::TypGanzI64};
+  }
+  bool sag = name == "sag";
+  switch (a->T) {
+    case infer::TypGanzI64:
+      if (sag) return Typed{b.CreateCall(br.sagInt, {a->V}), infer::TypGanzI64};
+      return Typed{b.CreateCall(br.textGanz, {a->V}), infer::TypBoxedString};
+    case infer::TypKommaF64:
+      if (sag) {
+        b.CreateCall(br.sagKomma, {a->V});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return Typed{b.CreateCall(br.textKomma, {a->V}), infer::TypBoxedString};
+    case infer::TypBoolI1: {
+      ::llvm::Value* byte = b.CreateZExt(a->V, b.getInt8Ty());
+      if (sag) {
+        b.CreateCall(br.sagBool, {byte});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return Typed{b.CreateCall(br.textBool, {byte}), infer::TypBoxedString};
+    }
+    case infer::TypBoxedString:
+      if (sag) {
+        b.CreateCall(br.sagText, {a->V});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return *a;
+    case infer::TypNullableGanz:
+    case infer::TypNullableBool:
+    case infer::TypNullableKomma:
+    case infer::TypNullableText:
+      if (sag) return compileSagNullable(*a);
+      return notGenerated(c, "'als_text' von " + infer::userName(a->T));
+    case infer::TypBoxedDezimal:
+      if (sag) {
+        b.CreateCall(br.sagDezimal, {a->V});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return Typed{b.CreateCall(br.textDezimal, {a->V}), infer::TypBoxedString};
+    case infer::TypClassInstance:
+      if (sag) {
+        b.CreateCall(br.sagFehler, {a->V});
+        return Typed{b.getInt64(0), infer::TypGanzI64};
+      }
+      return notGenerated(c, "'als_text' eines Fehlers");
+    default:
+      return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
+  }
+}
+
+// sag of a nullable value: the payload's printer, or "nichts".
+ExprResult Compiler::compileSagNullable(Typed v) {
+  ::llvm::Value* has = b.CreateTrunc(b.CreateExtractValue(v.V, 0), b.getInt1Ty());
+  ::llvm::Value* payload = b.CreateExtractValue(v.V, 1);
+  ::llvm::BasicBlock* yes = newBlock("sag.nullable.has");
+  ::llvm::BasicBlock* no = newBlock("sag.nullable.nichts");
+  ::llvm::BasicBlock* exit = newBlock("sag.nullable.exit");
+  b.CreateCondBr(has, yes, no);
+  b.SetInsertPoint(yes);
+  switch (infer::elementTypeOfNullable(v.T)) {
+    case infer::TypGanzI64:
+      b.CreateCall(br.sagInt, {payload});
+      break;
+    case infer::TypKommaF64:
+      b.CreateCall(br.sagKomma, {payload});
+      break;
+    case infer::TypBoolI1:
+      b.CreateCall(br.sagBool, {b.CreateZExt(payload, b.getInt8Ty())});
+      break;
+    default:
+      b.CreateCall(br.sagText, {payload});
+      break;
+  }
+  b.CreateBr(exit);
+  b.SetInsertPoint(no);
+  b.CreateCall(br.sagNichts);
+  b.CreateBr(exit);
+  b.SetInsertPoint(exit);
+  return Typed{b.getInt64(0), infer::TypGanzI64};
+}
+
+ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
+                                     const infer::FuncInfo& info) {
+  std::vector<::llvm::Value*> args;
+  for (size_t i = 0; i < c.Args.size(); i++) {
+    // nichts is passed only for a nullable parameter.
+    if (c.Args[i]->Kind == NodeKind::NilLiteral && infer::isNullable(info.Params[i])) {
+      args.push_back(nullableOf(info.Params[i], nullptr));
+      continue;
+    }
+    auto a = compileExpression(*c.Args[i]);
+    if (!a) return a;
+    args.push_back(convertTo(info.Params[i], *a));
+  }
+  ::llvm::Value* v = b.CreateCall(fn, args);
+  if (info.ReturnTyp == infer::TypNichts) return Typed{b.getInt64(0), infer::TypNichts};
+  return Typed{v, info.ReturnTyp};
+}
+
+// als_ganz, als_komma and als_dezimal: inline where the value only changes
+// its form, through the runtime (with the pending-error test) where the
+// conversion can fail.
+ExprResult Compiler::compileNumConversion(const parser::CallExpression& c, BrumoType target) {
+  auto a = compileExpression(*c.Args[0]);
+  if (!a) return a;
+  const lexer::Position& pos = c.Pos();
+  if (a->T == target) return *a;
+  auto checked = [&](::llvm::Function* fn, ::llvm::Value* v) {
+    ::llvm::Value* out = b.CreateCall(fn, {v, line(pos), column(pos)});
+    checkPending();
+    return Typed{out, target};
+  };
+  ::llvm::Value* v = a->V;
+  if (a->T == infer::TypBoolI1) {
+    v = b.CreateZExt(v, b.getInt64Ty());
+    a->T = infer::TypGanzI64;
+    if (target == infer::TypGanzI64) return Typed{v, target};
+  }
+  switch (target) {
+    case infer::TypGanzI64:
+      if (a->T == infer::TypKommaF64) return checked(br.ganzFromKomma, v);
+      if (a->T == infer::TypBoxedString) return checked(br.strAlsGanz, v);
+      if (a->T == infer::TypBoxedDezimal) return checked(br.ganzFromDezimal, v);
+      break;
+    case infer::TypKommaF64:
+      if (a->T == infer::TypGanzI64) return Typed{b.CreateSIToFP(v, b.getDoubleTy()), target};
+      if (a->T == infer::TypBoxedString) return checked(br.strAlsKomma, v);
+      if (a->T == infer::TypBoxedDezimal)
+        return Typed{b.CreateCall(br.kommaFromDezimal, {v}), target};
+      break;
+    case infer::TypBoxedDezimal:
+      if (a->T == infer::TypGanzI64) return Typed{b.CreateCall(br.dezimalFromGanz, {v}), target};
+      if (a->T == infer::TypKommaF64) return checked(br.dezimalFromKomma, v);
+      if (a->T == infer::TypBoxedString) return checked(br.dezimalFromText, v);
+      break;
+    default:
+      break;
+  }
+  return notGenerated(c, "Konversion von " + infer::userName(a->T));
+}
+
+// sag with several arguments prints their text forms on one line, joined
+// by single blanks.
+ExprResult Compiler::compileSagParts(const parser::CallExpression& c) {
+  auto blank = compileString(" ");
+  if (!blank) return blank;
+  ::llvm::Value* line = nullptr;
+  for (const parser::ExpressionPtr& arg : c.Args) {
+    auto v = compileExpression(*arg);
+    if (!v) return v;
+    auto t = textOf(c, *v);
+    if (!t) return t;
+    line = line == nullptr ? t->V
+                           : b.CreateCall(br.stringConcat,
+                                          {b.CreateCall(br.stringConcat, {line, blank->V}), t->V});
+  }
+  b.CreateCall(br.sagText, {line});
+  return Typed{b.getInt64(0), infer::TypGanzI64};
+}
+
+}  // namespace brumo::llvm

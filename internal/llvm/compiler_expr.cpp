@@ -1,0 +1,282 @@
+// compiler_expr.cpp — expressions and operators: literals, variables,
+// arithmetic with its overflow and division checks, and assignment.
+#include "internal/llvm/compiler_internal.h"
+
+namespace brumo::llvm {
+
+using infer::BrumoType;
+using parser::As;
+using parser::NodeKind;
+
+ExprResult Compiler::compileExpression(const parser::Expression& e) {
+  switch (e.Kind) {
+    case NodeKind::NumberLiteral:
+      return compileNumber(*As<parser::NumberLiteral>(e));
+    case NodeKind::StringLiteral:
+      return compileString(As<parser::StringLiteral>(e)->Value);
+    case NodeKind::BooleanLiteral:
+      return Typed{b.getInt1(As<parser::BooleanLiteral>(e)->Value), infer::TypBoolI1};
+    case NodeKind::Identifier:
+      return compileIdentifier(*As<parser::Identifier>(e));
+    case NodeKind::BinaryOp: {
+      auto* op = As<parser::BinaryOp>(e);
+      if (zahltyp::IstVergleich(op->Op)) return notGenerated(e, "Vergleich '" + op->Op + "'");
+      auto l = compileExpression(*op->Left);
+      if (!l) return l;
+      auto r = compileExpression(*op->Right);
+      if (!r) return r;
+      return compileBinary(e, op->Op, *l, *r);
+    }
+    case NodeKind::UnaryOp:
+      return compileUnary(*As<parser::UnaryOp>(e));
+    case NodeKind::CallExpression:
+      return compileCall(*As<parser::CallExpression>(e));
+    case NodeKind::Assignment:
+      return compileAssignment(*As<parser::Assignment>(e));
+    case NodeKind::MemberExpression: {
+      // The inference admits member reads only on a caught error here.
+      auto* m = As<parser::MemberExpression>(e);
+      auto* id = As<parser::Identifier>(m->Target.get());
+      const infer::VarInfo* v = id != nullptr ? currentInfo->Vars.find(id->Name) : nullptr;
+      if (v == nullptr || !v->IsCatchVar) return notGenerated(e, "Feldzugriff");
+      auto h = compileIdentifier(*id);
+      if (!h) return h;
+      if (m->Name == "nachricht")
+        return Typed{b.CreateCall(br.fehlerNachricht, {h->V}), infer::TypBoxedString};
+      if (m->Name == "zeile") return Typed{b.CreateCall(br.fehlerZeile, {h->V}), infer::TypGanzI64};
+      return Typed{b.CreateCall(br.fehlerSpalte, {h->V}), infer::TypGanzI64};
+    }
+    default:
+      return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));
+  }
+}
+
+ExprResult Compiler::compileNumber(const parser::NumberLiteral& n) {
+  switch (n.Kind) {
+    case parser::NumberKindGanz: {
+      auto v = infer::parseGanzLiteral(n);
+      if (!v) return v.error();
+      if (!v->FitsInt64() || v->Int64() == INT64_MIN)
+        return CompileError{n.Pos(), std::string(msg::GanzRange)};
+      return Typed{b.getInt64(static_cast<uint64_t>(v->Int64())), infer::TypGanzI64};
+    }
+    case parser::NumberKindKomma: {
+      auto v = infer::parseKommaLiteral(n);
+      if (!v) return v.error();
+      return Typed{::llvm::ConstantFP::get(b.getDoubleTy(), *v), infer::TypKommaF64};
+    }
+    case parser::NumberKindDezimal:
+      return compileDezimalLiteral(n);
+  }
+  return notGenerated(n, "Zahl");
+}
+
+ExprResult Compiler::compileString(const std::string& text) {
+  auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
+  auto* g =
+      new ::llvm::GlobalVariable(*mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage,
+                                 init, base::Format(".brumo_str.%d", ++stringCounter));
+  ::llvm::Value* h =
+      b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
+  return Typed{h, infer::TypBoxedString};
+}
+
+ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
+  Storage st = storageOf(id.Name);
+  if (st.place == nullptr)
+    return CompileError{id.Pos(), base::Format(msg::UnknownVariable, id.Name)};
+  return Typed{b.CreateLoad(slotType(st.info->Type), st.place, true, id.Name), st.info->Type};
+}
+
+void Compiler::raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Function* thrower,
+                       std::vector<::llvm::Value*> args) {
+  ::llvm::BasicBlock* bad = newBlock(std::string(name) + ".bad");
+  ::llvm::BasicBlock* ok = newBlock(std::string(name) + ".ok");
+  b.CreateCondBr(cond, bad, ok);
+  b.SetInsertPoint(bad);
+  b.CreateCall(thrower, args);
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(ok);
+}
+
+void Compiler::checkPending() {
+  ::llvm::BasicBlock* bad = newBlock("err.bad");
+  ::llvm::BasicBlock* ok = newBlock("err.ok");
+  ::llvm::Value* active = b.CreateCall(br.thrownActiveLoad);
+  b.CreateCondBr(b.CreateICmpNE(active, b.getInt8(0)), bad, ok);
+  b.SetInsertPoint(bad);
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(ok);
+}
+
+::llvm::Value* Compiler::ganzWithOverflow(::llvm::Intrinsic::ID id, ::llvm::Value* l,
+                                          ::llvm::Value* r, ::llvm::Value* op,
+                                          const lexer::Position& pos) {
+  ::llvm::Value* pair = b.CreateBinaryIntrinsic(id, l, r);
+  ::llvm::Value* value = b.CreateExtractValue(pair, 0);
+  raiseIf(b.CreateExtractValue(pair, 1), "ov", br.throwOverflow, {op, line(pos), column(pos)});
+  return value;
+}
+
+::llvm::Value* Compiler::ganzDiv(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos) {
+  raiseIf(b.CreateICmpEQ(r, b.getInt64(0)), "idiv.zero", br.throwDivZero, {line(pos), column(pos)});
+  ::llvm::Value* overflow =
+      b.CreateAnd(b.CreateICmpEQ(l, b.getInt64(static_cast<uint64_t>(INT64_MIN))),
+                  b.CreateICmpEQ(r, b.getInt64(static_cast<uint64_t>(-1))));
+  raiseIf(overflow, "idiv.ovf", br.throwOverflow, {br.opDiv, line(pos), column(pos)});
+  return b.CreateSDiv(l, r);
+}
+
+// The Euclidean remainder: never negative.
+::llvm::Value* Compiler::ganzMod(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos) {
+  raiseIf(b.CreateICmpEQ(r, b.getInt64(0)), "imod.zero", br.throwModZero, {line(pos), column(pos)});
+  // x % -1 is 0; srem would trap on the most negative value.
+  ::llvm::Value* minusOne = b.CreateICmpEQ(r, b.getInt64(static_cast<uint64_t>(-1)));
+  ::llvm::Value* divisor = b.CreateSelect(minusOne, b.getInt64(1), r);
+  ::llvm::Value* rem = b.CreateSRem(l, divisor);
+  ::llvm::Value* negative = b.CreateICmpSLT(rem, b.getInt64(0));
+  ::llvm::Value* adjusted = b.CreateSelect(b.CreateICmpSLT(divisor, b.getInt64(0)),
+                                           b.CreateSub(rem, divisor), b.CreateAdd(rem, divisor));
+  return b.CreateSelect(negative, adjusted, rem);
+}
+
+ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r) {
+  const lexer::Position& pos = at.Pos();
+  if (l.T == infer::TypGanzI64 && r.T == infer::TypGanzI64) {
+    if (op == "+")
+      return Typed{
+          ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, l.V, r.V, br.opPlus, pos), l.T};
+    if (op == "-")
+      return Typed{
+          ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, l.V, r.V, br.opMinus, pos), l.T};
+    if (op == "*")
+      return Typed{
+          ganzWithOverflow(::llvm::Intrinsic::smul_with_overflow, l.V, r.V, br.opStar, pos), l.T};
+    if (op == "div") return Typed{ganzDiv(l.V, r.V, pos), l.T};
+    if (op == "%") return Typed{ganzMod(l.V, r.V, pos), l.T};
+    // ganz / ganz is exact: a dezimal.
+    return compileDezimalBinary(at, op, l, r);
+  }
+  if ((l.T == infer::TypBoxedDezimal || r.T == infer::TypBoxedDezimal) &&
+      (l.T == infer::TypBoxedDezimal || l.T == infer::TypGanzI64) &&
+      (r.T == infer::TypBoxedDezimal || r.T == infer::TypGanzI64)) {
+    return compileDezimalBinary(at, op, l, r);
+  }
+  bool kommaPair = (l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) &&
+                   (r.T == infer::TypKommaF64 || r.T == infer::TypGanzI64);
+  if (kommaPair) {
+    ::llvm::Value* x = toKomma(l);
+    ::llvm::Value* y = toKomma(r);
+    if (op == "+") return Typed{b.CreateFAdd(x, y), infer::TypKommaF64};
+    if (op == "-") return Typed{b.CreateFSub(x, y), infer::TypKommaF64};
+    if (op == "*") return Typed{b.CreateFMul(x, y), infer::TypKommaF64};
+    ::llvm::Value* zero = b.CreateFCmpOEQ(y, ::llvm::ConstantFP::get(b.getDoubleTy(), 0.0));
+    if (op == "/") {
+      raiseIf(zero, "div", br.throwDivZero, {line(pos), column(pos)});
+      return Typed{b.CreateFDiv(x, y), infer::TypKommaF64};
+    }
+    if (op == "%") {
+      raiseIf(zero, "kmod", br.throwModZero, {line(pos), column(pos)});
+      return Typed{b.CreateFRem(x, y), infer::TypKommaF64};
+    }
+  }
+  if (op == "+" && l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
+    return Typed{b.CreateCall(br.stringConcat, {l.V, r.V}), infer::TypBoxedString};
+  }
+  return notGenerated(at, base::Format("Operator '%s' zwischen %s und %s", op, infer::userName(l.T),
+                                       infer::userName(r.T)));
+}
+
+ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
+  if (u.Op != "-") return notGenerated(u, "'nicht'");
+  auto v = compileExpression(*u.Operand);
+  if (!v) return v;
+  if (v->T == infer::TypGanzI64) {
+    return Typed{ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, b.getInt64(0), v->V,
+                                  br.opMinus, u.Pos()),
+                 v->T};
+  }
+  if (v->T == infer::TypKommaF64) return Typed{b.CreateFNeg(v->V), v->T};
+  if (v->T == infer::TypBoxedDezimal) return Typed{b.CreateCall(br.dezimalNeg, {v->V}), v->T};
+  return notGenerated(u, "Unäres '-' auf " + infer::userName(v->T));
+}
+
+// The canonical text of a dezimal literal: no exponent, no leading zeros
+// before the point, no trailing zeros after it, no point with nothing after.
+static std::string canonicalDezimal(std::string raw) {
+  std::string digits;
+  for (char ch : raw) {
+    if (ch != '_') digits += ch;
+  }
+  std::string sign;
+  if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+    if (digits[0] == '-') sign = "-";
+    digits.erase(0, 1);
+  }
+  size_t point = digits.find('.');
+  std::string whole = digits.substr(0, point);
+  std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  if (whole.empty()) whole = "0";
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string out = whole + (fraction.empty() ? "" : "." + fraction);
+  return out == "0" ? out : sign + out;
+}
+
+ExprResult Compiler::compileDezimalLiteral(const parser::NumberLiteral& n) {
+  if (auto r = infer::parseDezimalLiteral(n); !r) return r.error();
+  std::string text = canonicalDezimal(n.Raw);
+  auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
+  auto* g = new ::llvm::GlobalVariable(*mod, init->getType(), false,
+                                       ::llvm::GlobalValue::PrivateLinkage, init);
+  ::llvm::Value* h =
+      b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
+  return Typed{b.CreateCall(br.dezimalFromString, {h}), infer::TypBoxedDezimal};
+}
+
+// Arithmetic with a dezimal side, or ganz / ganz: a ganz operand becomes a
+// dezimal first (left before right); division and remainder can fail.
+ExprResult Compiler::compileDezimalBinary(const parser::Node& at, std::string_view op, Typed l,
+                                          Typed r) {
+  ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
+  ::llvm::Value* y = convertTo(infer::TypBoxedDezimal, r);
+  const lexer::Position& pos = at.Pos();
+  ::llvm::Function* fn = op == "+"   ? br.dezimalAdd
+                         : op == "-" ? br.dezimalSub
+                         : op == "*" ? br.dezimalMul
+                         : op == "/" ? br.dezimalDiv
+                         : op == "%" ? br.dezimalMod
+                                     : nullptr;
+  if (fn == nullptr) return notGenerated(at, "Operator '" + std::string(op) + "' auf Dezimal");
+  if (fn == br.dezimalDiv || fn == br.dezimalMod) {
+    ::llvm::Value* v = b.CreateCall(fn, {x, y, line(pos), column(pos)});
+    checkPending();
+    return Typed{v, infer::TypBoxedDezimal};
+  }
+  return Typed{b.CreateCall(fn, {x, y}), infer::TypBoxedDezimal};
+}
+
+ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
+  auto* id = As<parser::Identifier>(a.Target.get());
+  if (id == nullptr || a.Op == "?\?=") return notGenerated(a, "Zuweisung '" + a.Op + "'");
+  auto value = compileExpression(*a.Value);
+  if (!value) return value;
+  Storage st = storageOf(id->Name);
+  if (st.place == nullptr)
+    return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};
+  const infer::VarInfo* v = st.info;
+  Typed result = *value;
+  if (a.Op != "=") {
+    Typed current{b.CreateLoad(slotType(v->Type), st.place, true), v->Type};
+    auto r = compileBinary(a, std::string_view(a.Op).substr(0, 1), current, *value);
+    if (!r) return r;
+    result = *r;
+  }
+  ::llvm::Value* stored = convertTo(v->Type, result);
+  b.CreateStore(stored, st.place, true);
+  return Typed{stored, v->Type};
+}
+
+}  // namespace brumo::llvm

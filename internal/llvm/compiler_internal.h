@@ -1,0 +1,179 @@
+// compiler_internal.h — the code generator's state, shared by the files
+// that generate code by concern: compiler.cpp (driver, declarations,
+// functions), compiler_stmt.cpp (statements and control flow),
+// compiler_expr.cpp (expressions and operators), compiler_call.cpp (calls
+// and built-ins) and compiler_interp.cpp (text forms and interpolation).
+#pragma once
+
+#include "internal/base/format.h"
+#include "internal/llvm/infer/infer.h"
+#include "internal/llvm/infer/services.h"
+#include "internal/llvm/llvm.h"
+#include "internal/llvm/messages.h"
+
+#include <llvm/IR/BasicBlock.h>
+#include <llvm/IR/Constants.h>
+#include <llvm/IR/DerivedTypes.h>
+#include <llvm/IR/Function.h>
+#include <llvm/IR/IRBuilder.h>
+#include <llvm/IR/Intrinsics.h>
+#include <llvm/IR/LLVMContext.h>
+#include <llvm/IR/Module.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace brumo::llvm {
+
+using infer::BrumoType;
+
+struct Typed {
+  ::llvm::Value* V = nullptr;
+  BrumoType T = infer::TypUnbekannt;
+};
+
+using ExprResult = base::Result<Typed, CompileError>;
+using StmtResult = base::Result<void, CompileError>;
+
+inline CompileError unsupported(const parser::Node& n, const std::string& detail) {
+  return CompileError{n.Pos(), std::string(msg::Unsupported) + detail};
+}
+
+inline CompileError notGenerated(const parser::Node& n, std::string_view what) {
+  return unsupported(n, base::Format(msg::NotGeneratedYet, what));
+}
+
+class Compiler {
+ public:
+  Compiler(infer::ProgramInfo& pi)
+      : pi(pi), mod(std::make_unique<::llvm::Module>("brumo", ctx)), b(ctx) {}
+
+  base::Result<std::string, CompileError> Run();
+
+  // The runtime functions a module declares, with their IR types.
+  std::vector<RuntimeDeclaration> Declarations() {
+    declareBridges();
+    std::vector<RuntimeDeclaration> out;
+    for (const ::llvm::Function& f : *mod) {
+      if (f.isIntrinsic()) continue;
+      std::string type;
+      ::llvm::raw_string_ostream os(type);
+      f.getFunctionType()->print(os);
+      out.push_back({f.getName().str(), type});
+    }
+    return out;
+  }
+
+ private:
+  // The runtime functions this build calls, declared once.
+  struct Bridges {
+    ::llvm::Function *sagInt, *sagBool, *sagKomma, *sagText, *throwOverflow, *throwDivZero,
+        *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate,
+        *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma, *thrownHandleLoad,
+        *thrownClear, *tryPush, *tryPop, *setjmp, *sagFehler, *fehlerNachricht, *fehlerZeile,
+        *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma, *dezimalFromString,
+        *dezimalFromGanz, *dezimalFromKomma, *dezimalFromText, *dezimalAdd, *dezimalSub,
+        *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
+        *sagDezimal, *textDezimal, *sagNichts;
+    ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
+  };
+
+  void declareBridges();
+  ::llvm::Function* declare(std::string_view name, ::llvm::Type* result,
+                            std::vector<::llvm::Type*> params);
+  ::llvm::Type* slotType(BrumoType t);
+
+  StmtResult compileStatement(const parser::Statement& s);
+  StmtResult compileTry(const parser::TryStatement& t);
+  ::llvm::Value* slotFor(const std::string& name, BrumoType type);
+  // The storage and facts of a variable the current function reads: its own
+  // slot, or a top-level variable's global.
+  struct Storage {
+    ::llvm::Value* place = nullptr;
+    const infer::VarInfo* info = nullptr;
+  };
+  Storage storageOf(const std::string& name);
+  StmtResult declareFunctions();
+  StmtResult defineGlobals();
+  StmtResult compileFunctionBody(const parser::FunctionDecl& fd);
+  StmtResult compileReturn(const parser::ReturnStatement& r);
+  ExprResult compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
+                             const infer::FuncInfo& info);
+  static bool supported(BrumoType t) {
+    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedString) || t == infer::TypBoxedDezimal ||
+           (t >= infer::TypNullableGanz && t <= infer::TypNullableText);
+  }
+  // The nullable value holding `payload`, or nichts when it is null.
+  ::llvm::Value* nullableOf(BrumoType type, ::llvm::Value* payload) {
+    ::llvm::Type* t = slotType(type);
+    if (payload == nullptr) return ::llvm::Constant::getNullValue(t);
+    ::llvm::Value* v = b.CreateInsertValue(::llvm::UndefValue::get(t), b.getInt8(1), 0);
+    return b.CreateInsertValue(v, payload, 1);
+  }
+  ExprResult compileSagNullable(Typed v);
+  // A value stored where `target` is expected: ganz widens to komma and to
+  // dezimal, as the inference allows.
+  ::llvm::Value* convertTo(BrumoType target, Typed v) {
+    if (infer::isNullable(target) && v.T != target) {
+      return nullableOf(target, v.T == infer::TypNichts ? nullptr : v.V);
+    }
+    if (v.T != infer::TypGanzI64) return v.V;
+    if (target == infer::TypKommaF64) return b.CreateSIToFP(v.V, b.getDoubleTy());
+    if (target == infer::TypBoxedDezimal) return b.CreateCall(br.dezimalFromGanz, {v.V});
+    return v.V;
+  }
+  ExprResult compileDezimalLiteral(const parser::NumberLiteral& n);
+  ExprResult compileDezimalBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  StmtResult compileBinding(const parser::Statement& s, const std::string& name,
+                            const parser::Expression* value);
+  ExprResult compileExpression(const parser::Expression& e);
+  ExprResult compileNumber(const parser::NumberLiteral& n);
+  ExprResult compileString(const std::string& text);
+  ExprResult compileIdentifier(const parser::Identifier& id);
+  ExprResult compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult compileUnary(const parser::UnaryOp& u);
+  ExprResult compileCall(const parser::CallExpression& c);
+  ExprResult compileAssignment(const parser::Assignment& a);
+  ExprResult compileNumConversion(const parser::CallExpression& c, BrumoType target);
+  ExprResult compileSagParts(const parser::CallExpression& c);
+  // The text form of a value, as an interpolation part shows it.
+  ExprResult textOf(const parser::Node& at, Typed v);
+
+  ::llvm::Value* ganzWithOverflow(::llvm::Intrinsic::ID id, ::llvm::Value* l, ::llvm::Value* r,
+                                  ::llvm::Value* op, const lexer::Position& pos);
+  ::llvm::Value* ganzDiv(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos);
+  ::llvm::Value* ganzMod(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos);
+  // Raises through `thrower` when `cond` holds and unwinds; code goes on in
+  // the other branch.
+  void raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Function* thrower,
+               std::vector<::llvm::Value*> args);
+  // After a call that may raise: unwind when an error is pending.
+  void checkPending();
+  ::llvm::Value* line(const lexer::Position& p) { return b.getInt64(p.Line); }
+  ::llvm::Value* column(const lexer::Position& p) { return b.getInt64(p.Column); }
+  ::llvm::Value* toKomma(Typed v) {
+    return v.T == infer::TypGanzI64 ? b.CreateSIToFP(v.V, b.getDoubleTy()) : v.V;
+  }
+  ::llvm::BasicBlock* newBlock(std::string_view name) {
+    return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, ++blockCounter), current);
+  }
+
+  infer::ProgramInfo& pi;
+  ::llvm::LLVMContext ctx;
+  std::unique_ptr<::llvm::Module> mod;
+  ::llvm::IRBuilder<> b;
+  Bridges br{};
+  ::llvm::Function* current = nullptr;  // the function being built
+  infer::FuncInfo* currentInfo = nullptr;
+  // Top-level variables that functions use live in module globals.
+  std::unordered_map<std::string, ::llvm::GlobalVariable*> globals;
+  std::unordered_map<std::string, ::llvm::Function*> userFns;
+  ::llvm::BasicBlock* entry = nullptr;
+  std::unordered_map<std::string, ::llvm::Value*> locals;  // slots of the current function
+  int stringCounter = 0;
+  int blockCounter = 0;
+};
+
+}  // namespace brumo::llvm
