@@ -6,6 +6,7 @@
 #include "cmd/brumo/messages_build.h"
 #include "internal/base/format.h"
 #include "internal/llvm/llvm.h"
+#include "internal/platform/files.h"
 #include "internal/platform/platform.h"
 
 namespace brumo::cmd {
@@ -34,6 +35,16 @@ base::Result<void> runBuild(Args args) {
     if (auto r = flags.set.Parse(std::span<const std::string>(rest).subspan(1)); !r) return r;
     if (!flags.set.Args().empty()) return base::Error(std::string(msg::BuildUsage));
   }
+  std::string out = flags.output->empty() ? llvm::DefaultOutputPath(path) : *flags.output;
+  // The executable, and the IR kept beside it, must not replace the source.
+  // Checked before anything is compiled or written.
+  std::vector<std::string> written = {out};
+  if (*flags.emitLL && !*flags.release) written.push_back(out + ".ll");
+  for (const std::string& w : written) {
+    if (w == path || platform::SameFile(w, path)) {
+      return base::Error(base::Format(msg::BuildOutputIsSource, w));
+    }
+  }
   auto program = ParseFile(path);
   if (!program) return std::move(program).error();
   auto ir = llvm::CompileWithBaseDir(**program, *flags.baseDir);
@@ -41,7 +52,6 @@ base::Result<void> runBuild(Args args) {
     platform::WriteStderr(ir.error().Error() + "\n");
     return base::Error(std::string(msg::BuildCompileFailed));
   }
-  std::string out = flags.output->empty() ? llvm::DefaultOutputPath(path) : *flags.output;
   llvm::LinkOptions opts;
   opts.Release = *flags.release;
   opts.EmitLL = *flags.emitLL;

@@ -21,6 +21,9 @@ inline constexpr std::string_view BuildIconHelp =
 inline constexpr std::string_view BuildEmitLLHelp =
     "die LLVM-IR-Zwischendatei (.ll) zur Inspektion neben der .exe behalten (Default: aufgeräumt)";
 inline constexpr std::string_view BuildCompileFailed = "LLVM-IR-Generierung fehlgeschlagen";
+inline constexpr std::string_view BuildOutputIsSource =
+    "Ausgabepfad %s ist die Quelldatei — sie würde überschrieben; bitte mit -o einen anderen "
+    "Pfad angeben";
 inline constexpr std::string_view BuildDone = "Erzeugt: %s\n";
 
 }  // namespace brumo::cmd::msg

@@ -149,7 +149,8 @@ base::Result<void> runTool(const std::vector<std::string>& argv, std::string_vie
   if (!r) {
     cause = r.error().Text;
   } else if (r->ExitCode != 0) {
-    cause = r->ExitCode < 0 ? std::string("signal: killed") : base::Format("exit status %d", r->ExitCode);
+    cause = r->ExitCode < 0 ? std::string("signal: killed")
+                            : base::Format("exit status %d", r->ExitCode);
     output = r->Stdout;
   } else {
     return {};
@@ -188,7 +189,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
       {"bridge.a", payload(brumo_payload_bridge_start, brumo_payload_bridge_end), msg::BridgeWrite},
       {"bridge.h", payload(brumo_payload_header_start, brumo_payload_header_end), msg::HeaderWrite},
       {"bridge_jmp.c", payload(brumo_payload_jmp_start, brumo_payload_jmp_end), msg::JmpWrite},
-      {"bridge_invoke.c", payload(brumo_payload_invoke_start, brumo_payload_invoke_end), msg::InvokeWrite},
+      {"bridge_invoke.c", payload(brumo_payload_invoke_start, brumo_payload_invoke_end),
+       msg::InvokeWrite},
       {"libgc.a", payload(brumo_payload_libgc_start, brumo_payload_libgc_end), msg::LibgcWrite},
   };
   for (const Payload& p : payloads) {
@@ -216,13 +218,14 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   const Source sources[] = {{"bridge_jmp.c", "bridge_jmp.o", msg::JmpCompileFailed},
                             {"bridge_invoke.c", "bridge_invoke.o", msg::InvokeCompileFailed}};
   for (const Source& s : sources) {
-    std::vector<std::string> cc = {*clang, "-c", "-target", triple, d + "/" + s.name, "-o", d + "/" + s.object};
+    std::vector<std::string> cc = {*clang,           "-c", "-target",         triple,
+                                   d + "/" + s.name, "-o", d + "/" + s.object};
     cc.insert(cc.end(), releaseCompile.begin(), releaseCompile.end());
     if (auto r = runTool(cc, s.failure); !r) return r;
   }
 
-  const std::vector<std::string> objects = {d + "/out.o", d + "/bridge_jmp.o", d + "/bridge_invoke.o",
-                                            d + "/bridge.a", d + "/libgc.a"};
+  const std::vector<std::string> objects = {
+      d + "/out.o", d + "/bridge_jmp.o", d + "/bridge_invoke.o", d + "/bridge.a", d + "/libgc.a"};
   std::vector<std::string> link;
   std::string linked = useGcc ? outPath : d + "/brumo-out.bin";
   if (useGcc) {
@@ -236,7 +239,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   link.insert(link.end(), {"-o", linked});
   for (std::string_view l : target.SystemLibraries) link.emplace_back(l);
   link.insert(link.end(), releaseLink.begin(), releaseLink.end());
-  if (auto r = runTool(link, msg::LinkFailed, useGcc ? gcc : std::string("clang+lld")); !r) return r;
+  if (auto r = runTool(link, msg::LinkFailed, useGcc ? gcc : std::string("clang+lld")); !r)
+    return r;
 
   if (!useGcc) {
     if (auto r = platform::MoveFile(linked, outPath, ExecutableMode); !r) {
@@ -247,12 +251,16 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
 }
 
 std::string DefaultOutputPath(const std::string& sourcePath) {
+  constexpr std::string_view extension = ".brm";
+  Target target = HostTarget();
   size_t slash = sourcePath.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : sourcePath.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
-  size_t dot = base.rfind('.');
-  if (dot != std::string::npos) base.resize(dot);
-  return dir + base + std::string(HostTarget().ExecutableSuffix);
+  std::string_view name = sourcePath;
+  if (slash != std::string::npos) name.remove_prefix(slash + 1);
+  if (name.size() > extension.size() && name.ends_with(extension)) {
+    return sourcePath.substr(0, sourcePath.size() - extension.size()) +
+           std::string(target.ExecutableSuffix);
+  }
+  return sourcePath + std::string(target.ForeignSourceSuffix);
 }
 
 }  // namespace brumo::llvm

@@ -44,8 +44,9 @@ struct LinkOptions {
 base::Result<void> LinkExecutable(const std::string& irText, const std::string& outPath,
                                   const LinkOptions& opts);
 
-// The output path for a source path without -o: the source's name without
-// its extension (plus the target's suffix), beside the source.
+// The output path for a source path without -o, beside the source: the
+// name without ".brm" (plus the target's suffix), or, for a source named
+// otherwise, the whole name with a suffix of ours. Never the source path.
 std::string DefaultOutputPath(const std::string& sourcePath);
 
 }  // namespace brumo::llvm

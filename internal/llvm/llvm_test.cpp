@@ -79,10 +79,20 @@ TEST_F(LinkTest, ClangFailurePassesItsOutputOn) {
   EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }
 
-TEST(OutputPath, BesideTheSourceWithoutExtension) {
-  EXPECT_EQ(DefaultOutputPath("hallo.brm"), "hallo");
-  EXPECT_EQ(DefaultOutputPath("a/b/prog.test.brm"), "a/b/prog.test");
-  EXPECT_EQ(DefaultOutputPath("ohne"), "ohne");
+TEST(OutputPath, BesideTheSourceNeverTheSource) {
+  struct Case {
+    std::string_view source, want;
+  };
+  const Case cases[] = {
+      {"hallo.brm", "hallo"},       {"a/b/prog.test.brm", "a/b/prog.test"},
+      {"ohne", "ohne.out"},  // the executable once replaced the source here
+      {"a.b/ohne", "a.b/ohne.out"}, {"prog.txt", "prog.txt.out"},
+      {"d/.brm", "d/.brm.out"},     {"x.brm/y", "x.brm/y.out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(DefaultOutputPath(std::string(c.source)), c.want);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ namespace brumo::llvm {
 struct Target {
   std::string_view Triple;
   std::string_view ExecutableSuffix;
+  // Appended to a source name without the ".brm" extension, so that the
+  // default output never lands on the source itself.
+  std::string_view ForeignSourceSuffix;
   // Tried in order: names on the search path or absolute paths.
   std::vector<std::string_view> ClangCandidates;
   std::vector<std::string_view> GccCandidates;
@@ -27,6 +30,7 @@ inline Target HostTarget() {
   return Target{
       "x86_64-pc-linux-gnu",
       "",
+      ".out",
       {"clang-22", "/usr/lib/llvm-22/bin/clang"},
       {"gcc"},
       {"-fuse-ld=lld"},

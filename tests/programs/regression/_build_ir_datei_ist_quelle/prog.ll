@@ -1,0 +1,1 @@
+sag("Quelle bleibt")
