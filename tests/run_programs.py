@@ -46,6 +46,7 @@ SKIP = {
     "tree": {
         "vm/": "cases of the bytecode machine's own rules: they run under vm only",
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
+        "regression/vm_wirf_im_rueckruf_gibt_fehler.brm": "the machine's own rule: a value thrown in a module's callback reaches fange as a Fehler",
     },
     "vm": {
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
@@ -102,6 +103,7 @@ SKIP = {
         "regression/bereich_spread_speichergrenze.brm": "spread takes lists only",
         "stdlib/liste/rueckruf_springe.brm": "springe outside a loop of its own function is a compile error",
         "stdlib/liste/rueckruf_fehler.brm": "errors in a callback stand at column 1 and a thrown value prints as unbehandelter wirf",
+        "stdlib/liste/vergleich_wirf_bleibt_wert.brm": "a value thrown in a module's callback reaches fange as a Fehler",
     },
     "native": {},
 }

@@ -124,7 +124,9 @@ bool IsThrowingBuiltin(std::string_view name) {
 }
 
 EvalError WrapBuiltinError(std::string_view name, const lexer::Position& pos, EvalError err) {
-  if (!err.IsPlain() || !IsThrowingBuiltin(name)) return err;
+  if (!IsThrowingBuiltin(name)) return err;
+  if (err.IsThrowFromVM()) return CatchableErrorf(pos, err.Text());
+  if (!err.IsPlain()) return err;
   return CatchableErrorf(pos, err.PlainText());
 }
 

@@ -82,6 +82,7 @@ class EvalError {
   bool IsContinue() const { return kind == Kind::Continue; }
   bool IsReturn() const { return kind == Kind::Return; }
   bool IsThrow() const { return kind == Kind::Throw; }
+  bool IsThrowFromVM() const { return kind == Kind::Throw && fromVM; }
 
   // The returned or thrown value; nichts for the other kinds.
   Value SignalValue() const { return value; }
@@ -139,7 +140,9 @@ bool IsThrowingBuiltin(std::string_view name);
 // The error of a call of the builtin `name` at `pos`: signals and runtime
 // errors pass unchanged, and so does a plain error of a builtin that is not
 // throwing; a plain error of a throwing builtin becomes a catchable runtime
-// error at the call.
+// error at the call, and so does a value the bytecode machine threw in a
+// callback of a throwing builtin ("unbehandelter wirf: …"), so that every
+// callback path of the machine gives fange the same kind of error.
 EvalError WrapBuiltinError(std::string_view name, const lexer::Position& pos, EvalError err);
 
 }  // namespace brumo::runtime

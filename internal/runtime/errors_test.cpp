@@ -71,6 +71,13 @@ TEST(WrapBuiltinError, OnlyThrowingBuiltinsBecomeCatchable) {
       // Signals and runtime errors keep what they are.
       {"liste.sortiere", EvalError::Break(), "springe außerhalb einer Schleife", false},
       {"liste.sortiere", Errorf(pos(2, 2), "innen"), "prog.brm:2:2: innen", false},
+      {"liste.sortiere", EvalError::Throw(Value::SmallGanz(42), pos(2, 2)),
+       "prog.brm:2:2: unbehandelter Fehler: 42", true},
+      // A value the machine threw in a callback reaches fange as an error.
+      {"liste.sortiere", EvalError::ThrowFromVM(Value::SmallGanz(42), pos(2, 2)),
+       "prog.brm:9:3: unbehandelter wirf: 42", true},
+      {"sag", EvalError::ThrowFromVM(Value::SmallGanz(42), pos(2, 2)), "unbehandelter wirf: 42",
+       true},
       // A wrapped plain error is plain: its whole text moves into the error.
       {"liste.sortiere", EvalError::Wrap("Fehler in Modul \"m\": ", base::Error("x")),
        "prog.brm:9:3: Fehler in Modul \"m\": x", true},
