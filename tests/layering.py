@@ -45,6 +45,13 @@ USES = {
     "llvm/bridge/*": ["llvm/bridge", "numbers", "stdlib/*:core"],
     "toolchain": [],
     "cmd/brumo": ["*"],
+    # The IDE starts brumo as a child and never links the language.
+    "ide": [],
+    "ide/*": ["ide"],
+    "ide/lint": ["ide", "ide/runner"],
+    "ide/toolchain": ["ide", "ide/runner"],
+    "ide/app": ["ide", "ide/*"],
+    "cmd/brumo-ide": ["ide", "ide/*"],
 }
 
 # What a library module sees of the runtime: module_api.h, the forward

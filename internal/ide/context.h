@@ -1,0 +1,52 @@
+// The application context that the transports hand to the services: events
+// by name with a JSON payload, the shell's file dialogs and the system
+// browser. The desktop window and the test host each implement it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/base/result.h"
+
+namespace brumo::ide {
+
+using Json = nlohmann::json;
+
+// One filter of a file dialog: its display name and patterns such as
+// "*.brm;*.brmd".
+struct FileFilter {
+  std::string DisplayName;
+  std::string Pattern;
+};
+
+struct FileDialogSpec {
+  std::string Title;
+  std::string DefaultName;  // preset file name of a save dialog
+  std::vector<FileFilter> Filters;
+};
+
+// The chosen path, or nullopt when the user closed the dialog without one.
+using DialogAnswer = base::Result<std::optional<std::string>>;
+
+class Context {
+ public:
+  virtual ~Context();
+  // Delivers the payload to every front-end listener of the name. May be
+  // called from any thread.
+  virtual void Emit(std::string_view name, const Json& payload) = 0;
+  virtual DialogAnswer OpenFileDialog(const FileDialogSpec& spec) = 0;
+  virtual DialogAnswer SaveFileDialog(const FileDialogSpec& spec) = 0;
+  virtual DialogAnswer FolderDialog(const std::string& title) = 0;
+  // Opens the address in the system's default browser.
+  virtual void OpenURL(const std::string& url) = 0;
+};
+
+// Serialises JSON for the wire; invalid UTF-8 in program output becomes
+// U+FFFD instead of failing.
+std::string Dump(const Json& value);
+
+}  // namespace brumo::ide

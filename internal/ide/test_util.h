@@ -1,0 +1,71 @@
+// Helpers of the IDE's tests: a scratch folder per test (also the
+// temporary folder of the children) and small fake `brumo` programs.
+#pragma once
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "internal/platform/files.h"
+#include "internal/platform/platform.h"
+#include "internal/platform/process.h"
+
+namespace brumo::ide::testing {
+
+class ScratchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brumo-ide-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+    tmp = root + "/tmp";
+    ASSERT_TRUE(platform::MakeDir(tmp, 0755));
+    savedTmp = platform::GetEnv("TMPDIR");
+    savedPath = platform::GetEnv("PATH");
+    ASSERT_TRUE(platform::SetEnv("TMPDIR", tmp));
+  }
+  void TearDown() override {
+    if (savedTmp) {
+      (void)platform::SetEnv("TMPDIR", *savedTmp);
+    } else {
+      (void)platform::UnsetEnv("TMPDIR");
+    }
+    if (savedPath) (void)platform::SetEnv("PATH", *savedPath);
+    (void)platform::RemoveAll(root);
+  }
+  // Writes the file below root (folders made as needed); returns its path.
+  std::string Write(const std::string& rel, const std::string& content) {
+    std::string path = root + "/" + rel;
+    EXPECT_TRUE(platform::MakeDirAll(platform::DirName(path), 0755));
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Puts a shell script named brumo first on the search path, so that a
+  // new service finds it instead of the real one.
+  std::string FakeBrumo(const std::string& script) {
+    std::string path = Write("fake/brumo", "#!/bin/sh\n" + script);
+    ::chmod(path.c_str(), 0755);
+    (void)platform::SetEnv("PATH", root + "/fake:" + savedPath.value_or(""));
+    return path;
+  }
+  // Names in the temporary folder of the children.
+  std::vector<std::string> TempEntries() { return *platform::ListDir(tmp); }
+
+  std::string root, tmp;
+  std::optional<std::string> savedTmp, savedPath;
+};
+
+}  // namespace brumo::ide::testing

@@ -1,0 +1,158 @@
+// Programs with piped standard streams that are read while they run.
+#include "internal/platform/child.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace brumo::platform {
+
+static base::Error sysError(std::string_view op, int err) {
+  return base::Error(std::string(op) + ": " + std::strerror(err));
+}
+
+static void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+namespace {
+// The two ends of one pipe, closed unless handed on.
+struct Pipe {
+  int ends[2] = {-1, -1};
+  ~Pipe() {
+    closeFd(ends[0]);
+    closeFd(ends[1]);
+  }
+  bool Open() { return ::pipe2(ends, O_CLOEXEC) == 0; }
+};
+}  // namespace
+
+base::Result<std::unique_ptr<Child>, ChildError> Child::Start(const ChildSpec& spec) {
+  if (spec.Args.empty()) return ChildError{ChildStep::Start, base::Error("exec: no command")};
+  Pipe out, err, in;
+  if (!out.Open()) return ChildError{ChildStep::StdoutPipe, sysError("pipe", errno)};
+  if (!err.Open()) return ChildError{ChildStep::StderrPipe, sysError("pipe", errno)};
+  if (!in.Open()) return ChildError{ChildStep::StdinPipe, sysError("pipe", errno)};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawn_file_actions_adddup2(&actions, in.ends[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out.ends[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err.ends[1], 2);
+  if (!spec.Dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.Dir.c_str());
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  // A group of its own, so that ending the program also ends what it started.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  std::vector<char*> argv;
+  for (const std::string& a : spec.Args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  if (spec.Env) {
+    for (const std::string& e : *spec.Env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
+  pid_t pid = -1;
+  const int rc =
+      posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), spec.Env ? envp.data() : environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return ChildError{ChildStep::Start, sysError("fork/exec " + spec.Args[0], rc)};
+
+  std::unique_ptr<Child> child(new Child());
+  child->pid = pid;
+  child->outFd = out.ends[0];
+  child->errFd = err.ends[0];
+  child->inFd = in.ends[1];
+  out.ends[0] = err.ends[0] = in.ends[1] = -1;
+  return child;
+}
+
+Child::~Child() {
+  closeFd(outFd);
+  closeFd(errFd);
+  CloseStdin();
+  if (!waited && pid > 0) {
+    // Nobody waits for it any more: end it rather than leave a zombie.
+    (void)Kill();
+    (void)Wait();
+  }
+}
+
+int Child::TakeStdout() {
+  int fd = outFd;
+  outFd = -1;
+  return fd;
+}
+
+int Child::TakeStderr() {
+  int fd = errFd;
+  errFd = -1;
+  return fd;
+}
+
+base::Result<void> Child::WriteStdin(std::string_view bytes) {
+  std::lock_guard<std::mutex> lock(inMu);
+  if (inFd < 0) return sysError("write", EBADF);
+  while (!bytes.empty()) {
+    // The caller ignores SIGPIPE; a program that has gone gives EPIPE.
+    ssize_t n = ::write(inFd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return sysError("write", errno);
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return {};
+}
+
+void Child::CloseStdin() {
+  std::lock_guard<std::mutex> lock(inMu);
+  closeFd(inFd);
+}
+
+int64_t Child::Wait() {
+  if (waited) return -1;
+  // Wait without reaping first, so that Kill never signals a reused id.
+  siginfo_t info;
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
+    if (errno != EINTR) break;
+  }
+  int status = 0;
+  pid_t got;
+  {
+    std::lock_guard<std::mutex> lock(inMu);
+    do {
+      got = ::waitpid(pid, &status, 0);
+    } while (got < 0 && errno == EINTR);
+    waited = true;
+  }
+  if (got != pid) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return -1;
+}
+
+base::Result<void> Child::Kill() {
+  std::lock_guard<std::mutex> lock(inMu);
+  if (waited || pid <= 0) return sysError("kill", ESRCH);
+  if (::kill(-pid, SIGKILL) != 0 && ::kill(pid, SIGKILL) != 0) return sysError("kill", errno);
+  return {};
+}
+
+}  // namespace brumo::platform
