@@ -31,7 +31,8 @@ base::Result<std::string> ReadFileBounded(const std::string& path, uint64_t maxB
 void WriteStdout(std::string_view bytes);
 void WriteStderr(std::string_view bytes);
 
-// The absolute, lexically cleaned form of `path` against the working folder.
+// The absolute, lexically cleaned form of `path` against the working folder;
+// an error for a path holding a zero byte or when the folder is unknown.
 base::Result<std::string> AbsolutePath(const std::string& path);
 
 // The folder part of a path ("." for a bare name), lexically cleaned.

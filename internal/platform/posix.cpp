@@ -80,6 +80,8 @@ void WriteStderr(std::string_view bytes) { writeAll(2, bytes); }
 std::string CleanPath(const std::string& path) { return PosixPathRules().Clean(path); }
 
 base::Result<std::string> AbsolutePath(const std::string& path) {
+  // A zero byte cannot reach the system in a path: the name would end there.
+  if (path.find('\0') != std::string::npos) return base::Error(errnoText(EINVAL));
   if (!path.empty() && path[0] == '/') return CleanPath(path);
   std::vector<char> buf(PATH_MAX);
   if (::getcwd(buf.data(), buf.size()) == nullptr) return base::Error("getwd: " + errnoText(errno));
