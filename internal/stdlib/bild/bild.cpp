@@ -242,9 +242,16 @@ static EvalResult<Value> lade(MemberCall& call, Args a) {
   auto path = requireText(m, a[0]);
   if (!path) return path.error();
   auto file = platform::ReadFile(*path);
-  if (!file) return Fail(msg::LadeOpen, file.error().Text());
-  auto img = DecodeImage(
-      {reinterpret_cast<const uint8_t*>(file->data()), file->size()}, allocPixels);
+  std::string bytes;
+  if (file) {
+    bytes = std::move(*file);
+  } else if (platform::StatPath(*path) != platform::FileKind::Folder) {
+    return Fail(msg::LadeOpen, file.error().Text());
+  }
+  // A folder opens but yields no bytes of a picture, so it fails as one
+  // whose format is unknown.
+  auto img = DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                         allocPixels);
   if (!img) return Fail(msg::LadeFormat, img.error().Text());
   return runtime::NewGanzInt64(call.State<Table>()->Register(*img));
 }
