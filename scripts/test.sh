@@ -44,7 +44,8 @@ fuzz() {
 }
 fuzz parser_fuzz 60 tests/fuzz/corpus -max_len=4096 -dict=tests/fuzz/brumo.dict
 fuzz zip_fuzz 20 tests/fuzz/corpus_zip -max_len=65536
-fuzz image_fuzz 20 tests/fuzz/corpus_image -max_len=65536
+# A forged size must not make one input decode for long.
+fuzz image_fuzz 20 tests/fuzz/corpus_image -max_len=65536 -timeout=10
 fuzz json_fuzz 20 tests/fuzz/corpus_json -max_len=65536
 fuzz csv_fuzz 20 tests/fuzz/corpus_csv -max_len=65536
 

@@ -216,8 +216,8 @@ static EvalResult<Value> holePuffer(MemberCall& call, Args a) {
   out.reserve(static_cast<size_t>(r.Width * r.Height));
   for (size_t i = 0; i < r.Bytes(); i += 4) {
     const uint8_t* p = r.Pix + i;
-    out.push_back(Value::SmallGanz(int64_t{p[0]} << 24 | int64_t{p[1]} << 16 |
-                                   int64_t{p[2]} << 8 | int64_t{p[3]}));
+    out.push_back(Value::SmallGanz(int64_t{p[0]} << 24 | int64_t{p[1]} << 16 | int64_t{p[2]} << 8 |
+                                   int64_t{p[3]}));
   }
   return runtime::NewList(std::move(out));
 }
@@ -250,8 +250,8 @@ static EvalResult<Value> lade(MemberCall& call, Args a) {
   }
   // A folder opens but yields no bytes of a picture, so it fails as one
   // whose format is unknown.
-  auto img = DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-                         allocPixels);
+  auto img =
+      DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, allocPixels);
   if (!img) return Fail(msg::LadeFormat, img.error().Text());
   return runtime::NewGanzInt64(call.State<Table>()->Register(*img));
 }

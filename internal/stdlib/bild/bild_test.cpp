@@ -150,6 +150,61 @@ TEST(Codecs, ForgedHugeDimensionsAreRefusedBeforeAllocating) {
   EXPECT_EQ(asked, 0);
 }
 
+// A BMP or JPEG whose data ends before its picture does fails; where the
+// header alone shows that the rest cannot fit, before any pixel memory is
+// asked for. The whole files still load.
+TEST(Codecs, CutAndForgedFilesFail) {
+  Owned in(64, 48);
+  for (size_t i = 0; i < in.pix.size(); ++i) in.pix[i] = static_cast<uint8_t>(i * 7 % 251);
+  for (size_t i = 3; i < in.pix.size(); i += 4) in.pix[i] = 255;
+  auto bmp = EncodeBMP(in.r);
+  auto jpeg = EncodeJPEG(in.r, 90);
+  ASSERT_TRUE(bmp.ok() && jpeg.ok());
+  // 12,910,608 × 16 pixels in 826 bytes.
+  std::string forgedBmp = bmp->substr(0, 826);
+  std::memcpy(&forgedBmp[18], "\x10\x01\xc5\x00\x10\x00\x00\x00", 8);
+  const size_t sos = jpeg->find("\xff\xda");
+  ASSERT_NE(sos, std::string::npos);
+  // The frame header's height and width (SOF0: marker, length, precision).
+  std::string forgedJpeg = *jpeg;
+  const size_t sof = forgedJpeg.find("\xff\xc0");
+  ASSERT_NE(sof, std::string::npos);
+  std::memcpy(&forgedJpeg[sof + 5], "\x7f\xff\x7f\xff", 4);
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* want;  // "" for a picture that loads
+    bool allocates;
+  };
+  const Case cases[] = {
+      {"bmp", *bmp, "", true},
+      {"bmp one byte short", bmp->substr(0, bmp->size() - 1), "bmp: unexpected EOF", false},
+      {"bmp without pixels", bmp->substr(0, 64), "bmp: unexpected EOF", false},
+      {"bmp forged size", forgedBmp, "bmp: unexpected EOF", false},
+      {"jpeg", *jpeg, "", true},
+      {"jpeg cut after SOS", jpeg->substr(0, sos + 30), "jpeg: unexpected EOF", true},
+      {"jpeg without end marker", jpeg->substr(0, jpeg->size() - 2), "jpeg: unexpected EOF", true},
+      {"jpeg forged size", forgedJpeg, "jpeg: unexpected EOF", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool asked = false;
+    auto out = DecodeImage(bytes(c.file), [&](uint64_t n) {
+      asked = true;
+      return heapAlloc(n);
+    });
+    EXPECT_EQ(asked, c.allocates);
+    if (*c.want == '\0') {
+      ASSERT_TRUE(out.ok()) << out.error().Text();
+      EXPECT_EQ(out->Width, 64);
+      delete[] out->Pix;
+      continue;
+    }
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(out.error().Text(), c.want);
+  }
+}
+
 int appendTo(GifFileType* g, const GifByteType* b, int n) {
   static_cast<std::string*>(g->UserData)
       ->append(reinterpret_cast<const char*>(b), static_cast<size_t>(n));

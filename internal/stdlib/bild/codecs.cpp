@@ -8,6 +8,7 @@
 #include <turbojpeg.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,47 @@ struct TjHandle {
   }
 };
 
+// The frame marker (SOF0 to SOF15) before the first scan, or 0 when the
+// markers cannot be followed.
+int jpegFrameMarker(std::span<const uint8_t> file) {
+  size_t at = 2;  // after SOI
+  while (at + 4 <= file.size()) {
+    if (file[at] != 0xff) return 0;
+    const uint8_t m = file[at + 1];
+    if (m == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (m == 0xda) return 0;  // a scan before any frame
+    constexpr uint8_t Dht = 0xc4, Jpg = 0xc8, Dac = 0xcc;
+    if (m >= 0xc0 && m <= 0xcf && m != Dht && m != Jpg && m != Dac) return m;
+    at += 2 + (size_t{file[at + 2]} << 8 | file[at + 3]);
+  }
+  return 0;
+}
+
+// Whether the file may hold a picture of w × h. With Huffman coding every
+// 8×8 block costs at least one bit (its DC code). The component of full
+// width has at least a quarter of the picture's blocks (vertical sampling
+// is at most 4), so a file smaller than that bound is cut short or forged,
+// and libjpeg would otherwise decode the whole claimed size from padding.
+// Arithmetic coding has no such floor.
+bool jpegLargeEnough(std::span<const uint8_t> file, uint64_t w, uint64_t h) {
+  const int sof = jpegFrameMarker(file);
+  constexpr int Sof0 = 0xc0, Sof3 = 0xc3;  // baseline, extended, progressive, lossless
+  if (sof < Sof0 || sof > Sof3) return true;
+  const uint64_t blocks = ((w + 7) / 8) * ((h + 7) / 8);
+  constexpr uint64_t MaxVerticalSampling = 4, BitsPerByte = 8;
+  return file.size() >= blocks / MaxVerticalSampling / BitsPerByte;
+}
+
+// libjpeg's warnings when the data ends before the picture does ("Premature
+// end of JPEG file", "… premature end of data segment"): it fills the rest
+// with grey and calls that a warning only.
+bool jpegCutShort(tjhandle h) {
+  return std::string_view(tjGetErrorStr2(h)).find("remature end") != std::string_view::npos;
+}
+
 base::Result<Raster> decodeJPEG(std::span<const uint8_t> file, const PixelAllocator& alloc) {
   TjHandle tj{tjInitDecompress()};
   if (tj.h == nullptr) return base::Error(std::string("jpeg: ") + tjGetErrorStr());
@@ -132,12 +174,16 @@ base::Result<Raster> decodeJPEG(std::span<const uint8_t> file, const PixelAlloca
   if (tjDecompressHeader3(tj.h, file.data(), file.size(), &w, &h, &sub, &colorspace) != 0)
     return base::Error(std::string("jpeg: ") + tjGetErrorStr2(tj.h));
   if (w <= 0 || h <= 0) return base::Error("jpeg: invalid image size");
+  if (!jpegLargeEnough(file, static_cast<uint64_t>(w), static_cast<uint64_t>(h)))
+    return base::Error("jpeg: unexpected EOF");
   auto r = newRaster(static_cast<uint64_t>(w), static_cast<uint64_t>(h), alloc);
   if (!r) return r;
   // JPEG has no alpha: RGBA output is opaque, so it is premultiplied as is.
-  if (tjDecompress2(tj.h, file.data(), file.size(), r->Pix, w, 0, h, TJPF_RGBA, 0) != 0 &&
-      tjGetErrorCode(tj.h) == TJERR_FATAL)
-    return base::Error(std::string("jpeg: ") + tjGetErrorStr2(tj.h));
+  if (tjDecompress2(tj.h, file.data(), file.size(), r->Pix, w, 0, h, TJPF_RGBA, 0) != 0) {
+    if (tjGetErrorCode(tj.h) == TJERR_FATAL)
+      return base::Error(std::string("jpeg: ") + tjGetErrorStr2(tj.h));
+    if (jpegCutShort(tj.h)) return base::Error("jpeg: unexpected EOF");
+  }
   return r;
 }
 
@@ -344,6 +390,37 @@ base::Result<Raster> decodeWebP(std::span<const uint8_t> file, const PixelAlloca
 
 // ---- BMP ----
 
+uint32_t le(std::span<const uint8_t> b, size_t at, int n) {
+  uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<size_t>(i)];
+  return v;
+}
+
+// Whether the file holds every row that its header promises. stb_image
+// reads zeros past the end, so a cut file would load as a whole picture,
+// and a forged size would make it fill a huge buffer from a few bytes.
+// Only the uncompressed layouts have a fixed size; stb_image refuses the
+// others itself.
+bool bmpComplete(std::span<const uint8_t> file, uint64_t w, uint64_t h) {
+  constexpr size_t FileHeader = 14;
+  if (file.size() < FileHeader + 4) return false;
+  const uint32_t headerSize = le(file, FileHeader, 4);
+  const bool core = headerSize == 12;  // the old header: 16-bit sizes, no compression
+  const size_t bppAt = FileHeader + (core ? 10 : 14);
+  if (file.size() < bppAt + (core ? 2 : 6)) return false;
+  const uint64_t bpp = le(file, bppAt, 2);
+  if (!core) {
+    const uint32_t compression = le(file, bppAt + 2, 4);
+    constexpr uint32_t Rgb = 0, Bitfields = 3, AlphaBitfields = 6;
+    if (compression != Rgb && compression != Bitfields && compression != AlphaBitfields)
+      return true;
+  }
+  const uint64_t start = std::max<uint64_t>(le(file, 10, 4), uint64_t{FileHeader} + headerSize);
+  const uint64_t rowBytes = (w * bpp + 31) / 32 * 4;  // rows are padded to 4 bytes
+  if (rowBytes == 0) return true;
+  return start <= file.size() && (file.size() - start) / rowBytes >= h;
+}
+
 base::Result<Raster> decodeBMP(std::span<const uint8_t> file, const PixelAllocator& alloc) {
   int w = 0, h = 0, comp = 0;
   if (file.size() > INT32_MAX) return base::Error("bmp: file too large");
@@ -352,6 +429,8 @@ base::Result<Raster> decodeBMP(std::span<const uint8_t> file, const PixelAllocat
     return base::Error(std::string("bmp: ") + stbi_failure_reason());
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > MaxPixels)
     return base::Error("bmp: dimensions too large");
+  if (!bmpComplete(file, static_cast<uint64_t>(w), static_cast<uint64_t>(h)))
+    return base::Error("bmp: unexpected EOF");
   // stb_image fills a buffer of its own that a forged header can make as
   // large as the picture claims; the raster is asked for first so that the
   // allocator's refusal stops it.
