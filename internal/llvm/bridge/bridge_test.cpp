@@ -19,7 +19,9 @@ static std::string text(uintptr_t h) {
   return std::string(t->bytes, static_cast<size_t>(t->len));
 }
 
-static uintptr_t str(std::string_view s) { return brumo_string_create(s.data(), static_cast<int64_t>(s.size())); }
+static uintptr_t str(std::string_view s) {
+  return brumo_string_create(s.data(), static_cast<int64_t>(s.size()));
+}
 
 // The pending error's message, cleared; "" when nothing is pending.
 static std::string takeError() {
@@ -36,12 +38,14 @@ extern "C" void brumo_main_body(void) {
 }
 
 TEST(BridgeLayout, OffsetsThatGeneratedCodeReads) {
-  static_assert(offsetof(brumo_text, len) == 8 && offsetof(brumo_text, bytes) == BRUMO_BYTES_OFFSET);
+  static_assert(offsetof(brumo_text, len) == 8 &&
+                offsetof(brumo_text, bytes) == BRUMO_BYTES_OFFSET);
   static_assert(sizeof(brumo_list) == 32 && offsetof(brumo_list, elemKind) == 4);
   static_assert(offsetof(brumo_list, len) == BRUMO_LIST_LEN_OFFSET);
   static_assert(offsetof(brumo_list, cap) == BRUMO_LIST_CAP_OFFSET);
   static_assert(offsetof(brumo_list, dataPtr) == BRUMO_LIST_DATA_OFFSET);
-  static_assert(sizeof(brumo_map) == 40 && offsetof(brumo_map, keysPtr) == 24 && offsetof(brumo_map, valsPtr) == 32);
+  static_assert(sizeof(brumo_map) == 40 && offsetof(brumo_map, keysPtr) == 24 &&
+                offsetof(brumo_map, valsPtr) == 32);
   static_assert(sizeof(brumo_fehler) == BRUMO_FEHLER_OBJECT_SIZE);
   static_assert(offsetof(brumo_fehler, message) == BRUMO_FEHLER_NACHRICHT_OFFSET);
   static_assert(offsetof(brumo_fehler, line) == BRUMO_FEHLER_ZEILE_OFFSET);
@@ -65,9 +69,13 @@ TEST(BridgeLayout, OffsetsThatGeneratedCodeReads) {
 
 TEST(BridgeText, LengthEqualityAndOrder) {
   EXPECT_EQ(brumo_string_länge(str("e\xcc\x81")), 1);  // e + combining acute
-  EXPECT_EQ(brumo_string_länge(str("gr\xc3\xb6\xc3\x9f" "e")), 5);
+  EXPECT_EQ(brumo_string_länge(str("gr\xc3\xb6\xc3\x9f"
+                                   "e")),
+            5);
   EXPECT_EQ(brumo_string_länge(0), 0);
-  EXPECT_EQ(brumo_string_länge(str("a\xff" "b")), 3);  // an invalid byte counts once
+  EXPECT_EQ(brumo_string_länge(str("a\xff"
+                                   "b")),
+            3);  // an invalid byte counts once
   EXPECT_EQ(brumo_string_equal(str("\xc3\xa9"), str("e\xcc\x81")), 0);
   EXPECT_EQ(brumo_string_equal(str(""), 0), 1);
   EXPECT_EQ(brumo_string_compare(str("a"), str("b")), -1);
@@ -84,11 +92,14 @@ TEST(BridgeText, DisplayForms) {
     std::string_view want;
   };
   const Case kommas[] = {
-      {3, "3.0"},          {1234567.5, "1.2345675e+06"}, {1e21, "1e+21"},
-      {-0.0, "0.0"},       {0.1, "0.1"},                 {123456.5, "123456.5"},
-      {0.0001, "0.0001"},  {1e-5, "1e-05"},              {-12, "-12.0"},
-      {std::nan(""), "NaN"}, {-INFINITY, "-Inf"},        {1e17, "100000000000000000.0"},
-      {INFINITY, "+Inf"},    {0.1 + 0.2, "0.30000000000000004"}, {2.0, "2.0"},
+      {3, "3.0"},          {1234567.5, "1.2345675e+06"},
+      {1e21, "1e+21"},     {-0.0, "0.0"},
+      {0.1, "0.1"},        {123456.5, "123456.5"},
+      {0.0001, "0.0001"},  {1e-5, "1e-05"},
+      {-12, "-12.0"},      {std::nan(""), "NaN"},
+      {-INFINITY, "-Inf"}, {1e17, "100000000000000000.0"},
+      {INFINITY, "+Inf"},  {0.1 + 0.2, "0.30000000000000004"},
+      {2.0, "2.0"},
   };
   for (const Case& c : kommas) {
     SCOPED_TRACE(c.want);
@@ -100,7 +111,8 @@ TEST(BridgeText, DisplayForms) {
   std::string seventeen(17, '\x0f');
   uintptr_t b = brumo_string_create(seventeen.data(), 17);
   *reinterpret_cast<uint32_t*>(b) = BRUMO_TAG_BYTES;
-  EXPECT_EQ(text(brumo_text_bytes(b)), "bytes(0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f\xe2\x80\xa6 17 bytes)");
+  EXPECT_EQ(text(brumo_text_bytes(b)),
+            "bytes(0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f\xe2\x80\xa6 17 bytes)");
   EXPECT_EQ(text(brumo_text_zeit(0)), "0001-01-01T00:00:00Z");
 }
 
@@ -146,7 +158,9 @@ TEST(BridgeMap, OrderDefaultsAndSnapshots) {
   EXPECT_EQ(has, 1);
   EXPECT_EQ(brumo_map_get_ganz_optional(m, str("x"), &has), 0);
   EXPECT_EQ(has, 0);
-  EXPECT_EQ(reinterpret_cast<const brumo_list*>(brumo_map_keys_snapshot(brumo_map_create()))->elemKind, 0u);
+  EXPECT_EQ(
+      reinterpret_cast<const brumo_list*>(brumo_map_keys_snapshot(brumo_map_create()))->elemKind,
+      0u);
 
   testing::internal::CaptureStdout();
   brumo_sag_map_ganz(m);
@@ -155,7 +169,8 @@ TEST(BridgeMap, OrderDefaultsAndSnapshots) {
   brumo_list_append_text(texts, str("\""));
   brumo_sag_list_text(texts);
   brumo_sag_list_bool(0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "{\"b\": 3, \"a\": 2, \"c\": 4}\n[\"a\\nb\", \"\\\"\"]\n[]\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "{\"b\": 3, \"a\": 2, \"c\": 4}\n[\"a\\nb\", \"\\\"\"]\n[]\n");
 }
 
 TEST(BridgeClass, Allocation) {
@@ -210,7 +225,8 @@ TEST(BridgeDezimal, ArithmeticAndTexts) {
   EXPECT_EQ(brumo_dezimal_gt(0, dez("0.0")), 0);
   EXPECT_EQ(brumo_komma_from_dezimal(dez("0.1")), 0.1);
   EXPECT_EQ(brumo_ganz_from_dezimal(dez("-2.7"), 1, 1), -2);
-  EXPECT_EQ(brumo_ganz_from_dezimal(dez("9223372036854775807.9"), 1, 1), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(brumo_ganz_from_dezimal(dez("9223372036854775807.9"), 1, 1),
+            std::numeric_limits<int64_t>::max());
   testing::internal::CaptureStdout();
   brumo_sag_dezimal(dez("12.50"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "12.5\n");
@@ -224,7 +240,8 @@ TEST(BridgeDezimal, Errors) {
   const Case cases[] = {
       {[] { return brumo_dezimal_div(dez("1"), dez("0.0"), 1, 1); }, "Division durch Null"},
       {[] { return brumo_dezimal_mod(dez("1"), 0, 1, 1); }, "Modulo durch Null"},
-      {[] { return brumo_dezimal_from_komma(std::nan(""), 1, 1); }, "als_dezimal: NaN nicht erlaubt"},
+      {[] { return brumo_dezimal_from_komma(std::nan(""), 1, 1); },
+       "als_dezimal: NaN nicht erlaubt"},
       {[] { return brumo_dezimal_from_komma(-INFINITY, 1, 1); }, "als_dezimal: Inf nicht erlaubt"},
       {[] { return brumo_dezimal_from_text(str("1 5"), 1, 1); },
        "als_dezimal: kann \"1 5\" nicht als Dezimalzahl parsen"},
@@ -235,7 +252,8 @@ TEST(BridgeDezimal, Errors) {
     EXPECT_EQ(takeError(), c.want);
   }
   EXPECT_EQ(brumo_ganz_from_dezimal(dez("1E19"), 1, 1), 0);
-  EXPECT_EQ(takeError(), "als_ganz: Dezimal-Wert 10000000000000000000 überschreitet ganz-Bereich (±9.2e18)");
+  EXPECT_EQ(takeError(),
+            "als_ganz: Dezimal-Wert 10000000000000000000 überschreitet ganz-Bereich (±9.2e18)");
   EXPECT_EQ(brumo_ganz_from_dezimal(dez("1E400000"), 1, 1), 0);
   EXPECT_NE(takeError(), "");
 }
@@ -252,7 +270,8 @@ TEST(BridgeConvert, TextToGanz) {
       {"-9223372036854775808", std::numeric_limits<int64_t>::min(), ""},
       {"9223372036854775807", std::numeric_limits<int64_t>::max(), ""},
       {"9223372036854775808", 0, "ganz-Zahl 9223372036854775808 außerhalb int64-Bereich"},
-      {"-99_999_999_999_999_999_999", 0, "ganz-Zahl -99_999_999_999_999_999_999 außerhalb int64-Bereich"},
+      {"-99_999_999_999_999_999_999", 0,
+       "ganz-Zahl -99_999_999_999_999_999_999 außerhalb int64-Bereich"},
       {" 1", 0, "kann \" 1\" nicht in ganz umwandeln"},
       {"", 0, "kann \"\" nicht in ganz umwandeln"},
       {"0x10", 0, "kann \"0x10\" nicht in ganz umwandeln"},
@@ -272,22 +291,39 @@ TEST(BridgeConvert, TextToKommaAndKommaToGanz) {
     bool ok;
   };
   const Case cases[] = {
-      {"2.5f", 2.5, true},       {"1_000.5", 1000.5, true},   {"-Infinity", -INFINITY, true},
-      {"-INF", -INFINITY, true}, {"0x1p-2", 0.25, true},      {"1e-400", 0.0, true},
-      {"-Inf", 0, false},        {"inf", 0, false},           {"1e400", 0, false},
-      {"abc", 0, false},         {" 1", 0, false},            {"0x10", 0, false},
-      {"-nan", 0, false},        {"", 0, false},
+      {"2.5f", 2.5, true},
+      {"1_000.5", 1000.5, true},
+      {"-Infinity", -INFINITY, true},
+      {"-INF", -INFINITY, true},
+      {"0x1p-2", 0.25, true},
+      {"1e-400", 0.0, true},
+      {"-Inf", 0, false},
+      {"inf", 0, false},
+      {"1e400", 0, false},
+      {"abc", 0, false},
+      {" 1", 0, false},
+      {"0x10", 0, false},
+      {"-nan", 0, false},
+      {"", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(brumo_str_als_komma(str(c.in), 1, 1), c.want);
-    EXPECT_EQ(takeError(), c.ok ? "" : "kann \"" + std::string(c.in) + "\" nicht in komma umwandeln");
+    EXPECT_EQ(takeError(),
+              c.ok ? "" : "kann \"" + std::string(c.in) + "\" nicht in komma umwandeln");
   }
   EXPECT_TRUE(std::isnan(brumo_str_als_komma(str("NaN"), 1, 1)));
   EXPECT_EQ(brumo_ganz_from_komma(2.9, 1, 1), 2);
   EXPECT_EQ(brumo_ganz_from_komma(-2.9, 1, 1), -2);
-  EXPECT_EQ(brumo_ganz_from_komma(1e300, 1, 1), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(brumo_ganz_from_komma(-9223372036854775808.0, 1, 1),
+            std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(brumo_ganz_from_komma(9223372036854774784.0, 1, 1), 9223372036854774784);
   EXPECT_EQ(takeError(), "");
+  EXPECT_EQ(brumo_ganz_from_komma(1e300, 1, 1), 0);
+  EXPECT_EQ(takeError(), "als_ganz: Dezimal-Wert 1e+300 überschreitet ganz-Bereich (±9.2e18)");
+  EXPECT_EQ(brumo_ganz_from_komma(-9223372036854777856.0, 1, 1), 0);
+  EXPECT_EQ(takeError(),
+            "als_ganz: Dezimal-Wert -9.223372036854778e+18 überschreitet ganz-Bereich (±9.2e18)");
   EXPECT_EQ(brumo_ganz_from_komma(std::nan(""), 1, 1), 0);
   EXPECT_EQ(takeError(), "als_ganz: NaN/Inf lässt sich nicht in ganz umwandeln");
 }
@@ -303,7 +339,8 @@ TEST(BridgeErrors, AccessorsOfOtherValues) {
   }
   brumo_throw_division_by_zero(4, 9);
   uintptr_t e = brumo_thrown_handle_load();
-  EXPECT_EQ(brumo_fehler_nachricht(e), reinterpret_cast<const brumo_fehler*>(e)->message);  // no copy
+  EXPECT_EQ(brumo_fehler_nachricht(e),
+            reinterpret_cast<const brumo_fehler*>(e)->message);  // no copy
   testing::internal::CaptureStdout();
   brumo_sag_fehler(e);
   brumo_sag_fehler(0);
@@ -365,14 +402,17 @@ TEST(BridgeFrames, UncaughtErrorsEndTheProgram) {
   EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1),
               "^Überlauf in Ganz-Arithmetik bei \\+ \\(Zeile 3, Spalte 7\\)\n$");
   body = uncaughtText;
-  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1), "^Unbekannter Fehler \\(ungültiger Handle\\)\n$");
+  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1),
+              "^Unbekannter Fehler \\(ungültiger Handle\\)\n$");
   body = uncaughtInstance;
-  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1), "^Unbehandelte Klassen-Instance geworfen\n$");
+  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1),
+              "^Unbehandelte Klassen-Instance geworfen\n$");
   body = [] {
     brumo_throw(0);
     brumo_longjmp_top();
   };
-  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1), "^Unbekannter Fehler \\(kein Handle\\)\n$");
+  EXPECT_EXIT(brumo_run_with_unwind(), testing::ExitedWithCode(1),
+              "^Unbekannter Fehler \\(kein Handle\\)\n$");
 }
 
 TEST(BridgeFrames, ClosuresThroughTrampolines) {
@@ -384,7 +424,8 @@ TEST(BridgeFrames, ClosuresThroughTrampolines) {
                        return a + b + reinterpret_cast<Closure*>(env)->cell;
                      }),
                      100};
-  static Closure both{reinterpret_cast<void*>(+[](uintptr_t, int8_t a, int8_t b) -> int8_t { return a & b; }), 0};
+  static Closure both{
+      reinterpret_cast<void*>(+[](uintptr_t, int8_t a, int8_t b) -> int8_t { return a & b; }), 0};
   EXPECT_EQ(brumo_invoke_env_i64_i64(reinterpret_cast<uintptr_t>(&add), 2, 3), 105);
   EXPECT_EQ(brumo_invoke_env_i1_i1_to_i8(reinterpret_cast<uintptr_t>(&both), 5, 1), 1);
 }

@@ -64,7 +64,8 @@ uintptr_t RegisterDezimal(const Dezimal& d) {
   auto* z = reinterpret_cast<brumo_dezimal_data*>(t->bytes);
   z->exponent = d.Exponent;
   z->size = d.Coefficient.Size;
-  if (limbs > 0) std::memcpy(z->limbs, d.Coefficient.Limbs, static_cast<size_t>(limbs) * sizeof(uint64_t));
+  if (limbs > 0)
+    std::memcpy(z->limbs, d.Coefficient.Limbs, static_cast<size_t>(limbs) * sizeof(uint64_t));
   return reinterpret_cast<uintptr_t>(t);
 }
 
@@ -73,7 +74,8 @@ std::string DezimalForm(uintptr_t h) { return numbers::DezimalText(LookupDezimal
 // The result of a number-core operation as a new object. The operations
 // that have no position to report (sum, difference, product) still make a
 // result that does not fit memory pending rather than inventing a value.
-static uintptr_t fromResult(const numbers::NumberResult<const Dezimal*>& r, int64_t line, int64_t col) {
+static uintptr_t fromResult(const numbers::NumberResult<const Dezimal*>& r, int64_t line,
+                            int64_t col) {
   if (!r) {
     Raise(r.error().Message, line, col);
     return 0;
@@ -320,15 +322,18 @@ double brumo_str_als_komma(uintptr_t tH, int64_t line, int64_t col) {
   return v;
 }
 
-// A finite value beyond int64 gives the smallest int64, as the processor's
-// conversion does, without undefined behaviour in between.
+// A finite value beyond int64 raises the range error of the decimal
+// conversion: the processor's conversion would give the smallest int64.
 int64_t brumo_ganz_from_komma(double f, int64_t line, int64_t col) {
   if (std::isnan(f) || std::isinf(f)) {
     Raise(msg::KommaNotGanz, line, col);
     return 0;
   }
   double t = std::trunc(f);
-  if (t >= 9223372036854775808.0 || t < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  if (t >= 9223372036854775808.0 || t < -9223372036854775808.0) {
+    Raise(brumo::base::Format(msg::DezimalBeyondGanz, KommaForm(f)), line, col);
+    return 0;
+  }
   return static_cast<int64_t>(t);
 }
 
