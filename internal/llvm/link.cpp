@@ -10,9 +10,14 @@
 #include "internal/platform/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -35,7 +40,76 @@ namespace brumo::llvm {
 
 namespace {
 
-// Removes the link folder on every way out.
+// The signals that end a build from outside (the terminal's interrupt, a
+// stop request, a closed terminal): the link folder goes with them too.
+constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Folders below the link folder that the handler still clears; the
+// pipeline makes none, so this only bounds the handler's recursion.
+constexpr int MaxCleanupDepth = 4;
+// Bytes of directory entries read per call in the handler.
+constexpr size_t DirentBufferBytes = 4096;
+
+// What the handler reads: plain data set before it is installed.
+struct SignalCleanup {
+  char folder[PATH_MAX];
+  std::atomic<int> toolGroup;  // the running tool's process group, 0 when none
+  struct sigaction previous[std::size(EndSignals)];
+};
+constinit SignalCleanup cleanup{};
+
+// Removes everything below the open folder `dir`, with calls that are safe
+// in a signal handler only. Entries are read again until none is left, as
+// removing while reading may skip some.
+void clearFolderFromHandler(int dir, int depth) {
+  alignas(8) char buf[DirentBufferBytes];
+  for (bool removed = true; removed;) {
+    removed = false;
+    if (lseek(dir, 0, SEEK_SET) < 0) return;
+    for (;;) {
+      long n = syscall(SYS_getdents64, dir, buf, sizeof buf);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        // The kernel's record: inode, offset, length, type, name.
+        unsigned short len;
+        std::memcpy(&len, buf + at + 16, sizeof len);
+        const char* name = buf + at + 19;
+        at += len;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (unlinkat(dir, name, 0) == 0) {
+          removed = true;
+          continue;
+        }
+        if (depth >= MaxCleanupDepth) continue;
+        int sub = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        clearFolderFromHandler(sub, depth + 1);
+        close(sub);
+        if (unlinkat(dir, name, AT_REMOVEDIR) == 0) removed = true;
+      }
+    }
+  }
+}
+
+extern "C" void endBuildOnSignal(int sig) {
+  // The tool runs in a process group of its own: it would go on writing into
+  // the folder, so it ends first.
+  int group = cleanup.toolGroup.load();
+  if (group > 0) {
+    kill(-group, SIGKILL);
+    waitpid(group, nullptr, 0);
+  }
+  int dir = open(cleanup.folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir >= 0) {
+    clearFolderFromHandler(dir, 0);
+    close(dir);
+  }
+  rmdir(cleanup.folder);
+  // The handler was reset on entry: the signal ends the process as usual.
+  raise(sig);
+}
+
+// Removes the link folder on every way out: returns, failures and the
+// signals above. One link runs at a time.
 class LinkFolder {
  public:
   base::Result<void> Create() {
@@ -45,15 +119,42 @@ class LinkFolder {
     if (mkdtemp(pattern.data()) == nullptr)
       return base::Error(base::Format(msg::TempDir, std::strerror(errno)));
     path = pattern;
+    watchSignals();
     return {};
   }
   ~LinkFolder() {
-    if (!path.empty()) (void)platform::RemoveAll(path);
+    if (path.empty()) return;
+    (void)platform::RemoveAll(path);
+    if (!watching) return;
+    for (size_t i = 0; i < std::size(EndSignals); i++) {
+      sigaction(EndSignals[i], &cleanup.previous[i], nullptr);
+    }
   }
   const std::string& Path() const { return path; }
+  // Receives the running tool's process group.
+  std::atomic<int>* ToolGroup() { return watching ? &cleanup.toolGroup : nullptr; }
 
  private:
+  // A signal that this process ignores (nohup) stays ignored.
+  void watchSignals() {
+    if (path.size() >= sizeof cleanup.folder) return;
+    std::memcpy(cleanup.folder, path.c_str(), path.size() + 1);
+    cleanup.toolGroup.store(0);
+    struct sigaction act {};
+    act.sa_handler = endBuildOnSignal;
+    act.sa_flags = SA_RESETHAND;
+    sigemptyset(&act.sa_mask);
+    for (int sig : EndSignals) sigaddset(&act.sa_mask, sig);
+    for (size_t i = 0; i < std::size(EndSignals); i++) {
+      sigaction(EndSignals[i], nullptr, &cleanup.previous[i]);
+      if (cleanup.previous[i].sa_handler == SIG_IGN) continue;
+      sigaction(EndSignals[i], &act, nullptr);
+    }
+    watching = true;
+  }
+
   std::string path;
+  bool watching = false;
 };
 
 // Every file of the link folder, and the IR kept beside the executable.
@@ -138,12 +239,14 @@ std::string_view variantOf(std::string_view ir) {
 }
 
 // Runs a tool and waits for it; fails with its combined output when it did
-// not succeed. `what` names the linker for the link failure.
-base::Result<void> runTool(const std::vector<std::string>& argv, std::string_view failure,
-                           std::string_view what = {}) {
+// not succeed. `what` names the linker for the link failure. The folder's
+// signal handler learns the tool's process group.
+base::Result<void> runTool(LinkFolder& folder, const std::vector<std::string>& argv,
+                           std::string_view failure, std::string_view what = {}) {
   platform::ProgramSpec spec;
   spec.Args = argv;
   spec.MergeStderr = true;
+  spec.RunningGroup = folder.ToolGroup();
   auto r = platform::RunProgram(spec);
   std::string cause, output;
   if (!r) {
@@ -209,7 +312,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   std::vector<std::string> compile = {*clang, "-c", "-target", triple, "-Wno-override-module",
                                       "-I",   d,    irPath,    "-o",   d + "/out.o"};
   compile.insert(compile.end(), releaseCompile.begin(), releaseCompile.end());
-  if (auto r = runTool(compile, msg::CompileFailed); !r) return r;
+  if (auto r = runTool(folder, compile, msg::CompileFailed); !r) return r;
   struct Source {
     const char* name;
     const char* object;
@@ -221,7 +324,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
     std::vector<std::string> cc = {*clang,           "-c", "-target",         triple,
                                    d + "/" + s.name, "-o", d + "/" + s.object};
     cc.insert(cc.end(), releaseCompile.begin(), releaseCompile.end());
-    if (auto r = runTool(cc, s.failure); !r) return r;
+    if (auto r = runTool(folder, cc, s.failure); !r) return r;
   }
 
   const std::vector<std::string> objects = {
@@ -239,7 +342,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   link.insert(link.end(), {"-o", linked});
   for (std::string_view l : target.SystemLibraries) link.emplace_back(l);
   link.insert(link.end(), releaseLink.begin(), releaseLink.end());
-  if (auto r = runTool(link, msg::LinkFailed, useGcc ? gcc : std::string("clang+lld")); !r)
+  if (auto r = runTool(folder, link, msg::LinkFailed, useGcc ? gcc : std::string("clang+lld")); !r)
     return r;
 
   if (!useGcc) {

@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace brumo::llvm {
@@ -97,8 +99,12 @@ class HandWrittenLink : public testing::Test {
 
   void expectProgramOutput(const std::string& exe) {
     platform::ProgramResult r = run(exe);
-    EXPECT_EQ(r.Stdout, "hallo\n@brumo_gui_mode\x1e" "brumo-input-request\x1e\nMax\n0.3333333333333333\n");
-    EXPECT_EQ(r.Stderr.rfind("Überlauf in Ganz-Arithmetik bei + (Zeile 3, Spalte 7)\nBRUMO_GC heap=", 0), 0u)
+    EXPECT_EQ(r.Stdout,
+              "hallo\n@brumo_gui_mode\x1e"
+              "brumo-input-request\x1e\nMax\n0.3333333333333333\n");
+    EXPECT_EQ(
+        r.Stderr.rfind("Überlauf in Ganz-Arithmetik bei + (Zeile 3, Spalte 7)\nBRUMO_GC heap=", 0),
+        0u)
         << r.Stderr;
     EXPECT_EQ(r.ExitCode, 1);
   }
@@ -136,7 +142,8 @@ TEST_F(HandWrittenLink, FailuresLeaveNoFolder) {
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().Text().find("der Variante gui"), std::string::npos);
 
-  std::string undefined = std::string(Program) + "declare void @brumo_nirgends()\n"
+  std::string undefined = std::string(Program) +
+                          "declare void @brumo_nirgends()\n"
                           "define void @use() {\n  call void @brumo_nirgends()\n  ret void\n}\n";
   r = LinkExecutable(undefined, exe, LinkOptions());
   ASSERT_FALSE(r.ok());
@@ -149,14 +156,46 @@ TEST_F(HandWrittenLink, FailuresLeaveNoFolder) {
 // A target on another file system is reached by copying, and the copy can
 // still be run.
 TEST_F(HandWrittenLink, MovesAcrossFileSystems) {
-  struct stat tmp {}, shm {};
-  if (stat((dir / "tmp").c_str(), &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev) {
+  struct stat tmp {
+  }, shm{};
+  if (stat((dir / "tmp").c_str(), &tmp) != 0 || stat("/dev/shm", &shm) != 0 ||
+      tmp.st_dev == shm.st_dev) {
     GTEST_SKIP() << "no second file system to move to";
   }
   std::string exe = "/dev/shm/brumo-handlink-" + std::to_string(getpid());
   ASSERT_TRUE(LinkExecutable(std::string(Program), exe, LinkOptions()).ok());
   expectProgramOutput(exe);
   std::filesystem::remove(exe);
+}
+
+// A build that a signal ends while a tool runs ends the tool and removes
+// the link folder, with what the tool had written into it, before the signal
+// ends the process. The stand-in for clang leaves a file in the folder, notes
+// its process id and sends the signal to the build.
+TEST_F(HandWrittenLink, EndingSignalsRemoveTheFolder) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child must share `dir`
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  for (int sig : signals) {
+    SCOPED_TRACE(sig);
+    std::string tool = (dir / "clang").string();
+    std::string pidFile = (dir / "tool.pid").string();
+    {
+      std::ofstream script(tool);
+      // Arguments 5 and 6 are "-I" and the link folder.
+      script << "#!/bin/sh\ntouch \"$6/out.o.tmp\"\necho $$ > " << pidFile << "\nkill -" << sig
+             << " $PPID\nexec sleep 60\n";
+    }
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    LinkOptions opts;
+    opts.ClangPath = tool;
+    EXPECT_EXIT((void)LinkExecutable(std::string(Program), (dir / "prog").string(), opts),
+                testing::KilledBySignal(sig), "");
+    EXPECT_TRUE(linkFolderGone());
+    pid_t toolPid = 0;
+    std::ifstream(pidFile) >> toolPid;
+    ASSERT_GT(toolPid, 0);
+    EXPECT_NE(kill(toolPid, 0), 0) << "the tool still runs";
+  }
 }
 
 }  // namespace

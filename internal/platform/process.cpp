@@ -278,6 +278,7 @@ base::Result<ProgramResult, RunError> RunProgram(const ProgramSpec& spec) {
   outWrite.Close();
   errWrite.Close();
   if (!pid) return pid.error();
+  if (spec.RunningGroup != nullptr) spec.RunningGroup->store(*pid);
 
   if (inWrite.fd >= 0) ::fcntl(inWrite.fd, F_SETFL, ::fcntl(inWrite.fd, F_GETFL) | O_NONBLOCK);
   ProgramResult result;
@@ -357,6 +358,7 @@ base::Result<ProgramResult, RunError> RunProgram(const ProgramSpec& spec) {
     std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     if (pause < 10) pause++;
   }
+  if (spec.RunningGroup != nullptr) spec.RunningGroup->store(0);
   if (limited && Clock::now() >= deadline) timedOut = true;
   if (timedOut) return RunError{RunFailure::TimedOut, "signal: killed"};
   if (tooLarge) return RunError{RunFailure::OutputTooLarge, "signal: killed"};

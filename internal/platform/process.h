@@ -3,6 +3,7 @@
 // memory, and a time limit that ends the program's whole process group.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ struct ProgramSpec {
   bool MergeStderr = false;          // stderr into the stdout buffer
   // Output bytes (both streams together) beyond which the program is ended.
   uint64_t MaxOutputBytes = UINT64_MAX;
+  // When set, holds the program's process group while it runs and 0 once it
+  // has ended, so that a signal handler can end it.
+  std::atomic<int>* RunningGroup = nullptr;
 };
 
 struct ProgramResult {
