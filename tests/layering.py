@@ -50,6 +50,7 @@ USES = {
     "ide/*": ["ide"],
     "ide/lint": ["ide", "ide/runner"],
     "ide/toolchain": ["ide", "ide/runner"],
+    "ide/symbols": ["ide", "ide/workspace", "ide/files"],
     "ide/app": ["ide", "ide/*"],
     "cmd/brumo-ide": ["ide", "ide/*"],
 }

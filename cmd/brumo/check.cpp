@@ -57,6 +57,9 @@ static void writeResult(bool ok, const std::vector<Diagnostic>& diagnostics) {
 
 base::Result<void> runCheck(Args args) {
   FlagSet flags("check");
+  // The IDE checks a copy of an unsaved buffer in the temporary folder and
+  // names the edited file's folder here, where its modules lie.
+  std::string* baseDir = flags.Text("base-dir", "", std::string(msg::CheckBaseDirHelp));
   auto path = FlagsAndPath(flags, args, msg::CheckUsage);
   if (!path) return std::move(path).error();
   auto source = ReadSource(*path);
@@ -77,7 +80,7 @@ base::Result<void> runCheck(Args args) {
     for (LintWarning& w : LintProgram(**program)) {
       diagnostics.push_back({"lint", "warning", w.Line, w.Column, std::move(w.Message)});
     }
-    for (LintWarning& w : ShadowWarnings(**program, *path)) {
+    for (LintWarning& w : ShadowWarnings(**program, *path, *baseDir)) {
       diagnostics.push_back({"lint", "warning", w.Line, w.Column, std::move(w.Message)});
     }
     // Trees live for the whole run; tearing this one down node by node

@@ -185,10 +185,16 @@ std::vector<LintWarning> LintProgram(const Program& program) {
   return std::move(walker.warnings);
 }
 
-std::vector<LintWarning> ShadowWarnings(const Program& program, const std::string& sourcePath) {
+std::vector<LintWarning> ShadowWarnings(const Program& program, const std::string& sourcePath,
+                                        const std::string& baseDir) {
   std::vector<LintWarning> out;
-  auto abs = platform::AbsolutePath(sourcePath);
-  const std::string base = abs ? platform::DirName(*abs) : ".";
+  std::string base = ".";
+  if (!baseDir.empty()) {
+    auto abs = platform::AbsolutePath(baseDir);
+    base = abs ? *abs : baseDir;
+  } else if (auto abs = platform::AbsolutePath(sourcePath)) {
+    base = platform::DirName(*abs);
+  }
   for (const auto& s : program.Statements) {
     auto* import = As<ImportStatement>(s.get());
     if (import == nullptr || !runtime::IsStdlibModule(import->Module)) continue;

@@ -21,8 +21,10 @@ std::vector<LintWarning> LintProgram(const parser::Program& program);
 
 // One warning per top-level `nutze` of a registered standard-library module
 // whose name also has a module file beside the source (base/NAME.brm or
-// base/NAME/NAME.brm, base being the folder of the source's absolute path).
+// base/NAME/NAME.brm, base being `baseDir` made absolute, or the folder of
+// the source's absolute path when it is empty).
 std::vector<LintWarning> ShadowWarnings(const parser::Program& program,
-                                        const std::string& sourcePath);
+                                        const std::string& sourcePath,
+                                        const std::string& baseDir = "");
 
 }  // namespace brumo::cmd

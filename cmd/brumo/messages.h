@@ -18,13 +18,17 @@ inline constexpr std::string_view ParseFailed = "parsing fehlgeschlagen";
 inline constexpr std::string_view LexUsage = "Verwendung: brumo lex [--json] <datei.brm>";
 inline constexpr std::string_view ParseUsage = "Verwendung: brumo parse <datei.brm>";
 inline constexpr std::string_view CheckUsage = "Verwendung: brumo check <datei.brm>";
+inline constexpr std::string_view CheckBaseDirHelp =
+    "Verzeichnis der Modul-Dateien (Default: Ordner der Quelldatei); als --base-dir=<dir> "
+    "angeben";
 inline constexpr std::string_view LexJsonHelp = "Tokens als JSON ausgeben";
 
 // The lint of check.
 inline constexpr std::string_view KommaComparison =
     "Vergleich mit komma per %s ist fragil (IEEE-754) — verwende fast_gleich(a, b, toleranz)";
 inline constexpr std::string_view ShadowedModuleFile =
-    "lokale Datei %s wird vom eingebauten stdlib-Modul %s überschattet — die lokale Datei wird ignoriert";
+    "lokale Datei %s wird vom eingebauten stdlib-Modul %s überschattet — die lokale Datei wird "
+    "ignoriert";
 
 // The flag parser's own messages and listing.
 inline constexpr std::string_view FlagUndefined = "Flag nicht definiert: -%s";

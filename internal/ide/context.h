@@ -45,6 +45,14 @@ class Context {
   virtual void OpenURL(const std::string& url) = 0;
 };
 
+// Anything that forgets what it knew about a file once the file is written
+// (the module symbol index).
+class SymbolInvalidator {
+ public:
+  virtual ~SymbolInvalidator();
+  virtual void Invalidate(const std::string& path) = 0;
+};
+
 // Serialises JSON for the wire; invalid UTF-8 in program output becomes
 // U+FFFD instead of failing.
 std::string Dump(const Json& value);

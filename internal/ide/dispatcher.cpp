@@ -7,6 +7,7 @@
 namespace brumo::ide {
 
 Context::~Context() = default;
+SymbolInvalidator::~SymbolInvalidator() = default;
 
 std::string Dump(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -44,6 +45,24 @@ base::Result<int64_t> IntArg(const Json& args, size_t i) {
   if (i >= args.size()) return base::Error(base::Format(msg::ArgMissing, i + 1));
   if (!args[i].is_number_integer()) return base::Error(base::Format(msg::ArgNotInt, i + 1));
   return args[i].get<int64_t>();
+}
+
+std::string TextField(const Json& object, const char* key) {
+  if (!object.is_object()) return "";
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+int64_t IntField(const Json& object, const char* key, int64_t fallback) {
+  if (!object.is_object()) return fallback;
+  auto it = object.find(key);
+  return it != object.end() && it->is_number_integer() ? it->get<int64_t>() : fallback;
+}
+
+bool BoolField(const Json& object, const char* key) {
+  if (!object.is_object()) return false;
+  auto it = object.find(key);
+  return it != object.end() && it->is_boolean() && it->get<bool>();
 }
 
 }  // namespace brumo::ide

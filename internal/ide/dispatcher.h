@@ -37,6 +37,12 @@ base::Result<std::string> TextArg(const Json& args, size_t i);
 base::Result<std::string> OptionalTextArg(const Json& args, size_t i);
 base::Result<int64_t> IntArg(const Json& args, size_t i);
 
+// Fields of a decoded object that never throw: the fallback stands for a
+// missing key, a value of another type, or a value that is no object.
+std::string TextField(const Json& object, const char* key);
+int64_t IntField(const Json& object, const char* key, int64_t fallback = 0);
+bool BoolField(const Json& object, const char* key);
+
 // A method's answer: null for a call without value, else the value as JSON.
 inline base::Result<Json> Answer(base::Result<void> r) {
   if (!r) return r.error();

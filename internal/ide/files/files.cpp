@@ -1,0 +1,120 @@
+// Single files through the shell's dialogs.
+#include "internal/ide/files/files.h"
+
+#include "internal/base/format.h"
+#include "internal/ide/dispatcher.h"
+#include "internal/ide/files/messages.h"
+#include "internal/platform/platform.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace brumo::ide::files {
+
+static std::string absolute(const std::string& path) {
+  auto abs = platform::AbsolutePath(path);
+  return abs ? *abs : path;
+}
+
+static Json cancelledResult() { return Json{{"path", ""}, {"content", ""}, {"cancelled", true}}; }
+
+// Creates or truncates the file (0644 for a new one) and writes the bytes.
+static base::Result<void> writeBytes(const std::string& path, const std::string& content) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  auto fail = [&](std::string_view op) {
+    return base::Error(std::string(op) + " " + path + ": " + std::strerror(errno));
+  };
+  if (fd < 0) return fail("open");
+  size_t off = 0;
+  while (off < content.size()) {
+    ssize_t n = ::write(fd, content.data() + off, content.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      auto e = fail("write");
+      ::close(fd);
+      return e;
+    }
+    off += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) return fail("close");
+  return {};
+}
+
+base::Result<Json> Files::OpenFileDialog() {
+  if (!ctx) return base::Error(std::string(msg::NotInitialised));
+  FileDialogSpec spec{std::string(msg::OpenTitle),
+                      "",
+                      {{std::string(msg::FilterBrumoBoth), "*.brm;*.brmd"},
+                       {std::string(msg::FilterDesigns), "*.brmd"},
+                       {std::string(msg::FilterAll), "*.*"}}};
+  auto chosen = ctx->OpenFileDialog(spec);
+  if (!chosen) return chosen.error();
+  if (!*chosen) return cancelledResult();
+  return ReadFile(**chosen);
+}
+
+base::Result<Json> Files::SaveFileDialog(const std::string& defaultName,
+                                         const std::string& content) {
+  if (!ctx) return base::Error(std::string(msg::NotInitialised));
+  std::string name = defaultName.empty() ? std::string(msg::DefaultName) : defaultName;
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  FileFilter brm{std::string(msg::FilterBrumo), "*.brm"};
+  FileFilter brmd{std::string(msg::FilterDesigns), "*.brmd"};
+  FileFilter all{std::string(msg::FilterAll), "*.*"};
+  const bool design = lower.size() >= 5 && lower.compare(lower.size() - 5, 5, ".brmd") == 0;
+  FileDialogSpec spec{
+      std::string(msg::SaveTitle), name,
+      design ? std::vector<FileFilter>{brmd, brm, all} : std::vector<FileFilter>{brm, brmd, all}};
+  auto chosen = ctx->SaveFileDialog(spec);
+  if (!chosen) return chosen.error();
+  if (!*chosen) return cancelledResult();
+  if (auto w = writeBytes(**chosen, content); !w) {
+    return base::Error(base::Format(msg::NotWritable, w.error().Text()));
+  }
+  std::string path = absolute(**chosen);
+  if (symbols) symbols->Invalidate(path);
+  return Json{{"path", path}, {"content", content}, {"cancelled", false}};
+}
+
+base::Result<Json> Files::ReadFile(const std::string& path) {
+  auto bytes = platform::ReadFile(path);
+  if (!bytes) return base::Error(base::Format(msg::NotReadable, bytes.error().Text()));
+  return Json{{"path", absolute(path)}, {"content", std::move(*bytes)}, {"cancelled", false}};
+}
+
+base::Result<void> Files::WriteFile(const std::string& path, const std::string& content) {
+  if (path.empty()) return base::Error(std::string(msg::PathMissing));
+  if (auto w = writeBytes(path, content); !w) return w;
+  if (symbols) symbols->Invalidate(absolute(path));
+  return {};
+}
+
+void Bind(Dispatcher& d, Files& f) {
+  const std::string p = "files.Files.";
+  d.Bind(p + "OpenFileDialog", [&f](const Json&) { return f.OpenFileDialog(); });
+  d.Bind(p + "SaveFileDialog", [&f](const Json& a) -> base::Result<Json> {
+    auto name = TextArg(a, 0);
+    if (!name) return name.error();
+    auto content = TextArg(a, 1);
+    if (!content) return content.error();
+    return f.SaveFileDialog(*name, *content);
+  });
+  d.Bind(p + "ReadFile", [&f](const Json& a) -> base::Result<Json> {
+    auto path = TextArg(a, 0);
+    if (!path) return path.error();
+    return f.ReadFile(*path);
+  });
+  d.Bind(p + "WriteFile", [&f](const Json& a) -> base::Result<Json> {
+    auto path = TextArg(a, 0);
+    if (!path) return path.error();
+    auto content = TextArg(a, 1);
+    if (!content) return content.error();
+    return Answer(f.WriteFile(*path, *content));
+  });
+}
+
+}  // namespace brumo::ide::files

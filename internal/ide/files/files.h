@@ -1,0 +1,35 @@
+// The file service: opening, reading and writing single source files, with
+// the shell's file dialogs.
+#pragma once
+
+#include <string>
+
+#include "internal/base/result.h"
+#include "internal/ide/context.h"
+
+namespace brumo::ide {
+class Dispatcher;
+}
+
+namespace brumo::ide::files {
+
+// FileResult: {"path" (absolute), "content", "cancelled"}.
+class Files {
+ public:
+  base::Result<Json> OpenFileDialog();
+  base::Result<Json> SaveFileDialog(const std::string& defaultName, const std::string& content);
+  base::Result<Json> ReadFile(const std::string& path);
+  // Writes (created or truncated, 0644) and tells the symbol index.
+  base::Result<void> WriteFile(const std::string& path, const std::string& content);
+  void SetContext(Context* c) { ctx = c; }
+  void SetSymbolInvalidator(SymbolInvalidator* s) { symbols = s; }
+
+ private:
+  Context* ctx = nullptr;  // set once at start-up, before any call
+  SymbolInvalidator* symbols = nullptr;
+};
+
+// Binds "files.Files.<Method>".
+void Bind(Dispatcher& d, Files& f);
+
+}  // namespace brumo::ide::files

@@ -1,0 +1,98 @@
+// The file service through the dispatcher, with scripted dialog answers.
+#include "internal/ide/files/files.h"
+
+#include "internal/ide/dispatcher.h"
+#include "internal/ide/recording_context.h"
+#include "internal/ide/test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace brumo::ide::files {
+namespace {
+
+class Invalidations : public SymbolInvalidator {
+ public:
+  void Invalidate(const std::string& path) override { paths.push_back(path); }
+  std::vector<std::string> paths;
+};
+
+class FilesTest : public testing::ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    files.SetContext(&ctx);
+    files.SetSymbolInvalidator(&inv);
+    Bind(d, files);
+  }
+  base::Result<Json> Call(const std::string& name, Json args = Json::array()) {
+    return d.Call("files.Files." + name, args);
+  }
+  RecordingContext ctx;
+  Invalidations inv;
+  Files files;
+  Dispatcher d;
+};
+
+TEST_F(FilesTest, ReadWriteAndInvalidate) {
+  std::string path = root + "/a.brm";
+  ASSERT_TRUE(Call("WriteFile", {path, "sag 1\n"}));
+  EXPECT_EQ(Read(path), "sag 1\n");
+  EXPECT_EQ(inv.paths, std::vector<std::string>{path});
+  auto read = Call("ReadFile", {path});
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, (Json{{"path", path}, {"content", "sag 1\n"}, {"cancelled", false}}));
+  auto missing = Call("ReadFile", {root + "/fehlt"});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().Text().rfind("Datei kann nicht gelesen werden: ", 0), 0u);
+  auto noPath = Call("WriteFile", {"", "x"});
+  ASSERT_FALSE(noPath);
+  EXPECT_EQ(noPath.error().Text(), "Pfad fehlt — verwende SaveFileDialog für 'Speichern unter'");
+}
+
+TEST_F(FilesTest, DialogsAndTheirFilters) {
+  Files bare;
+  auto none = bare.OpenFileDialog();
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().Text(), "Files-Service wurde nicht initialisiert");
+
+  auto cancelled = Call("OpenFileDialog");
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ((*cancelled)["cancelled"], true);
+  FileDialogSpec open = ctx.Dialogs().back();
+  EXPECT_EQ(open.Title, "Brumo-Datei öffnen");
+  ASSERT_EQ(open.Filters.size(), 3u);
+  EXPECT_EQ(open.Filters[0].DisplayName, "Brumo-Dateien (*.brm, *.brmd)");
+  EXPECT_EQ(open.Filters[0].Pattern, "*.brm;*.brmd");
+
+  std::string path = Write("x.brm", "inhalt");
+  ctx.QueueDialogAnswer(std::optional<std::string>(path));
+  auto opened = Call("OpenFileDialog");
+  ASSERT_TRUE(opened);
+  EXPECT_EQ((*opened)["content"], "inhalt");
+
+  std::string target = root + "/neu.brmd";
+  ctx.QueueDialogAnswer(std::optional<std::string>(target));
+  auto saved = Call("SaveFileDialog", {"entwurf.BRMD", "d"});
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved, (Json{{"path", target}, {"content", "d"}, {"cancelled", false}}));
+  EXPECT_EQ(Read(target), "d");
+  EXPECT_EQ(inv.paths.back(), target);
+  FileDialogSpec save = ctx.Dialogs().back();
+  EXPECT_EQ(save.Title, "Speichern unter");
+  EXPECT_EQ(save.DefaultName, "entwurf.BRMD");
+  EXPECT_EQ(save.Filters[0].DisplayName, "GUI-Entwürfe (*.brmd)");
+
+  ASSERT_TRUE(Call("SaveFileDialog", {"", "x"}));  // closed without choice
+  save = ctx.Dialogs().back();
+  EXPECT_EQ(save.DefaultName, "ohne_titel.brm");
+  EXPECT_EQ(save.Filters[0].DisplayName, "Brumo-Dateien (*.brm)");
+  EXPECT_EQ(save.Filters[2].DisplayName, "Alle Dateien (*.*)");
+
+  ctx.QueueDialogAnswer(std::optional<std::string>(root + "/fehlt/x.brm"));
+  auto unwritable = Call("SaveFileDialog", {"x.brm", "x"});
+  ASSERT_FALSE(unwritable);
+  EXPECT_EQ(unwritable.error().Text().rfind("Datei kann nicht geschrieben werden: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace brumo::ide::files

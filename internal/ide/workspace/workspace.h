@@ -1,0 +1,57 @@
+// The workspace service: the folder the user opened, and listing, creating,
+// renaming, deleting and searching inside it.
+#pragma once
+
+#include <string>
+
+#include "internal/base/result.h"
+#include "internal/ide/context.h"
+
+namespace brumo::ide {
+class Dispatcher;
+}
+
+namespace brumo::ide::workspace {
+
+// Limits of the text search.
+inline constexpr size_t MaxSearchFiles = 5000;
+inline constexpr size_t MaxMatches = 500;
+inline constexpr int64_t MaxSearchFileBytes = 2 * 1024 * 1024;
+inline constexpr size_t BinaryProbeBytes = 1024;  // a zero byte here: not text
+inline constexpr size_t MaxLineTextRunes = 250;
+
+// Entry: {"name", "path", "isDir", "children" (left out when empty)}.
+class Workspace {
+ public:
+  base::Result<Json> OpenWorkspaceDialog();
+  base::Result<Json> SetRoot(const std::string& path);
+  std::string Root() const { return root; }
+  base::Result<Json> ListDir(const std::string& path);
+  base::Result<std::string> CreateFile(const std::string& parentDir, const std::string& name);
+  base::Result<std::string> CreateDir(const std::string& parentDir, const std::string& name);
+  // The renamed pairs {"oldPath", "newPath"}, the partner .brm/.brmd file's
+  // second; null when the name is unchanged.
+  base::Result<Json> Rename(const std::string& path, const std::string& newName);
+  base::Result<void> Delete(const std::string& path);
+  // {"matches": [{"path", "line", "column", "lineText"}], "truncated", "files"}
+  base::Result<Json> Search(const std::string& query);
+  base::Result<Json> SearchIn(const std::string& dir, const std::string& query);
+  void SetContext(Context* c) { ctx = c; }
+
+  // The absolute, normalised path when it lies inside the workspace (the
+  // root itself included); "kein Workspace geöffnet" or "Pfad liegt
+  // außerhalb des Workspace" otherwise. ".." parts are resolved first.
+  base::Result<std::string> Guard(const std::string& path) const;
+
+ private:
+  Context* ctx = nullptr;
+  std::string root;  // changed only by the front end, one call at a time
+};
+
+// Whether the absolute, normalised path equals root or lies below it.
+bool Inside(const std::string& root, const std::string& path);
+
+// Binds "workspace.Workspace.<Method>".
+void Bind(Dispatcher& d, Workspace& w);
+
+}  // namespace brumo::ide::workspace
