@@ -8,7 +8,10 @@ namespace brumo::llvm::infer {
 using parser::As;
 using parser::NodeKind;
 
-LocalTypes::LocalTypes(const FuncInfo& fn, const ProgramInfo& pi) : fn(fn), pi(pi) { preWalk(); }
+LocalTypes::LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap* globals)
+    : fn(fn), pi(pi), globals(globals) {
+  preWalk();
+}
 
 void LocalTypes::preWalk() {
   if (fn.Decl != nullptr) {
@@ -143,11 +146,12 @@ static BrumoType nullableOfMapValue(BrumoType v) {
 BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
   if (auto* id = As<parser::Identifier>(c.Target.get())) {
     if (const BuiltinSpec* b = lookupBuiltin(id->Name)) {
-      BrumoType args[1] = {TypUnbekannt};
       // Every entry takes one argument at most in its rule's first place.
+      // An argument left out stays out: frage() has the type of frage("> ").
+      BrumoType args[1] = {TypUnbekannt};
       std::span<const BrumoType> types;
-      if (b->ArgCount >= 1) {
-        args[0] = c.Args.empty() ? TypUnbekannt : exprType(c.Args[0].get());
+      if (b->ArgCount >= 1 && !c.Args.empty()) {
+        args[0] = exprType(c.Args[0].get());
         types = std::span<const BrumoType>(args, 1);
       }
       return b->ResolveType(*b, types, c.Pos()).Type;

@@ -12,8 +12,10 @@ namespace brumo::llvm::infer {
 class LocalTypes {
  public:
   // Runs the pre-walk over fn's body (the top-level statements for the top
-  // level, nothing for a callable without declaration).
-  LocalTypes(const FuncInfo& fn, const ProgramInfo& pi);
+  // level, nothing for a callable without declaration). `globals`, owned by
+  // the caller, are the top-level types the pre-walk and the queries fall
+  // back to: a local declared from a global gets the global's type.
+  LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap* globals = nullptr);
 
   // The top-level types the queries fall back to; owned by the caller.
   void setGlobals(const TypeMap* g) { globals = g; }

@@ -6,6 +6,8 @@
 #include "internal/llvm/infer/steps.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 namespace brumo::llvm::infer {
 
@@ -178,6 +180,72 @@ bool hatWertRueckgabe(const FuncInfo& fi) {
 
 // ---- the fix point ----
 
+namespace {
+
+// The callables in postorder of the call graph: every callee before its
+// callers, except along a cycle. Roots are the top level, then every
+// callable in source order; callees in the order of their call sites.
+// Return types flow from callee to caller and are solved in this order;
+// parameter types flow from caller to callee and are solved in reverse.
+// So a call chain of any length settles within one round.
+std::vector<FuncInfo*> calleesFirst(ProgramInfo& pi, const std::vector<CallSite>& callSites) {
+  std::unordered_map<const FuncInfo*, std::vector<FuncInfo*>> callees;
+  for (const CallSite& s : callSites) {
+    if (FuncInfo* callee = pi.Funcs.find(s.callee)) callees[s.inFunc].push_back(callee);
+  }
+  std::vector<FuncInfo*> order;
+  order.reserve(pi.Funcs.size());
+  std::unordered_set<const FuncInfo*> seen;
+  struct Frame {
+    FuncInfo* fn;
+    size_t next;
+  };
+  std::vector<Frame> stack;  // by hand: a chain may be longer than the C++ stack allows
+  auto visit = [&](FuncInfo* root) {
+    if (!seen.insert(root).second) return;
+    stack.push_back(Frame{root, 0});
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      auto it = callees.find(f.fn);
+      if (it != callees.end() && f.next < it->second.size()) {
+        FuncInfo* c = it->second[f.next++];
+        if (seen.insert(c).second) stack.push_back(Frame{c, 0});
+        continue;
+      }
+      if (f.fn != &pi.Top) order.push_back(f.fn);
+      stack.pop_back();
+    }
+  };
+  visit(&pi.Top);
+  for (auto& [name, fi] : pi.Funcs) visit(&fi);
+  return order;
+}
+
+// The conflicts of one round, by callable. A conflict seen in a round may
+// rest on types that later rounds settle, so it is reported only when it is
+// still there once nothing changes (or when the rounds run out).
+struct Conflicts {
+  std::unordered_map<const FuncInfo*, std::vector<std::pair<size_t, InferenceError>>> params;
+  std::unordered_map<const FuncInfo*, InferenceError> returns;
+  bool empty() const { return params.empty() && returns.empty(); }
+  // The first in source order, parameters before return values.
+  std::optional<InferenceError> first(ProgramInfo& pi) const {
+    for (auto& [name, fi] : pi.Funcs) {
+      auto it = params.find(&fi);
+      if (it == params.end()) continue;
+      return std::min_element(it->second.begin(), it->second.end(),
+                              [](const auto& a, const auto& b) { return a.first < b.first; })
+          ->second;
+    }
+    for (auto& [name, fi] : pi.Funcs) {
+      if (auto it = returns.find(&fi); it != returns.end()) return it->second;
+    }
+    return std::nullopt;
+  }
+};
+
+}  // namespace
+
 base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
                                                  const std::vector<CallSite>& callSites,
                                                  const std::vector<HoClosureBinding>&) {
@@ -185,29 +253,34 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
   // The call sites of each callable, so that a parameter meets only its own.
   std::unordered_map<std::string_view, std::vector<const CallSite*>> sitesByCallee;
   for (const CallSite& s : callSites) sitesByCallee[s.callee].push_back(&s);
+  std::vector<FuncInfo*> order = calleesFirst(pi, callSites);
 
+  Conflicts conflicts;
   for (int iter = 0; iter < maxFixPointIter; iter++) {
-    // Fresh quick typings reflect the signatures as they stand now.
-    std::unordered_map<const FuncInfo*, std::unique_ptr<LocalTypes>> tables;
-    auto top = std::make_unique<LocalTypes>(pi.Top, pi);
-    TypeMap globals = top->locals;
+    conflicts = Conflicts();
+    // The round's global types: the top level's, as the signatures stand now.
+    LocalTypes top(pi.Top, pi);
+    TypeMap globals = top.locals;
     for (const std::string& name : mutatorBound) {
       auto it = globals.find(name);
       if (it != globals.end() && isHomogeneousBoxedList(it->second)) it->second = TypBoxedListAny;
     }
-    top->setGlobals(&globals);
-    top->reseedWithGlobals();
-    tables[&pi.Top] = std::move(top);
-    for (auto& [name, fi] : pi.Funcs) {
-      auto lt = std::make_unique<LocalTypes>(fi, pi);
-      lt->setGlobals(&globals);
-      lt->reseedWithGlobals();
-      tables[&fi] = std::move(lt);
-    }
+    top.setGlobals(&globals);
+    top.reseedWithGlobals();
+    // A caller's quick typing is made when its first call site is met, after
+    // its own parameters were solved in this round (callers come first).
+    std::unordered_map<const FuncInfo*, std::unique_ptr<LocalTypes>> tables;
+    auto tableOf = [&](const FuncInfo* fn) -> const LocalTypes& {
+      if (fn == &pi.Top) return top;
+      auto& t = tables[fn];
+      if (!t) t = std::make_unique<LocalTypes>(*fn, pi, &globals);
+      return *t;
+    };
     // Class fields would be re-resolved here; no class exists in this build.
     bool changed = false;
 
-    for (auto& [name, fi] : pi.Funcs) {
+    for (auto f = order.rbegin(); f != order.rend(); ++f) {
+      FuncInfo& fi = **f;
       auto sites = sitesByCallee.find(fi.Name);
       for (size_t i = 0; i < fi.Params.size(); i++) {
         ConstraintList list;
@@ -219,32 +292,43 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
             if (s->skipFirstParam && i == 0) continue;
             size_t arg = s->skipFirstParam ? i - 1 : i;
             if (arg >= s->args->size()) continue;
-            auto table = tables.find(s->inFunc);
-            if (table == tables.end()) continue;
-            BrumoType t = table->second->exprType((*s->args)[arg].get());
+            BrumoType t = tableOf(s->inFunc).exprType((*s->args)[arg].get());
             if (t != TypUnbekannt) list.add(ParamConstraint{t, s->pos, "call-site"});
           }
         }
         auto r = unify(list, base::Format(msg::ParamLabel, fi.Name, fi.ParamNames[i]), true, false);
-        if (!r) return r.error();
+        if (!r) {
+          conflicts.params[&fi].emplace_back(i, r.error());
+          continue;
+        }
         if (*r != TypUnbekannt && *r != fi.Params[i]) {
           fi.Params[i] = *r;
           changed = true;
         }
       }
     }
-    for (auto& [name, fi] : pi.Funcs) {
-      fi.ReturnConstraints = gatherReturnConstraints(fi, *tables[&fi]);
+    // Return values, callees first, each on a typing made after its callees'
+    // return types were solved in this round.
+    for (FuncInfo* f : order) {
+      FuncInfo& fi = *f;
+      fi.ReturnConstraints = gatherReturnConstraints(fi, LocalTypes(fi, pi, &globals));
       auto r = unify(fi.ReturnConstraints, base::Format(msg::ReturnLabel, fi.Name), false, true);
-      if (!r) return r.error();
+      if (!r) {
+        conflicts.returns.emplace(&fi, r.error());
+        continue;
+      }
       if (*r != TypUnbekannt && *r != fi.ReturnTyp) {
         fi.ReturnTyp = *r;
         changed = true;
       }
     }
-    if (!changed) return {};
+    if (!changed) break;
+    if (iter == maxFixPointIter - 1 && conflicts.empty()) {
+      return InferenceError{lexer::Position{}, std::string(msg::NoConvergence)};
+    }
   }
-  return InferenceError{lexer::Position{}, std::string(msg::NoConvergence)};
+  if (auto c = conflicts.first(pi)) return *c;
+  return {};
 }
 
 void defaultResolve(ProgramInfo& pi) {
@@ -309,8 +393,7 @@ base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
     if (callee == nullptr) continue;
     auto& table = tables[s.inFunc];
     if (!table) {
-      table = std::make_unique<LocalTypes>(*s.inFunc, pi);
-      table->setGlobals(&pi.GlobalTypes);
+      table = std::make_unique<LocalTypes>(*s.inFunc, pi, &pi.GlobalTypes);
     }
     for (size_t i = 0; i < callee->Params.size(); i++) {
       if (callee->Params[i] != TypClassInstance || (s.skipFirstParam && i == 0)) continue;
