@@ -1,0 +1,408 @@
+#!/usr/bin/env python3
+"""Keeps the user documentation in docs/ true to the code.
+
+Three checks, all on by default:
+  examples    every ```brumo block of docs/ runs under the tree-walker and
+              `run --vm`, and its standard output and error together must
+              equal the ```ausgabe block that follows it.
+  references  every "docs/NAME.md" a message or module text of internal/ or
+              cmd/ names exists, with the "§N" section it names as a heading;
+              every relative link between the pages reaches a file.
+  members     docs/mitglieder.json, the member documentation that pages and
+              the IDE share, equals what the pages say (regenerate it with
+              --write-members after changing a page).
+
+Example blocks. The info string after ```brumo may hold words:
+  baum        runs under the tree-walker only (the example shows its rules)
+  vm          runs under `run --vm` only
+  --flag      passed to `run` before the file (--emit-vars, --ide)
+  datei=NAME  no example: the block is written as the file NAME beside every
+              later example of the same page (a module to load, an input)
+A ```eingabe block between the code and its output is the standard input.
+Examples run in a fresh folder of their own. In the output, the byte 0x1E of
+the IDE markers is shown as "␞". The netz examples talk to a small server on
+127.0.0.1: the address "127.0.0.1:8080" in an example is replaced by the
+server's own before the run.
+
+--fill writes the output each example gives now into its ```ausgabe block
+(for writing new pages; read the result before committing it).
+"""
+import argparse
+import concurrent.futures
+import http.server
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+from pathlib import Path
+
+ENGINES = {"baum": [], "vm": ["--vm"]}
+EXAMPLE_TIMEOUT = 60  # seconds; the examples are short, this only stops a hang
+RECORD_SEPARATOR = "\x1e"
+SHOWN_SEPARATOR = "␞"
+DOC_SERVER_PLACEHOLDER = "127.0.0.1:8080"
+
+# The modules' pages: the module name and its page (bild's page carries
+# "-modul" in its name, as its doc text says).
+MODULES = [
+    "mathe", "zufall", "liste", "text", "geld", "datei", "json", "pfad",
+    "umgebung", "hash", "regex", "csv", "zeit", "prozess", "bytes", "netz",
+    "bild", "db", "pack", "wert",
+]
+
+
+def module_page(name):
+    return "bild-modul.md" if name == "bild" else name + ".md"
+
+
+FENCE = re.compile(r"^```(\S*)[ \t]*(.*)$")
+
+
+class Block:
+    def __init__(self, lang, words, text, line):
+        self.lang, self.words, self.text, self.line = lang, words, text, line
+
+
+def read_blocks(text):
+    """Returns the fenced blocks of a Markdown text in order."""
+    blocks, lines, i = [], text.split("\n"), 0
+    while i < len(lines):
+        m = FENCE.match(lines[i])
+        if not m:
+            i += 1
+            continue
+        start, body = i + 1, []
+        i += 1
+        while i < len(lines) and lines[i] != "```":
+            body.append(lines[i])
+            i += 1
+        content = "\n".join(body) + ("\n" if body else "")
+        blocks.append(Block(m.group(1), m.group(2).split(), content, start))
+        i += 1
+    return blocks
+
+
+class Example:
+    def __init__(self, page, code, flags, engines, stdin, out_block, fixtures):
+        self.page, self.code, self.flags, self.engines = page, code, flags, engines
+        self.stdin, self.out_block, self.fixtures = stdin, out_block, fixtures
+
+
+def read_examples(page, text):
+    """Pairs every brumo block with its input and output blocks."""
+    blocks, examples, fixtures, errors = read_blocks(text), [], {}, []
+    i = 0
+    while i < len(blocks):
+        b = blocks[i]
+        i += 1
+        if b.lang != "brumo":
+            continue
+        names = [w[len("datei="):] for w in b.words if w.startswith("datei=")]
+        if names:
+            fixtures[names[0]] = b.text
+            continue
+        engines = [w for w in b.words if w in ENGINES] or list(ENGINES)
+        flags = [w for w in b.words if w.startswith("--")]
+        stdin = None
+        if i < len(blocks) and blocks[i].lang == "eingabe":
+            stdin = blocks[i].text
+            i += 1
+        if i >= len(blocks) or blocks[i].lang != "ausgabe":
+            errors.append(f"{page}:{b.line}: example without a following ```ausgabe block")
+            continue
+        examples.append(Example(page, b, flags, engines, stdin, blocks[i], dict(fixtures)))
+        i += 1
+    return examples, errors
+
+
+def run_example(brumo, ex, engine, server):
+    with tempfile.TemporaryDirectory(prefix="brumo-doku-") as tmp:
+        folder = Path(tmp)
+        for name, content in ex.fixtures.items():
+            (folder / name).parent.mkdir(parents=True, exist_ok=True)
+            (folder / name).write_text(content, encoding="utf-8")
+        code = ex.code.text.replace(DOC_SERVER_PLACEHOLDER, server)
+        (folder / "beispiel.brm").write_text(code, encoding="utf-8")
+        args = [brumo, "run"] + ENGINES[engine] + ex.flags + ["beispiel.brm"]
+        env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
+        env.pop("BRUMO_IDE", None)
+        try:
+            proc = subprocess.run(args, cwd=folder, input=(ex.stdin or "").encode(),
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                  env=env, timeout=EXAMPLE_TIMEOUT)
+            out = proc.stdout.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired:
+            out = f"(nach {EXAMPLE_TIMEOUT} s abgebrochen)\n"
+        out = out.replace(server, DOC_SERVER_PLACEHOLDER)
+        return out.replace(RECORD_SEPARATOR, SHOWN_SEPARATOR)
+
+
+class DocServer(http.server.BaseHTTPRequestHandler):
+    """What the netz examples talk to: /gruss answers a fixed text, /echo
+    sends back the method, the content type and the body it received."""
+
+    def reply(self, status, body, ctype="text/plain; charset=utf-8"):
+        data = body.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", ctype)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        if self.path.startswith("/gruss"):
+            self.reply(200, "Hallo aus dem Netz")
+        elif self.path.startswith("/daten"):
+            self.reply(200, '{"name": "Ada", "punkte": [3, 4]}', "application/json")
+        else:
+            self.reply(404, "nicht gefunden")
+
+    def do_HEAD(self):
+        self.reply(200, "")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length).decode("utf-8", "replace")
+        self.reply(200, f"{self.command} {self.headers.get('Content-Type')}: {body}")
+
+    def log_message(self, *args):
+        pass
+
+
+def start_server():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), DocServer)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"127.0.0.1:{server.server_address[1]}"
+
+
+def check_examples(brumo, docs, fill):
+    failures, pages, count = [], {}, 0
+    for path in sorted(docs.glob("*.md")):
+        text = path.read_text(encoding="utf-8")
+        examples, errors = read_examples(path.name, text)
+        failures += errors
+        pages[path] = (text, examples)
+    server, address = start_server()
+    try:
+        jobs = {}
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            for path, (_, examples) in pages.items():
+                for ex in examples:
+                    for engine in ex.engines:
+                        jobs[(path, id(ex), engine)] = pool.submit(run_example, brumo, ex, engine, address)
+                        count += 1
+        results = {k: f.result() for k, f in jobs.items()}
+    finally:
+        server.shutdown()
+    for path, (text, examples) in pages.items():
+        edits = []
+        for ex in examples:
+            got = {e: results[(path, id(ex), e)] for e in ex.engines}
+            want = ex.out_block.text
+            if fill and got[ex.engines[0]] != want:
+                edits.append((ex.out_block, got[ex.engines[0]]))
+                want = got[ex.engines[0]]
+            for engine, out in got.items():
+                if out != want:
+                    failures.append(f"{path.name}:{ex.code.line} ({engine}): output differs\n"
+                                    f"--- want\n{want}--- got\n{out}")
+        if edits:
+            lines = text.split("\n")
+            for block, out in sorted(edits, key=lambda e: -e[0].line):
+                old_count = block.text.count("\n")
+                lines[block.line:block.line + old_count] = out.removesuffix("\n").split("\n") if out else []
+            path.write_text("\n".join(lines), encoding="utf-8")
+    return failures, count
+
+
+STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+DOC_REFERENCE = re.compile(r"docs/([A-Za-z0-9_.-]+\.md)(?:\s*(§\s*[0-9]+(?:\.[0-9]+)*))?")
+
+
+def joined_literals(source):
+    """The string literals of a C++ source, adjacent ones joined as the
+    compiler joins them."""
+    out, last_end, current = [], None, None
+    for m in STRING_LITERAL.finditer(source):
+        if current is not None and source[last_end:m.start()].strip() == "":
+            current += m.group(1)
+        else:
+            if current is not None:
+                out.append(current)
+            current = m.group(1)
+        last_end = m.end()
+    if current is not None:
+        out.append(current)
+    return out
+
+
+def section_headings(text):
+    return [line for line in text.split("\n") if line.startswith("#")]
+
+
+def has_section(text, section):
+    number = section.replace("§", "").strip()
+    pattern = re.compile(r"^#+ .*§" + re.escape(number) + r"(?![0-9.])")
+    return any(pattern.match(h) for h in section_headings(text))
+
+
+def check_references(root, docs):
+    failures, names = [], set()
+    for folder in ("internal", "cmd"):
+        for src in sorted((root / folder).rglob("*")):
+            if src.suffix not in (".h", ".cpp", ".def") or src.name.endswith("_test.cpp"):
+                continue
+            for literal in joined_literals(src.read_text(encoding="utf-8")):
+                for m in DOC_REFERENCE.finditer(literal):
+                    page, section = m.group(1), m.group(2)
+                    names.add((page, section))
+                    target = docs / page
+                    where = src.relative_to(root)
+                    if not target.is_file():
+                        failures.append(f"{where}: names docs/{page}, which does not exist")
+                    elif section and not has_section(target.read_text(encoding="utf-8"), section):
+                        failures.append(f"{where}: names docs/{page} {section}, a section the page lacks")
+    link = re.compile(r"\]\(([^)#:]+)(?:#[^)]*)?\)")
+    for page in sorted(docs.glob("*.md")):
+        for m in link.finditer(page.read_text(encoding="utf-8")):
+            target = (page.parent / m.group(1)).resolve()
+            if not target.exists():
+                failures.append(f"docs/{page.name}: link to {m.group(1)}, which does not exist")
+    return failures, len(names)
+
+
+# Member documentation: a paragraph that begins with the call form in bold
+# code, " — " and the description; overloads join two forms with "oder".
+FORM = re.compile(r"\*\*`([^`]+)`\*\*")
+MEMBER_HEADING = re.compile(r"^### `([^`]+)`$")
+
+
+def paragraphs_after(lines, start):
+    """The first paragraph from line start on, joined into one line."""
+    i = start
+    while i < len(lines) and lines[i].strip() == "":
+        i += 1
+    para = []
+    while i < len(lines) and lines[i].strip() != "" and not lines[i].startswith(("#", "```")):
+        para.append(lines[i].strip())
+        i += 1
+    return " ".join(para)
+
+
+def read_members(page, text, qualified):
+    """The member entries of a page: each "### `name`" heading, the
+    paragraph below it and the first example of its section."""
+    lines, members, errors = text.split("\n"), [], []
+    examples, _ = read_examples(page, text)
+    heads = [(i, m.group(1)) for i, line in enumerate(lines) if (m := MEMBER_HEADING.match(line))]
+    for n, (i, name) in enumerate(heads):
+        end = heads[n + 1][0] if n + 1 < len(heads) else len(lines)
+        doc = paragraphs_after(lines, i + 1)
+        forms = FORM.findall(doc.split(" — ")[0]) if " — " in doc else []
+        if not forms:
+            errors.append(f"{page}:{i + 1}: the entry of {name} does not begin with **`form`** — text")
+            continue
+        want_prefix = qualified + "." + name if qualified else name
+        for form in forms:
+            if not (form == want_prefix or form.startswith(want_prefix + "(")):
+                errors.append(f"{page}:{i + 1}: form {form} does not name {want_prefix}")
+        entry = {"name": name}
+        if qualified:
+            # A constant's form is its bare name, without a call.
+            entry["kind"] = "function" if any("(" in f for f in forms) else "constant"
+        entry["forms"] = forms
+        entry["text"] = doc
+        own = [ex for ex in examples if i < ex.code.line <= end]
+        if own:
+            entry["example"] = own[0].code.text
+            entry["output"] = own[0].out_block.text
+        members.append(entry)
+    return members, errors
+
+
+def builtin_infos(text):
+    """The short completion texts of the built-in functions: the rows of the
+    overview table, "| `form` | text |"."""
+    infos = {}
+    for m in re.finditer(r"^\| `([^`(]+)(\([^`]*\))?` \| (.+?) \|$", text, re.M):
+        infos[m.group(1)] = f"{m.group(1)}{m.group(2) or ''} — {m.group(3)}"
+    return infos
+
+
+def build_members(docs):
+    errors, modules = [], []
+    for name in MODULES:
+        page = docs / module_page(name)
+        if not page.is_file():
+            errors.append(f"docs/{page.name} is missing")
+            modules.append({"name": name, "page": "docs/" + page.name, "doc": "", "members": []})
+            continue
+        text = page.read_text(encoding="utf-8")
+        members, errs = read_members(page.name, text, name)
+        errors += errs
+        doc = re.search(r"^> (.+)$", text, re.M)
+        modules.append({"name": name, "page": "docs/" + page.name,
+                        "doc": doc.group(1) if doc else "", "members": members})
+    page = docs / "eingebaut.md"
+    builtins = []
+    if page.is_file():
+        text = page.read_text(encoding="utf-8")
+        builtins, errs = read_members(page.name, text, "")
+        errors += errs
+        infos = builtin_infos(text)
+        for b in builtins:
+            if b["name"] not in infos:
+                errors.append(f"eingebaut.md: no overview row for {b['name']}")
+            b["info"] = infos.get(b["name"], "")
+    else:
+        errors.append("docs/eingebaut.md is missing")
+    data = {"format": 1, "builtins": builtins, "modules": modules}
+    return json.dumps(data, ensure_ascii=False, indent=1) + "\n", errors
+
+
+def check_members(docs, write):
+    generated, errors = build_members(docs)
+    target = docs / "mitglieder.json"
+    if write:
+        target.write_text(generated, encoding="utf-8")
+    elif not target.is_file() or target.read_text(encoding="utf-8") != generated:
+        errors.append("docs/mitglieder.json differs from the pages: run tests/docs_check.py --write-members")
+    return errors
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--brumo", help="the brumo to run the examples with")
+    ap.add_argument("--root", default=str(Path(__file__).resolve().parent.parent))
+    ap.add_argument("--fill", action="store_true", help="write the current outputs into the pages")
+    ap.add_argument("--write-members", action="store_true", help="regenerate docs/mitglieder.json")
+    ap.add_argument("--only", choices=["examples", "references", "members"])
+    opts = ap.parse_args()
+    root = Path(opts.root)
+    docs = root / "docs"
+    failures = []
+    if opts.only in (None, "references"):
+        errs, n = check_references(root, docs)
+        failures += errs
+        print(f"references: {n} named by the code")
+    if opts.only in (None, "members"):
+        failures += check_members(docs, opts.write_members)
+    if opts.only in (None, "examples"):
+        if not opts.brumo:
+            ap.error("--brumo is needed for the examples")
+        errs, n = check_examples(os.path.abspath(opts.brumo), docs, opts.fill)
+        failures += errs
+        print(f"examples: {n} runs")
+    for f in failures:
+        print(f, file=sys.stderr)
+    if failures:
+        print(f"{len(failures)} failure(s)", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
