@@ -242,6 +242,16 @@ NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& expo
     if (e < std::numeric_limits<int32_t>::min() || e > std::numeric_limits<int32_t>::max()) {
       return NumberError{std::string(msg::DezimalExponentRange), true};
     }
+    // A positive power is used at its full scale: its text, and every sum or
+    // comparison with a whole number, holds the coefficient's digits and
+    // the exponent's zeros. When that cannot fit, the power is refused
+    // before GMP spends its time on it (1.5 ^ 10^9 is 10^9 places).
+    if (k > 0) {
+      constexpr double DigitsPerBit = 0.30103;  // log10(2)
+      const double e64 = static_cast<double>(e);
+      const double digits = bits * DigitsPerBit + 1 + (e64 < 0 ? -e64 : e64);
+      if (!TextFits(static_cast<uint64_t>(digits) + 3)) return tooBig();
+    }
     mpz_pow_ui(result, normC, mag);
     power = MakeDezimalTaking(result.release(), static_cast<int32_t>(e));
     if (k < 0) {
