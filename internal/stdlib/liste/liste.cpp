@@ -77,10 +77,14 @@ static EvalResult<Value> leer(MemberCall& call, Args args) {
   return runtime::BoolValue((*l)->Items.empty());
 }
 
-// The position of the first element equal to `v`, or -1.
-static int64_t find(const List* l, const Value& v, size_t from = 0) {
-  for (size_t i = from; i < l->Items.size(); i++) {
-    if (runtime::ValuesEqual(l->Items[i], v)) return static_cast<int64_t>(i);
+// The position of the first element equal to `v`, or -1. Values nested
+// too deep to compare (a list that holds itself) fail as they do with
+// `==`, rather than count as unequal.
+static base::Result<int64_t> find(const List* l, const Value& v) {
+  for (size_t i = 0; i < l->Items.size(); i++) {
+    auto eq = runtime::ValuesEqualChecked(l->Items[i], v);
+    if (!eq) return eq.error();
+    if (*eq) return static_cast<int64_t>(i);
   }
   return -1;
 }
@@ -88,22 +92,29 @@ static int64_t find(const List* l, const Value& v, size_t from = 0) {
 static EvalResult<Value> enthaelt(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
-  return runtime::BoolValue(find(*l, args[1]) >= 0);
+  auto i = find(*l, args[1]);
+  if (!i) return EvalError(i.error());
+  return runtime::BoolValue(*i >= 0);
 }
 
 static EvalResult<Value> findeIndex(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
-  int64_t i = find(*l, args[1]);
-  if (i < 0) return runtime::Nichts;
-  return runtime::NewGanzInt64(i);
+  auto i = find(*l, args[1]);
+  if (!i) return EvalError(i.error());
+  if (*i < 0) return runtime::Nichts;
+  return runtime::NewGanzInt64(*i);
 }
 
 static EvalResult<Value> zaehle(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
   int64_t n = 0;
-  for (const Value& e : (*l)->Items) n += runtime::ValuesEqual(e, args[1]) ? 1 : 0;
+  for (const Value& e : (*l)->Items) {
+    auto eq = runtime::ValuesEqualChecked(e, args[1]);
+    if (!eq) return EvalError(eq.error());
+    n += *eq ? 1 : 0;
+  }
   return runtime::NewGanzInt64(n);
 }
 
@@ -215,17 +226,19 @@ static EvalResult<Value> entferne(MemberCall& call, Args args) {
 static EvalResult<Value> entferntWert(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
+  auto i = find(*l, args[1]);
+  if (!i) return EvalError(i.error());
   ValueVector items = (*l)->Items;
-  int64_t i = find(*l, args[1]);
-  if (i >= 0) items.erase(items.begin() + i);
+  if (*i >= 0) items.erase(items.begin() + *i);
   return newList(std::move(items));
 }
 
 static EvalResult<Value> entferneWert(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
-  int64_t i = find(*l, args[1]);
-  if (i >= 0) (*l)->Items.erase((*l)->Items.begin() + i);
+  auto i = find(*l, args[1]);
+  if (!i) return EvalError(i.error());
+  if (*i >= 0) (*l)->Items.erase((*l)->Items.begin() + *i);
   return runtime::Nichts;
 }
 
@@ -247,8 +260,9 @@ static EvalResult<Value> kehreUm(MemberCall& call, Args args) {
 // The elements that equal no earlier kept element, first occurrences in
 // their order. Small ganz values, and texts that are their own NFC form,
 // are equal exactly when their bits or bytes are, so a hash set finds the
-// earlier ones; any other list compares each element with every kept one.
-static ValueVector unique(const ValueVector& src) {
+// earlier ones; any other list compares each element with every kept one,
+// failing on values nested too deep to compare.
+static base::Result<ValueVector> unique(const ValueVector& src) {
   bool ints = true;
   bool plainTexts = true;
   for (const Value& v : src) {
@@ -273,7 +287,9 @@ static ValueVector unique(const ValueVector& src) {
   for (const Value& e : src) {
     bool seen = false;
     for (const Value& k : kept) {
-      if (runtime::ValuesEqual(k, e)) {
+      auto eq = runtime::ValuesEqualChecked(k, e);
+      if (!eq) return eq.error();
+      if (*eq) {
         seen = true;
         break;
       }
@@ -286,13 +302,17 @@ static ValueVector unique(const ValueVector& src) {
 static EvalResult<Value> einzigartig(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  return newList(unique((*l)->Items));
+  auto kept = unique((*l)->Items);
+  if (!kept) return EvalError(kept.error());
+  return newList(std::move(*kept));
 }
 
 static EvalResult<Value> entferneDuplikate(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  (*l)->Items = unique((*l)->Items);
+  auto kept = unique((*l)->Items);
+  if (!kept) return EvalError(kept.error());
+  (*l)->Items = std::move(*kept);
   return runtime::Nichts;
 }
 
