@@ -9,8 +9,9 @@ Three checks, all on by default:
               cmd/ names exists, with the "§N" section it names as a heading;
               every relative link between the pages reaches a file.
   members     docs/mitglieder.json, the member documentation that pages and
-              the IDE share, equals what the pages say (regenerate it with
-              --write-members after changing a page).
+              the IDE share, equals what the pages say, and so does the
+              overview of call forms at the top of each module's page
+              (regenerate both with --write-members after changing a page).
 
 Example blocks. The info string after ```brumo may hold words:
   baum        runs under the tree-walker only (the example shows its rules)
@@ -363,8 +364,51 @@ def build_members(docs):
     return json.dumps(data, ensure_ascii=False, indent=1) + "\n", errors
 
 
+OVERVIEW_BEGIN = "<!-- übersicht: erzeugt von tests/docs_check.py --write-members -->"
+OVERVIEW_END = "<!-- /übersicht -->"
+
+
+def with_overview(text, members):
+    """The page with its overview of all call forms, one line a member,
+    each linking to the member's heading, placed before "## Mitglieder"."""
+    lines = [OVERVIEW_BEGIN, ""]
+    for m in members:
+        anchor = m["name"].lower()
+        lines.append("- " + " · ".join(f"[`{f}`](#{anchor})" for f in m["forms"]))
+    block = "\n".join(lines + ["", OVERVIEW_END]) + "\n\n"
+    if OVERVIEW_BEGIN in text:
+        start = text.index(OVERVIEW_BEGIN)
+        end = text.index(OVERVIEW_END) + len(OVERVIEW_END) + 1
+        while end < len(text) and text[end] == "\n":
+            end += 1
+        return text[:start] + block + text[end:]
+    at = text.find("## Mitglieder")
+    return text[:at] + block + text[at:] if at >= 0 else text
+
+
+def check_overviews(docs, write):
+    errors = []
+    # The built-in functions' page has its overview table already.
+    pages = [(docs / module_page(m), m) for m in MODULES]
+    for page, qualified in pages:
+        if not page.is_file():
+            continue
+        text = page.read_text(encoding="utf-8")
+        members, _ = read_members(page.name, text, qualified)
+        want = with_overview(text, members)
+        if want == text:
+            continue
+        if write:
+            page.write_text(want, encoding="utf-8")
+        else:
+            errors.append(f"docs/{page.name}: the overview differs from the members: run tests/docs_check.py --write-members")
+    return errors
+
+
 def check_members(docs, write):
-    generated, errors = build_members(docs)
+    errors = check_overviews(docs, write)
+    generated, more = build_members(docs)
+    errors += more
     target = docs / "mitglieder.json"
     if write:
         target.write_text(generated, encoding="utf-8")
