@@ -99,6 +99,17 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
        irSignature(static_cast<decltype(&brumo_fehler_nachricht)>(nullptr))},
       {"brumo_fehler_zeile", irSignature(static_cast<decltype(&brumo_fehler_zeile)>(nullptr))},
       {"brumo_fehler_spalte", irSignature(static_cast<decltype(&brumo_fehler_spalte)>(nullptr))},
+      {"brumo_string_equal", irSignature(static_cast<decltype(&brumo_string_equal)>(nullptr))},
+      {"brumo_string_compare", irSignature(static_cast<decltype(&brumo_string_compare)>(nullptr))},
+      {"brumo_dezimal_lt", irSignature(static_cast<decltype(&brumo_dezimal_lt)>(nullptr))},
+      {"brumo_dezimal_le", irSignature(static_cast<decltype(&brumo_dezimal_le)>(nullptr))},
+      {"brumo_dezimal_gt", irSignature(static_cast<decltype(&brumo_dezimal_gt)>(nullptr))},
+      {"brumo_dezimal_ge", irSignature(static_cast<decltype(&brumo_dezimal_ge)>(nullptr))},
+      {"brumo_dezimal_eq", irSignature(static_cast<decltype(&brumo_dezimal_eq)>(nullptr))},
+      {"brumo_text_fehler", irSignature(static_cast<decltype(&brumo_text_fehler)>(nullptr))},
+      {"brumo_throw_step_zero",
+       irSignature(static_cast<decltype(&brumo_throw_step_zero)>(nullptr))},
+      {"brumo_default_unwind", irSignature(static_cast<decltype(&brumo_default_unwind)>(nullptr))},
   };
   std::string_view archive(
       brumo_payload_bridge_start,

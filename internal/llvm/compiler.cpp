@@ -92,6 +92,17 @@ void Compiler::declareBridges() {
   br.sagDezimal = declare("brumo_sag_dezimal", v, {i64});
   br.textDezimal = declare("brumo_text_dezimal", i64, {i64});
   br.sagNichts = declare("brumo_sag_nichts", v, {});
+  br.stringEqual = declare("brumo_string_equal", i8, {i64, i64});
+  br.stringCompare = declare("brumo_string_compare", i64, {i64, i64});
+  br.dezimalLt = declare("brumo_dezimal_lt", i8, {i64, i64});
+  br.dezimalLe = declare("brumo_dezimal_le", i8, {i64, i64});
+  br.dezimalGt = declare("brumo_dezimal_gt", i8, {i64, i64});
+  br.dezimalGe = declare("brumo_dezimal_ge", i8, {i64, i64});
+  br.dezimalEq = declare("brumo_dezimal_eq", i8, {i64, i64});
+  br.textFehler = declare("brumo_text_fehler", i64, {i64});
+  br.throwStepZero = declare("brumo_throw_step_zero", v, {i64, i64});
+  br.defaultUnwind = declare("brumo_default_unwind", v, {});
+  br.defaultUnwind->setDoesNotReturn();
   auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
     auto* g =
@@ -103,6 +114,43 @@ void Compiler::declareBridges() {
   br.opMinus = opString("-", ".brumo_op_minus");
   br.opStar = opString("*", ".brumo_op_star");
   br.opDiv = opString("div", ".brumo_op_div");
+}
+
+// Whether a statement list holds a versuche anywhere in its blocks.
+static bool containsTry(const std::vector<parser::StatementPtr>& list);
+
+static bool containsTry(const parser::Statement* s) {
+  if (s == nullptr) return false;
+  switch (s->Kind) {
+    case NodeKind::TryStatement:
+      return true;
+    case NodeKind::Block:
+      return containsTry(As<parser::Block>(*s)->Statements);
+    case NodeKind::IfStatement: {
+      auto* i = As<parser::IfStatement>(*s);
+      return containsTry(i->Then.get()) || containsTry(i->Else.get());
+    }
+    case NodeKind::WhileStatement:
+      return containsTry(As<parser::WhileStatement>(*s)->Body.get());
+    case NodeKind::ForStatement:
+      return containsTry(As<parser::ForStatement>(*s)->Body.get());
+    case NodeKind::ForEachStatement:
+      return containsTry(As<parser::ForEachStatement>(*s)->Body.get());
+    case NodeKind::SwitchStatement: {
+      auto* sw = As<parser::SwitchStatement>(*s);
+      for (const parser::SwitchCase& c : sw->Cases) {
+        if (containsTry(c.Body.get())) return true;
+      }
+      return containsTry(sw->Default.get());
+    }
+    default:
+      return false;
+  }
+}
+
+static bool containsTry(const std::vector<parser::StatementPtr>& list) {
+  return std::any_of(list.begin(), list.end(),
+                     [](const parser::StatementPtr& s) { return containsTry(s.get()); });
 }
 
 base::Result<std::string, CompileError> Compiler::Run() {
@@ -119,6 +167,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
                                      ::llvm::GlobalValue::ExternalLinkage, "brumo_main_body", *mod);
   currentInfo = &pi.Top;
   locals.clear();
+  volatileSlots = containsTry(pi.topStatements());
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   for (const parser::StatementPtr& s : pi.topStatements()) {
@@ -171,9 +220,11 @@ StmtResult Compiler::declareFunctions() {
       return notGenerated(*fd, "Rückgabewert vom Typ " + infer::userName(ret));
     }
     ::llvm::Type* result = ret == infer::TypNichts ? b.getVoidTy() : slotType(ret);
-    userFns[fd->Name] =
-        ::llvm::Function::Create(::llvm::FunctionType::get(result, params, false),
-                                 ::llvm::GlobalValue::InternalLinkage, fd->Name, *mod);
+    // Internal and prefixed: a user function named main, free or write
+    // meets neither the program's entry nor the C library.
+    userFns[fd->Name] = ::llvm::Function::Create(::llvm::FunctionType::get(result, params, false),
+                                                 ::llvm::GlobalValue::InternalLinkage,
+                                                 std::string(UserFunctionPrefix) + fd->Name, *mod);
   }
   return {};
 }
@@ -202,11 +253,12 @@ StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd) {
   current = userFns.at(fd.Name);
   currentInfo = pi.Funcs.find(fd.Name);
   locals.clear();
+  volatileSlots = containsTry(fd.Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
     ::llvm::Value* slot = slotFor(currentInfo->ParamNames[i], currentInfo->Params[i]);
-    b.CreateStore(current->getArg(static_cast<unsigned>(i)), slot, true);
+    store(current->getArg(static_cast<unsigned>(i)), slot);
   }
   for (const parser::StatementPtr& s : fd.Body->Statements) {
     if (auto r = compileStatement(*s); !r) return r;

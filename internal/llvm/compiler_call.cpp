@@ -36,6 +36,7 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (name != "sag" && name != "länge" && name != "als_text")
     return notGenerated(c, "Aufruf von '" + name + "'");
   if (c.Args.size() != 1) return notGenerated(c, "'" + name + "' mit mehreren Argumenten");
+  if (name == "als_text") return compileTextOf(*c.Args[0]);
   auto a = compileExpression(*c.Args[0]);
   if (!a) return a;
   if (name == "länge") {
@@ -43,49 +44,30 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
       return notGenerated(c, "'länge' auf " + infer::userName(a->T));
     return Typed{b.CreateCall(br.stringLaenge, {a->V}), infer::TypGanzI64};
   }
-  bool sag = name == "sag";
+  Typed done{b.getInt64(0), infer::TypGanzI64};
   switch (a->T) {
     case infer::TypGanzI64:
-      if (sag) return Typed{b.CreateCall(br.sagInt, {a->V}), infer::TypGanzI64};
-      return Typed{b.CreateCall(br.textGanz, {a->V}), infer::TypBoxedString};
+      return Typed{b.CreateCall(br.sagInt, {a->V}), infer::TypGanzI64};
     case infer::TypKommaF64:
-      if (sag) {
-        b.CreateCall(br.sagKomma, {a->V});
-        return Typed{b.getInt64(0), infer::TypGanzI64};
-      }
-      return Typed{b.CreateCall(br.textKomma, {a->V}), infer::TypBoxedString};
-    case infer::TypBoolI1: {
-      ::llvm::Value* byte = b.CreateZExt(a->V, b.getInt8Ty());
-      if (sag) {
-        b.CreateCall(br.sagBool, {byte});
-        return Typed{b.getInt64(0), infer::TypGanzI64};
-      }
-      return Typed{b.CreateCall(br.textBool, {byte}), infer::TypBoxedString};
-    }
+      b.CreateCall(br.sagKomma, {a->V});
+      return done;
+    case infer::TypBoolI1:
+      b.CreateCall(br.sagBool, {b.CreateZExt(a->V, b.getInt8Ty())});
+      return done;
     case infer::TypBoxedString:
-      if (sag) {
-        b.CreateCall(br.sagText, {a->V});
-        return Typed{b.getInt64(0), infer::TypGanzI64};
-      }
-      return *a;
+      b.CreateCall(br.sagText, {a->V});
+      return done;
     case infer::TypNullableGanz:
     case infer::TypNullableBool:
     case infer::TypNullableKomma:
     case infer::TypNullableText:
-      if (sag) return compileSagNullable(*a);
-      return notGenerated(c, "'als_text' von " + infer::userName(a->T));
+      return compileSagNullable(*a);
     case infer::TypBoxedDezimal:
-      if (sag) {
-        b.CreateCall(br.sagDezimal, {a->V});
-        return Typed{b.getInt64(0), infer::TypGanzI64};
-      }
-      return Typed{b.CreateCall(br.textDezimal, {a->V}), infer::TypBoxedString};
+      b.CreateCall(br.sagDezimal, {a->V});
+      return done;
     case infer::TypClassInstance:
-      if (sag) {
-        b.CreateCall(br.sagFehler, {a->V});
-        return Typed{b.getInt64(0), infer::TypGanzI64};
-      }
-      return notGenerated(c, "'als_text' eines Fehlers");
+      b.CreateCall(br.sagFehler, {a->V});
+      return done;
     default:
       return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
   }
@@ -124,6 +106,10 @@ ExprResult Compiler::compileSagNullable(Typed v) {
 
 ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                                      const infer::FuncInfo& info) {
+  if (c.Args.size() != fn->arg_size()) {
+    return CompileError{c.Pos(),
+                        base::Format(msg::ArgCount, info.Name, fn->arg_size(), c.Args.size())};
+  }
   std::vector<::llvm::Value*> args;
   for (size_t i = 0; i < c.Args.size(); i++) {
     // nichts is passed only for a nullable parameter.
@@ -189,9 +175,7 @@ ExprResult Compiler::compileSagParts(const parser::CallExpression& c) {
   if (!blank) return blank;
   ::llvm::Value* line = nullptr;
   for (const parser::ExpressionPtr& arg : c.Args) {
-    auto v = compileExpression(*arg);
-    if (!v) return v;
-    auto t = textOf(c, *v);
+    auto t = compileTextOf(*arg);
     if (!t) return t;
     line = line == nullptr ? t->V
                            : b.CreateCall(br.stringConcat,

@@ -20,7 +20,7 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       return compileIdentifier(*As<parser::Identifier>(e));
     case NodeKind::BinaryOp: {
       auto* op = As<parser::BinaryOp>(e);
-      if (zahltyp::IstVergleich(op->Op)) return notGenerated(e, "Vergleich '" + op->Op + "'");
+      if (zahltyp::IstVergleich(op->Op)) return compileComparison(*op);
       auto l = compileExpression(*op->Left);
       if (!l) return l;
       auto r = compileExpression(*op->Right);
@@ -28,7 +28,12 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       return compileBinary(e, op->Op, *l, *r);
     }
     case NodeKind::UnaryOp:
+      if (As<parser::UnaryOp>(e)->Op == "nicht") return compileCondition(e);
       return compileUnary(*As<parser::UnaryOp>(e));
+    case NodeKind::LogicalOp:
+      return compileLogical(*As<parser::LogicalOp>(e));
+    case NodeKind::InterpolatedString:
+      return compileInterpolation(*As<parser::InterpolatedString>(e));
     case NodeKind::CallExpression:
       return compileCall(*As<parser::CallExpression>(e));
     case NodeKind::Assignment:
@@ -71,8 +76,9 @@ ExprResult Compiler::compileNumber(const parser::NumberLiteral& n) {
   return notGenerated(n, "Zahl");
 }
 
-ExprResult Compiler::compileString(const std::string& text) {
-  auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
+ExprResult Compiler::compileString(std::string_view text) {
+  auto* init =
+      ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text.data(), text.size()), true);
   auto* g =
       new ::llvm::GlobalVariable(*mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage,
                                  init, base::Format(".brumo_str.%d", ++stringCounter));
@@ -85,7 +91,7 @@ ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
   Storage st = storageOf(id.Name);
   if (st.place == nullptr)
     return CompileError{id.Pos(), base::Format(msg::UnknownVariable, id.Name)};
-  return Typed{b.CreateLoad(slotType(st.info->Type), st.place, true, id.Name), st.info->Type};
+  return Typed{load(slotType(st.info->Type), st.place, id.Name), st.info->Type};
 }
 
 void Compiler::raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Function* thrower,
@@ -261,21 +267,26 @@ ExprResult Compiler::compileDezimalBinary(const parser::Node& at, std::string_vi
 ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
   auto* id = As<parser::Identifier>(a.Target.get());
   if (id == nullptr || a.Op == "?\?=") return notGenerated(a, "Zuweisung '" + a.Op + "'");
-  auto value = compileExpression(*a.Value);
-  if (!value) return value;
   Storage st = storageOf(id->Name);
   if (st.place == nullptr)
     return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};
   const infer::VarInfo* v = st.info;
+  if (a.Op == "=" && a.Value->Kind == NodeKind::NilLiteral && infer::isNullable(v->Type)) {
+    ::llvm::Value* none = nullableOf(v->Type, nullptr);
+    store(none, st.place);
+    return Typed{none, v->Type};
+  }
+  auto value = compileExpression(*a.Value);
+  if (!value) return value;
   Typed result = *value;
   if (a.Op != "=") {
-    Typed current{b.CreateLoad(slotType(v->Type), st.place, true), v->Type};
+    Typed current{load(slotType(v->Type), st.place), v->Type};
     auto r = compileBinary(a, std::string_view(a.Op).substr(0, 1), current, *value);
     if (!r) return r;
     result = *r;
   }
   ::llvm::Value* stored = convertTo(v->Type, result);
-  b.CreateStore(stored, st.place, true);
+  store(stored, st.place);
   return Typed{stored, v->Type};
 }
 

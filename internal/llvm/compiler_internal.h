@@ -29,6 +29,9 @@ namespace brumo::llvm {
 
 using infer::BrumoType;
 
+// The prefix of every user function's symbol.
+inline constexpr std::string_view UserFunctionPrefix = "brumo.fn.";
+
 struct Typed {
   ::llvm::Value* V = nullptr;
   BrumoType T = infer::TypUnbekannt;
@@ -76,7 +79,8 @@ class Compiler {
         *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma, *dezimalFromString,
         *dezimalFromGanz, *dezimalFromKomma, *dezimalFromText, *dezimalAdd, *dezimalSub,
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
-        *sagDezimal, *textDezimal, *sagNichts;
+        *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
+        *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
@@ -86,7 +90,15 @@ class Compiler {
   ::llvm::Type* slotType(BrumoType t);
 
   StmtResult compileStatement(const parser::Statement& s);
+  StmtResult compileStatements(const std::vector<parser::StatementPtr>& list);
   StmtResult compileTry(const parser::TryStatement& t);
+  StmtResult compileIf(const parser::IfStatement& s);
+  StmtResult compileWhile(const parser::WhileStatement& s);
+  StmtResult compileFor(const parser::ForStatement& s);
+  // The storage of a loop variable of slot type `type`: the name's storage
+  // when it has that slot type (a top-level global included), else a slot
+  // of its own.
+  ::llvm::Value* loopSlotFor(const std::string& name, BrumoType type);
   ::llvm::Value* slotFor(const std::string& name, BrumoType type);
   // The storage and facts of a variable the current function reads: its own
   // slot, or a top-level variable's global.
@@ -130,7 +142,7 @@ class Compiler {
                             const parser::Expression* value);
   ExprResult compileExpression(const parser::Expression& e);
   ExprResult compileNumber(const parser::NumberLiteral& n);
-  ExprResult compileString(const std::string& text);
+  ExprResult compileString(std::string_view text);
   ExprResult compileIdentifier(const parser::Identifier& id);
   ExprResult compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
   ExprResult compileUnary(const parser::UnaryOp& u);
@@ -138,8 +150,20 @@ class Compiler {
   ExprResult compileAssignment(const parser::Assignment& a);
   ExprResult compileNumConversion(const parser::CallExpression& c, BrumoType target);
   ExprResult compileSagParts(const parser::CallExpression& c);
-  // The text form of a value, as an interpolation part shows it.
+  // The text form of the value of `e`, as an interpolation part shows it.
+  ExprResult compileTextOf(const parser::Expression& e);
   ExprResult textOf(const parser::Node& at, Typed v);
+  ExprResult textOfNullable(Typed v);
+  ExprResult compileInterpolation(const parser::InterpolatedString& s);
+
+  // Conditions and comparisons give an i1.
+  ExprResult compileCondition(const parser::Expression& e);
+  ExprResult compileComparison(const parser::BinaryOp& op);
+  ExprResult compileLogical(const parser::LogicalOp& op);
+  ExprResult compareValues(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult compareNullables(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  // A runtime predicate's i8 as an i1, negated for "!=".
+  ::llvm::Value* predicate(::llvm::Function* fn, ::llvm::Value* l, ::llvm::Value* r, bool negate);
 
   ::llvm::Value* ganzWithOverflow(::llvm::Intrinsic::ID id, ::llvm::Value* l, ::llvm::Value* r,
                                   ::llvm::Value* op, const lexer::Position& pos);
@@ -156,6 +180,13 @@ class Compiler {
   ::llvm::Value* toKomma(Typed v) {
     return v.T == infer::TypGanzI64 ? b.CreateSIToFP(v.V, b.getDoubleTy()) : v.V;
   }
+  // Variables of a function that holds a versuche are read and written as
+  // volatile, so that the handler sees what the body stored before the
+  // jump; every other function keeps them in registers.
+  ::llvm::LoadInst* load(::llvm::Type* t, ::llvm::Value* place, const ::llvm::Twine& name = "") {
+    return b.CreateLoad(t, place, volatileSlots, name);
+  }
+  void store(::llvm::Value* v, ::llvm::Value* place) { b.CreateStore(v, place, volatileSlots); }
   ::llvm::BasicBlock* newBlock(std::string_view name) {
     return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, ++blockCounter), current);
   }
@@ -172,6 +203,7 @@ class Compiler {
   std::unordered_map<std::string, ::llvm::Function*> userFns;
   ::llvm::BasicBlock* entry = nullptr;
   std::unordered_map<std::string, ::llvm::Value*> locals;  // slots of the current function
+  bool volatileSlots = false;
   int stringCounter = 0;
   int blockCounter = 0;
 };

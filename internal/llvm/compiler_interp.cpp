@@ -1,5 +1,6 @@
-// compiler_interp.cpp — the text form of a value, as interpolation and
-// sag with several arguments show it.
+// compiler_interp.cpp — text forms: interpolated texts, als_text and the
+// parts of sag with several arguments all turn a value into text here, so
+// the three agree.
 #include "internal/llvm/compiler_internal.h"
 
 namespace brumo::llvm {
@@ -7,6 +8,34 @@ namespace brumo::llvm {
 using infer::BrumoType;
 using parser::As;
 using parser::NodeKind;
+
+// The parts from left to right, each joined to what came before right
+// after its own code.
+ExprResult Compiler::compileInterpolation(const parser::InterpolatedString& s) {
+  if (s.Parts.empty()) return compileString("");
+  ::llvm::Value* text = nullptr;
+  for (parser::InterpolationPart part : s.Parts) {
+    auto piece = part.IsText ? compileString(part.Text) : compileTextOf(*part.Expr);
+    if (!piece) return piece;
+    text = text == nullptr ? piece->V : b.CreateCall(br.stringConcat, {text, piece->V});
+  }
+  return Typed{text, infer::TypBoxedString};
+}
+
+ExprResult Compiler::compileTextOf(const parser::Expression& e) {
+  // The variable of a fange clause holds an error: its text is the message.
+  if (auto* id = As<parser::Identifier>(e)) {
+    const infer::VarInfo* v = currentInfo->Vars.find(id->Name);
+    if (v != nullptr && v->IsCatchVar) {
+      auto h = compileIdentifier(*id);
+      if (!h) return h;
+      return Typed{b.CreateCall(br.textFehler, {h->V}), infer::TypBoxedString};
+    }
+  }
+  auto v = compileExpression(e);
+  if (!v) return v;
+  return textOf(e, *v);
+}
 
 ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
   switch (v.T) {
@@ -21,9 +50,51 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
       return v;
     case infer::TypBoxedDezimal:
       return Typed{b.CreateCall(br.textDezimal, {v.V}), infer::TypBoxedString};
+    case infer::TypNullableGanz:
+    case infer::TypNullableBool:
+    case infer::TypNullableKomma:
+    case infer::TypNullableText:
+      return textOfNullable(v);
     default:
       return notGenerated(at, "Text-Form von " + infer::userName(v.T));
   }
+}
+
+// A nullable's payload as text, or "nichts".
+ExprResult Compiler::textOfNullable(Typed v) {
+  ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(v.V, 0), b.getInt8(0));
+  ::llvm::Value* payload = b.CreateExtractValue(v.V, 1);
+  ::llvm::BasicBlock* yes = newBlock("interp.nullable.has");
+  ::llvm::BasicBlock* no = newBlock("interp.nullable.nichts");
+  ::llvm::BasicBlock* exit = newBlock("interp.nullable.exit");
+  b.CreateCondBr(has, yes, no);
+  b.SetInsertPoint(yes);
+  Typed inner{payload, infer::elementTypeOfNullable(v.T)};
+  ::llvm::Value* some = inner.T == infer::TypBoxedString ? payload : nullptr;
+  if (some == nullptr) {
+    switch (inner.T) {
+      case infer::TypGanzI64:
+        some = b.CreateCall(br.textGanz, {payload});
+        break;
+      case infer::TypKommaF64:
+        some = b.CreateCall(br.textKomma, {payload});
+        break;
+      default:
+        some = b.CreateCall(br.textBool, {b.CreateZExt(payload, b.getInt8Ty())});
+        break;
+    }
+  }
+  ::llvm::BasicBlock* yesEnd = b.GetInsertBlock();
+  b.CreateBr(exit);
+  b.SetInsertPoint(no);
+  auto none = compileString(msg::NichtsText);
+  if (!none) return none;
+  b.CreateBr(exit);
+  b.SetInsertPoint(exit);
+  ::llvm::PHINode* text = b.CreatePHI(b.getInt64Ty(), 2);
+  text->addIncoming(some, yesEnd);
+  text->addIncoming(none->V, no);
+  return Typed{text, infer::TypBoxedString};
 }
 
 }  // namespace brumo::llvm

@@ -1,5 +1,5 @@
 // compiler_stmt.cpp — statements and control flow: bindings, blocks,
-// versuche and gib.
+// wenn, solange, für, prüfe, versuche and gib.
 #include "internal/llvm/compiler_internal.h"
 
 namespace brumo::llvm {
@@ -26,10 +26,18 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
     case NodeKind::ImportStatement:
       return {};
     case NodeKind::Block:
-      for (const parser::StatementPtr& x : As<parser::Block>(s)->Statements) {
-        if (auto r = compileStatement(*x); !r) return r;
-      }
-      return {};
+      return compileStatements(As<parser::Block>(s)->Statements);
+    case NodeKind::IfStatement:
+      return compileIf(*As<parser::IfStatement>(s));
+    case NodeKind::WhileStatement:
+      return compileWhile(*As<parser::WhileStatement>(s));
+    case NodeKind::ForStatement:
+      return compileFor(*As<parser::ForStatement>(s));
+    case NodeKind::SwitchStatement: {
+      // The inference typed the same rewrite, temporary included.
+      infer::DesugaredSwitch d(*As<parser::SwitchStatement>(s));
+      return compileStatements(d.block().Statements);
+    }
     case NodeKind::TryStatement:
       return compileTry(*As<parser::TryStatement>(s));
     case NodeKind::ReturnStatement:
@@ -37,6 +45,111 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
     default:
       return unsupported(s, base::Format(msg::StatementForm, s.TypeName()));
   }
+}
+
+StmtResult Compiler::compileStatements(const std::vector<parser::StatementPtr>& list) {
+  for (const parser::StatementPtr& x : list) {
+    if (auto r = compileStatement(*x); !r) return r;
+  }
+  return {};
+}
+
+// wenn Bedingung Block {sonstwenn Bedingung Block} [sonst Block]: a
+// sonstwenn is an wenn inside the else block. Every branch ends open (a gib
+// leaves a fresh unreachable block), so each gets its jump to the exit.
+StmtResult Compiler::compileIf(const parser::IfStatement& s) {
+  auto cond = compileCondition(*s.Condition);
+  if (!cond) return cond.error();
+  ::llvm::BasicBlock* then = newBlock("if.then");
+  ::llvm::BasicBlock* otherwise = s.Else != nullptr ? newBlock("if.else") : nullptr;
+  ::llvm::BasicBlock* exit = newBlock("if.exit");
+  b.CreateCondBr(cond->V, then, otherwise != nullptr ? otherwise : exit);
+  b.SetInsertPoint(then);
+  if (auto r = compileStatements(s.Then->Statements); !r) return r;
+  b.CreateBr(exit);
+  if (otherwise != nullptr) {
+    b.SetInsertPoint(otherwise);
+    if (auto r = compileStatement(*s.Else); !r) return r;
+    b.CreateBr(exit);
+  }
+  b.SetInsertPoint(exit);
+  return {};
+}
+
+// solange Bedingung Block: the condition is tested before every round.
+StmtResult Compiler::compileWhile(const parser::WhileStatement& s) {
+  ::llvm::BasicBlock* head = newBlock("while.head");
+  ::llvm::BasicBlock* body = newBlock("while.body");
+  ::llvm::BasicBlock* exit = newBlock("while.exit");
+  b.CreateBr(head);
+  b.SetInsertPoint(head);
+  auto cond = compileCondition(*s.Condition);
+  if (!cond) return cond.error();
+  b.CreateCondBr(cond->V, body, exit);
+  b.SetInsertPoint(body);
+  if (auto r = compileStatements(s.Body->Statements); !r) return r;
+  b.CreateBr(head);
+  b.SetInsertPoint(exit);
+  return {};
+}
+
+// für Name = Start bis Ende [schritt Schritt] Block: start, end and step
+// are evaluated once, in this order. The variable itself is the counter, so
+// the body may move it; after the loop it holds the first value past the
+// end. A negative step counts down to the end; a step of 0 ends the program
+// with the interpreter's message, as the interpreter does.
+StmtResult Compiler::compileFor(const parser::ForStatement& s) {
+  auto start = compileExpression(*s.Start);
+  if (!start) return start.error();
+  auto end = compileExpression(*s.End);
+  if (!end) return end.error();
+  Typed step{b.getInt64(1), infer::TypGanzI64};
+  if (s.Step != nullptr) {
+    auto r = compileExpression(*s.Step);
+    if (!r) return r.error();
+    step = *r;
+  }
+  if (start->T != infer::TypGanzI64 || end->T != infer::TypGanzI64 || step.T != infer::TypGanzI64) {
+    return CompileError{s.Pos(), base::Format(msg::ForVarNotGanz, s.Var)};
+  }
+  ::llvm::Value* slot = loopSlotFor(s.Var, infer::TypGanzI64);
+  if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Var)};
+  const lexer::Position& pos = s.Pos();
+  // The direction is known when the step is a constant, as it nearly always
+  // is; otherwise the head asks the step's sign on every round.
+  auto* constant = ::llvm::dyn_cast<::llvm::ConstantInt>(step.V);
+  if (constant == nullptr || constant->isZero()) {
+    ::llvm::BasicBlock* bad = newBlock("for.step.zero");
+    ::llvm::BasicBlock* ok = newBlock("for.step.ok");
+    b.CreateCondBr(b.CreateICmpEQ(step.V, b.getInt64(0)), bad, ok);
+    b.SetInsertPoint(bad);
+    b.CreateCall(br.throwStepZero, {line(pos), column(pos)});
+    b.CreateCall(br.defaultUnwind);
+    b.CreateUnreachable();
+    b.SetInsertPoint(ok);
+  }
+  store(start->V, slot);
+  ::llvm::BasicBlock* head = newBlock("for.head");
+  ::llvm::BasicBlock* body = newBlock("for.body");
+  ::llvm::BasicBlock* exit = newBlock("for.exit");
+  b.CreateBr(head);
+  b.SetInsertPoint(head);
+  ::llvm::Value* i = load(b.getInt64Ty(), slot, s.Var);
+  ::llvm::Value* more = nullptr;
+  if (constant != nullptr && !constant->isZero()) {
+    more = constant->isNegative() ? b.CreateICmpSGE(i, end->V) : b.CreateICmpSLE(i, end->V);
+  } else {
+    more = b.CreateSelect(b.CreateICmpSGT(step.V, b.getInt64(0)), b.CreateICmpSLE(i, end->V),
+                          b.CreateICmpSGE(i, end->V));
+  }
+  b.CreateCondBr(more, body, exit);
+  b.SetInsertPoint(body);
+  if (auto r = compileStatements(s.Body->Statements); !r) return r;
+  ::llvm::Value* now = load(b.getInt64Ty(), slot, s.Var);
+  store(ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, now, step.V, br.opPlus, pos), slot);
+  b.CreateBr(head);
+  b.SetInsertPoint(exit);
+  return {};
 }
 
 // versuche: the body runs under a try frame whose registers _setjmp saves in
@@ -63,7 +176,7 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   b.SetInsertPoint(handler);
   b.CreateCall(br.tryPop);
   ::llvm::Value* caught = b.CreateCall(br.thrownHandleLoad);
-  b.CreateStore(caught, slotFor(t.CatchVarName, infer::TypClassInstance), true);
+  store(caught, slotFor(t.CatchVarName, infer::TypClassInstance));
   b.CreateCall(br.thrownClear);
   if (t.CatchBlock != nullptr) {
     for (const parser::StatementPtr& x : t.CatchBlock->Statements) {
@@ -89,6 +202,22 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   return slot;
 }
 
+::llvm::Value* Compiler::loopSlotFor(const std::string& name, BrumoType type) {
+  // In a function the loop variable is the function's own, as the
+  // inference declares it; at the top level it may be a global.
+  ::llvm::Value* place = nullptr;
+  if (auto l = locals.find(name); l != locals.end()) {
+    place = l->second;
+  } else if (currentInfo == &pi.Top) {
+    if (auto g = globals.find(name); g != globals.end()) place = g->second;
+  }
+  if (place == nullptr) return slotFor(name, type);
+  ::llvm::Type* held = nullptr;
+  if (auto* a = ::llvm::dyn_cast<::llvm::AllocaInst>(place)) held = a->getAllocatedType();
+  if (auto* g = ::llvm::dyn_cast<::llvm::GlobalVariable>(place)) held = g->getValueType();
+  return held == slotType(type) ? place : nullptr;
+}
+
 StmtResult Compiler::compileBinding(const parser::Statement& s, const std::string& name,
                                     const parser::Expression* value) {
   const infer::VarInfo* v = currentInfo->Vars.find(name);
@@ -97,7 +226,7 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
   auto r = compileExpression(*value);
   if (!r) return r.error();
   ::llvm::Value* val = convertTo(v->Type, *r);
-  b.CreateStore(val, slotFor(name, v->Type), true);
+  store(val, slotFor(name, v->Type));
   return {};
 }
 

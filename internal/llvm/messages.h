@@ -13,6 +13,18 @@ inline constexpr std::string_view NotGeneratedYet = "%s wird im Native-Build noc
 inline constexpr std::string_view GanzRange =
     "Phase 9.1 unterstützt nur Ganz-Werte im i64-Bereich (|n| < 2^63)";
 inline constexpr std::string_view UnknownVariable = "unbekannte Variable: %s";
+inline constexpr std::string_view UnaryCondition = "UnaryOp '%s' als Bedingung";
+inline constexpr std::string_view ConditionNotBool = "Bedingung muss Bool sein, %s gefunden";
+// The operator, then the kind of comparison ("text-Vergleich", "Bedingung").
+inline constexpr std::string_view CompareOperator = "Operator '%s' als %s";
+inline constexpr std::string_view LogicalForm = "LogicalOp '%s'";
+// The text form of an empty nullable.
+inline constexpr std::string_view NichtsText = "nichts";
+inline constexpr std::string_view ArgCount = "Funktion '%s': erwartet %d Argumente, bekam %d";
+inline constexpr std::string_view ForVarNotGanz =
+    "interner Fehler: für-Variable %s nicht als ganz-i64 inferiert";
+inline constexpr std::string_view LoopVarOtherType =
+    "Schleifenvariable %s hat schon einen anderen Typ — bitte einen eigenen Namen wählen";
 inline constexpr std::string_view VerifyFailed = "interner Fehler: LLVM-Modul ungültig: %s";
 
 // Linking.
@@ -28,12 +40,14 @@ inline constexpr std::string_view TempDir = "temp-Verzeichnis: %w";
 inline constexpr std::string_view BridgeWrite = "bridge.a konnte nicht geschrieben werden: %w";
 inline constexpr std::string_view HeaderWrite = "bridge.h konnte nicht geschrieben werden: %w";
 inline constexpr std::string_view JmpWrite = "bridge_jmp.c konnte nicht geschrieben werden: %w";
-inline constexpr std::string_view InvokeWrite = "bridge_invoke.c konnte nicht geschrieben werden: %w";
+inline constexpr std::string_view InvokeWrite =
+    "bridge_invoke.c konnte nicht geschrieben werden: %w";
 inline constexpr std::string_view LibgcWrite = "libgc.a konnte nicht geschrieben werden: %w";
 inline constexpr std::string_view IrWrite = "LLVM-IR konnte nicht geschrieben werden: %w";
 inline constexpr std::string_view CompileFailed = "clang (compile) fehlgeschlagen: %w\n%s";
 inline constexpr std::string_view JmpCompileFailed = "clang (bridge_jmp.c) fehlgeschlagen: %w\n%s";
-inline constexpr std::string_view InvokeCompileFailed = "clang (bridge_invoke.c) fehlgeschlagen: %w\n%s";
+inline constexpr std::string_view InvokeCompileFailed =
+    "clang (bridge_invoke.c) fehlgeschlagen: %w\n%s";
 inline constexpr std::string_view LinkFailed = "linker (%s) fehlgeschlagen: %w\n%s";
 inline constexpr std::string_view MoveFailed = "Binary an Zielpfad verschieben: %w";
 // A variant whose archive this build of brumo does not carry.

@@ -63,8 +63,11 @@ void brumo_throw_overflow(const char* op, int64_t line, int64_t col) {
   Raise(m, line, col);
 }
 
-void brumo_throw_division_by_zero(int64_t line, int64_t col) { Raise(msg::DivisionByZeroAt, line, col); }
+void brumo_throw_division_by_zero(int64_t line, int64_t col) {
+  Raise(msg::DivisionByZeroAt, line, col);
+}
 void brumo_throw_modulo_by_zero(int64_t line, int64_t col) { Raise(msg::ModuloByZero, line, col); }
+void brumo_throw_step_zero(int64_t line, int64_t col) { Raise(msg::StepZero, line, col); }
 
 int8_t brumo_thrown_active_load(void) { return thrownActive.load() != 0 ? 1 : 0; }
 uintptr_t brumo_thrown_handle_load(void) { return thrownHandle.load(); }

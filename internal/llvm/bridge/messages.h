@@ -11,6 +11,7 @@ inline constexpr std::string_view Overflow = "Überlauf in Ganz-Arithmetik bei "
 inline constexpr std::string_view DivisionByZeroAt = "Division durch Null bei /";
 inline constexpr std::string_view DivisionByZero = "Division durch Null";
 inline constexpr std::string_view ModuloByZero = "Modulo durch Null";
+inline constexpr std::string_view StepZero = "Schrittweite darf nicht 0 sein";
 inline constexpr std::string_view NoFehler = "<Fehler>";
 inline constexpr std::string_view UnknownNoHandle = "Unbekannter Fehler (kein Handle)\n";
 inline constexpr std::string_view UnknownBadHandle = "Unbekannter Fehler (ungültiger Handle)\n";
@@ -31,13 +32,16 @@ inline constexpr std::string_view GcStats =
 // Decimals and number conversions.
 inline constexpr std::string_view DezimalNaN = "als_dezimal: NaN nicht erlaubt";
 inline constexpr std::string_view DezimalInf = "als_dezimal: Inf nicht erlaubt";
-inline constexpr std::string_view DezimalInternalParse = "als_dezimal: interner Parse-Fehler bei %v";
-inline constexpr std::string_view DezimalFromText = "als_dezimal: kann %q nicht als Dezimalzahl parsen";
+inline constexpr std::string_view DezimalInternalParse =
+    "als_dezimal: interner Parse-Fehler bei %v";
+inline constexpr std::string_view DezimalFromText =
+    "als_dezimal: kann %q nicht als Dezimalzahl parsen";
 inline constexpr std::string_view DezimalBeyondGanz =
     "als_ganz: Dezimal-Wert %s überschreitet ganz-Bereich (±9.2e18)";
 inline constexpr std::string_view NotGanz = "kann %q nicht in ganz umwandeln";
 inline constexpr std::string_view GanzBeyondInt64 = "ganz-Zahl %s außerhalb int64-Bereich";
 inline constexpr std::string_view NotKomma = "kann %q nicht in komma umwandeln";
-inline constexpr std::string_view KommaNotGanz = "als_ganz: NaN/Inf lässt sich nicht in ganz umwandeln";
+inline constexpr std::string_view KommaNotGanz =
+    "als_ganz: NaN/Inf lässt sich nicht in ganz umwandeln";
 
 }  // namespace brumo::llvm::bridge::msg

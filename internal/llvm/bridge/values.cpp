@@ -10,7 +10,9 @@
 #include <gc.h>
 #include <utf8proc.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -35,7 +37,8 @@ static void gcSetUp() {
     unsigned long long v = std::strtoull(d, &end, 10);
     if (*end == '\0' && v > 0) GC_set_free_space_divisor(static_cast<GC_word>(v));
   }
-  if (const char* inc = std::getenv("BRUMO_GC_INCREMENTAL"); inc != nullptr && std::strcmp(inc, "1") == 0) {
+  if (const char* inc = std::getenv("BRUMO_GC_INCREMENTAL");
+      inc != nullptr && std::strcmp(inc, "1") == 0) {
     GC_enable_incremental();
   }
   numbers::InitNumbers();
@@ -82,7 +85,8 @@ uintptr_t RegisterString(std::string_view bytes) { return registerTagged(BRUMO_T
 uintptr_t RegisterBytes(std::string_view bytes) { return registerTagged(BRUMO_TAG_BYTES, bytes); }
 
 uintptr_t RegisterZeit(const brumo_zeit_data& z) {
-  return registerTagged(BRUMO_TAG_ZEIT, std::string_view(reinterpret_cast<const char*>(&z), sizeof z));
+  return registerTagged(BRUMO_TAG_ZEIT,
+                        std::string_view(reinterpret_cast<const char*>(&z), sizeof z));
 }
 
 // 0001-01-01T00:00:00Z in seconds since 1970.
@@ -114,7 +118,8 @@ static constexpr size_t BytesShown = 16;
 std::string BytesForm(uintptr_t h) {
   std::string_view b = LookupString(h);
   if (b.size() <= BytesShown) return "bytes(" + hexBytes(b) + ")";
-  return base::Format(msg::LongBytes, hexBytes(b.substr(0, BytesShown)), static_cast<int64_t>(b.size()));
+  return base::Format(msg::LongBytes, hexBytes(b.substr(0, BytesShown)),
+                      static_cast<int64_t>(b.size()));
 }
 
 static void appendTwo(std::string& out, int64_t v) {
@@ -131,7 +136,8 @@ std::string ZeitForm(uintptr_t h) {
   year_month_day ymd{sys_days{std::chrono::days{days}}};
   std::string out;
   int year = static_cast<int>(ymd.year());
-  out += std::string(year < 1000 ? (year < 100 ? (year < 10 ? "000" : "00") : "0") : "") + std::to_string(year);
+  out += std::string(year < 1000 ? (year < 100 ? (year < 10 ? "000" : "00") : "0") : "") +
+         std::to_string(year);
   out += '-';
   appendTwo(out, static_cast<unsigned>(ymd.month()));
   out += '-';
@@ -151,7 +157,18 @@ std::string ZeitForm(uintptr_t h) {
   return out;
 }
 
-std::string KommaForm(double v) { return numbers::KommaText(v); }
+// Integral values from this magnitude on print in exponent form in built
+// programs; the interpreters keep the plain digits up to the 64-bit range.
+static constexpr double KommaPlainBound = 9.2e18;
+
+std::string KommaForm(double v) {
+  if (std::isfinite(v) && std::trunc(v) == v && std::fabs(v) >= KommaPlainBound) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    return std::string(buf, r.ptr);
+  }
+  return numbers::KommaText(v);
+}
 
 }  // namespace brumo::llvm::bridge
 
@@ -175,7 +192,9 @@ uintptr_t brumo_string_concat(uintptr_t a, uintptr_t b) {
   return reinterpret_cast<uintptr_t>(t);
 }
 
-int8_t brumo_string_equal(uintptr_t a, uintptr_t b) { return LookupString(a) == LookupString(b) ? 1 : 0; }
+int8_t brumo_string_equal(uintptr_t a, uintptr_t b) {
+  return LookupString(a) == LookupString(b) ? 1 : 0;
+}
 
 int64_t brumo_string_compare(uintptr_t a, uintptr_t b) {
   // string_view compares bytes as unsigned char.
@@ -204,7 +223,9 @@ int64_t brumo_string_länge(uintptr_t h) {
   return count;
 }
 
-int64_t brumo_bytes_länge(uintptr_t h) { return h == 0 ? 0 : reinterpret_cast<const brumo_text*>(h)->len; }
+int64_t brumo_bytes_länge(uintptr_t h) {
+  return h == 0 ? 0 : reinterpret_cast<const brumo_text*>(h)->len;
+}
 
 uintptr_t brumo_text_ganz(int64_t v) { return RegisterString(std::to_string(v)); }
 uintptr_t brumo_text_bool(int8_t v) { return RegisterString(v != 0 ? "wahr" : "falsch"); }

@@ -201,9 +201,18 @@ static Step registerClosures(const parser::Program& prog) {
 }
 
 static Step registerFunctions(ProgramInfo& pi, const parser::Program& prog) {
+  // A function never replaces a constant declared before it.
+  std::unordered_map<std::string_view, int64_t> constLines;
   for (const parser::StatementPtr& s : prog.Statements) {
+    if (auto* c = As<parser::ConstDecl>(s.get())) {
+      constLines.emplace(c->Name, c->Pos().Line);
+      continue;
+    }
     auto* fd = As<parser::FunctionDecl>(s.get());
     if (fd == nullptr) continue;
+    if (auto c = constLines.find(fd->Name); c != constLines.end()) {
+      return InferenceError{fd->Pos(), base::Format(msg::FestRedeclared, fd->Name, c->second)};
+    }
     if (pi.Funcs.contains(fd->Name)) {
       return InferenceError{fd->Pos(), base::Format(msg::DuplicateFunction, fd->Name)};
     }

@@ -87,6 +87,10 @@ inline constexpr std::string_view IfCondition =
     "Bedingung im 'wenn' liefert %s, erwartet Bool — Brumo hat keinen Truthy-Cast";
 inline constexpr std::string_view WhileCondition =
     "Bedingung im 'solange' liefert %s, erwartet Bool";
+// A loop variable reusing the name of a variable of another type.
+inline constexpr std::string_view LoopVarRetyped =
+    "Schleifenvariable %s ist schon als %s deklariert (Zeile %d) — bitte einen eigenen Namen "
+    "wählen";
 inline constexpr std::string_view ForStart = "'für'-Startwert liefert %s, erwartet Ganz";
 inline constexpr std::string_view ForEnd = "'für'-Endwert liefert %s, erwartet Ganz";
 inline constexpr std::string_view ForStep = "'für'-Schritt liefert %s, erwartet Ganz";

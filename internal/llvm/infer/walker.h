@@ -4,6 +4,7 @@
 // first positioned error. Folder-private.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -42,6 +43,7 @@ class Walker {
   CheckResult walkWhile(const parser::WhileStatement& s);
   CheckResult walkFor(const parser::ForStatement& s);
   CheckResult walkForEach(const parser::ForEachStatement& s);
+  std::optional<std::string> loopVarProblem(const std::string& name, BrumoType t);
   CheckResult walkBlock(const parser::Block* b);
 
   // Names (walker_stmt.cpp).

@@ -216,6 +216,19 @@ CheckResult Walker::walkWhile(const parser::WhileStatement& s) {
   return walkBlock(s.Body.get());
 }
 
+// A loop variable stores into the variable of its name in the same scope:
+// never a constant, and never one of another type, whose storage would be
+// read as this one.
+std::optional<std::string> Walker::loopVarProblem(const std::string& name, BrumoType t) {
+  const VarInfo* old = fn.Vars.find(name);
+  if (old == nullptr) return std::nullopt;
+  if (old->IsConst) return base::Format(msg::FestRedeclared, name, old->Pos.Line);
+  if (old->Type != t && old->Type != TypUnbekannt && t != TypUnbekannt) {
+    return base::Format(msg::LoopVarRetyped, name, userName(old->Type), old->Pos.Line);
+  }
+  return std::nullopt;
+}
+
 CheckResult Walker::walkFor(const parser::ForStatement& s) {
   struct Part {
     const parser::Expression* e;
@@ -233,6 +246,7 @@ CheckResult Walker::walkFor(const parser::ForStatement& s) {
     }
     if (i < 2) ranges[i] = std::move(r->Range);
   }
+  if (auto problem = loopVarProblem(s.Var, TypGanzI64)) return errorAt(s, *problem);
   VarInfo v;
   v.Name = s.Var;
   v.Type = TypGanzI64;
@@ -247,7 +261,9 @@ CheckResult Walker::walkForEach(const parser::ForEachStatement& s) {
   auto r = walkExpression(s.Collection.get());
   if (!r) return r.error();
   BrumoType c = r->Type;
-  auto enter = [&](const std::string& name, BrumoType t, std::string className) {
+  auto enter = [&](const std::string& name, BrumoType t,
+                   std::string className) -> std::optional<InferenceError> {
+    if (auto problem = loopVarProblem(name, t)) return errorAt(s, *problem);
     VarInfo v;
     v.Name = name;
     v.Type = t;
@@ -255,11 +271,12 @@ CheckResult Walker::walkForEach(const parser::ForEachStatement& s) {
     v.StoreCount = 1;
     v.ClassName = std::move(className);
     fn.Vars.set(name, std::move(v));
+    return std::nullopt;
   };
   if (isBoxedMap(c)) {
     if (s.Value.empty()) return errorAt(s, std::string(msg::MapIterTwoVars));
-    enter(s.Key, TypBoxedString, "");
-    enter(s.Value, valueTypeOfMap(c), "");
+    if (auto e = enter(s.Key, TypBoxedString, "")) return *e;
+    if (auto e = enter(s.Value, valueTypeOfMap(c), "")) return *e;
     return walkBlock(s.Body.get());
   }
   if (!s.Value.empty()) return errorAt(s, std::string(msg::ListIterOneVar));
@@ -271,7 +288,10 @@ CheckResult Walker::walkForEach(const parser::ForEachStatement& s) {
       t = v->ElemType;
     }
   }
-  enter(s.Key, t, c == TypBoxedListClass ? listExprElemClassName(s.Collection.get()) : "");
+  if (auto e = enter(s.Key, t,
+                     c == TypBoxedListClass ? listExprElemClassName(s.Collection.get()) : "")) {
+    return *e;
+  }
   return walkBlock(s.Body.get());
 }
 

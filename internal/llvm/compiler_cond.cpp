@@ -1,0 +1,193 @@
+// compiler_cond.cpp — conditions, comparisons and the logical operators:
+// every result is an i1.
+#include "internal/llvm/compiler_internal.h"
+
+namespace brumo::llvm {
+
+using infer::BrumoType;
+using parser::As;
+using parser::NodeKind;
+
+static bool isNil(const parser::Expression& e) { return e.Kind == NodeKind::NilLiteral; }
+
+ExprResult Compiler::compileCondition(const parser::Expression& e) {
+  switch (e.Kind) {
+    case NodeKind::LogicalOp:
+      return compileLogical(*As<parser::LogicalOp>(e));
+    case NodeKind::BinaryOp: {
+      auto* op = As<parser::BinaryOp>(e);
+      if (!zahltyp::IstVergleich(op->Op)) break;
+      return compileComparison(*op);
+    }
+    case NodeKind::UnaryOp: {
+      auto* u = As<parser::UnaryOp>(e);
+      if (u->Op != "nicht") return unsupported(e, base::Format(msg::UnaryCondition, u->Op));
+      auto v = compileCondition(*u->Operand);
+      if (!v) return v;
+      return Typed{b.CreateXor(v->V, b.getTrue()), infer::TypBoolI1};
+    }
+    default:
+      break;
+  }
+  auto v = compileExpression(e);
+  if (!v) return v;
+  if (v->T != infer::TypBoolI1)
+    return CompileError{e.Pos(), base::Format(msg::ConditionNotBool, infer::userName(v->T))};
+  return v;
+}
+
+// Operand Vergleich Operand: a comparison with the literal nichts tests the
+// other side's flag; every other one evaluates both sides, left first.
+ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
+  bool eq = op.Op == "==";
+  if ((eq || op.Op == "!=") && (isNil(*op.Left) || isNil(*op.Right))) {
+    const parser::Expression& tested = isNil(*op.Left) ? *op.Right : *op.Left;
+    // nichts == nichts needs no code.
+    if (isNil(tested)) return Typed{b.getInt1(eq), infer::TypBoolI1};
+    auto v = compileExpression(tested);
+    if (!v) return v;
+    if (!infer::isNullable(v->T)) {
+      return notGenerated(op, "Vergleich von " + infer::userName(v->T) + " mit nichts");
+    }
+    ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(v->V, 0), b.getInt8(0));
+    return Typed{eq ? b.CreateNot(has) : has, infer::TypBoolI1};
+  }
+  auto l = compileExpression(*op.Left);
+  if (!l) return l;
+  auto r = compileExpression(*op.Right);
+  if (!r) return r;
+  return compareValues(op, op.Op, *l, *r);
+}
+
+::llvm::Value* Compiler::predicate(::llvm::Function* fn, ::llvm::Value* l, ::llvm::Value* r,
+                                   bool negate) {
+  ::llvm::Value* v = b.CreateICmpNE(b.CreateCall(fn, {l, r}), b.getInt8(0));
+  return negate ? b.CreateNot(v) : v;
+}
+
+ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, Typed l, Typed r) {
+  auto result = [](::llvm::Value* v) { return Typed{v, infer::TypBoolI1}; };
+  bool dezimal = l.T == infer::TypBoxedDezimal || r.T == infer::TypBoxedDezimal;
+  bool komma = l.T == infer::TypKommaF64 || r.T == infer::TypKommaF64;
+  if (dezimal && komma) {
+    // A komma never equals a dezimal; the inference admits only == and !=.
+    return result(b.getInt1(op != "=="));
+  }
+  if (infer::isNullable(l.T) || infer::isNullable(r.T)) return compareNullables(at, op, l, r);
+  if (l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
+    if (op == "==" || op == "!=") return result(predicate(br.stringEqual, l.V, r.V, op == "!="));
+    ::llvm::Value* c = b.CreateCall(br.stringCompare, {l.V, r.V});
+    ::llvm::Value* zero = b.getInt64(0);
+    if (op == "<") return result(b.CreateICmpSLT(c, zero));
+    if (op == ">") return result(b.CreateICmpSGT(c, zero));
+    if (op == "<=") return result(b.CreateICmpSLE(c, zero));
+    if (op == ">=") return result(b.CreateICmpSGE(c, zero));
+    return unsupported(at, base::Format(msg::CompareOperator, op, "text-Vergleich"));
+  }
+  if (dezimal) {
+    if (!(l.T == infer::TypBoxedDezimal || l.T == infer::TypGanzI64) ||
+        !(r.T == infer::TypBoxedDezimal || r.T == infer::TypGanzI64)) {
+      return notGenerated(at, base::Format("Vergleich zwischen %s und %s", infer::userName(l.T),
+                                           infer::userName(r.T)));
+    }
+    ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
+    ::llvm::Value* y = convertTo(infer::TypBoxedDezimal, r);
+    if (op == "<") return result(predicate(br.dezimalLt, x, y, false));
+    if (op == ">") return result(predicate(br.dezimalGt, x, y, false));
+    if (op == "<=") return result(predicate(br.dezimalLe, x, y, false));
+    if (op == ">=") return result(predicate(br.dezimalGe, x, y, false));
+    if (op == "==" || op == "!=") return result(predicate(br.dezimalEq, x, y, op == "!="));
+    return unsupported(at, base::Format(msg::CompareOperator, op, "Dezimal-Vergleich"));
+  }
+  if (komma) {
+    if (!(l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) ||
+        !(r.T == infer::TypKommaF64 || r.T == infer::TypGanzI64)) {
+      return notGenerated(at, base::Format("Vergleich zwischen %s und %s", infer::userName(l.T),
+                                           infer::userName(r.T)));
+    }
+    // Ordered predicates: with a NaN every comparison is false, != too.
+    ::llvm::Value* x = toKomma(l);
+    ::llvm::Value* y = toKomma(r);
+    if (op == "<") return result(b.CreateFCmpOLT(x, y));
+    if (op == ">") return result(b.CreateFCmpOGT(x, y));
+    if (op == "<=") return result(b.CreateFCmpOLE(x, y));
+    if (op == ">=") return result(b.CreateFCmpOGE(x, y));
+    if (op == "==") return result(b.CreateFCmpOEQ(x, y));
+    if (op == "!=") return result(b.CreateFCmpONE(x, y));
+    return unsupported(at, base::Format(msg::CompareOperator, op, "Komma-Vergleich"));
+  }
+  bool plain = (l.T == infer::TypGanzI64 || l.T == infer::TypBoolI1) && r.T == l.T;
+  if (!plain) {
+    return notGenerated(at, base::Format("Vergleich zwischen %s und %s", infer::userName(l.T),
+                                         infer::userName(r.T)));
+  }
+  if (op == "<") return result(b.CreateICmpSLT(l.V, r.V));
+  if (op == ">") return result(b.CreateICmpSGT(l.V, r.V));
+  if (op == "<=") return result(b.CreateICmpSLE(l.V, r.V));
+  if (op == ">=") return result(b.CreateICmpSGE(l.V, r.V));
+  if (op == "==") return result(b.CreateICmpEQ(l.V, r.V));
+  if (op == "!=") return result(b.CreateICmpNE(l.V, r.V));
+  return unsupported(at, base::Format(msg::CompareOperator, op, "Bedingung"));
+}
+
+// Two nullables are equal when both are nichts, or both hold equal
+// payloads; the payloads are compared only when both are present.
+ExprResult Compiler::compareNullables(const parser::Node& at, std::string_view op, Typed l,
+                                      Typed r) {
+  if (op != "==" && op != "!=") {
+    return unsupported(at, base::Format(msg::CompareOperator, op, "Bedingung"));
+  }
+  auto flagAndPayload = [&](Typed v) -> std::pair<::llvm::Value*, Typed> {
+    if (!infer::isNullable(v.T)) return {b.getTrue(), v};
+    ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(v.V, 0), b.getInt8(0));
+    return {has, Typed{b.CreateExtractValue(v.V, 1), infer::elementTypeOfNullable(v.T)}};
+  };
+  auto [lHas, lVal] = flagAndPayload(l);
+  auto [rHas, rVal] = flagAndPayload(r);
+  // Not both present: equal exactly when both are nichts.
+  ::llvm::Value* sameFlags = b.CreateICmpEQ(lHas, rHas);
+  ::llvm::BasicBlock* from = b.GetInsertBlock();
+  ::llvm::BasicBlock* both = newBlock("nullable.eq.both");
+  ::llvm::BasicBlock* exit = newBlock("nullable.eq.exit");
+  b.CreateCondBr(b.CreateAnd(lHas, rHas), both, exit);
+  b.SetInsertPoint(both);
+  auto same = compareValues(at, "==", lVal, rVal);
+  if (!same) return same;
+  ::llvm::BasicBlock* bothEnd = b.GetInsertBlock();
+  b.CreateBr(exit);
+  b.SetInsertPoint(exit);
+  ::llvm::PHINode* equal = b.CreatePHI(b.getInt1Ty(), 2);
+  equal->addIncoming(sameFlags, from);
+  equal->addIncoming(same->V, bothEnd);
+  return Typed{op == "!=" ? b.CreateNot(equal) : static_cast<::llvm::Value*>(equal),
+               infer::TypBoolI1};
+}
+
+// Bedingung und|oder Bedingung: the right side runs only when the left one
+// does not decide.
+ExprResult Compiler::compileLogical(const parser::LogicalOp& op) {
+  bool und = op.Op == "und";
+  if (!und && op.Op != "oder") return unsupported(op, base::Format(msg::LogicalForm, op.Op));
+  auto l = compileCondition(*op.Left);
+  if (!l) return l;
+  ::llvm::BasicBlock* from = b.GetInsertBlock();
+  ::llvm::BasicBlock* eval = newBlock("logical.eval");
+  ::llvm::BasicBlock* skip = newBlock("logical.skip");
+  if (und) {
+    b.CreateCondBr(l->V, eval, skip);
+  } else {
+    b.CreateCondBr(l->V, skip, eval);
+  }
+  b.SetInsertPoint(eval);
+  auto r = compileCondition(*op.Right);
+  if (!r) return r;
+  ::llvm::BasicBlock* evalEnd = b.GetInsertBlock();
+  b.CreateBr(skip);
+  b.SetInsertPoint(skip);
+  ::llvm::PHINode* v = b.CreatePHI(b.getInt1Ty(), 2);
+  v->addIncoming(b.getInt1(!und), from);
+  v->addIncoming(r->V, evalEnd);
+  return Typed{v, infer::TypBoolI1};
+}
+
+}  // namespace brumo::llvm

@@ -1,0 +1,123 @@
+// Unit tests of code generation that have no face on the command line: the
+// IR text is the same on every compile, user symbols stay apart from the C
+// library's, and large or deeply nested programs compile.
+#include "internal/llvm/llvm.h"
+
+#include "internal/lexer/lexer.h"
+#include "internal/parser/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace brumo::llvm {
+namespace {
+
+class CompilerTest : public testing::Test {
+ protected:
+  void SetUp() override { lexer::InitKeywords(); }
+
+  base::Result<std::string, CompileError> compile(std::string source) {
+    texts.push_back(std::move(source));
+    lexer::Lexer lex("t.brm", texts.back());
+    parser::Parser p("t.brm", std::move(*lex.Tokenize()));
+    auto program = p.Parse();
+    EXPECT_TRUE(program.ok());
+    return CompileWithBaseDir(**program, "");
+  }
+
+  std::string ir(std::string source) {
+    auto r = compile(std::move(source));
+    EXPECT_TRUE(r.ok()) << r.error().Error();
+    return r.ok() ? *r : "";
+  }
+
+  std::vector<std::string> texts;  // the lexer's tokens point into them
+};
+
+constexpr std::string_view Mixed = R"(nimm summe = 0
+nimm name = "x"
+funktion quadrat(x) {
+  gib x * x
+}
+funktion zeige(n) {
+  sag("{name}: {n}")
+}
+für i = 1 bis 10 schritt 2 {
+  wenn i % 3 == 0 und i > 1 {
+    summe += quadrat(i)
+  } sonst {
+    summe -= 1
+  }
+}
+prüfe summe {
+  fall 1, 2 { zeige(1) }
+  standard { zeige(summe) }
+}
+solange summe > 0 {
+  summe -= 7
+}
+versuche {
+  sag(als_ganz("x"))
+} fange e {
+  sag(e)
+}
+)";
+
+TEST_F(CompilerTest, SameProgramSameText) {
+  std::string first = ir(std::string(Mixed));
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first, ir(std::string(Mixed)));
+}
+
+TEST_F(CompilerTest, UserFunctionsAreInternalAndPrefixed) {
+  std::string text =
+      ir("funktion main() {\n  gib 1\n}\nfunktion free(x) {\n  gib x\n}\n"
+         "sag(main() + free(2))\n");
+  EXPECT_NE(text.find("define internal i64 @brumo.fn.main()"), std::string::npos) << text;
+  EXPECT_NE(text.find("define internal i64 @brumo.fn.free(i64"), std::string::npos);
+  EXPECT_NE(text.find("define i32 @main()"), std::string::npos);
+  EXPECT_EQ(text.find("@free("), std::string::npos);
+}
+
+// Only a function that holds a versuche keeps its variables in volatile
+// memory; every other one leaves them to the optimiser.
+TEST_F(CompilerTest, VolatileOnlyAroundVersuche) {
+  std::string text =
+      ir("funktion schnell(n) {\n  nimm s = 0\n  für i = 1 bis n {\n    s += i\n  }\n  gib s\n}\n"
+         "funktion sicher(n) {\n  nimm s = n\n  versuche {\n    s += 1\n  } fange e {\n  }\n"
+         "  gib s\n}\nsag(schnell(3) + sicher(1))\n");
+  size_t fast = text.find("@brumo.fn.schnell(");
+  size_t safe = text.find("@brumo.fn.sicher(");
+  ASSERT_NE(fast, std::string::npos);
+  ASSERT_NE(safe, std::string::npos);
+  std::string fastBody = text.substr(fast, safe - fast);
+  std::string safeBody = text.substr(safe);
+  EXPECT_EQ(fastBody.find("volatile"), std::string::npos) << fastBody;
+  EXPECT_NE(safeBody.find("load volatile"), std::string::npos) << safeBody;
+}
+
+// Big inputs compile in one pass each; nesting as deep as the front end
+// allows compiles without running out of stack.
+TEST_F(CompilerTest, ManyFunctionsLongBodiesDeepNesting) {
+  std::string many;
+  for (int i = 0; i < 10000; i++) {
+    many += "funktion f" + std::to_string(i) + "(x) {\n  gib x + " + std::to_string(i) + "\n}\n";
+  }
+  many += "sag(f9999(1))\n";
+  EXPECT_TRUE(compile(many).ok());
+
+  std::string longBody = "nimm s = 0\n";
+  for (int i = 0; i < 20000; i++) longBody += "s += " + std::to_string(i % 7) + "\n";
+  EXPECT_TRUE(compile(longBody).ok());
+
+  constexpr int depth = 200;
+  std::string deep = "nimm x = 1\n";
+  for (int i = 0; i < depth; i++) deep += "wenn x > 0 {\n";
+  deep += "sag(x)\n";
+  for (int i = 0; i < depth; i++) deep += "}\n";
+  EXPECT_TRUE(compile(deep).ok());
+}
+
+}  // namespace
+}  // namespace brumo::llvm
