@@ -108,6 +108,8 @@ SKIP = {
         "stdlib/liste/rueckruf_fehler.brm": "errors in a callback stand at column 1 and a thrown value prints as unbehandelter wirf",
         "stdlib/liste/vergleich_wirf_bleibt_wert.brm": "a value thrown in a module's callback reaches fange as a Fehler",
     },
+    # Every case that `brumo build` refuses ("noch nicht im Phase-9.1-Subset: …"
+    # names the construct) or that runs by the built programs' own rules.
     "native": {
         "vm/": "cases of the bytecode machine's own rules: they run under vm only",
         "run/": "cases of the run command's own arguments and flags",
@@ -218,6 +220,8 @@ SKIP = {
         "regression/als_text_mit_leerem_spread.brm": "ranges, spread, slices and in are not built natively yet",
         "regression/als_text_mit_spread.brm": "ranges, spread, slices and in are not built natively yet",
         "regression/bereich_spread_speichergrenze.brm": "default, rest and pattern parameters and destructuring are not built natively yet",
+        "regression/bild_abgeschnitten_ist_formatfehler.brm": "module functions are not built natively yet",
+        "regression/bild_lade_ordner_ist_formatfehler.brm": "module functions are not built natively yet",
         "regression/dezimal_potenz_ohne_wert_ist_fehler.brm": "operators beyond arithmetic and comparison (^, bit operators) are not built natively yet",
         "regression/dezimal_text_riesig_speichergrenze.brm": "built programs have no memory limit (BRUMO_MEMORY_LIMIT)",
         "regression/eigene_liste_anzeigen.brm": "built-ins beyond sag, länge, frage and the conversions are not built natively yet",
@@ -233,6 +237,7 @@ SKIP = {
         "regression/modul_kette_fehler_linear.brm": "user modules are not built natively yet",
         "regression/modul_viele_exporte_laedt_linear.brm": "user modules are not built natively yet",
         "regression/nutze_ersetzt_keine_konstante.brm": "user modules are not built natively yet",
+        "regression/pfad_absolut_null_byte_ist_fehler.brm": "module functions are not built natively yet",
         "regression/pruefe_tiefe_listen_fehler_statt_kein_fall.brm": "lists and maps are not generated natively yet",
         "regression/rest_muster_ohne_uebrige_elemente.brm": "default, rest and pattern parameters and destructuring are not built natively yet",
         "regression/riesige_potenz_ist_fangbarer_fehler.brm": "operators beyond arithmetic and comparison (^, bit operators) are not built natively yet",
@@ -248,6 +253,7 @@ SKIP = {
         "regression/tiefe_daten_kein_absturz.brm": "lists and maps are not generated natively yet",
         "regression/tiefe_interpolation_scheitert_sofort.brm": "refused at build time by the native inference: tiefe_interpolation_scheitert_sofort.brm:2:5: Verschachtelung zu tief: mehr als 1000 Eb...",
         "regression/tiefe_listen_vergleich.brm": "lists and maps are not generated natively yet",
+        "regression/vm_wirf_im_rueckruf_gibt_fehler.brm": "function literals and closures are not built natively yet",
         "regression/wiederhole_ersetzt_keine_konstante.brm": "refused at build time by the native inference: 'x' ist fest (deklariert in Zeile 1) und kann nicht erneut deklariert werden.",
         "regression/zahl_quadrieren_speichergrenze.brm": "ganz is 64-bit in built programs",
         "statements/anweisungen.brm": "springe and weiter are refused on the native path",
@@ -304,6 +310,7 @@ SKIP = {
         "stdlib/liste/rueckrufe.brm": "classes are not built natively yet",
         "stdlib/liste/sortieren.brm": "function literals and closures are not built natively yet",
         "stdlib/liste/sortieren_vergleich_ohne_parameter.brm": "function literals and closures are not built natively yet",
+        "stdlib/liste/vergleich_wirf_bleibt_wert.brm": "function literals and closures are not built natively yet",
         "stdlib/liste/zugriff_und_suche.brm": "module functions are not built natively yet",
         "stdlib/mathe/fehler.brm": "function literals and closures are not built natively yet",
         "stdlib/mathe/funktionen.brm": "module functions are not built natively yet",
