@@ -223,6 +223,7 @@ SKIP = {
         "regression/bild_abgeschnitten_ist_formatfehler.brm": "module functions are not built natively yet",
         "regression/bild_lade_ordner_ist_formatfehler.brm": "module functions are not built natively yet",
         "regression/dezimal_potenz_ohne_wert_ist_fehler.brm": "operators beyond arithmetic and comparison (^, bit operators) are not built natively yet",
+        "regression/dezimal_potenz_zu_gross_vorher_abgelehnt.brm": "operators beyond arithmetic and comparison (^, bit operators) are not built natively yet",
         "regression/dezimal_text_riesig_speichergrenze.brm": "built programs have no memory limit (BRUMO_MEMORY_LIMIT)",
         "regression/eigene_liste_anzeigen.brm": "built-ins beyond sag, länge, frage and the conversions are not built natively yet",
         "regression/endlose_ausgabe_speichergrenze.brm": "function literals and closures are not built natively yet",
@@ -233,6 +234,7 @@ SKIP = {
         "regression/interpolation_riesig_speichergrenze.brm": "ranges, spread, slices and in are not built natively yet",
         "regression/klasse_ersetzt_keine_typkonstante.brm": "classes are not built natively yet",
         "regression/liste_enthaelt_sich_selbst_anzeige.brm": "lists and maps are not generated natively yet",
+        "regression/liste_suche_tiefe_listen_fehler_statt_falsch.brm": "function literals and closures are not built natively yet",
         "regression/liste_verdoppeln_speichergrenze.brm": "default, rest and pattern parameters and destructuring are not built natively yet",
         "regression/modul_kette_fehler_linear.brm": "user modules are not built natively yet",
         "regression/modul_viele_exporte_laedt_linear.brm": "user modules are not built natively yet",
@@ -420,7 +422,11 @@ def native_command(brumo, args, folder, cwd, env):
     proc = subprocess.run([brumo, "build", "-o", exe, args[source]], cwd=cwd, capture_output=True,
                           timeout=TIMEOUT_SECONDS, env=env)
     if proc.returncode != 0:
-        return None, ["build failed (%d): %s" % (proc.returncode, proc.stderr.decode("utf-8", "replace"))]
+        problems = ["build failed (%d): %s" % (proc.returncode, proc.stderr.decode("utf-8", "replace"))]
+        if b"noch nicht im Phase-9.1-Subset" in proc.stderr:
+            problems.append("a construct the native build does not cover yet: give the case an "
+                            "entry in SKIP[\"native\"] that names it")
+        return None, problems
     return [exe] + args[source + 1:], []
 
 
