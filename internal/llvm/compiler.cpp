@@ -103,6 +103,12 @@ void Compiler::declareBridges() {
   br.throwStepZero = declare("brumo_throw_step_zero", v, {i64, i64});
   br.defaultUnwind = declare("brumo_default_unwind", v, {});
   br.defaultUnwind->setDoesNotReturn();
+  // The raising paths run at most once: laid out of the way of hot code.
+  br.longjmpTop->setDoesNotReturn();
+  for (::llvm::Function* f : {br.longjmpTop, br.defaultUnwind, br.throwOverflow, br.throwDivZero,
+                              br.throwModZero, br.throwStepZero}) {
+    f->addFnAttr(::llvm::Attribute::Cold);
+  }
   auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
     auto* g =
