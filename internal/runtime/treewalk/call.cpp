@@ -3,6 +3,8 @@
 // stack, depth limit and stack traces, and the procedure check.
 #include <cassert>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 
 #include "internal/parser/ast.h"
 #include "internal/runtime/eval_support.h"
@@ -108,14 +110,14 @@ uint8_t TreeWalker::factsOf(Function& fn) {
   if (info.usesSuper) facts |= FactUsesSuper;
   bool plain = true;
   const auto& params = *fn.Params;
-  for (size_t i = 0; i < params.size(); i++) {
-    const parser::FunctionParam& p = params[i];
+  // Distinct names: a set, so that a list of many parameters costs linear
+  // time, not the square of its length.
+  std::unordered_set<std::string_view> names;
+  names.reserve(params.size());
+  for (const parser::FunctionParam& p : params) {
     if (p.IsRest || p.Default != nullptr || p.Pattern || p.Name == ThisName ||
-        p.Name == SuperAnchorName)
+        p.Name == SuperAnchorName || !names.insert(p.Name).second)
       plain = false;
-    for (size_t j = 0; j < i; j++) {
-      if (params[j].Name == p.Name) plain = false;
-    }
   }
   if (plain) facts |= FactPlainParams;
   fn.TreeFacts = facts;
