@@ -2,13 +2,63 @@
 #include "internal/base/bounded.h"
 #include "internal/base/format.h"
 #include "internal/base/json_writer.h"
+#include "internal/base/nfc.h"
 #include "internal/base/quote.h"
 #include "internal/base/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <utf8proc.h>
+
+#include <cstdlib>
+
 namespace brumo::base {
 namespace {
+
+// utf8proc's own normaliser is the reference: the marks are only put in
+// order another way.
+static std::string referenceNfc(std::string_view s) {
+  utf8proc_uint8_t* dst = nullptr;
+  auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
+                        static_cast<utf8proc_ssize_t>(s.size()), &dst,
+                        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (n < 0) return "<invalid>";
+  std::string out(reinterpret_cast<const char*>(dst), static_cast<size_t>(n));
+  std::free(dst);
+  return out;
+}
+
+TEST(Nfc, AgreesWithUtf8procAndRefusesInvalidUtf8) {
+  std::string longRun = "a";
+  for (int i = 0; i < 200; ++i) longRun += i % 3 == 0 ? "\u0301" : i % 3 == 1 ? "\u0323" : "\u031b";
+  const std::string cases[] = {
+      "",
+      "abc",
+      "e\u0301",        // composes to é
+      "\u00e9",         // already composed
+      "a\u0301\u0300",  // same class: order kept, only the first composes
+      "a\u0323\u0301",  // ạ́: dot below sorts first
+      "a\u0301\u0323",
+      "q\u0307\u0323",       // no composite with q
+      "\u212b",              // Angstrom sign becomes Å
+      "\u0958",              // composition exclusion stays decomposed
+      "\u1100\u1161\u11a8",  // Hangul jamo compose to 각
+      "\uac01",              // and 각 stays
+      "\u0301a",             // a mark with no starter
+      "\u0f73\u0f72",        // a decomposition that is itself a run of marks
+      "x\u0345\u0301\u0308\u0323 y\u0327\u0301\u031b",
+      longRun,
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c);
+    std::string got;
+    ASSERT_TRUE(Nfc(c, got));
+    EXPECT_EQ(got, referenceNfc(c));
+  }
+  std::string out;
+  EXPECT_FALSE(Nfc("a\xff", out));
+  EXPECT_FALSE(Nfc("\xed\xa0\x80", out));  // a surrogate
+}
 
 TEST(Quote, EscapesOnlyWhatIsNotPrintable) {
   struct Case {

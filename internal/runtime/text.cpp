@@ -1,6 +1,7 @@
 // Grapheme clusters and NFC-aware equality on top of utf8proc.
 #include "internal/runtime/text.h"
 
+#include "internal/base/nfc.h"
 #include "internal/base/utf8.h"
 
 #include <utf8proc.h>
@@ -118,19 +119,6 @@ Value Graphemes(std::string_view s) {
   return NewList(std::move(items));
 }
 
-// The NFC form of `s`; nullopt when utf8proc refuses it (invalid UTF-8).
-// The result is malloc memory that holds no script values.
-static bool nfc(std::string_view s, std::string& out) {
-  utf8proc_uint8_t* dst = nullptr;
-  auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
-                        static_cast<utf8proc_ssize_t>(s.size()), &dst,
-                        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
-  if (n < 0) return false;
-  out.assign(reinterpret_cast<const char*>(dst), static_cast<size_t>(n));
-  std::free(dst);
-  return true;
-}
-
 // Nothing below U+0300 decomposes, and nothing can combine without a
 // mark. Checked on valid UTF-8 only: ASCII, and two-byte sequences with the
 // lead bytes 0xC2 to 0xCB; anything else takes the slow path.
@@ -154,7 +142,7 @@ bool NfcEqual(std::string_view a, std::string_view b) {
   if (BelowCombiningMarks(a) && BelowCombiningMarks(b)) return false;
   std::string na;
   std::string nb;
-  if (!nfc(a, na) || !nfc(b, nb)) return false;
+  if (!base::Nfc(a, na) || !base::Nfc(b, nb)) return false;
   return na == nb;
 }
 

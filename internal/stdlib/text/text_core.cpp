@@ -1,6 +1,7 @@
 // Normalisation, case mapping and byte-wise text operations on utf8proc.
 #include "internal/stdlib/text/text_core.h"
 
+#include "internal/base/nfc.h"
 #include "internal/base/utf8.h"
 
 #include <utf8proc.h>
@@ -10,13 +11,8 @@
 namespace brumo::stdlib::text {
 
 std::string Nfc(std::string_view s) {
-  utf8proc_uint8_t* dst = nullptr;
-  auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
-                        static_cast<utf8proc_ssize_t>(s.size()), &dst,
-                        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
-  if (n < 0) return std::string(s);
-  std::string out(reinterpret_cast<const char*>(dst), static_cast<size_t>(n));
-  std::free(dst);
+  std::string out;
+  if (!base::Nfc(s, out)) return std::string(s);
   return out;
 }
 

@@ -1,0 +1,77 @@
+// NFC on utf8proc's tables. utf8proc's own normaliser puts the marks after
+// a starter into canonical order with a bubble sort, which takes the square
+// of a run's length; here each run is sorted stably by combining class
+// instead, and utf8proc only decomposes single code points and composes.
+#include "internal/base/nfc.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace brumo::base {
+
+// Room for one code point's full canonical decomposition (Unicode's
+// longest is 4); a longer one is written on a second try.
+static constexpr size_t DecompositionRoom = 8;
+
+static utf8proc_propval_t combiningClass(utf8proc_int32_t c) {
+  return utf8proc_get_property(c)->combining_class;
+}
+
+// The canonical order: every run of non-starters sorted stably by class.
+static void orderMarks(std::vector<utf8proc_int32_t>& cps) {
+  auto byClass = [](utf8proc_int32_t a, utf8proc_int32_t b) {
+    return combiningClass(a) < combiningClass(b);
+  };
+  size_t i = 0;
+  while (i < cps.size()) {
+    if (combiningClass(cps[i]) == 0) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < cps.size() && combiningClass(cps[end]) != 0) ++end;
+    if (end - i > 1) std::stable_sort(cps.begin() + i, cps.begin() + end, byClass);
+    i = end;
+  }
+}
+
+bool Nfc(std::string_view s, std::string& out) {
+  const auto options = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
+  std::vector<utf8proc_int32_t> cps;
+  cps.reserve(s.size() + 1);
+  size_t i = 0;
+  while (i < s.size()) {
+    utf8proc_int32_t c = 0;
+    const utf8proc_ssize_t len =
+        utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(s.size() - i), &c);
+    if (len <= 0) return false;
+    i += static_cast<size_t>(len);
+    const size_t at = cps.size();
+    cps.resize(at + DecompositionRoom);
+    int boundClass = 0;
+    utf8proc_ssize_t n = utf8proc_decompose_char(
+        c, cps.data() + at, static_cast<utf8proc_ssize_t>(DecompositionRoom), options, &boundClass);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) > DecompositionRoom) {
+      cps.resize(at + static_cast<size_t>(n));
+      n = utf8proc_decompose_char(c, cps.data() + at, n, options, &boundClass);
+      if (n < 0) return false;
+    }
+    cps.resize(at + static_cast<size_t>(n));
+  }
+  orderMarks(cps);
+  // Composes in place and writes the UTF-8 bytes over the code points,
+  // followed by a zero byte: one slot more than the code points.
+  const size_t count = cps.size();
+  cps.push_back(0);
+  const utf8proc_ssize_t bytes =
+      utf8proc_reencode(cps.data(), static_cast<utf8proc_ssize_t>(count), options);
+  if (bytes < 0) return false;
+  out.assign(reinterpret_cast<const char*>(cps.data()), static_cast<size_t>(bytes));
+  return true;
+}
+
+}  // namespace brumo::base
