@@ -32,12 +32,32 @@ static std::span<const uint8_t> asBytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-
 static base::Error failed(std::string_view member, std::string_view cause) {
   return Fail(msg::Failed, member, cause);
 }
 
 static bool fits(uint64_t bytes) { return runtime::FitsInMemory(bytes); }
+
+// The content of a file the module reads whole, once `held` bytes are
+// already held for the same result and the result takes as many again
+// (an archive or a compressed stream is at most about as large as what
+// goes in). A file too large for that fails with the catchable size
+// message before anything is read, instead of exhausting memory.
+static base::Result<std::string> readWhole(const std::string& path, uint64_t& held,
+                                           uint64_t resultFactor) {
+  if (auto info = platform::Stat(path); info && info->Size > 0) {
+    const uint64_t size = static_cast<uint64_t>(info->Size);
+    if (size > UINT64_MAX / 4 - held || !fits((held + size) * resultFactor))
+      return base::Error(std::string(msg::TooLargeCause));
+    held += size;
+  }
+  return platform::ReadFile(path);
+}
+
+// Archives and compressed files hold their input and a result of about
+// its size; unpacking checks its output as it grows.
+constexpr uint64_t WithResult = 2;
+constexpr uint64_t InputOnly = 1;
 
 // ---- argument helpers: positions are reported counted from 1 ----
 
@@ -123,10 +143,11 @@ static EvalResult<Value> zipErstelle(MemberCall& call, Args a) {
   std::vector<std::string> names;
   std::vector<std::string> contents;
   std::unordered_set<std::string> seen;
+  uint64_t held = 0;
   for (const std::string& path : *files) {
     std::string name = lastElement(path);
     if (!seen.insert(name).second) return Fail(msg::Duplicate, m, name);
-    auto data = platform::ReadFile(path);
+    auto data = readWhole(path, held, WithResult);
     if (!data) return failed(m, data.error().Text());
     names.push_back(std::move(name));
     contents.push_back(std::move(*data));
@@ -157,9 +178,10 @@ static EvalResult<Value> zipAusOrdner(MemberCall& call, Args a) {
   }
   std::vector<std::string> names;
   std::vector<std::string> contents;
+  uint64_t held = 0;
   auto walked = platform::WalkFiles(
       *ordner, [&](const std::string& rel, const std::string& full) -> base::Result<void> {
-        auto data = platform::ReadFile(full);
+        auto data = readWhole(full, held, WithResult);
         if (!data) return data.error();
         names.push_back(rel);
         contents.push_back(std::move(*data));
@@ -283,9 +305,8 @@ static EvalResult<Value> zipEntpacke(MemberCall& call, Args a) {
       return failed(m, r.error().Text());
     auto fd = platform::CreateFileNoFollow(*target, UnpackedFileMode);
     if (!fd) return failed(m, fd.error().Text());
-    auto copied = reader->Read(i, [&](std::string_view chunk) {
-      return platform::WriteAll(*fd, chunk, *target);
-    });
+    auto copied = reader->Read(
+        i, [&](std::string_view chunk) { return platform::WriteAll(*fd, chunk, *target); });
     auto closed = platform::CloseFile(*fd, *target);
     if (!copied) return failed(m, copied.error().Text());
     if (!closed) return failed(m, closed.error().Text());
@@ -321,8 +342,10 @@ static EvalResult<Value> entgzip(MemberCall& call, Args a) {
 // Reads `quelle` whole, converts it, and writes `ziel` only on success.
 template <class Convert>
 static EvalResult<Value> convertFile(std::string_view m, const std::string& quelle,
-                                     const std::string& ziel, Convert convert) {
-  auto data = platform::ReadFile(quelle);
+                                     const std::string& ziel, uint64_t resultFactor,
+                                     Convert convert) {
+  uint64_t held = 0;
+  auto data = readWhole(quelle, held, resultFactor);
   if (!data) return failed(m, data.error().Text());
   base::Result<std::string> out = convert(asBytes(*data));
   if (!out) return failed(m, out.error().Text());
@@ -341,7 +364,7 @@ static EvalResult<Value> gzipDatei(MemberCall& call, Args a) {
   auto stufe = stufeArg(m, a, 2);
   if (!stufe) return stufe.error();
   const int level = gzipLevel(*stufe);
-  return convertFile(m, *quelle, *ziel,
+  return convertFile(m, *quelle, *ziel, WithResult,
                      [level](std::span<const uint8_t> d) { return GzipCompress(d, level); });
 }
 
@@ -352,7 +375,7 @@ static EvalResult<Value> entgzipDatei(MemberCall& call, Args a) {
   if (!quelle) return quelle.error();
   auto ziel = textArg(m, a, 1);
   if (!ziel) return ziel.error();
-  return convertFile(m, *quelle, *ziel,
+  return convertFile(m, *quelle, *ziel, InputOnly,
                      [](std::span<const uint8_t> d) { return GzipDecompress(d, fits); });
 }
 
