@@ -37,8 +37,16 @@ base::Result<void> MakeFoldersBelow(const std::string& root, const std::string& 
                                     uint32_t mode) {
   // The root and its parents may be anything, links included: the caller
   // named them. Below the root, walk down creating what is missing.
+  // A zero byte would end the name early and make another folder.
+  if (path.find('\0') != std::string::npos) return base::Error(cause("mkdir", path, EINVAL));
   if (auto r = MakeDirAll(root, mode); !r) return r;
-  std::string rel = path.size() > root.size() ? path.substr(root.size()) : "";
+  // A cleaned path below "." does not repeat the root: "x/y", not "./x/y".
+  std::string rel;
+  if (root == ".") {
+    rel = path;
+  } else if (path.size() > root.size()) {
+    rel = path.substr(root.size());
+  }
   std::string at = root;
   size_t pos = 0;
   while (pos <= rel.size()) {
@@ -61,6 +69,8 @@ base::Result<void> MakeFoldersBelow(const std::string& root, const std::string& 
 }
 
 base::Result<int> CreateFileNoFollow(const std::string& path, uint32_t mode) {
+  // A zero byte would end the name early and create another file.
+  if (path.find('\0') != std::string::npos) return base::Error(cause("open", path, EINVAL));
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                   static_cast<mode_t>(mode));
   if (fd < 0) return base::Error(cause("open", path, errno));

@@ -1,11 +1,15 @@
 // The ZIP writer (our own: the byte layout is fixed) and the reader on libzip.
 #include "internal/stdlib/pack/zip.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "internal/base/utf8.h"
 #include "internal/stdlib/pack/gzip.h"
@@ -208,6 +212,64 @@ static std::string notAZip() {
   return zipErrorText(&err);
 }
 
+static uint64_t le(std::string_view b, size_t at, int n) {
+  uint64_t v = 0;
+  for (int i = n - 1; i >= 0; --i)
+    v = v << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// Size of the ZIP64 end record up to the central directory's offset, and
+// of the fixed part of a central header.
+constexpr size_t End64Size = 56;
+constexpr size_t End64LocatorSize = 20;
+constexpr size_t CentralHeaderSize = 46;
+constexpr uint64_t MaxComment = 0xffff;
+
+// The name fields of the central directory, byte for byte and in directory
+// order; nullopt when the directory cannot be followed.
+static std::optional<std::vector<std::string>> centralNames(uint64_t size,
+                                                            const ZipReader::ReadAt& readAt) {
+  if (size < EndRecordSize) return std::nullopt;
+  const uint64_t tailSize = std::min<uint64_t>(size, EndRecordSize + MaxComment);
+  std::string tail;
+  if (!readAt(size - tailSize, tailSize, tail)) return std::nullopt;
+  size_t end = tail.size() - EndRecordSize + 1;
+  do {
+    --end;
+  } while (end > 0 && le(tail, end, 4) != EndSig);
+  if (le(tail, end, 4) != EndSig) return std::nullopt;
+  uint64_t count = le(tail, end + 10, 2);
+  uint64_t dirSize = le(tail, end + 12, 4);
+  uint64_t dirOffset = le(tail, end + 16, 4);
+  if (count == 0xffff || dirSize == Max32 || dirOffset == Max32) {
+    if (end < End64LocatorSize || le(tail, end - End64LocatorSize, 4) != End64LocatorSig)
+      return std::nullopt;
+    std::string rec;
+    if (!readAt(le(tail, end - End64LocatorSize + 8, 8), End64Size, rec) ||
+        le(rec, 0, 4) != End64Sig)
+      return std::nullopt;
+    count = le(rec, 32, 8);
+    dirSize = le(rec, 40, 8);
+    dirOffset = le(rec, 48, 8);
+  }
+  std::string dir;
+  if (dirOffset > size || dirSize > size - dirOffset || !readAt(dirOffset, dirSize, dir))
+    return std::nullopt;
+  std::vector<std::string> names;
+  size_t at = 0;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (dir.size() - at < CentralHeaderSize || le(dir, at, 4) != CentralHeaderSig)
+      return std::nullopt;
+    const size_t nameLen = le(dir, at + 28, 2);
+    const size_t rest = nameLen + le(dir, at + 30, 2) + le(dir, at + 32, 2);
+    if (dir.size() - at - CentralHeaderSize < rest) return std::nullopt;
+    names.push_back(dir.substr(at + CentralHeaderSize, nameLen));
+    at += CentralHeaderSize + rest;
+  }
+  return names;
+}
+
 base::Result<ZipReader> ZipReader::FromBytes(std::span<const uint8_t> data) {
   if (data.size() < EndRecordSize) return base::Error(notAZip());
   zip_error_t err;
@@ -221,7 +283,11 @@ base::Result<ZipReader> ZipReader::FromBytes(std::span<const uint8_t> data) {
   }
   zip_error_fini(&err);
   ZipReader r(za);
-  auto loaded = r.loadDirectory();
+  auto loaded = r.loadDirectory(data.size(), [data](uint64_t offset, size_t n, std::string& out) {
+    if (offset > data.size() || n > data.size() - offset) return false;
+    out.assign(reinterpret_cast<const char*>(data.data()) + offset, n);
+    return true;
+  });
   if (!loaded) return loaded.error();
   return r;
 }
@@ -239,7 +305,26 @@ base::Result<ZipReader> ZipReader::FromFile(const std::string& path) {
     return base::Error("open " + path + ": " + zipErrorText(&err));
   }
   ZipReader r(za);
-  auto loaded = r.loadDirectory();
+  struct Fd {
+    int fd;
+    ~Fd() {
+      if (fd >= 0) ::close(fd);
+    }
+  } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat opened;
+  const uint64_t size =
+      file.fd >= 0 && ::fstat(file.fd, &opened) == 0 ? static_cast<uint64_t>(opened.st_size) : 0;
+  auto loaded = r.loadDirectory(size, [&file](uint64_t offset, size_t n, std::string& out) {
+    out.resize(n);
+    size_t got = 0;
+    while (got < n) {
+      const ssize_t k =
+          ::pread(file.fd, out.data() + got, n - got, static_cast<off_t>(offset + got));
+      if (k <= 0) return false;
+      got += static_cast<size_t>(k);
+    }
+    return true;
+  });
   if (!loaded) return loaded.error();
   return r;
 }
@@ -248,7 +333,7 @@ ZipReader::~ZipReader() {
   if (archive != nullptr) zip_discard(static_cast<zip_t*>(archive));
 }
 
-base::Result<void> ZipReader::loadDirectory() {
+base::Result<void> ZipReader::loadDirectory(uint64_t size, const ReadAt& readAt) {
   auto* za = static_cast<zip_t*>(archive);
   zip_int64_t n = zip_get_num_entries(za, 0);
   if (n < 0) return base::Error(zip_strerror(za));
@@ -267,11 +352,27 @@ base::Result<void> ZipReader::loadDirectory() {
     zip_uint32_t attr = 0;
     bool dirAttr = false;
     if (zip_file_get_external_attributes(za, static_cast<zip_uint64_t>(i), 0, &opsys, &attr) == 0) {
-      if (opsys == ZIP_OPSYS_UNIX) dirAttr = S_ISDIR(attr >> 16);
-      else if (opsys == ZIP_OPSYS_DOS) dirAttr = (attr & 0x10) != 0;
+      if (opsys == ZIP_OPSYS_UNIX)
+        dirAttr = S_ISDIR(attr >> 16);
+      else if (opsys == ZIP_OPSYS_DOS)
+        dirAttr = (attr & 0x10) != 0;
     }
     e.Folder = (!e.Name.empty() && e.Name.back() == '/') || dirAttr;
     entries.push_back(std::move(e));
+  }
+  // libzip hands a zero byte in a name over as a blank. Only then are the
+  // names read again from the directory itself, and taken where they are
+  // the same but for those bytes.
+  const bool blanks = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
+    return e.Name.find(' ') != std::string::npos;
+  });
+  if (!blanks) return {};
+  auto raw = centralNames(size, readAt);
+  if (!raw || raw->size() != entries.size()) return {};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string blanked = (*raw)[i];
+    std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+    if (blanked == entries[i].Name) entries[i].Name = std::move((*raw)[i]);
   }
   return {};
 }

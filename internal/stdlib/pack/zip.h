@@ -30,6 +30,10 @@ base::Result<std::string> BuildZip(std::span<const ZipEntryIn> entries, int leve
 // An archive opened for reading, from memory or from a file.
 class ZipReader {
  public:
+  // Reads `n` bytes of the archive at `offset` into `out`; false when it
+  // cannot.
+  using ReadAt = std::function<bool(uint64_t offset, size_t n, std::string& out)>;
+
   struct Entry {
     std::string Name;  // the bytes of the name field, unchanged
     uint64_t Size = 0;
@@ -52,11 +56,14 @@ class ZipReader {
   // Streams entry i to `sink` in chunks (the CRC is checked at its end).
   // More bytes than the directory's size are refused, so a forged size
   // cannot make an entry inflate without bound.
-  base::Result<void> Read(size_t i, const std::function<base::Result<void>(std::string_view)>& sink);
+  base::Result<void> Read(size_t i,
+                          const std::function<base::Result<void>(std::string_view)>& sink);
 
  private:
   explicit ZipReader(void* archive) : archive(archive) {}
-  base::Result<void> loadDirectory();
+  // `size` and `readAt` give the archive's own bytes, for the names libzip
+  // cannot hand over unchanged.
+  base::Result<void> loadDirectory(uint64_t size, const ReadAt& readAt);
 
   void* archive;  // zip_t*
   std::vector<Entry> entries;
