@@ -103,6 +103,16 @@ void Compiler::declareBridges() {
   br.throwStepZero = declare("brumo_throw_step_zero", v, {i64, i64});
   br.defaultUnwind = declare("brumo_default_unwind", v, {});
   br.defaultUnwind->setDoesNotReturn();
+  br.listCreate = declare("brumo_list_create", i64, {});
+  br.listLaenge = declare("brumo_list_länge", i64, {i64});
+  const char* kinds[4] = {"ganz", "bool", "komma", "text"};
+  ::llvm::Type* elem[4] = {i64, i8, dbl, i64};
+  for (int k = 0; k < 4; k++) {
+    br.listAppend[k] = declare(base::Format("brumo_list_append_%s", kinds[k]), v, {i64, elem[k]});
+    br.listGet[k] =
+        declare(base::Format("brumo_list_get_%s", kinds[k]), elem[k], {i64, i64, i64, i64});
+    br.sagList[k] = declare(base::Format("brumo_sag_list_%s", kinds[k]), v, {i64});
+  }
   // The raising paths run at most once: laid out of the way of hot code.
   br.longjmpTop->setDoesNotReturn();
   for (::llvm::Function* f : {br.longjmpTop, br.defaultUnwind, br.throwOverflow, br.throwDivZero,

@@ -39,10 +39,16 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (name == "als_text") return compileTextOf(*c.Args[0]);
   auto a = compileExpression(*c.Args[0]);
   if (!a) return a;
+  bool list = a->T >= infer::TypBoxedListGanz && a->T <= infer::TypBoxedListText;
   if (name == "länge") {
+    if (list) return Typed{b.CreateCall(br.listLaenge, {a->V}), infer::TypGanzI64};
     if (a->T != infer::TypBoxedString)
       return notGenerated(c, "'länge' auf " + infer::userName(a->T));
     return Typed{b.CreateCall(br.stringLaenge, {a->V}), infer::TypGanzI64};
+  }
+  if (list) {
+    b.CreateCall(br.sagList[leafIndex(a->T)], {a->V});
+    return Typed{b.getInt64(0), infer::TypGanzI64};
   }
   Typed done{b.getInt64(0), infer::TypGanzI64};
   switch (a->T) {

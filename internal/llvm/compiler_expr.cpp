@@ -34,6 +34,11 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       return compileLogical(*As<parser::LogicalOp>(e));
     case NodeKind::InterpolatedString:
       return compileInterpolation(*As<parser::InterpolatedString>(e));
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+      return compileListLiteral(e);
+    case NodeKind::IndexExpression:
+      return compileIndex(*As<parser::IndexExpression>(e));
     case NodeKind::CallExpression:
       return compileCall(*As<parser::CallExpression>(e));
     case NodeKind::Assignment:

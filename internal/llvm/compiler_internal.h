@@ -80,7 +80,10 @@ class Compiler {
         *dezimalFromGanz, *dezimalFromKomma, *dezimalFromText, *dezimalAdd, *dezimalSub,
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
         *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
-        *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind;
+        *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind,
+        *listCreate, *listLaenge;
+    // By element kind: ganz, wahrheit, komma, text.
+    ::llvm::Function *listAppend[4], *listGet[4], *sagList[4];
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
@@ -115,8 +118,19 @@ class Compiler {
                              const infer::FuncInfo& info);
   static bool supported(BrumoType t) {
     return (t >= infer::TypGanzI64 && t <= infer::TypBoxedString) || t == infer::TypBoxedDezimal ||
+           (t >= infer::TypBoxedListGanz && t <= infer::TypBoxedListText) ||
            (t >= infer::TypNullableGanz && t <= infer::TypNullableText);
   }
+  // Lists (compiler_list.cpp): the leaf lists of ganz, wahrheit, komma and
+  // text; the index of an element kind in the tables of Bridges.
+  static int leafIndex(BrumoType listType) {
+    return static_cast<int>(listType - infer::TypBoxedListGanz);
+  }
+  ExprResult compileListLiteral(const parser::Expression& e);
+  ExprResult compileIndex(const parser::IndexExpression& ix);
+  // The element at `index`; a failed read unwinds at once.
+  Typed listGet(Typed list, ::llvm::Value* index, const lexer::Position& pos);
+  StmtResult compileForEach(const parser::ForEachStatement& s);
   // The nullable value holding `payload`, or nichts when it is null.
   ::llvm::Value* nullableOf(BrumoType type, ::llvm::Value* payload) {
     ::llvm::Type* t = slotType(type);

@@ -33,6 +33,8 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
       return compileWhile(*As<parser::WhileStatement>(s));
     case NodeKind::ForStatement:
       return compileFor(*As<parser::ForStatement>(s));
+    case NodeKind::ForEachStatement:
+      return compileForEach(*As<parser::ForEachStatement>(s));
     case NodeKind::SwitchStatement: {
       // The inference typed the same rewrite, temporary included.
       infer::DesugaredSwitch d(*As<parser::SwitchStatement>(s));
