@@ -15,7 +15,13 @@ packages=(
   libpng-dev libturbojpeg0-dev libgif-dev libtiff-dev libwebp-dev libstb-dev
   llvm-22-dev libzstd-dev clang-22 lld-22
   unzip python3-pil
+  libwebkit2gtk-4.1-dev libgtk-3-dev xvfb
 )
+# The IDE's page is bundled with esbuild from npm; Debian's Node.js and npm
+# serve where the machine has no Node.js of its own.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -52,6 +52,8 @@ USES = {
     "ide/toolchain": ["ide", "ide/runner"],
     "ide/symbols": ["ide", "ide/workspace", "ide/files"],
     "ide/app": ["ide", "ide/*"],
+    "ide/testhost": ["ide", "ide/assets", "ide/app"],
+    "ide/desktop": ["ide", "ide/assets"],
     "cmd/brumo-ide": ["ide", "ide/*"],
 }
 

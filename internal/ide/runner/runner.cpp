@@ -213,6 +213,7 @@ void Runner::readStdout(int fd) {
     batch.Add(std::move(text));
   };
   ReadLines(fd, [&](std::string&& line) {
+    std::lock_guard<std::mutex> order(inputMu);
     if (line.compare(0, SnapshotMarker.size(), SnapshotMarker) == 0) {
       flush();
       Json vars = Json::parse(line.begin() + SnapshotMarker.size(), line.end(), nullptr, false);
@@ -224,8 +225,10 @@ void Runner::readStdout(int fd) {
     if (size_t p = line.find(InputMarker); p != std::string::npos) {
       if (p > 0) pass(line.substr(0, p));
       flush();
-      emit("brumo:input-requested", Json::object());
+      // The sink first: once the event is out, the answer may come at once,
+      // and the sink's "input consumed" must not overtake its "requested".
       if (LineSink* s = sinks().sink) s->OnInputRequested();
+      emit("brumo:input-requested", Json::object());
       if (p + InputMarker.size() < line.size()) pass(line.substr(p + InputMarker.size()));
       return;
     }
@@ -258,6 +261,9 @@ base::Result<void> Runner::SendInput(const std::string& line) {
     child = cmd;
   }
   if (!child) return base::Error(std::string(msg::NoProcess));
+  // The program may answer at once and ask again: its output waits until
+  // "consumed" is out, so that it cannot clear the next request.
+  std::lock_guard<std::mutex> order(inputMu);
   if (auto w = child->WriteStdin(line + "\n"); !w) {
     return base::Error(wrap(msg::StdinWrite, w.error()));
   }

@@ -106,6 +106,9 @@ class Runner {
   std::chrono::steady_clock::time_point startedAt{};  // zero when idle
   int64_t exitCode = 0;
   std::string binaryPath;
+  // Orders an input line's "consumed" before the output that follows it
+  // (taken by SendInput and for each line of standard output, before mu).
+  std::mutex inputMu;
   std::mutex superMu;  // guards supervisor
   std::thread supervisor;
 };

@@ -1,0 +1,60 @@
+// Construction, binding and start-up of the IDE's services.
+#include "internal/ide/app/app.h"
+
+#include "internal/ide/version.h"
+#include "internal/platform/platform.h"
+
+namespace brumo::ide::app {
+
+std::string StartupFileArg(int argc, char** argv) {
+  if (argc < 2) return "";
+  const std::string arg = argv[1];
+  size_t slash = arg.rfind('/');
+  size_t dot = arg.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = arg.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".brm" && ext != ".brmd") return "";
+  if (platform::StatPath(arg) != platform::FileKind::File) return "";
+  auto abs = platform::AbsolutePath(arg);
+  return abs ? *abs : arg;
+}
+
+App::App(std::string startupFile, Options options)
+    : OutputWeb(std::move(options.Browsers)),
+      Update(std::move(options.Update)),
+      startupFile(std::move(startupFile)) {
+  Files.SetSymbolInvalidator(&Symbols);
+  Runner.SetLineSink(&sink);
+  OutputWeb.SetStdinHandler([this](const std::string& line) { return Runner.SendInput(line); });
+
+  dispatcher.Bind("main.App.Version",
+                  [this](const Json&) -> base::Result<Json> { return Json(Version()); });
+  dispatcher.Bind("main.App.StartupFile",
+                  [this](const Json&) -> base::Result<Json> { return Json(StartupFile()); });
+  runner::Bind(dispatcher, Runner);
+  files::Bind(dispatcher, Files);
+  workspace::Bind(dispatcher, Workspace);
+  lint::Bind(dispatcher, Linter);
+  outputweb::Bind(dispatcher, OutputWeb);
+  symbols::Bind(dispatcher, Symbols);
+  toolchain::Bind(dispatcher, Toolchain);
+  update::Bind(dispatcher, Update);
+}
+
+App::~App() { Shutdown(); }
+
+void App::Startup(Context* c) {
+  ctx = c;
+  Files.SetContext(c);
+  Workspace.SetContext(c);
+  OutputWeb.SetContext(c);
+  Runner.SetContext(c);
+  Toolchain.SetContext(c);
+}
+
+void App::Shutdown() { Runner.Shutdown(); }
+
+std::string App::Version() const { return std::string(ide::Version); }
+
+}  // namespace brumo::ide::app

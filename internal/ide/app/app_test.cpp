@@ -1,0 +1,132 @@
+// The wired application: every bound method, the start-up file, and a run
+// whose output reaches both the events and the output server, with a line
+// typed in the viewer reaching the program.
+#include "internal/ide/app/app.h"
+
+#include "internal/ide/recording_context.h"
+#include "internal/ide/test_util.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+namespace brumo::ide::app {
+namespace {
+
+class AppTest : public testing::ScratchTest {
+ protected:
+  Options NoBrowser() {
+    Options o;
+    o.Browsers = {};
+    return o;
+  }
+};
+
+TEST_F(AppTest, BindsEveryServiceMethod) {
+  App app("", NoBrowser());
+  const std::vector<std::string> want = {"files.Files.OpenFileDialog",
+                                         "files.Files.ReadFile",
+                                         "files.Files.SaveFileDialog",
+                                         "files.Files.WriteFile",
+                                         "linter.Linter.CheckCode",
+                                         "main.App.StartupFile",
+                                         "main.App.Version",
+                                         "outputweb.Server.AppendLine",
+                                         "outputweb.Server.AppendLines",
+                                         "outputweb.Server.ClearInputRequested",
+                                         "outputweb.Server.IsActive",
+                                         "outputweb.Server.IsViewerAliveWithin",
+                                         "outputweb.Server.MarkInputRequested",
+                                         "outputweb.Server.Open",
+                                         "outputweb.Server.Push",
+                                         "outputweb.Server.Reset",
+                                         "outputweb.Server.SetFinished",
+                                         "runner.Runner.BuildFileToDist",
+                                         "runner.Runner.Cancel",
+                                         "runner.Runner.LocateBrumo",
+                                         "runner.Runner.RunBuildFileStreaming",
+                                         "runner.Runner.RunCodeBuildStreaming",
+                                         "runner.Runner.RunCodeStreaming",
+                                         "runner.Runner.RunFileStreaming",
+                                         "runner.Runner.SendInput",
+                                         "runner.Runner.ShowInFolder",
+                                         "symbols.Symbols.Invalidate",
+                                         "symbols.Symbols.ListUserModuleSymbols",
+                                         "toolchain.Service.Cancel",
+                                         "toolchain.Service.Install",
+                                         "toolchain.Service.Verify",
+                                         "update.Service.Check",
+                                         "workspace.Workspace.CreateDir",
+                                         "workspace.Workspace.CreateFile",
+                                         "workspace.Workspace.Delete",
+                                         "workspace.Workspace.ListDir",
+                                         "workspace.Workspace.OpenWorkspaceDialog",
+                                         "workspace.Workspace.Rename",
+                                         "workspace.Workspace.Root",
+                                         "workspace.Workspace.Search",
+                                         "workspace.Workspace.SearchIn",
+                                         "workspace.Workspace.SetRoot"};
+  EXPECT_EQ(app.Methods().Names(), want);
+  EXPECT_EQ(*app.Methods().Call("main.App.Version", Json::array()), "0.10.2");
+}
+
+TEST_F(AppTest, StartupFile) {
+  std::string brm = Write("spiel.BRM", "");
+  Write("notiz.txt", "");
+  ASSERT_TRUE(platform::MakeDir(root + "/ordner.brm", 0755));
+  struct Case {
+    std::vector<std::string> args;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{"brumo-ide", brm}, brm},
+      {{"brumo-ide", brm, "x.brm"}, brm},
+      {{"brumo-ide", root + "/notiz.txt"}, ""},
+      {{"brumo-ide", root + "/ordner.brm"}, ""},
+      {{"brumo-ide", root + "/fehlt.brm"}, ""},
+      {{"brumo-ide"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    std::string got = StartupFileArg(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(got, c.want);
+    App app(got, NoBrowser());
+    EXPECT_EQ(*app.Methods().Call("main.App.StartupFile", Json::array()), c.want);
+  }
+}
+
+TEST_F(AppTest, OutputReachesEventsAndViewerAndViewerInputReachesTheProgram) {
+  RecordingContext ctx;
+  App app("", NoBrowser());
+  app.Startup(&ctx);
+  auto url = app.Methods().Call("outputweb.Server.Open", Json::array());
+  ASSERT_TRUE(url);
+  std::string address = *url;
+  size_t slash = address.find('/', 7);
+  httplib::Client client("127.0.0.1", std::stoi(address.substr(17, slash - 17)));
+  const std::string prefix = address.substr(slash);
+
+  std::string file =
+      Write("frage.brm", "sag \"Hallo\"\nnimm n = frage(\"Name? \")\nsag \"Hi {n}\"\n");
+  ASSERT_TRUE(app.Methods().Call("runner.Runner.RunFileStreaming", {file}));
+  ASSERT_TRUE(ctx.WaitFor("brumo:input-requested"));
+  Json lines = Json::parse(client.Get(prefix + "api/lines")->body);
+  EXPECT_EQ(lines["runID"], 1);
+  EXPECT_EQ(lines["inputRequested"], true);
+  EXPECT_EQ(lines["lines"][1], (Json{{"t", "Hallo"}, {"k", "stdout"}}));
+  auto typed = client.Post(prefix + "api/stdin", R"({"line":"Bo"})", "application/json");
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->status, 204);
+  ASSERT_TRUE(ctx.WaitFor("brumo:finished"));
+  EXPECT_EQ(ctx.EventsNamed("brumo:input-consumed").size(), 1u);
+  app.Shutdown();
+  lines = Json::parse(client.Get(prefix + "api/lines?from=3")->body);
+  EXPECT_EQ(lines["lines"], Json::array({{{"t", "Hi Bo"}, {"k", "stdout"}}}));
+  EXPECT_EQ(lines["finished"], true);
+  EXPECT_EQ(lines["exitCode"], 0);
+  EXPECT_EQ(lines["inputRequested"], false);
+}
+
+}  // namespace
+}  // namespace brumo::ide::app

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Opens the real brumo-ide window under Xvfb with a start-up file, waits
+until the page has called the back end (version, start-up file, reading
+the file), takes a screenshot and checks that the page is drawn in it.
+
+    python3 tests/ide_window_smoke.py --ide build/cmd/brumo/brumo-ide --out shot.png
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageGrab
+
+# The page's own colours: its dark surfaces and the accent of its status bar.
+SURFACES = [(0x18, 0x18, 0x1C), (0x1F, 0x1F, 0x24), (0x11, 0x11, 0x14)]
+ACCENT = (0xD9, 0x77, 0x57)
+WAIT_SECONDS = 60
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x900x24",
+                             "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            raise SystemExit("Xvfb did not start")
+        number += chunk
+    os.close(read)
+    return xvfb, ":" + number.decode().strip()
+
+
+def near(a, b, tolerance=6):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--ide", required=True)
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+
+    xvfb, display = start_xvfb()
+    work = tempfile.mkdtemp(prefix="brumo-ide-smoke-")
+    source = os.path.join(work, "gruss.brm")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write('sag "Hallo aus dem Fenster"\n')
+    env = dict(os.environ, DISPLAY=display, BRUMO_IDE_TRACE="1", NO_AT_BRIDGE="1",
+               XDG_DATA_HOME=os.path.join(work, "data"), XDG_CACHE_HOME=os.path.join(work, "cache"),
+               # Root in a container has no user namespaces for WebKit's sandbox.
+               WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS="1", LIBGL_ALWAYS_SOFTWARE="1")
+    log_path = os.path.join(work, "ide.log")
+    log = open(log_path, "w+")
+    ide = subprocess.Popen([args.ide, source], env=env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        wanted = ["call main.App.Version", "call main.App.StartupFile", "call files.Files.ReadFile"]
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            with open(log_path) as f:
+                text = f.read()
+            if all(w in text for w in wanted):
+                break
+            if ide.poll() is not None:
+                print(text)
+                print("brumo-ide ended early with", ide.returncode)
+                return 1
+            time.sleep(0.2)
+        else:
+            print(open(log_path).read())
+            print("the page did not call the back end in time")
+            return 1
+        # The calls came; the view paints a little later, so look until the
+        # page shows or the time is up.
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            shot = ImageGrab.grab(xdisplay=display)
+            rgb = shot.convert("RGB")
+            # The frameless 1280x800 window sits at the screen's top left.
+            inside = rgb.crop((0, 0, 1280, 800))
+            colours = inside.getcolors(maxcolors=1 << 20) or []
+            count = {c: n for n, c in colours}
+            background = sum(n for c, n in count.items() if any(near(c, s, 2) for s in SURFACES))
+            accent = sum(n for c, n in count.items() if near(c, ACCENT))
+            if (background >= 600000 and accent >= 5000) or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+        shot.save(args.out)
+        outside = rgb.getpixel((1350, 850))
+        print("screenshot:", args.out, "background px:", background, "accent px:", accent)
+        if background < 600000 or accent < 5000:
+            print("the page is not drawn in the window")
+            return 1
+        if any(near(outside, s, 2) for s in SURFACES) or near(outside, ACCENT):
+            print("the window is larger than 1280x800")
+            return 1
+        print("1 passed, 0 failed")
+        return 0
+    finally:
+        ide.terminate()
+        try:
+            ide.wait(10)
+        except subprocess.TimeoutExpired:
+            ide.kill()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
