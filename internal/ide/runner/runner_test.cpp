@@ -6,8 +6,12 @@
 #include "internal/ide/recording_context.h"
 #include "internal/ide/test_util.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace brumo::ide::runner {
 namespace {
@@ -291,6 +295,23 @@ TEST_F(RunnerTest, LocateSearchesBesideTheWorkingFolderThenThePath) {
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().Text(),
             "brumo nicht gefunden — bitte brumo-lang/brumo gebaut bereitstellen");
+}
+
+TEST_F(RunnerTest, ShowInFolderOpensTheFilesFolder) {
+  // Linux has no "select this file": the desktop's handler opens the folder.
+  std::string seen = root + "/geoeffnet";
+  std::string opener = Write("fake/xdg-open", "#!/bin/sh\necho \"$1\" > " + seen + "\n");
+  ::chmod(opener.c_str(), 0755);
+  (void)platform::SetEnv("PATH", root + "/fake:" + savedPath.value_or(""));
+  ASSERT_TRUE(Call("ShowInFolder", {root + "/p/spiel.brm"}));
+  for (int i = 0; i < 6000 && Read(seen).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(Read(seen), root + "/p\n");
+  (void)platform::SetEnv("PATH", "/nonexistent");
+  auto none = Call("ShowInFolder", {root});
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().Text().rfind("Datei-Manager konnte nicht geöffnet werden: ", 0), 0u);
 }
 
 }  // namespace
