@@ -28,6 +28,8 @@ USES = {
     "parser": ["lexer"],
     "zahltyp": ["parser"],
     "modpath": [],
+    # Stubs that open a shared library on its first call (brumo_lazy_*).
+    "lazylib": [],
     "numbers": [],
     "runtime": ["numbers", "parser", "zahltyp", "modpath"],
     "runtime/treewalk": ["runtime"],
