@@ -100,6 +100,22 @@ struct Function {
     const char* Name = nullptr;
   };
   mutable std::vector<GlobalPlace> GlobalPlaces;
+  // The machine's memo for each name constant used as a member or class
+  // name: where a field of that name was last found (its key record and
+  // place), the class whose methods were found not to include it, the
+  // method last found for a class, and the constructor of the class last
+  // made under that name. Classes never change their methods, and the memo
+  // keeps them alive, so a class pointer that matches is still that class.
+  struct MemberSite {
+    const runtime::String* Key = nullptr;
+    uint32_t Place = 0;
+    const runtime::Class* NoMethodClass = nullptr;
+    const runtime::Class* MethodClass = nullptr;
+    runtime::Function* Method = nullptr;
+    const runtime::Class* CtorClass = nullptr;
+    runtime::Function* Ctor = nullptr;
+  };
+  mutable std::vector<MemberSite> MemberSites;
   // The machine's memo of the most values the code holds on the stack at
   // once; -1 until it first runs.
   mutable int64_t StackNeed = -1;

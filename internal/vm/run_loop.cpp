@@ -132,6 +132,70 @@ static inline runtime::Binding* findGlobal(runtime::Environment* globals, const 
   return findGlobalSlow(globals, fn, k, name);
 }
 
+// The memo of a member or class name constant (see Function::MemberSite).
+static inline Function::MemberSite& memberSite(const Function& fn, uint16_t k) {
+  if (k >= fn.MemberSites.size()) fn.MemberSites.resize(fn.Constants.size());
+  return fn.MemberSites[k];
+}
+
+// The field of `inst` named `name` (constant k's text), or null: first at
+// the place the site found it before, then by its key record. Keys are
+// never null, so an empty memo never matches.
+static inline Value* siteField(runtime::Instance* inst, Function::MemberSite& s,
+                               std::string_view name) {
+  std::span<runtime::FieldTable::Entry> es = inst->Fields.Entries();
+  if (s.Place < es.size() && es[s.Place].Key == s.Key) return &es[s.Place].Val;
+  if (s.Key == nullptr) s.Key = runtime::FieldKey(name);
+  const int64_t i = inst->Fields.IndexOfKey(s.Key);
+  if (i < 0) return nullptr;
+  s.Place = static_cast<uint32_t>(i);
+  return &es[static_cast<size_t>(i)].Val;
+}
+
+// Sets the field `name` of `inst`, as Instance::SetField does, through the
+// site's memo; a new field skips the method search once the site knows the
+// class has no method of that name.
+static inline void siteSetField(runtime::Instance* inst, Function::MemberSite& s,
+                                std::string_view name, Value v) {
+  if (Value* field = siteField(inst, s, name)) {
+    *field = v;
+    return;
+  }
+  runtime::Class* klass = inst->Class;
+  if (klass != nullptr && s.NoMethodClass != klass && klass->FindMethod(name) == nullptr) {
+    s.NoMethodClass = klass;
+  }
+  inst->AddField(s.Key, v, klass != nullptr && s.NoMethodClass == klass);
+  s.Place = static_cast<uint32_t>(inst->Fields.Len() - 1);
+}
+
+// The method `name` of `klass` or its nearest parent that has one, or null,
+// remembered for the class last asked about.
+static inline runtime::Function* siteMethod(runtime::Class* klass, Function::MemberSite& s,
+                                            std::string_view name) {
+  if (s.MethodClass == klass) return s.Method;
+  s.MethodClass = klass;
+  s.Method = klass->FindMethod(name);
+  return s.Method;
+}
+
+// Whether a bytecode function called with n arguments lying on the stack
+// can take them where they lie in a frame of this loop: no spread among
+// them, no rest or defaults to bind, room under the call limit, and a
+// return-kind rule that leaves its result as it is.
+static inline bool callsInPlace(const runtime::Function* cf, const Function& bc, const Value* args,
+                                size_t n, size_t frameCount) {
+  if (bc.HasRest || n != static_cast<size_t>(bc.Arity) ||
+      frameCount >= runtime::MaxCallStackDepth + 1 || !cf->rkBerechnet || cf->rkWall ||
+      cf->rkZiel == zahltyp::Komma || cf->rkZiel == zahltyp::Dezimal) {
+    return false;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (IsSpread(args[i])) return false;
+  }
+  return true;
+}
+
 Value VM::makeClosure(Frame& f) {
   const uint16_t idx = readU16At(f.code, f.ip);
   const uint8_t n = f.code[f.ip + 2];
@@ -436,7 +500,7 @@ EvalResult<Value> VM::runLoop() {
       }
       // Instance fields are the common read.
       if (t.Kind() == ValueKind::Instance) {
-        if (const Value* v = t.AsInstance()->Fields.Find(fn.Constants[k].Text())) {
+        if (const Value* v = siteField(t.AsInstance(), memberSite(fn, k), fn.Constants[k].Text())) {
           tp[-1] = *v;
           DISPATCH();
         }
@@ -455,6 +519,10 @@ EvalResult<Value> VM::runLoop() {
       const Value t = tp[-2];
       DROP();
       DROP();
+      if (t.Kind() == ValueKind::Instance) {
+        siteSetField(t.AsInstance(), memberSite(fn, k), fn.Constants[k].Text(), v);
+        DISPATCH();
+      }
       SYNC();
       auto r = interp.MemberSet(t, fn.Constants[k].AsString(), v, curPos(f));
       CHECK(r);
@@ -708,18 +776,14 @@ EvalResult<Value> VM::runLoop() {
       if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Bytecode != nullptr) {
         runtime::Function* cf = callee.AsFunction();
         const auto& bc = *static_cast<const Function*>(cf->Bytecode);
-        bool spread = false;
-        for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
-        if (!spread && !bc.HasRest && n == static_cast<size_t>(bc.Arity) &&
-            frames.size() < runtime::MaxCallStackDepth + 1 && cf->rkBerechnet && !cf->rkWall &&
-            cf->rkZiel != zahltyp::Komma && cf->rkZiel != zahltyp::Dezimal) {
+        if (callsInPlace(cf, bc, stack + (sp - n), n, frames.size())) {
           const size_t nLocals = static_cast<size_t>(bc.NumLocals);
           if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
           while (sp < calleeAt + 1 + nLocals) ClearSlot(&stack[sp++]);
           auto* closure = static_cast<Closure*>(cf->Upvalues);
           frames.push_back(Frame{&bc, bc.Code.data(), 0, calleeAt + 1, nullptr, handlers.size(),
                                  cf->DefiningClass,
-                                 closure != nullptr ? closure->Receiver : nullptr, closure});
+                                 closure != nullptr ? closure->Receiver : nullptr, closure, false});
           goto enter;
         }
       }
@@ -742,24 +806,19 @@ EvalResult<Value> VM::runLoop() {
       // parameters, takes its arguments where they lie.
       if (receiver.Kind() == ValueKind::Instance) {
         runtime::Instance* inst = receiver.AsInstance();
-        runtime::Function* m = nullptr;
-        const std::string_view name = fn.Constants[k].Text();
-        for (runtime::Class* c = inst->Class; c != nullptr && m == nullptr; c = c->Parent) {
-          m = c->OwnMethod(name);
-        }
+        runtime::Function* m = inst->Class == nullptr ? nullptr
+                                                      : siteMethod(inst->Class, memberSite(fn, k),
+                                                                   fn.Constants[k].Text());
         if (m != nullptr && m->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(m->Bytecode);
-          bool spread = false;
-          for (size_t i = sp - n; i < sp; ++i) spread |= IsSpread(stack[i]);
-          if (!spread && !bc.HasRest && n == static_cast<size_t>(bc.Arity) &&
-              frames.size() < runtime::MaxCallStackDepth + 1 && m->rkBerechnet && !m->rkWall &&
-              m->rkZiel != zahltyp::Komma && m->rkZiel != zahltyp::Dezimal) {
+          if (callsInPlace(m, bc, stack + (sp - n), n, frames.size())) {
             const size_t nLocals = static_cast<size_t>(bc.NumLocals);
             const size_t base = sp - n;
             if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
             while (sp < base + nLocals) ClearSlot(&stack[sp++]);
             frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(),
-                                   m->DefiningClass, inst, static_cast<Closure*>(m->Upvalues)});
+                                   m->DefiningClass, inst, static_cast<Closure*>(m->Upvalues),
+                                   false});
             goto enter;
           }
         }
@@ -849,10 +908,18 @@ EvalResult<Value> VM::runLoop() {
       }
       SAVE();
       const size_t base = f.localBase;
+      const bool constructs = f.constructs;
+      runtime::Instance* made = f.receiver;
       popFrame();
       if (frames.size() == owned) return v;
+      // A constructor run by NEW gives the instance, and its class learns
+      // how many fields instances come out with.
+      if (constructs) {
+        v = Value::Object(ValueKind::Instance, made);
+        made->Class->FieldsHint = std::max(made->Class->FieldsHint, made->Fields.Len());
+      }
       // A call made in this loop: the value takes the callee's place
-      // (or the receiver's) just below the frame's slots.
+      // (or the receiver's, or NEW's instance) just below the frame's slots.
       stack[base - 1] = v;
       goto enter;
     }
@@ -936,11 +1003,40 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = pc[2];
       pc += 3;
       SYNC();
+      const std::string_view className = fn.Constants[k].Text();
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, className);
+      // A class whose constructor is a bytecode function that takes the
+      // arguments as they lie runs it in a frame of this loop, over the
+      // new instance, which takes a slot below the arguments.
+      if (b != nullptr && b->Val.Kind() == ValueKind::Class) {
+        runtime::Class* klass = b->Val.AsClass();
+        Function::MemberSite& site = memberSite(fn, k);
+        if (site.CtorClass != klass) {
+          site.CtorClass = klass;
+          site.Ctor = klass->FindMethod("neu");
+        }
+        runtime::Function* ctor = site.Ctor;
+        if (ctor != nullptr && ctor->Bytecode != nullptr) {
+          const auto& bc = *static_cast<const Function*>(ctor->Bytecode);
+          if (callsInPlace(ctor, bc, stack + (sp - n), n, frames.size())) {
+            const Value inst = runtime::NewInstance(klass);
+            const size_t nLocals = static_cast<size_t>(bc.NumLocals);
+            if (sp + 1 + nLocals + StackNeed(bc) > cap) grow(1 + nLocals + StackNeed(bc));
+            for (size_t i = sp; i > sp - n; --i) stack[i] = stack[i - 1];
+            stack[sp - n] = inst;
+            ++sp;
+            const size_t base = sp - n;
+            while (sp < base + nLocals) ClearSlot(&stack[sp++]);
+            frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(),
+                                   ctor->DefiningClass, inst.AsInstance(),
+                                   static_cast<Closure*>(ctor->Upvalues), true});
+            goto enter;
+          }
+        }
+      }
       argList args;
       if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
         FAIL(std::move(taken).error());
-      const std::string_view className = fn.Constants[k].Text();
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, className);
       EvalResult<Value> r = b == nullptr
                                 ? EvalResult<Value>(Errorf(curPos(f), msg::UnknownClass, className))
                                 : newInstanceFromValue(b->Val, args.span(), curPos(f));

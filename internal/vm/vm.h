@@ -95,6 +95,8 @@ class VM {
     runtime::Class* definingClass;
     runtime::Instance* receiver;
     Closure* closure;
+    // Run by NEW: its return gives the receiver, the new instance.
+    bool constructs = false;
   };
 
   runtime::CallHookAnswer callHook(runtime::Value callee, std::span<const runtime::Value> args,
