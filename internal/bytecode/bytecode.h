@@ -116,6 +116,9 @@ struct Function {
     runtime::Function* Ctor = nullptr;
   };
   mutable std::vector<MemberSite> MemberSites;
+  // The machine's own copy of Code, with some runs of instructions fused
+  // into one; the same length and operands. Empty until it runs.
+  mutable std::vector<uint8_t> RunCode;
   // The machine's memo of the most values the code holds on the stack at
   // once; -1 until it first runs.
   mutable int64_t StackNeed = -1;

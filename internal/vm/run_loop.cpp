@@ -179,6 +179,56 @@ static inline runtime::Function* siteMethod(runtime::Class* klass, Function::Mem
   return s.Method;
 }
 
+// A comparison of two small ganz by its opcode.
+static inline bool compareSmall(uint8_t op, int64_t a, int64_t b) {
+  switch (op) {
+    case OpLt:
+      return a < b;
+    case OpLte:
+      return a <= b;
+    case OpGt:
+      return a > b;
+    case OpGte:
+      return a >= b;
+    case OpEq:
+      return a == b;
+    default:
+      return a != b;
+  }
+}
+
+// `a op b` for two small ganz into `out`, as the operator instructions
+// compute it; false where the general operators must answer (an overflow,
+// a divisor of 0 or -1).
+static inline bool smallArith(uint8_t op, int64_t a, int64_t b, Value* out) {
+  int64_t r;
+  switch (op) {
+    case OpAdd:
+      if (__builtin_add_overflow(a, b, &r)) return false;
+      break;
+    case OpSub:
+      if (__builtin_sub_overflow(a, b, &r)) return false;
+      break;
+    case OpMul:
+      if (__builtin_mul_overflow(a, b, &r)) return false;
+      break;
+    case OpMod:
+      if (b == 0 || b == -1) return false;
+      r = a % b;
+      if (r < 0) r += b < 0 ? -b : b;
+      break;
+    case OpDivGanz:
+      if (b == 0 || b == -1) return false;
+      r = a / b;
+      break;
+    default:
+      PutBool(out, compareSmall(op, a, b));
+      return true;
+  }
+  PutSmallGanz(out, r);
+  return true;
+}
+
 // Whether a bytecode function called with n arguments lying on the stack
 // can take them where they lie in a frame of this loop: no spread among
 // them, no rest or defaults to bind, room under the call limit, and a
@@ -324,18 +374,22 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
     *tp++ = pushed_;                                       \
   } while (0)
 #define DROP() ClearSlot(--tp)
-#define DISPATCH()                                           \
-  do {                                                       \
-    op = *pc++;                                              \
-    goto*(op < opCount ? dispatchTable[op] : &&L_OpInvalid); \
+#define DISPATCH()                                            \
+  do {                                                        \
+    op = *pc++;                                               \
+    goto*(op < fusedEnd ? dispatchTable[op] : &&L_OpInvalid); \
   } while (0)
 
 EvalResult<Value> VM::runLoop() {
-  static void* const dispatchTable[opCount] = {
+  static void* const dispatchTable[fusedEnd] = {
 #define BRUMO_OP(name, mnemonic) &&L_##name,
 #include "internal/bytecode/opcodes.def"
 #undef BRUMO_OP
+      &&L_FusedLocalLocalCompareJump, &&L_FusedLocalConstCompareJump, &&L_FusedLocalLocalAddStore,
+      &&L_FusedLocalConstArith,       &&L_FusedLocalLocalArith,       &&L_FusedCompareJump,
+      &&L_FusedDupReassignGlobalPop,
   };
+  static_assert(FusedDupReassignGlobalPop + 1 == fusedEnd, "a fused instruction without a label");
   const size_t owned = frames.size() - 1;
   EvalError err;
   for (;;) {
@@ -781,7 +835,7 @@ EvalResult<Value> VM::runLoop() {
           if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
           while (sp < calleeAt + 1 + nLocals) ClearSlot(&stack[sp++]);
           auto* closure = static_cast<Closure*>(cf->Upvalues);
-          frames.push_back(Frame{&bc, bc.Code.data(), 0, calleeAt + 1, nullptr, handlers.size(),
+          frames.push_back(Frame{&bc, RunCode(bc), 0, calleeAt + 1, nullptr, handlers.size(),
                                  cf->DefiningClass,
                                  closure != nullptr ? closure->Receiver : nullptr, closure, false});
           goto enter;
@@ -816,7 +870,7 @@ EvalResult<Value> VM::runLoop() {
             const size_t base = sp - n;
             if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
             while (sp < base + nLocals) ClearSlot(&stack[sp++]);
-            frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(),
+            frames.push_back(Frame{&bc, RunCode(bc), 0, base, nullptr, handlers.size(),
                                    m->DefiningClass, inst, static_cast<Closure*>(m->Upvalues),
                                    false});
             goto enter;
@@ -1027,7 +1081,7 @@ EvalResult<Value> VM::runLoop() {
             ++sp;
             const size_t base = sp - n;
             while (sp < base + nLocals) ClearSlot(&stack[sp++]);
-            frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(),
+            frames.push_back(Frame{&bc, RunCode(bc), 0, base, nullptr, handlers.size(),
                                    ctor->DefiningClass, inst.AsInstance(),
                                    static_cast<Closure*>(ctor->Upvalues), true});
             goto enter;
@@ -1132,6 +1186,86 @@ EvalResult<Value> VM::runLoop() {
       CHECK(c);
       PUSH(*c);
       DISPATCH();
+    }
+    // Fused runs (see FusedOp). pc is past the run's first opcode; the
+    // operands and opcodes of the rest of the run follow as compiled.
+    L_FusedLocalLocalCompareJump:
+    L_FusedLocalConstCompareJump : {
+      // a(2) LOAD_LOCAL|LOAD_CONST b(2) compare jump off(2)
+      const Value& a = lb[readU16At(pc, 0)];
+      const Value& b =
+          op == FusedLocalLocalCompareJump ? lb[readU16At(pc, 3)] : fn.Constants[readU16At(pc, 3)];
+      if (a.IsSmallGanz() && b.IsSmallGanz()) {
+        const bool res = compareSmall(pc[5], a.AsSmallGanz(), b.AsSmallGanz());
+        const bool onTrue = pc[6] == OpJumpIfTrue;
+        const int16_t off = readS16At(pc, 7);
+        pc += 9;
+        if (res == onTrue) pc += off;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalLocalAddStore : {
+      // a(2) LOAD_LOCAL b(2) ADD STORE_LOCAL c(2)
+      const Value& a = lb[readU16At(pc, 0)];
+      const Value& b = lb[readU16At(pc, 3)];
+      int64_t out;
+      if (a.IsSmallGanz() && b.IsSmallGanz() &&
+          !__builtin_add_overflow(a.AsSmallGanz(), b.AsSmallGanz(), &out)) {
+        PutSmallGanz(&lb[readU16At(pc, 7)], out);
+        pc += 9;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalConstArith:
+    L_FusedLocalLocalArith : {
+      // a(2) LOAD_CONST|LOAD_LOCAL b(2) operator
+      const Value& a = lb[readU16At(pc, 0)];
+      const Value& b =
+          op == FusedLocalLocalArith ? lb[readU16At(pc, 3)] : fn.Constants[readU16At(pc, 3)];
+      if (a.IsSmallGanz() && b.IsSmallGanz() &&
+          smallArith(pc[5], a.AsSmallGanz(), b.AsSmallGanz(), tp)) {
+        ++tp;
+        pc += 6;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedCompareJump : {
+      // jump off(2), after the compare's opcode
+      // The compare's own opcode is in the compiled code.
+      const uint8_t compare = fn.Code[static_cast<size_t>(pc - f.code) - 1];
+      const Value& a = tp[-2];
+      const Value& b = tp[-1];
+      if (a.IsSmallGanz() && b.IsSmallGanz()) {
+        const bool res = compareSmall(compare, a.AsSmallGanz(), b.AsSmallGanz());
+        const bool onTrue = pc[0] == OpJumpIfTrue;
+        const int16_t off = readS16At(pc, 1);
+        DROP();
+        DROP();
+        pc += 3;
+        if (res == onTrue) pc += off;
+        DISPATCH();
+      }
+      op = compare;
+      goto* dispatchTable[op];
+    }
+    L_FusedDupReassignGlobalPop : {
+      // REASSIGN_GLOBAL k(2) POP
+      const uint16_t k = readU16At(pc, 1);
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, fn.Constants[k].Text());
+      if (b != nullptr && !b->Const && b->Val.Kind() == tp[-1].Kind()) {
+        b->Val = tp[-1];
+        DROP();
+        pc += 4;
+        DISPATCH();
+      }
+      op = OpDup;
+      goto L_OpDup;
     }
     L_OpInvalid : {
       SYNC();

@@ -181,6 +181,11 @@ bool decode(std::span<const uint8_t> code, size_t at, step& s) {
 
 }  // namespace
 
+size_t InstructionLength(std::span<const uint8_t> code, size_t at) {
+  step s;
+  return at < code.size() && decode(code, at, s) ? s.length : 0;
+}
+
 size_t StackNeedSlow(const bytecode::Function& fn) {
   const std::span<const uint8_t> code(fn.Code);
   // Code the compiler did not make gets room for every instruction pushing

@@ -154,7 +154,7 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
     for (size_t i = 0; i < n; ++i) stack[sp++] = bound[i];
   }
   while (sp < base + nLocals) ClearSlot(&stack[sp++]);
-  frames.push_back(Frame{&bc, bc.Code.data(), 0, base, nullptr, handlers.size(), definingClass,
+  frames.push_back(Frame{&bc, RunCode(bc), 0, base, nullptr, handlers.size(), definingClass,
                          receiver, closure});
   auto r = runLoop();
   if (!r) return r;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "internal/base/format.h"
@@ -25,6 +26,39 @@ runtime::EvalError Errorf(const lexer::Position& pos, std::string_view format,
 size_t StackNeedSlow(const bytecode::Function& fn);
 inline size_t StackNeed(const bytecode::Function& fn) {
   return fn.StackNeed >= 0 ? static_cast<size_t>(fn.StackNeed) : StackNeedSlow(fn);
+}
+
+// The length of the instruction at `at`, or 0 where no whole instruction
+// starts there.
+size_t InstructionLength(std::span<const uint8_t> code, size_t at);
+
+// The instructions one fused instruction of the machine stands for: the
+// first opcode byte of such a run is replaced in the machine's copy of the
+// code, the rest of the run stays, so a jump into the run still finds the
+// instructions it was compiled to. A fused instruction only ever takes its
+// fast path; otherwise it does what the run's first instruction does.
+enum FusedOp : uint8_t {
+  // LOAD_LOCAL a, LOAD_LOCAL b, LT|LTE|GT|GTE, JUMP_IF_FALSE|JUMP_IF_TRUE
+  FusedLocalLocalCompareJump = bytecode::opCount,
+  // LOAD_LOCAL a, LOAD_CONST k (a small ganz), LT|LTE|GT|GTE|EQ|NEQ, JUMP_IF_*
+  FusedLocalConstCompareJump,
+  // LOAD_LOCAL a, LOAD_LOCAL b, ADD, STORE_LOCAL c (no step slot)
+  FusedLocalLocalAddStore,
+  // LOAD_LOCAL a, LOAD_CONST k (a small ganz), ADD|SUB|MUL|MOD|DIV_GANZ|LT|LTE|GT|GTE
+  FusedLocalConstArith,
+  // LOAD_LOCAL a, LOAD_LOCAL b, ADD|SUB|MUL|LT|LTE|GT|GTE
+  FusedLocalLocalArith,
+  // LT|LTE|GT|GTE|EQ|NEQ, JUMP_IF_FALSE|JUMP_IF_TRUE
+  FusedCompareJump,
+  // DUP, REASSIGN_GLOBAL k, POP
+  FusedDupReassignGlobalPop,
+  fusedEnd
+};
+
+// The machine's copy of fn's code, with runs fused; made on first use.
+const uint8_t* FuseCode(const bytecode::Function& fn);
+inline const uint8_t* RunCode(const bytecode::Function& fn) {
+  return fn.RunCode.empty() ? FuseCode(fn) : fn.RunCode.data();
 }
 
 // A closure record with room for `count` cells (not yet set).

@@ -1,0 +1,95 @@
+// Fusing runs of instructions in the machine's copy of a function's code:
+// the listing and the compiled code stay as they are; only the copy the
+// loop runs has the first opcode of some runs replaced (see FusedOp).
+#include <span>
+
+#include "internal/vm/vm_internal.h"
+
+namespace brumo::vm {
+
+using namespace bytecode;
+
+namespace {
+
+bool isCompare(uint8_t op) { return op == OpLt || op == OpLte || op == OpGt || op == OpGte; }
+bool isEquality(uint8_t op) { return op == OpEq || op == OpNeq; }
+bool isCondJump(uint8_t op) { return op == OpJumpIfFalse || op == OpJumpIfTrue; }
+bool isLocalArith(uint8_t op) { return op == OpAdd || op == OpSub || op == OpMul || isCompare(op); }
+bool isConstArith(uint8_t op) { return isLocalArith(op) || op == OpMod || op == OpDivGanz; }
+
+bool isStepSlot(const Function& fn, uint16_t slot) {
+  for (uint16_t s : fn.StepSlots) {
+    if (s == slot) return true;
+  }
+  return false;
+}
+
+struct fusion {
+  uint8_t op = 0;     // 0: none
+  size_t length = 0;  // of the whole run
+};
+
+// The fused instruction for the run starting at `at`.
+fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
+  // The opcodes of up to four whole instructions from `at` on.
+  uint8_t ops[4] = {};
+  size_t ends[4] = {};
+  size_t n = 0;
+  for (size_t p = at; n < 4; ++n) {
+    const size_t len = InstructionLength(code, p);
+    if (len == 0) break;
+    ops[n] = code[p];
+    p += len;
+    ends[n] = p;
+  }
+  auto u16 = [&](size_t p) { return static_cast<uint16_t>((code[p] << 8) | code[p + 1]); };
+  auto smallConst = [&](size_t p) {
+    const uint16_t k = u16(p + 1);
+    return k < fn.Constants.size() && fn.Constants[k].IsSmallGanz();
+  };
+  auto run = [&](uint8_t op, size_t count) { return fusion{op, ends[count - 1] - at}; };
+  if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal) {
+    if (n == 4 && isCompare(ops[2]) && isCondJump(ops[3])) {
+      return run(FusedLocalLocalCompareJump, 4);
+    }
+    if (n == 4 && ops[2] == OpAdd && ops[3] == OpStoreLocal && !isStepSlot(fn, u16(ends[2] + 1))) {
+      return run(FusedLocalLocalAddStore, 4);
+    }
+    if (isLocalArith(ops[2])) return run(FusedLocalLocalArith, 3);
+  }
+  if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadConst && smallConst(ends[0])) {
+    if (n == 4 && (isCompare(ops[2]) || isEquality(ops[2])) && isCondJump(ops[3])) {
+      return run(FusedLocalConstCompareJump, 4);
+    }
+    if (isConstArith(ops[2])) return run(FusedLocalConstArith, 3);
+  }
+  if (n >= 2 && (isCompare(ops[0]) || isEquality(ops[0])) && isCondJump(ops[1])) {
+    return run(FusedCompareJump, 2);
+  }
+  if (n >= 3 && ops[0] == OpDup && ops[1] == OpReassignGlobal && ops[2] == OpPop) {
+    return run(FusedDupReassignGlobalPop, 3);
+  }
+  return {};
+}
+
+}  // namespace
+
+const uint8_t* FuseCode(const Function& fn) {
+  if (fn.Code.empty()) return fn.Code.data();
+  const std::span<const uint8_t> code(fn.Code);
+  std::vector<uint8_t> run(fn.Code);
+  // Runs do not overlap, so a fused instruction reads the opcodes of the
+  // rest of its run as compiled. Code the compiler did not make is fused
+  // only up to its first byte that is no instruction.
+  for (size_t at = 0; at < code.size();) {
+    const size_t len = InstructionLength(code, at);
+    if (len == 0) break;
+    const fusion f = fusedAt(fn, code, at);
+    if (f.op != 0) run[at] = f.op;
+    at += f.op != 0 ? f.length : len;
+  }
+  fn.RunCode = std::move(run);
+  return fn.RunCode.data();
+}
+
+}  // namespace brumo::vm
