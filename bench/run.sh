@@ -25,12 +25,20 @@ def median_seconds(cmd):
         times.append(time.perf_counter() - t)
     return statistics.median(times)
 
+import os
 print("%-10s %9s %9s %9s %9s %13s %10s %10s %10s" % ("program", "brumo s", "vm s", "python s", "lua s",
-      "brumo/python", "brumo/lua", "vm/python", "vm/lua"))
-for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen", "methoden", "closures", "daten"]:
+      "brumo/python", "brumo/lua", "vm/python", "vm/lua"), flush=True)
+# dezimal has no Lua row: Lua has no decimal numbers.
+for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen", "methoden", "closures", "daten",
+             "koerper", "sieb", "dezimal"]:
     b = median_seconds([brumo, "run", name + ".brm"])
     v = median_seconds([brumo, "run", "--vm", name + ".brm"])
     p = median_seconds([python, name + ".py"])
-    l = median_seconds([lua, name + ".lua"])
-    print("%-10s %9.3f %9.3f %9.3f %9.3f %13.2f %10.2f %10.2f %10.2f" % (name, b, v, p, l, b / p, b / l, v / p, v / l))
+    if os.path.exists(name + ".lua"):
+        l = median_seconds([lua, name + ".lua"])
+        print("%-10s %9.3f %9.3f %9.3f %9.3f %13.2f %10.2f %10.2f %10.2f" % (name, b, v, p, l, b / p, b / l, v / p, v / l),
+              flush=True)
+    else:
+        print("%-10s %9.3f %9.3f %9.3f %9s %13.2f %10s %10.2f %10s" % (name, b, v, p, "-", b / p, "-", v / p, "-"),
+              flush=True)
 PY
