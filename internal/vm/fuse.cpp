@@ -31,11 +31,11 @@ struct fusion {
 
 // The fused instruction for the run starting at `at`.
 fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
-  // The opcodes of up to four whole instructions from `at` on.
-  uint8_t ops[4] = {};
-  size_t ends[4] = {};
+  // The opcodes of up to five whole instructions from `at` on.
+  uint8_t ops[5] = {};
+  size_t ends[5] = {};
   size_t n = 0;
-  for (size_t p = at; n < 4; ++n) {
+  for (size_t p = at; n < 5; ++n) {
     const size_t len = InstructionLength(code, p);
     if (len == 0) break;
     ops[n] = code[p];
@@ -49,16 +49,16 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
   };
   auto run = [&](uint8_t op, size_t count) { return fusion{op, ends[count - 1] - at}; };
   if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal) {
-    if (n == 4 && isCompare(ops[2]) && isCondJump(ops[3])) {
+    if (n >= 4 && isCompare(ops[2]) && isCondJump(ops[3])) {
       return run(FusedLocalLocalCompareJump, 4);
     }
-    if (n == 4 && ops[2] == OpAdd && ops[3] == OpStoreLocal && !isStepSlot(fn, u16(ends[2] + 1))) {
+    if (n >= 4 && ops[2] == OpAdd && ops[3] == OpStoreLocal && !isStepSlot(fn, u16(ends[2] + 1))) {
       return run(FusedLocalLocalAddStore, 4);
     }
     if (isLocalArith(ops[2])) return run(FusedLocalLocalArith, 3);
   }
   if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadConst && smallConst(ends[0])) {
-    if (n == 4 && (isCompare(ops[2]) || isEquality(ops[2])) && isCondJump(ops[3])) {
+    if (n >= 4 && (isCompare(ops[2]) || isEquality(ops[2])) && isCondJump(ops[3])) {
       return run(FusedLocalConstCompareJump, 4);
     }
     if (isConstArith(ops[2])) return run(FusedLocalConstArith, 3);
@@ -68,6 +68,14 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
   }
   if (n >= 3 && ops[0] == OpDup && ops[1] == OpReassignGlobal && ops[2] == OpPop) {
     return run(FusedDupReassignGlobalPop, 3);
+  }
+  if (n >= 5 && ops[0] == OpDup && ops[1] == OpStoreLocal && ops[2] == OpStoreMember &&
+      ops[3] == OpLoadLocal && ops[4] == OpPop && u16(ends[0] + 1) == u16(ends[2] + 1) &&
+      !isStepSlot(fn, u16(ends[0] + 1))) {
+    return run(FusedMemberAssign, 5);
+  }
+  if (n >= 2 && ops[0] == OpLoadConst && smallConst(at) && isConstArith(ops[1])) {
+    return run(FusedConstArith, 2);
   }
   return {};
 }

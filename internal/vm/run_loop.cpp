@@ -385,11 +385,13 @@ EvalResult<Value> VM::runLoop() {
 #define BRUMO_OP(name, mnemonic) &&L_##name,
 #include "internal/bytecode/opcodes.def"
 #undef BRUMO_OP
-      &&L_FusedLocalLocalCompareJump, &&L_FusedLocalConstCompareJump, &&L_FusedLocalLocalAddStore,
-      &&L_FusedLocalConstArith,       &&L_FusedLocalLocalArith,       &&L_FusedCompareJump,
-      &&L_FusedDupReassignGlobalPop,
+      &&L_FusedLocalLocalCompareJump, &&L_FusedLocalConstCompareJump,
+      &&L_FusedLocalLocalAddStore,    &&L_FusedLocalConstArith,
+      &&L_FusedLocalLocalArith,       &&L_FusedCompareJump,
+      &&L_FusedDupReassignGlobalPop,  &&L_FusedConstArith,
+      &&L_FusedMemberAssign,
   };
-  static_assert(FusedDupReassignGlobalPop + 1 == fusedEnd, "a fused instruction without a label");
+  static_assert(FusedMemberAssign + 1 == fusedEnd, "a fused instruction without a label");
   const size_t owned = frames.size() - 1;
   EvalError err;
   for (;;) {
@@ -1262,6 +1264,33 @@ EvalResult<Value> VM::runLoop() {
         b->Val = tp[-1];
         DROP();
         pc += 4;
+        DISPATCH();
+      }
+      op = OpDup;
+      goto L_OpDup;
+    }
+    L_FusedConstArith : {
+      // k(2) operator
+      const Value& a = tp[-1];
+      if (a.IsSmallGanz() && smallArith(pc[2], a.AsSmallGanz(),
+                                        fn.Constants[readU16At(pc, 0)].AsSmallGanz(), tp - 1)) {
+        pc += 3;
+        DISPATCH();
+      }
+      op = OpLoadConst;
+      goto L_OpLoadConst;
+    }
+    L_FusedMemberAssign : {
+      // STORE_LOCAL t(2) STORE_MEMBER k(2) LOAD_LOCAL t(2) POP
+      const Value t = tp[-2];
+      if (t.Kind() == ValueKind::Instance) {
+        const Value v = tp[-1];
+        const uint16_t k = readU16At(pc, 4);
+        lb[readU16At(pc, 1)] = v;
+        DROP();
+        DROP();
+        siteSetField(t.AsInstance(), memberSite(fn, k), fn.Constants[k].Text(), v);
+        pc += 10;
         DISPATCH();
       }
       op = OpDup;

@@ -52,6 +52,11 @@ enum FusedOp : uint8_t {
   FusedCompareJump,
   // DUP, REASSIGN_GLOBAL k, POP
   FusedDupReassignGlobalPop,
+  // LOAD_CONST k (a small ganz), ADD|SUB|MUL|MOD|DIV_GANZ|LT|LTE|GT|GTE
+  FusedConstArith,
+  // DUP, STORE_LOCAL t, STORE_MEMBER k, LOAD_LOCAL t, POP (t no step slot):
+  // a member assignment as a statement
+  FusedMemberAssign,
   fusedEnd
 };
 
