@@ -225,6 +225,23 @@ def e_negate(p, scope, typ, bound, depth):
     return "-%s" % inner[0] if inner[0].startswith("(") else "-(%s)" % inner[0], inner[1]
 
 
+def e_index(p, scope, typ, bound, depth):
+    """An element of a list variable, by a literal index inside the list."""
+    lists = [v for v in scope.variables if v.typ == "liste:" + typ and v.bound <= bound]
+    if not lists:
+        return None
+    v = p.rng.choice(lists)
+    return "%s[%d]" % (v.name, p.rng.randrange(v.length)), v.bound
+
+
+def e_laenge_liste(p, scope, typ, bound, depth):
+    lists = [v for v in scope.variables if v.typ.startswith("liste:")]
+    if not lists:
+        return None
+    v = p.rng.choice(lists)
+    return "länge(%s)" % v.name, v.length
+
+
 def e_call(p, scope, typ, bound, depth):
     fs = [f for f in scope.funcs if f.ret == typ and f.ret_bound <= bound]
     if not fs:
@@ -275,16 +292,18 @@ def e_als_dezimal(p, scope, typ, bound, depth):
 EXPRESSIONS = {
     "ganz": [(3, e_literal, True), (4, e_variable, True), (4, e_arith, False),
              (1, e_ganz_div, False), (1, e_negate, False), (2, e_call, False),
-             (1, e_laenge, False), (1, e_als_ganz, False)],
+             (1, e_laenge, False), (1, e_als_ganz, False), (1, e_index, True),
+             (1, e_laenge_liste, True)],
     "komma": [(3, e_literal, True), (4, e_variable, True), (4, e_arith, False),
               (1, e_komma_div, False), (1, e_negate, False), (2, e_call, False),
-              (1, e_als_komma, False)],
+              (1, e_als_komma, False), (1, e_index, True)],
     "dezimal": [(3, e_literal, True), (4, e_variable, True), (3, e_arith, False),
                 (2, e_dezimal_div, False), (1, e_negate, False), (2, e_call, False),
                 (1, e_als_dezimal, False)],
     "text": [(3, e_literal, True), (4, e_variable, True), (3, e_concat, False),
-             (2, e_als_text, False), (2, e_call, False)],
-    "wahrheit": [(2, e_literal, True), (3, e_variable, True), (1, e_call, False)],
+             (2, e_als_text, False), (2, e_call, False), (1, e_index, True)],
+    "wahrheit": [(2, e_literal, True), (3, e_variable, True), (1, e_call, False),
+                 (1, e_index, True)],
 }
 
 
@@ -314,7 +333,7 @@ def s_fest(p):
 
 
 def s_assign(p):
-    vs = [v for v in p.globals if not v.const]
+    vs = [v for v in p.globals if not v.const and v.typ in TYPES]
     if not vs:
         return s_nimm(p)
     v = p.rng.choice(vs)
@@ -345,6 +364,41 @@ def s_sag(p):
         args.append(expr(p, top_scope(p), typ, bound_of(typ), 3)[0])
     p.emit("sag(%s)" % ", ".join(args))
     p.output_line()
+
+
+# The element types of the lists that code generation builds.
+LIST_ELEMENTS = ("ganz", "komma", "text", "wahrheit")
+
+
+def s_liste(p):
+    typ = p.rng.choice(LIST_ELEMENTS)
+    items = [expr(p, top_scope(p), typ, bound_of(typ) / 4, 2) for _ in range(p.rng.randint(1, 4))]
+    v = Var(p.name("g"), "liste:" + typ, max(b for _, b in items))
+    v.length = len(items)
+    p.emit("nimm %s = [%s]" % (v.name, ", ".join(c for c, _ in items)))
+    p.globals.append(v)
+
+
+def s_sag_liste(p):
+    lists = [v for v in p.globals if v.typ.startswith("liste:")]
+    if not lists:
+        return s_liste(p)
+    p.emit("sag(%s)" % p.rng.choice(lists).name)
+    p.output_line()
+
+
+def s_wiederhole(p):
+    lists = [v for v in p.globals if v.typ.startswith("liste:")]
+    if not lists:
+        return s_liste(p)
+    v = p.rng.choice(lists)
+    item = Var(p.name("w"), v.typ[len("liste:"):], v.bound)
+    p.emit("wiederhole %s in %s {" % (item.name, v.name))
+    scope = Scope(p.globals + [item], p.funcs)
+    p.emit("  sag(%s)" % expr(p, scope, item.typ, bound_of(item.typ), 2)[0])
+    p.emit("}")
+    for _ in range(v.length):
+        p.output_line()
 
 
 def s_call(p):
@@ -411,6 +465,9 @@ STATEMENTS = [
     (1, s_frage),
     (1, s_caught_division),
     (1, s_caught_nothing),
+    (2, s_liste),
+    (1, s_sag_liste),
+    (1, s_wiederhole),
 ]
 
 

@@ -200,6 +200,12 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       BrumoType r = exprType(b->Right.get());
       NumResult n = numArithErgebnis(b->Op, l, r);
       if (n.isZahlPaar) return n.ok ? n.res : TypUnbekannt;
+      // A number beside a side not known yet says nothing of the result
+      // (ganz / ganz is a dezimal, ganz + komma a komma): guessing the known
+      // side's type would make a conflict that no later round takes back.
+      if ((l == TypUnbekannt && isNumberType(r)) || (r == TypUnbekannt && isNumberType(l))) {
+        return TypUnbekannt;
+      }
       return l != TypUnbekannt ? l : r;
     }
     case NodeKind::Identifier: {
