@@ -8,7 +8,7 @@ for i = 1, 100 do
 end
 local dt = 0.001
 local sqrt = math.sqrt
-for runde = 1, 5000 do
+for runde = 1, 30000 do
   for _, k in ipairs(koerper) do
     local r = sqrt(k.x * k.x + k.y * k.y + k.z * k.z) + 0.1
     local a = k.m * dt / (r * r * r)

@@ -19,7 +19,7 @@ for i in range(1, 101):
     f = float(i)
     koerper.append(Koerper(f, 0.5 * f, -0.25 * f, 0.0, 0.1, 0.0, 1.0 + f / 100.0))
 dt = 0.001
-for runde in range(5000):
+for runde in range(30000):
     for k in koerper:
         r = math.sqrt(k.x * k.x + k.y * k.y + k.z * k.z) + 0.1
         a = k.m * dt / (r * r * r)

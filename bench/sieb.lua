@@ -1,8 +1,8 @@
 -- Index reads and writes of a large list: the sieve of Eratosthenes over
--- a table of 2,000,001 booleans, twice.
+-- a table of 2,000,001 booleans, three times.
 local n = 2000000
 local anzahl = 0
-for runde = 1, 2 do
+for runde = 1, 3 do
   local prim = {}
   for k = 0, n do prim[k] = true end
   prim[0] = false

@@ -1,8 +1,8 @@
 # Index reads and writes of a large list: the sieve of Eratosthenes over
-# a list of 2,000,001 booleans, twice.
+# a list of 2,000,001 booleans, three times.
 n = 2000000
 anzahl = 0
-for runde in range(2):
+for runde in range(3):
     prim = [True] * (n + 1)
     prim[0] = False
     prim[1] = False
