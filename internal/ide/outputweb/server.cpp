@@ -205,7 +205,10 @@ void Server::handle(const httplib::Request& req, httplib::Response& res) {
 
 void Server::lines(const httplib::Request& req, httplib::Response& res) {
   int64_t from = 0;
-  std::string_view text = req.get_param_value("from");
+  // The request hands the parameter back by value: keep it alive while the
+  // view reads it.
+  const std::string param = req.get_param_value("from");
+  std::string_view text = param;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), from);
