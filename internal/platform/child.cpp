@@ -1,16 +1,15 @@
 // Programs with piped standard streams that are read while they run.
 #include "internal/platform/child.h"
 
+#include "internal/platform/spawn_internal.h"
+
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-extern char** environ;
 
 namespace brumo::platform {
 
@@ -42,37 +41,9 @@ base::Result<std::unique_ptr<Child>, ChildError> Child::Start(const ChildSpec& s
   if (!err.Open()) return ChildError{ChildStep::StderrPipe, sysError("pipe", errno)};
   if (!in.Open()) return ChildError{ChildStep::StdinPipe, sysError("pipe", errno)};
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_adddup2(&actions, in.ends[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out.ends[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err.ends[1], 2);
-  if (!spec.Dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.Dir.c_str());
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  // A group of its own, so that ending the program also ends what it started.
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  std::vector<char*> argv;
-  for (const std::string& a : spec.Args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  if (spec.Env) {
-    for (const std::string& e : *spec.Env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-  }
   pid_t pid = -1;
   const int rc =
-      posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), spec.Env ? envp.data() : environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+      SpawnInOwnGroup(spec.Args, spec.Dir, spec.Env, in.ends[0], out.ends[1], err.ends[1], &pid);
   if (rc != 0) return ChildError{ChildStep::Start, sysError("fork/exec " + spec.Args[0], rc)};
 
   std::unique_ptr<Child> child(new Child());

@@ -3,6 +3,7 @@
 #include "internal/platform/process.h"
 
 #include "internal/base/bounded.h"
+#include "internal/platform/spawn_internal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -172,34 +173,40 @@ constexpr size_t ReadChunkBytes = 1 << 16;
 
 }  // namespace
 
-// Starts the program with its ends of the pipes; returns its pid.
-static base::Result<pid_t, RunError> spawn(const ProgramSpec& spec, int stdinFd, int stdoutFd,
-                                           int stderrFd) {
+int SpawnInOwnGroup(const std::vector<std::string>& args, const std::string& dir,
+                    const std::optional<std::vector<std::string>>& env, int stdinFd, int stdoutFd,
+                    int stderrFd, pid_t* pid) {
   SpawnSetup s;
   posix_spawn_file_actions_adddup2(&s.actions, stdinFd, 0);
   posix_spawn_file_actions_adddup2(&s.actions, stdoutFd, 1);
   posix_spawn_file_actions_adddup2(&s.actions, stderrFd, 2);
-  if (!spec.Dir.empty()) posix_spawn_file_actions_addchdir_np(&s.actions, spec.Dir.c_str());
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&s.actions, dir.c_str());
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
   posix_spawnattr_setsigmask(&s.attr, &none);
   posix_spawnattr_setsigdefault(&s.attr, &defaults);
+  // A group of its own, so that ending the program also ends what it started.
   posix_spawnattr_setpgroup(&s.attr, 0);
   posix_spawnattr_setflags(&s.attr,
                            POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   std::vector<char*> argv;
-  for (const std::string& a : spec.Args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
-  if (spec.Env) {
-    for (const std::string& e : *spec.Env) envp.push_back(const_cast<char*>(e.c_str()));
+  if (env) {
+    for (const std::string& e : *env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
   }
+  return posix_spawnp(pid, argv[0], &s.actions, &s.attr, argv.data(), env ? envp.data() : environ);
+}
+
+// Starts the program with its ends of the pipes; returns its pid.
+static base::Result<pid_t, RunError> spawn(const ProgramSpec& spec, int stdinFd, int stdoutFd,
+                                           int stderrFd) {
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &s.actions, &s.attr, argv.data(),
-                              spec.Env ? envp.data() : environ);
+  const int rc = SpawnInOwnGroup(spec.Args, spec.Dir, spec.Env, stdinFd, stdoutFd, stderrFd, &pid);
   if (rc == 0) return pid;
   const std::string& prog = spec.Args[0];
   if (rc == ENOENT) {
