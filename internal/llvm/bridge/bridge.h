@@ -143,8 +143,11 @@ typedef struct brumo_list {
 #define BRUMO_LIST_CAP_OFFSET 16
 #define BRUMO_LIST_DATA_OFFSET 24
 
-/* Map (tag 20), 40 bytes: entries in insertion order, keys are text
-   handles, unique by their bytes; values are raw slots as in lists. */
+/* Map (tag 20): entries in insertion order, keys are text handles, unique
+   by their bytes; values are raw slots as in lists. The first 40 bytes are
+   the shared layout; behind them the runtime keeps its hash index of the
+   keys (a pointer-free table of indexMask + 1 words, null while the map is
+   small), which only the runtime reads. */
 typedef struct brumo_map {
   uint32_t tag;
   uint32_t elemKind;
@@ -152,6 +155,8 @@ typedef struct brumo_map {
   int64_t cap;
   uintptr_t* keysPtr;
   uint64_t* valsPtr;
+  uint64_t* indexPtr;
+  int64_t indexMask;
 } brumo_map;
 
 /* Money (tag 11), 24 bytes. */
@@ -232,6 +237,44 @@ double brumo_map_get_komma_optional(uintptr_t h, uintptr_t keyHandle, int8_t* ou
 uintptr_t brumo_map_get_text_optional(uintptr_t h, uintptr_t keyHandle, int8_t* outHas);
 int64_t brumo_map_länge(uintptr_t h);
 uintptr_t brumo_map_keys_snapshot(uintptr_t h);
+
+/* ---- Boxed values (static type beliebig) ----------------------------------- */
+
+uintptr_t brumo_wert_nichts(void);
+uintptr_t brumo_wert_ganz(int64_t n);
+uintptr_t brumo_wert_komma(double f);
+uintptr_t brumo_wert_dezimal(uintptr_t t);
+uintptr_t brumo_wert_text(uintptr_t t);
+uintptr_t brumo_wert_bool(int8_t b);
+uintptr_t brumo_wert_bytes(uintptr_t b);
+uintptr_t brumo_wert_karte(uintptr_t mapH);
+uintptr_t brumo_wert_liste(uintptr_t listH);
+int64_t brumo_wert_als_ganz(uintptr_t h, int64_t line, int64_t col);
+double brumo_wert_als_komma(uintptr_t h, int64_t line, int64_t col);
+uintptr_t brumo_wert_als_dezimal(uintptr_t h, int64_t line, int64_t col);
+uintptr_t brumo_wert_als_text(uintptr_t h, int64_t line, int64_t col);
+int8_t brumo_wert_als_bool(uintptr_t h, int64_t line, int64_t col);
+uintptr_t brumo_wert_als_liste(uintptr_t h, int64_t line, int64_t col);
+uintptr_t brumo_wert_als_karte(uintptr_t h, int64_t line, int64_t col);
+uintptr_t brumo_wert_als_bytes(uintptr_t h, int64_t line, int64_t col);
+int8_t brumo_wert_ist_nichts(uintptr_t h);
+uintptr_t brumo_wert_typ(uintptr_t h);
+uintptr_t brumo_list_promote_ganz_to_any(uintptr_t srcH);
+uintptr_t brumo_list_promote_bool_to_any(uintptr_t srcH);
+uintptr_t brumo_list_promote_komma_to_any(uintptr_t srcH);
+uintptr_t brumo_list_promote_text_to_any(uintptr_t srcH);
+uintptr_t brumo_map_promote_ganz_to_any(uintptr_t srcH);
+uintptr_t brumo_map_promote_bool_to_any(uintptr_t srcH);
+uintptr_t brumo_map_promote_komma_to_any(uintptr_t srcH);
+uintptr_t brumo_map_promote_text_to_any(uintptr_t srcH);
+uintptr_t brumo_map_get_boxed_or_nichts(uintptr_t h, uintptr_t keyH);
+uintptr_t brumo_text_boxed_value(uintptr_t h);
+void brumo_sag_boxed_value(uintptr_t h);
+void brumo_sag_list_any(uintptr_t h);
+void brumo_sag_map_any(uintptr_t h);
+void brumo_sag_list_list_text(uintptr_t h);
+void brumo_sag_list_map_any(uintptr_t h);
+void brumo_sag_list_nested(uintptr_t h);
 
 /* ---- Class objects --------------------------------------------------------- */
 

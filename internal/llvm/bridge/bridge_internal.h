@@ -5,6 +5,7 @@
 #include "internal/llvm/bridge/bridge.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,9 @@ namespace brumo::llvm::bridge {
 // the collector). Every builder calls it before its first allocation, so a
 // program that allocates nothing never starts the collector.
 void GcInitOnce();
-// Scanned, cleared collector memory, and pointer-free memory. Null when the
-// collector cannot allocate.
+// Scanned, cleared collector memory, and pointer-free memory. When the
+// collector cannot allocate, the program ends with the out-of-memory
+// message and exit code 1; these never return null.
 void* AllocScanned(size_t bytes);
 void* AllocAtomic(size_t bytes);
 
@@ -43,6 +45,39 @@ uintptr_t RegisterZeit(const brumo_zeit_data& z);
 // handle is held); 0 for handle 0 or a malformed object.
 numbers::Dezimal LookupDezimal(uintptr_t h);
 uintptr_t RegisterDezimal(const numbers::Dezimal& d);
+
+// ---- Lists and maps ----
+
+// One value of a list being built: its element kind (BRUMO_ELEM_*, EMPTY
+// for nothing) and its raw slot.
+struct Slot {
+  uint32_t Kind = BRUMO_ELEM_EMPTY;
+  uint64_t Raw = 0;
+};
+// A new list of the values. Its kind is that of the first value, or the
+// handle kind when any value is a handle, so that no handle sits in memory
+// the collector does not scan.
+uintptr_t RegisterList(std::span<const Slot> values);
+// A new list of kind `kind` with n slots that the caller fills completely.
+uintptr_t AllocTypedList(uint32_t kind, int64_t n);
+// Appends one raw slot; an empty list takes the kind.
+void ListAppendSlot(uintptr_t list, uint32_t kind, uint64_t raw);
+// Stores the raw value under the key: in place for a present key, appended
+// (with the caller's key handle) for a new one.
+void MapSet(uintptr_t map, uintptr_t key, uint32_t kind, uint64_t raw);
+// The position of the entry whose key has the same bytes, or -1.
+int64_t MapFindSlot(uintptr_t map, uintptr_t key);
+
+// ---- Boxed values ----
+
+// A new boxed value of the inner kind with its one payload field.
+uintptr_t NewBoxed(uint8_t inner, uint64_t payload);
+// The shared boxed nichts.
+uintptr_t NichtsBoxed();
+// The record when h is a boxed value (heap test and tag), else null.
+const brumo_boxed* LookupBoxed(uintptr_t h);
+// The display text of a boxed value at the top level (a text as it is).
+std::string BoxedTopForm(uintptr_t h);
 
 // The tag of any handle after the heap test; false for 0 and for addresses
 // outside the collector's heap.

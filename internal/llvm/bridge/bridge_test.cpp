@@ -44,7 +44,7 @@ TEST(BridgeLayout, OffsetsThatGeneratedCodeReads) {
   static_assert(offsetof(brumo_list, len) == BRUMO_LIST_LEN_OFFSET);
   static_assert(offsetof(brumo_list, cap) == BRUMO_LIST_CAP_OFFSET);
   static_assert(offsetof(brumo_list, dataPtr) == BRUMO_LIST_DATA_OFFSET);
-  static_assert(sizeof(brumo_map) == 40 && offsetof(brumo_map, keysPtr) == 24 &&
+  static_assert(offsetof(brumo_map, len) == 8 && offsetof(brumo_map, keysPtr) == 24 &&
                 offsetof(brumo_map, valsPtr) == 32);
   static_assert(sizeof(brumo_fehler) == BRUMO_FEHLER_OBJECT_SIZE);
   static_assert(offsetof(brumo_fehler, message) == BRUMO_FEHLER_NACHRICHT_OFFSET);
@@ -171,6 +171,137 @@ TEST(BridgeMap, OrderDefaultsAndSnapshots) {
   brumo_sag_list_bool(0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "{\"b\": 3, \"a\": 2, \"c\": 4}\n[\"a\\nb\", \"\\\"\"]\n[]\n");
+}
+
+// Past the small maps that are scanned, lookups go through the hash index;
+// order, replacement in place and misses stay as before.
+TEST(BridgeMap, ManyKeysKeepOrderAndAreFound) {
+  uintptr_t m = brumo_map_create();
+  const int64_t n = 20000;
+  for (int64_t i = 0; i < n; i++) brumo_map_set_ganz(m, str("k" + std::to_string(i)), i);
+  for (int64_t i = 0; i < n; i += 7) brumo_map_set_ganz(m, str("k" + std::to_string(i)), -i);
+  brumo_map_set_if_absent_ganz(m, str("k5"), 99);
+  brumo_map_set_if_absent_ganz(m, str("neu"), 99);
+  EXPECT_EQ(brumo_map_länge(m), n + 1);
+  for (int64_t i = 0; i < n; i++) {
+    int64_t want = i % 7 == 0 ? -i : i;
+    ASSERT_EQ(brumo_map_get_ganz_or(m, str("k" + std::to_string(i)), 12345), want) << i;
+  }
+  EXPECT_EQ(brumo_map_get_ganz_or(m, str("k20000"), 12345), 12345);
+  EXPECT_EQ(brumo_map_get_ganz_or(m, str(""), 12345), 12345);
+  uintptr_t keys = brumo_map_keys_snapshot(m);
+  EXPECT_EQ(text(brumo_list_get_text(keys, 0, 1, 1)), "k0");
+  EXPECT_EQ(text(brumo_list_get_text(keys, n - 1, 1, 1)), "k19999");
+  EXPECT_EQ(text(brumo_list_get_text(keys, n, 1, 1)), "neu");
+  // Keys that differ only after their first eight bytes, and the empty key.
+  uintptr_t t = brumo_map_create();
+  for (int i = 0; i < 40; i++)
+    brumo_map_set_ganz(t, str("gleicher-anfang-" + std::to_string(i)), i);
+  brumo_map_set_ganz(t, str(""), -1);
+  EXPECT_EQ(brumo_map_get_ganz_or(t, str("gleicher-anfang-39"), 0), 39);
+  EXPECT_EQ(brumo_map_get_ganz_or(t, str(""), 0), -1);
+}
+
+TEST(BridgeBoxed, CastsAndKinds) {
+  struct Case {
+    uintptr_t boxed;
+    std::string_view typ;
+  };
+  uintptr_t list = brumo_list_create();
+  const Case cases[] = {
+      {brumo_wert_nichts(), "nichts"},
+      {brumo_wert_ganz(3), "ganz"},
+      {brumo_wert_komma(1.5), "komma"},
+      {brumo_wert_bool(7), "bool"},
+      {brumo_wert_text(str("a")), "text"},
+      {brumo_wert_liste(list), "liste"},
+      {brumo_wert_karte(brumo_map_create()), "karte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typ);
+    EXPECT_EQ(text(brumo_wert_typ(c.boxed)), c.typ);
+    EXPECT_EQ(brumo_wert_ist_nichts(c.boxed), c.typ == "nichts" ? 1 : 0);
+  }
+  EXPECT_EQ(brumo_wert_als_ganz(cases[1].boxed, 1, 1), 3);
+  EXPECT_EQ(brumo_wert_als_bool(cases[3].boxed, 1, 1), 1);
+  EXPECT_EQ(brumo_wert_als_liste(cases[5].boxed, 1, 1), list);
+  EXPECT_EQ(takeError(), "");
+  EXPECT_EQ(brumo_wert_als_komma(cases[1].boxed, 4, 2), 0.0);
+  EXPECT_EQ(brumo_fehler_zeile(brumo_thrown_handle_load()), 4);
+  EXPECT_EQ(takeError(), "wert.als_komma: erwartet komma, gefunden ganz");
+  EXPECT_EQ(brumo_wert_als_ganz(cases[4].boxed, 1, 1), 0);
+  EXPECT_EQ(takeError(), "wert.als_ganz: erwartet ganz, gefunden text");
+  EXPECT_EQ(brumo_wert_als_text(str("roh"), 1, 1), 0u);
+  EXPECT_EQ(takeError(), "wert.als_text: erwartet text, gefunden ?");
+  // Handle 0 and a text that is no boxed value count as nichts.
+  EXPECT_EQ(brumo_wert_ist_nichts(0), 1);
+  EXPECT_EQ(brumo_wert_ist_nichts(str("x")), 1);
+}
+
+TEST(BridgeBoxed, PromotionsAndMapReads) {
+  uintptr_t ganz = brumo_list_create();
+  brumo_list_append_ganz(ganz, 1);
+  brumo_list_append_ganz(ganz, 2);
+  uintptr_t any = brumo_list_promote_ganz_to_any(ganz);
+  brumo_list_append_ganz(ganz, 3);  // the copy does not follow
+  EXPECT_EQ(brumo_list_länge(any), 2);
+  EXPECT_EQ(reinterpret_cast<const brumo_list*>(any)->elemKind, uint32_t{BRUMO_ELEM_HANDLE});
+  EXPECT_EQ(brumo_wert_als_ganz(brumo_list_get_text(any, 1, 1, 1), 1, 1), 2);
+  EXPECT_EQ(brumo_list_promote_text_to_any(0), 0u);
+
+  uintptr_t m = brumo_map_create();
+  brumo_map_set_komma(m, str("k"), 2.5);
+  EXPECT_EQ(brumo_wert_als_komma(brumo_map_get_boxed_or_nichts(m, str("k")), 1, 1), 2.5);
+  uintptr_t missing = brumo_map_get_boxed_or_nichts(m, str("x"));
+  EXPECT_EQ(missing, brumo_map_get_boxed_or_nichts(0, str("x")));  // the shared nichts
+  EXPECT_EQ(brumo_wert_ist_nichts(missing), 1);
+  uintptr_t texts = brumo_map_create();
+  brumo_map_set_text(texts, str("t"), str("wert"));
+  uintptr_t promoted = brumo_map_promote_text_to_any(texts);
+  EXPECT_EQ(text(brumo_wert_als_text(brumo_map_get_boxed_or_nichts(promoted, str("t")), 1, 1)),
+            "wert");
+  EXPECT_EQ(takeError(), "");
+}
+
+TEST(BridgeBoxed, DisplayForms) {
+  uintptr_t list = brumo_list_create();
+  brumo_list_append_text(list, brumo_wert_text(str("a")));
+  brumo_list_append_text(list, brumo_wert_ganz(1));
+  brumo_list_append_text(list, str("kein boxed"));
+  uintptr_t map = brumo_map_create();
+  brumo_map_set_text(map, str("k"), brumo_wert_bool(1));
+  brumo_map_set_text(map, str("l"), brumo_wert_liste(list));
+  brumo_map_set_text(map, str("n"), brumo_wert_nichts());
+  brumo_map_set_text(map, str("z"), brumo_wert_komma(2.0));
+  EXPECT_EQ(text(brumo_text_boxed_value(brumo_wert_text(str("a")))), "a");
+  EXPECT_EQ(text(brumo_text_boxed_value(brumo_wert_liste(list))), "[\"a\", 1, ?]");
+  EXPECT_EQ(text(brumo_text_boxed_value(str("kein boxed"))), "nichts");
+
+  uintptr_t nested = brumo_list_create();
+  brumo_list_append_text(nested, list);
+  uintptr_t inner = brumo_list_create();
+  brumo_list_append_komma(inner, 0.5);
+  uintptr_t outer = brumo_list_create();
+  brumo_list_append_text(outer, inner);
+  uintptr_t maps = brumo_list_create();
+  brumo_list_append_text(maps, map);
+  testing::internal::CaptureStdout();
+  brumo_sag_map_any(map);
+  brumo_sag_list_nested(outer);
+  brumo_sag_list_map_any(maps);
+  brumo_sag_boxed_value(brumo_wert_dezimal(str("1.5")));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "{\"k\": wahr, \"l\": [\"a\", 1, ?], \"n\": nichts, \"z\": 2.0}\n"
+            "[[0.5]]\n"
+            "[{\"k\": wahr, \"l\": [\"a\", 1, ?], \"n\": nichts, \"z\": 2.0}]\n"
+            "1.5\n");
+
+  // A list that holds itself is shown up to a depth, not until the stack
+  // runs out.
+  uintptr_t self = brumo_list_create();
+  brumo_list_append_text(self, brumo_wert_liste(self));
+  std::string shown = text(brumo_text_boxed_value(brumo_wert_liste(self)));
+  EXPECT_NE(shown.find("…"), std::string::npos);
 }
 
 TEST(BridgeClass, Allocation) {

@@ -1,9 +1,11 @@
 // Lists and maps of the native runtime: raw 8-byte slots, appends with
-// capacity doubling, maps as insertion-ordered key and value arrays.
+// capacity doubling, maps as insertion-ordered key and value arrays with a
+// hash index of the keys.
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 
 #include "internal/base/format.h"
+#include "internal/platform/memory.h"
 
 #include <bit>
 #include <cstring>
@@ -15,6 +17,7 @@ static constexpr int64_t FirstCapacity = 4;
 
 // Slots of handles are scanned; every other kind is pointer-free.
 static uint64_t* allocSlots(uint32_t kind, int64_t n) {
+  if (n > static_cast<int64_t>(SIZE_MAX / 2 / sizeof(uint64_t))) platform::OutOfMemory();
   size_t bytes = static_cast<size_t>(n) * sizeof(uint64_t);
   void* p = kind == BRUMO_ELEM_HANDLE ? AllocScanned(bytes) : AllocAtomic(bytes);
   return static_cast<uint64_t*>(p);
@@ -23,19 +26,52 @@ static uint64_t* allocSlots(uint32_t kind, int64_t n) {
 static brumo_list* asList(uintptr_t h) { return reinterpret_cast<brumo_list*>(h); }
 static brumo_map* asMap(uintptr_t h) { return reinterpret_cast<brumo_map*>(h); }
 
-static void listAppendSlot(uintptr_t h, uint32_t kind, uint64_t raw) {
+// The capacity after `cap` when one more slot is needed.
+static int64_t grownCapacity(int64_t cap) {
+  if (cap == 0) return FirstCapacity;
+  if (cap > INT64_MAX / 2) platform::OutOfMemory();
+  return cap * 2;
+}
+
+void ListAppendSlot(uintptr_t h, uint32_t kind, uint64_t raw) {
   brumo_list* l = asList(h);
   if (l == nullptr) return;
   if (l->elemKind == BRUMO_ELEM_EMPTY) l->elemKind = kind;
   if (l->len == l->cap) {
-    int64_t cap = l->cap == 0 ? FirstCapacity : l->cap * 2;
+    int64_t cap = grownCapacity(l->cap);
     uint64_t* slots = allocSlots(l->elemKind, cap);
-    if (slots == nullptr) return;
     if (l->len > 0) std::memcpy(slots, l->dataPtr, static_cast<size_t>(l->len) * sizeof(uint64_t));
     l->dataPtr = slots;
     l->cap = cap;
   }
   l->dataPtr[l->len++] = raw;
+}
+
+uintptr_t AllocTypedList(uint32_t kind, int64_t n) {
+  auto* l = static_cast<brumo_list*>(AllocScanned(sizeof(brumo_list)));
+  l->tag = BRUMO_TAG_LIST;
+  l->elemKind = kind;
+  if (n > 0) {
+    // The new list is reachable from this frame's register or stack slot,
+    // which the collector scans, while its slot array is allocated.
+    l->dataPtr = allocSlots(kind, n);
+    l->len = l->cap = n;
+  }
+  return reinterpret_cast<uintptr_t>(l);
+}
+
+uintptr_t RegisterList(std::span<const Slot> values) {
+  // The kind follows the first value, except that a handle anywhere makes
+  // the slot array a scanned one: a handle kept in pointer-free memory
+  // would not keep its object alive.
+  uint32_t kind = values.empty() ? uint32_t{BRUMO_ELEM_EMPTY} : values[0].Kind;
+  for (const Slot& v : values) {
+    if (v.Kind == BRUMO_ELEM_HANDLE) kind = BRUMO_ELEM_HANDLE;
+  }
+  uintptr_t h = AllocTypedList(kind, static_cast<int64_t>(values.size()));
+  uint64_t* slots = asList(h)->dataPtr;
+  for (size_t i = 0; i < values.size(); i++) slots[i] = values[i].Raw;
+  return h;
 }
 
 // The slot at idx, or the index error (and false) outside 0 … len − 1.
@@ -49,22 +85,100 @@ static bool listSlot(uintptr_t h, int64_t idx, int64_t line, int64_t col, uint64
   return true;
 }
 
-// Index of the key with the same bytes, or -1.
-static int64_t mapFindSlot(const brumo_map* m, uintptr_t key) {
-  std::string_view want = LookupString(key);
-  for (int64_t i = 0; i < m->len; i++) {
-    if (LookupString(m->keysPtr[i]) == want) return i;
+// ---- maps: insertion-ordered arrays with a hash index ----------------------------
+
+// Maps of up to this many entries are searched by a scan; from the next
+// entry on they keep a hash index, so a lookup stays constant time.
+static constexpr int64_t ScanLimit = 8;
+
+// A 64-bit hash of the key's bytes (multiply-xor per 8-byte word, then the
+// finaliser of MurmurHash3), good enough to spread keys over the table.
+static uint64_t hashBytes(std::string_view s) {
+  constexpr uint64_t Mul = 0x9E3779B97F4A7C15ull;
+  uint64_t h = 0x243F6A8885A308D3ull ^ (s.size() * Mul);
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    h = (h ^ w) * Mul;
+    h ^= h >> 29;
   }
-  return -1;
+  if (i < s.size()) {
+    uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ w) * Mul;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return h;
 }
 
-static void mapAppend(brumo_map* m, uintptr_t key, uint32_t kind, uint64_t raw) {
+// An index word holds the upper 32 bits of the key's hash and the entry's
+// position + 1; 0 is a free word.
+static uint64_t indexWord(uint64_t hash, int64_t i) {
+  return (hash & 0xFFFFFFFF00000000ull) | static_cast<uint64_t>(i + 1);
+}
+
+static void indexInsert(brumo_map* m, uint64_t hash, int64_t i) {
+  uint64_t mask = static_cast<uint64_t>(m->indexMask);
+  for (uint64_t p = hash & mask;; p = (p + 1) & mask) {
+    if (m->indexPtr[p] == 0) {
+      m->indexPtr[p] = indexWord(hash, i);
+      return;
+    }
+  }
+}
+
+// A table at most half full for `want` entries, filled from the entries.
+static void indexRebuild(brumo_map* m, int64_t want) {
+  int64_t size = 16;
+  while (size < want * 2) size *= 2;
+  m->indexPtr = allocSlots(BRUMO_ELEM_GANZ, size);
+  std::memset(m->indexPtr, 0, static_cast<size_t>(size) * sizeof(uint64_t));
+  m->indexMask = size - 1;
+  for (int64_t i = 0; i < m->len; i++) indexInsert(m, hashBytes(LookupString(m->keysPtr[i])), i);
+}
+
+// Index of the key with the same bytes, or -1. `hash` is the key's hash
+// when the map has an index.
+static int64_t mapFind(const brumo_map* m, std::string_view want, uint64_t hash) {
+  if (m->indexPtr == nullptr) {
+    for (int64_t i = 0; i < m->len; i++) {
+      if (LookupString(m->keysPtr[i]) == want) return i;
+    }
+    return -1;
+  }
+  uint64_t mask = static_cast<uint64_t>(m->indexMask);
+  uint64_t high = hash & 0xFFFFFFFF00000000ull;
+  for (uint64_t p = hash & mask;; p = (p + 1) & mask) {
+    uint64_t w = m->indexPtr[p];
+    if (w == 0) return -1;
+    if ((w & 0xFFFFFFFF00000000ull) != high) continue;
+    int64_t i = static_cast<int64_t>(w & 0xFFFFFFFFull) - 1;
+    if (LookupString(m->keysPtr[i]) == want) return i;
+  }
+}
+
+int64_t MapFindSlot(uintptr_t h, uintptr_t key) {
+  const brumo_map* m = asMap(h);
+  if (m == nullptr) return -1;
+  std::string_view want = LookupString(key);
+  return mapFind(m, want, m->indexPtr != nullptr ? hashBytes(want) : 0);
+}
+
+// Positions are kept in 32 bits of an index word.
+static constexpr int64_t MaxEntries = 0xFFFFFFFEll;
+
+static void mapAppend(brumo_map* m, uintptr_t key, uint64_t hash, uint32_t kind, uint64_t raw) {
+  if (m->len >= MaxEntries) platform::OutOfMemory();
   if (m->elemKind == BRUMO_ELEM_EMPTY) m->elemKind = kind;
   if (m->len == m->cap) {
-    int64_t cap = m->cap == 0 ? FirstCapacity : m->cap * 2;
-    auto* keys = static_cast<uintptr_t*>(AllocScanned(static_cast<size_t>(cap) * sizeof(uintptr_t)));
+    int64_t cap = grownCapacity(m->cap);
+    auto* keys = reinterpret_cast<uintptr_t*>(allocSlots(BRUMO_ELEM_HANDLE, cap));
     uint64_t* vals = allocSlots(m->elemKind, cap);
-    if (keys == nullptr || vals == nullptr) return;
     if (m->len > 0) {
       std::memcpy(keys, m->keysPtr, static_cast<size_t>(m->len) * sizeof(uintptr_t));
       std::memcpy(vals, m->valsPtr, static_cast<size_t>(m->len) * sizeof(uint64_t));
@@ -73,32 +187,46 @@ static void mapAppend(brumo_map* m, uintptr_t key, uint32_t kind, uint64_t raw) 
     m->valsPtr = vals;
     m->cap = cap;
   }
-  m->keysPtr[m->len] = key;
-  m->valsPtr[m->len] = raw;
+  int64_t i = m->len;
+  m->keysPtr[i] = key;
+  m->valsPtr[i] = raw;
   m->len++;
+  if (m->indexPtr != nullptr && m->len * 2 <= m->indexMask + 1) {
+    indexInsert(m, hash, i);
+  } else if (m->len > ScanLimit) {
+    indexRebuild(m, m->len * 2);
+  }
 }
 
-static void mapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
+// Shared by the setters: find the key, hashing it at most once.
+static int64_t findForSet(brumo_map* m, uintptr_t key, uint64_t& hash) {
+  std::string_view want = LookupString(key);
+  hash = m->indexPtr != nullptr || m->len >= ScanLimit ? hashBytes(want) : 0;
+  return mapFind(m, want, hash);
+}
+
+void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
-  int64_t i = mapFindSlot(m, key);
+  uint64_t hash = 0;
+  int64_t i = findForSet(m, key, hash);
   if (i >= 0) {
     m->valsPtr[i] = raw;
     return;
   }
-  mapAppend(m, key, kind, raw);
+  mapAppend(m, key, hash, kind, raw);
 }
 
 static void mapSetIfAbsent(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
-  if (mapFindSlot(m, key) < 0) mapAppend(m, key, kind, raw);
+  uint64_t hash = 0;
+  if (findForSet(m, key, hash) < 0) mapAppend(m, key, hash, kind, raw);
 }
 
 // The raw value under the key; false when the key is missing.
 static bool mapGet(uintptr_t h, uintptr_t key, uint64_t& raw) {
-  const brumo_map* m = asMap(h);
-  int64_t i = mapFindSlot(m, key);
+  int64_t i = MapFindSlot(h, key);
   if (i < 0) return false;
-  raw = m->valsPtr[i];
+  raw = asMap(h)->valsPtr[i];
   return true;
 }
 
@@ -120,12 +248,16 @@ uintptr_t brumo_list_create(void) {
 }
 
 void brumo_list_append_ganz(uintptr_t h, int64_t v) {
-  listAppendSlot(h, BRUMO_ELEM_GANZ, static_cast<uint64_t>(v));
+  ListAppendSlot(h, BRUMO_ELEM_GANZ, static_cast<uint64_t>(v));
 }
-void brumo_list_append_bool(uintptr_t h, int8_t v) { listAppendSlot(h, BRUMO_ELEM_BOOL, boolOf(v)); }
-void brumo_list_append_komma(uintptr_t h, double v) { listAppendSlot(h, BRUMO_ELEM_KOMMA, rawKomma(v)); }
+void brumo_list_append_bool(uintptr_t h, int8_t v) {
+  ListAppendSlot(h, BRUMO_ELEM_BOOL, boolOf(v));
+}
+void brumo_list_append_komma(uintptr_t h, double v) {
+  ListAppendSlot(h, BRUMO_ELEM_KOMMA, rawKomma(v));
+}
 void brumo_list_append_text(uintptr_t h, uintptr_t strHandle) {
-  listAppendSlot(h, BRUMO_ELEM_HANDLE, strHandle);
+  ListAppendSlot(h, BRUMO_ELEM_HANDLE, strHandle);
 }
 
 int64_t brumo_list_get_ganz(uintptr_t h, int64_t idx, int64_t line, int64_t col) {
@@ -154,11 +286,17 @@ uintptr_t brumo_map_create(void) {
 }
 
 void brumo_map_set_ganz(uintptr_t h, uintptr_t k, int64_t v) {
-  mapSet(h, k, BRUMO_ELEM_GANZ, static_cast<uint64_t>(v));
+  MapSet(h, k, BRUMO_ELEM_GANZ, static_cast<uint64_t>(v));
 }
-void brumo_map_set_bool(uintptr_t h, uintptr_t k, int8_t v) { mapSet(h, k, BRUMO_ELEM_BOOL, boolOf(v)); }
-void brumo_map_set_komma(uintptr_t h, uintptr_t k, double v) { mapSet(h, k, BRUMO_ELEM_KOMMA, rawKomma(v)); }
-void brumo_map_set_text(uintptr_t h, uintptr_t k, uintptr_t v) { mapSet(h, k, BRUMO_ELEM_HANDLE, v); }
+void brumo_map_set_bool(uintptr_t h, uintptr_t k, int8_t v) {
+  MapSet(h, k, BRUMO_ELEM_BOOL, boolOf(v));
+}
+void brumo_map_set_komma(uintptr_t h, uintptr_t k, double v) {
+  MapSet(h, k, BRUMO_ELEM_KOMMA, rawKomma(v));
+}
+void brumo_map_set_text(uintptr_t h, uintptr_t k, uintptr_t v) {
+  MapSet(h, k, BRUMO_ELEM_HANDLE, v);
+}
 
 void brumo_map_set_if_absent_ganz(uintptr_t h, uintptr_t k, int64_t d) {
   mapSetIfAbsent(h, k, BRUMO_ELEM_GANZ, static_cast<uint64_t>(d));
@@ -173,10 +311,18 @@ void brumo_map_set_if_absent_text(uintptr_t h, uintptr_t k, uintptr_t d) {
   mapSetIfAbsent(h, k, BRUMO_ELEM_HANDLE, d);
 }
 
-int64_t brumo_map_get_ganz_unchecked(uintptr_t h, uintptr_t k) { return brumo_map_get_ganz_or(h, k, 0); }
-int8_t brumo_map_get_bool_unchecked(uintptr_t h, uintptr_t k) { return brumo_map_get_bool_or(h, k, 0); }
-double brumo_map_get_komma_unchecked(uintptr_t h, uintptr_t k) { return brumo_map_get_komma_or(h, k, 0.0); }
-uintptr_t brumo_map_get_text_unchecked(uintptr_t h, uintptr_t k) { return brumo_map_get_text_or(h, k, 0); }
+int64_t brumo_map_get_ganz_unchecked(uintptr_t h, uintptr_t k) {
+  return brumo_map_get_ganz_or(h, k, 0);
+}
+int8_t brumo_map_get_bool_unchecked(uintptr_t h, uintptr_t k) {
+  return brumo_map_get_bool_or(h, k, 0);
+}
+double brumo_map_get_komma_unchecked(uintptr_t h, uintptr_t k) {
+  return brumo_map_get_komma_or(h, k, 0.0);
+}
+uintptr_t brumo_map_get_text_unchecked(uintptr_t h, uintptr_t k) {
+  return brumo_map_get_text_or(h, k, 0);
+}
 
 int64_t brumo_map_get_ganz_or(uintptr_t h, uintptr_t k, int64_t d) {
   uint64_t raw = 0;

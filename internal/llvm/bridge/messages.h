@@ -7,6 +7,8 @@ namespace brumo::llvm::bridge::msg {
 
 // Values and errors.
 inline constexpr std::string_view IndexOutOfList = "Index %d außerhalb der Liste der Länge %d";
+// The kind asked for (twice), then the type word of what was found.
+inline constexpr std::string_view BoxedCast = "wert.als_%s: erwartet %s, gefunden %s";
 inline constexpr std::string_view Overflow = "Überlauf in Ganz-Arithmetik bei ";
 inline constexpr std::string_view DivisionByZeroAt = "Division durch Null bei /";
 inline constexpr std::string_view DivisionByZero = "Division durch Null";

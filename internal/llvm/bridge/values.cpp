@@ -6,6 +6,7 @@
 #include "internal/base/format.h"
 #include "internal/numbers/numbers.h"
 #include "internal/platform/heap.h"
+#include "internal/platform/memory.h"
 
 #include <gc.h>
 #include <utf8proc.h>
@@ -21,16 +22,28 @@
 static_assert(sizeof(brumo_text) == BRUMO_BYTES_OFFSET);
 static_assert(offsetof(brumo_list, len) == BRUMO_LIST_LEN_OFFSET);
 static_assert(offsetof(brumo_list, dataPtr) == BRUMO_LIST_DATA_OFFSET);
-static_assert(sizeof(brumo_list) == 32 && sizeof(brumo_map) == 40);
+static_assert(sizeof(brumo_list) == 32 && offsetof(brumo_map, valsPtr) == 32);
 static_assert(sizeof(brumo_fehler) == BRUMO_FEHLER_OBJECT_SIZE);
 
 namespace brumo::llvm::bridge {
 
 // ---- Collector --------------------------------------------------------------
 
+// Called by the collector when an allocation fails even after a collection.
+static void* outOfMemory(size_t) { platform::OutOfMemory(); }
+
 static void gcSetUp() {
   GC_init();
   GC_start_performance_measurement();
+  // A program that outgrows memory ends with the German message and exit
+  // code 1: the heap stops at what the limits of the process, the machine
+  // and BRUMO_MEMORY_LIMIT leave, instead of a failed mapping or the
+  // kernel's kill; the collector's own warnings stay out of standard error.
+  GC_set_warn_proc(GC_ignore_warn_proc);
+  GC_set_oom_fn(outOfMemory);
+  if (uint64_t limit = platform::HeapLimitBytes(0); limit > 0) {
+    GC_set_max_heap_size(static_cast<GC_word>(limit));
+  }
   // A divisor that is not a plain unsigned number above 0 is ignored.
   if (const char* d = std::getenv("BRUMO_GC_DIVISOR"); d != nullptr && *d >= '0' && *d <= '9') {
     char* end = nullptr;
@@ -54,13 +67,17 @@ void GcInitOnce() {
 void* AllocScanned(size_t bytes) {
   GcInitOnce();
   platform::GcStressPoint();
-  return GC_MALLOC(bytes);
+  void* p = GC_MALLOC(bytes);
+  if (p == nullptr) platform::OutOfMemory();
+  return p;
 }
 
 void* AllocAtomic(size_t bytes) {
   GcInitOnce();
   platform::GcStressPoint();
-  return GC_MALLOC_ATOMIC(bytes);
+  void* p = GC_MALLOC_ATOMIC(bytes);
+  if (p == nullptr) platform::OutOfMemory();
+  return p;
 }
 
 bool TagOfHandle(uintptr_t h, uint32_t& tag) {
