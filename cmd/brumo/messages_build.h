@@ -25,5 +25,9 @@ inline constexpr std::string_view BuildOutputIsSource =
     "Ausgabepfad %s ist die Quelldatei — sie würde überschrieben; bitte mit -o einen anderen "
     "Pfad angeben";
 inline constexpr std::string_view BuildDone = "Erzeugt: %s\n";
+inline constexpr std::string_view BuildNativeMissing =
+    "der native Compiler lässt sich nicht laden (%s): %s";
+inline constexpr std::string_view BuildNativeMismatch =
+    "der native Compiler %s passt nicht zu diesem brumo (andere Version)";
 
 }  // namespace brumo::cmd::msg

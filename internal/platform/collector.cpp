@@ -47,7 +47,10 @@ static void onCollection(GC_EventType event) {
 
 void InitCollector() {
   // Start-up settings such as the marker count are made at the first
-  // allocation (gc_new.cpp), which static constructors make before main.
+  // allocation (gc_new.cpp); a program whose static constructors allocate
+  // nothing comes here first. Without the setting the collector would start
+  // a marker thread for every processor.
+  GC_set_markers_count(1);
   GC_INIT();
   // The collector's warnings (such as repeated large blocks) would land in
   // the script's standard error.
