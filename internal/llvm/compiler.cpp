@@ -105,6 +105,10 @@ void Compiler::declareBridges() {
   br.defaultUnwind->setDoesNotReturn();
   br.listCreate = declare("brumo_list_create", i64, {});
   br.listLaenge = declare("brumo_list_länge", i64, {i64});
+  br.classAlloc = declare("brumo_class_alloc", i64, {i64, b.getInt32Ty(), ptr});
+  br.throwMemberOnNichts = declare("brumo_throw_member_on_nichts", v, {ptr, i64, i64});
+  br.throwCompareClasses = declare("brumo_throw_compare_classes", v, {ptr, ptr, ptr, i64, i64});
+  br.raise = declare("brumo_throw", v, {i64});
   const char* kinds[4] = {"ganz", "bool", "komma", "text"};
   ::llvm::Type* elem[4] = {i64, i8, dbl, i64};
   for (int k = 0; k < 4; k++) {
@@ -115,8 +119,9 @@ void Compiler::declareBridges() {
   }
   // The raising paths run at most once: laid out of the way of hot code.
   br.longjmpTop->setDoesNotReturn();
-  for (::llvm::Function* f : {br.longjmpTop, br.defaultUnwind, br.throwOverflow, br.throwDivZero,
-                              br.throwModZero, br.throwStepZero}) {
+  for (::llvm::Function* f :
+       {br.longjmpTop, br.defaultUnwind, br.throwOverflow, br.throwDivZero, br.throwModZero,
+        br.throwStepZero, br.throwMemberOnNichts, br.throwCompareClasses}) {
     f->addFnAttr(::llvm::Attribute::Cold);
   }
   auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
@@ -131,9 +136,6 @@ void Compiler::declareBridges() {
   br.opStar = opString("*", ".brumo_op_star");
   br.opDiv = opString("div", ".brumo_op_div");
 }
-
-// Whether a statement list holds a versuche anywhere in its blocks.
-static bool containsTry(const std::vector<parser::StatementPtr>& list);
 
 static bool containsTry(const parser::Statement* s) {
   if (s == nullptr) return false;
@@ -164,7 +166,7 @@ static bool containsTry(const parser::Statement* s) {
   }
 }
 
-static bool containsTry(const std::vector<parser::StatementPtr>& list) {
+bool containsTry(const std::vector<parser::StatementPtr>& list) {
   return std::any_of(list.begin(), list.end(),
                      [](const parser::StatementPtr& s) { return containsTry(s.get()); });
 }
@@ -173,7 +175,9 @@ base::Result<std::string, CompileError> Compiler::Run() {
   mod->setTargetTriple(::llvm::Triple(std::string(HostTarget().Triple)));
   declareBridges();
   if (auto r = declareFunctions(); !r) return r.error();
+  // Globals first: method and neu bodies may use top-level variables.
   if (auto r = defineGlobals(); !r) return r.error();
+  if (auto r = lowerAllClasses(); !r) return r.error();
   for (const parser::StatementPtr& s : pi.topStatements()) {
     auto* fd = As<parser::FunctionDecl>(s.get());
     if (fd == nullptr) continue;

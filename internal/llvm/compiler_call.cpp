@@ -9,6 +9,10 @@ using parser::As;
 using parser::NodeKind;
 
 ExprResult Compiler::compileCall(const parser::CallExpression& c) {
+  if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
+    if (m->Safe) return compileSafeAccess(*m, &c);
+    return compileMethodCall(c, *m);
+  }
   auto* id = As<parser::Identifier>(c.Target.get());
   if (id == nullptr) return unsupported(c, base::Format(msg::ExpressionForm, c.TypeName()));
   const std::string& name = id->Name;
@@ -32,6 +36,7 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (name == "als_ganz") return compileNumConversion(c, infer::TypGanzI64);
   if (name == "als_komma") return compileNumConversion(c, infer::TypKommaF64);
   if (name == "als_dezimal") return compileNumConversion(c, infer::TypBoxedDezimal);
+  if (name == "typ") return compileTyp(c);
   if (name == "sag" && c.Args.size() > 1) return compileSagParts(c);
   if (name != "sag" && name != "länge" && name != "als_text")
     return notGenerated(c, "Aufruf von '" + name + "'");
@@ -41,6 +46,7 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (!a) return a;
   bool list = a->T >= infer::TypBoxedListGanz && a->T <= infer::TypBoxedListText;
   if (name == "länge") {
+    if (a->T == infer::TypClassInstance) return compileLaengeInstance(*c.Args[0], *a, c.Pos());
     if (list) return Typed{b.CreateCall(br.listLaenge, {a->V}), infer::TypGanzI64};
     if (a->T != infer::TypBoxedString)
       return notGenerated(c, "'länge' auf " + infer::userName(a->T));
@@ -72,8 +78,7 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
       b.CreateCall(br.sagDezimal, {a->V});
       return done;
     case infer::TypClassInstance:
-      b.CreateCall(br.sagFehler, {a->V});
-      return done;
+      return compileSagInstance(*c.Args[0], *a, c.Pos());
     default:
       return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
   }

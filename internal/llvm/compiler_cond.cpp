@@ -56,6 +56,7 @@ ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
   if (!l) return l;
   auto r = compileExpression(*op.Right);
   if (!r) return r;
+  if (l->T == infer::TypClassInstance) return compileInstanceComparison(op, *l, *r);
   return compareValues(op, op.Op, *l, *r);
 }
 

@@ -44,17 +44,18 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
     case NodeKind::Assignment:
       return compileAssignment(*As<parser::Assignment>(e));
     case NodeKind::MemberExpression: {
-      // The inference admits member reads only on a caught error here.
       auto* m = As<parser::MemberExpression>(e);
-      auto* id = As<parser::Identifier>(m->Target.get());
-      const infer::VarInfo* v = id != nullptr ? currentInfo->Vars.find(id->Name) : nullptr;
-      if (v == nullptr || !v->IsCatchVar) return notGenerated(e, "Feldzugriff");
-      auto h = compileIdentifier(*id);
-      if (!h) return h;
-      if (m->Name == "nachricht")
-        return Typed{b.CreateCall(br.fehlerNachricht, {h->V}), infer::TypBoxedString};
-      if (m->Name == "zeile") return Typed{b.CreateCall(br.fehlerZeile, {h->V}), infer::TypGanzI64};
-      return Typed{b.CreateCall(br.fehlerSpalte, {h->V}), infer::TypGanzI64};
+      if (m->Safe) return compileSafeAccess(*m, nullptr);
+      return compileMemberRead(*m);
+    }
+    case NodeKind::NewExpression:
+      return compileNewExpression(*As<parser::NewExpression>(e));
+    case NodeKind::SuperCallExpression:
+      return compileSuperCall(*As<parser::SuperCallExpression>(e));
+    case NodeKind::ThisExpression: {
+      Storage st = storageOf("dies");
+      if (st.place == nullptr) return CompileError{e.Pos(), std::string(msg::ThisOutsideMethod)};
+      return Typed{load(b.getInt64Ty(), st.place, "dies"), infer::TypClassInstance};
     }
     default:
       return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));
@@ -270,6 +271,11 @@ ExprResult Compiler::compileDezimalBinary(const parser::Node& at, std::string_vi
 }
 
 ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
+  if (auto* m = As<parser::MemberExpression>(a.Target.get()); m != nullptr && a.Op == "=") {
+    auto value = compileExpression(*a.Value);
+    if (!value) return value;
+    return compileMemberWrite(*m, *value);
+  }
   auto* id = As<parser::Identifier>(a.Target.get());
   if (id == nullptr || a.Op == "?\?=") return notGenerated(a, "Zuweisung '" + a.Op + "'");
   Storage st = storageOf(id->Name);

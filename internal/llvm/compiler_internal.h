@@ -20,7 +20,9 @@
 #include <llvm/IR/LLVMContext.h>
 #include <llvm/IR/Module.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,9 @@ inline CompileError unsupported(const parser::Node& n, const std::string& detail
 inline CompileError notGenerated(const parser::Node& n, std::string_view what) {
   return unsupported(n, base::Format(msg::NotGeneratedYet, what));
 }
+
+// Whether a statement list holds a versuche anywhere in its blocks.
+bool containsTry(const std::vector<parser::StatementPtr>& list);
 
 class Compiler {
  public:
@@ -81,7 +86,7 @@ class Compiler {
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
         *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
         *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind,
-        *listCreate, *listLaenge;
+        *listCreate, *listLaenge, *classAlloc, *throwMemberOnNichts, *throwCompareClasses, *raise;
     // By element kind: ganz, wahrheit, komma, text.
     ::llvm::Function *listAppend[4], *listGet[4], *sagList[4];
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
@@ -119,8 +124,82 @@ class Compiler {
   static bool supported(BrumoType t) {
     return (t >= infer::TypGanzI64 && t <= infer::TypBoxedString) || t == infer::TypBoxedDezimal ||
            (t >= infer::TypBoxedListGanz && t <= infer::TypBoxedListText) ||
-           (t >= infer::TypNullableGanz && t <= infer::TypNullableText);
+           (t >= infer::TypNullableGanz && t <= infer::TypNullableClass) ||
+           t == infer::TypClassInstance;
   }
+
+  // Classes (compiler_class.cpp): per class the object's struct type, its
+  // virtual table, constructor, initialiser and name texts.
+  struct ClassIR {
+    ::llvm::StructType* object = nullptr;
+    ::llvm::StructType* vtableType = nullptr;
+    ::llvm::GlobalVariable* vtable = nullptr;
+    ::llvm::Function* ctor = nullptr;
+    ::llvm::Function* init = nullptr;
+    ::llvm::GlobalVariable* name = nullptr;
+    ::llvm::GlobalVariable* defaultText = nullptr;
+  };
+  struct ConstructorContext {
+    const infer::ClassSchema* schema = nullptr;
+    ::llvm::Value* structPtr = nullptr;
+  };
+  using ClassResult = base::Result<const infer::ClassSchema*, CompileError>;
+  struct MemberAccess {
+    const infer::ClassSchema* cls = nullptr;
+    const infer::FieldDecl* field = nullptr;
+    ::llvm::Value* address = nullptr;  // of the field in the object
+  };
+  StmtResult lowerAllClasses();
+  StmtResult compileClassNeu(const infer::ClassSchema& cls);
+  StmtResult compileClassInit(const infer::ClassSchema& cls);
+  StmtResult compileClassMethod(const infer::ClassSchema& cls, const infer::MethodDecl& m);
+  // The record of a name: the current function's, else the top level's.
+  const infer::VarInfo* varInfo(const std::string& name);
+  ClassResult classOfMemberReceiver(const parser::MemberExpression& m);
+  ClassResult classOfInstanceExpr(const parser::Expression& e, const lexer::Position& pos);
+  base::Result<MemberAccess, CompileError> resolveMemberAccess(const parser::MemberExpression& m);
+  // The object's struct from a handle that was tested not to be 0; a 0
+  // raises the catchable member-on-nichts error at `pos`.
+  ::llvm::Value* payloadOf(::llvm::Value* handle, std::string_view member,
+                           const lexer::Position& pos, bool mayBeNull = true);
+  ::llvm::Value* cString(std::string_view text);
+  ::llvm::Value* emitMethodCall(const infer::ClassSchema& cls, const infer::MethodDecl& m,
+                                ::llvm::Value* handle, std::vector<::llvm::Value*> args);
+  ExprResult compileNewExpression(const parser::NewExpression& n);
+  ExprResult compileMemberRead(const parser::MemberExpression& m);
+  ExprResult compileMemberWrite(const parser::MemberExpression& m, Typed value);
+  ExprResult compileMethodCall(const parser::CallExpression& c, const parser::MemberExpression& m);
+  ExprResult compileClassArgs(const std::vector<parser::ExpressionPtr>& args,
+                              const std::vector<BrumoType>& params,
+                              std::vector<::llvm::Value*>& out);
+  ExprResult compileSagInstance(const parser::Expression& arg, Typed v, const lexer::Position& pos);
+  ExprResult compileLaengeInstance(const parser::Expression& arg, Typed v,
+                                   const lexer::Position& pos);
+  ExprResult compileTyp(const parser::CallExpression& c);
+  // The text of an object: its als_text, or "<" + class + ">"; "nichts" for 0.
+  ExprResult instanceText(const infer::ClassSchema& cls, ::llvm::Value* handle);
+  // A caught value's text and class name, dispatched on the tag at run time.
+  ::llvm::Function* caughtSwitch(
+      std::string_view name,
+      const std::function<::llvm::Value*(const infer::ClassSchema&, ::llvm::Value*)>& perClass,
+      const std::function<::llvm::Value*(::llvm::Value*)>& other);
+  ::llvm::Function* caughtTextFn();
+  ::llvm::Function* caughtTypFn();
+  bool isCatchVar(const parser::Expression& e);
+  ExprResult compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r);
+  // Whether the object behind `handle` (not 0) is of `cls` or a subclass.
+  ::llvm::Value* hasLayoutOf(const infer::ClassSchema& cls, ::llvm::Value* handle);
+  ExprResult compileSuperCall(const parser::SuperCallExpression& s);
+  ExprResult compileSafeAccess(const parser::MemberExpression& m, const parser::CallExpression* c);
+  StmtResult compileThrow(const parser::ThrowStatement& t);
+
+  std::unordered_map<std::string, ClassIR> classIR;
+  std::unordered_map<std::string, ::llvm::Function*> classMethodFns;  // by methodFuncKey
+  std::optional<ConstructorContext> ctorContext;
+  const infer::ClassSchema* ownerClass = nullptr;
+  int safeCounter = 0;
+  ::llvm::Function* caughtText = nullptr;
+  ::llvm::Function* caughtTyp = nullptr;
   // Lists (compiler_list.cpp): the leaf lists of ganz, wahrheit, komma and
   // text; the index of an element kind in the tables of Bridges.
   static int leafIndex(BrumoType listType) {

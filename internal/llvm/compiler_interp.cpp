@@ -23,17 +23,20 @@ ExprResult Compiler::compileInterpolation(const parser::InterpolatedString& s) {
 }
 
 ExprResult Compiler::compileTextOf(const parser::Expression& e) {
-  // The variable of a fange clause holds an error: its text is the message.
-  if (auto* id = As<parser::Identifier>(e)) {
-    const infer::VarInfo* v = currentInfo->Vars.find(id->Name);
-    if (v != nullptr && v->IsCatchVar) {
-      auto h = compileIdentifier(*id);
-      if (!h) return h;
-      return Typed{b.CreateCall(br.textFehler, {h->V}), infer::TypBoxedString};
-    }
+  // The variable of a fange clause holds an error or a thrown object: its
+  // tag decides the text.
+  if (isCatchVar(e)) {
+    auto h = compileIdentifier(*As<parser::Identifier>(&e));
+    if (!h) return h;
+    return Typed{b.CreateCall(caughtTextFn(), {h->V}), infer::TypBoxedString};
   }
   auto v = compileExpression(e);
   if (!v) return v;
+  if (v->T == infer::TypClassInstance) {
+    auto cls = classOfInstanceExpr(e, e.Pos());
+    if (!cls) return cls.error();
+    return instanceText(**cls, v->V);
+  }
   return textOf(e, *v);
 }
 

@@ -44,6 +44,10 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
       return compileTry(*As<parser::TryStatement>(s));
     case NodeKind::ReturnStatement:
       return compileReturn(*As<parser::ReturnStatement>(s));
+    case NodeKind::ThrowStatement:
+      return compileThrow(*As<parser::ThrowStatement>(s));
+    case NodeKind::ClassDecl:
+      return {};  // lowered before any body
     default:
       return unsupported(s, base::Format(msg::StatementForm, s.TypeName()));
   }

@@ -27,6 +27,58 @@ inline constexpr std::string_view LoopVarOtherType =
     "Schleifenvariable %s hat schon einen anderen Typ — bitte einen eigenen Namen wählen";
 inline constexpr std::string_view VerifyFailed = "interner Fehler: LLVM-Modul ungültig: %s";
 
+// Classes.
+inline constexpr std::string_view NoNeuMethod = "interner Fehler: keine `neu`-Methode für ";
+inline constexpr std::string_view ThisOutsideMethod =
+    "interner Fehler: `dies` außerhalb einer Methode (typeinfer hätte das fangen sollen)";
+inline constexpr std::string_view ThisOutsideMethodOrNeu =
+    "interner Fehler: `dies` außerhalb einer Methode/Konstruktor";
+inline constexpr std::string_view UnknownVariableColon = "Unbekannte Variable: ";
+inline constexpr std::string_view ClassNotFoundQ = "interner Fehler: Klasse %q nicht gefunden";
+inline constexpr std::string_view ClassNotFound = "interner Fehler: Klasse %s nicht gefunden";
+inline constexpr std::string_view NotInstanceTyped =
+    "Variable %q ist keine Klassen-Instanz (Typ %s)";
+inline constexpr std::string_view NotInstance = "Variable %q ist keine Klassen-Instanz";
+inline constexpr std::string_view MethodCallNonIdentifier =
+    "Method-Call auf einen non-Identifier-Receiver ist im Phase-9.2.D.1-Subset nicht unterstützt";
+inline constexpr std::string_view InstanceNeedsIdentifier =
+    "Klassen-Instanz braucht einen direkten Identifier/`neu`-Ausdruck";
+inline constexpr std::string_view NoConstructor =
+    "interner Fehler: kein Konstruktor für Klasse %q (typeinfer hätte das fangen sollen)";
+inline constexpr std::string_view NoStorageSlot = "interner Fehler: kein Speicher-Slot für ";
+inline constexpr std::string_view MemberNonIdentifier =
+    "Member-Zugriff auf einen non-Identifier-Ausdruck ist im Phase-9.2.D.0-Subset nicht "
+    "unterstützt";
+inline constexpr std::string_view LaengeNoMagic =
+    "Klasse %s hat keine Magic-Method `länge` — `länge()` auf Klassen-Instanzen verlangt eine "
+    "explizite Definition. Schreibe `funktion länge() { gib ... }` in Klasse %s.";
+inline constexpr std::string_view TypOneArgument = "typ() erwartet genau 1 Argument";
+inline constexpr std::string_view TypNotInstance = "typ(%s): Variable ist keine Klassen-Instanz";
+inline constexpr std::string_view TypNeedsInstance =
+    "typ() braucht eine direkte Klassen-Instanz als Argument (Identifier oder `neu`-Ausdruck)";
+inline constexpr std::string_view NoClassNameText =
+    "interner Fehler: kein C-string für Klassen-Name ";
+inline constexpr std::string_view InstanceOperator =
+    "Operator '%s' zwischen Klassen-Instanzen nicht unterstützt";
+inline constexpr std::string_view NoVergleichtMit =
+    "Klasse %s hat keine Magic-Method `vergleicht_mit` — Vergleichs-Operator `%s` zwischen "
+    "Klassen-Instanzen ist im Phase-9.2.D.2-Subset nicht erlaubt. Definiere `funktion "
+    "vergleicht_mit(andere) { gib ... }` in Klasse %s.";
+inline constexpr std::string_view SuperOutside =
+    "super darf nur in Methoden- oder Konstruktor-Bodies verwendet werden";
+inline constexpr std::string_view SuperNoDies = "interner Fehler: kein dies-Slot bei super-Call";
+inline constexpr std::string_view SuperNoInit = "interner Fehler: keine _init-Funktion für %s";
+inline constexpr std::string_view SuperNoFunction =
+    "interner Fehler: keine IR-Funktion für super.%s (%s.%s)";
+inline constexpr std::string_view SafeReceiverIdentifier =
+    "interner Fehler: Safe-Member-Receiver muss Identifier sein (typeinfer hätte das fangen "
+    "sollen)";
+inline constexpr std::string_view SafeReceiverType =
+    "interner Fehler: ?.feld auf Variable ohne ?Klasse-Typ + ClassName";
+inline constexpr std::string_view SafeNoSlot = "interner Fehler: kein Slot für Variable ";
+// The type word typ() gives for a caught error of the runtime.
+inline constexpr std::string_view FehlerTypeWord = "Fehler";
+
 // Linking.
 inline constexpr std::string_view ClangNotAt = "clang nicht gefunden unter %q";
 inline constexpr std::string_view ClangMissing =

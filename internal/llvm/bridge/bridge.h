@@ -278,8 +278,19 @@ void brumo_sag_list_nested(uintptr_t h);
 
 /* ---- Class objects --------------------------------------------------------- */
 
+/* Object of a class (tag 1000 + class index): the header, then from byte 8
+   the object's struct: the virtual-table pointer, then the fields in the
+   order of the class model, the parent's first. The block is zero-filled
+   and scanned. A failed allocation ends the program with the out-of-memory
+   message. */
 uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload);
 int8_t* brumo_class_payload(uintptr_t h);
+/* A field access or method call on handle 0 (an instance variable or an
+   instance field read before it was set): a catchable error. */
+void brumo_throw_member_on_nichts(const char* member, int64_t line, int64_t col);
+/* An ordering between objects of unrelated classes. */
+void brumo_throw_compare_classes(const char* left, const char* op, const char* right, int64_t line,
+                                 int64_t col);
 
 /* ---- Decimals and number conversions --------------------------------------- */
 

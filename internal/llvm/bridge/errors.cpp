@@ -69,6 +69,15 @@ void brumo_throw_division_by_zero(int64_t line, int64_t col) {
 void brumo_throw_modulo_by_zero(int64_t line, int64_t col) { Raise(msg::ModuloByZero, line, col); }
 void brumo_throw_step_zero(int64_t line, int64_t col) { Raise(msg::StepZero, line, col); }
 
+void brumo_throw_member_on_nichts(const char* member, int64_t line, int64_t col) {
+  Raise(brumo::base::Format(msg::MemberOnNichts, member), line, col);
+}
+
+void brumo_throw_compare_classes(const char* left, const char* op, const char* right, int64_t line,
+                                 int64_t col) {
+  Raise(brumo::base::Format(msg::CompareClasses, left, op, right), line, col);
+}
+
 int8_t brumo_thrown_active_load(void) { return thrownActive.load() != 0 ? 1 : 0; }
 uintptr_t brumo_thrown_handle_load(void) { return thrownHandle.load(); }
 

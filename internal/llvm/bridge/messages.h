@@ -19,6 +19,8 @@ inline constexpr std::string_view UnknownNoHandle = "Unbekannter Fehler (kein Ha
 inline constexpr std::string_view UnknownBadHandle = "Unbekannter Fehler (ungültiger Handle)\n";
 inline constexpr std::string_view Uncaught = "%s (Zeile %d, Spalte %d)\n";
 inline constexpr std::string_view UncaughtInstance = "Unbehandelte Klassen-Instance geworfen\n";
+inline constexpr std::string_view MemberOnNichts = "Member-Zugriff (.%s) auf nichts nicht möglich";
+inline constexpr std::string_view CompareClasses = "Vergleich nicht möglich für %s %s %s";
 
 // Display forms.
 inline constexpr std::string_view LongBytes = "bytes(%s… %d bytes)";

@@ -256,7 +256,7 @@ uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPa
   *outPayload = nullptr;
   size_t payload = sizeBytes > 0 ? static_cast<size_t>(sizeBytes) : 0;
   auto* block = static_cast<uint32_t*>(AllocScanned(payload + BRUMO_PAYLOAD_OFFSET));
-  if (block == nullptr) return 0;
+  if (block == nullptr) brumo::platform::OutOfMemory();
   block[0] = classTag;
   if (sizeBytes > 0) *outPayload = reinterpret_cast<int8_t*>(block) + BRUMO_PAYLOAD_OFFSET;
   return reinterpret_cast<uintptr_t>(block);

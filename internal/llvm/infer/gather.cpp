@@ -1,5 +1,6 @@
 // gather.cpp — the observations that do not depend on the signatures being
 // solved: body hints of parameters and the list of call sites.
+#include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/infer/steps.h"
 
@@ -162,6 +163,17 @@ class CallSiteWalker {
         walkBlock(f->Body.get());
         continue;
       }
+      if (auto* cd = As<parser::ClassDecl>(s.get())) {
+        // Method bodies count with their own signature records; a neu body
+        // has none.
+        for (const auto& m : cd->Methods) {
+          FuncInfo* fi = pi.Funcs.find(methodFuncKey(cd->Name, m->Name));
+          if (fi == nullptr || m->Name == "neu") continue;
+          current = fi;
+          walkBlock(m->Body.get());
+        }
+        continue;
+      }
       current = &pi.Top;
       walkStatement(s.get());
     }
@@ -316,8 +328,7 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
       return;
     case NodeKind::ListLiteral:
     case NodeKind::ConstListLiteral:
-      for (const parser::ExpressionPtr& x : parser::AsListLiteral(e)->Elements)
-        walkExpr(x.get());
+      for (const parser::ExpressionPtr& x : parser::AsListLiteral(e)->Elements) walkExpr(x.get());
       return;
     case NodeKind::MapLiteral:
       for (const parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {
@@ -362,8 +373,17 @@ void CallSiteWalker::walkExpr(const parser::Expression* e) {
 }
 
 void CallSiteWalker::examineCall(const parser::CallExpression& c) {
+  if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
+    const ClassSchema* cls = methodReceiverClass(*m, *current, pi);
+    const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
+    if (md != nullptr) {
+      out.push_back(
+          CallSite{methodFuncKey(md->DefiningClass, md->Name), &c.Args, c.Pos(), current, true});
+    }
+    return;
+  }
   auto* id = As<parser::Identifier>(c.Target.get());
-  if (id == nullptr) return;  // method call sites need the class model
+  if (id == nullptr) return;
   if (pi.Funcs.contains(id->Name)) {
     out.push_back(CallSite{id->Name, &c.Args, c.Pos(), current, false});
     return;

@@ -2,6 +2,7 @@
 #include "internal/llvm/infer/infer.h"
 
 #include "internal/base/format.h"
+#include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/localtypes.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/steps.h"
@@ -18,23 +19,10 @@ std::vector<FuncInfo*> allFuncs(ProgramInfo& pi) {
   return out;
 }
 
-using Step = base::Result<void, InferenceError>;
-
 // The declaration a top-level statement makes, looking through `teile`.
 static const parser::Statement* unexported(const parser::Statement* s) {
   if (auto* e = As<parser::ExportStatement>(s)) return e->Inner.get();
   return s;
-}
-
-// Class declarations need the class model, which this build does not have.
-static Step discoverClasses(const parser::Program& prog) {
-  for (const parser::StatementPtr& s : prog.Statements) {
-    const parser::Statement* inner = unexported(s.get());
-    if (inner != nullptr && inner->Kind == NodeKind::ClassDecl) {
-      return unsupportedAst(inner->Pos(), base::Format(msg::StatementForm, inner->TypeName()));
-    }
-  }
-  return {};
 }
 
 // The first function literal in source order, depth first; null when none.
@@ -317,7 +305,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   auto pi = std::make_unique<ProgramInfo>();
   pi->Top.Name = std::string(TopLevelName);
   pi->TopStatements = &prog.Statements;
-  if (auto r = discoverClasses(prog); !r) return r.error();
+  if (auto r = discoverClasses(*pi, prog); !r) return r.error();
   for (const parser::StatementPtr& s : prog.Statements) {
     auto* d = As<parser::VarDecl>(unexported(s.get()));
     if (d == nullptr || d->Name.empty()) continue;
@@ -325,6 +313,8 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
       pi->GlobalElemClassNames[d->Name] = ecn;
     }
   }
+  if (auto r = linkClassParents(*pi); !r) return r.error();
+  if (auto r = registerClassMethodFuncInfos(*pi); !r) return r.error();
   if (auto r = registerFunctions(*pi, prog); !r) return r.error();
   if (auto r = registerClosures(prog); !r) return r.error();
   for (auto& [name, fi] : pi->Funcs) gatherBodyHints(fi);
@@ -339,11 +329,17 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   pi->GlobalWrites.clear();
   if (auto r = inferParamClassNames(*pi, callSites); !r) return r.error();
   if (auto r = walkFunctions(*pi); !r) return r.error();
+  if (auto r = resolveClassSchemas(*pi); !r) return r.error();
+  if (auto r = finalizeClassMethods(*pi); !r) return r.error();
+  if (auto r = walkConstructorBodies(*pi); !r) return r.error();
+  if (auto r = checkDeferredClassArguments(*pi); !r) return r.error();
   if (auto r = walkTopLevel(*pi); !r) return r.error();
   for (const std::string& name : pi->GlobalWrites) {
     if (VarInfo* v = pi->Top.Vars.find(name)) v->Range = Range();
   }
-  for (FuncInfo* fi : allFuncs(*pi)) {
+  std::vector<FuncInfo*> bodies = allFuncs(*pi);
+  for (auto& [name, fi] : pi->NeuInfos) bodies.push_back(&fi);
+  for (FuncInfo* fi : bodies) {
     for (auto& [name, v] : fi->Vars) {
       if (v.Type == TypUnbekannt)
         v.Type = v.Range.ProvablyOverflowsI64() ? TypUnspezialisierbar : TypGanzI64;

@@ -166,6 +166,16 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
     }
     return TypUnbekannt;
   }
+  if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
+    const ClassSchema* cls = receiverClass(m->Target.get());
+    const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
+    if (md != nullptr) {
+      const FuncInfo* f = pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name));
+      if (f == nullptr) return TypUnbekannt;
+      if (m->Safe) return nullableTypeFor(f->ReturnTyp).value_or(TypUnbekannt);
+      return f->ReturnTyp;
+    }
+  }
   // Module functions: the native bindings are not part of this build, so
   // no module call has a known type here.
   return TypUnbekannt;
@@ -262,9 +272,14 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       if (isNullable(l)) return elementTypeOfNullable(l);
       return TypUnbekannt;
     }
-    case NodeKind::MemberExpression:
-      // Fields need the class model, which this build does not have.
-      return TypUnbekannt;
+    case NodeKind::MemberExpression: {
+      auto* m = As<parser::MemberExpression>(*e);
+      const ClassSchema* cls = receiverClass(m->Target.get());
+      const FieldDecl* f = cls != nullptr ? cls->FieldByName(m->Name) : nullptr;
+      if (f == nullptr) return TypUnbekannt;
+      if (m->Safe) return nullableTypeFor(f->Typ).value_or(TypUnbekannt);
+      return f->Typ;
+    }
     case NodeKind::CallExpression:
       return callType(*As<parser::CallExpression>(*e));
     default:
@@ -280,8 +295,16 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
       int p = paramIndex(name);
       if (p >= 0)
         return p < static_cast<int>(fn.ParamClassNames.size()) ? fn.ParamClassNames[p] : "";
-      auto it = localClasses.find(name);
-      return it == localClasses.end() ? std::string() : it->second;
+      if (auto it = localClasses.find(name); it != localClasses.end()) return it->second;
+      if (locals.count(name) != 0) return {};
+      auto g = pi.GlobalClassNames.find(name);
+      return g == pi.GlobalClassNames.end() ? std::string() : g->second;
+    }
+    case NodeKind::MemberExpression: {
+      auto* m = As<parser::MemberExpression>(*e);
+      const ClassSchema* cls = receiverClass(m->Target.get());
+      const FieldDecl* f = cls != nullptr ? cls->FieldByName(m->Name) : nullptr;
+      return f != nullptr ? f->ClassName : "";
     }
     case NodeKind::NewExpression:
       return As<parser::NewExpression>(*e)->ClassName;
@@ -290,7 +313,15 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
     case NodeKind::ThisExpression:
       return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
     case NodeKind::CallExpression: {
-      auto* id = As<parser::Identifier>(As<parser::CallExpression>(*e)->Target.get());
+      const parser::Expression* target = As<parser::CallExpression>(*e)->Target.get();
+      if (auto* m = As<parser::MemberExpression>(target)) {
+        const ClassSchema* cls = receiverClass(m->Target.get());
+        const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
+        if (md == nullptr) return {};
+        const FuncInfo* f = pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name));
+        return f != nullptr ? f->ReturnClassName : "";
+      }
+      auto* id = As<parser::Identifier>(target);
       if (id == nullptr) return {};
       const FuncInfo* f = pi.Funcs.find(id->Name);
       return f != nullptr ? f->ReturnClassName : "";
@@ -298,6 +329,12 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
     default:
       return {};
   }
+}
+
+const ClassSchema* LocalTypes::receiverClass(const parser::Expression* target) const {
+  if (target != nullptr && target->Kind == NodeKind::ThisExpression) return fn.OwnerClass;
+  std::string cn = exprClassName(target);
+  return cn.empty() ? nullptr : pi.Classes.find(cn);
 }
 
 std::string LocalTypes::closureKeyForArg(const parser::Expression* arg) const {

@@ -193,6 +193,130 @@ inline constexpr std::string_view AntwortFields =
 inline constexpr std::string_view SuperOutsideMethod =
     "super darf nur in Klassen-Methoden-Bodies verwendet werden";
 
+// The class model.
+inline constexpr std::string_view ClassDuplicate =
+    "Klasse %q ist bereits deklariert (siehe vorherige Deklaration)";
+inline constexpr std::string_view MethodDuplicate =
+    "Methode `%s` in Klasse %s ist doppelt deklariert (frühere Deklaration: %d:%d)";
+inline constexpr std::string_view ClassNoNeu =
+    "Klasse %s hat keinen `neu`-Konstruktor. Phase 9.2.D.0 verlangt einen expliziten Konstruktor "
+    "— schreibe `funktion neu() {}` für eine Klasse ohne Initial-Werte.";
+inline constexpr std::string_view SelfInherit =
+    "Klasse %s erbt von sich selbst — Self-Inheritance ist nicht erlaubt";
+inline constexpr std::string_view UnknownParent =
+    "Klasse %s erbt von unbekannte Eltern-Klasse %q — keine `klasse %s {...}`-Deklaration "
+    "gefunden";
+inline constexpr std::string_view InheritCycle =
+    "Klasse %s ist Teil eines Inheritance-Cycles — Single-Inheritance erlaubt nur azyklische "
+    "Eltern-Ketten";
+inline constexpr std::string_view MethodFuncInfoTwice =
+    "interner Fehler: doppelte FuncInfo-Registrierung für Methode %s";
+inline constexpr std::string_view MethodPatternParam = "Pattern-Parameter in Methode";
+inline constexpr std::string_view MethodRestParam = "Rest-Parameter in Methode";
+inline constexpr std::string_view MethodDefaultParam = "Default-Parameter in Methode";
+inline constexpr std::string_view MethodParamNoName =
+    "interner Fehler: Methoden-Parameter ohne Namen";
+
+// The constructor analysis.
+inline constexpr std::string_view NeuMissingInternal =
+    "Klasse %s hat keinen `neu`-Konstruktor (intern)";
+inline constexpr std::string_view NeuParamUntyped =
+    "Konstruktor `%s.neu`-Parameter %q konnte nicht typisiert werden — Phase 9.2.D.0 leitet "
+    "Konstruktor-Param-Typen entweder aus Body-Verwendung (`p + 1`, `wenn p`) oder aus dem "
+    "Argument-Typ einer `neu %s(...)`-Aufrufstelle ab.";
+inline constexpr std::string_view NeuArity = "Konstruktor `%s.neu` erwartet %d Argumente, bekam %d";
+inline constexpr std::string_view SafeDiesInNeu =
+    "Klasse %s: `dies?.%s` ist im Konstruktor nicht sinnvoll — der Receiver ist nie nichts";
+inline constexpr std::string_view FieldUntypable =
+    "Klasse %s: Feld %q kann nicht typisiert werden (rhs ist nicht im Phase-9.2.D.0-Subset)";
+inline constexpr std::string_view FieldTypeConflict =
+    "Klasse %s: Feld %q hat Typ %s, kann nicht %s annehmen";
+inline constexpr std::string_view FieldConditional =
+    "Klasse %s: Feld %q wird nur conditional gesetzt — Phase 9.2.D.0 verlangt unconditional "
+    "Initialisierung im `neu`-Body. Verschiebe das Assignment außerhalb des Block-Konstrukts.";
+
+// Class checks of the walker.
+inline constexpr std::string_view NeuParamType =
+    "Konstruktor `%s.neu`-Parameter %q erwartet %s, bekam %s";
+inline constexpr std::string_view FieldWriteType =
+    "Feld `%s` in Klasse %s hat Typ %s, kann nicht %s annehmen";
+inline constexpr std::string_view MethodArity = "Methode `%s.%s` erwartet %d Argumente, bekam %d";
+inline constexpr std::string_view MethodParamType =
+    "Methode `%s.%s`-Parameter %q erwartet %s, bekam %s";
+inline constexpr std::string_view UnknownMethodSuggest =
+    "Klasse %s hat keine Methode `%s`. Meintest du `%s`? Vorhandene Methoden: %s.";
+inline constexpr std::string_view UnknownMethod =
+    "Klasse %s hat keine Methode `%s`. Vorhandene Methoden: %s.";
+inline constexpr std::string_view UnknownFieldSuggest =
+    "Klasse %s hat kein Feld `%s`. Meintest du `%s`? Vorhandene Felder: %s.";
+inline constexpr std::string_view UnknownField =
+    "Klasse %s hat kein Feld `%s`. Vorhandene Felder: %s.";
+inline constexpr std::string_view NoNames = "(keine)";
+inline constexpr std::string_view ClassOfVarMissing =
+    "interner Fehler: Klasse %q für Variable %q nicht gefunden";
+inline constexpr std::string_view ElemClassMissing =
+    "interner Fehler: Element-Klasse %q der Liste %q nicht gefunden";
+
+// Magic methods and the method finalisation.
+inline constexpr std::string_view MethodNoFuncInfo =
+    "interner Fehler: keine FuncInfo für Methode %s";
+inline constexpr std::string_view MagicLaengeArity =
+    "Magic-Method `%s.länge` muss die Signatur `länge() -> ganz` haben (bekam %d Parameter)";
+inline constexpr std::string_view MagicLaengeReturn =
+    "Magic-Method `%s.länge` muss `ganz` zurückgeben, gibt aber %s zurück";
+inline constexpr std::string_view MagicGleichtArity =
+    "Magic-Method `%s.gleicht` muss die Signatur `gleicht(andere) -> bool` haben (bekam %d "
+    "Parameter)";
+inline constexpr std::string_view MagicGleichtReturn =
+    "Magic-Method `%s.gleicht` muss `bool` zurückgeben, gibt aber %s zurück";
+inline constexpr std::string_view MagicAlsTextArity =
+    "Magic-Method `%s.als_text` muss die Signatur `als_text() -> text` haben (bekam %d "
+    "Parameter)";
+inline constexpr std::string_view MagicAlsTextReturn =
+    "Magic-Method `%s.als_text` muss `text` zurückgeben, gibt aber %s zurück";
+inline constexpr std::string_view MagicVergleichtArity =
+    "Magic-Method `%s.vergleicht_mit` muss die Signatur `vergleicht_mit(andere) -> ganz` haben "
+    "(bekam %d Parameter)";
+inline constexpr std::string_view MagicVergleichtReturn =
+    "Magic-Method `%s.vergleicht_mit` muss `ganz` zurückgeben, gibt aber %s zurück";
+
+// Safe member access.
+inline constexpr std::string_view SafeNeedsVariable =
+    "`?.%s` braucht eine direkte Variable als Receiver — Phase 9.2.D.4 unterstützt keine "
+    "zusammengesetzten Safe-Member-Receivers";
+inline constexpr std::string_view SafePrimitive =
+    "`%s` ist ein %s — primitive Nullable-Werte haben keine Felder oder Methoden. ?.%s ist nur "
+    "auf ?Klasse-Werten erlaubt.";
+inline constexpr std::string_view SafeNoClassName =
+    "interner Fehler: Variable %q hat Typ ?Klasse aber keinen ClassName — typeinfer-Pipeline-Bug";
+inline constexpr std::string_view SafeNotNullable =
+    "?.feld auf nicht-nullable Receiver %s (Typ: klasse).\n"
+    "  Wenn %s garantiert nicht nichts ist, nutze %s.%s direkt.\n"
+    "  Wenn %s nullable sein soll, deklariere es als ?Klasse (z.B. funktion finde() { ... gib "
+    "nichts }).";
+inline constexpr std::string_view SafeOtherType =
+    "`%s` hat Typ %s — ?.%s ist nur auf ?Klasse-Werten erlaubt.";
+inline constexpr std::string_view SafeFieldNoNullable =
+    "?.%s: Feld-Typ %s hat keine nullable-Variante im Phase-9.2.D.4-Subset";
+inline constexpr std::string_view SafeMethodNoNullable =
+    "?.%s(): Methoden-Return-Typ %s hat keine nullable-Variante im Phase-9.2.D.4-Subset";
+
+// super.
+inline constexpr std::string_view SuperNoParent =
+    "super: Klasse %s hat keine Eltern-Klasse — `erbt` fehlt in der Deklaration";
+inline constexpr std::string_view SuperNeuInMethod =
+    "super.neu darf nur im Konstruktor-Body (`funktion neu`) verwendet werden, nicht in regulären "
+    "Methoden — gefunden in Klasse %s";
+inline constexpr std::string_view SuperNeuArity =
+    "super.neu erwartet %d Argumente (Parent-Konstruktor `%s.neu`), bekam %d";
+inline constexpr std::string_view SuperArity = "super.%s erwartet %d Argumente (`%s.%s`), bekam %d";
+inline constexpr std::string_view SuperParamType = "super.%s-Parameter %q erwartet %s, bekam %s";
+inline constexpr std::string_view SuperUnknownSuggest =
+    "super: Eltern-Klasse von %s hat keine Methode `%s`. Meintest du `%s`? Vorhandene Methoden: "
+    "%s.";
+inline constexpr std::string_view SuperUnknown =
+    "super: Eltern-Klasse von %s hat keine Methode `%s`. Vorhandene Methoden: %s.";
+
 // Operators.
 inline constexpr std::string_view UnaryMinus = "Unäres '-' nicht auf %s definiert";
 inline constexpr std::string_view NichtNeedsBool = "'nicht' braucht Bool, bekam %s";

@@ -92,12 +92,85 @@ class ConstraintList {
   std::vector<ParamConstraint> items;
 };
 
-// The static model of a class. Class declarations are refused before any
-// schema is built in this build; the record is here so that the facts keep
-// their shape for code generation.
+// The slots of the magic methods in every virtual table; user methods
+// follow from SlotUserMethodsBase on.
+inline constexpr int SlotMagicAlsText = 0;
+inline constexpr int SlotMagicGleicht = 1;
+inline constexpr int SlotMagicVergleichtMit = 2;
+inline constexpr int SlotMagicLaenge = 3;
+inline constexpr int SlotUserMethodsBase = 4;
+inline constexpr uint32_t ClassTagBase = 1000;
+
+struct FieldDecl {
+  std::string Name;
+  BrumoType Typ = TypUnbekannt;
+  lexer::Position Pos;        // the member access of the first assignment
+  std::string ElemClassName;  // class of a field holding [neu K(...), ...]
+  std::string ClassName;      // class of an instance field, when known
+};
+
+struct ClassParamDecl {
+  std::string Name;
+  BrumoType Typ = TypUnbekannt;
+  lexer::Position Pos;
+};
+
+struct MethodDecl {
+  std::string Name;
+  int Slot = -1;
+  std::vector<std::string> ParamNames;  // without dies
+  // Shared by the declaring class's entry and every table entry copied
+  // from it, so that the final parameter types reach all tables at once.
+  std::shared_ptr<std::vector<BrumoType>> Params;
+  BrumoType ReturnTyp = TypUnbekannt;
+  const parser::FunctionDecl* Decl = nullptr;
+  lexer::Position Pos;
+  std::string DefiningClass;
+};
+
+// The static model of a class: fields, constructor parameters and the
+// method table with fixed virtual-table slots.
 struct ClassSchema {
   std::string Name;
-  std::string Parent;
+  int Index = 0;
+  uint32_t Tag = ClassTagBase;
+  std::string ParentName;
+  ClassSchema* Parent = nullptr;
+  std::vector<FieldDecl> Fields;  // the parent's first
+  std::vector<ClassParamDecl> NeuParams;
+  std::vector<MethodDecl> OwnMethods;  // without neu
+  std::vector<MethodDecl> Methods;     // by ascending slot, own and inherited
+  lexer::Position Pos;
+  const parser::ClassDecl* Decl = nullptr;
+
+  const FieldDecl* FieldByName(std::string_view name) const {
+    for (const FieldDecl& f : Fields) {
+      if (f.Name == name) return &f;
+    }
+    return nullptr;
+  }
+  const MethodDecl* MethodByName(std::string_view name) const {
+    for (const MethodDecl& m : Methods) {
+      if (m.Name == name) return &m;
+    }
+    return nullptr;
+  }
+  int FieldIndex(std::string_view name) const {
+    for (size_t i = 0; i < Fields.size(); i++) {
+      if (Fields[i].Name == name) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  std::vector<std::string> FieldNames() const {
+    std::vector<std::string> out;
+    for (const FieldDecl& f : Fields) out.push_back(f.Name);
+    return out;
+  }
+  std::vector<std::string> MethodNames() const {
+    std::vector<std::string> out;
+    for (const MethodDecl& m : Methods) out.push_back(m.Name);
+    return out;
+  }
 };
 
 struct VarInfo {
@@ -129,6 +202,7 @@ struct FuncInfo {
   NameSet MutatorBoundVars;
   TypeMap ConfinedElemTypes;
   bool IsClosure = false;
+  bool IsConstructor = false;  // the record of a class's neu body
   std::vector<std::string> CaptureNames;
   std::string ParentFunc;
   NameSet CapturedLocals;
@@ -136,6 +210,16 @@ struct FuncInfo {
 };
 
 inline constexpr std::string_view TopLevelName = "<top-level>";
+
+// The argument types of a construction or method call in a plain function
+// body, checked once the class model is final.
+struct DeferredClassArgs {
+  const parser::Node* At = nullptr;  // the construction or the call
+  const ClassSchema* Cls = nullptr;
+  std::string Method;  // empty for a construction
+  std::vector<BrumoType> ArgTypes;
+  std::vector<const parser::Expression*> Args;
+};
 
 struct ProgramInfo {
   FuncInfo Top;
@@ -152,11 +236,31 @@ struct ProgramInfo {
   std::unordered_map<const parser::FunctionLiteral*, std::string> ClosureLit;
   std::unordered_map<const parser::FunctionDecl*, std::string> ClosureNested;
   std::unordered_map<const FuncInfo*, NameMap> ClosureBindings;
+  std::vector<DeferredClassArgs> DeferredClassArgChecks;
+  // By class name: the record of the neu body (dies and the constructor's
+  // parameters first), which code generation compiles the initialiser with.
+  OrderedMap<FuncInfo> NeuInfos;
 
   const std::vector<parser::StatementPtr>& topStatements() const { return *TopStatements; }
 };
 
 // The top level followed by every callable of Funcs in source order.
 std::vector<FuncInfo*> allFuncs(ProgramInfo& pi);
+
+// "Klasse_" + class + "_" + method: the key of a method's FuncInfo and the
+// base of its IR function's name.
+inline std::string methodFuncKey(std::string_view cls, std::string_view method) {
+  std::string key = "Klasse_";
+  key += cls;
+  key += '_';
+  key += method;
+  return key;
+}
+// The slot of a magic method's name, -1 for every other name.
+int magicMethodSlot(std::string_view name);
+// The classes by number of ancestors, ties by Index: parents first.
+std::vector<ClassSchema*> topoSortByParent(ProgramInfo& pi);
+// The method table of `cls` from its parent's table and its own methods.
+void buildVtableTable(ClassSchema& cls);
 
 }  // namespace brumo::llvm::infer

@@ -77,6 +77,24 @@ size_t levenshtein(std::string_view a, std::string_view b);
 std::optional<std::string> suggestField(std::string_view typed,
                                         std::span<const std::string> candidates);
 
+// ---- classes ----
+
+struct ClassSchema;
+
+// The refusals of a field or method that a class lacks, with the closest
+// name as suggestion and the list of what the class has; at `at`.
+InferenceError makeUnknownFieldError(const ClassSchema& cls, std::string_view name,
+                                     const lexer::Position& at);
+InferenceError makeUnknownMethodError(const ClassSchema& cls, std::string_view name,
+                                      const lexer::Position& at);
+// The refusal of a super call naming a method no ancestor of `cls` declares.
+InferenceError makeUnknownSuperMethodError(const ClassSchema& cls, std::string_view name,
+                                           const lexer::Position& at);
+// The first method named neu of the class's declaration, or null.
+const parser::FunctionDecl* findNeuMethod(const ClassSchema& cls);
+// The field names joined with ", ", or "(keine)".
+std::string fieldListForDiagnostic(const ClassSchema& cls);
+
 // ---- prüfe ----
 
 // The block a `prüfe` statement stands for: a `nimm` of the temporary

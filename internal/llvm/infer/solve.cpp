@@ -1,6 +1,7 @@
 // solve.cpp — signature solving: the join of observations, the bounded fix
 // point over call sites and return values, defaults and class names.
 #include "internal/base/format.h"
+#include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/localtypes.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/steps.h"
@@ -276,8 +277,7 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
       if (!t) t = std::make_unique<LocalTypes>(*fn, pi, &globals);
       return *t;
     };
-    // Class fields would be re-resolved here; no class exists in this build.
-    bool changed = false;
+    bool changed = softResolveClassFields(pi, globals);
 
     for (auto f = order.rbegin(); f != order.rend(); ++f) {
       FuncInfo& fi = **f;

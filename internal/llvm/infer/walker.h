@@ -79,9 +79,9 @@ class Walker {
   bool indexExprOnMap(const parser::Expression* e, BrumoType& mapType);
   void markGlobalWrite(const std::string& name);
 
-  // Classes, closures and modules (walker_hooks.cpp): the least that a
-  // program without class declarations, function literals and module calls
-  // needs; their full checks plug in here.
+  // Classes (walker_classes.cpp), closures and modules (walker_hooks.cpp):
+  // for the latter two the least that a program without function literals
+  // and module calls needs; their full checks plug in there.
   ExprResult walkNewExpression(const parser::NewExpression& n);
   base::Result<const ClassSchema*, InferenceError> resolveTargetClass(
       const parser::MemberExpression& m);
@@ -100,6 +100,23 @@ class Walker {
                               const VarInfo& var);
   ExprResult walkSuperCall(const parser::SuperCallExpression& s);
   std::string exprInstanceClass(const parser::Expression* e);
+  // Classes (walker_classes.cpp).
+  struct ElemClass {
+    const ClassSchema* cls = nullptr;
+    std::optional<InferenceError> err;
+  };
+  ElemClass resolveIndexElemClass(const parser::IndexExpression& ix, const lexer::Position& pos);
+  base::Result<const ClassSchema*, InferenceError> resolveSafeReceiverClass(
+      const parser::MemberExpression& m);
+  // Types the arguments and checks them against `params` (empty: not yet
+  // known, so the check waits for the final model).
+  CheckResult walkClassArgs(const std::vector<parser::ExpressionPtr>& args, const ClassSchema& cls,
+                            const MethodDecl* method);
+  // The method a call names, with its arity and arguments checked.
+  base::Result<const MethodDecl*, InferenceError> walkMethodCallArgs(
+      const parser::CallExpression& c, const parser::MemberExpression& m, const ClassSchema& cls);
+  // The class a call of method `m` on the receiver of `target` returns.
+  std::string methodCallClass(const parser::MemberExpression& target);
   std::string closureNameForValue(const parser::Expression* e);
   bool isModuleReceiver(const parser::Expression* target);
 

@@ -226,8 +226,12 @@ ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
     if (isModuleReceiver(id)) return walkStdlibConstAccess(m, id->Name);
   }
   if (isAnyClassCatchVarExpr(m.Target.get())) return walkCatchVarFehlerField(m);
-  // A class whose method, not field, is named without a call: none exists
-  // while class declarations are refused.
+  // A method named without a call would be a bound method value.
+  if (auto cls = resolveTargetClass(m); cls) {
+    if ((*cls)->FieldByName(m.Name) == nullptr && (*cls)->MethodByName(m.Name) != nullptr) {
+      return errorAt(m, base::Format(msg::MethodReference, m.Name, m.Name));
+    }
+  }
   return walkClassFieldRead(m);
 }
 

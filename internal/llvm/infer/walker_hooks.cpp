@@ -1,7 +1,7 @@
-// walker_hooks.cpp — the walker's checks of classes, closures and module
-// members, as far as a program without class declarations, function literals
-// and module bindings reaches them. The class model, the closure analysis and
-// the module bindings replace these bodies when they arrive.
+// walker_hooks.cpp — the walker's checks of closures and module members, as
+// far as a program without function literals and module bindings reaches
+// them. The closure analysis and the module bindings replace these bodies
+// when they arrive.
 #include "internal/base/format.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/walker.h"
@@ -10,74 +10,6 @@ namespace brumo::llvm::infer {
 
 using parser::As;
 using parser::NodeKind;
-
-ExprResult Walker::walkNewExpression(const parser::NewExpression& n) {
-  if (!n.Module.empty()) {
-    return errorAt(n, base::Format(msg::QualifiedNew, n.Module, n.ClassName, n.Module));
-  }
-  // Class declarations are refused before any body is walked, so every
-  // class named here is unknown.
-  return errorAt(n, base::Format(msg::UnknownClass, n.ClassName, n.Pos().Line, n.ClassName));
-}
-
-base::Result<const ClassSchema*, InferenceError> Walker::resolveTargetClass(
-    const parser::MemberExpression& m) {
-  const parser::Expression* r = m.Target.get();
-  if (r->Kind == NodeKind::ThisExpression) {
-    if (fn.OwnerClass == nullptr) return errorAt(m, std::string(msg::ThisOutsideMethod));
-    return fn.OwnerClass;
-  }
-  auto* id = As<parser::Identifier>(r);
-  if (id == nullptr) return errorAt(m, std::string(msg::MemberNonIdentifier));
-  const VarInfo* v = fn.Vars.find(id->Name);
-  if (v == nullptr && &fn != &prog.Top) {
-    auto g = prog.GlobalTypes.find(id->Name);
-    auto c = prog.GlobalClassNames.find(id->Name);
-    if (g != prog.GlobalTypes.end() && g->second == TypClassInstance &&
-        c != prog.GlobalClassNames.end() && !c->second.empty()) {
-      prog.GlobalsUsedByFunc.insert(id->Name);
-      if (const ClassSchema* cls = prog.Classes.find(c->second)) return cls;
-    }
-  }
-  if (v == nullptr) return errorAt(*id, base::Format(msg::MemberUnknownVariable, id->Name));
-  if (v->IsCatchVar) {
-    return errorAt(
-        m, base::Format(msg::MemberOnCatchVar, id->Name, m.Name, id->Name, id->Name, id->Name));
-  }
-  if (v->Type == TypClassInstance && !v->ClassName.empty()) {
-    if (const ClassSchema* cls = prog.Classes.find(v->ClassName)) return cls;
-  }
-  return errorAt(m, base::Format(msg::MemberNotInstance, id->Name, m.Name, id->Name,
-                                 brumoTypeUserName(v->Type)));
-}
-
-ExprResult Walker::walkClassFieldRead(const parser::MemberExpression& m) {
-  auto cls = resolveTargetClass(m);
-  if (!cls) return cls.error();
-  // Unreachable while no class schema exists.
-  return unsupportedAst(m.Pos(), base::Format(msg::ExpressionForm, m.TypeName()));
-}
-
-ExprResult Walker::walkClassFieldWrite(const parser::MemberExpression& m, BrumoType,
-                                       const lexer::Position&) {
-  return walkClassFieldRead(m);
-}
-
-ExprResult Walker::walkClassMethodCall(const parser::CallExpression& c,
-                                       const parser::MemberExpression& m) {
-  auto cls = resolveTargetClass(m);
-  if (!cls) return cls.error();
-  return unsupportedAst(c.Pos(), base::Format(msg::ExpressionForm, c.TypeName()));
-}
-
-ExprResult Walker::walkSafeMemberRead(const parser::MemberExpression& m) {
-  return unsupportedAst(m.Pos(), base::Format(msg::SafeAccessDetail, m.Name));
-}
-
-ExprResult Walker::walkSafeMethodCall(const parser::CallExpression&,
-                                      const parser::MemberExpression& m) {
-  return walkSafeMemberRead(m);
-}
 
 ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
                                   const parser::MemberExpression& m, const std::string& module) {
@@ -124,21 +56,6 @@ ExprResult Walker::walkIndirectCall(const parser::CallExpression& c, const parse
     }
   }
   return Typed{{}, callee->ReturnTyp};
-}
-
-ExprResult Walker::walkSuperCall(const parser::SuperCallExpression& s) {
-  // Only methods may call super, and no method exists while class
-  // declarations are refused.
-  return errorAt(s, std::string(msg::SuperOutsideMethod));
-}
-
-std::string Walker::exprInstanceClass(const parser::Expression* e) {
-  if (auto* n = As<parser::NewExpression>(e)) return n->ClassName;
-  if (auto* id = As<parser::Identifier>(e)) {
-    const VarInfo* v = resolveVar(id->Name);
-    return v != nullptr ? v->ClassName : "";
-  }
-  return {};
 }
 
 std::string Walker::closureNameForValue(const parser::Expression* e) {

@@ -342,11 +342,24 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
     case NodeKind::NewExpression:
       return As<parser::NewExpression>(*value)->ClassName;
     case NodeKind::CallExpression: {
-      auto* id = As<parser::Identifier>(As<parser::CallExpression>(*value)->Target.get());
+      const parser::Expression* target = As<parser::CallExpression>(*value)->Target.get();
+      if (auto* m = As<parser::MemberExpression>(target)) return methodCallClass(*m);
+      auto* id = As<parser::Identifier>(target);
       if (id == nullptr) return {};
       const FuncInfo* f = prog.Funcs.find(id->Name);
       return f != nullptr ? f->ReturnClassName : "";
     }
+    case NodeKind::MemberExpression: {
+      // An instance field whose first value had a known class.
+      auto* m = As<parser::MemberExpression>(*value);
+      const ClassSchema* owner = m->Target->Kind == NodeKind::ThisExpression
+                                     ? fn.OwnerClass
+                                     : prog.Classes.find(exprInstanceClass(m->Target.get()));
+      const FieldDecl* f = owner != nullptr ? owner->FieldByName(m->Name) : nullptr;
+      return f != nullptr ? f->ClassName : "";
+    }
+    case NodeKind::ThisExpression:
+      return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
     case NodeKind::Identifier: {
       const VarInfo* v = fn.Vars.find(As<parser::Identifier>(*value)->Name);
       return v != nullptr ? v->ClassName : "";

@@ -1,0 +1,812 @@
+// compiler_class.cpp — classes: the object and virtual-table types, the
+// constructor, initialiser and method functions, creation, field access,
+// method calls, the built-ins and comparisons on objects, super calls and
+// safe member access.
+//
+// An object is a collector block: a 32-bit tag (1000 + class index), four
+// unused bytes, then the object's struct from byte 8: the virtual-table
+// pointer, then the fields in the order of the class model (bridge.h).
+// Every symbol of a class is internal and carries a dot, which no name of
+// a program can, so no class, method or field name meets another symbol.
+#include "internal/llvm/compiler_internal.h"
+#include "internal/llvm/infer/messages.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace brumo::llvm {
+
+using infer::BrumoType;
+using infer::ClassSchema;
+using infer::MethodDecl;
+using parser::As;
+using parser::NodeKind;
+
+namespace imsg = infer::msg;
+
+static std::vector<const ClassSchema*> classesByIndex(infer::ProgramInfo& pi) {
+  std::vector<const ClassSchema*> out;
+  for (auto& [name, cls] : pi.Classes) out.push_back(&cls);
+  std::sort(out.begin(), out.end(),
+            [](const ClassSchema* a, const ClassSchema* b) { return a->Index < b->Index; });
+  return out;
+}
+
+static bool descendsFrom(const ClassSchema* c, const ClassSchema* ancestor) {
+  for (; c != nullptr; c = c->Parent) {
+    if (c == ancestor) return true;
+  }
+  return false;
+}
+
+::llvm::Value* Compiler::cString(std::string_view text) {
+  auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
+  return new ::llvm::GlobalVariable(*mod, init->getType(), true,
+                                    ::llvm::GlobalValue::PrivateLinkage, init,
+                                    base::Format(".brumo_cstr.%d", ++stringCounter));
+}
+
+StmtResult Compiler::lowerAllClasses() {
+  if (pi.Classes.size() == 0) return {};
+  std::vector<const ClassSchema*> order = classesByIndex(pi);
+  ::llvm::Type* i64 = b.getInt64Ty();
+  ::llvm::Type* ptr = ::llvm::PointerType::get(ctx, 0);
+  auto text = [&](std::string_view t, const std::string& name) {
+    auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(t), true);
+    return new ::llvm::GlobalVariable(*mod, init->getType(), true,
+                                      ::llvm::GlobalValue::PrivateLinkage, init, name);
+  };
+  for (const ClassSchema* cls : order) {
+    ClassIR& ir = classIR[cls->Name];
+    std::vector<::llvm::Type*> slots{ptr};
+    for (const infer::FieldDecl& f : cls->Fields) slots.push_back(slotType(f.Typ));
+    ir.object = ::llvm::StructType::create(ctx, slots, "Klasse_" + cls->Name);
+    std::vector<::llvm::Type*> params;
+    for (const infer::ClassParamDecl& p : cls->NeuParams) params.push_back(slotType(p.Typ));
+    ir.ctor = ::llvm::Function::Create(::llvm::FunctionType::get(i64, params, false),
+                                       ::llvm::GlobalValue::InternalLinkage,
+                                       "Klasse_" + cls->Name + ".neu", *mod);
+    params.insert(params.begin(), i64);
+    ir.init = ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), params, false),
+                                       ::llvm::GlobalValue::InternalLinkage,
+                                       "Klasse_" + cls->Name + ".init", *mod);
+    ir.name = text(cls->Name, ".brumo_class_" + cls->Name);
+    ir.defaultText = text("<" + cls->Name + ">", ".brumo_class_default_text_" + cls->Name);
+    for (const MethodDecl& m : cls->OwnMethods) {
+      std::vector<::llvm::Type*> mp{i64};
+      for (BrumoType t : *m.Params) mp.push_back(slotType(t));
+      std::string key = infer::methodFuncKey(cls->Name, m.Name);
+      classMethodFns[key] =
+          ::llvm::Function::Create(::llvm::FunctionType::get(slotType(m.ReturnTyp), mp, false),
+                                   ::llvm::GlobalValue::InternalLinkage, key + ".m", *mod);
+    }
+    int highest = -1;
+    for (const MethodDecl& m : cls->Methods) highest = std::max(highest, m.Slot);
+    size_t n = static_cast<size_t>(std::max(infer::SlotUserMethodsBase, highest + 1));
+    ir.vtableType =
+        ::llvm::StructType::create(ctx, std::vector<::llvm::Type*>(n, ptr), "Vtable_" + cls->Name);
+  }
+  for (const ClassSchema* cls : order) {
+    ClassIR& ir = classIR[cls->Name];
+    std::vector<::llvm::Constant*> slots(
+        ir.vtableType->getNumElements(),
+        ::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0)));
+    for (const MethodDecl& m : cls->Methods) {
+      slots[static_cast<size_t>(m.Slot)] =
+          classMethodFns.at(infer::methodFuncKey(m.DefiningClass, m.Name));
+    }
+    ir.vtable = new ::llvm::GlobalVariable(
+        *mod, ir.vtableType, true, ::llvm::GlobalValue::InternalLinkage,
+        ::llvm::ConstantStruct::get(ir.vtableType, slots), "Vtable_" + cls->Name);
+  }
+  // Every body compile replaces the function being built; the driver's
+  // state comes back when the lowering ends, also on an error.
+  auto saved = std::make_tuple(current, currentInfo, entry, locals, volatileSlots, ownerClass);
+  StmtResult result;
+  for (const ClassSchema* cls : order) {
+    if (result = compileClassNeu(*cls); !result) break;
+    if (result = compileClassInit(*cls); !result) break;
+    for (const MethodDecl& m : cls->OwnMethods) {
+      if (result = compileClassMethod(*cls, m); !result) break;
+    }
+    if (!result) break;
+  }
+  std::tie(current, currentInfo, entry, locals, volatileSlots, ownerClass) = saved;
+  ctorContext.reset();
+  return result;
+}
+
+StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
+  ClassIR& ir = classIR.at(cls.Name);
+  current = ir.ctor;
+  currentInfo = nullptr;
+  locals.clear();
+  entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
+  b.SetInsertPoint(entry);
+  ::llvm::Value* out = b.CreateAlloca(::llvm::PointerType::get(ctx, 0));
+  b.CreateStore(::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0)), out);
+  int64_t size = static_cast<int64_t>(cls.Fields.size() + 1) * 16;
+  // A failed allocation ends the program in the runtime: no test here.
+  ::llvm::Value* h = b.CreateCall(
+      br.classAlloc, {b.getInt64(static_cast<uint64_t>(size)), b.getInt32(cls.Tag), out});
+  ::llvm::Value* payload = b.CreateLoad(::llvm::PointerType::get(ctx, 0), out);
+  b.CreateStore(ir.vtable, b.CreateStructGEP(ir.object, payload, 0));
+  std::vector<::llvm::Value*> args{h};
+  for (::llvm::Argument& a : current->args()) args.push_back(&a);
+  b.CreateCall(ir.init, args);
+  b.CreateRet(h);
+  return {};
+}
+
+StmtResult Compiler::compileClassInit(const ClassSchema& cls) {
+  const parser::FunctionDecl* neu = infer::findNeuMethod(cls);
+  if (neu == nullptr) {
+    return CompileError{cls.Pos, std::string(msg::NoNeuMethod) + cls.Name};
+  }
+  ClassIR& ir = classIR.at(cls.Name);
+  current = ir.init;
+  currentInfo = pi.NeuInfos.find(cls.Name);
+  if (currentInfo == nullptr)
+    return CompileError{cls.Pos, std::string(msg::NoNeuMethod) + cls.Name};
+  locals.clear();
+  volatileSlots = neu->Body != nullptr && containsTry(neu->Body->Statements);
+  entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
+  b.SetInsertPoint(entry);
+  for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
+    store(current->getArg(static_cast<unsigned>(i)),
+          slotFor(currentInfo->ParamNames[i], currentInfo->Params[i]));
+  }
+  ownerClass = &cls;
+  ctorContext = ConstructorContext{&cls, payloadOf(current->getArg(0), "", cls.Pos, false)};
+  StmtResult r;
+  if (neu->Body != nullptr) r = compileStatements(neu->Body->Statements);
+  ctorContext.reset();
+  if (!r) return r;
+  b.CreateRetVoid();
+  return {};
+}
+
+StmtResult Compiler::compileClassMethod(const ClassSchema& cls, const MethodDecl& m) {
+  std::string key = infer::methodFuncKey(cls.Name, m.Name);
+  current = classMethodFns.at(key);
+  currentInfo = pi.Funcs.find(key);
+  locals.clear();
+  volatileSlots = m.Decl->Body != nullptr && containsTry(m.Decl->Body->Statements);
+  entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
+  b.SetInsertPoint(entry);
+  for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
+    store(current->getArg(static_cast<unsigned>(i)),
+          slotFor(currentInfo->ParamNames[i], currentInfo->Params[i]));
+  }
+  ownerClass = &cls;
+  if (m.Decl->Body != nullptr) {
+    if (auto r = compileStatements(m.Decl->Body->Statements); !r) return r;
+  }
+  b.CreateRet(::llvm::Constant::getNullValue(current->getReturnType()));
+  return {};
+}
+
+// ---- finding classes ----
+
+const infer::VarInfo* Compiler::varInfo(const std::string& name) {
+  if (currentInfo != nullptr) {
+    if (const infer::VarInfo* v = currentInfo->Vars.find(name)) return v;
+  }
+  return pi.Top.Vars.find(name);
+}
+
+Compiler::ClassResult Compiler::classOfMemberReceiver(const parser::MemberExpression& m) {
+  const parser::Expression& x = *m.Target;
+  if (x.Kind == NodeKind::ThisExpression) {
+    if (ctorContext) return ctorContext->schema;
+    if (ownerClass != nullptr) return ownerClass;
+    return CompileError{m.Pos(), std::string(msg::ThisOutsideMethod)};
+  }
+  if (x.Kind == NodeKind::IndexExpression || x.Kind == NodeKind::MemberExpression) {
+    if (x.Kind == NodeKind::IndexExpression) return classOfInstanceExpr(x, m.Pos());
+    auto inner = classOfInstanceExpr(x, m.Pos());
+    if (inner) return inner;
+    return CompileError{m.Pos(), std::string(msg::MethodCallNonIdentifier)};
+  }
+  auto* id = As<parser::Identifier>(&x);
+  if (id == nullptr) return CompileError{m.Pos(), std::string(msg::MethodCallNonIdentifier)};
+  const infer::VarInfo* v = varInfo(id->Name);
+  if (v == nullptr)
+    return CompileError{id->Pos(), std::string(msg::UnknownVariableColon) + id->Name};
+  if (v->Type == infer::TypClassInstance && !v->ClassName.empty()) {
+    if (const ClassSchema* cls = pi.Classes.find(v->ClassName)) return cls;
+    return CompileError{m.Pos(), base::Format(msg::ClassNotFoundQ, v->ClassName)};
+  }
+  return CompileError{
+      m.Pos(), base::Format(msg::NotInstanceTyped, id->Name, infer::brumoTypeUserName(v->Type))};
+}
+
+Compiler::ClassResult Compiler::classOfInstanceExpr(const parser::Expression& e,
+                                                    const lexer::Position& pos) {
+  CompileError generic{pos, std::string(msg::InstanceNeedsIdentifier)};
+  switch (e.Kind) {
+    case NodeKind::NewExpression: {
+      auto* n = As<parser::NewExpression>(e);
+      if (const ClassSchema* cls = pi.Classes.find(n->ClassName)) return cls;
+      return CompileError{n->Pos(), base::Format(msg::ClassNotFound, n->ClassName)};
+    }
+    case NodeKind::ThisExpression:
+      if (ownerClass != nullptr) return ownerClass;
+      if (ctorContext) return ctorContext->schema;
+      return CompileError{pos, std::string(msg::ThisOutsideMethodOrNeu)};
+    case NodeKind::Identifier: {
+      auto* id = As<parser::Identifier>(e);
+      // One lookup for every use: the function's records, then the top
+      // level's, as a top-level instance read in a function finds them.
+      const infer::VarInfo* v = varInfo(id->Name);
+      if (v == nullptr || v->ClassName.empty()) {
+        return CompileError{id->Pos(), base::Format(msg::NotInstance, id->Name)};
+      }
+      if (const ClassSchema* cls = pi.Classes.find(v->ClassName)) return cls;
+      return CompileError{id->Pos(), base::Format(msg::ClassNotFoundQ, v->ClassName)};
+    }
+    case NodeKind::MemberExpression: {
+      // An instance field whose class the inference knows.
+      auto* m = As<parser::MemberExpression>(e);
+      auto owner =
+          m->Target->Kind == NodeKind::ThisExpression || m->Target->Kind == NodeKind::Identifier
+              ? classOfMemberReceiver(*m)
+              : ClassResult(generic);
+      if (!owner) return generic;
+      const infer::FieldDecl* f = (*owner)->FieldByName(m->Name);
+      const ClassSchema* cls = f != nullptr ? pi.Classes.find(f->ClassName) : nullptr;
+      if (cls == nullptr) return generic;
+      return cls;
+    }
+    case NodeKind::IndexExpression: {
+      auto* ix = As<parser::IndexExpression>(e);
+      std::string elem;
+      if (auto* id = As<parser::Identifier>(ix->Target.get())) {
+        const infer::VarInfo* v = varInfo(id->Name);
+        if (v != nullptr && v->Type == infer::TypBoxedListClass) elem = v->ElemClassName;
+      } else if (auto* m = As<parser::MemberExpression>(ix->Target.get())) {
+        auto owner = classOfInstanceExpr(*m->Target, m->Pos());
+        const infer::FieldDecl* f = owner ? (*owner)->FieldByName(m->Name) : nullptr;
+        if (f != nullptr && f->Typ == infer::TypBoxedListClass) elem = f->ElemClassName;
+      }
+      if (const ClassSchema* cls = elem.empty() ? nullptr : pi.Classes.find(elem)) return cls;
+      return generic;
+    }
+    default:
+      return generic;
+  }
+}
+
+::llvm::Value* Compiler::payloadOf(::llvm::Value* handle, std::string_view member,
+                                   const lexer::Position& pos, bool mayBeNull) {
+  if (mayBeNull) {
+    raiseIf(b.CreateICmpEQ(handle, b.getInt64(0)), "obj.nichts", br.throwMemberOnNichts,
+            {cString(member), line(pos), column(pos)});
+  }
+  // The struct starts behind the 8-byte header, as brumo_class_payload
+  // computes it; inline, since every field access and call needs it.
+  ::llvm::Value* block = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
+  return b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), block, 8);
+}
+
+base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess(
+    const parser::MemberExpression& m) {
+  const parser::Expression& x = *m.Target;
+  const ClassSchema* cls = nullptr;
+  ::llvm::Value* structPtr = nullptr;
+  if (x.Kind == NodeKind::ThisExpression && ctorContext) {
+    cls = ctorContext->schema;
+    structPtr = ctorContext->structPtr;
+  } else if (x.Kind == NodeKind::ThisExpression && ownerClass != nullptr) {
+    cls = ownerClass;
+    Storage st = storageOf("dies");
+    if (st.place == nullptr) return CompileError{m.Pos(), std::string(msg::SuperNoDies)};
+    structPtr = payloadOf(load(b.getInt64Ty(), st.place, "dies"), m.Name, m.Pos(), false);
+  } else if (x.Kind == NodeKind::IndexExpression || x.Kind == NodeKind::MemberExpression) {
+    auto c = classOfInstanceExpr(x, m.Pos());
+    if (!c) {
+      if (x.Kind == NodeKind::MemberExpression)
+        return CompileError{m.Pos(), std::string(msg::MemberNonIdentifier)};
+      return c.error();
+    }
+    cls = *c;
+    auto h = compileExpression(x);
+    if (!h) return h.error();
+    structPtr = payloadOf(h->V, m.Name, m.Pos());
+  } else if (auto* id = As<parser::Identifier>(&x)) {
+    const infer::VarInfo* v = varInfo(id->Name);
+    if (v == nullptr) {
+      return CompileError{id->Pos(), std::string(msg::UnknownVariableColon) + id->Name};
+    }
+    cls = v->Type == infer::TypClassInstance ? pi.Classes.find(v->ClassName) : nullptr;
+    if (cls == nullptr) return CompileError{m.Pos(), base::Format(msg::NotInstance, id->Name)};
+    Storage st = storageOf(id->Name);
+    if (st.place == nullptr) {
+      return CompileError{id->Pos(), std::string(msg::NoStorageSlot) + id->Name};
+    }
+    structPtr = payloadOf(load(b.getInt64Ty(), st.place, id->Name), m.Name, m.Pos());
+  } else {
+    return CompileError{m.Pos(), std::string(msg::MemberNonIdentifier)};
+  }
+  int index = cls->FieldIndex(m.Name);
+  if (index < 0) return infer::makeUnknownFieldError(*cls, m.Name, m.Pos());
+  ::llvm::Value* address =
+      b.CreateStructGEP(classIR.at(cls->Name).object, structPtr, static_cast<unsigned>(index + 1));
+  return MemberAccess{cls, &cls->Fields[static_cast<size_t>(index)], address};
+}
+
+// ---- creation, fields and calls ----
+
+ExprResult Compiler::compileClassArgs(const std::vector<parser::ExpressionPtr>& args,
+                                      const std::vector<BrumoType>& params,
+                                      std::vector<::llvm::Value*>& out) {
+  for (size_t i = 0; i < args.size(); i++) {
+    BrumoType p = i < params.size() ? params[i] : infer::TypUnbekannt;
+    if (args[i]->Kind == NodeKind::NilLiteral && infer::isNullable(p)) {
+      out.push_back(nullableOf(p, nullptr));
+      continue;
+    }
+    auto a = compileExpression(*args[i]);
+    if (!a) return a;
+    out.push_back(p == infer::TypUnbekannt ? a->V : convertTo(p, *a));
+  }
+  return Typed{};
+}
+
+ExprResult Compiler::compileNewExpression(const parser::NewExpression& n) {
+  auto it = classIR.find(n.ClassName);
+  const ClassSchema* cls = pi.Classes.find(n.ClassName);
+  if (it == classIR.end() || cls == nullptr) {
+    return CompileError{n.Pos(), base::Format(msg::NoConstructor, n.ClassName)};
+  }
+  std::vector<BrumoType> params;
+  for (const infer::ClassParamDecl& p : cls->NeuParams) params.push_back(p.Typ);
+  std::vector<::llvm::Value*> args;
+  if (auto r = compileClassArgs(n.Args, params, args); !r) return r;
+  return Typed{b.CreateCall(it->second.ctor, args), infer::TypClassInstance};
+}
+
+ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
+  if (auto* id = As<parser::Identifier>(m.Target.get())) {
+    const infer::VarInfo* v = currentInfo != nullptr ? currentInfo->Vars.find(id->Name) : nullptr;
+    if (v != nullptr && v->IsCatchVar && v->ClassName.empty()) {
+      auto h = compileIdentifier(*id);
+      if (!h) return h;
+      if (m.Name == "nachricht")
+        return Typed{b.CreateCall(br.fehlerNachricht, {h->V}), infer::TypBoxedString};
+      if (m.Name == "zeile") return Typed{b.CreateCall(br.fehlerZeile, {h->V}), infer::TypGanzI64};
+      return Typed{b.CreateCall(br.fehlerSpalte, {h->V}), infer::TypGanzI64};
+    }
+  }
+  auto acc = resolveMemberAccess(m);
+  if (!acc) return acc.error();
+  return Typed{load(slotType(acc->field->Typ), acc->address, m.Name), acc->field->Typ};
+}
+
+ExprResult Compiler::compileMemberWrite(const parser::MemberExpression& m, Typed value) {
+  auto acc = resolveMemberAccess(m);
+  if (!acc) return acc.error();
+  ::llvm::Value* v = convertTo(acc->field->Typ, value);
+  store(v, acc->address);
+  return Typed{v, acc->field->Typ};
+}
+
+::llvm::Value* Compiler::emitMethodCall(const ClassSchema& cls, const MethodDecl& m,
+                                        ::llvm::Value* handle, std::vector<::llvm::Value*> args) {
+  ::llvm::Function* impl = classMethodFns.at(infer::methodFuncKey(m.DefiningClass, m.Name));
+  args.insert(args.begin(), handle);
+  // The whole program is known: when no subclass of the static class puts
+  // another function into the slot, the call goes straight to the one
+  // there is, and the optimiser may inline it.
+  bool single = true;
+  for (auto& [name, other] : pi.Classes) {
+    if (!descendsFrom(&other, &cls)) continue;
+    for (const MethodDecl& x : other.Methods) {
+      if (x.Slot == m.Slot && x.DefiningClass != m.DefiningClass) single = false;
+    }
+  }
+  if (single) return b.CreateCall(impl, args);
+  ClassIR& ir = classIR.at(cls.Name);
+  ::llvm::Value* payload = payloadOf(handle, m.Name, lexer::Position{}, false);
+  ::llvm::Value* vtable =
+      b.CreateLoad(::llvm::PointerType::get(ctx, 0), b.CreateStructGEP(ir.object, payload, 0));
+  ::llvm::Value* fn =
+      b.CreateLoad(::llvm::PointerType::get(ctx, 0),
+                   b.CreateStructGEP(ir.vtableType, vtable, static_cast<unsigned>(m.Slot)));
+  return b.CreateCall(impl->getFunctionType(), fn, args);
+}
+
+ExprResult Compiler::compileMethodCall(const parser::CallExpression& c,
+                                       const parser::MemberExpression& m) {
+  auto cls = classOfMemberReceiver(m);
+  if (!cls) return cls.error();
+  const MethodDecl* md = (*cls)->MethodByName(m.Name);
+  if (md == nullptr) return infer::makeUnknownMethodError(**cls, m.Name, m.Pos());
+  ::llvm::Value* handle = nullptr;
+  bool isThis = m.Target->Kind == NodeKind::ThisExpression;
+  if (isThis) {
+    Storage st = storageOf("dies");
+    if (st.place == nullptr) return CompileError{m.Pos(), std::string(msg::ThisOutsideMethod)};
+    handle = load(b.getInt64Ty(), st.place, "dies");
+  } else {
+    auto h = compileExpression(*m.Target);
+    if (!h) return h;
+    handle = h->V;
+    payloadOf(handle, m.Name, m.Pos());
+  }
+  std::vector<::llvm::Value*> args;
+  if (auto r = compileClassArgs(c.Args, *md->Params, args); !r) return r;
+  ::llvm::Value* v = emitMethodCall(**cls, *md, handle, std::move(args));
+  return Typed{v, md->ReturnTyp};
+}
+
+// ---- built-ins and comparisons ----
+
+bool Compiler::isCatchVar(const parser::Expression& e) {
+  auto* id = As<parser::Identifier>(&e);
+  if (id == nullptr || currentInfo == nullptr) return false;
+  const infer::VarInfo* v = currentInfo->Vars.find(id->Name);
+  return v != nullptr && v->IsCatchVar && v->ClassName.empty();
+}
+
+ExprResult Compiler::instanceText(const ClassSchema& cls, ::llvm::Value* handle) {
+  if (const MethodDecl* m = cls.MethodByName("als_text")) {
+    // An object not set yet shows as nichts, as the interpreters show it.
+    ::llvm::BasicBlock* from = b.GetInsertBlock();
+    ::llvm::BasicBlock* live = newBlock("text.obj");
+    ::llvm::BasicBlock* done = newBlock("text.done");
+    auto none = compileString(msg::NichtsText);
+    if (!none) return none;
+    from = b.GetInsertBlock();
+    b.CreateCondBr(b.CreateICmpEQ(handle, b.getInt64(0)), done, live);
+    b.SetInsertPoint(live);
+    ::llvm::Value* t = emitMethodCall(cls, *m, handle, {});
+    ::llvm::BasicBlock* liveEnd = b.GetInsertBlock();
+    b.CreateBr(done);
+    b.SetInsertPoint(done);
+    ::llvm::PHINode* phi = b.CreatePHI(b.getInt64Ty(), 2);
+    phi->addIncoming(none->V, from);
+    phi->addIncoming(t, liveEnd);
+    return Typed{phi, infer::TypBoxedString};
+  }
+  std::string shown = "<" + cls.Name + ">";
+  ::llvm::Value* h = b.CreateCall(
+      br.stringCreate,
+      {classIR.at(cls.Name).defaultText, b.getInt64(static_cast<int64_t>(shown.size()))});
+  return Typed{h, infer::TypBoxedString};
+}
+
+// A function of a caught handle that dispatches on the tag: one case per
+// class, `other` for an error of the runtime. Built once, on first use.
+::llvm::Function* Compiler::caughtSwitch(
+    std::string_view name,
+    const std::function<::llvm::Value*(const ClassSchema&, ::llvm::Value*)>& perClass,
+    const std::function<::llvm::Value*(::llvm::Value*)>& other) {
+  auto saved = std::make_tuple(current, currentInfo, entry, locals, volatileSlots, ownerClass);
+  ::llvm::BasicBlock* savedBlock = b.GetInsertBlock();
+  current =
+      ::llvm::Function::Create(::llvm::FunctionType::get(b.getInt64Ty(), {b.getInt64Ty()}, false),
+                               ::llvm::GlobalValue::InternalLinkage, ::llvm::StringRef(name), *mod);
+  ::llvm::Function* fn = current;
+  currentInfo = nullptr;
+  ownerClass = nullptr;
+  entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
+  b.SetInsertPoint(entry);
+  ::llvm::Value* h = current->getArg(0);
+  ::llvm::BasicBlock* otherBlock = newBlock("caught.other");
+  ::llvm::BasicBlock* isObj = newBlock("caught.obj");
+  b.CreateCondBr(b.CreateICmpEQ(h, b.getInt64(0)), otherBlock, isObj);
+  b.SetInsertPoint(isObj);
+  ::llvm::Value* tag =
+      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(h, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::SwitchInst* sw = b.CreateSwitch(tag, otherBlock);
+  for (const ClassSchema* cls : classesByIndex(pi)) {
+    ::llvm::BasicBlock* bb = newBlock("caught.class");
+    sw->addCase(b.getInt32(cls->Tag), bb);
+    b.SetInsertPoint(bb);
+    b.CreateRet(perClass(*cls, h));
+  }
+  b.SetInsertPoint(otherBlock);
+  b.CreateRet(other(h));
+  std::tie(current, currentInfo, entry, locals, volatileSlots, ownerClass) = saved;
+  if (savedBlock != nullptr) b.SetInsertPoint(savedBlock);
+  return fn;
+}
+
+// An object of a class shows through its als_text or as "<Klasse>", an
+// error of the runtime as its message.
+::llvm::Function* Compiler::caughtTextFn() {
+  if (caughtText == nullptr) {
+    caughtText = caughtSwitch(
+        "brumo.caught.text",
+        [&](const ClassSchema& cls, ::llvm::Value* h) {
+          auto t = instanceText(cls, h);
+          return t ? t->V : b.getInt64(0);
+        },
+        [&](::llvm::Value* h) { return b.CreateCall(br.textFehler, {h}); });
+  }
+  return caughtText;
+}
+
+::llvm::Function* Compiler::caughtTypFn() {
+  if (caughtTyp == nullptr) {
+    caughtTyp = caughtSwitch(
+        "brumo.caught.typ",
+        [&](const ClassSchema& cls, ::llvm::Value*) -> ::llvm::Value* {
+          return b.CreateCall(br.stringCreate, {classIR.at(cls.Name).name,
+                                                b.getInt64(static_cast<int64_t>(cls.Name.size()))});
+        },
+        [&](::llvm::Value*) {
+          auto word = compileString(msg::FehlerTypeWord);
+          return word ? word->V : b.getInt64(0);
+        });
+  }
+  return caughtTyp;
+}
+
+ExprResult Compiler::compileSagInstance(const parser::Expression& arg, Typed v,
+                                        const lexer::Position& pos) {
+  ::llvm::Value* text = nullptr;
+  if (isCatchVar(arg)) {
+    text = b.CreateCall(caughtTextFn(), {v.V});
+  } else {
+    auto cls = classOfInstanceExpr(arg, pos);
+    if (!cls) return cls.error();
+    auto t = instanceText(**cls, v.V);
+    if (!t) return t;
+    text = t->V;
+  }
+  b.CreateCall(br.sagText, {text});
+  return Typed{b.getInt64(0), infer::TypGanzI64};
+}
+
+ExprResult Compiler::compileLaengeInstance(const parser::Expression& arg, Typed v,
+                                           const lexer::Position& pos) {
+  auto cls = classOfInstanceExpr(arg, pos);
+  if (!cls) return cls.error();
+  const MethodDecl* m = (*cls)->MethodByName("länge");
+  if (m == nullptr) {
+    return CompileError{pos, base::Format(msg::LaengeNoMagic, (*cls)->Name, (*cls)->Name)};
+  }
+  payloadOf(v.V, "länge", pos);
+  return Typed{emitMethodCall(**cls, *m, v.V, {}), infer::TypGanzI64};
+}
+
+ExprResult Compiler::compileTyp(const parser::CallExpression& c) {
+  if (c.Args.size() != 1) return CompileError{c.Pos(), std::string(msg::TypOneArgument)};
+  const parser::Expression& arg = *c.Args[0];
+  std::string name;
+  if (auto* n = As<parser::NewExpression>(&arg)) {
+    name = n->ClassName;
+  } else if (auto* id = As<parser::Identifier>(&arg)) {
+    if (isCatchVar(arg)) {
+      auto h = compileIdentifier(*id);
+      if (!h) return h;
+      return Typed{b.CreateCall(caughtTypFn(), {h->V}), infer::TypBoxedString};
+    }
+    const infer::VarInfo* v = varInfo(id->Name);
+    if (v == nullptr || v->ClassName.empty()) {
+      return CompileError{id->Pos(), base::Format(msg::TypNotInstance, id->Name)};
+    }
+    name = v->ClassName;
+  } else {
+    return CompileError{c.Pos(), std::string(msg::TypNeedsInstance)};
+  }
+  auto it = classIR.find(name);
+  if (it == classIR.end()) return CompileError{{}, std::string(msg::NoClassNameText) + name};
+  return Typed{b.CreateCall(br.stringCreate,
+                            {it->second.name, b.getInt64(static_cast<int64_t>(name.size()))}),
+               infer::TypBoxedString};
+}
+
+::llvm::Value* Compiler::hasLayoutOf(const ClassSchema& cls, ::llvm::Value* handle) {
+  ::llvm::Value* tag =
+      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::Value* ok = b.getFalse();
+  for (auto& [name, other] : pi.Classes) {
+    if (descendsFrom(&other, &cls)) ok = b.CreateOr(ok, b.CreateICmpEQ(tag, b.getInt32(other.Tag)));
+  }
+  return ok;
+}
+
+ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r) {
+  auto cls = classOfInstanceExpr(*op.Left, op.Pos());
+  if (!cls) return cls.error();
+  const std::string& o = op.Op;
+  bool equality = o == "==" || o == "!=";
+  bool ordering = o == "<" || o == ">" || o == "<=" || o == ">=";
+  if (!equality && !ordering) {
+    return CompileError{op.Pos(), base::Format(msg::InstanceOperator, o)};
+  }
+  auto result = [](::llvm::Value* v) { return Typed{v, infer::TypBoolI1}; };
+  if (equality) {
+    const MethodDecl* m = (*cls)->MethodByName("gleicht");
+    if (m == nullptr) {
+      return result(o == "==" ? b.CreateICmpEQ(l.V, r.V) : b.CreateICmpNE(l.V, r.V));
+    }
+    // gleicht sees only objects of its own layout: an object of an
+    // unrelated class (or none) is never equal; with no object on the left
+    // the handles decide.
+    ::llvm::BasicBlock* from = b.GetInsertBlock();
+    ::llvm::BasicBlock* check = newBlock("eq.check");
+    ::llvm::BasicBlock* call = newBlock("eq.call");
+    ::llvm::BasicBlock* done = newBlock("eq.done");
+    ::llvm::Value* same = b.CreateICmpEQ(l.V, r.V);
+    ::llvm::Value* anyNull =
+        b.CreateOr(b.CreateICmpEQ(l.V, b.getInt64(0)), b.CreateICmpEQ(r.V, b.getInt64(0)));
+    b.CreateCondBr(anyNull, done, check);
+    b.SetInsertPoint(check);
+    ::llvm::BasicBlock* checkEnd = b.GetInsertBlock();
+    b.CreateCondBr(hasLayoutOf(**cls, r.V), call, done);
+    b.SetInsertPoint(call);
+    ::llvm::Value* eq = emitMethodCall(**cls, *m, l.V, {r.V});
+    ::llvm::BasicBlock* callEnd = b.GetInsertBlock();
+    b.CreateBr(done);
+    b.SetInsertPoint(done);
+    ::llvm::PHINode* phi = b.CreatePHI(b.getInt1Ty(), 3);
+    phi->addIncoming(same, from);
+    phi->addIncoming(b.getFalse(), checkEnd);
+    phi->addIncoming(eq, callEnd);
+    return result(o == "==" ? static_cast<::llvm::Value*>(phi) : b.CreateNot(phi));
+  }
+  const MethodDecl* m = (*cls)->MethodByName("vergleicht_mit");
+  if (m == nullptr) {
+    return CompileError{op.Pos(),
+                        base::Format(msg::NoVergleichtMit, (*cls)->Name, o, (*cls)->Name)};
+  }
+  payloadOf(l.V, "vergleicht_mit", op.Pos());
+  // An ordering with an object of an unrelated class is a catchable error.
+  auto right = classOfInstanceExpr(*op.Right, op.Pos());
+  std::string rightName = right ? (*right)->Name : std::string(imsg::UnknownClassWords);
+  ::llvm::Value* rightNull = b.CreateICmpEQ(r.V, b.getInt64(0));
+  ::llvm::BasicBlock* check = newBlock("ord.check");
+  ::llvm::BasicBlock* bad = newBlock("ord.bad");
+  ::llvm::BasicBlock* call = newBlock("ord.call");
+  b.CreateCondBr(rightNull, bad, check);
+  b.SetInsertPoint(check);
+  b.CreateCondBr(hasLayoutOf(**cls, r.V), call, bad);
+  b.SetInsertPoint(bad);
+  ::llvm::Value* shownRight =
+      b.CreateSelect(rightNull, cString(msg::NichtsText), cString(rightName));
+  b.CreateCall(br.throwCompareClasses,
+               {cString((*cls)->Name), cString(o), shownRight, line(op.Pos()), column(op.Pos())});
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(call);
+  ::llvm::Value* c = emitMethodCall(**cls, *m, l.V, {r.V});
+  ::llvm::Value* zero = b.getInt64(0);
+  if (o == "<") return result(b.CreateICmpSLT(c, zero));
+  if (o == ">") return result(b.CreateICmpSGT(c, zero));
+  if (o == "<=") return result(b.CreateICmpSLE(c, zero));
+  return result(b.CreateICmpSGE(c, zero));
+}
+
+// ---- super and safe access ----
+
+ExprResult Compiler::compileSuperCall(const parser::SuperCallExpression& s) {
+  const ClassSchema* definer = ctorContext ? ctorContext->schema : ownerClass;
+  if (definer == nullptr) return CompileError{s.Pos(), std::string(msg::SuperOutside)};
+  if (definer->Parent == nullptr) {
+    return CompileError{s.Pos(), base::Format(imsg::SuperNoParent, definer->Name)};
+  }
+  Storage st = storageOf("dies");
+  if (st.place == nullptr) return CompileError{s.Pos(), std::string(msg::SuperNoDies)};
+  ::llvm::Value* handle = load(b.getInt64Ty(), st.place, "dies");
+  const ClassSchema* parent = definer->Parent;
+  if (s.Method == "neu") {
+    if (!ctorContext) {
+      return CompileError{s.Pos(), base::Format(imsg::SuperNeuInMethod, definer->Name)};
+    }
+    if (s.Args.size() != parent->NeuParams.size()) {
+      return CompileError{s.Pos(), base::Format(imsg::SuperNeuArity, parent->NeuParams.size(),
+                                                parent->Name, s.Args.size())};
+    }
+    auto it = classIR.find(parent->Name);
+    if (it == classIR.end()) {
+      return CompileError{s.Pos(), base::Format(msg::SuperNoInit, parent->Name)};
+    }
+    std::vector<BrumoType> params;
+    for (const infer::ClassParamDecl& p : parent->NeuParams) params.push_back(p.Typ);
+    std::vector<::llvm::Value*> args{handle};
+    if (auto r = compileClassArgs(s.Args, params, args); !r) return r;
+    b.CreateCall(it->second.init, args);
+    return Typed{b.getInt64(0), infer::TypGanzI64};
+  }
+  const MethodDecl* m = nullptr;
+  for (const ClassSchema* p = parent; p != nullptr && m == nullptr; p = p->Parent) {
+    for (const MethodDecl& x : p->OwnMethods) {
+      if (x.Name == s.Method) {
+        m = &x;
+        break;
+      }
+    }
+  }
+  if (m == nullptr) return infer::makeUnknownSuperMethodError(*definer, s.Method, s.Pos());
+  if (s.Args.size() != m->ParamNames.size()) {
+    return CompileError{s.Pos(), base::Format(imsg::SuperArity, s.Method, m->ParamNames.size(),
+                                              m->DefiningClass, m->Name, s.Args.size())};
+  }
+  auto fn = classMethodFns.find(infer::methodFuncKey(m->DefiningClass, m->Name));
+  if (fn == classMethodFns.end()) {
+    return CompileError{s.Pos(),
+                        base::Format(msg::SuperNoFunction, s.Method, m->DefiningClass, m->Name)};
+  }
+  std::vector<::llvm::Value*> args{handle};
+  if (auto r = compileClassArgs(s.Args, *m->Params, args); !r) return r;
+  return Typed{b.CreateCall(fn->second, args), m->ReturnTyp};
+}
+
+// x?.f and x?.m(…): nichts when x holds none; the arguments of a call are
+// evaluated only when there is an object.
+ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
+                                       const parser::CallExpression* c) {
+  auto* id = As<parser::Identifier>(m.Target.get());
+  if (id == nullptr) return CompileError{m.Pos(), std::string(msg::SafeReceiverIdentifier)};
+  const infer::VarInfo* v = varInfo(id->Name);
+  if (v == nullptr || v->Type != infer::TypNullableClass || v->ClassName.empty()) {
+    return CompileError{id->Pos(), std::string(msg::SafeReceiverType)};
+  }
+  const ClassSchema* cls = pi.Classes.find(v->ClassName);
+  if (cls == nullptr) return CompileError{m.Pos(), base::Format(msg::ClassNotFound, v->ClassName)};
+  Storage st = storageOf(id->Name);
+  if (st.place == nullptr) return CompileError{id->Pos(), std::string(msg::SafeNoSlot) + id->Name};
+  ::llvm::Value* r = load(slotType(infer::TypNullableClass), st.place, id->Name);
+  BrumoType inner = infer::TypUnbekannt;
+  const MethodDecl* md = nullptr;
+  int field = -1;
+  if (c == nullptr) {
+    field = cls->FieldIndex(m.Name);
+    if (field < 0) return infer::makeUnknownFieldError(*cls, m.Name, m.Pos());
+    inner = cls->Fields[static_cast<size_t>(field)].Typ;
+  } else {
+    md = cls->MethodByName(m.Name);
+    if (md == nullptr) return infer::makeUnknownMethodError(*cls, m.Name, m.Pos());
+    inner = md->ReturnTyp;
+  }
+  BrumoType result = infer::nullableTypeFor(inner).value_or(infer::TypUnbekannt);
+  int n = ++safeCounter;
+  ::llvm::BasicBlock* live =
+      ::llvm::BasicBlock::Create(ctx, base::Format("safe.live.%d", n), current);
+  ::llvm::BasicBlock* none =
+      ::llvm::BasicBlock::Create(ctx, base::Format("safe.nichts.%d", n), current);
+  ::llvm::BasicBlock* merge =
+      ::llvm::BasicBlock::Create(ctx, base::Format("safe.merge.%d", n), current);
+  b.CreateCondBr(b.CreateICmpNE(b.CreateExtractValue(r, 0), b.getInt8(0)), live, none);
+  b.SetInsertPoint(live);
+  ::llvm::Value* handle = b.CreateExtractValue(r, 1);
+  ::llvm::Value* value = nullptr;
+  if (c == nullptr) {
+    ::llvm::Value* payload = payloadOf(handle, m.Name, m.Pos(), false);
+    value = load(slotType(inner), b.CreateStructGEP(classIR.at(cls->Name).object, payload,
+                                                    static_cast<unsigned>(field + 1)));
+  } else {
+    std::vector<::llvm::Value*> args;
+    if (auto a = compileClassArgs(c->Args, *md->Params, args); !a) return a;
+    value = emitMethodCall(*cls, *md, handle, std::move(args));
+  }
+  ::llvm::Value* some = nullableOf(result, value);
+  ::llvm::BasicBlock* liveEnd = b.GetInsertBlock();
+  b.CreateBr(merge);
+  b.SetInsertPoint(none);
+  ::llvm::Value* nothing = nullableOf(result, nullptr);
+  b.CreateBr(merge);
+  b.SetInsertPoint(merge);
+  ::llvm::PHINode* phi = b.CreatePHI(slotType(result), 2);
+  phi->addIncoming(some, liveEnd);
+  phi->addIncoming(nothing, none);
+  return Typed{phi, result};
+}
+
+// wirf: the value becomes the pending error and the nearest versuche takes
+// over.
+StmtResult Compiler::compileThrow(const parser::ThrowStatement& t) {
+  auto v = compileExpression(*t.Value);
+  if (!v) return v.error();
+  b.CreateCall(br.raise, {v->V});
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(newBlock("nach.wirf"));
+  return {};
+}
+
+}  // namespace brumo::llvm

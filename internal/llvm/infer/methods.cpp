@@ -1,0 +1,155 @@
+// methods.cpp — the method finalisation: solved types into the class
+// model, the signatures of the four magic methods, the rebuilt tables and
+// the walk of every method body; then the argument checks that plain
+// function bodies left for the final model.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/classes.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/steps.h"
+#include "internal/llvm/infer/walker.h"
+
+namespace brumo::llvm::infer {
+
+static Step validateMagicMethodSignature(const ClassSchema& cls, const MethodDecl& m) {
+  struct Magic {
+    std::string_view name;
+    size_t params;
+    BrumoType ret;
+    std::string_view arity, result;
+  };
+  static constexpr Magic magics[] = {
+      {"länge", 0, TypGanzI64, msg::MagicLaengeArity, msg::MagicLaengeReturn},
+      {"gleicht", 1, TypBoolI1, msg::MagicGleichtArity, msg::MagicGleichtReturn},
+      {"als_text", 0, TypBoxedString, msg::MagicAlsTextArity, msg::MagicAlsTextReturn},
+      {"vergleicht_mit", 1, TypGanzI64, msg::MagicVergleichtArity, msg::MagicVergleichtReturn},
+  };
+  for (const Magic& g : magics) {
+    if (g.name != m.Name) continue;
+    if (m.ParamNames.size() != g.params) {
+      return InferenceError{m.Pos, base::Format(g.arity, cls.Name, m.ParamNames.size())};
+    }
+    if (m.ReturnTyp != TypUnbekannt && m.ReturnTyp != g.ret) {
+      return InferenceError{m.Pos,
+                            base::Format(g.result, cls.Name, brumoTypeUserName(m.ReturnTyp))};
+    }
+  }
+  return {};
+}
+
+Step finalizeClassMethods(ProgramInfo& pi) {
+  for (ClassSchema* cls : topoSortByParent(pi)) {
+    for (MethodDecl& m : cls->OwnMethods) {
+      std::string key = methodFuncKey(cls->Name, m.Name);
+      FuncInfo* fi = pi.Funcs.find(key);
+      if (fi == nullptr) return InferenceError{m.Pos, base::Format(msg::MethodNoFuncInfo, key)};
+      // A magic method without a value-carrying gib returns nichts, whatever
+      // its preset said.
+      if (magicMethodSlot(m.Name) >= 0 && !hatWertRueckgabe(*fi)) fi->ReturnTyp = TypNichts;
+      for (size_t j = 0; j < m.Params->size() && j + 1 < fi->Params.size(); j++) {
+        (*m.Params)[j] = fi->Params[j + 1];
+      }
+      m.ReturnTyp = fi->ReturnTyp;
+      if (auto r = validateMagicMethodSignature(*cls, m); !r) return r;
+    }
+    buildVtableTable(*cls);
+    for (MethodDecl& m : cls->OwnMethods) {
+      FuncInfo& fi = *pi.Funcs.find(methodFuncKey(cls->Name, m.Name));
+      for (size_t i = 0; i < fi.ParamNames.size(); i++) {
+        VarInfo v;
+        v.Name = fi.ParamNames[i];
+        v.Type = fi.Params[i];
+        v.StoreCount = 1;
+        if (i == 0) {
+          v.ClassName = cls->Name;
+          v.Pos = m.Pos;
+        } else {
+          v.Pos = m.Decl->Params[i - 1].Position;
+          if (v.Type == TypClassInstance) {
+            if (m.Name == "gleicht" || m.Name == "vergleicht_mit") {
+              v.ClassName = cls->Name;
+            } else if (i < fi.ParamClassNames.size()) {
+              v.ClassName = fi.ParamClassNames[i];
+            }
+          }
+        }
+        std::string name = v.Name;
+        fi.Vars.set(name, std::move(v));
+      }
+      fi.MutatorBoundVars = gatherMutatorBoundVars(m.Decl->Body.get());
+      fi.ConfinedElemTypes = computeConfinedElemTypes(fi, pi);
+      Walker w(fi, pi);
+      if (m.Decl->Body != nullptr) {
+        if (auto r = w.walkStatements(m.Decl->Body->Statements); !r) return r;
+      }
+    }
+  }
+  return {};
+}
+
+Step walkConstructorBodies(ProgramInfo& pi) {
+  for (ClassSchema* cls : topoSortByParent(pi)) {
+    const parser::FunctionDecl* neu = findNeuMethod(*cls);
+    if (neu == nullptr) continue;
+    FuncInfo fi;
+    fi.Name = methodFuncKey(cls->Name, "init");
+    fi.Decl = neu;
+    fi.OwnerClass = cls;
+    fi.IsConstructor = true;
+    // Any gib passes: the initialiser returns nothing.
+    fi.ReturnTyp = TypUnbekannt;
+    auto addVar = [&](const std::string& name, BrumoType t, const lexer::Position& pos) {
+      fi.ParamNames.push_back(name);
+      fi.Params.push_back(t);
+      VarInfo v;
+      v.Name = name;
+      v.Type = t;
+      v.Pos = pos;
+      v.StoreCount = 1;
+      if (name == "dies" && fi.Params.size() == 1) v.ClassName = cls->Name;
+      fi.Vars.set(name, std::move(v));
+    };
+    addVar("dies", TypClassInstance, cls->Pos);
+    for (const ClassParamDecl& p : cls->NeuParams) addVar(p.Name, p.Typ, p.Pos);
+    fi.MutatorBoundVars = gatherMutatorBoundVars(neu->Body.get());
+    FuncInfo& stored = pi.NeuInfos.set(cls->Name, std::move(fi));
+    stored.ConfinedElemTypes = computeConfinedElemTypes(stored, pi);
+    Walker w(stored, pi);
+    if (neu->Body != nullptr) {
+      if (auto r = w.walkStatements(neu->Body->Statements); !r) return r;
+    }
+  }
+  return {};
+}
+
+bool classArgumentFits(BrumoType param, BrumoType arg) {
+  if (param == TypUnbekannt || arg == TypUnbekannt || arg == param) return true;
+  return arg == TypBoxedValue && isImplicitUnboxTarget(param);
+}
+
+Step checkDeferredClassArguments(ProgramInfo& pi) {
+  for (const DeferredClassArgs& d : pi.DeferredClassArgChecks) {
+    const ClassSchema& cls = *d.Cls;
+    if (d.Method.empty()) {
+      for (size_t i = 0; i < d.ArgTypes.size() && i < cls.NeuParams.size(); i++) {
+        const ClassParamDecl& p = cls.NeuParams[i];
+        if (classArgumentFits(p.Typ, d.ArgTypes[i])) continue;
+        return InferenceError{d.Args[i]->Pos(), base::Format(msg::NeuParamType, cls.Name, p.Name,
+                                                             brumoTypeUserName(p.Typ),
+                                                             brumoTypeUserName(d.ArgTypes[i]))};
+      }
+      continue;
+    }
+    const MethodDecl* m = cls.MethodByName(d.Method);
+    if (m == nullptr) continue;
+    for (size_t i = 0; i < d.ArgTypes.size() && i < m->Params->size(); i++) {
+      BrumoType p = (*m->Params)[i];
+      if (classArgumentFits(p, d.ArgTypes[i])) continue;
+      return InferenceError{d.Args[i]->Pos(),
+                            base::Format(msg::MethodParamType, cls.Name, m->Name, m->ParamNames[i],
+                                         brumoTypeUserName(p), brumoTypeUserName(d.ArgTypes[i]))};
+    }
+  }
+  return {};
+}
+
+}  // namespace brumo::llvm::infer

@@ -1,0 +1,367 @@
+// walker_classes.cpp — the walker's class checks: constructions, field
+// reads and writes, method calls, safe member access and super calls, with
+// the receiver's class found from the variables the walker recorded.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/classes.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/walker.h"
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+using parser::NodeKind;
+
+static std::string joinNames(const std::vector<std::string>& names) {
+  if (names.empty()) return std::string(msg::NoNames);
+  std::string out;
+  for (size_t i = 0; i < names.size(); i++) {
+    if (i > 0) out += ", ";
+    out += names[i];
+  }
+  return out;
+}
+
+std::string fieldListForDiagnostic(const ClassSchema& cls) { return joinNames(cls.FieldNames()); }
+
+static InferenceError unknownMember(std::string_view withSuggestion, std::string_view plain,
+                                    const std::string& cls, std::string_view name,
+                                    const std::vector<std::string>& candidates,
+                                    const lexer::Position& at) {
+  std::string list = joinNames(candidates);
+  if (auto s = suggestField(name, candidates)) {
+    return InferenceError{at, base::Format(withSuggestion, cls, name, *s, list)};
+  }
+  return InferenceError{at, base::Format(plain, cls, name, list)};
+}
+
+InferenceError makeUnknownFieldError(const ClassSchema& cls, std::string_view name,
+                                     const lexer::Position& at) {
+  return unknownMember(msg::UnknownFieldSuggest, msg::UnknownField, cls.Name, name,
+                       cls.FieldNames(), at);
+}
+
+InferenceError makeUnknownMethodError(const ClassSchema& cls, std::string_view name,
+                                      const lexer::Position& at) {
+  return unknownMember(msg::UnknownMethodSuggest, msg::UnknownMethod, cls.Name, name,
+                       cls.MethodNames(), at);
+}
+
+InferenceError makeUnknownSuperMethodError(const ClassSchema& cls, std::string_view name,
+                                           const lexer::Position& at) {
+  std::vector<std::string> candidates;
+  for (const ClassSchema* p = cls.Parent; p != nullptr; p = p->Parent) {
+    for (const MethodDecl& m : p->OwnMethods) candidates.push_back(m.Name);
+  }
+  return unknownMember(msg::SuperUnknownSuggest, msg::SuperUnknown, cls.Name, name, candidates, at);
+}
+
+// The method `name` that the nearest ancestor of `cls` declares itself.
+static const MethodDecl* lookupSuperMethod(const ClassSchema& cls, std::string_view name) {
+  for (const ClassSchema* p = cls.Parent; p != nullptr; p = p->Parent) {
+    for (const MethodDecl& m : p->OwnMethods) {
+      if (m.Name == name) return &m;
+    }
+  }
+  return nullptr;
+}
+
+// The return type of a table entry, or of its signature record while the
+// entry carries none yet.
+static BrumoType methodReturnType(const ProgramInfo& prog, const ClassSchema& cls,
+                                  const MethodDecl& m) {
+  if (m.ReturnTyp != TypUnbekannt) return m.ReturnTyp;
+  const std::string& owner = m.DefiningClass.empty() ? cls.Name : m.DefiningClass;
+  const FuncInfo* f = prog.Funcs.find(methodFuncKey(owner, m.Name));
+  return f != nullptr ? f->ReturnTyp : TypUnbekannt;
+}
+
+ExprResult Walker::walkNewExpression(const parser::NewExpression& n) {
+  if (!n.Module.empty()) {
+    return errorAt(n, base::Format(msg::QualifiedNew, n.Module, n.ClassName, n.Module));
+  }
+  const ClassSchema* cls = prog.Classes.find(n.ClassName);
+  if (cls == nullptr) {
+    return errorAt(n, base::Format(msg::UnknownClass, n.ClassName, n.Pos().Line, n.ClassName));
+  }
+  const parser::FunctionDecl* neu = findNeuMethod(*cls);
+  size_t declared = neu != nullptr ? neu->Params.size() : 0;
+  size_t arity = cls->NeuParams.empty() ? declared : cls->NeuParams.size();
+  if (n.Args.size() != arity) {
+    return errorAt(n, base::Format(msg::NeuArity, n.ClassName, arity, n.Args.size()));
+  }
+  bool compare = !cls->NeuParams.empty() || declared == 0;
+  DeferredClassArgs later{&n, cls, "", {}, {}};
+  for (size_t i = 0; i < n.Args.size(); i++) {
+    auto r = walkExpression(n.Args[i].get());
+    if (!r) return r.error();
+    if (compare) {
+      const ClassParamDecl& p = cls->NeuParams[i];
+      if (!classArgumentFits(p.Typ, r->Type)) {
+        return errorAt(*n.Args[i],
+                       base::Format(msg::NeuParamType, n.ClassName, p.Name,
+                                    brumoTypeUserName(p.Typ), brumoTypeUserName(r->Type)));
+      }
+    }
+    later.ArgTypes.push_back(r->Type);
+    later.Args.push_back(n.Args[i].get());
+  }
+  if (!compare && !n.Args.empty()) prog.DeferredClassArgChecks.push_back(std::move(later));
+  return Typed{{}, TypClassInstance};
+}
+
+Walker::ElemClass Walker::resolveIndexElemClass(const parser::IndexExpression& ix,
+                                                const lexer::Position& pos) {
+  std::string elem, ref;
+  if (auto* m = As<parser::MemberExpression>(ix.Target.get())) {
+    const ClassSchema* owner = prog.Classes.find(exprInstanceClass(m->Target.get()));
+    const FieldDecl* f = owner != nullptr ? owner->FieldByName(m->Name) : nullptr;
+    if (f == nullptr || f->Typ != TypBoxedListClass || f->ElemClassName.empty()) return {};
+    elem = f->ElemClassName;
+    ref = owner->Name + "." + m->Name;
+  } else if (auto* id = As<parser::Identifier>(ix.Target.get())) {
+    const VarInfo* v = resolveVar(id->Name);
+    if (v == nullptr || v->Type != TypBoxedListClass || v->ElemClassName.empty()) return {};
+    elem = v->ElemClassName;
+    ref = id->Name;
+  } else {
+    return {};
+  }
+  const ClassSchema* cls = prog.Classes.find(elem);
+  if (cls == nullptr) {
+    return {nullptr, InferenceError{pos, base::Format(msg::ElemClassMissing, elem, ref)}};
+  }
+  if (auto r = walkExpression(ix.Index.get()); !r) return {nullptr, r.error()};
+  return {cls, std::nullopt};
+}
+
+base::Result<const ClassSchema*, InferenceError> Walker::resolveTargetClass(
+    const parser::MemberExpression& m) {
+  const parser::Expression* r = m.Target.get();
+  if (r->Kind == NodeKind::ThisExpression) {
+    if (fn.OwnerClass == nullptr) return errorAt(m, std::string(msg::ThisOutsideMethod));
+    return fn.OwnerClass;
+  }
+  if (auto* ix = As<parser::IndexExpression>(r)) {
+    ElemClass e = resolveIndexElemClass(*ix, m.Pos());
+    if (e.err) return *e.err;
+    if (e.cls != nullptr) return e.cls;
+  }
+  auto* id = As<parser::Identifier>(r);
+  if (id == nullptr) return errorAt(m, std::string(msg::MemberNonIdentifier));
+  const VarInfo* v = fn.Vars.find(id->Name);
+  if (v == nullptr && &fn != &prog.Top) {
+    auto g = prog.GlobalTypes.find(id->Name);
+    auto c = prog.GlobalClassNames.find(id->Name);
+    if (g != prog.GlobalTypes.end() && g->second == TypClassInstance &&
+        c != prog.GlobalClassNames.end() && !c->second.empty()) {
+      prog.GlobalsUsedByFunc.insert(id->Name);
+      if (const ClassSchema* cls = prog.Classes.find(c->second)) return cls;
+      return errorAt(m, base::Format(msg::ClassOfVarMissing, c->second, id->Name));
+    }
+  }
+  if (v == nullptr) return errorAt(*id, base::Format(msg::MemberUnknownVariable, id->Name));
+  if (v->IsCatchVar) {
+    return errorAt(
+        m, base::Format(msg::MemberOnCatchVar, id->Name, m.Name, id->Name, id->Name, id->Name));
+  }
+  if (v->Type == TypClassInstance && !v->ClassName.empty()) {
+    if (const ClassSchema* cls = prog.Classes.find(v->ClassName)) return cls;
+    return errorAt(m, base::Format(msg::ClassOfVarMissing, v->ClassName, id->Name));
+  }
+  return errorAt(m, base::Format(msg::MemberNotInstance, id->Name, m.Name, id->Name,
+                                 brumoTypeUserName(v->Type)));
+}
+
+std::string Walker::exprInstanceClass(const parser::Expression* e) {
+  if (auto* n = As<parser::NewExpression>(e)) return n->ClassName;
+  if (auto* id = As<parser::Identifier>(e)) {
+    const VarInfo* v = resolveVar(id->Name);
+    return v != nullptr ? v->ClassName : "";
+  }
+  if (auto* ix = As<parser::IndexExpression>(e)) {
+    (void)walkExpression(ix->Index.get());
+    if (auto* m = As<parser::MemberExpression>(ix->Target.get())) {
+      const ClassSchema* owner = prog.Classes.find(exprInstanceClass(m->Target.get()));
+      const FieldDecl* f = owner != nullptr ? owner->FieldByName(m->Name) : nullptr;
+      return f != nullptr && f->Typ == TypBoxedListClass ? f->ElemClassName : "";
+    }
+    if (auto* id = As<parser::Identifier>(ix->Target.get())) {
+      const VarInfo* v = resolveVar(id->Name);
+      return v != nullptr && v->Type == TypBoxedListClass ? v->ElemClassName : "";
+    }
+  }
+  return {};
+}
+
+std::string Walker::methodCallClass(const parser::MemberExpression& target) {
+  const ClassSchema* cls = nullptr;
+  if (target.Target->Kind == NodeKind::ThisExpression) {
+    cls = fn.OwnerClass;
+  } else {
+    cls = prog.Classes.find(exprInstanceClass(target.Target.get()));
+  }
+  const MethodDecl* m = cls != nullptr ? cls->MethodByName(target.Name) : nullptr;
+  if (m == nullptr) return {};
+  const FuncInfo* f = prog.Funcs.find(methodFuncKey(m->DefiningClass, m->Name));
+  return f != nullptr ? f->ReturnClassName : "";
+}
+
+ExprResult Walker::walkClassFieldRead(const parser::MemberExpression& m) {
+  auto cls = resolveTargetClass(m);
+  if (!cls) return cls.error();
+  if (const FieldDecl* f = (*cls)->FieldByName(m.Name)) return Typed{{}, f->Typ};
+  return makeUnknownFieldError(**cls, m.Name, m.Pos());
+}
+
+ExprResult Walker::walkClassFieldWrite(const parser::MemberExpression& m, BrumoType value,
+                                       const lexer::Position& pos) {
+  auto cls = resolveTargetClass(m);
+  if (!cls) return cls.error();
+  const FieldDecl* f = (*cls)->FieldByName(m.Name);
+  if (f == nullptr) return makeUnknownFieldError(**cls, m.Name, m.Pos());
+  if (value != TypUnbekannt && value != f->Typ) {
+    return InferenceError{pos, base::Format(msg::FieldWriteType, m.Name, (*cls)->Name,
+                                            brumoTypeUserName(f->Typ), brumoTypeUserName(value))};
+  }
+  return Typed{{}, f->Typ};
+}
+
+base::Result<const MethodDecl*, InferenceError> Walker::walkMethodCallArgs(
+    const parser::CallExpression& c, const parser::MemberExpression& m, const ClassSchema& cls) {
+  const MethodDecl* md = cls.MethodByName(m.Name);
+  if (md == nullptr) return makeUnknownMethodError(cls, m.Name, m.Pos());
+  if (c.Args.size() != md->ParamNames.size()) {
+    return errorAt(
+        c, base::Format(msg::MethodArity, cls.Name, m.Name, md->ParamNames.size(), c.Args.size()));
+  }
+  if (auto r = walkClassArgs(c.Args, cls, md); !r) return r.error();
+  return md;
+}
+
+CheckResult Walker::walkClassArgs(const std::vector<parser::ExpressionPtr>& args,
+                                  const ClassSchema& cls, const MethodDecl* method) {
+  DeferredClassArgs later{nullptr, &cls, method->Name, {}, {}};
+  bool unknownParam = false;
+  for (size_t i = 0; i < args.size(); i++) {
+    auto r = walkExpression(args[i].get());
+    if (!r) return r.error();
+    BrumoType p = (*method->Params)[i];
+    if (p == TypUnbekannt) unknownParam = true;
+    if (!classArgumentFits(p, r->Type)) {
+      return errorAt(*args[i], base::Format(msg::MethodParamType, cls.Name, method->Name,
+                                            method->ParamNames[i], brumoTypeUserName(p),
+                                            brumoTypeUserName(r->Type)));
+    }
+    later.ArgTypes.push_back(r->Type);
+    later.Args.push_back(args[i].get());
+  }
+  // Before the finalisation the entries carry no parameter types: the check
+  // waits for the final model, so that no mismatched argument gets through.
+  if (unknownParam) prog.DeferredClassArgChecks.push_back(std::move(later));
+  return {};
+}
+
+ExprResult Walker::walkClassMethodCall(const parser::CallExpression& c,
+                                       const parser::MemberExpression& m) {
+  auto cls = resolveTargetClass(m);
+  if (!cls) return cls.error();
+  auto md = walkMethodCallArgs(c, m, **cls);
+  if (!md) return md.error();
+  return Typed{{}, methodReturnType(prog, **cls, **md)};
+}
+
+base::Result<const ClassSchema*, InferenceError> Walker::resolveSafeReceiverClass(
+    const parser::MemberExpression& m) {
+  auto* id = As<parser::Identifier>(m.Target.get());
+  if (id == nullptr) return errorAt(m, base::Format(msg::SafeNeedsVariable, m.Name));
+  // Only the function's own variables: inside a function, globals are not
+  // consulted.
+  const VarInfo* v = fn.Vars.find(id->Name);
+  if (v == nullptr) return errorAt(*id, base::Format(msg::MemberUnknownVariable, id->Name));
+  switch (v->Type) {
+    case TypNullableGanz:
+    case TypNullableBool:
+    case TypNullableKomma:
+    case TypNullableText:
+      return errorAt(m, base::Format(msg::SafePrimitive, id->Name, userName(v->Type), m.Name));
+    case TypNullableClass: {
+      if (v->ClassName.empty()) return errorAt(m, base::Format(msg::SafeNoClassName, id->Name));
+      if (const ClassSchema* cls = prog.Classes.find(v->ClassName)) return cls;
+      return errorAt(m, base::Format(msg::ClassOfVarMissing, v->ClassName, id->Name));
+    }
+    case TypClassInstance:
+      return errorAt(
+          m, base::Format(msg::SafeNotNullable, id->Name, id->Name, id->Name, m.Name, id->Name));
+    default:
+      return errorAt(m, base::Format(msg::SafeOtherType, id->Name, userName(v->Type), m.Name));
+  }
+}
+
+ExprResult Walker::walkSafeMemberRead(const parser::MemberExpression& m) {
+  auto cls = resolveSafeReceiverClass(m);
+  if (!cls) return cls.error();
+  const FieldDecl* f = (*cls)->FieldByName(m.Name);
+  if (f == nullptr) return makeUnknownFieldError(**cls, m.Name, m.Pos());
+  auto n = nullableTypeFor(f->Typ);
+  if (!n) {
+    return errorAt(m, base::Format(msg::SafeFieldNoNullable, m.Name, brumoTypeUserName(f->Typ)));
+  }
+  return Typed{{}, *n};
+}
+
+ExprResult Walker::walkSafeMethodCall(const parser::CallExpression& c,
+                                      const parser::MemberExpression& m) {
+  auto cls = resolveSafeReceiverClass(m);
+  if (!cls) return cls.error();
+  auto md = walkMethodCallArgs(c, m, **cls);
+  if (!md) return md.error();
+  BrumoType ret = methodReturnType(prog, **cls, **md);
+  auto n = nullableTypeFor(ret);
+  if (!n) {
+    return errorAt(m, base::Format(msg::SafeMethodNoNullable, m.Name, brumoTypeUserName(ret)));
+  }
+  return Typed{{}, *n};
+}
+
+ExprResult Walker::walkSuperCall(const parser::SuperCallExpression& s) {
+  const ClassSchema* owner = fn.OwnerClass;
+  if (owner == nullptr) return errorAt(s, std::string(msg::SuperOutsideMethod));
+  if (owner->Parent == nullptr) return errorAt(s, base::Format(msg::SuperNoParent, owner->Name));
+  if (s.Method == "neu") {
+    if (!fn.IsConstructor) return errorAt(s, base::Format(msg::SuperNeuInMethod, owner->Name));
+    const std::vector<ClassParamDecl>& params = owner->Parent->NeuParams;
+    if (s.Args.size() != params.size()) {
+      return errorAt(
+          s, base::Format(msg::SuperNeuArity, params.size(), owner->Parent->Name, s.Args.size()));
+    }
+    for (size_t i = 0; i < s.Args.size(); i++) {
+      auto r = walkExpression(s.Args[i].get());
+      if (!r) return r.error();
+      if (!classArgumentFits(params[i].Typ, r->Type)) {
+        return errorAt(*s.Args[i],
+                       base::Format(msg::NeuParamType, owner->Parent->Name, params[i].Name,
+                                    brumoTypeUserName(params[i].Typ), brumoTypeUserName(r->Type)));
+      }
+    }
+    return Typed{{}, TypGanzI64};
+  }
+  const MethodDecl* md = lookupSuperMethod(*owner, s.Method);
+  if (md == nullptr) return makeUnknownSuperMethodError(*owner, s.Method, s.Pos());
+  if (s.Args.size() != md->ParamNames.size()) {
+    return errorAt(s, base::Format(msg::SuperArity, s.Method, md->ParamNames.size(),
+                                   md->DefiningClass, md->Name, s.Args.size()));
+  }
+  for (size_t i = 0; i < s.Args.size(); i++) {
+    auto r = walkExpression(s.Args[i].get());
+    if (!r) return r.error();
+    BrumoType p = (*md->Params)[i];
+    if (!classArgumentFits(p, r->Type)) {
+      return errorAt(s, base::Format(msg::SuperParamType, s.Method, md->ParamNames[i],
+                                     brumoTypeUserName(p), brumoTypeUserName(r->Type)));
+    }
+  }
+  const ClassSchema* definer = prog.Classes.find(md->DefiningClass);
+  return Typed{{}, definer != nullptr ? methodReturnType(prog, *definer, *md) : md->ReturnTyp};
+}
+
+}  // namespace brumo::llvm::infer
