@@ -128,6 +128,12 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       {"brumo_sag_list_bool", irSignature(static_cast<decltype(&brumo_sag_list_bool)>(nullptr))},
       {"brumo_sag_list_komma", irSignature(static_cast<decltype(&brumo_sag_list_komma)>(nullptr))},
       {"brumo_sag_list_text", irSignature(static_cast<decltype(&brumo_sag_list_text)>(nullptr))},
+      {"brumo_class_alloc", irSignature(static_cast<decltype(&brumo_class_alloc)>(nullptr))},
+      {"brumo_throw_member_on_nichts",
+       irSignature(static_cast<decltype(&brumo_throw_member_on_nichts)>(nullptr))},
+      {"brumo_throw_compare_classes",
+       irSignature(static_cast<decltype(&brumo_throw_compare_classes)>(nullptr))},
+      {"brumo_throw", irSignature(static_cast<decltype(&brumo_throw)>(nullptr))},
   };
   std::string_view archive(
       brumo_payload_bridge_start,
