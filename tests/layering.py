@@ -45,7 +45,9 @@ USES = {
     "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain"],
     "llvm/bridge": ["numbers", "stdlib/*:core"],
     "llvm/bridge/*": ["llvm/bridge", "numbers", "stdlib/*:core"],
-    "toolchain": [],
+    # The manager unpacks with the ZIP reader of pack and checks with the
+    # digests of hash.
+    "toolchain": ["stdlib/pack:core", "stdlib/hash:core"],
     "cmd/brumo": ["*"],
     # The IDE starts brumo as a child and never links the language.
     "ide": [],

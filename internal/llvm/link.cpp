@@ -198,13 +198,17 @@ bool onSearchPath(std::string_view name) {
   return false;
 }
 
-// An explicit clang must exist; otherwise the first candidate found. The
-// host has no bundled toolchain, so BRUMO_NO_BUNDLE_TOOLCHAIN changes
-// nothing here.
+// An explicit clang must exist; otherwise the installed bundle's clang
+// (unless BRUMO_NO_BUNDLE_TOOLCHAIN is "1"), then the first candidate found.
 base::Result<std::string> resolveClang(const Target& target, const std::string& explicitPath) {
   if (!explicitPath.empty()) {
     if (isFile(explicitPath)) return explicitPath;
     return base::Error(base::Format(msg::ClangNotAt, explicitPath));
+  }
+  const char* noBundle = std::getenv("BRUMO_NO_BUNDLE_TOOLCHAIN");
+  if (noBundle == nullptr || std::strcmp(noBundle, "1") != 0) {
+    toolchain::Manager bundle(target.Toolchain);
+    if (auto clang = bundle.ClangPath(); clang && bundle.IsInstalled()) return *clang;
   }
   for (std::string_view c : target.ClangCandidates) {
     if (onSearchPath(c)) return std::string(c);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "internal/toolchain/toolchain.h"
+
 namespace brumo::llvm {
 
 struct Target {
@@ -23,9 +25,13 @@ struct Target {
   // The system libraries after the objects and archives: the C and C++
   // runtimes that the runtime archive and the collector need.
   std::vector<std::string_view> SystemLibraries;
+  // The toolchain bundle that `brumo toolchain install` fetches for this
+  // target, and the system's tools that serve without one.
+  toolchain::Bundle Toolchain;
 };
 
-// The Linux host: Debian's clang-22 with lld-22.
+// The Linux host: an installed bundle's clang, else Debian's clang-22 with
+// lld-22.
 inline Target HostTarget() {
   return Target{
       "x86_64-pc-linux-gnu",
@@ -35,6 +41,29 @@ inline Target HostTarget() {
       {"gcc"},
       {"-fuse-ld=lld"},
       {"-lstdc++", "-lm", "-lpthread", "-ldl"},
+      {
+          .Distribution = "llvm-linux",
+          .Release = "20260616",
+          .LlvmVersion = "22.1.8",
+          // LLVM 22.1.8 for x86-64 Linux (clang, lld and their resource
+          // files); tools are stored as files, not links.
+          .ArchiveName = "llvm-linux-20260616-x86_64.zip",
+          .Folder = "llvm-linux-20260616-x86_64",
+          .ClangName = "clang",
+          .Sources =
+              {
+                  "https://releases.brumo-lang.org/toolchain/llvm-linux-20260616-x86_64.zip",
+                  "https://github.com/brumo-lang/llvm-linux/releases/download/20260616/"
+                  "llvm-linux-20260616-x86_64.zip",
+              },
+          // Set when the archive is published; no known file has this digest, so
+          // until then every download is refused before it is unpacked.
+          .Sha256 = "0000000000000000000000000000000000000000000000000000000000000000",
+          .AssumedSize = 187'504'083,
+          .SystemToolDir = "/usr/lib/llvm-22/bin",
+          .SystemTools = {"clang", "ld.lld"},
+          .SystemLabel = "clang-22, lld-22",
+      },
   };
 }
 

@@ -4,13 +4,19 @@
 // half-way leaves nothing running.
 //
 //   brumo-netz-testserver --port-file F [--cert C --key K] [--lifetime-ms N]
+//                         [--files DIR]
+//
+// With --files, the files of DIR are served for the toolchain download
+// cases, whole or in the faulty ways a download can meet.
 #include <httplib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -141,10 +147,66 @@ void routes(httplib::Server& s) {
   });
 }
 
+std::string readFile(const std::string& path, bool* ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  *ok = static_cast<bool>(in) || in.eof();
+  return bytes;
+}
+
+// /datei/NAME: the file with its length; /ohne-laenge/NAME: chunked, no
+// length; /abbruch/NAME: the full length announced, half the bytes sent,
+// then the connection closed; /zu-lang/NAME: half the length announced and
+// every byte sent.
+void fileRoutes(httplib::Server& s, const std::string& dir) {
+  auto load = [dir](const httplib::Request& req, httplib::Response& res,
+                    std::shared_ptr<std::string>& bytes) {
+    bool ok = false;
+    bytes = std::make_shared<std::string>(readFile(dir + "/" + req.matches[1].str(), &ok));
+    if (!ok) res.status = 404;
+    return ok;
+  };
+  const std::string name = R"(([A-Za-z0-9_.-]+))";
+  s.Get("/datei/" + name, [load](const httplib::Request& req, httplib::Response& res) {
+    std::shared_ptr<std::string> bytes;
+    if (load(req, res, bytes)) res.set_content(*bytes, "application/zip");
+  });
+  s.Get("/ohne-laenge/" + name, [load](const httplib::Request& req, httplib::Response& res) {
+    std::shared_ptr<std::string> bytes;
+    if (!load(req, res, bytes)) return;
+    res.set_chunked_content_provider(
+        "application/zip", [bytes](size_t offset, httplib::DataSink& sink) {
+          const size_t n = std::min<size_t>(8192, bytes->size() - offset);
+          if (n > 0) sink.write(bytes->data() + offset, n);
+          if (offset + n == bytes->size()) sink.done();
+          return true;
+        });
+  });
+  s.Get("/abbruch/" + name, [load](const httplib::Request& req, httplib::Response& res) {
+    std::shared_ptr<std::string> bytes;
+    if (!load(req, res, bytes)) return;
+    res.set_content_provider(bytes->size(), "application/zip",
+                             [bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset >= bytes->size() / 2) return false;
+                               sink.write(bytes->data(), bytes->size() / 2);
+                               return true;
+                             });
+  });
+  s.Get("/zu-lang/" + name, [load](const httplib::Request& req, httplib::Response& res) {
+    std::shared_ptr<std::string> bytes;
+    if (!load(req, res, bytes)) return;
+    res.set_content_provider(bytes->size() / 2, "application/zip",
+                             [bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset == 0) sink.write(bytes->data(), bytes->size());
+                               return true;
+                             });
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string portFile, cert, key;
+  std::string portFile, cert, key, files;
   int lifetimeMs = DefaultLifetimeMs;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
@@ -152,6 +214,7 @@ int main(int argc, char** argv) {
     if (flag == "--cert") cert = argv[i + 1];
     if (flag == "--key") key = argv[i + 1];
     if (flag == "--lifetime-ms") lifetimeMs = std::atoi(argv[i + 1]);
+    if (flag == "--files") files = argv[i + 1];
   }
   if (portFile.empty()) {
     std::fprintf(stderr, "usage: %s --port-file F [--cert C --key K] [--lifetime-ms N]\n", argv[0]);
@@ -169,6 +232,7 @@ int main(int argc, char** argv) {
   }
   server->set_tcp_nodelay(true);
   routes(*server);
+  if (!files.empty()) fileRoutes(*server, files);
   httplib::Server* raw = server.get();
   server->Get("/stop", [raw](const httplib::Request&, httplib::Response& res) {
     res.set_content("tschüss", "text/plain");

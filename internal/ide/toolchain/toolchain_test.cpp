@@ -1,5 +1,5 @@
-// The toolchain service against fake `brumo toolchain` commands (and the
-// real brumo, which has no toolchain command yet).
+// The toolchain service against fake `brumo toolchain` commands and the
+// real one.
 #include "internal/ide/toolchain/toolchain.h"
 
 #include "internal/ide/dispatcher.h"
@@ -49,7 +49,12 @@ TEST(ParseStatus, OnlyObjectsOfTheRightShape) {
 }
 
 TEST_F(ToolchainTest, VerifyGivesTheLastStatusOrMissing) {
-  // The real brumo has no toolchain command yet: nothing decodes.
+  // The real brumo answers with its one status line: ready through a bundle
+  // or the system's clang-22, or not installed.
+  const Json real = *Call("Verify");
+  EXPECT_TRUE(real["phase"] == "done" || real["phase"] == "error") << real.dump();
+  EXPECT_FALSE(TextField(real, "message").empty());
+  FakeBrumo("echo kein status\nexit 1\n");
   EXPECT_EQ(*Call("Verify"), status("missing", -1, "Toolchain-Status unbekannt"));
   FakeBrumo(
       "echo '{\"phase\":\"verify\",\"percent\":5,\"message\":\"a\"}'\n"

@@ -12,10 +12,14 @@ namespace brumo::stdlib::hash {
 
 static const EVP_MD* mdOf(Algorithm a) {
   switch (a) {
-    case Algorithm::MD5: return EVP_md5();
-    case Algorithm::SHA1: return EVP_sha1();
-    case Algorithm::SHA256: return EVP_sha256();
-    case Algorithm::SHA512: return EVP_sha512();
+    case Algorithm::MD5:
+      return EVP_md5();
+    case Algorithm::SHA1:
+      return EVP_sha1();
+    case Algorithm::SHA256:
+      return EVP_sha256();
+    case Algorithm::SHA512:
+      return EVP_sha512();
   }
   return EVP_sha256();
 }
@@ -42,9 +46,30 @@ std::string HexHmac(Algorithm a, std::span<const uint8_t> key, std::span<const u
   // hand it a valid pointer instead.
   static const unsigned char noKey = 0;
   const unsigned char* k = key.empty() ? &noKey : key.data();
-  unsigned char* r = HMAC(mdOf(a), k, static_cast<int>(key.size()), data.data(), data.size(), md, &len);
+  unsigned char* r =
+      HMAC(mdOf(a), k, static_cast<int>(key.size()), data.data(), data.size(), md, &len);
   assert(r != nullptr && "an HMAC of memory does not fail");
   (void)r;
+  return hexOf(md, len);
+}
+
+DigestStream::DigestStream(Algorithm a) : algorithm(a), ctx(EVP_MD_CTX_new()) {
+  assert(ctx != nullptr && "a digest context is a small allocation");
+  EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx), mdOf(a), nullptr);
+}
+
+DigestStream::~DigestStream() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx)); }
+
+void DigestStream::Update(std::span<const uint8_t> data) {
+  EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx), data.data(), data.size());
+}
+
+std::string DigestStream::HexFinish() {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  auto* c = static_cast<EVP_MD_CTX*>(ctx);
+  EVP_DigestFinal_ex(c, md, &len);
+  EVP_DigestInit_ex(c, mdOf(algorithm), nullptr);
   return hexOf(md, len);
 }
 

@@ -21,4 +21,22 @@ std::string HexDigest(Algorithm a, std::span<const uint8_t> data);
 // the empty key included.
 std::string HexHmac(Algorithm a, std::span<const uint8_t> key, std::span<const uint8_t> data);
 
+// A digest over data that arrives in pieces (a download, a large file).
+class DigestStream {
+ public:
+  explicit DigestStream(Algorithm a);
+  ~DigestStream();
+  DigestStream(const DigestStream&) = delete;
+  DigestStream& operator=(const DigestStream&) = delete;
+
+  void Update(std::span<const uint8_t> data);
+  // The digest of everything given so far as lower-case hex; the stream
+  // starts over afterwards.
+  std::string HexFinish();
+
+ private:
+  Algorithm algorithm;
+  void* ctx;  // EVP_MD_CTX*
+};
+
 }  // namespace brumo::stdlib::hash

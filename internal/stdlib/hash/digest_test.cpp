@@ -54,6 +54,19 @@ TEST(Digest, PublishedVectors) {
   }
 }
 
+// Pieces of any size give the one-shot digest, and a finished stream
+// starts over.
+TEST(DigestStream, PiecesGiveTheWholeDigest) {
+  const std::string in = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+  DigestStream s(Algorithm::SHA256);
+  for (size_t at = 0, step = 1; at < in.size(); at += step, step += 3) {
+    s.Update(bytesOf(in.substr(at, step)));
+  }
+  EXPECT_EQ(s.HexFinish(), HexDigest(Algorithm::SHA256, bytesOf(in)));
+  s.Update(bytesOf("abc"));
+  EXPECT_EQ(s.HexFinish(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
 TEST(Hmac, Rfc4231) {
   struct Case {
     std::string key, data;

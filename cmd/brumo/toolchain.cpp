@@ -1,0 +1,65 @@
+// The toolchain command: install, update, verify, path and status of the
+// toolchain that build links with. The IDE reads its status lines.
+#include "internal/toolchain/toolchain.h"
+#include "cmd/brumo/commands.h"
+#include "cmd/brumo/messages_toolchain.h"
+#include "internal/base/format.h"
+#include "internal/base/json_writer.h"
+#include "internal/llvm/target.h"
+#include "internal/platform/platform.h"
+
+namespace brumo::cmd {
+
+namespace {
+
+// One status as one line of compact JSON. The writer cannot fail: invalid
+// UTF-8 in a message becomes U+FFFD.
+void printStatus(const toolchain::Status& s) {
+  base::JsonWriter w(false);
+  w.BeginObject();
+  w.Key("phase");
+  w.String(s.Phase);
+  w.Key("percent");
+  w.Int(s.Percent);
+  w.Key("message");
+  w.String(s.Message);
+  w.EndObject();
+  platform::WriteStdout(w.Take() + "\n");
+}
+
+}  // namespace
+
+base::Result<void> runToolchain(Args args) {
+  // Further arguments are ignored.
+  const std::string action = args.empty() ? "status" : args[0];
+  const toolchain::Manager manager(toolchain::WithTestSources(llvm::HostTarget().Toolchain));
+  const toolchain::Bundle& b = manager.Description();
+  if (action == "install" || action == "update") return manager.Install(printStatus);
+  if (action == "verify") {
+    toolchain::Verification v = manager.Verify();
+    printStatus(v.Report);
+    if (v.Error) return *v.Error;
+    return {};
+  }
+  if (action == "path") {
+    auto root = manager.BundleRoot();
+    if (!root) return std::move(root).error();
+    if (!manager.IsInstalled()) return base::Error(base::Format(msg::ToolchainPathMissing, *root));
+    platform::WriteStdout(*root + "\n");
+    return {};
+  }
+  if (action == "status") {
+    auto root = manager.BundleRoot();
+    const std::string folder = root ? *root : "";
+    if (manager.IsInstalled()) {
+      platform::WriteStdout(
+          base::Format(msg::ToolchainInstalled, b.Distribution, b.Release, b.LlvmVersion, folder));
+    } else {
+      platform::WriteStdout(base::Format(msg::ToolchainMissing, folder));
+    }
+    return {};
+  }
+  return base::Error(base::Format(msg::ToolchainUnknownAction, action));
+}
+
+}  // namespace brumo::cmd
