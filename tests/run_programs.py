@@ -107,6 +107,7 @@ SKIP = {
         "stdlib/liste/rueckruf_springe.brm": "springe outside a loop of its own function is a compile error",
         "stdlib/liste/rueckruf_fehler.brm": "errors in a callback stand at column 1 and a thrown value prints as unbehandelter wirf",
         "stdlib/liste/vergleich_wirf_bleibt_wert.brm": "a value thrown in a module's callback reaches fange as a Fehler",
+        "native/karten_fragezuweisung.brm": "??= takes identifier targets only on the machine",
     },
     # Every case that `brumo build` refuses ("noch nicht im Phase-9.1-Subset: …"
     # names the construct) or that runs by the built programs' own rules.
@@ -116,7 +117,7 @@ SKIP = {
         "vars/": "--emit-vars snapshots belong to the interpreters",
         "builtins/frage_ide.brm": "--ide belongs to the interpreters; built programs read BRUMO_IDE",
         # examples/
-        "einkauf.brm": "maps of dezimal values are not built natively yet",
+        "einkauf.brm": "refused at build time by the native inference: Karten-Value-Typ Dezimal noch nicht im Subset",
         "fehler.brm": "wirf of texts is refused on the native path: it throws class instances only",
         "formen.brm": "the module constructs none of its classes, so their constructor parameters have no types",
         "geometrie.brm": "user modules are not built natively yet",
@@ -230,7 +231,7 @@ SKIP = {
         "regression/bild_lade_ordner_ist_formatfehler.brm": "module functions are not built natively yet",
         "regression/dezimal_potenz_ohne_wert_ist_fehler.brm": "operators beyond arithmetic and comparison (^, bit operators) are not built natively yet",
         "regression/dezimal_potenz_zu_gross_vorher_abgelehnt.brm": "operators beyond arithmetic and comparison (^, bit operators) are not built natively yet",
-        "regression/dezimal_text_riesig_speichergrenze.brm": "built programs have no memory limit (BRUMO_MEMORY_LIMIT)",
+        "regression/dezimal_text_riesig_speichergrenze.brm": "built programs check no result size before a dezimal text grows: the work runs long before the memory limit ends it",
         "regression/eigene_liste_anzeigen.brm": "built-ins beyond sag, länge, frage and the conversions are not built natively yet",
         "regression/endlose_ausgabe_speichergrenze.brm": "function literals and closures are not built natively yet",
         "regression/endloses_geraet_speichergrenze.brm": "module functions are not built natively yet",
@@ -258,7 +259,7 @@ SKIP = {
         "regression/speicher_erschoepft_meldung.brm": "refused at build time by the native inference: Value-Typ aus leerer Karte nicht ableitbar",
         "regression/spread_speichergrenze_auch_in_der_maschine.brm": "default, rest and pattern parameters and destructuring are not built natively yet",
         "regression/text_gleichheit_lange_zeichenfolge_linear.brm": "module functions are not built natively yet",
-        "regression/text_verdoppeln_speichergrenze.brm": "built programs have no memory limit (BRUMO_MEMORY_LIMIT)",
+        "regression/text_verdoppeln_speichergrenze.brm": "built programs check no result size before a text grows: they end at the memory limit with the out-of-memory message",
         "regression/text_wiederholt_groesste_anzahl.brm": "module functions are not built natively yet",
         "regression/tiefe_daten_kein_absturz.brm": "refused at build time by the native inference: Element-Typ aus leerer Liste nicht ableitbar",
         "regression/tiefe_interpolation_scheitert_sofort.brm": "refused at build time by the native inference: tiefe_interpolation_scheitert_sofort.brm:2:5: Verschachtelung zu tief: mehr als 1000 Eb...",
@@ -370,6 +371,7 @@ SKIP = {
         "stdlib/zufall/modul_geteilt.brm": "module functions are not built natively yet",
         "stdlib/zufall/saat.brm": "module functions are not built natively yet",
         "values/anzeige_verschachtelt.brm": "refused at build time by the native inference: Liste hat gemischte Element-Typen",
+        "values/liste_in_karte_geteilt.brm": "intended difference: a typed list put into a beliebig place (a mixed map, a liste<beliebig>) is a boxed copy in built programs, not the list itself (native/eigen/typisierte_liste_in_karte_ist_kopie.brm)",
         "values/listen_index_slice_spread.brm": "ranges, spread, slices and in are not built natively yet",
         "values/texte_gleichheit_nfc.brm": "comparisons of lists are not built natively yet",
         "values/texte_grapheme.brm": "refused at build time by the native inference: Indexing nicht erlaubt auf text",

@@ -36,6 +36,7 @@ using parser::NodeKind;
 ::llvm::Function* Compiler::declare(std::string_view name, ::llvm::Type* result,
                                     std::vector<::llvm::Type*> params) {
   auto* type = ::llvm::FunctionType::get(result, params, false);
+  if (::llvm::Function* f = mod->getFunction(::llvm::StringRef(name))) return f;
   return ::llvm::Function::Create(type, ::llvm::GlobalValue::ExternalLinkage,
                                   ::llvm::StringRef(name), *mod);
 }
@@ -103,20 +104,11 @@ void Compiler::declareBridges() {
   br.throwStepZero = declare("brumo_throw_step_zero", v, {i64, i64});
   br.defaultUnwind = declare("brumo_default_unwind", v, {});
   br.defaultUnwind->setDoesNotReturn();
-  br.listCreate = declare("brumo_list_create", i64, {});
-  br.listLaenge = declare("brumo_list_länge", i64, {i64});
   br.classAlloc = declare("brumo_class_alloc", i64, {i64, b.getInt32Ty(), ptr});
   br.throwMemberOnNichts = declare("brumo_throw_member_on_nichts", v, {ptr, i64, i64});
   br.throwCompareClasses = declare("brumo_throw_compare_classes", v, {ptr, ptr, ptr, i64, i64});
   br.raise = declare("brumo_throw", v, {i64});
-  const char* kinds[4] = {"ganz", "bool", "komma", "text"};
-  ::llvm::Type* elem[4] = {i64, i8, dbl, i64};
-  for (int k = 0; k < 4; k++) {
-    br.listAppend[k] = declare(base::Format("brumo_list_append_%s", kinds[k]), v, {i64, elem[k]});
-    br.listGet[k] =
-        declare(base::Format("brumo_list_get_%s", kinds[k]), elem[k], {i64, i64, i64, i64});
-    br.sagList[k] = declare(base::Format("brumo_sag_list_%s", kinds[k]), v, {i64});
-  }
+  declareCollectionBridges();
   // The raising paths run at most once: laid out of the way of hot code.
   br.longjmpTop->setDoesNotReturn();
   for (::llvm::Function* f :

@@ -44,16 +44,15 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (name == "als_text") return compileTextOf(*c.Args[0]);
   auto a = compileExpression(*c.Args[0]);
   if (!a) return a;
-  bool list = a->T >= infer::TypBoxedListGanz && a->T <= infer::TypBoxedListText;
   if (name == "länge") {
     if (a->T == infer::TypClassInstance) return compileLaengeInstance(*c.Args[0], *a, c.Pos());
-    if (list) return Typed{b.CreateCall(br.listLaenge, {a->V}), infer::TypGanzI64};
+    if (::llvm::Value* n = emitLength(*a)) return Typed{n, infer::TypGanzI64};
     if (a->T != infer::TypBoxedString)
       return notGenerated(c, "'länge' auf " + infer::userName(a->T));
     return Typed{b.CreateCall(br.stringLaenge, {a->V}), infer::TypGanzI64};
   }
-  if (list) {
-    b.CreateCall(br.sagList[leafIndex(a->T)], {a->V});
+  if (::llvm::Function* f = sagFunctionFor(a->T)) {
+    b.CreateCall(f, {a->V});
     return Typed{b.getInt64(0), infer::TypGanzI64};
   }
   Typed done{b.getInt64(0), infer::TypGanzI64};
@@ -128,9 +127,15 @@ ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Fu
       args.push_back(nullableOf(info.Params[i], nullptr));
       continue;
     }
+    if (c.Args[i]->Kind == NodeKind::NilLiteral && info.Params[i] == infer::TypBoxedValue) {
+      args.push_back(b.CreateCall(cb.wertNichts));
+      continue;
+    }
     auto a = compileExpression(*c.Args[i]);
     if (!a) return a;
-    args.push_back(convertTo(info.Params[i], *a));
+    auto arg = coerce(info.Params[i], *a, c.Args[i]->Pos());
+    if (!arg) return arg;
+    args.push_back(arg->V);
   }
   ::llvm::Value* v = b.CreateCall(fn, args);
   if (info.ReturnTyp == infer::TypNichts) return Typed{b.getInt64(0), infer::TypNichts};

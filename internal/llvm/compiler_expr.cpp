@@ -39,6 +39,10 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       return compileListLiteral(e);
     case NodeKind::IndexExpression:
       return compileIndex(*As<parser::IndexExpression>(e));
+    case NodeKind::MapLiteral:
+      return compileMapLiteral(*As<parser::MapLiteral>(e));
+    case NodeKind::CoalesceOp:
+      return compileMapCoalesce(*As<parser::CoalesceOp>(e));
     case NodeKind::CallExpression:
       return compileCall(*As<parser::CallExpression>(e));
     case NodeKind::Assignment:
@@ -277,7 +281,18 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     return compileMemberWrite(*m, *value);
   }
   auto* id = As<parser::Identifier>(a.Target.get());
-  if (id == nullptr || a.Op == "?\?=") return notGenerated(a, "Zuweisung '" + a.Op + "'");
+  auto* ix = As<parser::IndexExpression>(a.Target.get());
+  if (a.Op == "?\?=") {
+    if (id != nullptr) return compileNullableCoalesceAssign(*id, a);
+    if (ix != nullptr) return compileMapCoalesceAssign(*ix, a);
+  }
+  if (ix != nullptr) {
+    BrumoType t = inferExprType(*ix->Target);
+    if (infer::elementTypeOfList(t) || t == infer::TypBoxedValue)
+      return compileListIndexAssign(*ix, a, t);
+    return compileMapIndexAssign(*ix, a);
+  }
+  if (id == nullptr) return notGenerated(a, "Zuweisung '" + a.Op + "'");
   Storage st = storageOf(id->Name);
   if (st.place == nullptr)
     return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};
@@ -286,6 +301,14 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     ::llvm::Value* none = nullableOf(v->Type, nullptr);
     store(none, st.place);
     return Typed{none, v->Type};
+  }
+  // xs = [] gives a liste<beliebig> a new empty list.
+  auto* empty = parser::AsListLiteral(a.Value.get());
+  if (a.Op == "=" && empty != nullptr && empty->Elements.empty() &&
+      v->Type == infer::TypBoxedListAny) {
+    ::llvm::Value* list = b.CreateCall(cb.listCreate);
+    store(list, st.place);
+    return Typed{list, v->Type};
   }
   auto value = compileExpression(*a.Value);
   if (!value) return value;
@@ -296,9 +319,10 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     if (!r) return r;
     result = *r;
   }
-  ::llvm::Value* stored = convertTo(v->Type, result);
-  store(stored, st.place);
-  return Typed{stored, v->Type};
+  auto stored = coerce(v->Type, result, a.Pos());
+  if (!stored) return stored;
+  store(stored->V, st.place);
+  return Typed{stored->V, v->Type};
 }
 
 }  // namespace brumo::llvm

@@ -86,13 +86,12 @@ class Compiler {
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
         *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
         *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind,
-        *listCreate, *listLaenge, *classAlloc, *throwMemberOnNichts, *throwCompareClasses, *raise;
-    // By element kind: ganz, wahrheit, komma, text.
-    ::llvm::Function *listAppend[4], *listGet[4], *sagList[4];
+        *classAlloc, *throwMemberOnNichts, *throwCompareClasses, *raise;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
   void declareBridges();
+  // Declares a runtime function, or returns the declaration already made.
   ::llvm::Function* declare(std::string_view name, ::llvm::Type* result,
                             std::vector<::llvm::Type*> params);
   ::llvm::Type* slotType(BrumoType t);
@@ -122,10 +121,11 @@ class Compiler {
   ExprResult compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                              const infer::FuncInfo& info);
   static bool supported(BrumoType t) {
-    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedString) || t == infer::TypBoxedDezimal ||
-           (t >= infer::TypBoxedListGanz && t <= infer::TypBoxedListText) ||
+    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedBytes) || t == infer::TypBoxedDezimal ||
+           (t >= infer::TypBoxedValue && t <= infer::TypBoxedListMapAny) ||
+           (t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText) ||
            (t >= infer::TypNullableGanz && t <= infer::TypNullableClass) ||
-           t == infer::TypClassInstance;
+           t == infer::TypClassInstance || infer::isNestedListType(t);
   }
 
   // Classes (compiler_class.cpp): per class the object's struct type, its
@@ -200,16 +200,83 @@ class Compiler {
   int safeCounter = 0;
   ::llvm::Function* caughtText = nullptr;
   ::llvm::Function* caughtTyp = nullptr;
-  // Lists (compiler_list.cpp): the leaf lists of ganz, wahrheit, komma and
-  // text; the index of an element kind in the tables of Bridges.
-  static int leafIndex(BrumoType listType) {
-    return static_cast<int>(listType - infer::TypBoxedListGanz);
-  }
+  // The runtime functions of lists, maps and boxed values, by value kind:
+  // ganz, wahrheit, komma, handle (see valueKind).
+  struct CollectionBridges {
+    ::llvm::Function *listAppend[4], *listGet[4], *mapSet[4], *mapSetIfAbsent[4],
+        *mapGetUnchecked[4], *mapGetOr[4], *mapGetOptional[4], *sagList[4], *sagMap[4],
+        *listPromote[4];
+    ::llvm::Function *listCreate, *listLaenge, *mapCreate, *mapLaenge, *mapKeysSnapshot,
+        *mapGetBoxed, *wertNichts, *wertGanz, *wertKomma, *wertBool, *wertText, *wertBytes,
+        *wertListe, *wertKarte, *wertIstNichts, *alsGanz, *alsKomma, *alsBool, *alsText, *alsBytes,
+        *alsListe, *alsKarte, *textBoxed, *sagBoxed, *sagListAny, *sagMapAny, *sagListListText,
+        *sagListMapAny, *sagListNested, *sagBytes, *textBytes, *bytesLaenge;
+  };
+  void declareCollectionBridges();
+  // Value kinds of the selectors: 0 ganz, 1 wahrheit, 2 komma, 3 handle;
+  // -1 for a type that crosses no collection call.
+  static int valueKind(BrumoType t);
+
+  // Lists (compiler_list.cpp).
   ExprResult compileListLiteral(const parser::Expression& e);
   ExprResult compileIndex(const parser::IndexExpression& ix);
-  // The element at `index`; a failed read unwinds at once.
-  Typed listGet(Typed list, ::llvm::Value* index, const lexer::Position& pos);
+  base::Result<::llvm::Function*, CompileError> listGetForList(BrumoType listType,
+                                                               const lexer::Position& pos);
+  // The guarded address of slot `index`; a bad index unwinds at once.
+  base::Result<::llvm::Value*, CompileError> emitListSlotPtrNative(BrumoType listType,
+                                                                   ::llvm::Value* list,
+                                                                   ::llvm::Value* index,
+                                                                   const lexer::Position& pos);
+  // The element at `index`: unwinding at once on a bad index with
+  // `throwOnOOB`, else the runtime's fall-back value and a pending error.
+  ExprResult emitListGetNative(BrumoType listType, ::llvm::Value* list, ::llvm::Value* index,
+                               const lexer::Position& pos, bool throwOnOOB);
+  // The length of a list or bytes value (0 for the null handle), inline.
+  ::llvm::Value* emitLen8Native(::llvm::Value* handle, std::string_view what);
+  // bytes.byte_bei(b, i) inline; `fallback` is the bound runtime function.
+  ExprResult emitBytesByteBeiNative(::llvm::Function* fallback, ::llvm::Value* bytes,
+                                    ::llvm::Value* index, const lexer::Position& pos);
+  ExprResult compileListIndexAssign(const parser::IndexExpression& ix, const parser::Assignment& a,
+                                    BrumoType targetType);
   StmtResult compileForEach(const parser::ForEachStatement& s);
+  // The confined element type of a liste<beliebig> variable; 0 for none.
+  BrumoType confinedElemType(const parser::Expression& e);
+
+  // Maps and coalescing (compiler_map.cpp).
+  ExprResult compileMapLiteral(const parser::MapLiteral& m);
+  ExprResult compileMapOptionalGet(const parser::IndexExpression& ix, Typed map);
+  ExprResult compileMapIndexAssign(const parser::IndexExpression& ix, const parser::Assignment& a);
+  StmtResult compileForEachMap(const parser::ForEachStatement& s, Typed map);
+  ExprResult compileMapCoalesce(const parser::CoalesceOp& c);
+  ExprResult compileNullableCoalesce(const parser::Expression& lhs, const parser::Expression& def,
+                                     BrumoType elemT, const lexer::Position& pos);
+  ExprResult compileBoxedValueCoalesce(const parser::CoalesceOp& c);
+  ExprResult compileNullableCoalesceAssign(const parser::Identifier& id,
+                                           const parser::Assignment& a);
+  ExprResult compileMapCoalesceAssign(const parser::IndexExpression& ix,
+                                      const parser::Assignment& a);
+  // The function of one selector table for a value type, or the message.
+  base::Result<::llvm::Function*, CompileError> selectByKind(::llvm::Function* const table[4],
+                                                             BrumoType t, bool takesBoxed,
+                                                             std::string_view message,
+                                                             const lexer::Position& pos);
+
+  // Boxed values (compiler_box.cpp).
+  base::Result<::llvm::Value*, CompileError> boxValueForHeterogeneousMap(
+      BrumoType vT, ::llvm::Value* v, const lexer::Position& pos);
+  ExprResult emitBoxedValueCast(BrumoType targetT, ::llvm::Value* bvVal,
+                                const lexer::Position& pos);
+  ExprResult unboxValueForTypedParam(BrumoType targetT, ::llvm::Value* bvVal,
+                                     const lexer::Position& pos);
+  // A value flowing into a place of type `target`: boxed, promoted,
+  // unboxed or widened as the place needs.
+  ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);
+  // The static type of an expression without generating code.
+  BrumoType inferExprType(const parser::Expression& e);
+  // sag, länge and text forms of collections and boxed values; null when
+  // the type is none of them.
+  ::llvm::Function* sagFunctionFor(BrumoType t);
+  ::llvm::Value* emitLength(Typed v);
   // The nullable value holding `payload`, or nichts when it is null.
   ::llvm::Value* nullableOf(BrumoType type, ::llvm::Value* payload) {
     ::llvm::Type* t = slotType(type);
@@ -289,6 +356,10 @@ class Compiler {
   std::unique_ptr<::llvm::Module> mod;
   ::llvm::IRBuilder<> b;
   Bridges br{};
+  CollectionBridges cb{};
+  int nativeReadCounter = 0;
+  int coalesceCounter = 0;
+  int unboxCounter = 0;
   ::llvm::Function* current = nullptr;  // the function being built
   infer::FuncInfo* currentInfo = nullptr;
   // Top-level variables that functions use live in module globals.

@@ -53,6 +53,10 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
       return v;
     case infer::TypBoxedDezimal:
       return Typed{b.CreateCall(br.textDezimal, {v.V}), infer::TypBoxedString};
+    case infer::TypBoxedValue:
+      return Typed{b.CreateCall(cb.textBoxed, {v.V}), infer::TypBoxedString};
+    case infer::TypBoxedBytes:
+      return Typed{b.CreateCall(cb.textBytes, {v.V}), infer::TypBoxedString};
     case infer::TypNullableGanz:
     case infer::TypNullableBool:
     case infer::TypNullableKomma:

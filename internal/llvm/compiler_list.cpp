@@ -1,6 +1,9 @@
-// compiler_list.cpp — the lists of ganz, wahrheit, komma and text: list
-// literals, index reads and wiederhole over a list. Lists live in the
-// runtime; generated code holds their handles.
+// compiler_list.cpp — lists: list literals, index reads and element writes,
+// wiederhole over a list, and the inline access to list and bytes objects.
+// Lists live in the runtime; generated code holds their handles and reads
+// the length and the slots of a list object at their fixed offsets, calling
+// the runtime only for a null handle or an index outside the list.
+#include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/compiler_internal.h"
 
 namespace brumo::llvm {
@@ -9,69 +12,433 @@ using infer::BrumoType;
 using parser::As;
 using parser::NodeKind;
 
-static bool isLeafList(BrumoType t) {
-  return t >= infer::TypBoxedListGanz && t <= infer::TypBoxedListText;
+// The i64 words of a list object that generated code reads.
+static constexpr uint64_t ListLenWord = BRUMO_LIST_LEN_OFFSET / 8;
+static constexpr uint64_t ListDataWord = BRUMO_LIST_DATA_OFFSET / 8;
+// Where the bytes of a bytes object start.
+static constexpr int64_t BytesData = BRUMO_BYTES_OFFSET;
+
+int Compiler::valueKind(BrumoType t) {
+  switch (t) {
+    case infer::TypGanzI64:
+      return 0;
+    case infer::TypBoolI1:
+      return 1;
+    case infer::TypKommaF64:
+      return 2;
+    default:
+      break;
+  }
+  bool handle = t == infer::TypBoxedString || t == infer::TypBoxedBytes ||
+                t == infer::TypBoxedValue || t == infer::TypClassInstance ||
+                infer::isBoxedList(t) || infer::isBoxedMap(t) || infer::isNestedListType(t);
+  return handle ? 3 : -1;
 }
 
-// [Ausdruck {, Ausdruck}]: a new list, its elements appended in order.
+void Compiler::declareCollectionBridges() {
+  ::llvm::Type* i64 = b.getInt64Ty();
+  ::llvm::Type* i8 = b.getInt8Ty();
+  ::llvm::Type* dbl = b.getDoubleTy();
+  ::llvm::Type* ptr = ::llvm::PointerType::get(ctx, 0);
+  ::llvm::Type* v = b.getVoidTy();
+  const char* kinds[4] = {"ganz", "bool", "komma", "text"};
+  ::llvm::Type* raw[4] = {i64, i8, dbl, i64};
+  for (int k = 0; k < 4; k++) {
+    std::string kind = kinds[k];
+    cb.listAppend[k] = declare("brumo_list_append_" + kind, v, {i64, raw[k]});
+    cb.listGet[k] = declare("brumo_list_get_" + kind, raw[k], {i64, i64, i64, i64});
+    cb.mapSet[k] = declare("brumo_map_set_" + kind, v, {i64, i64, raw[k]});
+    cb.mapSetIfAbsent[k] = declare("brumo_map_set_if_absent_" + kind, v, {i64, i64, raw[k]});
+    cb.mapGetUnchecked[k] = declare("brumo_map_get_" + kind + "_unchecked", raw[k], {i64, i64});
+    cb.mapGetOr[k] = declare("brumo_map_get_" + kind + "_or", raw[k], {i64, i64, raw[k]});
+    cb.mapGetOptional[k] = declare("brumo_map_get_" + kind + "_optional", raw[k], {i64, i64, ptr});
+    cb.sagList[k] = declare("brumo_sag_list_" + kind, v, {i64});
+    cb.sagMap[k] = declare("brumo_sag_map_" + kind, v, {i64});
+    cb.listPromote[k] = declare("brumo_list_promote_" + kind + "_to_any", i64, {i64});
+  }
+  cb.listCreate = declare("brumo_list_create", i64, {});
+  cb.listLaenge = declare("brumo_list_länge", i64, {i64});
+  cb.mapCreate = declare("brumo_map_create", i64, {});
+  cb.mapLaenge = declare("brumo_map_länge", i64, {i64});
+  cb.mapKeysSnapshot = declare("brumo_map_keys_snapshot", i64, {i64});
+  cb.mapGetBoxed = declare("brumo_map_get_boxed_or_nichts", i64, {i64, i64});
+  cb.wertNichts = declare("brumo_wert_nichts", i64, {});
+  cb.wertGanz = declare("brumo_wert_ganz", i64, {i64});
+  cb.wertKomma = declare("brumo_wert_komma", i64, {dbl});
+  cb.wertBool = declare("brumo_wert_bool", i64, {i8});
+  cb.wertText = declare("brumo_wert_text", i64, {i64});
+  cb.wertBytes = declare("brumo_wert_bytes", i64, {i64});
+  cb.wertListe = declare("brumo_wert_liste", i64, {i64});
+  cb.wertKarte = declare("brumo_wert_karte", i64, {i64});
+  cb.wertIstNichts = declare("brumo_wert_ist_nichts", i8, {i64});
+  cb.alsGanz = declare("brumo_wert_als_ganz", i64, {i64, i64, i64});
+  cb.alsKomma = declare("brumo_wert_als_komma", dbl, {i64, i64, i64});
+  cb.alsBool = declare("brumo_wert_als_bool", i8, {i64, i64, i64});
+  cb.alsText = declare("brumo_wert_als_text", i64, {i64, i64, i64});
+  cb.alsBytes = declare("brumo_wert_als_bytes", i64, {i64, i64, i64});
+  cb.alsListe = declare("brumo_wert_als_liste", i64, {i64, i64, i64});
+  cb.alsKarte = declare("brumo_wert_als_karte", i64, {i64, i64, i64});
+  cb.textBoxed = declare("brumo_text_boxed_value", i64, {i64});
+  cb.sagBoxed = declare("brumo_sag_boxed_value", v, {i64});
+  cb.sagListAny = declare("brumo_sag_list_any", v, {i64});
+  cb.sagMapAny = declare("brumo_sag_map_any", v, {i64});
+  cb.sagListListText = declare("brumo_sag_list_list_text", v, {i64});
+  cb.sagListMapAny = declare("brumo_sag_list_map_any", v, {i64});
+  cb.sagListNested = declare("brumo_sag_list_nested", v, {i64});
+  cb.sagBytes = declare("brumo_sag_bytes", v, {i64});
+  cb.textBytes = declare("brumo_text_bytes", i64, {i64});
+  cb.bytesLaenge = declare("brumo_bytes_länge", i64, {i64});
+}
+
+::llvm::Function* Compiler::sagFunctionFor(BrumoType t) {
+  switch (t) {
+    case infer::TypBoxedValue:
+      return cb.sagBoxed;
+    case infer::TypBoxedBytes:
+      return cb.sagBytes;
+    case infer::TypBoxedListAny:
+      return cb.sagListAny;
+    case infer::TypBoxedMapAny:
+      return cb.sagMapAny;
+    case infer::TypBoxedListListText:
+      return cb.sagListListText;
+    case infer::TypBoxedListMapAny:
+      return cb.sagListMapAny;
+    default:
+      break;
+  }
+  if (t >= infer::TypBoxedListGanz && t <= infer::TypBoxedListText) {
+    return cb.sagList[t - infer::TypBoxedListGanz];
+  }
+  if (t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText) {
+    return cb.sagMap[t - infer::TypBoxedMapGanz];
+  }
+  if (infer::isNestedListType(t)) return cb.sagListNested;
+  return nullptr;
+}
+
+::llvm::Value* Compiler::emitLength(Typed v) {
+  if (infer::elementTypeOfList(v.T).has_value()) return emitLen8Native(v.V, "llen");
+  if (v.T == infer::TypBoxedBytes) return emitLen8Native(v.V, "blen");
+  if (infer::isBoxedMap(v.T)) return b.CreateCall(cb.mapLaenge, {v.V});
+  return nullptr;
+}
+
+base::Result<::llvm::Function*, CompileError> Compiler::listGetForList(BrumoType listType,
+                                                                       const lexer::Position& pos) {
+  auto elem = infer::elementTypeOfList(listType);
+  if (elem) {
+    switch (listType) {
+      case infer::TypBoxedListGanz:
+        return cb.listGet[0];
+      case infer::TypBoxedListBool:
+        return cb.listGet[1];
+      case infer::TypBoxedListKomma:
+        return cb.listGet[2];
+      default:
+        return cb.listGet[3];
+    }
+  }
+  return CompileError{pos, base::Format(msg::IndexOnType, infer::String(listType))};
+}
+
+// The blocks of one inline access, numbered together.
+static ::llvm::BasicBlock* accessBlock(::llvm::LLVMContext& ctx, ::llvm::Function* fn,
+                                       std::string_view name, int n) {
+  return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, n), fn);
+}
+
+// A slot's word as the element's IR value.
+static ::llvm::Value* decodeSlot(::llvm::IRBuilder<>& b, BrumoType listType, ::llvm::Value* raw) {
+  if (listType == infer::TypBoxedListBool) return b.CreateICmpNE(raw, b.getInt64(0));
+  if (listType == infer::TypBoxedListKomma) return b.CreateBitCast(raw, b.getDoubleTy());
+  return raw;
+}
+
+base::Result<::llvm::Value*, CompileError> Compiler::emitListSlotPtrNative(
+    BrumoType listType, ::llvm::Value* list, ::llvm::Value* index, const lexer::Position& pos) {
+  auto get = listGetForList(listType, pos);
+  if (!get) return get.error();
+  int n = ++nativeReadCounter;
+  ::llvm::BasicBlock* chk = accessBlock(ctx, current, "lslot.chk", n);
+  ::llvm::BasicBlock* fast = accessBlock(ctx, current, "lslot.fast", n);
+  ::llvm::BasicBlock* slow = accessBlock(ctx, current, "lslot.slow", n);
+  b.CreateCondBr(b.CreateICmpEQ(list, b.getInt64(0)), slow, chk);
+  b.SetInsertPoint(chk);
+  ::llvm::Value* obj = b.CreateIntToPtr(list, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* len =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  // Unsigned: a negative index is a huge one and takes the slow path.
+  b.CreateCondBr(b.CreateICmpULT(index, len), fast, slow);
+  b.SetInsertPoint(slow);
+  b.CreateCall(*get, {list, index, line(pos), column(pos)});
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(fast);
+  ::llvm::Value* data =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListDataWord));
+  ::llvm::Value* slots = b.CreateIntToPtr(data, ::llvm::PointerType::get(ctx, 0));
+  return b.CreateInBoundsGEP(b.getInt64Ty(), slots, index);
+}
+
+ExprResult Compiler::emitListGetNative(BrumoType listType, ::llvm::Value* list,
+                                       ::llvm::Value* index, const lexer::Position& pos,
+                                       bool throwOnOOB) {
+  BrumoType elem = infer::elementTypeOfList(listType).value_or(infer::TypUnbekannt);
+  if (throwOnOOB) {
+    auto slot = emitListSlotPtrNative(listType, list, index, pos);
+    if (!slot) return slot.error();
+    return Typed{decodeSlot(b, listType, b.CreateLoad(b.getInt64Ty(), *slot)), elem};
+  }
+  auto get = listGetForList(listType, pos);
+  if (!get) return get.error();
+  int n = ++nativeReadCounter;
+  ::llvm::BasicBlock* chk = accessBlock(ctx, current, "lread.chk", n);
+  ::llvm::BasicBlock* fast = accessBlock(ctx, current, "lread.fast", n);
+  ::llvm::BasicBlock* slow = accessBlock(ctx, current, "lread.slow", n);
+  b.CreateCondBr(b.CreateICmpEQ(list, b.getInt64(0)), slow, chk);
+  b.SetInsertPoint(chk);
+  ::llvm::Value* obj = b.CreateIntToPtr(list, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* len =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  b.CreateCondBr(b.CreateICmpULT(index, len), fast, slow);
+  b.SetInsertPoint(fast);
+  ::llvm::Value* data =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListDataWord));
+  ::llvm::Value* slots = b.CreateIntToPtr(data, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* fastVal = decodeSlot(
+      b, listType, b.CreateLoad(b.getInt64Ty(), b.CreateInBoundsGEP(b.getInt64Ty(), slots, index)));
+  b.SetInsertPoint(slow);
+  ::llvm::Value* slowVal = b.CreateCall(*get, {list, index, line(pos), column(pos)});
+  if (listType == infer::TypBoxedListBool) slowVal = b.CreateTrunc(slowVal, b.getInt1Ty());
+  ::llvm::BasicBlock* merge = accessBlock(ctx, current, "lread.merge", n);
+  b.CreateBr(merge);
+  b.SetInsertPoint(fast);
+  b.CreateBr(merge);
+  b.SetInsertPoint(merge);
+  ::llvm::PHINode* phi = b.CreatePHI(fastVal->getType(), 2);
+  phi->addIncoming(fastVal, fast);
+  phi->addIncoming(slowVal, slow);
+  return Typed{phi, elem};
+}
+
+::llvm::Value* Compiler::emitLen8Native(::llvm::Value* handle, std::string_view what) {
+  int n = ++nativeReadCounter;
+  ::llvm::BasicBlock* from = b.GetInsertBlock();
+  ::llvm::BasicBlock* live = accessBlock(ctx, current, std::string(what) + ".live", n);
+  ::llvm::BasicBlock* merge = accessBlock(ctx, current, std::string(what) + ".merge", n);
+  b.CreateCondBr(b.CreateICmpEQ(handle, b.getInt64(0)), merge, live);
+  b.SetInsertPoint(live);
+  ::llvm::Value* obj = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* len =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  b.CreateBr(merge);
+  b.SetInsertPoint(merge);
+  ::llvm::PHINode* phi = b.CreatePHI(b.getInt64Ty(), 2);
+  phi->addIncoming(b.getInt64(0), from);
+  phi->addIncoming(len, live);
+  return phi;
+}
+
+ExprResult Compiler::emitBytesByteBeiNative(::llvm::Function* fallback, ::llvm::Value* bytes,
+                                            ::llvm::Value* index, const lexer::Position& pos) {
+  int n = ++nativeReadCounter;
+  ::llvm::BasicBlock* chk = accessBlock(ctx, current, "bread.chk", n);
+  ::llvm::BasicBlock* fast = accessBlock(ctx, current, "bread.fast", n);
+  ::llvm::BasicBlock* slow = accessBlock(ctx, current, "bread.slow", n);
+  b.CreateCondBr(b.CreateICmpEQ(bytes, b.getInt64(0)), slow, chk);
+  b.SetInsertPoint(chk);
+  ::llvm::Value* obj = b.CreateIntToPtr(bytes, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* len =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  // A negative index counts from the end.
+  ::llvm::Value* resolved =
+      b.CreateSelect(b.CreateICmpSLT(index, b.getInt64(0)), b.CreateAdd(index, len), index);
+  b.CreateCondBr(b.CreateICmpULT(resolved, len), fast, slow);
+  b.SetInsertPoint(slow);
+  b.CreateCall(fallback, {bytes, index, line(pos), column(pos)});
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(fast);
+  ::llvm::Value* at =
+      b.CreateInBoundsGEP(b.getInt8Ty(), obj, b.CreateAdd(resolved, b.getInt64(BytesData)));
+  return Typed{b.CreateZExt(b.CreateLoad(b.getInt8Ty(), at), b.getInt64Ty()), infer::TypGanzI64};
+}
+
+// [Ausdruck {, Ausdruck}]: a new list, its elements appended in order with
+// the append function the first element's type selects.
 ExprResult Compiler::compileListLiteral(const parser::Expression& e) {
   const parser::ListLiteral* l = parser::AsListLiteral(&e);
-  if (l == nullptr || l->Elements.empty()) {
-    return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));
+  if (l == nullptr) return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));
+  if (l->Elements.empty()) return CompileError{e.Pos(), std::string(msg::EmptyListLiteral)};
+  BrumoType elem = inferExprType(*l->Elements[0]);
+  int kind = valueKind(elem);
+  auto listType = infer::listTypeFor(elem);
+  if (kind < 0 || !listType) {
+    return CompileError{e.Pos(), base::Format(msg::ListLiteralElem, infer::String(elem))};
   }
-  ::llvm::Value* list = b.CreateCall(br.listCreate);
-  BrumoType listType = infer::TypUnbekannt;
+  ::llvm::Value* list = b.CreateCall(cb.listCreate);
   for (const parser::ExpressionPtr& x : l->Elements) {
     auto v = compileExpression(*x);
     if (!v) return v;
-    if (listType == infer::TypUnbekannt) listType = infer::listTypeFor(v->T).value_or(v->T);
-    if (!isLeafList(listType)) return notGenerated(e, "Liste vom Typ " + infer::userName(listType));
-    BrumoType elem = *infer::elementTypeOfList(listType);
-    ::llvm::Value* item = convertTo(elem, *v);
-    if (elem == infer::TypBoolI1) item = b.CreateZExt(item, b.getInt8Ty());
-    b.CreateCall(br.listAppend[leafIndex(listType)], {list, item});
+    auto item = coerce(elem, *v, x->Pos());
+    if (!item) return item;
+    ::llvm::Value* raw = item->V;
+    if (kind == 1) raw = b.CreateZExt(raw, b.getInt8Ty());
+    b.CreateCall(cb.listAppend[kind], {list, raw});
   }
-  return Typed{list, listType};
+  return Typed{list, *listType};
 }
 
-Typed Compiler::listGet(Typed list, ::llvm::Value* index, const lexer::Position& pos) {
-  int k = leafIndex(list.T);
-  ::llvm::Value* v = b.CreateCall(br.listGet[k], {list.V, index, line(pos), column(pos)});
-  checkPending();
-  BrumoType elem = *infer::elementTypeOfList(list.T);
-  if (elem == infer::TypBoolI1) v = b.CreateICmpNE(v, b.getInt8(0));
-  return Typed{v, elem};
+BrumoType Compiler::confinedElemType(const parser::Expression& e) {
+  auto* id = As<parser::Identifier>(e);
+  if (id == nullptr) return infer::TypUnbekannt;
+  const infer::VarInfo* v = currentInfo->Vars.find(id->Name);
+  if (v == nullptr) v = pi.Top.Vars.find(id->Name);
+  if (v == nullptr || v->Type != infer::TypBoxedListAny) return infer::TypUnbekannt;
+  return v->ElemType;
 }
 
-// Liste[Index]: positions count from 0; one outside the list raises.
+// Ziel[Index]: a list element (positions from 0, one outside the list
+// raises), a map entry, or either through a beliebig value.
 ExprResult Compiler::compileIndex(const parser::IndexExpression& ix) {
-  auto list = compileExpression(*ix.Target);
-  if (!list) return list;
-  if (!isLeafList(list->T)) return notGenerated(ix, "Index auf " + infer::userName(list->T));
+  auto target = compileExpression(*ix.Target);
+  if (!target) return target;
+  const lexer::Position& pos = ix.Pos();
+  if (target->T == infer::TypBoxedValue) {
+    BrumoType keyT = inferExprType(*ix.Index);
+    if (keyT == infer::TypBoxedString) {
+      auto map = emitBoxedValueCast(infer::TypBoxedMapAny, target->V, pos);
+      if (!map) return map;
+      auto key = compileExpression(*ix.Index);
+      if (!key) return key;
+      return Typed{b.CreateCall(cb.mapGetBoxed, {map->V, key->V}), infer::TypBoxedValue};
+    }
+    if (keyT != infer::TypGanzI64 && keyT != infer::TypUnbekannt) {
+      return CompileError{pos, base::Format(msg::BoxedIndexKey, infer::String(keyT))};
+    }
+    auto list = emitBoxedValueCast(infer::TypBoxedListAny, target->V, pos);
+    if (!list) return list;
+    auto index = compileExpression(*ix.Index);
+    if (!index) return index;
+    return emitListGetNative(infer::TypBoxedListAny, list->V, index->V, pos, true);
+  }
+  if (target->T == infer::TypBoxedMapAny) {
+    auto key = compileExpression(*ix.Index);
+    if (!key) return key;
+    return Typed{b.CreateCall(cb.mapGetBoxed, {target->V, key->V}), infer::TypBoxedValue};
+  }
+  if (infer::isBoxedMap(target->T)) return compileMapOptionalGet(ix, *target);
   auto index = compileExpression(*ix.Index);
   if (!index) return index;
-  if (index->T != infer::TypGanzI64) {
-    return notGenerated(ix, "Index vom Typ " + infer::userName(index->T));
+  auto v = emitListGetNative(target->T, target->V, index->V, pos, true);
+  if (!v) return v;
+  if (BrumoType confined = confinedElemType(*ix.Target); confined != infer::TypUnbekannt) {
+    return emitBoxedValueCast(confined, v->V, pos);
   }
-  return listGet(*list, index->V, ix.Pos());
+  return v;
+}
+
+// xs[i] = v and xs[i] op= v: the list, the index and the value are
+// evaluated first, then the index is checked, so a bad index unwinds before
+// anything is stored.
+ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
+                                            const parser::Assignment& a, BrumoType) {
+  auto target = compileExpression(*ix.Target);
+  if (!target) return target;
+  Typed list = *target;
+  if (list.T == infer::TypBoxedValue) {
+    auto cast = emitBoxedValueCast(infer::TypBoxedListAny, list.V, ix.Pos());
+    if (!cast) return cast;
+    list = Typed{cast->V, infer::TypBoxedListAny};
+  }
+  BrumoType elem = infer::elementTypeOfList(list.T).value_or(infer::TypUnbekannt);
+  auto index = compileExpression(*ix.Index);
+  if (!index) return index;
+  Typed value{nullptr, infer::TypNichts};
+  if (a.Value->Kind != NodeKind::NilLiteral) {
+    auto v = compileExpression(*a.Value);
+    if (!v) return v;
+    value = *v;
+  }
+  auto slot = emitListSlotPtrNative(list.T, list.V, index->V, a.Pos());
+  if (!slot) return slot.error();
+  if (a.Op == "=") {
+    ::llvm::Value* word = value.V;
+    Typed result = value;
+    if (list.T == infer::TypBoxedListAny) {
+      auto boxed = boxValueForHeterogeneousMap(value.T, value.V, a.Pos());
+      if (!boxed) return boxed.error();
+      word = *boxed;
+      if (value.V == nullptr) result = Typed{word, infer::TypBoxedValue};
+    } else if (list.T == infer::TypBoxedListBool) {
+      word = b.CreateZExt(value.V, b.getInt64Ty());
+    } else if (list.T == infer::TypBoxedListKomma) {
+      ::llvm::Value* d = toKomma(value);
+      word = b.CreateBitCast(d, b.getInt64Ty());
+      result = Typed{d, infer::TypKommaF64};
+    }
+    b.CreateStore(word, *slot);
+    return result;
+  }
+  ::llvm::Value* cur = b.CreateLoad(b.getInt64Ty(), *slot);
+  if (elem == infer::TypKommaF64) {
+    ::llvm::Value* x = b.CreateBitCast(cur, b.getDoubleTy());
+    ::llvm::Value* y = toKomma(value);
+    ::llvm::Value* r = nullptr;
+    if (a.Op == "+=") {
+      r = b.CreateFAdd(x, y);
+    } else if (a.Op == "-=") {
+      r = b.CreateFSub(x, y);
+    } else if (a.Op == "*=") {
+      r = b.CreateFMul(x, y);
+    } else if (a.Op == "/=") {
+      ::llvm::Value* zero = b.CreateFCmpOEQ(y, ::llvm::ConstantFP::get(b.getDoubleTy(), 0.0));
+      raiseIf(zero, "div", br.throwDivZero, {line(a.Pos()), column(a.Pos())});
+      r = b.CreateFDiv(x, y);
+    } else {
+      return unsupported(a, base::Format(msg::CompoundKommaElement, a.Op));
+    }
+    b.CreateStore(b.CreateBitCast(r, b.getInt64Ty()), *slot);
+    return Typed{r, infer::TypKommaF64};
+  }
+  ::llvm::Intrinsic::ID id = ::llvm::Intrinsic::not_intrinsic;
+  ::llvm::Value* op = nullptr;
+  if (a.Op == "+=") {
+    id = ::llvm::Intrinsic::sadd_with_overflow;
+    op = br.opPlus;
+  } else if (a.Op == "-=") {
+    id = ::llvm::Intrinsic::ssub_with_overflow;
+    op = br.opMinus;
+  } else if (a.Op == "*=") {
+    id = ::llvm::Intrinsic::smul_with_overflow;
+    op = br.opStar;
+  } else {
+    return unsupported(a, base::Format(msg::CompoundGanzElement, a.Op));
+  }
+  ::llvm::Value* r = ganzWithOverflow(id, cur, value.V, op, a.Pos());
+  b.CreateStore(r, *slot);
+  return Typed{r, infer::TypGanzI64};
 }
 
 // wiederhole Name in Liste Block: the length is read once, so elements the
 // body appends are not visited; an element is read as the list holds it in
 // its round, and a read past a list the body shortened unwinds at once.
 StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
-  auto list = compileExpression(*s.Collection);
-  if (!list) return list.error();
-  if (!isLeafList(list->T) || !s.Value.empty()) {
-    return unsupported(s, base::Format(msg::StatementForm, s.TypeName()));
-  }
-  BrumoType elem = *infer::elementTypeOfList(list->T);
-  ::llvm::Value* slot = loopSlotFor(s.Key, elem);
+  auto coll = compileExpression(*s.Collection);
+  if (!coll) return coll.error();
+  if (infer::isBoxedMap(coll->T)) return compileForEachMap(s, *coll);
+  auto elem = infer::elementTypeOfList(coll->T);
+  if (!elem || !s.Value.empty()) return CompileError{s.Pos(), std::string(msg::ForEachNotList)};
+  BrumoType confined = confinedElemType(*s.Collection);
+  BrumoType varType = confined != infer::TypUnbekannt ? confined : *elem;
+  if (auto get = listGetForList(coll->T, s.Pos()); !get) return get.error();
+  ::llvm::Value* slot = loopSlotFor(s.Key, varType);
   if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
-  ::llvm::Value* length = b.CreateCall(br.listLaenge, {list->V});
   ::llvm::Value* index =
       slotFor(base::Format("__foreach_iter_%d", blockCounter + 1), infer::TypGanzI64);
   store(b.getInt64(0), index);
+  ::llvm::Value* length = emitLen8Native(coll->V, "llen");
   ::llvm::BasicBlock* head = newBlock("foreach.head");
   ::llvm::BasicBlock* body = newBlock("foreach.body");
   ::llvm::BasicBlock* exit = newBlock("foreach.exit");
@@ -80,7 +447,13 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   ::llvm::Value* i = load(b.getInt64Ty(), index);
   b.CreateCondBr(b.CreateICmpSLT(i, length), body, exit);
   b.SetInsertPoint(body);
-  store(listGet(*list, i, s.Pos()).V, slot);
+  auto v = emitListGetNative(coll->T, coll->V, i, s.Pos(), true);
+  if (!v) return v.error();
+  if (confined != infer::TypUnbekannt) {
+    v = emitBoxedValueCast(confined, v->V, s.Pos());
+    if (!v) return v.error();
+  }
+  store(v->V, slot);
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
   b.CreateBr(head);

@@ -231,8 +231,9 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
   if (!supported(v->Type)) return notGenerated(s, "Variable vom Typ " + infer::userName(v->Type));
   auto r = compileExpression(*value);
   if (!r) return r.error();
-  ::llvm::Value* val = convertTo(v->Type, *r);
-  store(val, slotFor(name, v->Type));
+  auto val = coerce(v->Type, *r, value->Pos());
+  if (!val) return val.error();
+  store(val->V, slotFor(name, v->Type));
   return {};
 }
 
@@ -250,7 +251,9 @@ StmtResult Compiler::compileReturn(const parser::ReturnStatement& r) {
     if (result->isVoidTy()) {
       b.CreateRetVoid();
     } else {
-      b.CreateRet(convertTo(currentInfo->ReturnTyp, *v));
+      auto out = coerce(currentInfo->ReturnTyp, *v, r.Pos());
+      if (!out) return out.error();
+      b.CreateRet(out->V);
     }
   }
   // Statements after a gib are never reached; they still need a block.

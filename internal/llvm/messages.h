@@ -25,6 +25,51 @@ inline constexpr std::string_view ForVarNotGanz =
     "interner Fehler: für-Variable %s nicht als ganz-i64 inferiert";
 inline constexpr std::string_view LoopVarOtherType =
     "Schleifenvariable %s hat schon einen anderen Typ — bitte einen eigenen Namen wählen";
+
+// Lists, maps and beliebig values. Refusals that type inference makes first
+// begin with "interner Fehler: "; a %s names a type by its technical name.
+inline constexpr std::string_view EmptyListLiteral =
+    "interner Fehler: leeres ListLiteral — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view ListLiteralElem =
+    "interner Fehler: ListLiteral mit Element-Typ %s — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view IndexOnType =
+    "interner Fehler: IndexExpression auf %s — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view BoxedIndexKey =
+    "interner Fehler: Index-Key auf BoxedValue ist %s — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view ForEachNotList =
+    "interner Fehler: ForEach-Collection ist keine Liste oder Karte — typeinfer hätte das "
+    "ablehnen müssen";
+inline constexpr std::string_view CompoundKommaElement = "Compound '%s' auf liste<komma>-Element";
+inline constexpr std::string_view CompoundGanzElement =
+    "Compound '%s' nicht für Ganz definiert (9.1: nur +=, -=, *=)";
+inline constexpr std::string_view EmptyMapLiteral =
+    "interner Fehler: leeres MapLiteral — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view MapLiteralValue =
+    "interner Fehler: MapLiteral mit Value-Typ %s — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view MapGet =
+    "interner Fehler: Map-Get auf %s — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view MapOptional = "interner Fehler: Map-Optional auf %s";
+inline constexpr std::string_view CoalesceMap =
+    "interner Fehler: ?\?-Map mit Value-Typ %s — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view CoalesceAssignMap =
+    "interner Fehler: ?\?=-Map mit Value-Typ %s — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view CompoundMapIndex =
+    "Compound-Assignment auf Karten-Index ist nicht im 9.2.C-Subset";
+inline constexpr std::string_view IndexAssignNoMap =
+    "interner Fehler: Index-Assignment-Target ist keine Karte";
+inline constexpr std::string_view CoalesceNotNullable =
+    "interner Fehler: CoalesceOp-LHS ist nicht Nullable — typeinfer hätte das ablehnen müssen";
+inline constexpr std::string_view AssignUnknownVariable = "Zuweisung an unbekannte Variable: %s";
+inline constexpr std::string_view VarInfoMissing = "interner Fehler: VarInfo fehlt für %s";
+inline constexpr std::string_view CoalesceAssignPlain =
+    "interner Fehler: ?\?= auf nicht-Nullable-Variable";
+inline constexpr std::string_view CoalesceAssignNoMap =
+    "interner Fehler: ?\?=-Target ist keine Karte";
+inline constexpr std::string_view NotBoxable =
+    "interner Fehler: heterogene-Karte-Value-Typ %s nicht boxbar — typeinfer hätte das ablehnen "
+    "müssen";
+inline constexpr std::string_view NoCast = "interner Fehler: kein wert.als_-Cast für %s";
+
 inline constexpr std::string_view VerifyFailed = "interner Fehler: LLVM-Modul ungültig: %s";
 
 // Classes.

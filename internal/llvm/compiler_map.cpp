@@ -1,0 +1,328 @@
+// compiler_map.cpp — maps and the coalescing operators: map literals, reads
+// and writes of entries, wiederhole over a map, `??` and `??=`. The IR never
+// reads inside a map: every access is a call of the runtime function that
+// the value's kind selects.
+#include "internal/llvm/compiler_internal.h"
+
+namespace brumo::llvm {
+
+using infer::BrumoType;
+using parser::As;
+using parser::NodeKind;
+
+base::Result<::llvm::Function*, CompileError> Compiler::selectByKind(
+    ::llvm::Function* const table[4], BrumoType t, bool takesBoxed, std::string_view message,
+    const lexer::Position& pos) {
+  int kind = valueKind(t);
+  bool handle = t == infer::TypBoxedString || (takesBoxed && t == infer::TypBoxedValue);
+  if (kind >= 0 && kind < 3) return table[kind];
+  if (kind == 3 && handle) return table[3];
+  return CompileError{pos, base::Format(message, infer::String(t))};
+}
+
+static bool isPlainValue(BrumoType t) {
+  return t == infer::TypGanzI64 || t == infer::TypKommaF64 || t == infer::TypBoolI1 ||
+         t == infer::TypBoxedString;
+}
+
+// {Schlüssel: Wert, …}: one set function for values of one plain type,
+// otherwise every value boxed and stored as a handle.
+ExprResult Compiler::compileMapLiteral(const parser::MapLiteral& m) {
+  if (m.Pairs.empty()) return CompileError{m.Pos(), std::string(msg::EmptyMapLiteral)};
+  BrumoType first = inferExprType(*m.Pairs[0].Value);
+  bool homogeneous = isPlainValue(first);
+  for (size_t i = 1; i < m.Pairs.size() && homogeneous; i++) {
+    homogeneous = inferExprType(*m.Pairs[i].Value) == first;
+  }
+  ::llvm::Function* set = cb.mapSet[3];
+  if (homogeneous) {
+    auto f = selectByKind(cb.mapSet, first, true, msg::MapLiteralValue, m.Pos());
+    if (!f) return f.error();
+    set = *f;
+  }
+  ::llvm::Value* map = b.CreateCall(cb.mapCreate);
+  for (const parser::MapPair& p : m.Pairs) {
+    auto key = compileExpression(*p.Key);
+    if (!key) return key;
+    auto value = compileExpression(*p.Value);
+    if (!value) return value;
+    ::llvm::Value* v = value->V;
+    if (!homogeneous) {
+      auto boxed = boxValueForHeterogeneousMap(value->T, v, p.Value->Pos());
+      if (!boxed) return boxed.error();
+      v = *boxed;
+    } else if (first == infer::TypBoolI1) {
+      v = b.CreateZExt(v, b.getInt8Ty());
+    }
+    b.CreateCall(set, {map, key->V, v});
+  }
+  return Typed{map, homogeneous ? *infer::mapTypeFor(first) : infer::TypBoxedMapAny};
+}
+
+// m[k] on a typed map: the nullable of the value type, empty for a missing
+// key.
+ExprResult Compiler::compileMapOptionalGet(const parser::IndexExpression& ix, Typed map) {
+  BrumoType valT = infer::valueTypeOfMap(map.T);
+  auto get = selectByKind(cb.mapGetOptional, valT, false, msg::MapOptional, ix.Pos());
+  if (!get) return get.error();
+  auto key = compileExpression(*ix.Index);
+  if (!key) return key;
+  ::llvm::IRBuilder<> head(entry, entry->begin());
+  ::llvm::Value* flag = head.CreateAlloca(b.getInt8Ty(), nullptr, "map.has");
+  ::llvm::Value* v = b.CreateCall(*get, {map.V, key->V, flag});
+  if (valT == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
+  BrumoType nullable = *infer::nullableTypeFor(valT);
+  ::llvm::Value* agg = ::llvm::UndefValue::get(slotType(nullable));
+  agg = b.CreateInsertValue(agg, b.CreateLoad(b.getInt8Ty(), flag), 0);
+  return Typed{b.CreateInsertValue(agg, v, 1), nullable};
+}
+
+// m[k] = v: replaces the entry's value in place or appends the entry.
+ExprResult Compiler::compileMapIndexAssign(const parser::IndexExpression& ix,
+                                           const parser::Assignment& a) {
+  if (a.Op != "=") return unsupported(a, std::string(msg::CompoundMapIndex));
+  auto map = compileExpression(*ix.Target);
+  if (!map) return map;
+  if (!infer::isBoxedMap(map->T)) {
+    return CompileError{ix.Pos(), std::string(msg::IndexAssignNoMap)};
+  }
+  BrumoType valT = infer::valueTypeOfMap(map->T);
+  auto set = selectByKind(cb.mapSet, valT, true, msg::MapLiteralValue, ix.Pos());
+  if (!set) return set.error();
+  auto key = compileExpression(*ix.Index);
+  if (!key) return key;
+  Typed value{nullptr, infer::TypNichts};
+  if (a.Value->Kind != NodeKind::NilLiteral) {
+    auto v = compileExpression(*a.Value);
+    if (!v) return v;
+    value = *v;
+  }
+  if (valT == infer::TypBoxedValue) {
+    auto boxed = boxValueForHeterogeneousMap(value.T, value.V, a.Pos());
+    if (!boxed) return boxed.error();
+    b.CreateCall(*set, {map->V, key->V, *boxed});
+    return Typed{*boxed, infer::TypBoxedValue};
+  }
+  auto v = coerce(valT, value, a.Pos());
+  if (!v) return v;
+  ::llvm::Value* raw = valT == infer::TypBoolI1 ? b.CreateZExt(v->V, b.getInt8Ty()) : v->V;
+  b.CreateCall(*set, {map->V, key->V, raw});
+  return v;
+}
+
+// wiederhole k, v in Karte Block: the keys of the moment the loop starts,
+// in insertion order; each value is read in its round, so a key the body
+// removes reads as the zero value (boxed nichts in a karte<beliebig>).
+StmtResult Compiler::compileForEachMap(const parser::ForEachStatement& s, Typed map) {
+  BrumoType valT = infer::valueTypeOfMap(map.T);
+  ::llvm::Function* get = cb.mapGetBoxed;
+  if (valT != infer::TypBoxedValue) {
+    auto f = selectByKind(cb.mapGetUnchecked, valT, false, msg::MapGet, s.Pos());
+    if (!f) return f.error();
+    get = *f;
+  }
+  ::llvm::Value* keySlot = loopSlotFor(s.Key, infer::TypBoxedString);
+  if (keySlot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
+  ::llvm::Value* valSlot = loopSlotFor(s.Value, valT);
+  if (valSlot == nullptr) {
+    return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Value)};
+  }
+  ::llvm::Value* keys = b.CreateCall(cb.mapKeysSnapshot, {map.V});
+  ::llvm::Value* index =
+      slotFor(base::Format("__foreach_iter_%d", blockCounter + 1), infer::TypGanzI64);
+  store(b.getInt64(0), index);
+  ::llvm::Value* length = emitLen8Native(keys, "llen");
+  ::llvm::BasicBlock* head = newBlock("foreach.head");
+  ::llvm::BasicBlock* body = newBlock("foreach.body");
+  ::llvm::BasicBlock* exit = newBlock("foreach.exit");
+  b.CreateBr(head);
+  b.SetInsertPoint(head);
+  ::llvm::Value* i = load(b.getInt64Ty(), index);
+  b.CreateCondBr(b.CreateICmpSLT(i, length), body, exit);
+  b.SetInsertPoint(body);
+  // The snapshot never shrinks: its reads need no test.
+  auto key = emitListGetNative(infer::TypBoxedListText, keys, i, s.Pos(), false);
+  if (!key) return key.error();
+  store(key->V, keySlot);
+  ::llvm::Value* v = b.CreateCall(get, {map.V, key->V});
+  if (valT == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
+  store(v, valSlot);
+  if (auto r = compileStatements(s.Body->Statements); !r) return r;
+  store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
+  b.CreateBr(head);
+  b.SetInsertPoint(exit);
+  return {};
+}
+
+// A default that costs nothing to evaluate: a number (negated or not), a
+// text, a truth value or a variable.
+static bool isSimpleDefault(const parser::Expression& e) {
+  switch (e.Kind) {
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::Identifier:
+      return true;
+    case NodeKind::UnaryOp: {
+      auto* u = As<parser::UnaryOp>(e);
+      return u->Op == "-" && u->Operand->Kind == NodeKind::NumberLiteral;
+    }
+    default:
+      return false;
+  }
+}
+
+static bool isTypedMap(BrumoType t) {
+  return t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText;
+}
+
+// a ?? b: the left value when it holds one, else b.
+ExprResult Compiler::compileMapCoalesce(const parser::CoalesceOp& c) {
+  BrumoType lt = inferExprType(*c.Left);
+  if (lt == infer::TypBoxedValue) return compileBoxedValueCoalesce(c);
+  auto* ix = As<parser::IndexExpression>(c.Left.get());
+  if (ix != nullptr && isTypedMap(inferExprType(*ix->Target)) && isSimpleDefault(*c.Right)) {
+    // One call: the default is evaluated whether the key exists or not.
+    BrumoType valT = infer::valueTypeOfMap(inferExprType(*ix->Target));
+    auto get = selectByKind(cb.mapGetOr, valT, false, msg::CoalesceMap, c.Pos());
+    if (!get) return get.error();
+    auto map = compileExpression(*ix->Target);
+    if (!map) return map;
+    auto key = compileExpression(*ix->Index);
+    if (!key) return key;
+    auto def = compileExpression(*c.Right);
+    if (!def) return def;
+    auto d = coerce(valT, *def, c.Pos());
+    if (!d) return d;
+    ::llvm::Value* raw = valT == infer::TypBoolI1 ? b.CreateZExt(d->V, b.getInt8Ty()) : d->V;
+    ::llvm::Value* v = b.CreateCall(*get, {map->V, key->V, raw});
+    if (valT == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
+    return Typed{v, valT};
+  }
+  if (infer::isNullable(lt)) {
+    return compileNullableCoalesce(*c.Left, *c.Right, infer::elementTypeOfNullable(lt), c.Pos());
+  }
+  return CompileError{c.Pos(), std::string(msg::CoalesceNotNullable)};
+}
+
+ExprResult Compiler::compileNullableCoalesce(const parser::Expression& lhs,
+                                             const parser::Expression& def, BrumoType elemT,
+                                             const lexer::Position& pos) {
+  auto l = compileExpression(lhs);
+  if (!l) return l;
+  ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(l->V, 0), b.getInt8(0));
+  ::llvm::Value* payload = b.CreateExtractValue(l->V, 1);
+  int n = ++coalesceCounter;
+  auto block = [&](std::string_view name) {
+    return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, n), current);
+  };
+  ::llvm::BasicBlock* hit = block("coalesce.hit");
+  ::llvm::BasicBlock* miss = block("coalesce.miss");
+  ::llvm::BasicBlock* merge = block("coalesce.merge");
+  b.CreateCondBr(has, hit, miss);
+  b.SetInsertPoint(hit);
+  b.CreateBr(merge);
+  b.SetInsertPoint(miss);
+  auto d = compileExpression(def);
+  if (!d) return d;
+  auto dv = coerce(elemT, *d, pos);
+  if (!dv) return dv;
+  ::llvm::BasicBlock* missEnd = b.GetInsertBlock();
+  b.CreateBr(merge);
+  b.SetInsertPoint(merge);
+  ::llvm::PHINode* phi = b.CreatePHI(payload->getType(), 2);
+  phi->addIncoming(payload, hit);
+  phi->addIncoming(dv->V, missEnd);
+  return Typed{phi, elemT};
+}
+
+// b ?? d on a beliebig value: the value cast to the default's type when it
+// is no nichts, else the default.
+ExprResult Compiler::compileBoxedValueCoalesce(const parser::CoalesceOp& c) {
+  auto l = compileExpression(*c.Left);
+  if (!l) return l;
+  BrumoType rt = inferExprType(*c.Right);
+  ::llvm::Value* some = b.CreateICmpEQ(b.CreateCall(cb.wertIstNichts, {l->V}), b.getInt8(0));
+  int n = ++coalesceCounter;
+  auto block = [&](std::string_view name) {
+    return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, n), current);
+  };
+  ::llvm::BasicBlock* hit = block("bv.coalesce.hit");
+  ::llvm::BasicBlock* miss = block("bv.coalesce.miss");
+  ::llvm::BasicBlock* merge = block("bv.coalesce.merge");
+  b.CreateCondBr(some, hit, miss);
+  b.SetInsertPoint(hit);
+  Typed hitVal = *l;
+  if (rt != infer::TypBoxedValue) {
+    auto cast = emitBoxedValueCast(rt, l->V, c.Pos());
+    if (!cast) return cast;
+    hitVal = *cast;
+  }
+  ::llvm::BasicBlock* hitEnd = b.GetInsertBlock();
+  b.CreateBr(merge);
+  b.SetInsertPoint(miss);
+  auto r = compileExpression(*c.Right);
+  if (!r) return r;
+  auto rv = coerce(hitVal.T, *r, c.Pos());
+  if (!rv) return rv;
+  ::llvm::BasicBlock* missEnd = b.GetInsertBlock();
+  b.CreateBr(merge);
+  b.SetInsertPoint(merge);
+  ::llvm::PHINode* phi = b.CreatePHI(hitVal.V->getType(), 2);
+  phi->addIncoming(hitVal.V, hitEnd);
+  phi->addIncoming(rv->V, missEnd);
+  return Typed{phi, hitVal.T};
+}
+
+// x ??= v: v is evaluated and stored only when x holds nichts.
+ExprResult Compiler::compileNullableCoalesceAssign(const parser::Identifier& id,
+                                                   const parser::Assignment& a) {
+  Storage st = storageOf(id.Name);
+  if (st.place == nullptr)
+    return CompileError{a.Pos(), base::Format(msg::AssignUnknownVariable, id.Name)};
+  if (st.info == nullptr) return CompileError{a.Pos(), base::Format(msg::VarInfoMissing, id.Name)};
+  BrumoType t = st.info->Type;
+  if (!infer::isNullable(t)) return CompileError{a.Pos(), std::string(msg::CoalesceAssignPlain)};
+  ::llvm::Value* cur = load(slotType(t), st.place);
+  ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(cur, 0), b.getInt8(0));
+  int n = ++coalesceCounter;
+  ::llvm::BasicBlock* miss =
+      ::llvm::BasicBlock::Create(ctx, base::Format("coalesce.miss.%d", n), current);
+  ::llvm::BasicBlock* merge =
+      ::llvm::BasicBlock::Create(ctx, base::Format("coalesce.merge.%d", n), current);
+  b.CreateCondBr(has, merge, miss);
+  b.SetInsertPoint(miss);
+  auto v = compileExpression(*a.Value);
+  if (!v) return v;
+  auto e = coerce(infer::elementTypeOfNullable(t), *v, a.Pos());
+  if (!e) return e;
+  store(nullableOf(t, e->V), st.place);
+  b.CreateBr(merge);
+  b.SetInsertPoint(merge);
+  return Typed{b.getInt64(0), infer::TypGanzI64};
+}
+
+// m[k] ??= v: appends the entry only when the key is missing; v is
+// evaluated either way.
+ExprResult Compiler::compileMapCoalesceAssign(const parser::IndexExpression& ix,
+                                              const parser::Assignment& a) {
+  BrumoType mt = inferExprType(*ix.Target);
+  if (!infer::isBoxedMap(mt)) return CompileError{a.Pos(), std::string(msg::CoalesceAssignNoMap)};
+  BrumoType valT = infer::valueTypeOfMap(mt);
+  // A karte<beliebig> takes the boxed default as a handle.
+  auto set = selectByKind(cb.mapSetIfAbsent, valT, true, msg::CoalesceAssignMap, a.Pos());
+  if (!set) return set.error();
+  auto map = compileExpression(*ix.Target);
+  if (!map) return map;
+  auto key = compileExpression(*ix.Index);
+  if (!key) return key;
+  auto v = compileExpression(*a.Value);
+  if (!v) return v;
+  auto value = coerce(valT, *v, a.Pos());
+  if (!value) return value;
+  ::llvm::Value* raw = valT == infer::TypBoolI1 ? b.CreateZExt(value->V, b.getInt8Ty()) : value->V;
+  b.CreateCall(*set, {map->V, key->V, raw});
+  return value;
+}
+
+}  // namespace brumo::llvm
