@@ -42,7 +42,9 @@ USES = {
     "bytecode": ["parser", "runtime"],
     "vm": ["bytecode", "runtime"],
     "llvm/infer": ["parser", "zahltyp"],
-    "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain"],
+    # The code generator reads list and bytes objects at the offsets that the
+    # runtime's plain C header fixes, and nothing else of the runtime.
+    "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain", "llvm/bridge:bridge.h"],
     "llvm/bridge": ["numbers", "stdlib/*:core"],
     "llvm/bridge/*": ["llvm/bridge", "numbers", "stdlib/*:core"],
     # The manager unpacks with the ZIP reader of pack and checks with the
@@ -175,6 +177,8 @@ def main():
                 if only == "module_api" and inc in surface:
                     ok = True
                 if only == "core" and core_header(inc):
+                    ok = True
+                if only.endswith(".h") and os.path.basename(inc) == only:
                     ok = True
             if not ok:
                 problems.append("%s: includes %s, but %s may not use %s" % (path, inc, folder, target))
