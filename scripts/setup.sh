@@ -16,6 +16,9 @@ packages=(
   llvm-22-dev libzstd-dev clang-22 lld-22
   unzip python3-pil
   libwebkit2gtk-4.1-dev libgtk-3-dev xvfb
+  # The IDE page's browser tests drive Debian's Chromium; Playwright never
+  # downloads a browser of its own.
+  chromium
 )
 # The IDE's page is bundled with esbuild from npm; Debian's Node.js and npm
 # serve where the machine has no Node.js of its own.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Opens the real brumo-ide window under Xvfb with a start-up file, waits
-until the page has called the back end (version, start-up file, reading
-the file), takes a screenshot and checks that the page is drawn in it.
+until the page has called the back end (start-up file, reading the
+file, the lint), takes a screenshot and checks that the page is drawn in it.
 
     python3 tests/ide_window_smoke.py --ide build/cmd/brumo/brumo-ide --out shot.png
 """
@@ -16,8 +16,8 @@ import time
 from PIL import Image, ImageGrab
 
 # The page's own colours: its dark surfaces and the accent of its status bar.
-SURFACES = [(0x18, 0x18, 0x1C), (0x1F, 0x1F, 0x24), (0x11, 0x11, 0x14)]
-ACCENT = (0xD9, 0x77, 0x57)
+SURFACES = [(0x18, 0x18, 0x1C), (0x1F, 0x1F, 0x24), (0x2A, 0x2A, 0x31)]
+ACCENT = (0xE6, 0xA9, 0x55)
 WAIT_SECONDS = 60
 
 
@@ -59,7 +59,7 @@ def main():
     log = open(log_path, "w+")
     ide = subprocess.Popen([args.ide, source], env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
-        wanted = ["call main.App.Version", "call main.App.StartupFile", "call files.Files.ReadFile"]
+        wanted = ["call main.App.StartupFile", "call files.Files.ReadFile", "call linter.Linter.CheckCode"]
         deadline = time.monotonic() + WAIT_SECONDS
         while time.monotonic() < deadline:
             with open(log_path) as f:

@@ -43,6 +43,16 @@ class Context {
   virtual DialogAnswer FolderDialog(const std::string& title) = 0;
   // Opens the address in the system's default browser.
   virtual void OpenURL(const std::string& url) = 0;
+  // The page draws the frameless window's title bar: its buttons and its
+  // drag area (the pointer's screen position at the press) act through
+  // these. A transport without a window ignores them.
+  virtual void MinimiseWindow() {}
+  virtual void ToggleMaximiseWindow() {}
+  virtual void QuitWindow() {}
+  virtual void StartWindowDrag(int64_t screenX, int64_t screenY) {
+    (void)screenX;
+    (void)screenY;
+  }
 };
 
 // Anything that forgets what it knew about a file once the file is written

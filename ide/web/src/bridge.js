@@ -35,9 +35,14 @@ export function createBridge(win) {
       if (!answer.ok) throw new Error(answer.error);
       return answer.value;
     },
+    // Every delivery reaches the handler, without a limit.
     on(name, fn) {
       if (!listeners.has(name)) listeners.set(name, []);
       listeners.get(name).push(fn);
+    },
+    // Removes every handler of the name.
+    off(name) {
+      listeners.delete(name);
     },
     deliver,
   };

@@ -1,6 +1,7 @@
 // Construction, binding and start-up of the IDE's services.
 #include "internal/ide/app/app.h"
 
+#include "internal/ide/app/messages.h"
 #include "internal/ide/version.h"
 #include "internal/platform/platform.h"
 
@@ -32,6 +33,7 @@ App::App(std::string startupFile, Options options)
                   [this](const Json&) -> base::Result<Json> { return Json(Version()); });
   dispatcher.Bind("main.App.StartupFile",
                   [this](const Json&) -> base::Result<Json> { return Json(StartupFile()); });
+  bindWindow();
   runner::Bind(dispatcher, Runner);
   files::Bind(dispatcher, Files);
   workspace::Bind(dispatcher, Workspace);
@@ -43,6 +45,38 @@ App::App(std::string startupFile, Options options)
 }
 
 App::~App() { Shutdown(); }
+
+void App::bindWindow() {
+  const std::string p = "shell.Window.";
+  auto plain = [this, &p](const std::string& name, void (Context::*fn)()) {
+    dispatcher.Bind(p + name, [this, fn](const Json&) -> base::Result<Json> {
+      if (ctx) (ctx->*fn)();
+      return Json();
+    });
+  };
+  plain("Minimise", &Context::MinimiseWindow);
+  plain("ToggleMaximise", &Context::ToggleMaximiseWindow);
+  plain("Quit", &Context::QuitWindow);
+  dispatcher.Bind(p + "OpenURL", [this](const Json& a) -> base::Result<Json> {
+    auto url = TextArg(a, 0);
+    if (!url) return url.error();
+    // Addresses come from outside (the update answer): only web addresses
+    // go to the system's handler, never a file or another scheme.
+    if (url->rfind("https://", 0) != 0 && url->rfind("http://", 0) != 0) {
+      return base::Error(std::string(msg::NotWebAddress));
+    }
+    if (ctx) ctx->OpenURL(*url);
+    return Json();
+  });
+  dispatcher.Bind(p + "StartDrag", [this](const Json& a) -> base::Result<Json> {
+    auto x = IntArg(a, 0);
+    if (!x) return x.error();
+    auto y = IntArg(a, 1);
+    if (!y) return y.error();
+    if (ctx) ctx->StartWindowDrag(*x, *y);
+    return Json();
+  });
+}
 
 void App::Startup(Context* c) {
   ctx = c;

@@ -68,6 +68,7 @@ class App {
   update::Service Update;
 
  private:
+  void bindWindow();
   Context* ctx = nullptr;
   std::string startupFile;
   RunnerSink sink{OutputWeb};

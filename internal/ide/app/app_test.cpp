@@ -3,6 +3,7 @@
 // typed in the viewer reaching the program.
 #include "internal/ide/app/app.h"
 
+#include "internal/ide/app/messages.h"
 #include "internal/ide/recording_context.h"
 #include "internal/ide/test_util.h"
 
@@ -50,6 +51,11 @@ TEST_F(AppTest, BindsEveryServiceMethod) {
                                          "runner.Runner.RunFileStreaming",
                                          "runner.Runner.SendInput",
                                          "runner.Runner.ShowInFolder",
+                                         "shell.Window.Minimise",
+                                         "shell.Window.OpenURL",
+                                         "shell.Window.Quit",
+                                         "shell.Window.StartDrag",
+                                         "shell.Window.ToggleMaximise",
                                          "symbols.Symbols.Invalidate",
                                          "symbols.Symbols.ListUserModuleSymbols",
                                          "toolchain.Service.Cancel",
@@ -68,6 +74,24 @@ TEST_F(AppTest, BindsEveryServiceMethod) {
                                          "workspace.Workspace.SetRoot"};
   EXPECT_EQ(app.Methods().Names(), want);
   EXPECT_EQ(*app.Methods().Call("main.App.Version", Json::array()), "0.10.2");
+}
+
+// Addresses of the update answer come from outside: only web addresses
+// reach the system's handler.
+TEST_F(AppTest, OpenURLTakesWebAddressesOnly) {
+  App app("", NoBrowser());
+  RecordingContext ctx;
+  app.Startup(&ctx);
+  EXPECT_TRUE(app.Methods().Call("shell.Window.OpenURL", Json::array({"https://x.invalid/a"})));
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "smb://h/s", ""}) {
+    SCOPED_TRACE(bad);
+    auto r = app.Methods().Call("shell.Window.OpenURL", Json::array({bad}));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().Text(), msg::NotWebAddress);
+  }
+  EXPECT_EQ(ctx.URLs(), std::vector<std::string>{"https://x.invalid/a"});
+  EXPECT_TRUE(app.Methods().Call("shell.Window.StartDrag", Json::array({10, 20})));
+  EXPECT_FALSE(app.Methods().Call("shell.Window.StartDrag", Json::array({"x", 20})));
 }
 
 TEST_F(AppTest, StartupFile) {

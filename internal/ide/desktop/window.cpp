@@ -81,6 +81,27 @@ class Window : public Context {
       gtk_show_uri_on_window(GTK_WINDOW(window), url.c_str(), GDK_CURRENT_TIME, nullptr);
     });
   }
+  void MinimiseWindow() override {
+    post([this] { gtk_window_iconify(GTK_WINDOW(window)); });
+  }
+  void ToggleMaximiseWindow() override {
+    post([this] {
+      if (gtk_window_is_maximized(GTK_WINDOW(window))) {
+        gtk_window_unmaximize(GTK_WINDOW(window));
+      } else {
+        gtk_window_maximize(GTK_WINDOW(window));
+      }
+    });
+  }
+  void QuitWindow() override {
+    post([this] { gtk_widget_destroy(window); });
+  }
+  void StartWindowDrag(int64_t screenX, int64_t screenY) override {
+    post([this, screenX, screenY] {
+      gtk_window_begin_move_drag(GTK_WINDOW(window), 1, static_cast<gint>(screenX),
+                                 static_cast<gint>(screenY), GDK_CURRENT_TIME);
+    });
+  }
 
  private:
   DialogAnswer dialog(const FileDialogSpec& spec, GtkFileChooserAction action,

@@ -1,0 +1,42 @@
+// Error locations in output lines, the temporary run files of unsaved
+// buffers, and whether a program needs the native path.
+
+const FILE_LINE_COL = /^(.+?\.brm):(\d+):(\d+)/;
+const STACK_LINE = /^\s+in .+? \((.+?\.brm):(\d+)\)\s*$/;
+const NATIVE_LINE_COL = /\(Zeile (\d+), Spalte (\d+)\)/;
+const TEMP_RUN_FILE = /[\\/]brumo-[^\\/]*\.brm$/i;
+const NATIVE_ONLY = /^\s*nutze\s+(gui|klang|wert)\b/m;
+
+// {path (null when the line names none), line, column}, or null.
+export function parseErrorLocation(text) {
+  let m = FILE_LINE_COL.exec(text);
+  if (m) return { path: m[1], line: Number(m[2]), column: Number(m[3]) };
+  m = STACK_LINE.exec(text);
+  if (m) return { path: m[1], line: Number(m[2]), column: 1 };
+  m = NATIVE_LINE_COL.exec(text);
+  if (m) return { path: null, line: Number(m[1]), column: Number(m[2]) };
+  return null;
+}
+
+export function isTempRunFile(path) {
+  return TEMP_RUN_FILE.test(path);
+}
+
+// The path a click on the location jumps to: the run's own tab for a
+// location without a path or in a temporary run file.
+export function jumpPath(loc, originPath) {
+  if (loc.path === null || isTempRunFile(loc.path)) return originPath || null;
+  return loc.path;
+}
+
+export function needsNative(code) {
+  return NATIVE_ONLY.test(code);
+}
+
+// "dist/name" from a built executable's path: the part from its last
+// "/dist/" segment on, backslashes read as slashes; the whole path without.
+export function distPart(path) {
+  const p = path.replace(/\\/g, "/");
+  const i = p.lastIndexOf("/dist/");
+  return i < 0 ? path : p.slice(i + 1);
+}

@@ -1,0 +1,421 @@
+// The output panel: streamed standard output and error with colours,
+// virtual scrolling over millions of lines, clickable error locations, the
+// input row for `frage` and the live-output viewer's banner.
+import { h } from "./dom.js";
+import { newAnsiState, parseAnsiLine } from "./lib/ansi.js";
+import { jumpPath, parseErrorLocation } from "./lib/locations.js";
+
+export const STORE_LIMIT = 1_000_000;
+export const STORE_CUT_AT = 2_000_000;
+const FLUSH_MS = 50;
+const OVERSCAN = 10;
+const DEFAULT_LINE_HEIGHT = 18;
+const BOTTOM_THRESHOLD = 50;
+const MAX_SCROLL_HEIGHT = 16_000_000;
+const VIEWER_POLL_MS = 1500;
+const VIEWER_ALIVE_MS = 3000;
+const INPUT_FLASH_MS = 220;
+
+// Cuts the store to its last STORE_LIMIT lines once it holds more than
+// STORE_CUT_AT.
+export function cutStore(lines) {
+  return lines.length > STORE_CUT_AT ? lines.slice(lines.length - STORE_LIMIT) : lines;
+}
+
+// The range of lines to draw: {first, last (exclusive), rowHeight}.
+export function visibleRange(count, lineHeight, scrollTop, clientHeight) {
+  const total = count * lineHeight;
+  const r = total > MAX_SCROLL_HEIGHT ? (lineHeight * MAX_SCROLL_HEIGHT) / total : lineHeight;
+  const first = Math.max(0, Math.floor(scrollTop / r) - OVERSCAN);
+  const last = Math.min(count, Math.ceil((scrollTop + clientHeight) / r) + OVERSCAN);
+  return { first, last, rowHeight: r, scaled: r !== lineHeight };
+}
+
+export class OutputPanel {
+  constructor(services) {
+    this.services = services;
+    this.lines = [];
+    this.pending = [];
+    this.flushTimer = null;
+    this.lineHeight = DEFAULT_LINE_HEIGHT;
+    this.measured = false;
+    this.renderPending = false;
+    this.followBottom = true;
+    this.userScrolledUp = false;
+    this.lastScrollTop = 0;
+    this.empty = true;
+    this.callbacks = {};
+    this.originPath = null;
+    this.externalActive = false;
+    this.inputPending = false;
+    this.ansiStdout = newAnsiState();
+    this.ansiStderr = newAnsiState();
+    this.hidden = false;
+    this.maximized = false;
+    this.running = false;
+    this.build();
+    this.subscribe();
+  }
+
+  build() {
+    const hb = (text, title, fn, cls = "") =>
+      h("button", { class: "op-btn " + cls, title, onclick: fn }, text);
+    this.cancelBtn = hb("⏹", "Programm abbrechen (Esc)", () =>
+      this.services.runner.Cancel().catch(() => {}), "op-cancel");
+    this.cancelBtn.hidden = true;
+    this.viewerBtn = hb("🌐", "In Browser öffnen (für 2. Monitor)", () => this.openViewer());
+    this.maxBtn = hb("⛶", "Ausgabe vergrößern (Editor bleibt sichtbar)", () =>
+      this.toggleMaximize());
+    this.hideBtn = hb("▾", "Ausgabe ausblenden", () => this.toggleHidden());
+    this.statusEl = h("span", { class: "op-status" }, "—");
+    this.header = h("div", { class: "op-header" }, h("span", { class: "op-title" }, "Ausgabe"),
+      this.statusEl, h("div", { class: "op-spacer" }), this.cancelBtn, this.viewerBtn, this.maxBtn,
+      this.hideBtn);
+    this.emptyEl = h("div", { class: "op-empty" },
+      "Noch nichts ausgeführt. Drücke F5 oder klick ▶ in der Seitenleiste.");
+    this.topSpacer = h("div", { class: "op-spacer-top" });
+    this.linesEl = h("div", { class: "op-lines" });
+    this.bottomSpacer = h("div", { class: "op-spacer-bottom" });
+    this.scroll = h("div", { class: "op-scroll selectable" }, this.topSpacer, this.linesEl,
+      this.bottomSpacer);
+    this.scroll.hidden = true;
+    this.body = h("div", { class: "op-body" }, this.emptyEl, this.scroll);
+    this.banner = h("div", { class: "op-external-banner" },
+      "Ausgabe läuft im externen Fenster. Schließe das Fenster um wieder hier zu lesen.");
+    this.input = h("input", { class: "op-input selectable", spellcheck: "false",
+      placeholder: "Eingabe (Enter zum Senden, Esc zum Abbrechen)" });
+    this.inputRow = h("div", { class: "op-input-row" }, h("span", { class: "op-prompt" }, "›"),
+      this.input);
+    this.inputRow.hidden = true;
+    this.el = h("div", { class: "output-panel" }, this.header, this.banner, this.body,
+      this.inputRow);
+
+    this.scroll.addEventListener("scroll", () => this.onScroll());
+    this.scroll.addEventListener("wheel", (e) => {
+      if (e.deltaY < 0) this.userScrolledUp = true;
+    }, { passive: true });
+    this.linesEl.addEventListener("click", (e) => this.onLineClick(e));
+    if (typeof ResizeObserver !== "undefined") {
+      new ResizeObserver(() => this.requestRender()).observe(this.scroll);
+    }
+    this.input.addEventListener("keydown", (e) => this.onInputKey(e));
+    this.input.addEventListener("paste", (e) => this.onPaste(e));
+  }
+
+  subscribe() {
+    const s = this.services;
+    s.on("brumo:stdout-batch", (p) => this.queueAll(p && p.lines, "stdout"));
+    s.on("brumo:stderr-batch", (p) => this.queueAll(p && p.lines, "stderr"));
+    s.on("brumo:input-requested", () => {
+      this.inputPending = true;
+      if (!this.externalActive) this.showInput();
+    });
+    s.on("brumo:input-consumed", () => {
+      this.inputPending = false;
+      this.inputRow.hidden = true;
+    });
+    s.on("brumo:variables", (p) => {
+      if (this.callbacks.onVariables) this.callbacks.onVariables((p && p.vars) || []);
+    });
+    s.on("brumo:finished", (p) => this.finished(p || {}));
+  }
+
+  startViewerPoll() {
+    const poll = async () => {
+      let alive = false;
+      try {
+        alive = (await this.services.outputweb.IsViewerAliveWithin(VIEWER_ALIVE_MS)) === true;
+      } catch {
+        alive = false;
+      }
+      this.setExternal(alive);
+    };
+    poll();
+    this.viewerTimer = setInterval(poll, VIEWER_POLL_MS);
+  }
+
+  setExternal(active) {
+    if (active === this.externalActive) return;
+    this.externalActive = active;
+    this.el.classList.toggle("output-external-active", active);
+    if (active) this.inputRow.hidden = true;
+    else if (this.inputPending) this.showInput();
+  }
+
+  async openViewer() {
+    try {
+      const url = await this.services.outputweb.Open();
+      this.viewerBtn.title = "Geöffnet — " + url;
+      this.viewerBtn.classList.add("active");
+    } catch (err) {
+      this.appendErrorLine("Browser-Modus fehlgeschlagen: " + errText(err));
+    }
+  }
+
+  // Run lifecycle.
+  beginRun(callbacks = {}) {
+    this.ansiStdout = newAnsiState();
+    this.ansiStderr = newAnsiState();
+    this.clearStore();
+    this.callbacks = callbacks;
+    this.originPath = callbacks.originPath ?? null;
+    this.followBottom = true;
+    this.userScrolledUp = false;
+    this.lastScrollTop = 0;
+    this.inputRow.hidden = true;
+    this.inputPending = false;
+    this.cancelBtn.hidden = false;
+    this.running = true;
+    this.statusEl.textContent = "⏳ läuft …";
+    if (this.hidden) this.toggleHidden();
+  }
+
+  // A start the back end refused: no finished event follows, so the run
+  // ends here with the refusal shown.
+  refused(text) {
+    this.running = false;
+    this.cancelBtn.hidden = true;
+    this.inputRow.hidden = true;
+    this.inputPending = false;
+    this.queue({ text, kind: "stderr", segments: null });
+    this.flush();
+    this.statusEl.textContent = "✗";
+  }
+
+  showError(text) {
+    this.clearStore();
+    this.cancelBtn.hidden = true;
+    this.queue({ text, kind: "stderr", segments: null });
+    this.flush();
+    this.statusEl.textContent = "✗";
+  }
+
+  appendErrorLine(text) {
+    this.queue({ text, kind: "stderr", segments: null });
+  }
+
+  finished(p) {
+    this.running = false;
+    this.flush();
+    this.inputRow.hidden = true;
+    this.inputPending = false;
+    this.cancelBtn.hidden = true;
+    const head = p.cancelled
+      ? "⏹ abgebrochen"
+      : p.exit_code === 0
+        ? "✓ erfolgreich"
+        : "✗ Fehler (Exit " + p.exit_code + ")";
+    this.statusEl.textContent = head + " · " + p.duration_ms + "ms";
+    const cb = this.callbacks;
+    if (cb.onFinished) cb.onFinished(p);
+    this.callbacks = { onJump: cb.onJump };
+  }
+
+  clearStore() {
+    clearTimeout(this.flushTimer);
+    this.flushTimer = null;
+    this.lines = [];
+    this.pending = [];
+    this.emptyEl.hidden = true;
+    this.empty = false;
+    this.scroll.hidden = false;
+    this.measured = false;
+    this.requestRender();
+  }
+
+  // Lines.
+  queueAll(lines, kind) {
+    for (const text of lines || []) {
+      const state = kind === "stdout" ? this.ansiStdout : this.ansiStderr;
+      const parsed = parseAnsiLine(String(text), state);
+      this.queue({ text: parsed.text, kind, segments: parsed.segments });
+    }
+  }
+
+  queue(line) {
+    this.pending.push(line);
+    if (!this.flushTimer) this.flushTimer = setTimeout(() => this.flush(), FLUSH_MS);
+  }
+
+  flush() {
+    clearTimeout(this.flushTimer);
+    this.flushTimer = null;
+    if (this.empty) {
+      this.empty = false;
+      this.emptyEl.hidden = true;
+      this.scroll.hidden = false;
+    }
+    if (this.pending.length === 0) return;
+    for (const l of this.pending) this.lines.push(l);
+    this.pending = [];
+    this.lines = cutStore(this.lines);
+    this.requestRender();
+  }
+
+  requestRender() {
+    if (this.renderPending) return;
+    this.renderPending = true;
+    requestAnimationFrame(() => {
+      this.renderPending = false;
+      this.render();
+    });
+  }
+
+  measure() {
+    const probe = h("div", { class: "op-line" }, "X");
+    this.linesEl.replaceChildren(probe);
+    const height = probe.getBoundingClientRect().height;
+    this.lineHeight = height > 0 ? height : DEFAULT_LINE_HEIGHT;
+    this.measured = true;
+  }
+
+  render() {
+    if (this.scroll.hidden) return;
+    if (!this.measured) this.measure();
+    const n = this.lines.length;
+    const { first, last, rowHeight, scaled } = visibleRange(n, this.lineHeight,
+      this.scroll.scrollTop, this.scroll.clientHeight);
+    this.topSpacer.style.height = first * rowHeight + "px";
+    this.bottomSpacer.style.height = Math.max(0, n - last) * rowHeight + "px";
+    const nodes = [];
+    for (let i = first; i < last; i++) nodes.push(this.drawLine(this.lines[i], i, scaled, rowHeight));
+    this.linesEl.replaceChildren(...nodes);
+    if (this.followBottom && !this.userScrolledUp) {
+      const target = this.scroll.scrollHeight - this.scroll.clientHeight;
+      if (Math.abs(this.scroll.scrollTop - target) > 0.5) this.scroll.scrollTop = target;
+    }
+  }
+
+  drawLine(line, index, scaled, rowHeight) {
+    const el = h("div", { class: "op-line op-line-" + line.kind, "data-index": index });
+    if (line.segments) {
+      for (const s of line.segments) el.append(s.cls ? h("span", { class: s.cls }, s.text) : s.text);
+    } else el.append(line.text);
+    el.append("\n");
+    if (line.kind === "stderr" && parseErrorLocation(line.text)) {
+      el.classList.add("op-jump");
+      el.title = "Klick: im Editor zur Fehlerstelle springen";
+    }
+    if (scaled) {
+      el.style.height = rowHeight + "px";
+      el.style.lineHeight = rowHeight + "px";
+      el.style.overflow = "hidden";
+    }
+    return el;
+  }
+
+  onScroll() {
+    const s = this.scroll;
+    const atBottom = s.scrollHeight - s.scrollTop - s.clientHeight < BOTTOM_THRESHOLD;
+    this.followBottom = atBottom;
+    if (atBottom && s.scrollTop > this.lastScrollTop) this.userScrolledUp = false;
+    this.lastScrollTop = s.scrollTop;
+    this.requestRender();
+  }
+
+  onLineClick(e) {
+    const el = e.target.closest(".op-jump");
+    if (!el) return;
+    const line = this.lines[Number(el.dataset.index)];
+    const loc = line && parseErrorLocation(line.text);
+    if (!loc || !this.callbacks.onJump) return;
+    this.callbacks.onJump(jumpPath(loc, this.originPath), loc.line, loc.column);
+  }
+
+  // Input row.
+  showInput() {
+    this.inputRow.hidden = false;
+    this.input.value = "";
+    this.input.disabled = false;
+    this.input.focus();
+  }
+
+  async onInputKey(e) {
+    e.stopPropagation();
+    if (e.key === "Escape") {
+      e.preventDefault();
+      this.services.runner.Cancel().catch(() => {});
+      return;
+    }
+    if (e.key !== "Enter") return;
+    e.preventDefault();
+    const text = this.input.value;
+    this.input.value = "";
+    this.inputRow.hidden = true;
+    this.queue({ text, kind: "echo", segments: null });
+    this.flush();
+    try {
+      await this.services.runner.SendInput(text);
+    } catch (err) {
+      this.appendErrorLine("Eingabe-Fehler: " + errText(err));
+    }
+  }
+
+  onPaste(e) {
+    const text = e.clipboardData ? e.clipboardData.getData("text") : "";
+    if (!/[\r\n]/.test(text)) return;
+    e.preventDefault();
+    const one = text.replace(/\r\n|\r|\n/g, " ");
+    const el = this.input;
+    const start = el.selectionStart;
+    el.value = el.value.slice(0, start) + one + el.value.slice(el.selectionEnd);
+    el.selectionStart = el.selectionEnd = start + one.length;
+    this.inputRow.classList.add("op-flash");
+    setTimeout(() => this.inputRow.classList.remove("op-flash"), INPUT_FLASH_MS);
+  }
+
+  // Visibility.
+  isHidden() {
+    return this.hidden;
+  }
+  toggleHidden() {
+    this.hidden = !this.hidden;
+    if (this.hidden) this.maximized = false;
+    this.applyLayout();
+  }
+  toggleMaximize() {
+    this.maximized = !this.maximized;
+    if (this.maximized) this.hidden = false;
+    this.applyLayout();
+  }
+  applyLayout() {
+    const main = this.el.closest(".main");
+    if (main) {
+      main.classList.toggle("output-hidden", this.hidden);
+      main.classList.toggle("output-max", this.maximized);
+    }
+    this.hideBtn.textContent = this.hidden ? "▴" : "▾";
+    this.hideBtn.title = this.hidden ? "Ausgabe einblenden" : "Ausgabe ausblenden";
+    this.maxBtn.textContent = this.maximized ? "🗗" : "⛶";
+    this.maxBtn.title = this.maximized
+      ? "Auf normale Größe zurück"
+      : "Ausgabe vergrößern (Editor bleibt sichtbar)";
+    this.requestRender();
+  }
+}
+
+export function errText(err) {
+  return err && err.message !== undefined ? err.message : String(err);
+}
+
+// The splitter between editor and output: dragging sets --output-height,
+// a double click resets it.
+export function outputSplitter(main) {
+  const el = h("div", { class: "splitter", title: "Ziehen zum Größe ändern" });
+  el.addEventListener("mousedown", (e) => {
+    e.preventDefault();
+    const move = (ev) => {
+      const r = main.getBoundingClientRect();
+      const hgt = Math.min(Math.max(r.bottom - ev.clientY, 60), r.height - 80);
+      main.style.setProperty("--output-height", hgt + "px");
+    };
+    const up = () => {
+      window.removeEventListener("mousemove", move);
+      window.removeEventListener("mouseup", up);
+    };
+    window.addEventListener("mousemove", move);
+    window.addEventListener("mouseup", up);
+  });
+  el.addEventListener("dblclick", () => main.style.setProperty("--output-height", "200px"));
+  return el;
+}

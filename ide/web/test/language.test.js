@@ -1,0 +1,56 @@
+// The editor's tokenizer: classes of words, numbers, texts, comments and
+// the state carried across lines.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { BUILTINS, KEYWORDS, STDLIB_MODULES, TYPE_NAMES } from "../src/lib/language.js";
+import { tokenize } from "./stream.js";
+
+test("word sets have the language's sizes", () => {
+  assert.equal(KEYWORDS.length, 37);
+  assert.equal(BUILTINS.length, 22);
+  assert.equal(TYPE_NAMES.length, 17);
+  assert.equal(STDLIB_MODULES.length, 23);
+});
+
+test("tokens of one line", () => {
+  const cases = [
+    ["0x1F", [["0x1F", "number"]]],
+    ["1_000", [["1_000", "number"]]],
+    ["3.5e-2f", [["3.5e-2f", "number"]]],
+    ["2f", [["2f", "number"]]],
+    ["2fx", [["2f", "number"], ["x", "variableName"]]],
+    ["1..5", [["1", "number"], ["..", "operator"], ["5", "number"]]],
+    ["0b1010 0o17", [["0b1010", "number"], ["0o17", "number"]]],
+    ["wenn wahr und nichts", [["wenn", "keyword"], ["wahr", "atom"], ["und", "keyword"],
+      ["nichts", "null"]]],
+    ["für größe", [["für", "keyword"], ["größe", "variableName"]]],
+    ["länge(x)", [["länge", "builtin"], ["(", "punctuation"], ["x", "variableName"],
+      [")", "punctuation"]]],
+    ["f (1)", [["f", "function"], ["(", "punctuation"], ["1", "number"], [")", "punctuation"]]],
+    ["Ganz Geld", [["Ganz", "atom"], ["Geld", "atom"]]],
+    ['"a \\" b" + 1', [['"a \\" b"', "string"], ["+", "operator"], ["1", "number"]]],
+    ['"offen', [['"offen', "string"]]],
+    ["a ??= b?.c", [["a", "variableName"], ["??=", "operator"], ["b", "variableName"],
+      ["?.", "operator"], ["c", "variableName"]]],
+    ["x...y", [["x", "variableName"], ["...", "operator"], ["y", "variableName"]]],
+    ["/// Doku", [["/// Doku", "docComment"]]],
+    ["// Kommentar", [["// Kommentar", "comment"]]],
+    ["a /* b */ c", [["a", "variableName"], ["/* b */", "comment"], ["c", "variableName"]]],
+    ["@ a", [["a", "variableName"]]],
+  ];
+  for (const [line, want] of cases) {
+    assert.deepEqual(tokenize([line]).tokens, want, line);
+  }
+});
+
+test("block comments and triple-quoted texts span lines", () => {
+  const { tokens, state } = tokenize(["a /* b", "c */ d", 'x = """eins', "zwei", 'drei""" y']);
+  assert.deepEqual(tokens, [
+    ["a", "variableName"], ["/* b", "comment"], ["c */", "comment"], ["d", "variableName"],
+    ["x", "variableName"], ["=", "operator"], ['"""eins', "string"], ["zwei", "string"],
+    ['drei"""', "string"], ["y", "variableName"],
+  ]);
+  assert.deepEqual(state, { inBlockComment: false, inTripleText: false });
+  assert.equal(tokenize(["/* offen"]).state.inBlockComment, true);
+  assert.equal(tokenize(['"""offen']).state.inTripleText, true);
+});
