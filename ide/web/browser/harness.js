@@ -1,0 +1,92 @@
+// The browser flows' harness: Debian's Chromium driven by Playwright (from
+// the build's locked npm install, never downloading a browser), the real
+// back end through brumo-ide-testhost, and a temporary workspace.
+import { spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+
+const modules = process.env.BRUMO_WEB_MODULES;
+const testhost = process.env.BRUMO_TESTHOST;
+const chromiumPath = process.env.BRUMO_CHROMIUM || "/usr/bin/chromium";
+export const shots = process.env.BRUMO_SHOTS || "";
+
+if (!modules || !testhost) {
+  throw new Error("BRUMO_WEB_MODULES and BRUMO_TESTHOST name the npm modules and the test host");
+}
+const { chromium } = createRequire(join(resolve(modules), "x.js"))("playwright-core");
+
+export function workspace(files) {
+  const root = mkdtempSync(join(tmpdir(), "brumo-flows-"));
+  for (const [name, text] of Object.entries(files)) {
+    const path = join(root, name);
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, text);
+  }
+  return root;
+}
+
+export function removeWorkspace(root) {
+  rmSync(root, { recursive: true, force: true });
+}
+
+// One test host (the back end) per session; its page's address.
+export async function startHost(args = [], env = {}) {
+  const child = spawn(testhost, args, { stdio: ["pipe", "pipe", "inherit"],
+    env: { ...process.env, ...env } });
+  const url = await new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      if (out.includes("\n")) resolve(out.trim());
+    });
+    child.on("exit", (code) => reject(new Error("test host ended with " + code)));
+  });
+  return { url, stop: () => child.stdin.end() };
+}
+
+export async function launch() {
+  return chromium.launch({ executablePath: chromiumPath, headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--no-proxy-server"] });
+}
+
+// A page on the host with calls the test answers itself: overrides maps a
+// method to a function(args) returning {value} or {error}, or {rewrite:
+// {method, args}} to send another call to the real back end instead.
+export async function openPage(browser, url, overrides = {}, context = null) {
+  const ctx = context || (await browser.newContext({ viewport: { width: 1280, height: 800 } }));
+  const page = await ctx.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(e.message));
+  page.overrides = overrides;
+  page.calls = [];
+  await page.route("**/api/call", async (route) => {
+    const body = JSON.parse(route.request().postData() || "{}");
+    page.calls.push(body);
+    const fn = page.overrides[body.method];
+    if (!fn) return route.continue();
+    const r = await fn(body.args || []);
+    if (r.rewrite) {
+      return route.continue({ postData: JSON.stringify(r.rewrite) });
+    }
+    const answer = r.error !== undefined ? { ok: false, error: r.error } : { ok: true, value: r.value ?? null };
+    return route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify(answer) });
+  });
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready='1']");
+  return page;
+}
+
+// Sends an event to the page as the back end would.
+export function deliver(page, name, payload) {
+  return page.evaluate(([n, p]) => window.brumo.deliver(n, p), [name, payload]);
+}
+
+export async function shot(page, name) {
+  if (!shots) return;
+  await page.screenshot({ path: join(shots, name + ".png") });
+}
+
+export const ready = { value: { phase: "done", percent: 100, message: "" } };
+export const missing = { value: { phase: "missing", percent: -1, message: "" } };
