@@ -15,9 +15,12 @@ import time
 
 from PIL import Image, ImageGrab
 
-# The page's own colours: its dark surfaces and the accent of its status bar.
-SURFACES = [(0x18, 0x18, 0x1C), (0x1F, 0x1F, 0x24), (0x2A, 0x2A, 0x31)]
-ACCENT = (0xE6, 0xA9, 0x55)
+# The page's own colours: its dark surfaces and the accent of its status bar,
+# also under the half-dark overlay of a dialog (the toolchain offer opens at
+# start while no toolchain is installed).
+SURFACES = [(0x18, 0x18, 0x1C), (0x1F, 0x1F, 0x24), (0x2A, 0x2A, 0x31),
+            (0x0C, 0x0C, 0x0E), (0x10, 0x10, 0x12), (0x15, 0x15, 0x18)]
+ACCENT = [(0xE6, 0xA9, 0x55), (0x73, 0x54, 0x2A)]
 WAIT_SECONDS = 60
 
 
@@ -86,7 +89,7 @@ def main():
             colours = inside.getcolors(maxcolors=1 << 20) or []
             count = {c: n for n, c in colours}
             background = sum(n for c, n in count.items() if any(near(c, s, 2) for s in SURFACES))
-            accent = sum(n for c, n in count.items() if near(c, ACCENT))
+            accent = sum(n for c, n in count.items() if any(near(c, a) for a in ACCENT))
             if (background >= 600000 and accent >= 5000) or time.monotonic() > deadline:
                 break
             time.sleep(0.5)
@@ -96,7 +99,7 @@ def main():
         if background < 600000 or accent < 5000:
             print("the page is not drawn in the window")
             return 1
-        if any(near(outside, s, 2) for s in SURFACES) or near(outside, ACCENT):
+        if any(near(outside, s, 2) for s in SURFACES) or any(near(outside, a) for a in ACCENT):
             print("the window is larger than 1280x800")
             return 1
         print("1 passed, 0 failed")

@@ -172,7 +172,9 @@ test("workspace search marks matches as text and jumps in code points", async ()
   await page.locator(".tab.active", { hasText: "eins.brm" }).waitFor();
   // Column 9 in code points is 11 in the editor's UTF-16 units.
   assert.equal(await text(page, ".status-pos"), "Z 1, S 11");
+  // Opening again searches the last query again.
   await page.keyboard.press("Control+Shift+F");
+  await page.locator(".search-info", { hasText: "3 Treffer in 2 Dateien" }).waitFor();
   await page.keyboard.press("ArrowDown");
   await page.keyboard.press("ArrowDown");
   await page.keyboard.press("Enter");

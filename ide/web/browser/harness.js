@@ -57,6 +57,10 @@ export async function launch() {
 export async function openPage(browser, url, overrides = {}, context = null) {
   const ctx = context || (await browser.newContext({ viewport: { width: 1280, height: 800 } }));
   const page = await ctx.newPage();
+  // Generous limits: the flows also run beside the rest of the test command
+  // on a busy machine; a passing flow never waits for them.
+  page.setDefaultTimeout(60000);
+  page.setDefaultNavigationTimeout(120000);
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(e.message));
   page.overrides = overrides;

@@ -63,6 +63,7 @@ export class CommandPalette {
     return !this.el.hidden;
   }
   open() {
+    this.returnFocus = document.activeElement;
     this.el.hidden = false;
     this.input.value = "";
     this.filter();
@@ -70,6 +71,7 @@ export class CommandPalette {
   }
   close() {
     this.el.hidden = true;
+    restoreFocus(this.input, this.returnFocus);
   }
   filter() {
     this.items = matchCommands(this.registry.list(), this.input.value);
@@ -100,21 +102,33 @@ export class CommandPalette {
     if (c) this.registry.run(c.id);
   }
   key(e) {
-    if (e.key === "ArrowDown") {
-      e.preventDefault();
-      this.index = Math.min(this.index + 1, this.items.length - 1);
-      this.draw();
-    } else if (e.key === "ArrowUp") {
-      e.preventDefault();
-      this.index = Math.max(this.index - 1, 0);
-      this.draw();
-    } else if (e.key === "Enter") {
-      e.preventDefault();
-      this.pick(this.index);
-    } else if (e.key === "Escape") {
-      e.preventDefault();
-      this.close();
-    }
-    e.stopPropagation();
+    listKey(e, this, this.items.length, () => this.draw());
   }
+}
+
+// The keys of a palette's list: the arrows move the highlight (stopping at
+// the ends), Enter picks, Escape closes. The palette keeps these keys; the
+// shortcuts of commands pass on to the window.
+export function listKey(e, palette, count, redraw) {
+  if (["ArrowDown", "ArrowUp", "Enter", "Escape"].includes(e.key)) e.stopPropagation();
+  if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+    e.preventDefault();
+    const step = e.key === "ArrowDown" ? 1 : -1;
+    palette.index = Math.max(0, Math.min(palette.index + step, count - 1));
+    redraw();
+  } else if (e.key === "Enter") {
+    e.preventDefault();
+    palette.pick(palette.index);
+  } else if (e.key === "Escape") {
+    e.preventDefault();
+    palette.close();
+  }
+}
+
+// Gives the focus back to where it was before an overlay took it; a hidden
+// input would otherwise keep it, and with it the next key presses.
+export function restoreFocus(input, previous) {
+  if (document.activeElement !== input) return;
+  input.blur();
+  if (previous && previous.isConnected && previous.focus) previous.focus();
 }

@@ -22,6 +22,11 @@ export function cutStore(lines) {
   return lines.length > STORE_CUT_AT ? lines.slice(lines.length - STORE_LIMIT) : lines;
 }
 
+// A pasted text for the one-line input row: each line break one blank.
+export function flattenPaste(text) {
+  return text.replace(/\r\n|\r|\n/g, " ");
+}
+
 // The range of lines to draw: {first, last (exclusive), rowHeight}.
 export function visibleRange(count, lineHeight, scrollTop, clientHeight) {
   const total = count * lineHeight;
@@ -86,7 +91,7 @@ export class OutputPanel {
       placeholder: "Eingabe (Enter zum Senden, Esc zum Abbrechen)" });
     this.inputRow = h("div", { class: "op-input-row" }, h("span", { class: "op-prompt" }, "›"),
       this.input);
-    this.inputRow.hidden = true;
+    this.hideInput();
     this.el = h("div", { class: "output-panel" }, this.header, this.banner, this.body,
       this.inputRow);
 
@@ -112,7 +117,7 @@ export class OutputPanel {
     });
     s.on("brumo:input-consumed", () => {
       this.inputPending = false;
-      this.inputRow.hidden = true;
+      this.hideInput();
     });
     s.on("brumo:variables", (p) => {
       if (this.callbacks.onVariables) this.callbacks.onVariables((p && p.vars) || []);
@@ -138,7 +143,7 @@ export class OutputPanel {
     if (active === this.externalActive) return;
     this.externalActive = active;
     this.el.classList.toggle("output-external-active", active);
-    if (active) this.inputRow.hidden = true;
+    if (active) this.hideInput();
     else if (this.inputPending) this.showInput();
   }
 
@@ -162,7 +167,7 @@ export class OutputPanel {
     this.followBottom = true;
     this.userScrolledUp = false;
     this.lastScrollTop = 0;
-    this.inputRow.hidden = true;
+    this.hideInput();
     this.inputPending = false;
     this.cancelBtn.hidden = false;
     this.running = true;
@@ -175,7 +180,7 @@ export class OutputPanel {
   refused(text) {
     this.running = false;
     this.cancelBtn.hidden = true;
-    this.inputRow.hidden = true;
+    this.hideInput();
     this.inputPending = false;
     this.queue({ text, kind: "stderr", segments: null });
     this.flush();
@@ -197,7 +202,7 @@ export class OutputPanel {
   finished(p) {
     this.running = false;
     this.flush();
-    this.inputRow.hidden = true;
+    this.hideInput();
     this.inputPending = false;
     this.cancelBtn.hidden = true;
     const head = p.cancelled
@@ -323,6 +328,12 @@ export class OutputPanel {
   }
 
   // Input row.
+  hideInput() {
+    this.inputRow.hidden = true;
+    // A hidden field must not keep the focus and the keys after it.
+    if (document.activeElement === this.input) this.input.blur();
+  }
+
   showInput() {
     this.inputRow.hidden = false;
     this.input.value = "";
@@ -331,6 +342,7 @@ export class OutputPanel {
   }
 
   async onInputKey(e) {
+    if (e.key !== "Escape" && e.key !== "Enter") return;
     e.stopPropagation();
     if (e.key === "Escape") {
       e.preventDefault();
@@ -341,7 +353,7 @@ export class OutputPanel {
     e.preventDefault();
     const text = this.input.value;
     this.input.value = "";
-    this.inputRow.hidden = true;
+    this.hideInput();
     this.queue({ text, kind: "echo", segments: null });
     this.flush();
     try {
@@ -355,7 +367,7 @@ export class OutputPanel {
     const text = e.clipboardData ? e.clipboardData.getData("text") : "";
     if (!/[\r\n]/.test(text)) return;
     e.preventDefault();
-    const one = text.replace(/\r\n|\r|\n/g, " ");
+    const one = flattenPaste(text);
     const el = this.input;
     const start = el.selectionStart;
     el.value = el.value.slice(0, start) + one + el.value.slice(el.selectionEnd);

@@ -1,4 +1,5 @@
 // The search palette over the workspace or the folder of the active file.
+import { listKey, restoreFocus } from "./commands.js";
 import { h } from "./dom.js";
 import { baseName, folderOf, markOccurrences } from "./lib/tabs.js";
 import { errText } from "./output.js";
@@ -45,6 +46,7 @@ export class SearchPalette {
   }
 
   open() {
+    this.returnFocus = document.activeElement;
     this.el.hidden = false;
     this.input.value = this.query;
     this.input.select();
@@ -62,6 +64,7 @@ export class SearchPalette {
     this.timer = null;
     this.request++;
     this.el.hidden = true;
+    restoreFocus(this.input, this.returnFocus);
   }
 
   async search() {
@@ -140,21 +143,6 @@ export class SearchPalette {
   }
 
   key(e) {
-    e.stopPropagation();
-    if (e.key === "ArrowDown") {
-      e.preventDefault();
-      this.index = Math.min(this.index + 1, this.rows.length - 1);
-      this.drawList(this.query.trim());
-    } else if (e.key === "ArrowUp") {
-      e.preventDefault();
-      this.index = Math.max(this.index - 1, 0);
-      this.drawList(this.query.trim());
-    } else if (e.key === "Enter") {
-      e.preventDefault();
-      this.pick(this.index);
-    } else if (e.key === "Escape") {
-      e.preventDefault();
-      this.close();
-    }
+    listKey(e, this, this.rows.length, () => this.drawList(this.query.trim()));
   }
 }

@@ -6,7 +6,7 @@ import { newAnsiState, parseAnsiLine } from "../src/lib/ansi.js";
 import {
   distPart, isTempRunFile, jumpPath, needsNative, parseErrorLocation,
 } from "../src/lib/locations.js";
-import { cutStore, visibleRange } from "../src/output.js";
+import { cutStore, flattenPaste, visibleRange } from "../src/output.js";
 
 test("ANSI colours carry over lines of one stream", () => {
   const s = newAnsiState();
@@ -86,4 +86,9 @@ test("drawn range with overscan, and smaller rows past 16,000,000 px", () => {
   assert.equal(big.scaled, true);
   assert.equal(big.rowHeight, 8);
   assert.equal(big.last, 33);
+});
+
+test("a multi-line paste into the input row becomes one line", () => {
+  assert.equal(flattenPaste("a\r\nb"), "a b");
+  assert.equal(flattenPaste("a\rb\nc\n\n"), "a b c  ");
 });

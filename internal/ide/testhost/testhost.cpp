@@ -13,6 +13,10 @@ namespace brumo::ide::testhost {
 // How long an idle event stream waits before it looks whether the browser
 // is still there.
 constexpr auto StreamPoll = std::chrono::milliseconds(500);
+// Each open connection holds a worker: a browser keeps several alive per
+// page besides its event stream, and a reload opens new ones before the
+// old ones time out.
+constexpr size_t Workers = 32;
 
 TestHost::TestHost(const Dispatcher& methods) : methods(methods) {}
 
@@ -21,6 +25,7 @@ TestHost::~TestHost() { Stop(); }
 base::Result<std::string> TestHost::Start(int port) {
   srv = std::make_unique<httplib::Server>();
   srv->set_tcp_nodelay(true);
+  srv->new_task_queue = [] { return new httplib::ThreadPool(Workers); };
   srv->set_payload_max_length(64 << 20);  // a buffer's text travels in calls
   int bound = port == 0 ? srv->bind_to_any_port("127.0.0.1")
                         : (srv->bind_to_port("127.0.0.1", port) ? port : -1);

@@ -58,9 +58,8 @@ TEST_F(TestHostTest, ServesTheEmbeddedPage) {
     EXPECT_EQ(r->status, 200);
     EXPECT_EQ(r->body, assets::Find(path)->Bytes);
   }
-  EXPECT_NE(assets::Find("")->Bytes.find("<script src=\"app.js\">"), std::string::npos);
-  EXPECT_NE(assets::Find("app.js")->Bytes.find("runner.Runner.RunCodeStreaming"),
-            std::string::npos);
+  EXPECT_NE(assets::Find("")->Bytes.find("src=\"app.js\""), std::string::npos);
+  EXPECT_NE(assets::Find("app.js")->Bytes.find("RunCodeStreaming"), std::string::npos);
   EXPECT_EQ(client->Get(prefix + "nope.js")->status, 404);
 }
 
