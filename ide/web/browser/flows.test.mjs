@@ -61,8 +61,20 @@ async function openWorkspace(page) {
   await page.locator(".explorer-row").first().waitFor();
 }
 
-test("start-up, tabs with dirty marks, save and close", async () => {
-  const { page, root } = await pageWith({ "a.brm": 'sag "a"\n', "b.brm": 'sag "b"\n' });
+test("start-up, tabs with dirty marks, open, save, save as and close", async () => {
+  const files = { "a.brm": 'sag "a"\n', "b.brm": 'sag "b"\n', "c.brm": "sag 3\n" };
+  let chosen = "";
+  const { page, root } = await pageWith(files, {
+    // The dialogs choose what the test says; reading and writing are real.
+    "files.Files.OpenFileDialog": () =>
+      ({ rewrite: { method: "files.Files.ReadFile", args: [join(chosen, "c.brm")] } }),
+    "files.Files.SaveFileDialog": ([name, content]) => {
+      const path = join(chosen, "neu_" + name);
+      writeFileSync(path, content);
+      return { value: { path, content, cancelled: false } };
+    },
+  });
+  chosen = roots[roots.length - 1];
   assert.equal(await text(page, ".tab.active .tab-name"), "ohne_titel.brm");
   assert.match(await editorText(page), /^\/\/ Willkommen bei der Brumo IDE!/);
   assert.equal(await status(page), "Bereit");
@@ -83,6 +95,16 @@ test("start-up, tabs with dirty marks, save and close", async () => {
   await page.locator(".tab.active:not(.dirty)", { hasText: "b.brm" }).waitFor();
   assert.equal(readFileSync(join(root, "b.brm"), "utf8"), 'sag "neu"\n');
   assert.equal(await text(page, ".toast"), "✓ Gespeichert: b.brm");
+  await page.keyboard.press("Control+O");
+  await page.locator(".tab.active", { hasText: "c.brm" }).waitFor();
+  await page.keyboard.press("Control+N");
+  await setEditorText(page, "sag 5\n");
+  await page.keyboard.press("Control+Shift+S");
+  await page.locator(".tab.active:not(.dirty)", { hasText: "neu_ohne_titel.brm" }).waitFor();
+  assert.equal(readFileSync(join(root, "neu_ohne_titel.brm"), "utf8"), "sag 5\n");
+  assert.equal(await page.locator(".tab.active").getAttribute("title"),
+    join(root, "neu_ohne_titel.brm"));
+  await page.locator(".tab", { hasText: /^b\.brm/ }).click();
   // Closing a changed tab asks first; declining keeps it.
   await setEditorText(page, "x");
   let asked = "";
@@ -92,12 +114,11 @@ test("start-up, tabs with dirty marks, save and close", async () => {
   });
   await page.locator(".tab.active .tab-close").click();
   assert.equal(asked, '"b.brm" hat ungespeicherte Änderungen. Trotzdem schließen?');
-  assert.equal(await page.locator(".tab").count(), 3);
+  assert.equal(await page.locator(".tab").count(), 5);
   page.once("dialog", (d) => d.accept());
   await page.locator(".tab.active .tab-close").click();
-  assert.equal(await page.locator(".tab").count(), 2);
-  await page.keyboard.press("Control+W");
-  await page.keyboard.press("Control+W");
+  assert.equal(await page.locator(".tab").count(), 4);
+  for (let i = 0; i < 4; i++) await page.keyboard.press("Control+W");
   // The last tab closed leaves one new empty tab.
   assert.deepEqual(await page.locator(".tab-name").allInnerTexts(), ["ohne_titel.brm"]);
   assert.deepEqual(page.errors, []);
