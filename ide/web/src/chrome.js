@@ -22,9 +22,6 @@ export class TitleBar {
       if (e.button !== 0 || e.target.closest("button")) return;
       services.window.StartDrag(Math.round(e.screenX), Math.round(e.screenY)).catch(() => {});
     });
-    this.el.addEventListener("dblclick", (e) => {
-      if (!e.target.closest("button")) services.window.ToggleMaximise().catch(() => {});
-    });
     this.update({ fileName: null, dirty: false });
   }
   update({ fileName, dirty }) {
