@@ -62,7 +62,7 @@ int main(void) {
   mask = 15;
   index_ = calloc(mask + 1, sizeof *index_);
   *slot("start") = 0;
-  for (int64_t runde = 1; runde <= 100000; runde++) {
+  for (int64_t runde = 1; runde <= 500000; runde++) {
     for (int i = 0; i < 100; i++) (*slot(words[i]))++;
   }
   printf("%lld\n%lld\n", (long long)len, (long long)*slot("wort7"));

@@ -147,7 +147,8 @@ typedef struct brumo_list {
    by their bytes; values are raw slots as in lists. The first 40 bytes are
    the shared layout; behind them the runtime keeps its hash index of the
    keys (a pointer-free table of indexMask + 1 words, null while the map is
-   small), which only the runtime reads. */
+   small) and the key handle last found with its position, which only the
+   runtime reads. */
 typedef struct brumo_map {
   uint32_t tag;
   uint32_t elemKind;
@@ -157,6 +158,8 @@ typedef struct brumo_map {
   uint64_t* valsPtr;
   uint64_t* indexPtr;
   int64_t indexMask;
+  uintptr_t lastKey;
+  int64_t lastIndex;
 } brumo_map;
 
 /* Money (tag 11), 24 bytes. */

@@ -91,23 +91,39 @@ static bool listSlot(uintptr_t h, int64_t idx, int64_t line, int64_t col, uint64
 // entry on they keep a hash index, so a lookup stays constant time.
 static constexpr int64_t ScanLimit = 8;
 
-// A 64-bit hash of the key's bytes (multiply-xor per 8-byte word, then the
-// finaliser of MurmurHash3), good enough to spread keys over the table.
-static uint64_t hashBytes(std::string_view s) {
+// A 64-bit hash of the key's bytes: 8-byte words multiplied in, the last
+// (or only) short piece read as two overlapping loads, then the finaliser
+// of MurmurHash3. Good enough to spread keys over the table, and a short
+// key costs a handful of instructions.
+static uint64_t load64(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+static uint64_t load32(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+[[gnu::always_inline]] static inline uint64_t hashBytes(std::string_view s) {
   constexpr uint64_t Mul = 0x9E3779B97F4A7C15ull;
-  uint64_t h = 0x243F6A8885A308D3ull ^ (s.size() * Mul);
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    h = (h ^ w) * Mul;
+  const char* p = s.data();
+  size_t n = s.size();
+  uint64_t h = 0x243F6A8885A308D3ull ^ (n * Mul);
+  for (; n > 8; p += 8, n -= 8) {
+    h = (h ^ load64(p)) * Mul;
     h ^= h >> 29;
   }
-  if (i < s.size()) {
-    uint64_t w = 0;
-    std::memcpy(&w, s.data() + i, s.size() - i);
-    h = (h ^ w) * Mul;
+  uint64_t tail = 0;
+  if (n >= 4) {
+    tail = load32(p) | (load32(p + n - 4) << 32);
+  } else if (n > 0) {
+    tail = static_cast<unsigned char>(p[0]) |
+           (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+           (static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
   }
+  h = (h ^ tail) * Mul;
   h ^= h >> 33;
   h *= 0xFF51AFD7ED558CCDull;
   h ^= h >> 33;
@@ -142,12 +158,19 @@ static void indexRebuild(brumo_map* m, int64_t want) {
   for (int64_t i = 0; i < m->len; i++) indexInsert(m, hashBytes(LookupString(m->keysPtr[i])), i);
 }
 
+// Whether the stored key `stored` is the wanted key: the same text object,
+// or one with the same bytes.
+static bool sameKey(uintptr_t stored, uintptr_t key, std::string_view want) {
+  return stored == key || LookupString(stored) == want;
+}
+
 // Index of the key with the same bytes, or -1. `hash` is the key's hash
 // when the map has an index.
-static int64_t mapFind(const brumo_map* m, std::string_view want, uint64_t hash) {
+[[gnu::always_inline]] static inline int64_t mapFind(const brumo_map* m, uintptr_t key,
+                                                     std::string_view want, uint64_t hash) {
   if (m->indexPtr == nullptr) {
     for (int64_t i = 0; i < m->len; i++) {
-      if (LookupString(m->keysPtr[i]) == want) return i;
+      if (sameKey(m->keysPtr[i], key, want)) return i;
     }
     return -1;
   }
@@ -158,15 +181,34 @@ static int64_t mapFind(const brumo_map* m, std::string_view want, uint64_t hash)
     if (w == 0) return -1;
     if ((w & 0xFFFFFFFF00000000ull) != high) continue;
     int64_t i = static_cast<int64_t>(w & 0xFFFFFFFFull) - 1;
-    if (LookupString(m->keysPtr[i]) == want) return i;
+    if (sameKey(m->keysPtr[i], key, want)) return i;
   }
 }
 
-int64_t MapFindSlot(uintptr_t h, uintptr_t key) {
-  const brumo_map* m = asMap(h);
-  if (m == nullptr) return -1;
+// A key handle found once stays at its position: texts never change and
+// entries are never removed. So the handle last found (typically read and
+// then written back, m[k] = m[k] + 1) is answered without hashing.
+static int64_t remembered(const brumo_map* m, uintptr_t key) {
+  return key != 0 && key == m->lastKey ? m->lastIndex : -1;
+}
+
+static void remember(brumo_map* m, uintptr_t key, int64_t i) {
+  m->lastKey = key;
+  m->lastIndex = i;
+}
+
+// The lookup of the readers, inlined into each of them.
+[[gnu::always_inline]] static inline int64_t findSlot(brumo_map* m, uintptr_t key) {
+  if (int64_t i = remembered(m, key); i >= 0) return i;
   std::string_view want = LookupString(key);
-  return mapFind(m, want, m->indexPtr != nullptr ? hashBytes(want) : 0);
+  int64_t i = mapFind(m, key, want, m->indexPtr != nullptr ? hashBytes(want) : 0);
+  if (i >= 0) remember(m, key, i);
+  return i;
+}
+
+int64_t MapFindSlot(uintptr_t h, uintptr_t key) {
+  brumo_map* m = asMap(h);
+  return m == nullptr ? -1 : findSlot(m, key);
 }
 
 // Positions are kept in 32 bits of an index word.
@@ -191,6 +233,7 @@ static void mapAppend(brumo_map* m, uintptr_t key, uint64_t hash, uint32_t kind,
   m->keysPtr[i] = key;
   m->valsPtr[i] = raw;
   m->len++;
+  remember(m, key, i);
   if (m->indexPtr != nullptr && m->len * 2 <= m->indexMask + 1) {
     indexInsert(m, hash, i);
   } else if (m->len > ScanLimit) {
@@ -199,10 +242,15 @@ static void mapAppend(brumo_map* m, uintptr_t key, uint64_t hash, uint32_t kind,
 }
 
 // Shared by the setters: find the key, hashing it at most once.
-static int64_t findForSet(brumo_map* m, uintptr_t key, uint64_t& hash) {
+[[gnu::always_inline]] static inline int64_t findForSet(brumo_map* m, uintptr_t key,
+                                                        uint64_t& hash) {
+  hash = 0;
+  if (int64_t i = remembered(m, key); i >= 0) return i;
   std::string_view want = LookupString(key);
   hash = m->indexPtr != nullptr || m->len >= ScanLimit ? hashBytes(want) : 0;
-  return mapFind(m, want, hash);
+  int64_t i = mapFind(m, key, want, hash);
+  if (i >= 0) remember(m, key, i);
+  return i;
 }
 
 void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
@@ -223,10 +271,11 @@ static void mapSetIfAbsent(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t r
 }
 
 // The raw value under the key; false when the key is missing.
-static bool mapGet(uintptr_t h, uintptr_t key, uint64_t& raw) {
-  int64_t i = MapFindSlot(h, key);
+[[gnu::always_inline]] static inline bool mapGet(uintptr_t h, uintptr_t key, uint64_t& raw) {
+  brumo_map* m = asMap(h);
+  int64_t i = findSlot(m, key);
   if (i < 0) return false;
-  raw = asMap(h)->valsPtr[i];
+  raw = m->valsPtr[i];
   return true;
 }
 
