@@ -46,6 +46,11 @@ ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
     if (isNil(tested)) return Typed{b.getInt1(eq), infer::TypBoolI1};
     auto v = compileExpression(tested);
     if (!v) return v;
+    if (v->T == infer::TypBoxedValue) {
+      // A beliebig value is nichts when it holds nichts or is no boxed value.
+      ::llvm::Value* none = b.CreateICmpNE(b.CreateCall(cb.wertIstNichts, {v->V}), b.getInt8(0));
+      return Typed{eq ? none : b.CreateNot(none), infer::TypBoolI1};
+    }
     if (!infer::isNullable(v->T)) {
       return notGenerated(op, "Vergleich von " + infer::userName(v->T) + " mit nichts");
     }
