@@ -173,7 +173,8 @@ base::Result<std::string, CompileError> Compiler::Run() {
   for (const parser::StatementPtr& s : pi.topStatements()) {
     auto* fd = As<parser::FunctionDecl>(s.get());
     if (fd == nullptr) continue;
-    if (auto r = compileFunctionBody(*fd); !r) return r.error();
+    if (auto r = compileFunctionBody(*fd, userFns.at(fd->Name)); !r) return r.error();
+    if (auto r = unrollRecursion(*fd); !r) return r.error();
   }
   current = ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), false),
                                      ::llvm::GlobalValue::ExternalLinkage, "brumo_main_body", *mod);
@@ -261,8 +262,8 @@ StmtResult Compiler::defineGlobals() {
   return {};
 }
 
-StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd) {
-  current = userFns.at(fd.Name);
+StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd, ::llvm::Function* into) {
+  current = into;
   currentInfo = pi.Funcs.find(fd.Name);
   locals.clear();
   volatileSlots = containsTry(fd.Body->Statements);

@@ -116,7 +116,13 @@ class Compiler {
   Storage storageOf(const std::string& name);
   StmtResult declareFunctions();
   StmtResult defineGlobals();
-  StmtResult compileFunctionBody(const parser::FunctionDecl& fd);
+  // Compiles the body of `fd` into `into`; its calls of itself call what
+  // userFns names for it.
+  StmtResult compileFunctionBody(const parser::FunctionDecl& fd, ::llvm::Function* into);
+  // Recursion (compiler_recursion.cpp): a small function that calls itself
+  // gets two copies of its body, f calling f.r1 calling f.r2 calling f, so
+  // that the optimiser inlines two levels of recursion.
+  StmtResult unrollRecursion(const parser::FunctionDecl& fd);
   StmtResult compileReturn(const parser::ReturnStatement& r);
   ExprResult compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                              const infer::FuncInfo& info);

@@ -316,6 +316,11 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   std::vector<std::string> compile = {*clang, "-c", "-target", triple, "-Wno-override-module",
                                       "-I",   d,    irPath,    "-o",   d + "/out.o"};
   compile.insert(compile.end(), releaseCompile.begin(), releaseCompile.end());
+  // Loop strength reduction turns the checked integer arithmetic of nested
+  // loops into extra induction variables and a third more instructions;
+  // generated code reaches list elements through runtime calls, so it has
+  // no addressing for the pass to improve.
+  if (opts.Release) compile.insert(compile.end(), {"-mllvm", "-disable-lsr"});
   if (auto r = runTool(folder, compile, msg::CompileFailed); !r) return r;
   struct Source {
     const char* name;
