@@ -11,6 +11,7 @@
 
 #include "internal/base/result.h"
 #include "internal/lexer/token.h"
+#include "internal/parser/predeclared.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::parser {
@@ -42,13 +43,7 @@ inline constexpr uint8_t RangeFlagHasEnd = 2;
 inline constexpr uint16_t NoParentSentinel = 65535;
 
 // The built-in functions that LOAD_BUILTIN and CALL_BUILTIN index.
-inline constexpr std::string_view BuiltinNames[] = {
-    "sag",         "frage",        "länge",     "bytes_länge", "zeichen_länge",
-    "typ",         "als_ganz",     "als_komma", "als_dezimal", "als_dezimal_exakt",
-    "als_text",    "als_wahrheit", "runden",    "aufrunden",   "abrunden",
-    "abschneiden", "fast_gleich",  "kopiere",   "füge_hinzu",  "entferne_letztes",
-    "schluessel",  "doku",
-};
+inline constexpr const auto& BuiltinNames = parser::PredeclaredFunctions;
 inline constexpr size_t BuiltinCount = sizeof BuiltinNames / sizeof BuiltinNames[0];
 
 // The index of a built-in function's name, or nullopt.

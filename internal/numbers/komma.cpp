@@ -1,9 +1,12 @@
 // komma: IEEE doubles and their text form.
 #include "internal/numbers/numbers.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace brumo::numbers {
@@ -99,6 +102,65 @@ double DecimalTextToDouble(std::string_view text, bool& overflow) {
     }
   }
   return negative ? -d : d;
+}
+
+static bool equalsIgnoringCase(std::string_view s, std::string_view word) {
+  if (s.size() != word.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[i])) != word[i]) return false;
+  }
+  return true;
+}
+
+// Whether `s` has the form of a komma text: an optional sign, then the word
+// infinity or nan (any case), or digits with an optional point and exponent,
+// or hexadecimal digits with a power-of-two exponent. strtod alone would
+// also take "inf", "nan(...)" and hexadecimal digits without an exponent.
+static bool kommaSyntax(std::string_view s) {
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  if (equalsIgnoringCase(s, "infinity") || equalsIgnoringCase(s, "nan")) return true;
+  const bool hex = s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+  if (hex) s.remove_prefix(2);
+  auto isDigit = [hex](char c) {
+    return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
+  };
+  size_t i = 0, digits = 0;
+  for (; i < s.size() && isDigit(s[i]); ++i) ++digits;
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && isDigit(s[i]); ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  const char mark = hex ? 'p' : 'e';
+  if (i == s.size()) return !hex;
+  if (std::tolower(static_cast<unsigned char>(s[i])) != mark) return false;
+  if (++i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+  }
+  return true;
+}
+
+// Reads a komma text of that form; a value beyond the range of a double is
+// refused rather than turned into infinity.
+static std::optional<double> readKomma(const std::string& s) {
+  if (!kommaSyntax(s)) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double d = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return std::nullopt;
+  if (errno == ERANGE && std::isinf(d)) return std::nullopt;
+  return d;
+}
+
+std::optional<double> KommaFromText(std::string_view text) {
+  if (!text.empty() && text.back() == 'f') text.remove_suffix(1);
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text) {
+    if (c != '_') s += c;
+  }
+  return readKomma(s);
 }
 
 }  // namespace brumo::numbers

@@ -16,6 +16,7 @@
 #include "internal/base/result.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,12 @@ bool TextFits(uint64_t bytes);
 // the C locale. Beyond the largest finite double it gives an infinity and sets
 // `overflow`; below the smallest subnormal it gives zero.
 double DecimalTextToDouble(std::string_view text, bool& overflow);
+// The komma that als_komma reads from a text: an optional sign, then
+// infinity or nan in any letter case, or digits with an optional point and
+// exponent, or hexadecimal digits with a power-of-two exponent; underscores
+// and one trailing "f" are ignored. Nothing for any other text or a value
+// beyond the range of a double.
+std::optional<double> KommaFromText(std::string_view text);
 
 // ---- Text forms -----------------------------------------------------------
 

@@ -76,55 +76,6 @@ EvalResult<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
   return fail(imsg::AlsGanzKind, TypeName(v));
 }
 
-static bool equalsIgnoringCase(std::string_view s, std::string_view word) {
-  if (s.size() != word.size()) return false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != word[i]) return false;
-  }
-  return true;
-}
-
-// Whether `s` has the form of a komma text: an optional sign, then the word
-// infinity or nan (any case), or digits with an optional point and exponent,
-// or hexadecimal digits with a power-of-two exponent. strtod alone would
-// also take "inf", "nan(...)" and hexadecimal digits without an exponent.
-static bool kommaSyntax(std::string_view s) {
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
-  if (equalsIgnoringCase(s, "infinity") || equalsIgnoringCase(s, "nan")) return true;
-  const bool hex = s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-  if (hex) s.remove_prefix(2);
-  auto isDigit = [hex](char c) {
-    return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
-  };
-  size_t i = 0, digits = 0;
-  for (; i < s.size() && isDigit(s[i]); ++i) ++digits;
-  if (i < s.size() && s[i] == '.') {
-    for (++i; i < s.size() && isDigit(s[i]); ++i) ++digits;
-  }
-  if (digits == 0) return false;
-  const char mark = hex ? 'p' : 'e';
-  if (i == s.size()) return !hex;
-  if (std::tolower(static_cast<unsigned char>(s[i])) != mark) return false;
-  if (++i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  if (i == s.size()) return false;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-  }
-  return true;
-}
-
-// Reads a komma text of that form; a value beyond the range of a double is
-// refused rather than turned into infinity.
-static std::optional<double> readKomma(const std::string& s) {
-  if (!kommaSyntax(s)) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const double d = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size()) return std::nullopt;
-  if (errno == ERANGE && std::isinf(d)) return std::nullopt;
-  return d;
-}
-
 EvalResult<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsKommaArgs, args.size());
   const Value& v = args[0];
@@ -138,9 +89,7 @@ EvalResult<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
     case ValueKind::Boolean:
       return NewKomma(v.AsBool() ? 1.0 : 0.0);
     case ValueKind::String: {
-      std::string_view t = v.Text();
-      if (!t.empty() && t.back() == 'f') t.remove_suffix(1);
-      auto d = readKomma(withoutUnderscores(t));
+      auto d = KommaFromText(v.Text());
       if (!d) return fail(imsg::AlsKommaText, v.Text());
       return NewKomma(*d);
     }

@@ -1,12 +1,18 @@
 // The interpreter's regular-expression cache: one compile per pattern text,
-// errors kept, named groups in either spelling.
+// errors kept, named groups in either spelling; the names a fresh
+// interpreter predeclares.
 #include "internal/runtime/interpreter.h"
 
 #include "internal/lexer/token.h"
+#include "internal/parser/predeclared.h"
+#include "internal/runtime/environment.h"
 #include "internal/runtime/numbers.h"
 
 #include <gtest/gtest.h>
 #include <re2/re2.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace brumo::runtime {
 namespace {
@@ -45,6 +51,26 @@ TEST(RegexCompile, NamedGroupsInBothSpellings) {
     EXPECT_EQ(RE2::FullMatch(c.text, *r.Regex), c.match);
   }
   EXPECT_EQ(interp.RegexCompile("(?<jahr>\\d{4})").Regex->NamedCapturingGroups().count("jahr"), 1u);
+}
+
+// The native inference refuses declarations by this list: it must name
+// exactly what a fresh interpreter defines before a program runs.
+TEST(Predeclared, ListNamesTheInterpretersGlobals) {
+  InitNumbers();
+  Interpreter interp;
+  std::vector<std::string_view> want;
+  for (std::string_view n : parser::PredeclaredFunctions) {
+    want.push_back(n);
+    EXPECT_FALSE(interp.Globals()->IsConst(n)) << n;
+  }
+  for (std::string_view n : parser::TypeConstantNames) {
+    want.push_back(n);
+    EXPECT_TRUE(interp.Globals()->IsConst(n)) << n;
+  }
+  std::vector<std::string_view> got = interp.Globals()->Names();
+  std::sort(want.begin(), want.end());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -115,51 +115,6 @@ static std::string withoutUnderscores(std::string_view s) {
   return out;
 }
 
-static bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != b[i]) return false;
-  }
-  return true;
-}
-
-// A floating-point text: decimal with fraction and exponent, hexadecimal
-// with a binary exponent, or inf, infinity and nan in any letter case
-// (nan without a sign). False for anything else and beyond the double range.
-static bool readKomma(const std::string& s, double& out) {
-  std::string_view body = s;
-  bool sign = !body.empty() && (body[0] == '+' || body[0] == '-');
-  if (sign) body.remove_prefix(1);
-  if (body.empty()) return false;
-  bool negative = sign && s[0] == '-';
-  if (equalsIgnoreCase(body, "inf") || equalsIgnoreCase(body, "infinity")) {
-    out = negative ? -HUGE_VAL : HUGE_VAL;
-    return true;
-  }
-  if (equalsIgnoreCase(body, "nan")) {
-    if (sign) return false;
-    out = std::numeric_limits<double>::quiet_NaN();
-    return true;
-  }
-  bool hex = body.size() > 1 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X');
-  for (char c : body.substr(hex ? 2 : 0)) {
-    bool ok = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' ||
-              (hex ? ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == 'p' || c == 'P')
-                   : (c == 'e' || c == 'E'));
-    if (!ok) return false;
-  }
-  if (hex && body.find_first_of("pP") == std::string_view::npos) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size()) return false;
-  if (errno == ERANGE && std::isinf(v)) return false;
-  out = v;
-  return true;
-}
-
 }  // namespace brumo::llvm::bridge
 
 using namespace brumo::llvm::bridge;
@@ -312,14 +267,12 @@ int64_t brumo_str_als_ganz(uintptr_t tH, int64_t line, int64_t col) {
 
 double brumo_str_als_komma(uintptr_t tH, int64_t line, int64_t col) {
   std::string_view text = LookupString(tH);
-  std::string_view body = text;
-  if (!body.empty() && body.back() == 'f') body.remove_suffix(1);
-  double v = 0;
-  if (!readKomma(withoutUnderscores(body), v)) {
+  std::optional<double> v = numbers::KommaFromText(text);
+  if (!v) {
     Raise(brumo::base::Format(msg::NotKomma, text), line, col);
     return 0.0;
   }
-  return v;
+  return *v;
 }
 
 // A finite value beyond int64 raises the range error of the decimal

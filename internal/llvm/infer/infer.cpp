@@ -201,6 +201,10 @@ static Step registerFunctions(ProgramInfo& pi, const parser::Program& prog) {
     if (auto c = constLines.find(fd->Name); c != constLines.end()) {
       return InferenceError{fd->Pos(), base::Format(msg::FestRedeclared, fd->Name, c->second)};
     }
+    // A function is declared like a variable: only a type constant stops it.
+    if (auto p = predeclaredProblem(fd->Name, false)) {
+      return InferenceError{fd->Pos(), *p};
+    }
     if (pi.Funcs.contains(fd->Name)) {
       return InferenceError{fd->Pos(), base::Format(msg::DuplicateFunction, fd->Name)};
     }

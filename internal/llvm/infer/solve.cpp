@@ -64,6 +64,21 @@ base::Result<BrumoType, InferenceError> unify(const ConstraintList& cl, const st
     if (isNullable(u)) return u;
     if (auto n = nullableTypeFor(u)) return *n;
   }
+  // nichts, a value and a nullable of the value's type, as a parameter
+  // meets them when a caller passes its own nullable on: the nullable.
+  if (std::any_of(set.begin(), set.end(), isNullable)) {
+    std::optional<BrumoType> common;
+    bool same = true;
+    for (BrumoType t : set) {
+      if (t == TypNichts) continue;
+      BrumoType present = isNullable(t) ? elementTypeOfNullable(t) : t;
+      same = same && (!common || *common == present);
+      common = present;
+    }
+    if (same && common) {
+      if (auto n = nullableTypeFor(*common)) return *n;
+    }
+  }
   if (has(TypBoxedValue)) {
     std::vector<BrumoType> rest;
     for (BrumoType t : set) {
@@ -255,6 +270,13 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
   std::unordered_map<std::string_view, std::vector<const CallSite*>> sitesByCallee;
   for (const CallSite& s : callSites) sitesByCallee[s.callee].push_back(&s);
   std::vector<FuncInfo*> order = calleesFirst(pi, callSites);
+  // A function without a gib of a value has no result from the start, so
+  // that a caller's `gib f()` meets nichts, not a type still unknown.
+  for (auto& [name, fi] : pi.Funcs) {
+    if (fi.Decl != nullptr && fi.ReturnTyp == TypUnbekannt && !hatWertRueckgabe(fi)) {
+      fi.ReturnTyp = TypNichts;
+    }
+  }
 
   Conflicts conflicts;
   for (int iter = 0; iter < maxFixPointIter; iter++) {

@@ -14,6 +14,11 @@
 
 namespace brumo::llvm::infer {
 
+// What the interpreters say to a top-level declaration of `name` that meets
+// a name of their global scope (a built-in, a variable from line 0; a type
+// constant, a constant from line 0); nothing when it meets none.
+std::optional<std::string> predeclaredProblem(std::string_view name, bool isConst);
+
 // The type of an expression and, for integers, the values it can take.
 struct Typed {
   infer::Range Range;

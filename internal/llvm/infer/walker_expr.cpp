@@ -278,7 +278,9 @@ ExprResult Walker::walkBuiltinCall(const parser::CallExpression& c, const Builti
 // parameter of type `param`.
 static bool argumentFits(BrumoType param, BrumoType arg) {
   if (param == TypUnbekannt || arg == TypUnbekannt || arg == param) return true;
-  if (isNullable(param) && arg == TypNichts) return true;
+  // The fix point makes a parameter nullable from the call sites f(nichts)
+  // and f(3) together: the present value is wrapped, as gib wraps it.
+  if (isNullable(param) && (arg == TypNichts || arg == elementTypeOfNullable(param))) return true;
   if (param == TypBoxedValue) {
     return arg == TypGanzI64 || arg == TypKommaF64 || arg == TypBoolI1 || arg == TypBoxedString ||
            arg == TypBoxedBytes || arg == TypNichts;

@@ -2,6 +2,7 @@
 #include "internal/base/format.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/walker.h"
+#include "internal/parser/predeclared.h"
 
 namespace brumo::llvm::infer {
 
@@ -97,6 +98,9 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
     return unsupportedAst(pos, std::string(msg::DestructuringPrefix) + std::string(what));
   }
   if (name.empty()) return InferenceError{pos, base::Format(msg::BindingNoName, what)};
+  if (fn.Name == TopLevelName) {
+    if (auto p = predeclaredProblem(name, isConst)) return InferenceError{pos, *p};
+  }
   bool mutatorBound = fn.MutatorBoundVars.count(name) != 0;
   Typed t;
   auto* list = parser::AsListLiteral(value);
@@ -219,7 +223,21 @@ CheckResult Walker::walkWhile(const parser::WhileStatement& s) {
 // A loop variable stores into the variable of its name in the same scope:
 // never a constant, and never one of another type, whose storage would be
 // read as this one.
+std::optional<std::string> predeclaredProblem(std::string_view name, bool isConst) {
+  for (std::string_view c : parser::TypeConstantNames) {
+    if (c == name) return base::Format(msg::FestRedeclared, name, 0);
+  }
+  if (!isConst) return std::nullopt;
+  for (std::string_view f : parser::PredeclaredFunctions) {
+    if (f == name) return base::Format(msg::FestOverNimm, name, 0);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> Walker::loopVarProblem(const std::string& name, BrumoType t) {
+  if (fn.Name == TopLevelName) {
+    if (auto p = predeclaredProblem(name, false)) return p;
+  }
   const VarInfo* old = fn.Vars.find(name);
   if (old == nullptr) return std::nullopt;
   if (old->IsConst) return base::Format(msg::FestRedeclared, name, old->Pos.Line);
