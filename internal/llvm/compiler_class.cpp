@@ -125,7 +125,11 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
   b.SetInsertPoint(entry);
   ::llvm::Value* out = b.CreateAlloca(::llvm::PointerType::get(ctx, 0));
   b.CreateStore(::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0)), out);
-  int64_t size = static_cast<int64_t>(cls.Fields.size() + 1) * 16;
+  // The struct's size on the 64-bit target, rounded up: 8 bytes for the
+  // virtual-table pointer and every plain slot, 16 for a nullable's pair.
+  // Tighter than 16 bytes a slot, so that small objects fill fewer blocks.
+  int64_t size = 8;
+  for (const infer::FieldDecl& f : cls.Fields) size += infer::isNullable(f.Typ) ? 16 : 8;
   // A failed allocation ends the program in the runtime: no test here.
   ::llvm::Value* h = b.CreateCall(
       br.classAlloc, {b.getInt64(static_cast<uint64_t>(size)), b.getInt32(cls.Tag), out});

@@ -23,6 +23,8 @@ void GcInitOnce();
 // collector cannot allocate, the program ends with the out-of-memory
 // message and exit code 1; these never return null.
 void* AllocScanned(size_t bytes);
+// A zero-filled, scanned block for an object of a class; never null.
+void* AllocObject(size_t bytes);
 void* AllocAtomic(size_t bytes);
 
 // A new text or bytes object holding a copy of `bytes`; 0 when the

@@ -29,6 +29,8 @@ namespace brumo::llvm::bridge {
 
 // ---- Collector --------------------------------------------------------------
 
+static constexpr size_t InitialHeapBytes = size_t{16} << 20;
+
 // Called by the collector when an allocation fails even after a collection.
 static void* outOfMemory(size_t) { platform::OutOfMemory(); }
 
@@ -41,9 +43,17 @@ static void gcSetUp() {
   // kernel's kill; the collector's own warnings stay out of standard error.
   GC_set_warn_proc(GC_ignore_warn_proc);
   GC_set_oom_fn(outOfMemory);
-  if (uint64_t limit = platform::HeapLimitBytes(0); limit > 0) {
-    GC_set_max_heap_size(static_cast<GC_word>(limit));
-  }
+  uint64_t limit = platform::HeapLimitBytes(0);
+  if (limit > 0) GC_set_max_heap_size(static_cast<GC_word>(limit));
+  // A program that makes many short-lived objects would otherwise collect
+  // after every few hundred kilobytes: a heap that starts at a few
+  // megabytes (within the limit) keeps collections rare; untouched pages
+  // cost nothing.
+  if (limit == 0 || limit >= 4 * InitialHeapBytes) GC_expand_hp(InitialHeapBytes);
+  // Collect when as much was allocated as the heap holds: the heap stays
+  // within about twice the live data, and a program with many long-lived
+  // objects does not mark them again after every few megabytes.
+  GC_set_free_space_divisor(1);
   // A divisor that is not a plain unsigned number above 0 is ignored.
   if (const char* d = std::getenv("BRUMO_GC_DIVISOR"); d != nullptr && *d >= '0' && *d <= '9') {
     char* end = nullptr;
@@ -69,6 +79,35 @@ void* AllocScanned(size_t bytes) {
   platform::GcStressPoint();
   void* p = GC_MALLOC(bytes);
   if (p == nullptr) platform::OutOfMemory();
+  return p;
+}
+
+// Objects of classes are small and many: they come from lists of cleared
+// blocks that the collector hands out in batches, one pop per object. The
+// lists live in static data, which the collector scans, so a block waiting
+// in them is never reclaimed. Generated code allocates on the main thread
+// only.
+static constexpr size_t ObjectGranule = 16;
+static constexpr size_t CachedGranules = 16;
+static void* objectLists[CachedGranules + 1];
+
+void* AllocObject(size_t bytes) {
+  size_t granules = (bytes + ObjectGranule - 1) / ObjectGranule;
+  if (granules > CachedGranules) {
+    void* p = AllocScanned(bytes);
+    if (p == nullptr) platform::OutOfMemory();
+    return p;
+  }
+  GcInitOnce();
+  platform::GcStressPoint();
+  void*& head = objectLists[granules];
+  if (head == nullptr) {
+    head = GC_malloc_many(granules * ObjectGranule);
+    if (head == nullptr) platform::OutOfMemory();
+  }
+  void* p = head;
+  head = GC_NEXT(p);
+  GC_NEXT(p) = nullptr;
   return p;
 }
 
@@ -255,8 +294,7 @@ uintptr_t brumo_text_zeit(uintptr_t h) { return RegisterString(ZeitForm(h)); }
 uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload) {
   *outPayload = nullptr;
   size_t payload = sizeBytes > 0 ? static_cast<size_t>(sizeBytes) : 0;
-  auto* block = static_cast<uint32_t*>(AllocScanned(payload + BRUMO_PAYLOAD_OFFSET));
-  if (block == nullptr) brumo::platform::OutOfMemory();
+  auto* block = static_cast<uint32_t*>(AllocObject(payload + BRUMO_PAYLOAD_OFFSET));
   block[0] = classTag;
   if (sizeBytes > 0) *outPayload = reinterpret_cast<int8_t*>(block) + BRUMO_PAYLOAD_OFFSET;
   return reinterpret_cast<uintptr_t>(block);

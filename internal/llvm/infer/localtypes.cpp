@@ -196,6 +196,8 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       return TypNichts;
     case NodeKind::NewExpression:
       return TypClassInstance;
+    case NodeKind::ThisExpression:
+      return fn.OwnerClass != nullptr ? TypClassInstance : TypUnbekannt;
     case NodeKind::FunctionLiteral:
       return TypFunktion;
     case NodeKind::UnaryOp: {
