@@ -660,8 +660,6 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   }
   payloadOf(l.V, "vergleicht_mit", op.Pos());
   // An ordering with an object of an unrelated class is a catchable error.
-  auto right = classOfInstanceExpr(*op.Right, op.Pos());
-  std::string rightName = right ? (*right)->Name : std::string(imsg::UnknownClassWords);
   ::llvm::Value* rightNull = b.CreateICmpEQ(r.V, b.getInt64(0));
   ::llvm::BasicBlock* check = newBlock("ord.check");
   ::llvm::BasicBlock* bad = newBlock("ord.bad");
@@ -670,8 +668,23 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   b.SetInsertPoint(check);
   b.CreateCondBr(hasLayoutOf(**cls, r.V), call, bad);
   b.SetInsertPoint(bad);
-  ::llvm::Value* shownRight =
-      b.CreateSelect(rightNull, cString(msg::NichtsText), cString(rightName));
+  // The right object's class, by its tag; nichts for none.
+  ::llvm::BasicBlock* named = newBlock("ord.name");
+  ::llvm::BasicBlock* report = newBlock("ord.report");
+  ::llvm::BasicBlock* fromBad = b.GetInsertBlock();
+  b.CreateCondBr(rightNull, report, named);
+  b.SetInsertPoint(named);
+  ::llvm::Value* tag =
+      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(r.V, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::Value* name = cString(imsg::UnknownClassWords);
+  for (const ClassSchema* c : classesByIndex(pi)) {
+    name = b.CreateSelect(b.CreateICmpEQ(tag, b.getInt32(c->Tag)), classIR.at(c->Name).name, name);
+  }
+  b.CreateBr(report);
+  b.SetInsertPoint(report);
+  ::llvm::PHINode* shownRight = b.CreatePHI(::llvm::PointerType::get(ctx, 0), 2);
+  shownRight->addIncoming(cString(msg::NichtsText), fromBad);
+  shownRight->addIncoming(name, named);
   b.CreateCall(br.throwCompareClasses,
                {cString((*cls)->Name), cString(o), shownRight, line(op.Pos()), column(op.Pos())});
   b.CreateCall(br.longjmpTop);
