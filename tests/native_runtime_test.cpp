@@ -1,14 +1,16 @@
 // The joint of the code generator and the runtime library, which neither
 // folder may see of the other: every runtime function that generated code
-// declares has the C prototype of bridge.h and a definition in the archive
-// that brumo carries.
+// declares (its own and every row of the binding table) has the C prototype
+// of bridge.h and a definition in every runtime archive that brumo carries.
 #include "internal/llvm/bridge/bridge.h"
+#include "internal/llvm/infer/types.h"
 #include "internal/llvm/llvm.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 extern "C" {
 extern const char brumo_payload_bridge_start[];
@@ -40,8 +42,35 @@ std::string irSignature(R (*)(A...)) {
   return out + ")";
 }
 
+// The C prototype of every row of the binding table, in IR spelling: a row
+// whose symbol bridge.h does not declare fails to compile here.
+std::map<std::string, std::string> bindingPrototypes() {
+  using namespace brumo::llvm::infer;
+  std::map<std::string, std::string> out;
+#define BRUMO_BINDING(mod, func, symbol, ...) \
+  out.emplace(#symbol, irSignature(static_cast<decltype(&symbol)>(nullptr)));
+#define BRUMO_OVERLOAD BRUMO_BINDING
+#include "internal/llvm/infer/bindings.def"
+#undef BRUMO_BINDING
+#undef BRUMO_OVERLOAD
+  return out;
+}
+
+struct Archive {
+  const char* variant;
+  std::string_view bytes;
+};
+
+// Every runtime archive brumo carries; the graphics and GUI variants join
+// this list when they are built.
+std::vector<Archive> archives() {
+  return {{"base", std::string_view(brumo_payload_bridge_start,
+                                    static_cast<size_t>(brumo_payload_bridge_end -
+                                                        brumo_payload_bridge_start))}};
+}
+
 TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
-  const std::map<std::string, std::string> prototypes = {
+  std::map<std::string, std::string> prototypes = {
       {"brumo_sag_int", irSignature(static_cast<decltype(&brumo_sag_int)>(nullptr))},
       {"brumo_sag_bool", irSignature(static_cast<decltype(&brumo_sag_bool)>(nullptr))},
       {"brumo_sag_komma", irSignature(static_cast<decltype(&brumo_sag_komma)>(nullptr))},
@@ -134,10 +163,11 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       {"brumo_throw_compare_classes",
        irSignature(static_cast<decltype(&brumo_throw_compare_classes)>(nullptr))},
       {"brumo_throw", irSignature(static_cast<decltype(&brumo_throw)>(nullptr))},
+      {"brumo_sag_bytes", irSignature(static_cast<decltype(&brumo_sag_bytes)>(nullptr))},
+      {"brumo_text_bytes", irSignature(static_cast<decltype(&brumo_text_bytes)>(nullptr))},
+      {"brumo_bytes_länge", irSignature(static_cast<decltype(&brumo_bytes_länge)>(nullptr))},
   };
-  std::string_view archive(
-      brumo_payload_bridge_start,
-      static_cast<size_t>(brumo_payload_bridge_end - brumo_payload_bridge_start));
+  prototypes.merge(bindingPrototypes());
   std::string_view jmpSource(brumo_payload_jmp_start,
                              static_cast<size_t>(brumo_payload_jmp_end - brumo_payload_jmp_start));
   for (const RuntimeDeclaration& d : RuntimeDeclarations()) {
@@ -149,8 +179,23 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
     // The archive's symbol index lists every defined name, UTF-8 included;
     // the try frames are defined by the C source compiled with every program.
     if (jmpSource.find(d.Name + "(void) {") != std::string_view::npos) continue;
-    EXPECT_NE(archive.find(d.Name + '\0'), std::string_view::npos);
+    for (const Archive& a : archives()) {
+      EXPECT_NE(a.bytes.find(d.Name + '\0'), std::string_view::npos) << "not in " << a.variant;
+    }
   }
+}
+
+// Every row of the binding table is declared by the code generator, with a
+// name of its own (two rows may share a symbol only with one prototype).
+TEST(Runtime, EveryBindingIsDeclared) {
+  std::map<std::string, std::string> declared;
+  for (const RuntimeDeclaration& d : RuntimeDeclarations()) declared.emplace(d.Name, d.Type);
+  for (const auto& [name, type] : bindingPrototypes()) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(declared.contains(name));
+    EXPECT_EQ(declared[name], type);
+  }
+  EXPECT_TRUE(declared.contains("brumo_bytes_enthält"));  // a UTF-8 symbol among them
 }
 
 }  // namespace

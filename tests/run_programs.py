@@ -120,7 +120,7 @@ SKIP = {
         "einkauf.brm": "refused at build time by the native inference: Karten-Value-Typ Dezimal noch nicht im Subset",
         "fehler.brm": "wirf of texts is refused on the native path: it throws class instances only",
         "formen.brm": "the module constructs none of its classes, so their constructor parameters have no types",
-        "geometrie.brm": "user modules are not built natively yet",
+        "geometrie.brm": "GEOMETRIE",
         "raten.brm": "springe and weiter are refused on the native path",
         "tiere.brm": "a class without a neu of its own is refused on the native path: a built class declares its constructor",
         "zaehler.brm": "function literals and closures are not built natively yet",
@@ -176,7 +176,7 @@ SKIP = {
         "errors/konstante_zuweisen.brm": "refused at build time by the native inference: Konstante 'k' kann nicht überschrieben werden",
         "errors/lange_literal_liste_komma_ausserhalb.brm": "refused at build time by the native inference: Liste hat gemischte Element-Typen",
         "errors/member_auf_liste.brm": "refused at build time by the native inference: Member-Zugriff auf einen non-Identifier-Ausdruck",
-        "errors/member_zuweisung_modul.brm": "user modules are not built natively yet",
+        "errors/member_zuweisung_modul.brm": "the import expansion makes an exported variable a plain global, which a built program may assign",
         "errors/negation_text.brm": "refused at build time by the native inference: Unäres '-' nicht auf text definiert",
         "errors/nicht_aufrufbar.brm": "built-ins beyond sag, länge, frage and the conversions are not built natively yet",
         "errors/nicht_nichts.brm": "refused at build time by the native inference: 'nicht' braucht Bool, bekam nichts",
@@ -208,12 +208,12 @@ SKIP = {
         "functions/rueckgabe_mischt_familien.brm": "refused at build time by the native inference: Funktion 'gemischt' Rückgabewert: komma (IEEE-754) und dezimal (exakt) mischen sich nicht",
         "functions/schatten.brm": "refused at build time by the native inference: Liste hat gemischte Element-Typen",
         "functions/zu_wenige_argumente.brm": "default, rest and pattern parameters and destructuring are not built natively yet",
-        "modules/fehler_im_modul.brm": "user modules are not built natively yet",
+        "modules/fehler_im_modul.brm": "built programs report a module's run-time error as \"Meldung (Zeile L, Spalte C)\", without the \"Fehler in Modul\" chain",
         "modules/nicht_gefunden.brm": "built programs report run-time errors as \"Meldung (Zeile L, Spalte C)\", without stack trace",
-        "modules/nutzen.brm": "user modules are not built natively yet",
-        "modules/privat.brm": "user modules are not built natively yet",
+        "modules/nutzen.brm": "module values (typ, doku, nutze inside a function) belong to the interpreters, and a built program finds an export by its exact name only",
+        "modules/privat.brm": "refused at build time: Modul \"helfer\" hat kein exportiertes Symbol \"verborgen\" (privat oder nicht definiert)",
         "modules/syntaxfehler_im_modul.brm": "built programs report run-time errors as \"Meldung (Zeile L, Spalte C)\", without stack trace",
-        "modules/zyklus.brm": "user modules are not built natively yet",
+        "modules/zyklus.brm": "refused at build time: zirkulärer Import erkannt: …/a.brm",
         "numbers/division_und_rest.brm": "refused at build time by the native inference: Liste hat gemischte Element-Typen",
         "numbers/familie_bleibt.brm": "refused at build time by the native inference: Operator '+=' nicht zwischen Dezimal und Ganz definiert (Phase 9.1)",
         "numbers/ganz_beliebig_gross.brm": "operators beyond arithmetic and comparison (^, bit operators) are not built natively yet",
@@ -241,9 +241,9 @@ SKIP = {
         "regression/liste_enthaelt_sich_selbst_anzeige.brm": "refused at build time by the native inference: Listen-Element-Typ stimmt nicht",
         "regression/liste_suche_tiefe_listen_fehler_statt_falsch.brm": "function literals and closures are not built natively yet",
         "regression/liste_verdoppeln_speichergrenze.brm": "default, rest and pattern parameters and destructuring are not built natively yet",
-        "regression/modul_kette_fehler_linear.brm": "user modules are not built natively yet",
-        "regression/modul_viele_exporte_laedt_linear.brm": "user modules are not built natively yet",
-        "regression/nutze_ersetzt_keine_konstante.brm": "user modules are not built natively yet",
+        "regression/modul_kette_fehler_linear.brm": "built programs report a module's run-time error as \"Meldung (Zeile L, Spalte C)\", without the \"Fehler in Modul\" chain",
+        "regression/modul_viele_exporte_laedt_linear.brm": "a built program finds an export by its exact name only",
+        "regression/nutze_ersetzt_keine_konstante.brm": "a built program has no module values: the import expansion leaves a constant of the module's name alone",
         "regression/pack_grosse_datei_fangbarer_fehler.brm": "module functions are not built natively yet",
         "regression/parameter_viele_binden_linear.brm": "module functions are not built natively yet",
         "regression/pfad_absolut_null_byte_ist_fehler.brm": "module functions are not built natively yet",
@@ -276,7 +276,7 @@ SKIP = {
         "stdlib/bild/fehler.brm": "function literals and closures are not built natively yet",
         "stdlib/bild/pixel.brm": "module functions are not built natively yet",
         "stdlib/bytes/bytes.brm": "function literals and closures are not built natively yet",
-        "stdlib/bytes/snapshot.brm": "module functions are not built natively yet",
+        "stdlib/bytes/snapshot.brm": "lists of bytes are not built natively yet",
         "stdlib/csv/lesen.brm": "function literals and closures are not built natively yet",
         "stdlib/csv/schreiben.brm": "function literals and closures are not built natively yet",
         "stdlib/datei/argumente.brm": "function literals and closures are not built natively yet",
@@ -315,7 +315,7 @@ SKIP = {
         "stdlib/liste/aggregate.brm": "function literals and closures are not built natively yet",
         "stdlib/liste/fehler_argumente.brm": "function literals and closures are not built natively yet",
         "stdlib/liste/fehler_ungefangen.brm": "refused at build time by the native inference: Funktion 'zaehle' Parameter 'x': widersprüchliche Typen",
-        "stdlib/liste/modul_rahmen.brm": "user modules are not built natively yet",
+        "stdlib/liste/modul_rahmen.brm": "module values belong to the interpreters: refused at build time as unbekannte Variable: liste",
         "stdlib/liste/rueckruf_fehler.brm": "function literals and closures are not built natively yet",
         "stdlib/liste/rueckruf_springe.brm": "function literals and closures are not built natively yet",
         "stdlib/liste/sortieren.brm": "function literals and closures are not built natively yet",
@@ -347,8 +347,7 @@ SKIP = {
         "stdlib/text/gross_klein.brm": "module functions are not built natively yet",
         "stdlib/text/messen_und_suchen.brm": "module functions are not built natively yet",
         "stdlib/text/positionen.brm": "module functions are not built natively yet",
-        "stdlib/text/schatten/eingebaut_gewinnt.brm": "user modules are not built natively yet",
-        "stdlib/text/schatten/text.brm": "user modules are not built natively yet",
+        "stdlib/text/schatten/eingebaut_gewinnt.brm": "module values belong to the interpreters: refused at build time as unbekannte Variable: text",
         "stdlib/text/zerlegen_verketten.brm": "module functions are not built natively yet",
         "stdlib/umgebung/beende.brm": "function literals and closures are not built natively yet",
         "stdlib/umgebung/gleichheitszeichen_und_nullbyte_im_namen.brm": "module functions are not built natively yet",
@@ -424,11 +423,16 @@ def native_command(brumo, args, folder, cwd, env):
     """Builds the program of a `run` case into `folder`; the command that runs
     it, or the problems of the build."""
     source = 1
+    build_flags = []
     while source < len(args) and args[source].startswith("-"):
-        source += 1  # flags of `run` stay behind: a built program has none
+        # The base folder of user modules goes to the build; every other flag
+        # of `run` stays behind: a built program has none.
+        if args[source].startswith("--base-dir="):
+            build_flags.append(args[source])
+        source += 1
     exe = os.path.join(folder, "prog")
-    proc = subprocess.run([brumo, "build", "-o", exe, args[source]], cwd=cwd, capture_output=True,
-                          timeout=TIMEOUT_SECONDS, env=env)
+    proc = subprocess.run([brumo, "build", "-o", exe] + build_flags + [args[source]], cwd=cwd,
+                          capture_output=True, timeout=TIMEOUT_SECONDS, env=env)
     if proc.returncode != 0:
         problems = ["build failed (%d): %s" % (proc.returncode, proc.stderr.decode("utf-8", "replace"))]
         if b"noch nicht im Phase-9.1-Subset" in proc.stderr:

@@ -47,7 +47,16 @@ base::Result<void> runBuild(Args args) {
   }
   auto program = ParseFile(path);
   if (!program) return std::move(program).error();
-  auto ir = llvm::CompileWithBaseDir(**program, *flags.baseDir);
+  // User modules are found from the base folder: the option's, else the
+  // source's own folder.
+  std::string baseDir = *flags.baseDir;
+  if (!baseDir.empty()) {
+    auto abs = platform::AbsolutePath(baseDir);
+    if (abs) baseDir = *abs;
+  } else if (auto abs = platform::AbsolutePath(path)) {
+    baseDir = platform::DirName(*abs);
+  }
+  auto ir = llvm::CompileWithBaseDir(**program, baseDir);
   if (!ir) {
     platform::WriteStderr(ir.error().Error() + "\n");
     return base::Error(std::string(msg::BuildCompileFailed));

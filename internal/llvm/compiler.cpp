@@ -4,6 +4,7 @@
 // body and the top level, and verifies the module; every form the inference
 // admits that no generator handles yet is refused with a positioned message.
 #include "internal/llvm/compiler_internal.h"
+#include "internal/llvm/imports.h"
 #include "internal/llvm/target.h"
 
 #include <llvm/IR/Verifier.h>
@@ -166,6 +167,7 @@ bool containsTry(const std::vector<parser::StatementPtr>& list) {
 base::Result<std::string, CompileError> Compiler::Run() {
   mod->setTargetTriple(::llvm::Triple(std::string(HostTarget().Triple)));
   declareBridges();
+  declareStdlibBridges();
   if (auto r = declareFunctions(); !r) return r.error();
   // Globals first: method and neu bodies may use top-level variables.
   if (auto r = defineGlobals(); !r) return r.error();
@@ -290,8 +292,11 @@ std::vector<RuntimeDeclaration> RuntimeDeclarations() {
   return Compiler(none).Declarations();
 }
 
-base::Result<std::string, CompileError> CompileWithBaseDir(const parser::Program& prog,
-                                                           std::string_view) {
+base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog,
+                                                           std::string_view baseDir) {
+  if (auto r = resolveImports(prog, std::string(baseDir), infer::stdlibModuleExists); !r) {
+    return r.error();
+  }
   auto facts = infer::Infer(prog);
   if (!facts) return facts.error();
   Compiler c(**facts);

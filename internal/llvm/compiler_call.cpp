@@ -11,6 +11,7 @@ using parser::NodeKind;
 ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
     if (m->Safe) return compileSafeAccess(*m, &c);
+    if (auto module = stdlibTarget(*m)) return compileStdlibCall(c, *m, *module);
     return compileMethodCall(c, *m);
   }
   auto* id = As<parser::Identifier>(c.Target.get());

@@ -50,6 +50,7 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
     case NodeKind::MemberExpression: {
       auto* m = As<parser::MemberExpression>(e);
       if (m->Safe) return compileSafeAccess(*m, nullptr);
+      if (isStdlibConstAccess(*m)) return compileStdlibConstAccess(*m);
       return compileMemberRead(*m);
     }
     case NodeKind::NewExpression:

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,7 @@ class Compiler {
   // The runtime functions a module declares, with their IR types.
   std::vector<RuntimeDeclaration> Declarations() {
     declareBridges();
+    declareStdlibBridges();
     std::vector<RuntimeDeclaration> out;
     for (const ::llvm::Function& f : *mod) {
       if (f.isIntrinsic()) continue;
@@ -91,6 +93,21 @@ class Compiler {
   };
 
   void declareBridges();
+  // Module calls and constants (compiler_module.cpp).
+  void declareStdlibBridges();
+  ::llvm::Type* bridgeParamType(BrumoType t);
+  ::llvm::Type* bridgeReturnType(BrumoType t);
+  std::optional<std::string> stdlibTarget(const parser::MemberExpression& m);
+  ::llvm::Value* entryFlag(std::string_view name);
+  ExprResult bridgeArg(const parser::Node& at, BrumoType param, Typed v);
+  ExprResult buildVariadicList(const std::vector<parser::ExpressionPtr>& args, BrumoType elem);
+  ::llvm::Constant* stdlibDefaultArg(BrumoType t);
+  ExprResult compileStdlibCall(const parser::CallExpression& c, const parser::MemberExpression& m,
+                               const std::string& module);
+  BrumoType hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
+                               const std::set<size_t>& funcSlots);
+  bool isStdlibConstAccess(const parser::MemberExpression& m);
+  ExprResult compileStdlibConstAccess(const parser::MemberExpression& m);
   // Declares a runtime function, or returns the declaration already made.
   ::llvm::Function* declare(std::string_view name, ::llvm::Type* result,
                             std::vector<::llvm::Type*> params);
@@ -371,6 +388,8 @@ class Compiler {
   // Top-level variables that functions use live in module globals.
   std::unordered_map<std::string, ::llvm::GlobalVariable*> globals;
   std::unordered_map<std::string, ::llvm::Function*> userFns;
+  // Bound module functions by runtime symbol, declared once per module.
+  std::unordered_map<std::string, ::llvm::Function*> stdlibBridges;
   ::llvm::BasicBlock* entry = nullptr;
   std::unordered_map<std::string, ::llvm::Value*> locals;  // slots of the current function
   bool volatileSlots = false;

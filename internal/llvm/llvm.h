@@ -16,9 +16,10 @@ namespace brumo::llvm {
 // Code generation errors print like inference errors: "file:L:C  message".
 using CompileError = infer::InferenceError;
 
-// Infers the program's types and generates its IR module, verified, as IR
-// text. The first refusal of either stage comes back unchanged.
-base::Result<std::string, CompileError> CompileWithBaseDir(const parser::Program& prog,
+// Expands the program's user modules (found from `baseDir`; the program is
+// rewritten in place), infers its types and generates its IR module,
+// verified, as IR text. The first refusal of any stage comes back unchanged.
+base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog,
                                                            std::string_view baseDir);
 
 // One runtime function as generated code declares it: its C name and its

@@ -70,6 +70,33 @@ inline constexpr std::string_view NotBoxable =
     "müssen";
 inline constexpr std::string_view NoCast = "interner Fehler: kein wert.als_-Cast für %s";
 
+// Module calls: the check refuses every call that would reach these.
+inline constexpr std::string_view StdlibNotInRegistry =
+    "interner Fehler: stdlib `%s.%s` nicht in Registry";
+inline constexpr std::string_view BridgeNotDeclared =
+    "interner Fehler: bridge `%s` nicht deklariert";
+inline constexpr std::string_view MapPromotionMissing =
+    "interner Fehler: Map-Promotion-Bridge nicht verfügbar für %s";
+inline constexpr std::string_view ListPromotionMissing =
+    "interner Fehler: List-Promotion-Bridge nicht verfügbar für %s";
+inline constexpr std::string_view VariadicElemType =
+    "interner Fehler: Variadic-Element-Typ %s nicht unterstützt";
+inline constexpr std::string_view ConstUnhandledType =
+    "interner Fehler: Stdlib-Konstante %s.%s hat unbehandelten Typ %s";
+inline constexpr std::string_view ConstNotInRegistry =
+    "interner Fehler: Stdlib-Konstante %s.%s nicht in Registry";
+// User modules.
+inline constexpr std::string_view ModuleNotFound =
+    "Modul %q kann nicht gefunden werden: Datei %s.brm existiert nicht in %s";
+inline constexpr std::string_view ModuleCycle = "zirkulärer Import erkannt: %s";
+inline constexpr std::string_view ModuleUnreadable = "Modul %q kann nicht gelesen werden: %v";
+inline constexpr std::string_view ModuleLexFailed = "Modul %q lexen fehlgeschlagen: %v";
+inline constexpr std::string_view ModuleParseFailed = "Modul %q parsen fehlgeschlagen: %v";
+inline constexpr std::string_view ModuleDestructuring =
+    "Modul %q: Destrukturierung auf Modul-Ebene wird im Build (noch) nicht unterstützt";
+inline constexpr std::string_view ModuleUnresolved = "interner Fehler: Modul %q nicht aufgelöst";
+inline constexpr std::string_view ModuleNoExport =
+    "Modul %q hat kein exportiertes Symbol %q (privat oder nicht definiert)";
 inline constexpr std::string_view VerifyFailed = "interner Fehler: LLVM-Modul ungültig: %s";
 
 // Classes.

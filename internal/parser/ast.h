@@ -199,6 +199,9 @@ class InterpolationParts {
 
   size_t size() const { return count; }
   bool empty() const { return count == 0; }
+  // The expression parts, each once even where a part repeats one: for a
+  // pass that rewrites them in place.
+  std::vector<ExpressionPtr>& Expressions() { return exprs; }
 
   // Reads the parts in order. A part is made on each `*`, from three
   // pointers, so a loop keeps little besides them.

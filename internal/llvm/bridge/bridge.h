@@ -379,6 +379,43 @@ void brumo_try_pop(void);
 void brumo_longjmp_top(void);
 void brumo_main_body(void); /* generated: the program's top-level statements */
 
+/* ---- Module bytes ---------------------------------------------------------- */
+
+uintptr_t brumo_bytes_von_text(uintptr_t s);
+uintptr_t brumo_bytes_von_ganzen(uintptr_t listH, int64_t line, int64_t col);
+uintptr_t brumo_bytes_aus_hex(uintptr_t s, int64_t line, int64_t col);
+uintptr_t brumo_bytes_aus_base64(uintptr_t s, int64_t line, int64_t col);
+uintptr_t brumo_bytes_als_text(uintptr_t b, int64_t line, int64_t col);
+uintptr_t brumo_bytes_als_text_oder(uintptr_t b, uintptr_t def);
+uintptr_t brumo_bytes_als_ganze(uintptr_t b);
+uintptr_t brumo_bytes_als_hex(uintptr_t b);
+uintptr_t brumo_bytes_als_base64(uintptr_t b);
+int64_t brumo_bytes_byte_bei(uintptr_t b, int64_t idx, int64_t line, int64_t col);
+uintptr_t brumo_bytes_scheibe(uintptr_t b, int64_t startArg, int64_t endArg, int64_t line,
+                              int64_t col);
+int8_t brumo_bytes_enthält(uintptr_t a, uintptr_t sub);
+int8_t brumo_bytes_ist_gleich(uintptr_t a, uintptr_t b);
+uintptr_t brumo_bytes_verkettet(uintptr_t listH);
+
+/* ---- Module hash ----------------------------------------------------------- */
+
+uintptr_t brumo_hash_md5(uintptr_t s);
+uintptr_t brumo_hash_sha1(uintptr_t s);
+uintptr_t brumo_hash_sha256(uintptr_t s);
+uintptr_t brumo_hash_sha512(uintptr_t s);
+uintptr_t brumo_hash_md5_bytes(uintptr_t b);
+uintptr_t brumo_hash_sha1_bytes(uintptr_t b);
+uintptr_t brumo_hash_sha256_bytes(uintptr_t b);
+uintptr_t brumo_hash_sha512_bytes(uintptr_t b);
+uintptr_t brumo_hash_hmac_sha256(uintptr_t msg, uintptr_t key);
+uintptr_t brumo_hash_hmac_sha512(uintptr_t msg, uintptr_t key);
+uintptr_t brumo_hash_hmac_sha256_bytes(uintptr_t b, uintptr_t key);
+uintptr_t brumo_hash_hmac_sha512_bytes(uintptr_t b, uintptr_t key);
+uintptr_t brumo_hash_base64_kodiert(uintptr_t s);
+uintptr_t brumo_hash_base64_dekodiert(uintptr_t s, int64_t line, int64_t col);
+uintptr_t brumo_hash_hex_kodiert(uintptr_t s);
+uintptr_t brumo_hash_hex_dekodiert(uintptr_t s, int64_t line, int64_t col);
+
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 
 int64_t brumo_invoke_env_i64(uintptr_t handle, int64_t arg);

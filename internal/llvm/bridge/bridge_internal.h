@@ -31,6 +31,9 @@ void* AllocAtomic(size_t bytes);
 // collector cannot allocate.
 uintptr_t RegisterString(std::string_view bytes);
 uintptr_t RegisterBytes(std::string_view bytes);
+// A new text or bytes object (`tag`) of `len` bytes, left for the caller to
+// fill through `bytes`; 0 when the collector cannot allocate.
+uintptr_t NewTagged(uint32_t tag, size_t len, char*& bytes);
 // The bytes of a text or bytes object (empty for handle 0); no tag test.
 inline std::string_view LookupString(uintptr_t h) {
   if (h == 0) return {};

@@ -22,6 +22,10 @@ inline constexpr std::string_view UncaughtInstance = "Unbehandelte Klassen-Insta
 inline constexpr std::string_view MemberOnNichts = "Member-Zugriff (.%s) auf nichts nicht möglich";
 inline constexpr std::string_view CompareClasses = "Vergleich nicht möglich für %s %s %s";
 
+// Modules; the texts the interpreter's modules share live there.
+inline constexpr std::string_view BytesElementNotGanz =
+    "bytes.von_ganzen: Element %d ist nicht ganz";
+
 // Display forms.
 inline constexpr std::string_view LongBytes = "bytes(%s… %d bytes)";
 inline constexpr std::string_view Antwort = "antwort(%d, %d bytes, %dms)\n";

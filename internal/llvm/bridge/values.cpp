@@ -137,6 +137,16 @@ static uintptr_t registerTagged(uint32_t tag, std::string_view bytes) {
   return reinterpret_cast<uintptr_t>(t);
 }
 
+uintptr_t NewTagged(uint32_t tag, size_t len, char*& bytes) {
+  auto* t = static_cast<brumo_text*>(AllocAtomic(sizeof(brumo_text) + len));
+  if (t == nullptr) return 0;
+  t->tag = tag;
+  t->reserved = 0;
+  t->len = static_cast<int64_t>(len);
+  bytes = t->bytes;
+  return reinterpret_cast<uintptr_t>(t);
+}
+
 uintptr_t RegisterString(std::string_view bytes) { return registerTagged(BRUMO_TAG_TEXT, bytes); }
 uintptr_t RegisterBytes(std::string_view bytes) { return registerTagged(BRUMO_TAG_BYTES, bytes); }
 

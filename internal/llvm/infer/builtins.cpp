@@ -115,18 +115,6 @@ bool isListeMutatorFunc(std::string_view name) {
   return false;
 }
 
-bool isStdlibModule(std::string_view name) {
-  static constexpr std::string_view modules[] = {
-      "text", "liste",  "mathe", "wert", "bytes", "json",   "csv",     "regex",
-      "hash", "zufall", "geld",  "zeit", "datei", "pfad",   "prozess", "umgebung",
-      "netz", "db",     "pack",  "bild", "gui",   "grafik", "klang",
-  };
-  for (std::string_view m : modules) {
-    if (m == name) return true;
-  }
-  return false;
-}
-
 // ---- names ----
 
 size_t levenshtein(std::string_view a, std::string_view b) {

@@ -166,6 +166,15 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
     }
     return TypUnbekannt;
   }
+  // A module call has the result type of the record for its argument count.
+  if (auto* m = As<parser::MemberExpression>(c.Target.get()); m != nullptr && !m->Safe) {
+    auto* id = As<parser::Identifier>(m->Target.get());
+    if (id != nullptr && !locals.contains(id->Name) && isStdlibModule(id->Name)) {
+      if (auto sig = lookupStdlibFunc(id->Name, m->Name)) {
+        return resolveStdlibOverload(*sig, c.Args.size()).ReturnType;
+      }
+    }
+  }
   if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
     const ClassSchema* cls = receiverClass(m->Target.get());
     const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
@@ -176,8 +185,6 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
       return f->ReturnTyp;
     }
   }
-  // Module functions: the native bindings are not part of this build, so
-  // no module call has a known type here.
   return TypUnbekannt;
 }
 
@@ -276,6 +283,11 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
     }
     case NodeKind::MemberExpression: {
       auto* m = As<parser::MemberExpression>(*e);
+      // A module constant, else a field.
+      if (auto* id = As<parser::Identifier>(m->Target.get());
+          id != nullptr && !m->Safe && !locals.contains(id->Name)) {
+        if (auto k = lookupStdlibConst(id->Name, m->Name)) return k->Type;
+      }
       const ClassSchema* cls = receiverClass(m->Target.get());
       const FieldDecl* f = cls != nullptr ? cls->FieldByName(m->Name) : nullptr;
       if (f == nullptr) return TypUnbekannt;

@@ -23,6 +23,86 @@ inline constexpr std::string_view ModuleFunctionDetail = "Modul-Funktion %s.%s";
 inline constexpr std::string_view ModuleConstantDetail = "Modul-Konstante %s.%s";
 inline constexpr std::string_view SafeAccessDetail = "Safe Member Access `?.%s`";
 
+// Module calls and constants.
+inline constexpr std::string_view StdlibUnknownFunc = "Funktion `%s` existiert nicht im Modul `%s`";
+inline constexpr std::string_view StdlibSuggestFunc = " — meinten Sie `%s.%s`?";
+inline constexpr std::string_view StdlibArityVariadic =
+    "Funktion `%s.%s` erwartet mindestens %d Argument(e), bekam %d";
+inline constexpr std::string_view StdlibArityRange =
+    "Funktion `%s.%s` erwartet %d bis %d Argument(e), bekam %d";
+inline constexpr std::string_view StdlibArity =
+    "Funktion `%s.%s` erwartet %d Argument(e), bekam %d";
+inline constexpr std::string_view StdlibArgType =
+    "Funktion `%s.%s` Argument %d: erwartet %s, bekam %s";
+inline constexpr std::string_view GefuelltStartwert =
+    "liste.gefüllt: startwert muss ganz, komma, wahrheit oder text sein, bekam %s — bei "
+    "Referenztypen läge n-mal derselbe Verweis in der Liste; baue verschachtelte Strukturen mit "
+    "einer Schleife";
+inline constexpr std::string_view ClassListElement =
+    "Funktion `liste.%s`: die Liste enthält Objekte der Klasse %s, das Element ist %s — eine "
+    "Liste von Objekten bleibt homogen (nur dieselbe Klasse)";
+inline constexpr std::string_view HOFuncParamCount =
+    "Funktion `%s` hat %d Parameter — `%s.%s` braucht eine %d-Parameter-Funktion.\n\n"
+    "Was du tun kannst:\n"
+    "  - Funktions-Signatur auf `funktion %s(%s) { ... }` ändern\n"
+    "  - Oder eine andere Funktion übergeben";
+inline constexpr std::string_view HOFuncParamType =
+    "Funktion `%s` Parameter-Typ ist %s, aber `%s.%s` braucht Funktion mit Parameter-Typ %s.\n\n"
+    "Was du tun kannst:\n"
+    "  - Funktions-Parameter auf %s typisieren";
+inline constexpr std::string_view HOFuncParam2Type =
+    "Funktion `%s` zweiter Parameter-Typ ist %s, aber `%s.%s` braucht Funktion mit zweitem "
+    "Parameter-Typ %s.\n\n"
+    "Was du tun kannst:\n"
+    "  - Funktions-Parameter auf (%s, %s) typisieren";
+inline constexpr std::string_view HOFuncReturnType =
+    "Funktion `%s` Rückgabe-Typ ist %s, aber `%s.%s` braucht Funktion mit Rückgabe-Typ %s.\n\n"
+    "Was du tun kannst:\n"
+    "  - `gib`-Anweisung anpassen damit %s zurückkommt";
+inline constexpr std::string_view HONotTopLevel =
+    "`%s` ist keine bekannte Top-Level-Funktion — `%s.%s` braucht einen Funktions-Namen als "
+    "Argument.\n\n"
+    "Was du tun kannst:\n"
+    "  - Funktion deklarieren: `funktion %s(x) { ... }`\n"
+    "  - Sicherstellen dass die Deklaration auf Top-Level ist (nicht in einem Block)";
+inline constexpr std::string_view HONotFunction =
+    "%s.%s erwartet eine Funktion als Argument — einen Top-Level-Funktions-Namen (`funktion "
+    "verdoppelt(x) { ... }`) oder ein Funktions-Literal (`funktion(x) { ... }`), bekam einen "
+    "anderen Ausdruck.\n\n"
+    "Was du tun kannst:\n"
+    "  - Funktion als Top-Level mit `funktion <name>(x) { ... }` deklarieren und den Namen "
+    "übergeben: `%s.%s(l, %s)`\n"
+    "  - Oder ein Funktions-Literal inline übergeben: `%s.%s(l, funktion(x) { ... })`";
+inline constexpr std::string_view HONamePlaceholder = "<name>";
+inline constexpr std::string_view HOTwoParams = "a, b";
+inline constexpr std::string_view HOOneParam = "x";
+inline constexpr std::string_view HOClosureUnregistered =
+    "interner Fehler: Closure '%s' nicht registriert";
+inline constexpr std::string_view HOClosureParamCount =
+    "Die übergebene Funktion hat %d Parameter — `%s.%s` braucht eine %d-Parameter-Funktion "
+    "`funktion(%s) { ... }`.";
+inline constexpr std::string_view HOClosureParamType =
+    "Die übergebene Funktion hat Parameter-Typ %s, aber `%s.%s` braucht eine Funktion mit "
+    "Parameter-Typ %s.";
+inline constexpr std::string_view HOClosureParam2Type =
+    "Die übergebene Funktion hat zweiten Parameter-Typ %s, aber `%s.%s` braucht (%s, %s).";
+inline constexpr std::string_view HOClosureReturnType =
+    "Die übergebene Funktion gibt %s zurück, aber `%s.%s` braucht eine Funktion mit Rückgabe-Typ "
+    "%s.";
+inline constexpr std::string_view ListeHigherOrder =
+    "liste.%s braucht eine %s — Closure-Support wird mit Phase 9.5.3.b nach dem GC-Lift (9.6) "
+    "freigeschaltet.\n\n"
+    "Was du tun kannst:\n"
+    "  - Eigene `für`-Schleife schreiben (z.B. mit `liste.hänge_an(raus, x)` für "
+    "gefiltert/abgebildet)\n"
+    "  - Oder: Tree-Walker explizit nutzen via `brumo run <datei>.brm` im Terminal";
+inline constexpr std::string_view ListeHigherOrderDefault = "Callback-Funktion";
+inline constexpr std::string_view GruppiertHint =
+    "Schlüssel-Funktion (element) → Gruppen-Schlüssel";
+inline constexpr std::string_view StdlibNoConst = "Modul %q hat keine Konstante %q";
+inline constexpr std::string_view StdlibSuggestConst = " (meintest du %q?)";
+inline constexpr std::string_view StdlibConstList = "\n        Verfügbare Konstanten in %s: %s";
+
 // Declarations.
 inline constexpr std::string_view BindingNoName = "interner Fehler: %s ohne Name";
 inline constexpr std::string_view NichtsFromCall =

@@ -240,6 +240,9 @@ struct ProgramInfo {
   // By class name: the record of the neu body (dies and the constructor's
   // parameters first), which code generation compiles the initialiser with.
   OrderedMap<FuncInfo> NeuInfos;
+  // The result type the check gave each module call; code generation uses
+  // it so that both agree.
+  std::unordered_map<const parser::CallExpression*, BrumoType> StdlibCallTypes;
 
   const std::vector<parser::StatementPtr>& topStatements() const { return *TopStatements; }
 };
@@ -262,5 +265,9 @@ int magicMethodSlot(std::string_view name);
 std::vector<ClassSchema*> topoSortByParent(ProgramInfo& pi);
 // The method table of `cls` from its parent's table and its own methods.
 void buildVtableTable(ClassSchema& cls);
+// The confined element type of the list variable `name` as a module call in
+// `fn` sees it: the function's own variable, else the top level's; the
+// check and code generation both look it up this way.
+BrumoType stdlibVarElemType(const ProgramInfo& prog, const FuncInfo& fn, const std::string& name);
 
 }  // namespace brumo::llvm::infer

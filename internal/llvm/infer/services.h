@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "internal/base/result.h"
+#include "internal/llvm/infer/bindings.h"
 #include "internal/llvm/infer/range.h"
 #include "internal/llvm/infer/types.h"
 #include "internal/parser/ast.h"
@@ -65,8 +66,6 @@ std::optional<int> listeInsertMutatorArg(std::string_view name);
 bool isSafeReadOnlySink(std::string_view name);
 // The `liste` functions that change a list in place.
 bool isListeMutatorFunc(std::string_view name);
-// The registered module names of the native path.
-bool isStdlibModule(std::string_view name);
 
 // ---- names ----
 

@@ -1,6 +1,7 @@
 // solve.cpp — signature solving: the join of observations, the bounded fix
 // point over call sites and return values, defaults and class names.
 #include "internal/base/format.h"
+#include "internal/llvm/infer/bindings.h"
 #include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/localtypes.h"
 #include "internal/llvm/infer/messages.h"
@@ -20,10 +21,6 @@ static lexer::Position firstConstraintPos(const ConstraintList& cl) {
     if (c.Typ != TypUnbekannt) return c.Pos;
   }
   return {};
-}
-
-static bool isAutoBoxableToBoxedValueOrNichts(BrumoType t) {
-  return (t >= TypGanzI64 && t <= TypBoxedBytes) || t == TypNichts;
 }
 
 static bool startsWith(std::string_view s, std::string_view prefix) {

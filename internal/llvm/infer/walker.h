@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -100,6 +101,12 @@ class Walker {
   ExprResult walkStdlibCall(const parser::CallExpression& c, const parser::MemberExpression& m,
                             const std::string& module);
   ExprResult walkStdlibConstAccess(const parser::MemberExpression& m, const std::string& module);
+  BrumoType hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
+                               const std::set<size_t>& funcSlots);
+  CheckResult validateHOArg(const parser::Expression* arg, const StdlibSig& sig,
+                            const std::string& funcName);
+  CheckResult validateHOClosureArg(const parser::Expression* arg, const std::string& key,
+                                   const StdlibSig& sig, const std::string& funcName);
   ExprResult walkAntwortFieldRead(const parser::MemberExpression& m);
   ExprResult walkIndirectCall(const parser::CallExpression& c, const parser::Identifier& id,
                               const VarInfo& var);

@@ -1,7 +1,6 @@
-// walker_hooks.cpp — the walker's checks of closures and module members, as
-// far as a program without function literals and module bindings reaches
-// them. The closure analysis and the module bindings replace these bodies
-// when they arrive.
+// walker_hooks.cpp — the walker's checks of closures and response fields,
+// as far as a program without function literals reaches them. The closure
+// analysis replaces these bodies when it arrives.
 #include "internal/base/format.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/walker.h"
@@ -10,16 +9,6 @@ namespace brumo::llvm::infer {
 
 using parser::As;
 using parser::NodeKind;
-
-ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
-                                  const parser::MemberExpression& m, const std::string& module) {
-  return unsupportedAst(c.Pos(), base::Format(msg::ModuleFunctionDetail, module, m.Name));
-}
-
-ExprResult Walker::walkStdlibConstAccess(const parser::MemberExpression& m,
-                                         const std::string& module) {
-  return unsupportedAst(m.Pos(), base::Format(msg::ModuleConstantDetail, module, m.Name));
-}
 
 ExprResult Walker::walkAntwortFieldRead(const parser::MemberExpression& m) {
   struct Field {

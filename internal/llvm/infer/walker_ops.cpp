@@ -362,31 +362,6 @@ ExprResult Walker::walkIndexAssign(const parser::Assignment& a, const parser::In
   return errorAt(a, base::Format(msg::MapAssignMismatch, userName(want), userName(r)));
 }
 
-// Values a liste<beliebig> element may take.
-static bool isAutoBoxableToBoxedValue(BrumoType t) {
-  switch (t) {
-    case TypGanzI64:
-    case TypKommaF64:
-    case TypBoolI1:
-    case TypBoxedString:
-    case TypBoxedListAny:
-    case TypBoxedMapAny:
-    case TypBoxedListGanz:
-    case TypBoxedListBool:
-    case TypBoxedListKomma:
-    case TypBoxedListText:
-    case TypBoxedListListText:
-    case TypBoxedListMapAny:
-    case TypBoxedMapGanz:
-    case TypBoxedMapBool:
-    case TypBoxedMapKomma:
-    case TypBoxedMapText:
-      return true;
-    default:
-      return isNestedListType(t);
-  }
-}
-
 ExprResult Walker::walkListIndexAssign(const parser::Assignment& a,
                                        const parser::IndexExpression& ix, BrumoType target) {
   BrumoType e =

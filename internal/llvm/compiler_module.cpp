@@ -1,0 +1,294 @@
+// compiler_module.cpp — module calls and module constants: every bound
+// runtime function declared once, a call lowered to one call of it with the
+// argument conversions, omitted optional arguments, the presence flag of a
+// nullable result and the trailing line and column of a raising function.
+#include "internal/llvm/compiler_internal.h"
+
+#include <bit>
+
+namespace brumo::llvm {
+
+using infer::BrumoType;
+using parser::As;
+
+// The IR type of a value of type t where it crosses into the runtime.
+::llvm::Type* Compiler::bridgeParamType(BrumoType t) {
+  switch (t) {
+    case infer::TypKommaF64:
+      return b.getDoubleTy();
+    case infer::TypBoolI1:
+      return b.getInt8Ty();
+    default:
+      return b.getInt64Ty();
+  }
+}
+
+::llvm::Type* Compiler::bridgeReturnType(BrumoType t) {
+  if (infer::isNullable(t)) return bridgeParamType(infer::elementTypeOfNullable(t));
+  return bridgeParamType(t);
+}
+
+void Compiler::declareStdlibBridges() {
+  for (const infer::StdlibSig* s : infer::allStdlibSigs()) {
+    if (stdlibBridges.contains(s->BridgeName)) continue;
+    std::vector<::llvm::Type*> params;
+    std::vector<std::string> names;
+    if (s->Variadic) {
+      params.push_back(b.getInt64Ty());
+      names.push_back("args");
+    } else {
+      for (size_t i = 0; i < s->ParamTypes.size(); i++) {
+        params.push_back(bridgeParamType(s->ParamTypes[i]));
+        names.push_back(base::Format("a%d", i));
+      }
+    }
+    if (s->HasOptional()) {
+      params.push_back(b.getInt8Ty());
+      names.push_back("argCount");
+    }
+    if (infer::isNullable(s->ReturnType)) {
+      params.push_back(::llvm::PointerType::get(ctx, 0));
+      names.push_back("outHas");
+    }
+    if (s->CanThrow) {
+      params.insert(params.end(), {b.getInt64Ty(), b.getInt64Ty()});
+      names.insert(names.end(), {"line", "col"});
+    }
+    ::llvm::Function* f = declare(s->BridgeName, bridgeReturnType(s->ReturnType), params);
+    for (size_t i = 0; i < names.size(); i++)
+      f->getArg(static_cast<unsigned>(i))->setName(names[i]);
+    stdlibBridges.emplace(s->BridgeName, f);
+  }
+}
+
+std::optional<std::string> Compiler::stdlibTarget(const parser::MemberExpression& m) {
+  if (m.Safe) return std::nullopt;
+  auto* id = As<parser::Identifier>(m.Target.get());
+  // The same test as the check's: no variable of the function, no class.
+  if (id == nullptr || currentInfo->Vars.contains(id->Name) || pi.Classes.contains(id->Name) ||
+      !infer::stdlibModuleExists(id->Name)) {
+    return std::nullopt;
+  }
+  return id->Name;
+}
+
+// An i8 flag at the head of the entry block, zero until the runtime sets it.
+::llvm::Value* Compiler::entryFlag(std::string_view name) {
+  ::llvm::IRBuilder<> head(entry, entry->begin());
+  ::llvm::Value* slot = head.CreateAlloca(b.getInt8Ty(), nullptr, ::llvm::StringRef(name));
+  head.CreateStore(b.getInt8(0), slot);
+  return slot;
+}
+
+// `v` where a parameter of type `param` expects it, in the runtime's IR type.
+ExprResult Compiler::bridgeArg(const parser::Node& at, BrumoType param, Typed v) {
+  if (param == infer::TypKommaF64) {
+    if (v.T == infer::TypGanzI64) return Typed{b.CreateSIToFP(v.V, b.getDoubleTy()), param};
+    if (v.T == infer::TypBoxedDezimal)
+      return Typed{b.CreateCall(br.kommaFromDezimal, {v.V}), param};
+  }
+  if (param == infer::TypBoxedDezimal && v.T == infer::TypGanzI64) {
+    return Typed{b.CreateCall(br.dezimalFromGanz, {v.V}), param};
+  }
+  if (param == infer::TypBoolI1) return Typed{b.CreateZExt(v.V, b.getInt8Ty()), param};
+  if (param == infer::TypBoxedListAny && v.T != param) {
+    // A boxed copy: later changes of the typed list do not reach it.
+    if (!infer::isHomogeneousBoxedList(v.T)) {
+      return CompileError{at.Pos(), base::Format(msg::ListPromotionMissing, infer::String(v.T))};
+    }
+    return Typed{b.CreateCall(cb.listPromote[v.T - infer::TypBoxedListGanz], {v.V}), param};
+  }
+  if (param == infer::TypBoxedMapAny && v.T != param) {
+    return CompileError{at.Pos(), base::Format(msg::MapPromotionMissing, infer::String(v.T))};
+  }
+  if (param == infer::TypBoxedValue && v.T != param) {
+    auto boxed = boxValueForHeterogeneousMap(v.T, v.V, at.Pos());
+    if (!boxed) return boxed.error();
+    return Typed{*boxed, param};
+  }
+  return v;
+}
+
+ExprResult Compiler::buildVariadicList(const std::vector<parser::ExpressionPtr>& args,
+                                       BrumoType elem) {
+  int kind;
+  switch (elem) {
+    case infer::TypGanzI64:
+      kind = 0;
+      break;
+    case infer::TypBoolI1:
+      kind = 1;
+      break;
+    case infer::TypKommaF64:
+      kind = 2;
+      break;
+    case infer::TypBoxedString:
+    case infer::TypBoxedBytes:
+    case infer::TypBoxedValue:
+      kind = 3;
+      break;
+    default:
+      return CompileError{args.empty() ? lexer::Position{} : args[0]->Pos(),
+                          base::Format(msg::VariadicElemType, infer::String(elem))};
+  }
+  ::llvm::Value* list = b.CreateCall(cb.listCreate);
+  for (const parser::ExpressionPtr& a : args) {
+    auto v = compileExpression(*a);
+    if (!v) return v;
+    auto arg = bridgeArg(*a, elem, *v);
+    if (!arg) return arg;
+    b.CreateCall(cb.listAppend[kind], {list, arg->V});
+  }
+  return Typed{list, infer::TypBoxedListAny};
+}
+
+::llvm::Constant* Compiler::stdlibDefaultArg(BrumoType t) {
+  return ::llvm::Constant::getNullValue(bridgeParamType(t));
+}
+
+ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
+                                       const parser::MemberExpression& m,
+                                       const std::string& module) {
+  auto found = infer::lookupStdlibFunc(module, m.Name);
+  if (!found) return CompileError{m.Pos(), base::Format(msg::StdlibNotInRegistry, module, m.Name)};
+  const size_t n = c.Args.size();
+
+  // Arguments other than functions are compiled first, left to right and
+  // once each: their static types choose among overloads.
+  std::vector<Typed> values(n);
+  std::set<size_t> slots;
+  infer::StdlibSig sig;
+  if (infer::stdlibNeedsTypedDispatch(*found, n)) {
+    slots = infer::stdlibFuncSlots(*found, n);
+    std::vector<BrumoType> types(n, infer::TypFunktion);
+    for (size_t i = 0; i < n; i++) {
+      if (slots.contains(i)) continue;
+      auto v = compileExpression(*c.Args[i]);
+      if (!v) return v;
+      values[i] = *v;
+      types[i] = v->T;
+    }
+    sig = infer::resolveHOByClosureReturn(*found, types, hoClosureReturnTyp(c.Args, slots));
+  } else {
+    sig = infer::resolveStdlibOverload(*found, n);
+  }
+  auto fn = stdlibBridges.find(sig.BridgeName);
+  if (fn == stdlibBridges.end()) {
+    return CompileError{m.Pos(), base::Format(msg::BridgeNotDeclared, sig.BridgeName)};
+  }
+
+  // The byte read is inline, with the bound function as its slow path.
+  if (module == "bytes" && sig.Func == "byte_bei" && n == 2) {
+    auto bytes = compileExpression(*c.Args[0]);
+    if (!bytes) return bytes;
+    auto index = compileExpression(*c.Args[1]);
+    if (!index) return index;
+    return emitBytesByteBeiNative(fn->second, bytes->V, index->V, c.Pos());
+  }
+
+  std::vector<::llvm::Value*> args;
+  if (sig.Variadic) {
+    auto list = buildVariadicList(c.Args, sig.ParamTypes.back());
+    if (!list) return list;
+    args.push_back(list->V);
+  } else {
+    for (size_t i = 0; i < n; i++) {
+      BrumoType param = sig.ParamTypes[i];
+      if (param == infer::TypFunktion) return notGenerated(*c.Args[i], "Funktions-Argument");
+      if (values[i].V == nullptr) {
+        auto v = compileExpression(*c.Args[i]);
+        if (!v) return v;
+        values[i] = *v;
+      }
+      auto arg = bridgeArg(*c.Args[i], param, values[i]);
+      if (!arg) return arg;
+      args.push_back(arg->V);
+    }
+  }
+  if (sig.HasOptional()) {
+    for (size_t j = n; j < sig.ParamTypes.size(); j++) {
+      args.push_back(stdlibDefaultArg(sig.ParamTypes[j]));
+    }
+    args.push_back(b.getInt8(static_cast<uint8_t>(n)));
+  }
+  ::llvm::Value* flag = nullptr;
+  if (infer::isNullable(sig.ReturnType)) {
+    flag = entryFlag("outHas");
+    args.push_back(flag);
+  }
+  if (sig.CanThrow) {
+    args.push_back(line(c.Pos()));
+    args.push_back(column(c.Pos()));
+  }
+  ::llvm::Value* result = b.CreateCall(fn->second, args);
+  if (sig.CanThrow) checkPending();
+
+  BrumoType type = sig.ReturnType;
+  if (auto t = pi.StdlibCallTypes.find(&c); t != pi.StdlibCallTypes.end()) type = t->second;
+  if (flag != nullptr) {
+    ::llvm::Value* payload = result;
+    if (infer::elementTypeOfNullable(sig.ReturnType) == infer::TypBoolI1) {
+      payload = b.CreateTrunc(payload, b.getInt1Ty());
+    }
+    ::llvm::Value* v = ::llvm::Constant::getNullValue(slotType(sig.ReturnType));
+    v = b.CreateInsertValue(v, b.CreateLoad(b.getInt8Ty(), flag), 0);
+    return Typed{b.CreateInsertValue(v, payload, 1), sig.ReturnType};
+  }
+  if (type != sig.ReturnType) return notGenerated(c, "Element-Cast von beliebig");
+  if (sig.ReturnType == infer::TypBoolI1) {
+    return Typed{b.CreateTrunc(result, b.getInt1Ty()), infer::TypBoolI1};
+  }
+  return Typed{result, sig.ReturnType};
+}
+
+BrumoType Compiler::hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
+                                       const std::set<size_t>& funcSlots) {
+  for (size_t i : funcSlots) {
+    if (i >= args.size()) continue;
+    std::string key;
+    if (auto* lit = As<parser::FunctionLiteral>(args[i].get())) {
+      if (auto k = pi.ClosureLit.find(lit); k != pi.ClosureLit.end()) key = k->second;
+    } else if (auto* id = As<parser::Identifier>(args[i].get())) {
+      const infer::VarInfo* v = currentInfo->Vars.find(id->Name);
+      if (v == nullptr) v = pi.Top.Vars.find(id->Name);
+      key = v != nullptr && !v->FuncName.empty() ? v->FuncName : id->Name;
+    }
+    if (const infer::FuncInfo* f = key.empty() ? nullptr : pi.Funcs.find(key)) return f->ReturnTyp;
+  }
+  return infer::TypUnbekannt;
+}
+
+bool Compiler::isStdlibConstAccess(const parser::MemberExpression& m) {
+  auto* id = As<parser::Identifier>(m.Target.get());
+  return !m.Safe && id != nullptr && !currentInfo->Vars.contains(id->Name) &&
+         infer::stdlibModuleExists(id->Name) && infer::lookupStdlibConst(id->Name, m.Name);
+}
+
+ExprResult Compiler::compileStdlibConstAccess(const parser::MemberExpression& m) {
+  const std::string& module = As<parser::Identifier>(m.Target.get())->Name;
+  auto k = infer::lookupStdlibConst(module, m.Name);
+  if (!k) {
+    return CompileError{m.Pos(), base::Format(msg::ConstNotInRegistry, module, m.Name)};
+  }
+  switch (k->Type) {
+    case infer::TypGanzI64:
+      return Typed{b.getInt64(static_cast<uint64_t>(std::get<int64_t>(k->Value))), k->Type};
+    case infer::TypKommaF64:
+      // From the bits, so that the NaN keeps its payload.
+      return Typed{
+          ::llvm::ConstantFP::get(
+              ctx, ::llvm::APFloat(
+                       ::llvm::APFloat::IEEEdouble(),
+                       ::llvm::APInt(64, std::bit_cast<uint64_t>(std::get<double>(k->Value))))),
+          k->Type};
+    case infer::TypBoolI1:
+      return Typed{b.getInt1(std::get<bool>(k->Value)), k->Type};
+    case infer::TypBoxedString:
+      return compileString(std::get<std::string>(k->Value));
+    default:
+      return CompileError{
+          m.Pos(), base::Format(msg::ConstUnhandledType, module, m.Name, infer::String(k->Type))};
+  }
+}
+
+}  // namespace brumo::llvm

@@ -1,0 +1,92 @@
+// bindings.h — the registry of module functions and constants that the
+// native path binds to its runtime library: one record per function
+// (parameter and result types, runtime symbol, whether it raises, optional
+// and variadic arguments, the shape of a function argument, overloads), the
+// rules that choose among overloads and decide whether an argument fits a
+// parameter, and the module constants. Filled once from bindings.def and
+// the constant table on first use; read-only afterwards.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "internal/llvm/infer/types.h"
+
+namespace brumo::llvm::infer {
+
+struct StdlibSig {
+  std::string Module;  // set by the registration
+  std::string Func;    // set by the registration
+  std::vector<BrumoType> ParamTypes;
+  BrumoType ReturnType = TypNichts;
+  std::string BridgeName;
+  bool CanThrow = false;
+  int MinArgs = 0;
+  bool Variadic = false;
+  BrumoType HOArgType = TypUnbekannt;
+  BrumoType HOReturnType = TypUnbekannt;
+  BrumoType HOArg2Type = TypUnbekannt;
+  std::vector<StdlibSig> Overloads;
+
+  // Whether the arguments after the first MinArgs may be left out.
+  bool HasOptional() const { return MinArgs > 0 && MinArgs < static_cast<int>(ParamTypes.size()); }
+};
+
+struct StdlibConst {
+  std::string Module;
+  std::string Name;
+  BrumoType Type = TypUnbekannt;
+  std::variant<int64_t, double, bool, std::string> Value;
+};
+
+// Enters one module's table; a module registered twice stops the program
+// (a defect of the tables). The built-in modules are registered on the
+// first use of any lookup below, so a test may add a module of its own.
+void registerStdlibModule(std::string_view name, std::vector<StdlibSig> funcs);
+void registerStdlibConstants(std::string_view module, std::vector<StdlibConst> consts);
+
+// The record of modName.funcName: the exact name first, then with "ß"
+// read as "ss"; nullopt for an unknown module or function.
+std::optional<StdlibSig> lookupStdlibFunc(std::string_view modName, std::string_view funcName);
+bool stdlibModuleExists(std::string_view name);
+inline bool isStdlibModule(std::string_view name) { return stdlibModuleExists(name); }
+// Whether the module has function rows yet; a registered module without
+// them is one whose native runtime is not built.
+bool stdlibModuleHasFuncs(std::string_view name);
+// The module's function names in byte order; empty for an unknown module.
+std::vector<std::string> stdlibFuncNames(std::string_view modName);
+// Every record and overload of every module, for the declarations.
+std::vector<const StdlibSig*> allStdlibSigs();
+
+// Accepted argument counts: (minimum, maximum); maximum -1 for no bound.
+std::pair<int, int> stdlibArityBounds(const StdlibSig& sig);
+bool stdlibNeedsTypedDispatch(const StdlibSig& sig, size_t argCount);
+std::set<size_t> stdlibFuncSlots(const StdlibSig& sig, size_t argCount);
+StdlibSig resolveStdlibOverload(const StdlibSig& sig, size_t argCount);
+StdlibSig resolveStdlibOverloadByArgTypes(const StdlibSig& sig, std::span<const BrumoType> args);
+StdlibSig resolveHOByClosureReturn(const StdlibSig& sig, std::span<const BrumoType> args,
+                                   BrumoType closureRet);
+bool stdlibOverloadMatchesArgs(const StdlibSig& sig, std::span<const BrumoType> args);
+bool stdlibIsHOFunc(const StdlibSig& sig);
+bool stdlibParamCompatible(BrumoType arg, BrumoType param);
+
+bool isAutoBoxableToBoxedValue(BrumoType t);
+bool isAutoBoxableToBoxedValueOrNichts(BrumoType t);
+bool isHomogeneousBoxedMap(BrumoType t);
+
+std::optional<StdlibConst> lookupStdlibConst(std::string_view module, std::string_view name);
+// The module's constant names in byte order; empty without constants.
+std::vector<std::string> stdlibConstNames(std::string_view module);
+
+// The `liste` functions the native path lacks, with the function argument
+// they would need; nullopt for every other name.
+std::optional<std::string_view> listeHigherOrderHint(std::string_view func);
+
+}  // namespace brumo::llvm::infer

@@ -1,0 +1,241 @@
+// walker_module.cpp — the checks of module calls and module constants: the
+// record for the call's arguments, their count and types, the shape of a
+// function argument, the two rules of `liste`, and the call's result type.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/walker.h"
+
+#include <algorithm>
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+
+BrumoType stdlibVarElemType(const ProgramInfo& prog, const FuncInfo& fn, const std::string& name) {
+  if (const VarInfo* v = fn.Vars.find(name)) return v->ElemType;
+  if (&fn == &prog.Top) return TypUnbekannt;
+  const VarInfo* g = prog.Top.Vars.find(name);
+  return g != nullptr ? g->ElemType : TypUnbekannt;
+}
+
+std::string stdlibArityError(std::string_view modName, std::string_view funcName,
+                             const StdlibSig& sig, size_t got) {
+  int n = static_cast<int>(sig.ParamTypes.size());
+  if (sig.Variadic) return base::Format(msg::StdlibArityVariadic, modName, funcName, n, got);
+  if (sig.HasOptional()) {
+    return base::Format(msg::StdlibArityRange, modName, funcName, sig.MinArgs, n, got);
+  }
+  return base::Format(msg::StdlibArity, modName, funcName, n, got);
+}
+
+// A plain top-level function of the program, by its name.
+static const FuncInfo* topLevelFunc(const ProgramInfo& prog, const std::string& name) {
+  const FuncInfo* f = prog.Funcs.find(name);
+  if (f == nullptr || f->IsClosure || f->OwnerClass != nullptr) return nullptr;
+  return f;
+}
+
+BrumoType Walker::hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
+                                     const std::set<size_t>& funcSlots) {
+  for (size_t i : funcSlots) {
+    if (i >= args.size()) continue;
+    std::string key = closureNameForValue(args[i].get());
+    if (key.empty()) {
+      if (auto* id = As<parser::Identifier>(args[i].get()); id && topLevelFunc(prog, id->Name)) {
+        key = id->Name;
+      }
+    }
+    if (const FuncInfo* f = key.empty() ? nullptr : prog.Funcs.find(key)) return f->ReturnTyp;
+  }
+  return TypUnbekannt;
+}
+
+CheckResult Walker::validateHOClosureArg(const parser::Expression* arg, const std::string& key,
+                                         const StdlibSig& sig, const std::string& funcName) {
+  const FuncInfo* f = prog.Funcs.find(key);
+  if (f == nullptr) return errorAt(*arg, base::Format(msg::HOClosureUnregistered, key));
+  size_t want = sig.HOArg2Type != TypUnbekannt ? 2 : 1;
+  std::string_view shape = want == 2 ? msg::HOTwoParams : msg::HOOneParam;
+  if (f->Params.size() != want) {
+    return errorAt(*arg, base::Format(msg::HOClosureParamCount, f->Params.size(), sig.Module,
+                                      funcName, want, shape));
+  }
+  if (sig.HOArgType != TypUnbekannt && f->Params[0] != sig.HOArgType) {
+    return errorAt(*arg, base::Format(msg::HOClosureParamType, userName(f->Params[0]), sig.Module,
+                                      funcName, userName(sig.HOArgType)));
+  }
+  if (sig.HOArg2Type != TypUnbekannt && f->Params[1] != sig.HOArg2Type) {
+    return errorAt(*arg, base::Format(msg::HOClosureParam2Type, userName(f->Params[1]), sig.Module,
+                                      funcName, userName(sig.HOArgType), userName(sig.HOArg2Type)));
+  }
+  if (sig.HOReturnType != TypUnbekannt && f->ReturnTyp != sig.HOReturnType) {
+    return errorAt(*arg, base::Format(msg::HOClosureReturnType, userName(f->ReturnTyp), sig.Module,
+                                      funcName, userName(sig.HOReturnType)));
+  }
+  return {};
+}
+
+CheckResult Walker::validateHOArg(const parser::Expression* arg, const StdlibSig& sig,
+                                  const std::string& funcName) {
+  if (std::string key = closureNameForValue(arg); !key.empty()) {
+    return validateHOClosureArg(arg, key, sig, funcName);
+  }
+  const std::string& mod = sig.Module;
+  auto* id = As<parser::Identifier>(arg);
+  if (id == nullptr) {
+    return errorAt(*arg, base::Format(msg::HONotFunction, mod, funcName, mod, funcName,
+                                      msg::HONamePlaceholder, mod, funcName));
+  }
+  const FuncInfo* f = topLevelFunc(prog, id->Name);
+  if (f == nullptr) {
+    return errorAt(*id, base::Format(msg::HONotTopLevel, id->Name, mod, funcName, id->Name));
+  }
+  size_t want = sig.HOArg2Type != TypUnbekannt ? 2 : 1;
+  if (f->Params.size() != want) {
+    return errorAt(
+        *id, base::Format(msg::HOFuncParamCount, id->Name, f->Params.size(), mod, funcName, want,
+                          id->Name, want == 2 ? msg::HOTwoParams : msg::HOOneParam));
+  }
+  if (sig.HOArgType != TypUnbekannt && f->Params[0] != sig.HOArgType) {
+    std::string want1 = userName(sig.HOArgType);
+    return errorAt(*id, base::Format(msg::HOFuncParamType, id->Name, userName(f->Params[0]), mod,
+                                     funcName, want1, want1));
+  }
+  if (sig.HOArg2Type != TypUnbekannt && f->Params[1] != sig.HOArg2Type) {
+    return errorAt(*id, base::Format(msg::HOFuncParam2Type, id->Name, userName(f->Params[1]), mod,
+                                     funcName, userName(sig.HOArg2Type), userName(sig.HOArgType),
+                                     userName(sig.HOArg2Type)));
+  }
+  if (sig.HOReturnType != TypUnbekannt && f->ReturnTyp != sig.HOReturnType) {
+    std::string want2 = userName(sig.HOReturnType);
+    return errorAt(*id, base::Format(msg::HOFuncReturnType, id->Name, userName(f->ReturnTyp), mod,
+                                     funcName, want2, want2));
+  }
+  return {};
+}
+
+ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
+                                  const parser::MemberExpression& m, const std::string& module) {
+  const std::string& func = m.Name;
+  auto found = lookupStdlibFunc(module, func);
+  if (!found) {
+    if (module == "liste") {
+      if (auto hint = listeHigherOrderHint(func)) {
+        return errorAt(m, base::Format(msg::ListeHigherOrder, func, *hint));
+      }
+    }
+    // A module whose native runtime is not built yet has no rows at all.
+    if (!stdlibModuleHasFuncs(module)) {
+      return unsupportedAst(c.Pos(), base::Format(msg::ModuleFunctionDetail, module, func));
+    }
+    std::string text = base::Format(msg::StdlibUnknownFunc, func, module);
+    std::vector<std::string> names = stdlibFuncNames(module);
+    if (auto s = suggestField(func, names))
+      text += base::Format(msg::StdlibSuggestFunc, module, *s);
+    return errorAt(m, std::move(text));
+  }
+
+  const size_t n = c.Args.size();
+  std::vector<BrumoType> types(n, TypUnbekannt);
+  std::vector<bool> walked(n, false);
+  StdlibSig sig;
+  if (stdlibNeedsTypedDispatch(*found, n)) {
+    std::set<size_t> slots = stdlibFuncSlots(*found, n);
+    for (size_t i = 0; i < n; i++) {
+      if (slots.contains(i)) {
+        types[i] = TypFunktion;
+        continue;
+      }
+      auto r = walkExpression(c.Args[i].get());
+      if (!r) return r.error();
+      types[i] = r->Type;
+      walked[i] = true;
+    }
+    sig = resolveHOByClosureReturn(*found, types, hoClosureReturnTyp(c.Args, slots));
+  } else {
+    sig = resolveStdlibOverload(*found, n);
+  }
+
+  auto [lo, hi] = stdlibArityBounds(sig);
+  if (static_cast<int>(n) < lo || (hi >= 0 && static_cast<int>(n) > hi)) {
+    return errorAt(c, stdlibArityError(module, func, sig, n));
+  }
+
+  // A list of class instances stays homogeneous: the list argument is not
+  // type-checked, and an inserted value must be of the element class.
+  std::vector<bool> exempt(n, false);
+  if (module == "liste" && n >= 1) {
+    std::optional<int> valueArg = listeInsertMutatorArg(sig.Func);
+    bool classListFunc = valueArg.has_value() || sig.Func == "entferne";
+    auto* id = As<parser::Identifier>(c.Args[0].get());
+    const VarInfo* list = classListFunc && id != nullptr ? resolveVar(id->Name) : nullptr;
+    if (list != nullptr && list->Type == TypBoxedListClass && !list->ElemClassName.empty()) {
+      std::string elemClass = list->ElemClassName;
+      exempt[0] = true;
+      if (valueArg && static_cast<size_t>(*valueArg) < n) {
+        const parser::Expression* value = c.Args[*valueArg].get();
+        std::string got = instanceClassNameOf(value);
+        if (got != elemClass) {
+          if (got.empty()) {
+            auto r = walkExpression(value);
+            if (!r) return r.error();
+            got = userName(r->Type);
+          }
+          return errorAt(c, base::Format(msg::ClassListElement, func, elemClass, got));
+        }
+        exempt[*valueArg] = true;
+      }
+    }
+  }
+
+  for (size_t i = 0; i < n; i++) {
+    if (exempt[i]) continue;
+    size_t at = sig.Variadic ? std::min(i, sig.ParamTypes.size() - 1) : i;
+    BrumoType param = sig.ParamTypes[at];
+    if (param == TypFunktion) {
+      if (auto r = validateHOArg(c.Args[i].get(), sig, func); !r) return r.error();
+      continue;
+    }
+    BrumoType t = types[i];
+    if (!walked[i]) {
+      auto r = walkExpression(c.Args[i].get());
+      if (!r) return r.error();
+      t = r->Type;
+    }
+    if (t == TypUnbekannt || stdlibParamCompatible(t, param)) continue;
+    if (module == "liste" && sig.Func == "gefüllt" && i == 1) {
+      return errorAt(c, base::Format(msg::GefuelltStartwert, userName(t)));
+    }
+    return errorAt(
+        c, base::Format(msg::StdlibArgType, module, func, i + 1, userName(param), userName(t)));
+  }
+
+  BrumoType result = sig.ReturnType;
+  if (module == "liste" && (sig.Func == "erste" || sig.Func == "letzte") && n == 1) {
+    if (auto* id = As<parser::Identifier>(c.Args[0].get())) {
+      if (resolveVar(id->Name) != nullptr) {
+        if (BrumoType e = stdlibVarElemType(prog, fn, id->Name); e != TypUnbekannt) result = e;
+      }
+    }
+  }
+  // Code generation takes the call's type from here, so that both sides
+  // agree even where a variable's facts grow after this check.
+  prog.StdlibCallTypes[&c] = result;
+  return Typed{{}, result};
+}
+
+ExprResult Walker::walkStdlibConstAccess(const parser::MemberExpression& m,
+                                         const std::string& module) {
+  if (auto k = lookupStdlibConst(module, m.Name)) return Typed{{}, k->Type};
+  std::vector<std::string> names = stdlibConstNames(module);
+  std::string text = base::Format(msg::StdlibNoConst, module, m.Name);
+  if (auto s = suggestField(m.Name, names)) text += base::Format(msg::StdlibSuggestConst, *s);
+  if (!names.empty()) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    text += base::Format(msg::StdlibConstList, module, list);
+  }
+  return errorAt(m, std::move(text));
+}
+
+}  // namespace brumo::llvm::infer
