@@ -120,7 +120,6 @@ SKIP = {
         "einkauf.brm": "refused at build time by the native inference: Karten-Value-Typ Dezimal noch nicht im Subset",
         "fehler.brm": "wirf of texts is refused on the native path: it throws class instances only",
         "formen.brm": "the module constructs none of its classes, so their constructor parameters have no types",
-        "geometrie.brm": "GEOMETRIE",
         "raten.brm": "springe and weiter are refused on the native path",
         "tiere.brm": "a class without a neu of its own is refused on the native path: a built class declares its constructor",
         "zaehler.brm": "function literals and closures are not built natively yet",
