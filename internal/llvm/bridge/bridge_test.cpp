@@ -2,6 +2,7 @@
 // it: layouts, texts, lists and maps, decimals and conversions, raising and
 // the try frames.
 #include "internal/llvm/bridge/bridge.h"
+#include "internal/llvm/bridge/bridge_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,21 @@ TEST(BridgeMap, ManyKeysKeepOrderAndAreFound) {
   brumo_map_set_ganz(t, str(""), -1);
   EXPECT_EQ(brumo_map_get_ganz_or(t, str("gleicher-anfang-39"), 0), 39);
   EXPECT_EQ(brumo_map_get_ganz_or(t, str(""), 0), -1);
+}
+
+// A list built from values whose first is a number and a later one a handle
+// is a list of the handle kind, so its slots are scanned: the text stays.
+TEST(BridgeList, RegisteredValuesWithALaterHandleAreScanned) {
+  using brumo::llvm::bridge::Slot;
+  const Slot values[] = {{BRUMO_ELEM_GANZ, 7}, {BRUMO_ELEM_HANDLE, str("spät")}};
+  uintptr_t list = brumo::llvm::bridge::RegisterList(values);
+  EXPECT_EQ(reinterpret_cast<const brumo_list*>(list)->elemKind, uint32_t{BRUMO_ELEM_HANDLE});
+  EXPECT_EQ(brumo_list_länge(list), 2);
+  EXPECT_EQ(text(brumo_list_get_text(list, 1, 1, 1)), "spät");
+  const Slot numbers[] = {{BRUMO_ELEM_KOMMA, 0}, {BRUMO_ELEM_KOMMA, 0}};
+  EXPECT_EQ(
+      reinterpret_cast<const brumo_list*>(brumo::llvm::bridge::RegisterList(numbers))->elemKind,
+      uint32_t{BRUMO_ELEM_KOMMA});
 }
 
 TEST(BridgeBoxed, CastsAndKinds) {
