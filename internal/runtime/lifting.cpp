@@ -15,6 +15,8 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace brumo::runtime {
 
@@ -40,17 +42,52 @@ Kind KindOfValue(const Value& v) {
 
 namespace {
 
+// The names on the scan path: a call of one of them is recursion and
+// counts as unknown. A path is named by a number, the same for the same
+// names in the same order, so that the memo below can key on it without
+// copying the names; membership is one hash look-up.
+class ScanPath {
+ public:
+  explicit ScanPath(const std::set<std::string, std::less<>>& start) {
+    for (const std::string& name : start) push(name);
+  }
+  bool Contains(std::string_view name) const { return onPath.count(name) != 0; }
+  uint32_t Id() const { return ids.back(); }
+  void push(std::string_view name) {
+    const auto [it, fresh] =
+        children.try_emplace({ids.empty() ? 0 : ids.back(), name}, uint32_t(children.size() + 1));
+    ids.push_back(it->second);
+    names.push_back(name);
+    onPath.insert(name);
+  }
+  void pop() {
+    onPath.erase(onPath.find(names.back()));
+    names.pop_back();
+    ids.pop_back();
+  }
+
+ private:
+  struct childHash {
+    size_t operator()(const std::pair<uint32_t, std::string_view>& c) const {
+      return std::hash<std::string_view>()(c.second) * 31 + c.first;
+    }
+  };
+  std::unordered_map<std::pair<uint32_t, std::string_view>, uint32_t, childHash> children;
+  std::vector<uint32_t> ids;
+  std::vector<std::string_view> names;
+  std::unordered_multiset<std::string_view> onPath;
+};
+
 // Within one top-level scan the resolver is fixed, so a nested scan depends
 // only on the callee, the argument kinds and the path; without this memo a
 // chain of functions that call the next several times costs fan-out^depth.
 using ScanKey = std::tuple<const parser::Block*, const std::vector<parser::FunctionParam>*,
-                           std::vector<Kind>, std::set<std::string, std::less<>>>;
+                           std::vector<Kind>, uint32_t>;
 using ScanMemo = std::map<ScanKey, ReturnKindScan>;
 
 ReturnKindScan scanWithMemo(const std::vector<parser::FunctionParam>* params,
                             const parser::Block* body, std::span<const Kind> argKinds,
-                            const ReturnKindResolver& resolve,
-                            const std::set<std::string, std::less<>>& besucht, ScanMemo& memo);
+                            const ReturnKindResolver& resolve, ScanPath& path, ScanMemo& memo);
 
 struct ScanState {
   Kind joined = zahltyp::Unbekannt;
@@ -63,9 +100,8 @@ struct ScanState {
 class RückgabeEnv final : public zahltyp::Env {
  public:
   RückgabeEnv(const std::vector<parser::FunctionParam>* params, std::span<const Kind> argKinds,
-              const ReturnKindResolver& resolve, const std::set<std::string, std::less<>>& besucht,
-              ScanMemo& memo)
-      : resolve(resolve), besucht(besucht), memo(memo) {
+              const ReturnKindResolver& resolve, ScanPath& path, ScanMemo& memo)
+      : resolve(resolve), path(path), memo(memo) {
     if (params == nullptr) return;
     for (size_t i = 0; i < params->size() && i < argKinds.size(); ++i) {
       this->params[(*params)[i].Name] = argKinds[i];
@@ -79,19 +115,19 @@ class RückgabeEnv final : public zahltyp::Env {
   }
 
   Kind CallReturnKind(std::string_view name, std::span<const Kind> args) override {
-    if (besucht.count(name) != 0) return zahltyp::Unbekannt;
+    if (path.Contains(name)) return zahltyp::Unbekannt;
     ResolvedFunction f = resolve(name);
     if (f.Body == nullptr) return zahltyp::Unbekannt;
-    std::set<std::string, std::less<>> next = besucht;
-    next.emplace(name);
-    ScanKey key{f.Body, f.Params, std::vector<Kind>(args.begin(), args.end()), std::move(next)};
+    path.push(name);
+    ScanKey key{f.Body, f.Params, std::vector<Kind>(args.begin(), args.end()), path.Id()};
     ReturnKindScan r;
     if (auto it = memo.find(key); it != memo.end()) {
       r = it->second;
     } else {
-      r = scanWithMemo(f.Params, f.Body, args, resolve, std::get<3>(key), memo);
+      r = scanWithMemo(f.Params, f.Body, args, resolve, path, memo);
       memo.emplace(std::move(key), r);
     }
+    path.pop();
     return r.Wall ? zahltyp::Unbekannt : r.Joined;
   }
 
@@ -109,7 +145,7 @@ class RückgabeEnv final : public zahltyp::Env {
   std::unordered_map<std::string_view, Kind> params;
   std::map<std::string, Kind, std::less<>> lokale;
   const ReturnKindResolver& resolve;
-  const std::set<std::string, std::less<>>& besucht;
+  ScanPath& path;
   ScanMemo& memo;
 };
 
@@ -179,10 +215,9 @@ void RückgabeEnv::scanStmt(const parser::Statement* s, ScanState& st) {
 
 ReturnKindScan scanWithMemo(const std::vector<parser::FunctionParam>* params,
                             const parser::Block* body, std::span<const Kind> argKinds,
-                            const ReturnKindResolver& resolve,
-                            const std::set<std::string, std::less<>>& besucht, ScanMemo& memo) {
+                            const ReturnKindResolver& resolve, ScanPath& path, ScanMemo& memo) {
   if (body == nullptr) return {};
-  RückgabeEnv env(params, argKinds, resolve, besucht, memo);
+  RückgabeEnv env(params, argKinds, resolve, path, memo);
   ScanState st;
   env.scanStmt(body, st);
   if (st.nichtZahl) return {};
@@ -197,7 +232,8 @@ ReturnKindScan ScanReturnKinds(const std::vector<parser::FunctionParam>* params,
                                const ReturnKindResolver& resolve,
                                const std::set<std::string, std::less<>>& besucht) {
   ScanMemo memo;
-  return scanWithMemo(params, body, argKinds, resolve, besucht, memo);
+  ScanPath path(besucht);
+  return scanWithMemo(params, body, argKinds, resolve, path, memo);
 }
 
 Value CoerceReturn(const Value& v, Kind target) {
