@@ -7,6 +7,7 @@
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,120 @@ static uint64_t digitCount(mpz_srcptr c) {
   return mpz_cmpabs(c, p) >= 0 ? n : n - 1;
 }
 
+// ---- Small coefficients ------------------------------------------------------
+//
+// Most amounts have a coefficient of one limb. Their sums, products and
+// quotients are computed in 128-bit integers and stored with the limb in
+// the same block as the number: no GMP temporaries, one allocation instead
+// of several. Anything larger, or a result that would not fit one limb or
+// the exponent range, takes the general path below, which gives the same
+// value or the error.
+
+// The coefficient as an int64, when it has at most one limb below 2^63.
+static bool smallCoefficient(const Dezimal& d, int64_t& out) {
+  const MpzHeader& c = d.Coefficient;
+  if (c.Size == 0) {
+    out = 0;
+    return true;
+  }
+  if ((c.Size != 1 && c.Size != -1) || c.Limbs[0] > uint64_t{INT64_MAX}) return false;
+  const auto limb = static_cast<int64_t>(c.Limbs[0]);
+  out = c.Size < 0 ? -limb : limb;
+  return true;
+}
+
+static constexpr uint64_t maxLimb = ~uint64_t{0};
+
+// A number of one limb (or zero), its limb kept just after it.
+static const Dezimal* makeSmall(__int128 v, int64_t exponent) {
+  struct withLimb {
+    Dezimal d;
+    uint64_t limb;
+  };
+  auto* b = static_cast<withLimb*>(platform::GcAlloc(sizeof(withLimb)));
+  const unsigned __int128 mag = v < 0 ? -static_cast<unsigned __int128>(v) : v;
+  b->limb = static_cast<uint64_t>(mag);
+  b->d.Coefficient.Alloc = 1;
+  b->d.Coefficient.Size = v == 0 ? 0 : (v < 0 ? -1 : 1);
+  b->d.Coefficient.Limbs = &b->limb;
+  b->d.Exponent = static_cast<int32_t>(exponent);
+  return &b->d;
+}
+
+// Whether v fits one limb.
+static bool fitsLimb(__int128 v) {
+  return v >= -static_cast<__int128>(maxLimb) && v <= static_cast<__int128>(maxLimb);
+}
+
+static constexpr uint64_t pow10Small[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1000ULL,
+                                          10000ULL,
+                                          100000ULL,
+                                          1000000ULL,
+                                          10000000ULL,
+                                          100000000ULL,
+                                          1000000000ULL,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL,
+                                          10000000000000000000ULL};
+static constexpr int64_t pow10SmallMax = 19;
+
+// a ± b of small coefficients, or null where the general path must answer.
+static const Dezimal* addSmall(const Dezimal& a, const Dezimal& b, bool subtract) {
+  int64_t x, y;
+  if (!smallCoefficient(a, x) || !smallCoefficient(b, y)) return nullptr;
+  const int64_t e = std::min(a.Exponent, b.Exponent);
+  const int64_t ka = int64_t{a.Exponent} - e, kb = int64_t{b.Exponent} - e;
+  // 2^63 × 10^19 stays below 2^127.
+  if (ka > pow10SmallMax || kb > pow10SmallMax) return nullptr;
+  const __int128 sx = static_cast<__int128>(x) * pow10Small[ka];
+  const __int128 sy = static_cast<__int128>(y) * pow10Small[kb];
+  // Each side fits one limb, so the sum cannot overflow 128 bits.
+  if (!fitsLimb(sx) || !fitsLimb(sy)) return nullptr;
+  const __int128 r = subtract ? sx - sy : sx + sy;
+  if (!fitsLimb(r)) return nullptr;
+  return makeSmall(r, e);
+}
+
+static const Dezimal* mulSmall(const Dezimal& a, const Dezimal& b) {
+  int64_t x, y;
+  if (!smallCoefficient(a, x) || !smallCoefficient(b, y)) return nullptr;
+  const int64_t e = int64_t{a.Exponent} + b.Exponent;
+  if (!fitsInt32(e)) return nullptr;
+  const __int128 r = static_cast<__int128>(x) * y;
+  if (!fitsLimb(r)) return nullptr;
+  return makeSmall(r, e);
+}
+
+// a / b rounded to `places` places, as divide() computes it, for small
+// coefficients whose scaled dividend fits 128 bits; b is not zero.
+static const Dezimal* divSmall(const Dezimal& a, const Dezimal& b, int32_t places) {
+  int64_t x, y;
+  if (!smallCoefficient(a, x) || !smallCoefficient(b, y)) return nullptr;
+  const int64_t s = int64_t{a.Exponent} - b.Exponent + places;
+  if (s < 0 || s > pow10SmallMax) return nullptr;
+  const __int128 num = static_cast<__int128>(x) * pow10Small[s];
+  const __int128 den = y;
+  __int128 q = num / den;
+  const __int128 r = num % den;
+  if (r != 0) {
+    const unsigned __int128 r2 = (r < 0 ? -static_cast<unsigned __int128>(r) : r) * 2;
+    const unsigned __int128 d = den < 0 ? -static_cast<unsigned __int128>(den) : den;
+    if (r2 >= d) q += (num > 0) == (den > 0) ? 1 : -1;
+  }
+  if (!fitsLimb(q)) return nullptr;
+  return makeSmall(q, -int64_t{places});
+}
+
 namespace {
 
 // The two coefficients brought to the smaller exponent. `x`/`y` point to the
@@ -96,6 +211,7 @@ static bool align(const Dezimal& a, const Dezimal& b, Aligned& out) {
 }
 
 NumberResult<const Dezimal*> DezimalAdd(const Dezimal& a, const Dezimal& b) {
+  if (const Dezimal* r = addSmall(a, b, false)) return r;
   Aligned al;
   if (!align(a, b, al)) return tooBig();
   TempMpz r;
@@ -104,6 +220,7 @@ NumberResult<const Dezimal*> DezimalAdd(const Dezimal& a, const Dezimal& b) {
 }
 
 NumberResult<const Dezimal*> DezimalSub(const Dezimal& a, const Dezimal& b) {
+  if (const Dezimal* r = addSmall(a, b, true)) return r;
   Aligned al;
   if (!align(a, b, al)) return tooBig();
   TempMpz r;
@@ -112,6 +229,7 @@ NumberResult<const Dezimal*> DezimalSub(const Dezimal& a, const Dezimal& b) {
 }
 
 NumberResult<const Dezimal*> DezimalMul(const Dezimal& a, const Dezimal& b) {
+  if (const Dezimal* r = mulSmall(a, b)) return r;
   int64_t e = int64_t{a.Exponent} + b.Exponent;
   if (!fitsInt32(e)) return exponentRange();
   uint64_t bits = mpz_sizeinbase(Mpz(a.Coefficient), 2) + mpz_sizeinbase(Mpz(b.Coefficient), 2);
@@ -138,6 +256,7 @@ static void divideRounded(mpz_ptr q, mpz_srcptr num, mpz_srcptr den) {
 
 // a / b with `places` places after the point (b is not zero).
 static NumberResult<const Dezimal*> divide(const Dezimal& a, const Dezimal& b, int32_t places) {
+  if (const Dezimal* r = divSmall(a, b, places)) return r;
   int64_t s = int64_t{a.Exponent} - b.Exponent + places;
   TempMpz num, den;
   mpz_srcptr n = Mpz(a.Coefficient);

@@ -29,11 +29,22 @@ static_assert(sizeof(long) == sizeof(int64_t), "mpz_*_si must cover int64");
 // older ones while they were in use. So the first word of every block is
 // scanned; the rest holds plain limbs. A limb read as a pointer can at most
 // keep some block alive a little longer.
-static void* gmpAlloc(size_t size) { return platform::GcAllocFirstWordTraced(size); }
+//
+// GMP keeps temporaries smaller than about 32 KB on the machine stack, so
+// a small block is always the limbs of one number and holds no pointer at
+// all: it comes from the collector's untraced memory, whose allocation
+// needs no lock (the layout above takes the collector's global lock, which
+// cost dezimal sums a quarter of their time).
+static constexpr size_t gmpPlainBlockMax = 4096;
+
+static void* gmpAlloc(size_t size) {
+  if (size <= gmpPlainBlockMax) return platform::GcAllocAtomic(size);
+  return platform::GcAllocFirstWordTraced(size);
+}
 
 static void* gmpRealloc(void* old, size_t oldSize, size_t size) {
-  // The collector cannot resize blocks of this layout: copy instead.
-  void* p = platform::GcAllocFirstWordTraced(size);
+  // The collector cannot resize blocks of the traced layout: copy instead.
+  void* p = gmpAlloc(size);
   std::memcpy(p, old, oldSize < size ? oldSize : size);
   GC_FREE(old);
   return p;
