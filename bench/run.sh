@@ -4,12 +4,12 @@
 # processes, start-up included) and the ratios to Python and Lua. Each program
 # gives CPython at least a second of work, so start-up stays noise. Quote
 # medians; the machine may be shared and noisy.
-#   bash bench/run.sh [build-dir] [runs]
+#   bash bench/run.sh [build-dir] [runs]   (BRUMO=path picks another binary)
 set -euo pipefail
 cd "$(dirname "$0")"
 build=${1:-build}
 runs=${2:-5}
-brumo="$PWD/../$build/cmd/brumo/brumo"
+brumo="${BRUMO:-$PWD/../$build/cmd/brumo/brumo}"
 python=$(command -v /usr/bin/python3 || command -v python3)
 lua=$(command -v lua5.4)
 exec "$python" - "$brumo" "$python" "$lua" "$runs" <<'PY'

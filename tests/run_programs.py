@@ -204,6 +204,7 @@ SKIP = {
         "functions/namen_ueber_scopes.brm": "default, rest and pattern parameters and destructuring are not built natively yet",
         "functions/rekursion_zu_tief.brm": "built programs have no call-depth limit: recursion runs on the machine stack",
         "functions/rueckgabe_heben_neue_closures.brm": "function literals and closures are not built natively yet",
+        "functions/rueckgabeart_neuer_closures.brm": "function literals and closures are not built natively yet",
         "functions/rueckgabe_mischt_familien.brm": "refused at build time by the native inference: Funktion 'gemischt' Rückgabewert: komma (IEEE-754) und dezimal (exakt) mischen sich nicht",
         "functions/schatten.brm": "refused at build time by the native inference: Liste hat gemischte Element-Typen",
         "functions/zu_wenige_argumente.brm": "default, rest and pattern parameters and destructuring are not built natively yet",

@@ -117,6 +117,14 @@ struct Function {
   // The machine's memo of the most values the code holds on the stack at
   // once; -1 until it first runs.
   mutable int64_t StackNeed = -1;
+  // The machine's last return-kind scan of this body that asked about no
+  // other function: it depends only on the argument kinds (one byte each
+  // in LiftKinds), so each new closure of the body takes it unscanned.
+  mutable bool LiftKnown = false;
+  mutable uint8_t LiftArgc = 0;
+  mutable bool LiftWall = false;
+  mutable int32_t LiftJoined = 0;
+  mutable uint64_t LiftKinds = 0;
 };
 
 // A new function with its name and source file set.

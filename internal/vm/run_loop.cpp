@@ -233,17 +233,18 @@ static inline bool smallArith(uint8_t op, int64_t a, int64_t b, Value* out) {
 // can take them where they lie in a frame of this loop: no spread among
 // them, no rest or defaults to bind, room under the call limit, and a
 // return-kind rule that leaves its result as it is.
-static inline bool callsInPlace(const runtime::Function* cf, const Function& bc, const Value* args,
+static inline bool callsInPlace(runtime::Function* cf, const Function& bc, const Value* args,
                                 size_t n, size_t frameCount) {
   if (bc.HasRest || n != static_cast<size_t>(bc.Arity) ||
-      frameCount >= runtime::MaxCallStackDepth + 1 || !cf->rkBerechnet || cf->rkWall ||
-      cf->rkZiel == zahltyp::Komma || cf->rkZiel == zahltyp::Dezimal) {
+      frameCount >= runtime::MaxCallStackDepth + 1) {
     return false;
   }
   for (size_t i = 0; i < n; ++i) {
     if (IsSpread(args[i])) return false;
   }
-  return true;
+  // A new closure of a body scanned before takes that scan's outcome.
+  if (!cf->rkBerechnet && !TakeKnownLift(cf, bc, args, n)) return false;
+  return !cf->rkWall && cf->rkZiel != zahltyp::Komma && cf->rkZiel != zahltyp::Dezimal;
 }
 
 Value VM::makeClosure(Frame& f) {

@@ -154,8 +154,8 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
     for (size_t i = 0; i < n; ++i) stack[sp++] = bound[i];
   }
   while (sp < base + nLocals) ClearSlot(&stack[sp++]);
-  frames.push_back(Frame{&bc, RunCode(bc), 0, base, nullptr, handlers.size(), definingClass,
-                         receiver, closure});
+  frames.push_back(
+      Frame{&bc, RunCode(bc), 0, base, nullptr, handlers.size(), definingClass, receiver, closure});
   auto r = runLoop();
   if (!r) return r;
   // The return-kind rule: after the first call the kept outcome decides,
@@ -169,11 +169,23 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
     kinds.reserve(args.size());
     for (const Value& a : args) kinds.push_back(runtime::KindOfValue(a));
     std::set<std::string, std::less<>> visited{std::string(fn->Name)};
+    bool askedOthers = false;
+    const runtime::ReturnKindResolver resolve = [&](std::string_view name) {
+      askedOthers = true;
+      return resolveByName(name);
+    };
     runtime::ReturnKindScan scan =
-        runtime::ScanReturnKinds(bc.Params, bc.Body, kinds, resolveByName, visited);
+        runtime::ScanReturnKinds(bc.Params, bc.Body, kinds, resolve, visited);
     fn->rkZiel = scan.Joined;
     fn->rkWall = scan.Wall;
     fn->rkBerechnet = true;
+    if (!askedOthers && args.size() <= sizeof bc.LiftKinds) {
+      bc.LiftKnown = true;
+      bc.LiftArgc = static_cast<uint8_t>(args.size());
+      bc.LiftKinds = PackedKinds(args.data(), args.size());
+      bc.LiftJoined = scan.Joined;
+      bc.LiftWall = scan.Wall;
+    }
   }
   if (fn->rkWall) return Errorf(pos, msg::ReturnKindWall, fn->Name);
   if (fn->rkZiel == zahltyp::Komma || fn->rkZiel == zahltyp::Dezimal) {

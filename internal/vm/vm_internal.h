@@ -9,6 +9,7 @@
 #include "internal/base/format.h"
 #include "internal/bytecode/bytecode.h"
 #include "internal/runtime/errors.h"
+#include "internal/runtime/lifting.h"
 #include "internal/runtime/value.h"
 #include "internal/vm/vm.h"
 
@@ -59,6 +60,28 @@ enum FusedOp : uint8_t {
   FusedMemberAssign,
   fusedEnd
 };
+
+// The kinds of up to eight arguments as the return-kind scan sees them,
+// one byte each.
+inline uint64_t PackedKinds(const runtime::Value* args, size_t n) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < n; ++i) {
+    packed |= static_cast<uint64_t>(runtime::KindOfValue(args[i])) << (8 * i);
+  }
+  return packed;
+}
+
+// Gives a function value not yet called the return-kind outcome its body
+// had for arguments of the same kinds, where that outcome depended on
+// nothing else; true when it now has one.
+inline bool TakeKnownLift(runtime::Function* fn, const bytecode::Function& bc,
+                          const runtime::Value* args, size_t n) {
+  if (!bc.LiftKnown || bc.LiftArgc != n || bc.LiftKinds != PackedKinds(args, n)) return false;
+  fn->rkZiel = bc.LiftJoined;
+  fn->rkWall = bc.LiftWall;
+  fn->rkBerechnet = true;
+  return true;
+}
 
 // The machine's copy of fn's code, with runs fused; made on first use.
 const uint8_t* FuseCode(const bytecode::Function& fn);
