@@ -45,12 +45,10 @@ ENGINES = {
 SKIP = {
     "tree": {
         "vm/": "cases of the bytecode machine's own rules: they run under vm only",
-        "regression/build_aufrufkette_1000_": "the return-kind scan of a call chain 1000 deep takes about a minute (cubic in its depth)",
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
         "regression/vm_wirf_im_rueckruf_gibt_fehler.brm": "the machine's own rule: a value thrown in a module's callback reaches fange as a Fehler",
     },
     "vm": {
-        "regression/build_aufrufkette_1000_": "the return-kind scan of a call chain 1000 deep takes about a minute (cubic in its depth)",
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
         "expressions/operatoren.brm": "calls on nichts and index reads evaluate their arguments first; map literal keys must be texts",
         "builtins/eingebaut.brm": "a caught error's spalte is 1 on the machine",

@@ -30,15 +30,15 @@ static_assert(sizeof(long) == sizeof(int64_t), "mpz_*_si must cover int64");
 // scanned; the rest holds plain limbs. A limb read as a pointer can at most
 // keep some block alive a little longer.
 //
-// GMP keeps temporaries smaller than about 32 KB on the machine stack, so
-// a small block is always the limbs of one number and holds no pointer at
-// all: it comes from the collector's untraced memory, whose allocation
-// needs no lock (the layout above takes the collector's global lock, which
-// cost dezimal sums a quarter of their time).
-static constexpr size_t gmpPlainBlockMax = 4096;
+// Blocks up to a few KB come from the collector's ordinary traced memory
+// instead: its allocation needs no lock (the layout above takes the
+// collector's global lock, which cost dezimal sums a quarter of their
+// time), and every word of them is scanned, the chain pointer included.
+// Limbs read as pointers can at most keep a few blocks alive longer.
+static constexpr size_t gmpTracedBlockMax = 4096;
 
 static void* gmpAlloc(size_t size) {
-  if (size <= gmpPlainBlockMax) return platform::GcAllocAtomic(size);
+  if (size <= gmpTracedBlockMax) return platform::GcAlloc(size);
   return platform::GcAllocFirstWordTraced(size);
 }
 
