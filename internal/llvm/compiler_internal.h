@@ -221,6 +221,9 @@ class Compiler {
   std::optional<ConstructorContext> ctorContext;
   const infer::ClassSchema* ownerClass = nullptr;
   int safeCounter = 0;
+  // Set while the arguments of a module function that changes a list in
+  // place are lowered: a typed list is passed as it is, not as a copy.
+  bool inPlaceListArg = false;
   ::llvm::Function* caughtText = nullptr;
   ::llvm::Function* caughtTyp = nullptr;
   // The runtime functions of lists, maps and boxed values, by value kind:

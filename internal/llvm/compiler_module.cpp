@@ -92,7 +92,10 @@ ExprResult Compiler::bridgeArg(const parser::Node& at, BrumoType param, Typed v)
   }
   if (param == infer::TypBoolI1) return Typed{b.CreateZExt(v.V, b.getInt8Ty()), param};
   if (param == infer::TypBoxedListAny && v.T != param) {
-    // A boxed copy: later changes of the typed list do not reach it.
+    // A boxed copy: later changes of the typed list do not reach it. A
+    // function that changes its list in place takes the list itself, so the
+    // change is not lost on a copy.
+    if (inPlaceListArg && infer::isHomogeneousBoxedList(v.T)) return v;
     if (!infer::isHomogeneousBoxedList(v.T)) {
       return CompileError{at.Pos(), base::Format(msg::ListPromotionMissing, infer::String(v.T))};
     }
@@ -192,6 +195,8 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     if (!list) return list;
     args.push_back(list->V);
   } else {
+    // zufall.mische permutes the slots of any list, typed or boxed.
+    inPlaceListArg = module == "zufall" && m.Name == "mische";
     for (size_t i = 0; i < n; i++) {
       BrumoType param = sig.ParamTypes[i];
       if (param == infer::TypFunktion) return notGenerated(*c.Args[i], "Funktions-Argument");
@@ -201,9 +206,13 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
         values[i] = *v;
       }
       auto arg = bridgeArg(*c.Args[i], param, values[i]);
-      if (!arg) return arg;
+      if (!arg) {
+        inPlaceListArg = false;
+        return arg;
+      }
       args.push_back(arg->V);
     }
+    inPlaceListArg = false;
   }
   if (sig.HasOptional()) {
     for (size_t j = n; j < sig.ParamTypes.size(); j++) {
@@ -233,6 +242,9 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     ::llvm::Value* v = ::llvm::Constant::getNullValue(slotType(sig.ReturnType));
     v = b.CreateInsertValue(v, b.CreateLoad(b.getInt8Ty(), flag), 0);
     return Typed{b.CreateInsertValue(v, payload, 1), sig.ReturnType};
+  }
+  if (type != sig.ReturnType && sig.ReturnType == infer::TypBoxedValue) {
+    return coerce(type, Typed{result, sig.ReturnType}, c.Pos());
   }
   if (type != sig.ReturnType) return notGenerated(c, "Element-Cast von beliebig");
   if (sig.ReturnType == infer::TypBoolI1) {

@@ -341,6 +341,37 @@ double DezimalToDouble(const Dezimal& a) {
 
 // ---- Reading ----------------------------------------------------------------
 
+static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool WellFormedDezimalText(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) i++;
+  bool digits = false, point = false;
+  for (; i < s.size(); i++) {
+    if (isDigit(s[i])) {
+      digits = true;
+    } else if (s[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (i == s.size()) return true;
+  if (s[i] != 'e' && s[i] != 'E') return false;
+  i++;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return false;
+  int64_t exponent = 0;
+  for (; i < s.size(); i++) {
+    if (!isDigit(s[i])) return false;
+    exponent = exponent * 10 + (s[i] - '0');
+    if (exponent > int64_t{INT32_MAX} + (negative ? 1 : 0)) return false;
+  }
+  return true;
+}
+
 base::Result<const Dezimal*, std::string> ParseDezimal(std::string_view text) {
   if (text.empty()) return std::string(msg::ReadEmpty);
   size_t i = 0;

@@ -46,6 +46,10 @@ double DezimalToDouble(const Dezimal& a);
 // are kept ("1.50" is 150 × 10^-2). On failure, the description of what is
 // wrong (German, without the text itself).
 base::Result<const Dezimal*, std::string> ParseDezimal(std::string_view text);
+// The text form `wert.dezimal` accepts: [+-] digits with at most one point
+// (first or last allowed) and at least one digit, then optionally e/E, a
+// sign and a whole exponent within 32 bits.
+bool WellFormedDezimalText(std::string_view s);
 
 // Rounds to `places` places after the point (negative: tens, hundreds ...),
 // halves to the even neighbour; the result has exponent -places unless the

@@ -27,27 +27,6 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
-bool GraphemeCursor::Next(size_t& clusterEnd) {
-  if (pos >= text.size()) return false;
-  size_t len = 0;
-  char32_t c = base::DecodeRune(text, pos, len);
-  pos += len;
-  while (pos < text.size()) {
-    size_t nextLen = 0;
-    char32_t d = base::DecodeRune(text, pos, nextLen);
-    // Each consecutive pair goes through the stateful test exactly once, so
-    // emoji sequences and regional-indicator pairs are judged correctly.
-    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(c),
-                                         static_cast<utf8proc_int32_t>(d), &state)) {
-      break;
-    }
-    pos += nextLen;
-    c = d;
-  }
-  clusterEnd = pos;
-  return true;
-}
-
 // Clusters of an ASCII text: every byte, except that "\r\n" is one.
 static int64_t asciiClusterCount(std::string_view s) {
   int64_t n = static_cast<int64_t>(s.size());

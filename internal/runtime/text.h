@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "internal/base/graphemes.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::runtime {
@@ -45,20 +46,7 @@ bool NfcEqual(const String& a, const String& b);
 // its first max - 1 clusters and "…".
 std::string TruncateGraphemes(std::string_view s, int64_t max);
 
-// Walks a text one grapheme cluster at a time.
-class GraphemeCursor {
- public:
-  explicit GraphemeCursor(std::string_view s) : text(s) {}
-  // The byte offset where the next cluster ends, advancing past it; false
-  // at the end of the text.
-  bool Next(size_t& clusterEnd);
-  size_t Offset() const { return pos; }
-
- private:
-  std::string_view text;
-  size_t pos = 0;
-  int32_t state = 0;
-  int32_t prev = -1;  // the code point before pos, -1 at the start
-};
+// The cluster walk is shared with the native runtime.
+using base::GraphemeCursor;
 
 }  // namespace brumo::runtime

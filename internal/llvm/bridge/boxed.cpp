@@ -7,7 +7,9 @@
 
 #include "internal/base/format.h"
 #include "internal/base/quote.h"
+#include "internal/numbers/dezimal.h"
 #include "internal/numbers/numbers.h"
+#include "internal/stdlib/wert/messages.h"
 
 #include <bit>
 #include <cmath>
@@ -349,6 +351,8 @@ static void sagLine(std::string line) {
 }  // namespace brumo::llvm::bridge
 
 using namespace brumo::llvm::bridge;
+namespace wertmsg = brumo::stdlib::wert::msg;
+namespace numbers = brumo::numbers;
 
 extern "C" {
 
@@ -357,12 +361,32 @@ uintptr_t brumo_wert_ganz(int64_t n) { return NewBoxed(BRUMO_IV_GANZ, static_cas
 uintptr_t brumo_wert_komma(double f) {
   return NewBoxed(BRUMO_IV_KOMMA, std::bit_cast<uint64_t>(f));
 }
-uintptr_t brumo_wert_dezimal(uintptr_t t) { return NewBoxed(BRUMO_IV_DEZIMAL, t); }
+// The text is checked as the interpreter's wert.dezimal checks it, so that
+// no unchecked number reaches json.erzeugt.
+uintptr_t brumo_wert_dezimal(uintptr_t t, int64_t line, int64_t col) {
+  std::string_view s = LookupString(t);
+  if (!numbers::WellFormedDezimalText(s)) {
+    Raise(brumo::base::Format(wertmsg::DezimalInvalid, s), line, col);
+    return 0;
+  }
+  auto d = numbers::ParseDezimal(s);
+  if (!d) {
+    Raise(brumo::base::Format(wertmsg::DezimalInvalid, s), line, col);
+    return 0;
+  }
+  // The number's own text form, as the interpreter shows a parsed decimal.
+  return NewBoxed(BRUMO_IV_DEZIMAL, RegisterString(numbers::DezimalText(**d)));
+}
 uintptr_t brumo_wert_text(uintptr_t t) { return NewBoxed(BRUMO_IV_TEXT, t); }
 uintptr_t brumo_wert_bool(int8_t b) { return NewBoxed(BRUMO_IV_BOOL, b != 0 ? 1 : 0); }
 uintptr_t brumo_wert_bytes(uintptr_t b) { return NewBoxed(BRUMO_IV_BYTES, b); }
 uintptr_t brumo_wert_karte(uintptr_t mapH) { return NewBoxed(BRUMO_IV_KARTE, mapH); }
 uintptr_t brumo_wert_liste(uintptr_t listH) { return NewBoxed(BRUMO_IV_LISTE, listH); }
+// wert.liste of a liste<text>: the texts become boxed texts, so the boxed
+// list displays and reads like every other list of boxed values.
+uintptr_t brumo_wert_liste_text(uintptr_t listH) {
+  return NewBoxed(BRUMO_IV_LISTE, brumo_list_promote_text_to_any(listH));
+}
 
 int64_t brumo_wert_als_ganz(uintptr_t h, int64_t line, int64_t col) {
   const brumo_boxed* b = castTo(h, BRUMO_IV_GANZ, "ganz", line, col);

@@ -246,12 +246,13 @@ uintptr_t brumo_map_keys_snapshot(uintptr_t h);
 uintptr_t brumo_wert_nichts(void);
 uintptr_t brumo_wert_ganz(int64_t n);
 uintptr_t brumo_wert_komma(double f);
-uintptr_t brumo_wert_dezimal(uintptr_t t);
+uintptr_t brumo_wert_dezimal(uintptr_t t, int64_t line, int64_t col);
 uintptr_t brumo_wert_text(uintptr_t t);
 uintptr_t brumo_wert_bool(int8_t b);
 uintptr_t brumo_wert_bytes(uintptr_t b);
 uintptr_t brumo_wert_karte(uintptr_t mapH);
 uintptr_t brumo_wert_liste(uintptr_t listH);
+uintptr_t brumo_wert_liste_text(uintptr_t listH);
 int64_t brumo_wert_als_ganz(uintptr_t h, int64_t line, int64_t col);
 double brumo_wert_als_komma(uintptr_t h, int64_t line, int64_t col);
 uintptr_t brumo_wert_als_dezimal(uintptr_t h, int64_t line, int64_t col);
@@ -415,6 +416,93 @@ uintptr_t brumo_hash_base64_kodiert(uintptr_t s);
 uintptr_t brumo_hash_base64_dekodiert(uintptr_t s, int64_t line, int64_t col);
 uintptr_t brumo_hash_hex_kodiert(uintptr_t s);
 uintptr_t brumo_hash_hex_dekodiert(uintptr_t s, int64_t line, int64_t col);
+
+/* ---- Modules mathe and zufall (mathe.cpp) ---------------------------------- */
+
+double brumo_mathe_sinus(double x);
+double brumo_mathe_kosinus(double x);
+double brumo_mathe_tangens(double x);
+double brumo_mathe_arkussinus(double x);
+double brumo_mathe_arkuskosinus(double x);
+double brumo_mathe_arkustangens(double x);
+double brumo_mathe_arkustangens2(double y, double x);
+double brumo_mathe_als_radian(double g);
+double brumo_mathe_als_grad(double r);
+double brumo_mathe_wurzel(double x);
+double brumo_mathe_exp(double x);
+double brumo_mathe_ln(double x);
+double brumo_mathe_log10(double x);
+double brumo_mathe_log2(double x);
+double brumo_mathe_log(double x, double base);
+int64_t brumo_mathe_hoch_ganz(int64_t base, int64_t exp, int64_t line, int64_t col);
+double brumo_mathe_hoch_komma(double base, double exp);
+double brumo_mathe_n_te_wurzel(double x, int64_t n, int64_t line, int64_t col);
+double brumo_mathe_absolut(double x);
+int64_t brumo_mathe_vorzeichen(double x);
+int8_t brumo_mathe_ist_nan(double x);
+int8_t brumo_mathe_ist_unendlich(double x);
+int8_t brumo_mathe_ist_endlich(double x);
+double brumo_mathe_maximum(uintptr_t listH, int64_t line, int64_t col);
+double brumo_mathe_minimum(uintptr_t listH, int64_t line, int64_t col);
+
+double brumo_zufall_zahl(void);
+int64_t brumo_zufall_ganz(int64_t mn, int64_t mx, int64_t line, int64_t col);
+int64_t brumo_zufall_setze_saat(int64_t seed); /* always 0 */
+uintptr_t brumo_zufall_element(uintptr_t listH, int64_t line, int64_t col);
+uintptr_t brumo_zufall_gemischt(uintptr_t listH);
+void brumo_zufall_mische(uintptr_t listH);
+uintptr_t brumo_zufall_dezimal(uintptr_t minH, uintptr_t maxH, int64_t line, int64_t col);
+
+/* ---- Modules text and regex (text.cpp, regex.cpp) -------------------------- */
+
+int64_t brumo_text_länge(uintptr_t h);
+int64_t brumo_text_bytes_länge(uintptr_t h);
+int64_t brumo_text_zeichen_länge(uintptr_t h);
+int8_t brumo_text_leer(uintptr_t h);
+int8_t brumo_text_enthält(uintptr_t s, uintptr_t sub);
+int8_t brumo_text_beginnt_mit(uintptr_t s, uintptr_t sub);
+int8_t brumo_text_endet_mit(uintptr_t s, uintptr_t sub);
+int64_t brumo_text_zähle(uintptr_t s, uintptr_t sub, int64_t line, int64_t col);
+int64_t brumo_text_finde_index(uintptr_t s, uintptr_t sub, int8_t* outHas);
+uintptr_t brumo_text_großgeschrieben(uintptr_t h);
+uintptr_t brumo_text_kleingeschrieben(uintptr_t h);
+uintptr_t brumo_text_kapitalisiert(uintptr_t h);
+uintptr_t brumo_text_beschnitten(uintptr_t strH, uintptr_t setH, int8_t argCount);
+uintptr_t brumo_text_links_beschnitten(uintptr_t strH, uintptr_t setH, int8_t argCount);
+uintptr_t brumo_text_rechts_beschnitten(uintptr_t strH, uintptr_t setH, int8_t argCount);
+uintptr_t brumo_text_umgekehrt(uintptr_t h);
+uintptr_t brumo_text_wiederholt(uintptr_t s, int64_t n, int64_t line, int64_t col);
+uintptr_t brumo_text_ersetzt(uintptr_t s, uintptr_t old, uintptr_t neu, int64_t line, int64_t col);
+uintptr_t brumo_text_ersetzt_erstes(uintptr_t s, uintptr_t old, uintptr_t neu, int64_t line,
+                                    int64_t col);
+uintptr_t brumo_text_scheibe(uintptr_t h, int64_t startIdx, int64_t endIdx);
+uintptr_t brumo_text_zeichen_bei(uintptr_t h, int64_t idx, int64_t line, int64_t col);
+uintptr_t brumo_text_erste_n(uintptr_t h, int64_t n, int64_t line, int64_t col);
+uintptr_t brumo_text_letzte_n(uintptr_t h, int64_t n, int64_t line, int64_t col);
+uintptr_t brumo_text_gefüllt_links(uintptr_t s, int64_t width, uintptr_t filler, int64_t line,
+                                   int64_t col);
+uintptr_t brumo_text_gefüllt_rechts(uintptr_t s, int64_t width, uintptr_t filler, int64_t line,
+                                    int64_t col);
+uintptr_t brumo_text_zerlegt(uintptr_t s, uintptr_t sep, int64_t line, int64_t col);
+uintptr_t brumo_text_zeilen(uintptr_t h);
+uintptr_t brumo_text_wörter(uintptr_t h);
+uintptr_t brumo_text_zeichen(uintptr_t h);
+uintptr_t brumo_text_verkettet(uintptr_t listH, uintptr_t sep);
+
+int8_t brumo_regex_passt(uintptr_t patternH, uintptr_t textH, int64_t line, int64_t col);
+int8_t brumo_regex_gültig(uintptr_t patternH);
+uintptr_t brumo_regex_treffer(uintptr_t patternH, uintptr_t textH, int8_t* outHas, int64_t line,
+                              int64_t col);
+uintptr_t brumo_regex_treffer_alle(uintptr_t patternH, uintptr_t textH, int64_t line, int64_t col);
+uintptr_t brumo_regex_gruppen(uintptr_t patternH, uintptr_t textH, int64_t line, int64_t col);
+uintptr_t brumo_regex_treffer_alle_gruppen(uintptr_t patternH, uintptr_t textH, int64_t line,
+                                           int64_t col);
+uintptr_t brumo_regex_ersetzt(uintptr_t patternH, uintptr_t textH, uintptr_t neuH, int64_t line,
+                              int64_t col);
+uintptr_t brumo_regex_ersetzt_erstes(uintptr_t patternH, uintptr_t textH, uintptr_t neuH,
+                                     int64_t line, int64_t col);
+uintptr_t brumo_regex_zerlegt(uintptr_t patternH, uintptr_t textH, int64_t line, int64_t col);
+uintptr_t brumo_regex_maskiert(uintptr_t textH);
 
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 

@@ -305,7 +305,7 @@ TEST(BridgeBoxed, DisplayForms) {
   brumo_sag_map_any(map);
   brumo_sag_list_nested(outer);
   brumo_sag_list_map_any(maps);
-  brumo_sag_boxed_value(brumo_wert_dezimal(str("1.5")));
+  brumo_sag_boxed_value(brumo_wert_dezimal(str("1.5"), 0, 0));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "{\"k\": wahr, \"l\": [\"a\", 1, ?], \"n\": nichts, \"z\": 2.0}\n"
             "[[0.5]]\n"

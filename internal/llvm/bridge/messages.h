@@ -26,6 +26,23 @@ inline constexpr std::string_view CompareClasses = "Vergleich nicht möglich fü
 inline constexpr std::string_view BytesElementNotGanz =
     "bytes.von_ganzen: Element %d ist nicht ganz";
 
+inline constexpr std::string_view MatheNegativeExponent =
+    "mathe.hoch: negativer Exponent (%d) bei ganz-Basis — komma-Basis nutzen, z.B. "
+    "mathe.hoch(%d.0f, %d)";
+inline constexpr std::string_view MathePowerTooLarge =
+    "mathe.hoch: Ergebnis %s zu groß für ganz (int64-Bereich überschritten)";
+inline constexpr std::string_view MatheRootBelowOne =
+    "mathe.n_te_wurzel: n muss ≥ 1 sein, bekam %d";
+// The member (maximum or minimum) comes first.
+inline constexpr std::string_view MatheExtremumArity = "mathe.%s erwartet mindestens 2 Argumente";
+inline constexpr std::string_view MatheExtremumFirst = "mathe.%s: Argument 1 ist nicht Komma";
+inline constexpr std::string_view MatheExtremumLater = "mathe.%s: Argument nicht Komma";
+inline constexpr std::string_view ZufallGanzRange = "zufall.ganz: min (%d) > max (%d)";
+inline constexpr std::string_view ZufallGanzTooWide =
+    "zufall.ganz: Bereich von min (%d) bis max (%d) zu groß";
+inline constexpr std::string_view ZufallElementEmpty = "zufall.element: Liste ist leer";
+inline constexpr std::string_view ZufallDezimalRange = "zufall.dezimal: min > max";
+
 // Display forms.
 inline constexpr std::string_view LongBytes = "bytes(%s… %d bytes)";
 inline constexpr std::string_view Antwort = "antwort(%d, %d bytes, %dms)\n";

@@ -132,20 +132,6 @@ static Result<Value> endetMit(MemberCall& call, Args args) {
   return runtime::BoolValue(nfc(*ts->first, a).ends_with(nfc(*ts->second, b)));
 }
 
-// The grapheme position of byte `b`: the clusters walked until their bytes
-// reach b, so an occurrence that starts inside a cluster reports the next.
-static int64_t byteIndexToGraphemeIndex(std::string_view t, size_t b) {
-  if (b == 0) return 0;
-  runtime::GraphemeCursor cur(t);
-  int64_t n = 0;
-  size_t end = 0;
-  while (cur.Next(end)) {
-    n++;
-    if (end >= b) break;
-  }
-  return n;
-}
-
 static Result<Value> findeIndex(MemberCall& call, Args args) {
   auto ts = requireTwoTexts(call, args);
   if (!ts) return ts.error();
@@ -154,7 +140,7 @@ static Result<Value> findeIndex(MemberCall& call, Args args) {
   std::string_view t = nfc(*ts->first, a);
   size_t at = t.find(nfc(*ts->second, b));
   if (at == std::string_view::npos) return runtime::Nichts;
-  return runtime::NewGanzInt64(byteIndexToGraphemeIndex(t, at));
+  return runtime::NewGanzInt64(ClusterIndexOfByte(t, at));
 }
 
 static Result<Value> zaehle(MemberCall& call, Args args) {
@@ -193,41 +179,6 @@ static Result<Value> kapitalisiert(MemberCall& call, Args args) {
 
 // ---- trimming ----
 
-// The clusters of `s` as byte ranges.
-static std::vector<std::string_view> clusters(std::string_view s) {
-  std::vector<std::string_view> out;
-  runtime::GraphemeCursor cur(s);
-  size_t start = 0;
-  size_t end = 0;
-  while (cur.Next(end)) {
-    out.push_back(s.substr(start, end - start));
-    start = end;
-  }
-  return out;
-}
-
-// Whole clusters of t that equal, byte for byte, a cluster of the set.
-static std::string_view trimSet(std::string_view t, std::string_view set, bool left, bool right) {
-  const std::vector<std::string_view> members = clusters(set);
-  if (members.empty() || t.empty()) return t;
-  auto inSet = [&](std::string_view c) {
-    return std::find(members.begin(), members.end(), c) != members.end();
-  };
-  const std::vector<std::string_view> parts = clusters(t);
-  size_t from = 0;
-  size_t to = parts.size();
-  if (left) {
-    while (from < to && inSet(parts[from])) from++;
-  }
-  if (right) {
-    while (to > from && inSet(parts[to - 1])) to--;
-  }
-  if (from == to) return std::string_view();
-  const size_t begin = static_cast<size_t>(parts[from].data() - t.data());
-  const size_t end = static_cast<size_t>(parts[to - 1].data() - t.data()) + parts[to - 1].size();
-  return t.substr(begin, end - begin);
-}
-
 static Result<Value> trim(const MemberCall& call, Args args, bool left, bool right) {
   if (args.size() != 1 && args.size() != 2) {
     return Fail(msg::TrimArgCount, call.Member(), args.size());
@@ -239,7 +190,7 @@ static Result<Value> trim(const MemberCall& call, Args args, bool left, bool rig
     out = TrimWhiteSpace(t, left, right);
   } else {
     if (!args[1].IsString()) return Fail(msg::SetNotText, call.Member(), TypeName(args[1]));
-    out = trimSet(t, args[1].Text(), left, right);
+    out = TrimSet(t, args[1].Text(), left, right);
   }
   if (out.size() == t.size()) return args[0];
   return runtime::NewString(out);
@@ -286,7 +237,7 @@ static Result<Value> umgekehrt(MemberCall& call, Args args) {
     out.assign(s.View().rbegin(), s.View().rend());
     return runtime::NewString(out);
   }
-  const std::vector<std::string_view> parts = clusters(s.View());
+  const std::vector<std::string_view> parts = Clusters(s.View());
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) out.append(*it);
   return runtime::NewString(out);
 }

@@ -1,11 +1,13 @@
 // Normalisation, case mapping and byte-wise text operations on utf8proc.
 #include "internal/stdlib/text/text_core.h"
 
+#include "internal/base/graphemes.h"
 #include "internal/base/nfc.h"
 #include "internal/base/utf8.h"
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace brumo::stdlib::text {
@@ -197,6 +199,55 @@ std::vector<std::string_view> Words(std::string_view s) {
   }
   if (inWord) out.push_back(s.substr(start));
   return out;
+}
+
+// The grapheme position of byte `b`: the clusters walked until their bytes
+// reach b, so an occurrence that starts inside a cluster reports the next.
+int64_t ClusterIndexOfByte(std::string_view t, size_t b) {
+  if (b == 0) return 0;
+  base::GraphemeCursor cur(t);
+  int64_t n = 0;
+  size_t end = 0;
+  while (cur.Next(end)) {
+    n++;
+    if (end >= b) break;
+  }
+  return n;
+}
+
+// The clusters of `s` as byte ranges.
+std::vector<std::string_view> Clusters(std::string_view s) {
+  std::vector<std::string_view> out;
+  base::GraphemeCursor cur(s);
+  size_t start = 0;
+  size_t end = 0;
+  while (cur.Next(end)) {
+    out.push_back(s.substr(start, end - start));
+    start = end;
+  }
+  return out;
+}
+
+// Whole clusters of t that equal, byte for byte, a cluster of the set.
+std::string_view TrimSet(std::string_view t, std::string_view set, bool left, bool right) {
+  const std::vector<std::string_view> members = Clusters(set);
+  if (members.empty() || t.empty()) return t;
+  auto inSet = [&](std::string_view c) {
+    return std::find(members.begin(), members.end(), c) != members.end();
+  };
+  const std::vector<std::string_view> parts = Clusters(t);
+  size_t from = 0;
+  size_t to = parts.size();
+  if (left) {
+    while (from < to && inSet(parts[from])) from++;
+  }
+  if (right) {
+    while (to > from && inSet(parts[to - 1])) to--;
+  }
+  if (from == to) return std::string_view();
+  const size_t begin = static_cast<size_t>(parts[from].data() - t.data());
+  const size_t end = static_cast<size_t>(parts[to - 1].data() - t.data()) + parts[to - 1].size();
+  return t.substr(begin, end - begin);
 }
 
 }  // namespace brumo::stdlib::text

@@ -52,4 +52,15 @@ std::vector<std::string_view> Lines(std::string_view s);
 // The maximal runs of code points that are not white space.
 std::vector<std::string_view> Words(std::string_view s);
 
+// The grapheme clusters of `s` as byte ranges.
+std::vector<std::string_view> Clusters(std::string_view s);
+
+// The number of clusters before byte `b`: an occurrence that starts inside
+// a cluster reports the next.
+int64_t ClusterIndexOfByte(std::string_view t, size_t b);
+
+// Whole clusters at the start and/or end of `t` that equal, byte for byte,
+// a cluster of `set`; an empty set removes nothing.
+std::string_view TrimSet(std::string_view t, std::string_view set, bool left, bool right);
+
 }  // namespace brumo::stdlib::text

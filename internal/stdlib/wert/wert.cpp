@@ -3,6 +3,7 @@
 // argument; only `dezimal` reads a text.
 #include "internal/stdlib/wert/wert.h"
 
+#include "internal/numbers/dezimal.h"
 #include "internal/runtime/module_api.h"
 #include "internal/stdlib/wert/messages.h"
 
@@ -70,16 +71,17 @@ struct Cast {
 }  // namespace
 
 static const Cast casts[] = {
-    {"ganz", "als_ganz", ValueKind::Ganz},       {"komma", "als_komma", ValueKind::Komma},
-    {"text", "als_text", ValueKind::String},     {"bool", "als_bool", ValueKind::Boolean},
-    {"liste", "als_liste", ValueKind::List},     {"karte", "als_karte", ValueKind::Map},
+    {"ganz", "als_ganz", ValueKind::Ganz},    {"komma", "als_komma", ValueKind::Komma},
+    {"text", "als_text", ValueKind::String},  {"bool", "als_bool", ValueKind::Boolean},
+    {"liste", "als_liste", ValueKind::List},  {"karte", "als_karte", ValueKind::Map},
     {"bytes", "als_bytes", ValueKind::Bytes},
 };
 
 static Result cast(MemberCall& call, std::span<const Value> args) {
   const Cast* c = call.State<const Cast>();
   if (auto r = einArg(c->Member, args); !r) return r.error();
-  if (args[0].Kind() != c->Accepts) return Fail(msg::CastFailed, c->Word, c->Word, typName(args[0]));
+  if (args[0].Kind() != c->Accepts)
+    return Fail(msg::CastFailed, c->Word, c->Word, typName(args[0]));
   return args[0];
 }
 
@@ -101,44 +103,11 @@ static Result konstruktor(MemberCall& call, std::span<const Value> args) {
   return args[0];
 }
 
-static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// [+-] digits with at most one point (first or last allowed) and at least
-// one digit, then optionally e/E, a sign and a whole exponent within 32 bits.
-static bool wellFormedDecimal(std::string_view s) {
-  size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) i++;
-  bool digits = false, point = false;
-  for (; i < s.size(); i++) {
-    if (isDigit(s[i])) {
-      digits = true;
-    } else if (s[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return false;
-  if (i == s.size()) return true;
-  if (s[i] != 'e' && s[i] != 'E') return false;
-  i++;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i == s.size()) return false;
-  int64_t exponent = 0;
-  for (; i < s.size(); i++) {
-    if (!isDigit(s[i])) return false;
-    exponent = exponent * 10 + (s[i] - '0');
-    if (exponent > int64_t{INT32_MAX} + (negative ? 1 : 0)) return false;
-  }
-  return true;
-}
-
 static Result dezimal(MemberCall& call, std::span<const Value> args) {
   if (auto r = einArg(call.Member(), args); !r) return r.error();
   if (!args[0].IsString()) return Fail(msg::DezimalNotText, typName(args[0]));
   std::string_view text = args[0].Text();
-  if (!wellFormedDecimal(text)) return Fail(msg::DezimalInvalid, text);
+  if (!numbers::WellFormedDezimalText(text)) return Fail(msg::DezimalInvalid, text);
   auto d = runtime::ParseDezimalText(text);
   if (!d) return Fail(msg::DezimalInvalid, text);
   return *d;

@@ -1,0 +1,27 @@
+// Extended grapheme clusters (Unicode UAX #29) through utf8proc: the walk
+// the interpreter's texts and the native runtime's text module share.
+// Invalid UTF-8 bytes count as one code point each (U+FFFD).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace brumo::base {
+
+// Walks a text one grapheme cluster at a time.
+class GraphemeCursor {
+ public:
+  explicit GraphemeCursor(std::string_view s) : text(s) {}
+  // The byte offset where the next cluster ends, advancing past it; false
+  // at the end of the text.
+  bool Next(size_t& clusterEnd);
+  size_t Offset() const { return pos; }
+
+ private:
+  std::string_view text;
+  size_t pos = 0;
+  int32_t state = 0;
+};
+
+}  // namespace brumo::base

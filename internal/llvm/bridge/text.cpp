@@ -1,0 +1,274 @@
+// The text module of built programs on the interpreter's value-free text
+// core: grapheme clusters, NFC searches, case mapping, trimming, replacing
+// and splitting give the same bytes on both engines.
+#include "internal/llvm/bridge/bridge_internal.h"
+#include "internal/llvm/bridge/messages.h"
+
+#include "internal/base/format.h"
+#include "internal/base/graphemes.h"
+#include "internal/stdlib/text/messages.h"
+#include "internal/stdlib/text/text_core.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace textmsg = brumo::stdlib::text::msg;
+namespace core = brumo::stdlib::text;
+using namespace brumo::llvm::bridge;
+using brumo::base::Format;
+using brumo::base::GraphemeCursor;
+
+namespace {
+
+// The same bound the interpreter keeps: no text beyond this many bytes is
+// built, so an enormous count is a catchable error, not a crash.
+constexpr uint64_t MaxTextBytes = uint64_t{1} << 32;
+
+int64_t clusterCount(std::string_view s) {
+  GraphemeCursor cur(s);
+  int64_t n = 0;
+  size_t end = 0;
+  while (cur.Next(end)) n++;
+  return n;
+}
+
+// Bytes from cluster `first` to cluster `last`, both included, with
+// 0 <= first <= last < the count.
+std::string_view clusterSlice(std::string_view s, int64_t first, int64_t last) {
+  GraphemeCursor cur(s);
+  int64_t i = 0;
+  size_t start = 0, end = 0, before = 0;
+  while (cur.Next(end)) {
+    if (i == first) start = before;
+    if (i == last) return s.substr(start, end - start);
+    before = end;
+    i++;
+  }
+  return {};
+}
+
+uintptr_t textList(const std::vector<std::string_view>& parts) {
+  if (parts.empty()) return brumo_list_create();
+  uintptr_t list = AllocTypedList(BRUMO_ELEM_HANDLE, static_cast<int64_t>(parts.size()));
+  auto* l = reinterpret_cast<brumo_list*>(list);
+  for (size_t i = 0; i < parts.size(); i++) l->dataPtr[i] = RegisterString(parts[i]);
+  return list;
+}
+
+std::string nfcOf(uintptr_t h) { return core::Nfc(LookupString(h)); }
+
+// `piece` n times between prefix and suffix, or the too-large error.
+uintptr_t repeated(std::string_view member, std::string_view prefix, std::string_view piece,
+                   uint64_t n, std::string_view suffix, int64_t line, int64_t col) {
+  uint64_t rest = prefix.size() + suffix.size();
+  if (!piece.empty() && n > (MaxTextBytes - rest) / piece.size()) {
+    Raise(Format(textmsg::TooLarge, member), line, col);
+    return 0;
+  }
+  std::string out;
+  out.reserve(rest + n * piece.size());
+  out.append(prefix);
+  for (uint64_t i = 0; i < n && !piece.empty(); i++) out.append(piece);
+  out.append(suffix);
+  return RegisterString(out);
+}
+
+}  // namespace
+
+int64_t brumo_text_länge(uintptr_t h) { return clusterCount(LookupString(h)); }
+int64_t brumo_text_bytes_länge(uintptr_t h) { return static_cast<int64_t>(LookupString(h).size()); }
+int64_t brumo_text_zeichen_länge(uintptr_t h) { return core::CodePointCount(LookupString(h)); }
+int8_t brumo_text_leer(uintptr_t h) { return LookupString(h).empty() ? 1 : 0; }
+
+int8_t brumo_text_enthält(uintptr_t s, uintptr_t sub) {
+  if (LookupString(sub).empty()) return 1;
+  return nfcOf(s).find(nfcOf(sub)) != std::string::npos ? 1 : 0;
+}
+int8_t brumo_text_beginnt_mit(uintptr_t s, uintptr_t sub) {
+  return nfcOf(s).starts_with(nfcOf(sub)) ? 1 : 0;
+}
+int8_t brumo_text_endet_mit(uintptr_t s, uintptr_t sub) {
+  return nfcOf(s).ends_with(nfcOf(sub)) ? 1 : 0;
+}
+
+int64_t brumo_text_zähle(uintptr_t s, uintptr_t sub, int64_t line, int64_t col) {
+  if (LookupString(sub).empty()) {
+    Raise(Format(textmsg::EmptySearch, "zähle"), line, col);
+    return 0;
+  }
+  return core::CountOccurrences(nfcOf(s), nfcOf(sub));
+}
+
+int64_t brumo_text_finde_index(uintptr_t s, uintptr_t sub, int8_t* outHas) {
+  *outHas = 1;
+  if (LookupString(sub).empty()) return 0;
+  std::string t = nfcOf(s);
+  size_t at = t.find(nfcOf(sub));
+  if (at == std::string::npos) {
+    *outHas = 0;
+    return 0;
+  }
+  return core::ClusterIndexOfByte(t, at);
+}
+
+uintptr_t brumo_text_großgeschrieben(uintptr_t h) {
+  return RegisterString(core::ToUpper(LookupString(h)));
+}
+uintptr_t brumo_text_kleingeschrieben(uintptr_t h) {
+  return RegisterString(core::ToLower(LookupString(h)));
+}
+
+uintptr_t brumo_text_kapitalisiert(uintptr_t h) {
+  std::string_view s = LookupString(h);
+  GraphemeCursor cur(s);
+  size_t end = 0;
+  if (!cur.Next(end)) return RegisterString("");
+  std::string out = core::ToUpper(s.substr(0, end));
+  out.append(s.substr(end));
+  return RegisterString(out);
+}
+
+static uintptr_t trim(uintptr_t strH, uintptr_t setH, int8_t argCount, bool left, bool right) {
+  std::string_view t = LookupString(strH);
+  if (argCount < 2) return RegisterString(core::TrimWhiteSpace(t, left, right));
+  return RegisterString(core::TrimSet(t, LookupString(setH), left, right));
+}
+uintptr_t brumo_text_beschnitten(uintptr_t strH, uintptr_t setH, int8_t argCount) {
+  return trim(strH, setH, argCount, true, true);
+}
+uintptr_t brumo_text_links_beschnitten(uintptr_t strH, uintptr_t setH, int8_t argCount) {
+  return trim(strH, setH, argCount, true, false);
+}
+uintptr_t brumo_text_rechts_beschnitten(uintptr_t strH, uintptr_t setH, int8_t argCount) {
+  return trim(strH, setH, argCount, false, true);
+}
+
+uintptr_t brumo_text_umgekehrt(uintptr_t h) {
+  std::vector<std::string_view> parts = core::Clusters(LookupString(h));
+  std::string out;
+  out.reserve(LookupString(h).size());
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) out.append(*it);
+  return RegisterString(out);
+}
+
+uintptr_t brumo_text_wiederholt(uintptr_t s, int64_t n, int64_t line, int64_t col) {
+  if (n < 0) {
+    Raise(Format(textmsg::NNegative, "wiederholt", n), line, col);
+    return 0;
+  }
+  return repeated("wiederholt", "", LookupString(s), static_cast<uint64_t>(n), "", line, col);
+}
+
+static uintptr_t replace(std::string_view member, uintptr_t s, uintptr_t old, uintptr_t neu,
+                         bool all, int64_t line, int64_t col) {
+  std::string_view t = LookupString(s), from = LookupString(old), to = LookupString(neu);
+  if (from.empty()) {
+    Raise(Format(textmsg::EmptySearch, member), line, col);
+    return 0;
+  }
+  auto size = core::ReplacedSize(t, from, to, all);
+  if (!size || *size > MaxTextBytes) {
+    Raise(Format(textmsg::TooLarge, member), line, col);
+    return 0;
+  }
+  return RegisterString(core::Replace(t, from, to, all));
+}
+uintptr_t brumo_text_ersetzt(uintptr_t s, uintptr_t old, uintptr_t neu, int64_t line, int64_t col) {
+  return replace("ersetzt", s, old, neu, true, line, col);
+}
+uintptr_t brumo_text_ersetzt_erstes(uintptr_t s, uintptr_t old, uintptr_t neu, int64_t line,
+                                    int64_t col) {
+  return replace("ersetzt_erstes", s, old, neu, false, line, col);
+}
+
+uintptr_t brumo_text_scheibe(uintptr_t h, int64_t startIdx, int64_t endIdx) {
+  std::string_view s = LookupString(h);
+  int64_t total = clusterCount(s);
+  int64_t first = startIdx < 0 ? startIdx + total : startIdx;
+  int64_t last = endIdx < 0 ? endIdx + total : endIdx;
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, total - 1);
+  if (last < first) return RegisterString("");
+  return RegisterString(clusterSlice(s, first, last));
+}
+
+uintptr_t brumo_text_zeichen_bei(uintptr_t h, int64_t idx, int64_t line, int64_t col) {
+  std::string_view s = LookupString(h);
+  int64_t total = clusterCount(s);
+  int64_t p = idx < 0 ? idx + total : idx;
+  if (p < 0 || p >= total) {
+    Raise(Format(textmsg::IndexOutOfRange, p, total), line, col);
+    return 0;
+  }
+  return RegisterString(clusterSlice(s, p, p));
+}
+
+static uintptr_t firstOrLast(std::string_view member, uintptr_t h, int64_t n, bool first,
+                             int64_t line, int64_t col) {
+  if (n < 0) {
+    Raise(Format(textmsg::NNegative, member, n), line, col);
+    return 0;
+  }
+  std::string_view s = LookupString(h);
+  int64_t total = clusterCount(s);
+  int64_t m = std::min(n, total);
+  if (m == 0) return RegisterString("");
+  return RegisterString(first ? clusterSlice(s, 0, m - 1) : clusterSlice(s, total - m, total - 1));
+}
+uintptr_t brumo_text_erste_n(uintptr_t h, int64_t n, int64_t line, int64_t col) {
+  return firstOrLast("erste_n", h, n, true, line, col);
+}
+uintptr_t brumo_text_letzte_n(uintptr_t h, int64_t n, int64_t line, int64_t col) {
+  return firstOrLast("letzte_n", h, n, false, line, col);
+}
+
+static uintptr_t pad(std::string_view member, uintptr_t s, int64_t width, uintptr_t filler,
+                     bool left, int64_t line, int64_t col) {
+  if (width < 0) {
+    Raise(Format(textmsg::WidthNegative, member, width), line, col);
+    return 0;
+  }
+  std::string_view f = LookupString(filler);
+  int64_t fillerWidth = clusterCount(f);
+  if (fillerWidth != 1) {
+    Raise(Format(textmsg::FillerWidth, member, fillerWidth), line, col);
+    return 0;
+  }
+  std::string_view t = LookupString(s);
+  int64_t current = clusterCount(t);
+  if (current >= width) return RegisterString(t);
+  auto n = static_cast<uint64_t>(width - current);
+  if (left) return repeated(member, "", f, n, t, line, col);
+  return repeated(member, t, f, n, "", line, col);
+}
+uintptr_t brumo_text_gefüllt_links(uintptr_t s, int64_t width, uintptr_t filler, int64_t line,
+                                   int64_t col) {
+  return pad("gefüllt_links", s, width, filler, true, line, col);
+}
+uintptr_t brumo_text_gefüllt_rechts(uintptr_t s, int64_t width, uintptr_t filler, int64_t line,
+                                    int64_t col) {
+  return pad("gefüllt_rechts", s, width, filler, false, line, col);
+}
+
+uintptr_t brumo_text_zerlegt(uintptr_t s, uintptr_t sep, int64_t line, int64_t col) {
+  if (LookupString(sep).empty()) {
+    Raise(textmsg::SplitSepEmpty, line, col);
+    return 0;
+  }
+  return textList(core::Split(LookupString(s), LookupString(sep)));
+}
+uintptr_t brumo_text_zeilen(uintptr_t h) { return textList(core::Lines(LookupString(h))); }
+uintptr_t brumo_text_wörter(uintptr_t h) { return textList(core::Words(LookupString(h))); }
+uintptr_t brumo_text_zeichen(uintptr_t h) { return textList(core::Clusters(LookupString(h))); }
+
+uintptr_t brumo_text_verkettet(uintptr_t listH, uintptr_t sep) {
+  const auto* l = reinterpret_cast<const brumo_list*>(listH);
+  int64_t n = l == nullptr ? 0 : l->len;
+  std::string_view between = LookupString(sep);
+  std::string out;
+  for (int64_t i = 0; i < n; i++) {
+    if (i > 0) out.append(between);
+    out.append(LookupString(static_cast<uintptr_t>(l->dataPtr[i])));
+  }
+  return RegisterString(out);
+}
