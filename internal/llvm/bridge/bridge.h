@@ -450,7 +450,7 @@ int64_t brumo_zufall_ganz(int64_t mn, int64_t mx, int64_t line, int64_t col);
 int64_t brumo_zufall_setze_saat(int64_t seed); /* always 0 */
 uintptr_t brumo_zufall_element(uintptr_t listH, int64_t line, int64_t col);
 uintptr_t brumo_zufall_gemischt(uintptr_t listH);
-void brumo_zufall_mische(uintptr_t listH);
+int64_t brumo_zufall_mische(uintptr_t listH); /* always 0, like every function without result */
 uintptr_t brumo_zufall_dezimal(uintptr_t minH, uintptr_t maxH, int64_t line, int64_t col);
 
 /* ---- Modules text and regex (text.cpp, regex.cpp) -------------------------- */

@@ -201,9 +201,10 @@ uintptr_t brumo_zufall_gemischt(uintptr_t listH) {
   return out;
 }
 
-void brumo_zufall_mische(uintptr_t listH) {
+int64_t brumo_zufall_mische(uintptr_t listH) {
   auto* l = reinterpret_cast<brumo_list*>(listH);
   if (l != nullptr) shuffleSlots(l->dataPtr, l->len);
+  return 0;
 }
 
 uintptr_t brumo_zufall_dezimal(uintptr_t minH, uintptr_t maxH, int64_t line, int64_t col) {
