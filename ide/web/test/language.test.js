@@ -1,6 +1,7 @@
 // The editor's tokenizer: classes of words, numbers, texts, comments and
 // the state carried across lines.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { BUILTINS, KEYWORDS, STDLIB_MODULES, TYPE_NAMES } from "../src/lib/language.js";
 import { tokenize } from "./stream.js";
@@ -10,6 +11,14 @@ test("word sets have the language's sizes", () => {
   assert.equal(BUILTINS.length, 22);
   assert.equal(TYPE_NAMES.length, 17);
   assert.equal(STDLIB_MODULES.length, 23);
+});
+
+// The editor and the designer's name rule take their keywords from here;
+// the lexer's table is the authority.
+test("keywords are the lexer's", () => {
+  const table = readFileSync(new URL("../../../internal/lexer/token_types.def", import.meta.url), "utf8");
+  const words = [...table.matchAll(/^BRUMO_KEYWORD\(\w+, "\w+", "([^"]+)"\)$/gmu)].map((m) => m[1]);
+  assert.deepEqual([...KEYWORDS].sort(), words.sort());
 });
 
 test("tokens of one line", () => {

@@ -1,0 +1,178 @@
+// Design documents: parsing, the name rule, validation with every message,
+// and writing a document back.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { test } from "node:test";
+import {
+  isContainer, isValidName, newDocument, newNode, parseDesign, partnerPath, propertySpec,
+  serializeDesign, validateDesign, WIDGET_TYPES, widgetType,
+} from "../src/lib/brmd.js";
+import { KEYWORDS } from "../src/lib/language.js";
+
+const minimal = (extra = {}) => JSON.stringify({
+  version: 1, fenster: { titel: "T", breite: 300, hoehe: 200 },
+  wurzel: { id: "inhalt", typ: "vertikal", kinder: [] }, ...extra,
+});
+
+test("parse refuses what is no design, with the first failing message", () => {
+  const cases = [
+    ["{", /^Kein gültiges JSON: /],
+    ["null", /^Inhalt ist kein JSON-Objekt$/],
+    ["5", /^Inhalt ist kein JSON-Objekt$/],
+    ["[]", /^Unbekannte \.brmd-Version \(erwartet ≤ 1\)$/],
+    [minimal({ version: 2 }), /^Unbekannte \.brmd-Version \(erwartet ≤ 1\)$/],
+    [minimal({ version: "1" }), /^Unbekannte \.brmd-Version/],
+    [JSON.stringify({ version: 1, wurzel: { id: "a", typ: "b" } }),
+      /^Feld »fenster« fehlt oder ist unvollständig \(titel\/breite\/hoehe\)$/],
+    [minimal({ fenster: { titel: "T", breite: "300", hoehe: 200 } }), /^Feld »fenster« fehlt/],
+    [minimal({ wurzel: { id: "a" } }), /^Feld »wurzel« fehlt oder ist unvollständig \(id\/typ\)$/],
+    [minimal({ wurzel: 5 }), /^Feld »wurzel« fehlt/],
+  ];
+  for (const [text, want] of cases) {
+    const r = parseDesign(text);
+    assert.equal(r.ok, false, text);
+    assert.match(r.error, want, text);
+  }
+});
+
+test("parse fills the optional parts and drops unknown keys", () => {
+  const r = parseDesign(minimal({ version: 0, x: 1, thema: { preset: "hell" }, kuerzel: 5 }));
+  assert.equal(r.ok, true);
+  assert.deepEqual(Object.keys(r.doc), ["version", "fenster", "thema", "wurzel", "kuerzel", "menue"]);
+  assert.equal(r.doc.version, 0);
+  assert.deepEqual(r.doc.thema, { preset: "hell", farben: {} });
+  assert.deepEqual(r.doc.kuerzel, []);
+  const bare = parseDesign(minimal()).doc;
+  assert.deepEqual(bare.thema, { preset: "dunkel", farben: {} });
+  assert.deepEqual(bare.menue, []);
+  assert.match(serializeDesign(r.doc), /^\{\n {2}"version": 0,\n/);
+});
+
+test("serialize writes two-blank indents, UTF-8 as is and one line feed, and round-trips", () => {
+  const doc = newDocument();
+  doc.wurzel.kinder.push(newNode("kontrollkästchen", "kästchen_1"));
+  const text = serializeDesign(doc);
+  assert.equal(text, readFileSync(new URL("golden/neu.brmd", import.meta.url), "utf8"));
+  assert.deepEqual(parseDesign(text).doc, doc);
+  const golden = readFileSync(new URL("golden/alle_widgets.brmd", import.meta.url), "utf8");
+  assert.equal(serializeDesign(parseDesign(golden).doc), golden);
+});
+
+test("catalogue: 32 widgets, then 18 containers, with defaults copied deeply", () => {
+  assert.equal(WIDGET_TYPES.length, 50);
+  assert.equal(WIDGET_TYPES.filter((w) => w.container).length, 18);
+  assert.ok(WIDGET_TYPES.slice(32).every((w) => w.container));
+  assert.equal(widgetType("teiler_h").label, "Teiler (links|rechts)");
+  assert.equal(isContainer("karte"), true);
+  assert.equal(isContainer("knopf"), false);
+  assert.equal(widgetType("nix"), null);
+  const a = newNode("combofeld", "c");
+  assert.deepEqual(Object.keys(a), ["id", "typ", "optionen"]);
+  a.optionen.push("x");
+  assert.deepEqual(newNode("combofeld", "d").optionen, ["Option 1", "Option 2"]);
+  assert.deepEqual(newNode("karte", "k"),
+    { id: "k", typ: "karte", kinder: [], farbe: "#141f33", randfarbe: "#2a3a55", radius: 10, randdicke: 1 });
+  assert.equal(propertySpec("markdown", "text").label, "Markdown-Text");
+  assert.equal(propertySpec("karte", "farbe").art, "farbe");
+  assert.equal(propertySpec("knopf", "farbe").art, "farbe_optional");
+  assert.deepEqual([propertySpec("fortschritt", "startwert").min, propertySpec("fortschritt", "startwert").max], [0, 100]);
+  assert.equal(propertySpec("etikett", "icon"), null);
+  assert.equal(partnerPath("/a/b.c/Spiel.BRMD"), "/a/b.c/Spiel.brm");
+});
+
+test("names: the rule, and no keyword of the language", () => {
+  for (const ok of ["a", "_x", "größe_2", "Ärger", "x9"]) assert.equal(isValidName(ok), true, ok);
+  for (const bad of ["", "2x", "a-b", "a b", "é", null, 5, "wenn", "funktion", "für", "nichts"]) {
+    assert.equal(isValidName(bad), false, String(bad));
+  }
+  for (const k of KEYWORDS) assert.equal(isValidName(k), false, k);
+});
+
+// A document with the given tree below the root, shortcuts and menus.
+function doc(kinder, extra = {}) {
+  return { ...newDocument(), ...extra, wurzel: { id: "inhalt", typ: "vertikal", kinder } };
+}
+const n = (typ, id, extra = {}) => ({ ...newNode(typ, id), ...extra });
+
+test("validation: every message of the tree, in walk order", () => {
+  const d = doc([
+    n("etikett", "2x"),
+    n("etikett", "a"), n("etikett", "a"),
+    { id: "u", typ: "ufo", kinder: [n("etikett", "versteckt", { id: "1" })] },
+    n("teiler_h", "t", { kinder: [n("etikett", "t1")] }),
+    n("farb_rahmen", "fr"),
+    n("titelkarte", "tk", { kinder: [n("etikett", "tk1"), n("etikett", "tk2")] }),
+    n("vertikal", "leer"),
+    n("knopf", "k", { events: { bei_klick: "ja nein", bei_fliegen: "los", bei_änderung: "wenn" } }),
+    n("abstand", "ab", { hoehe: undefined }),
+    n("etikett", "halb", { breite: 10 }),
+    n("etikett", "k2_größe"), n("etikett", "k2", { breite: 100, hoehe: 40 }),
+    n("etikett", "k3", { breite: 100, hoehe: 40 }), n("etikett", "k3_größe"),
+    n("combofeld", "c", { optionen: [] }),
+    n("formular", "fo", { kinder: [n("etikett", "fo1")], absendenHandler: "1a", abbrechenHandler: "b c" }),
+    n("werkzeug_knopf", "wk", { handler: "x-y" }),
+    n("liste_anzeige", "l", { eintraege: [] }),
+    n("tabelle_wählbar", "tw", { spaltenTitel: [] }),
+    n("knopf", "kw", { wichtigkeit: "laut" }),
+    5,
+  ]);
+  delete d.wurzel.kinder[9].hoehe;
+  assert.deepEqual(validateDesign(d), [
+    "»2x« ist kein gültiger Brumo-Name.",
+    "ID »a« ist doppelt vergeben.",
+    "Unbekannter Widget-Typ »ufo« (u).",
+    "Teiler »t« braucht genau 2 Kinder (hat 1).",
+    "Farb-Rahmen »fr« braucht genau 1 Kind (hat 0).",
+    "Titelkarte »tk« braucht genau 1 Kind (hat 2).",
+    "Container »leer« (Spalte (vertikal)) ist leer — mindestens 1 Kind einfügen.",
+    "Handler-Name »ja nein« (k) ist kein gültiger Brumo-Name.",
+    "»k« (knopf) kennt kein Event »bei_fliegen«.",
+    "»k« (knopf) kennt kein Event »bei_änderung«.",
+    "Handler-Name »wenn« (k) ist kein gültiger Brumo-Name.",
+    "Abstand »ab« braucht Breite und Höhe (z. B. 50×1).",
+    "»ab«: Feste Größe braucht Breite UND Höhe (oder beide leeren).",
+    "»halb«: Feste Größe braucht Breite UND Höhe (oder beide leeren).",
+    "»k2_größe« kollidiert mit dem Wrapper-Namen für die feste Größe von »k2«.",
+    "»c« braucht mindestens 1 Option.",
+    "Absenden-Handler »1a« (fo) ist kein gültiger Brumo-Name.",
+    "Abbrechen-Handler »b c« (fo) ist kein gültiger Brumo-Name.",
+    "Klick-Handler »x-y« (wk) ist kein gültiger Brumo-Name.",
+    "Liste »l« braucht mindestens 1 Eintrag.",
+    "Tabelle »tw« braucht mindestens 1 Spalte.",
+    "Wichtigkeit »laut« von »kw« ist keine der Auswahlen (normal, primär, gefahr, erfolg, warnung).",
+    "»undefined« ist kein gültiger Brumo-Name.",
+    "Unbekannter Widget-Typ »undefined« (undefined).",
+  ]);
+});
+
+test("validation: shortcuts, menus, reserved names and the preset", () => {
+  const d = doc([n("etikett", "fenster"), n("etikett", "hauptleiste"), n("etikett", "hauptmenü_1"),
+    n("etikett", "hauptmenü_2"), n("etikett", "klasse")], {
+    thema: { preset: "bunt", farben: {} },
+    kuerzel: [{ taste: " ", handler: "gut" }, { taste: "Strg+S", handler: "2b" }],
+    menue: [
+      { titel: "", eintraege: [] },
+      { titel: "Datei", eintraege: [{ titel: "", trenner: true }, { titel: " ", handler: "ok" },
+        { titel: "Neu" }, { titel: "Alt", handler: "teile" }] },
+    ],
+  });
+  assert.deepEqual(validateDesign(d), [
+    "»klasse« ist kein gültiger Brumo-Name.",
+    "Ein Tastatur-Kürzel hat keine Taste (z. B. »Strg+S«).",
+    "Kürzel-Handler »2b« ist kein gültiger Brumo-Name.",
+    "Menü 1 hat keinen Titel.",
+    "Ein Eintrag in Menü »Datei« hat keinen Titel.",
+    "Eintrag »Neu« (Menü »Datei«) braucht einen gültigen Handler-Namen.",
+    "Eintrag »Alt« (Menü »Datei«) braucht einen gültigen Handler-Namen.",
+    "»fenster« ist für den generierten Code reserviert — bitte umbenennen.",
+    "»hauptleiste« ist für den generierten Code reserviert — bitte umbenennen.",
+    "»hauptmenü_1« ist für den generierten Code reserviert — bitte umbenennen.",
+    "»hauptmenü_2« ist für den generierten Code reserviert — bitte umbenennen.",
+    "Thema-Preset »bunt« ist unbekannt (erwartet »dunkel« oder »hell«).",
+  ]);
+  // Without menus the menu names are free; a new document is valid once
+  // its root has a child.
+  assert.deepEqual(validateDesign(doc([n("etikett", "hauptmenü_1")])), []);
+  assert.deepEqual(validateDesign(newDocument()),
+    ["Container »inhalt« (Spalte (vertikal)) ist leer — mindestens 1 Kind einfügen."]);
+});

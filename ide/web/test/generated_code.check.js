@@ -1,0 +1,45 @@
+// The partner files the generator writes, handed to brumo itself: they lex
+// and parse, and the one with every widget type builds into a program that
+// runs headless. BRUMO names the brumo program.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, test } from "node:test";
+import { newDocument, newNode, parseDesign } from "../src/lib/brmd.js";
+import { generateCode } from "../src/lib/codegen.js";
+
+const brumo = process.env.BRUMO;
+if (!brumo) throw new Error("BRUMO names the brumo program");
+const dir = mkdtempSync(join(tmpdir(), "brumo-designer-"));
+after(() => rmSync(dir, { recursive: true, force: true }));
+
+function partner(name) {
+  const text = readFileSync(new URL("golden/" + name + ".brmd", import.meta.url), "utf8");
+  const path = join(dir, name + ".brm");
+  writeFileSync(path, generateCode(parseDesign(text).doc, null).text);
+  return path;
+}
+
+test("generated partner files have no syntax error", () => {
+  const fresh = newDocument();
+  fresh.wurzel.kinder.push(newNode("markdown", "md_1"), newNode("verweis", "verweis_1"));
+  const freshPath = join(dir, "neu.brm");
+  writeFileSync(freshPath, generateCode(fresh, null).text);
+  for (const path of [partner("alle_widgets"), partner("boese"), freshPath]) {
+    const r = spawnSync(brumo, ["check", path], { encoding: "utf8" });
+    assert.equal(r.status, 0, r.stderr);
+    assert.deepEqual(JSON.parse(r.stdout), { ok: true, diagnostics: [] }, path);
+  }
+});
+
+test("the design with every widget type builds and runs headless", {
+  skip: "the gui module of built programs does not exist yet",
+}, () => {
+  const exe = join(dir, "alle_widgets");
+  const built = spawnSync(brumo, ["build", "-o", exe, partner("alle_widgets")], { encoding: "utf8" });
+  assert.equal(built.status, 0, built.stderr);
+  const ran = spawnSync(exe, [], { encoding: "utf8", env: { ...process.env, BRUMO_GUI_HEADLESS: "1" } });
+  assert.equal(ran.status, 0, ran.stderr);
+});
