@@ -16,6 +16,10 @@ packages=(
   llvm-22-dev libzstd-dev clang-22 lld-22
   unzip python3-pil
   libwebkit2gtk-4.1-dev libgtk-3-dev xvfb
+  # The graphics runtime: GLFW for the window, OpenGL through Mesa (its
+  # software renderer serves the window tests under Xvfb), FreeType and
+  # DejaVu Sans Mono for the built-in font rasterised at build time.
+  libglfw3-dev libgl1 libglx-mesa0 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core
   # The IDE page's browser tests drive Debian's Chromium; Playwright never
   # downloads a browser of its own.
   chromium
