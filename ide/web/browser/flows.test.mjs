@@ -5,24 +5,10 @@
 import assert from "node:assert/strict";
 import { readFileSync, existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
-import {
-  deliver, launch, missing, openPage, ready, removeWorkspace, shot, startHost, workspace,
-} from "./harness.js";
+import { test } from "node:test";
+import { deliver, missing, openPage, pageWith as pageOn, ready, session, shot } from "./harness.js";
 
-let browser;
-let host;
-const roots = [];
-
-before(async () => {
-  [browser, host] = await Promise.all([launch(), startHost()]);
-});
-
-after(async () => {
-  await browser?.close();
-  host?.stop();
-  for (const r of roots) removeWorkspace(r);
-});
+const s = session();
 
 const text = (page, sel) => page.locator(sel).first().innerText();
 // An explorer row by its file or folder name.
@@ -41,20 +27,9 @@ async function editorText(page) {
     [...document.querySelectorAll(".cm-line")].map((l) => l.textContent).join("\n"));
 }
 
-// A page with the toolchain ready (or as given) and the workspace opened
+// A page with the toolchain ready (or as given); the workspace is opened
 // through the explorer's button.
-async function pageWith(files, overrides = {}) {
-  const root = workspace(files);
-  roots.push(root);
-  const page = await openPage(browser, host.url, {
-    "toolchain.Service.Verify": () => ready,
-    "update.Service.Check": () => ({ value: { available: false } }),
-    "workspace.Workspace.OpenWorkspaceDialog": () =>
-      ({ rewrite: { method: "workspace.Workspace.SetRoot", args: [root] } }),
-    ...overrides,
-  });
-  return { page, root };
-}
+const pageWith = (files, overrides = {}) => pageOn(s, files, overrides);
 
 async function openWorkspace(page) {
   await page.getByRole("button", { name: "Ordner öffnen" }).click();
@@ -74,7 +49,7 @@ test("start-up, tabs with dirty marks, open, save, save as and close", async () 
       return { value: { path, content, cancelled: false } };
     },
   });
-  chosen = roots[roots.length - 1];
+  chosen = s.roots[s.roots.length - 1];
   assert.equal(await text(page, ".tab.active .tab-name"), "ohne_titel.brm");
   assert.match(await editorText(page), /^\/\/ Willkommen bei der Brumo IDE!/);
   assert.equal(await status(page), "Bereit");
@@ -387,13 +362,13 @@ test("editor: one key press undoes one step, hover, completion, lint and outline
 });
 
 test("settings and theme are kept after a reload", async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await s.browser.newContext({ viewport: { width: 1280, height: 800 } });
   const over = {
     "toolchain.Service.Verify": () => ready,
     "update.Service.Check": () => ({ value: { available: true, version: "0.11.0", notes: "Neu.",
       url: "https://x.invalid/" } }),
   };
-  const page = await openPage(browser, host.url, over, context);
+  const page = await openPage(s.browser, s.host.url, over, context);
   assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), "dark");
   await shot(page, "start-dark");
   assert.equal(await text(page, ".update-text"), "Neue Version 0.11.0 ist verfügbar. Neu.");

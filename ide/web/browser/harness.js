@@ -6,6 +6,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
+import { after, before } from "node:test";
 
 const modules = process.env.BRUMO_WEB_MODULES;
 const testhost = process.env.BRUMO_TESTHOST;
@@ -94,3 +95,33 @@ export async function shot(page, name) {
 
 export const ready = { value: { phase: "done", percent: 100, message: "" } };
 export const missing = { value: { phase: "missing", percent: -1, message: "" } };
+
+// One browser and one test host for a test file, and the temporary
+// workspaces its pages used, removed at the end.
+export function session() {
+  const s = { browser: null, host: null, roots: [] };
+  before(async () => {
+    [s.browser, s.host] = await Promise.all([launch(), startHost()]);
+  });
+  after(async () => {
+    await s.browser?.close();
+    s.host?.stop();
+    for (const r of s.roots) removeWorkspace(r);
+  });
+  return s;
+}
+
+// A page with the toolchain ready, no update, and the explorer's "open
+// folder" choosing a new workspace of the files: {page, root}.
+export async function pageWith(s, files, overrides = {}) {
+  const root = workspace(files);
+  s.roots.push(root);
+  const page = await openPage(s.browser, s.host.url, {
+    "toolchain.Service.Verify": () => ready,
+    "update.Service.Check": () => ({ value: { available: false } }),
+    "workspace.Workspace.OpenWorkspaceDialog": () =>
+      ({ rewrite: { method: "workspace.Workspace.SetRoot", args: [root] } }),
+    ...overrides,
+  });
+  return { page, root };
+}

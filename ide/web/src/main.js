@@ -5,11 +5,12 @@ import members from "../../../docs/mitglieder.json";
 import { createBridge } from "./bridge.js";
 import { sideBar, StatusBar, TitleBar, updateBanner } from "./chrome.js";
 import { CommandPalette, CommandRegistry, installKeyDispatcher } from "./commands.js";
-import { DesignerHost } from "./designer_host.js";
+import { Designer } from "./designer.js";
 import { Toast } from "./dialogs.js";
 import { h } from "./dom.js";
 import { EditorController } from "./editor.js";
 import { documents, FileBrowser, tabBar } from "./files.js";
+import { designerCommands } from "./generate.js";
 import { buildDocTable } from "./lib/docs.js";
 import { findModuleDeclaration } from "./lib/editing.js";
 import { TabManager } from "./lib/tabs.js";
@@ -66,7 +67,17 @@ const status = new StatusBar({
 let editor;
 const jumpInTab = (line, column) => editor.jumpToCodePoints(line, column);
 const outline = new Outline((line, column) => editor.jumpTo(line, column));
-const designer = new DesignerHost();
+let designerOps;
+const designer = new Designer({
+  onChange: (tabId, text) => {
+    tabs.updateState(tabId, ctx.newDesignerState(text));
+    contentChanged();
+  },
+  onGenerate: () => designerOps.generateFromDesigner(false),
+  onPreview: () => designerOps.generateFromDesigner(true),
+  onFocus: () => registry.run("view.toggleFocus"),
+  onJumpToHandler: (name) => designerOps.jumpToHandler(name),
+});
 const output = new OutputPanel(services);
 const vars = new VariableExplorer(app, jumpInTab);
 const editorHost = h("div", { class: "editor-host" });
@@ -78,6 +89,10 @@ const ctx = {
 const doc = documents(ctx);
 ctx.openPath = doc.openPath;
 ctx.jumpToLocation = doc.jumpToLocation;
+ctx.registry = registry;
+designerOps = designerCommands(ctx);
+ctx.designerPreview = () => designerOps.generateFromDesigner(true);
+ctx.onDesignerSaved = (oldPath, newPath) => designerOps.copyPartner(oldPath, newPath);
 const explorer = new FileBrowser(ctx);
 ctx.explorer = explorer;
 const palette = new CommandPalette(registry);
@@ -126,7 +141,7 @@ tabs.subscribe(() => {
   if (t.kind === "designer") {
     editorHost.hidden = true;
     designer.el.hidden = false;
-    designer.show(t.state.doc.toString());
+    designer.setActiveTab(t.id, t.state.doc.toString());
     outline.update(null);
   } else {
     designer.el.hidden = true;
@@ -286,6 +301,17 @@ const inCodeTab = (fn) => () => {
   editor.focus();
   fn();
 };
+// In a designer tab undo and redo step through the design's history, but a
+// focused text field keeps the keys for its own text.
+const inDesignerTab = (fn, otherwise) => () => {
+  const t = tabs.active();
+  if (!t || t.kind !== "designer") return otherwise();
+  const f = document.activeElement;
+  if (f && (f.tagName === "TEXTAREA" || (f.tagName === "INPUT" && !["checkbox", "color"].includes(f.type)))) {
+    return;
+  }
+  fn();
+};
 const commands = [
   ["file.new", "Neue Datei", "Ctrl+N", () => tabs.addNew(editor.createState(""))],
   ["designer.new", "Neuer GUI-Entwurf", null, () =>
@@ -310,8 +336,8 @@ const commands = [
     const t = tabs.active();
     if (t) doc.closeTab(t.id);
   }],
-  ["edit.undo", "Rückgängig", "Ctrl+Z", inCodeTab(() => editor.undo())],
-  ["edit.redo", "Wiederherstellen", "Ctrl+Y", inCodeTab(() => editor.redo())],
+  ["edit.undo", "Rückgängig", "Ctrl+Z", inDesignerTab(() => designer.undo(), inCodeTab(() => editor.undo()))],
+  ["edit.redo", "Wiederherstellen", "Ctrl+Y", inDesignerTab(() => designer.redo(), inCodeTab(() => editor.redo()))],
   ["tabs.next", "Nächster Tab", "Ctrl+Tab", () => doc.cycle(1)],
   ["tabs.prev", "Vorheriger Tab", "Ctrl+Shift+Tab", () => doc.cycle(-1)],
   ["run.go", "Programm ausführen", "F5", runGo],

@@ -10,8 +10,9 @@ import { after, test } from "node:test";
 import { newDocument, newNode, parseDesign } from "../src/lib/brmd.js";
 import { generateCode } from "../src/lib/codegen.js";
 
+// Without a brumo program (a plain `npm test`) there is nothing to ask.
 const brumo = process.env.BRUMO;
-if (!brumo) throw new Error("BRUMO names the brumo program");
+const needsBrumo = brumo ? {} : { skip: "BRUMO does not name the brumo program" };
 const dir = mkdtempSync(join(tmpdir(), "brumo-designer-"));
 after(() => rmSync(dir, { recursive: true, force: true }));
 
@@ -22,7 +23,7 @@ function partner(name) {
   return path;
 }
 
-test("generated partner files have no syntax error", () => {
+test("generated partner files have no syntax error", needsBrumo, () => {
   const fresh = newDocument();
   fresh.wurzel.kinder.push(newNode("markdown", "md_1"), newNode("verweis", "verweis_1"));
   const freshPath = join(dir, "neu.brm");

@@ -1,0 +1,217 @@
+// Flows of the GUI designer in headless Chromium against the real back end:
+// editing a design, its history, saving and reopening it, and generating
+// the partner file, which brumo itself checks.
+import assert from "node:assert/strict";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "node:test";
+import { parseDesign } from "../src/lib/brmd.js";
+import { generateCode } from "../src/lib/codegen.js";
+import { deliver, pageWith as pageOn, session, shot } from "./harness.js";
+
+const s = session();
+
+const golden = (name) => readFileSync(new URL("../test/golden/" + name, import.meta.url), "utf8");
+const text = (page, sel) => page.locator(sel).first().innerText();
+const treeIds = (page) => page.locator(".tree-row").evaluateAll((rows) => rows.map((r) => r.dataset.id));
+// Toasts fade after a while: wait for the one expected.
+const toast = (page, want) => page.locator(".toast", {
+  hasText: typeof want === "string" ? new RegExp("^" + want.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") + "$") : want,
+}).waitFor();
+const feedback = (page) => text(page, ".designer-feedback");
+const palette = (page, label) => page.locator(".palette-btn", { hasText: new RegExp("^" + label + "$") }).click();
+const tool = (page, title) => page.locator(`.designer-toolbar [title="${title}"]`).click();
+const treeRow = (page, id) => page.locator(`.tree-row[data-id="${id}"]`);
+const field = (page, label) => page.locator(".designer-props .prop-row", { hasText: label }).locator("input, textarea").first();
+
+async function pageWith(files, overrides = {}) {
+  const opened = await pageOn(s, files, overrides);
+  await opened.page.getByRole("button", { name: "Ordner öffnen" }).click();
+  await opened.page.locator(".explorer-row").first().waitFor();
+  return opened;
+}
+
+async function openFile(page, name) {
+  await page.locator(`.explorer-row[data-path$="/${name}"]`).click();
+  await page.locator(".tab.active", { hasText: name }).waitFor();
+}
+
+test("designer: add, nest, move, drag, delete, properties, undo, save, reopen, generate", async () => {
+  let root = null;
+  const opened = await pageWith({ "leer.txt": "" }, {
+    "files.Files.SaveFileDialog": ([, content]) => {
+      const path = join(root, "fenster.brmd");
+      writeFileSync(path, content);
+      return { value: { path, content, cancelled: false } };
+    },
+    "files.Files.OpenFileDialog": () =>
+      ({ rewrite: { method: "files.Files.ReadFile", args: [join(root, "fenster.brmd")] } }),
+  });
+  const page = opened.page;
+  root = opened.root;
+  await page.locator('[title="Neuer GUI-Entwurf (Designer)"]').click();
+  await page.locator(".designer-title", { hasText: "GUI-Designer" }).waitFor();
+  assert.deepEqual(await treeIds(page), ["inhalt"]);
+
+  // A small window keeps the schema unzoomed.
+  await page.locator(".designer-form .prop-row", { hasText: "Breite" }).locator("input").fill("400");
+  await page.keyboard.press("Enter");
+
+  // Adding: into the selected container, else right after the selection.
+  await palette(page, "Knopf");
+  assert.equal(await feedback(page), "Knopf »knopf_1« eingefügt.");
+  await palette(page, "Knopf");
+  await palette(page, "Spalte \\(vertikal\\)");
+  await palette(page, "Etikett");
+  assert.deepEqual(await treeIds(page), ["inhalt", "knopf_1", "knopf_2", "vertikal_1", "etikett_1"]);
+  // A toolbar takes only its own kinds.
+  await palette(page, "Werkzeug-Leiste");
+  await palette(page, "Etikett");
+  assert.equal(await feedback(page), "Werkzeug-Leiste nimmt nur: knopf, knopf_icon, werkzeug_knopf, " +
+    "werkzeug_trenner, werkzeug_abstand.");
+  await tool(page, "Auswahl entfernen");
+  assert.equal(await feedback(page), "»werkzeug_leiste_1« entfernt.");
+
+  // Moving: down, into the container above, out again; removing.
+  await treeRow(page, "knopf_2").click();
+  await tool(page, "Auswahl nach unten");
+  await tool(page, "Auswahl in den Container darüber verschieben");
+  assert.equal(await feedback(page), "»knopf_2« nach »vertikal_1« verschoben.");
+  assert.deepEqual(await treeIds(page), ["inhalt", "knopf_1", "vertikal_1", "etikett_1", "knopf_2"]);
+  await tool(page, "Auswahl aus ihrem Container herausziehen");
+  assert.equal(await feedback(page), "»knopf_2« aus »vertikal_1« herausgezogen.");
+  await tool(page, "Auswahl entfernen");
+  assert.deepEqual(await treeIds(page), ["inhalt", "knopf_1", "vertikal_1", "etikett_1"]);
+  // Undo brings the removed button back, redo removes it again.
+  await page.keyboard.press("Control+Z");
+  assert.deepEqual(await treeIds(page), ["inhalt", "knopf_1", "vertikal_1", "etikett_1", "knopf_2"]);
+  await page.keyboard.press("Control+Y");
+  assert.deepEqual(await treeIds(page), ["inhalt", "knopf_1", "vertikal_1", "etikett_1"]);
+
+  // Dragging in the schema: the button into the column; the column into
+  // its own child is refused.
+  await page.locator('.schema-node[data-id="knopf_1"]').dragTo(page.locator('.schema-node[data-id="etikett_1"]'));
+  assert.equal(await feedback(page), "»knopf_1« nach »vertikal_1« verschoben.");
+  assert.deepEqual(await treeIds(page), ["inhalt", "vertikal_1", "etikett_1", "knopf_1"]);
+  await page.locator('.schema-node[data-id="vertikal_1"]').dragTo(page.locator('.schema-node[data-id="knopf_1"]'),
+    { sourcePosition: { x: 2, y: 2 } });
+  assert.equal(await feedback(page), "Ein Container kann nicht in sein eigenes Kind verschoben werden.");
+
+  // Properties: a text with braces, a refused and an accepted id, an event.
+  await treeRow(page, "etikett_1").click();
+  await field(page, "Text").fill('Hallo {Welt} "!"');
+  assert.match(await text(page, '.tree-row[data-id="etikett_1"]'), /„Hallo \{Welt\} "!"/);
+  await field(page, "ID (Variablenname)").fill("2x");
+  await page.keyboard.press("Enter");
+  assert.equal(await feedback(page), "»2x« ist kein gültiger Brumo-Name.");
+  assert.equal(await field(page, "ID (Variablenname)").inputValue(), "etikett_1");
+  await field(page, "ID (Variablenname)").fill("gruss");
+  await page.keyboard.press("Enter");
+  assert.equal(await feedback(page),
+    "Hinweis: Handler-Code in der .brm nutzt den alten Namen weiter — dort anpassen.");
+  await treeRow(page, "knopf_1").click();
+  await page.locator('.event-row[data-event="bei_klick"] [title="Standard-Handlernamen eintragen"]').click();
+  assert.equal(await page.locator('.event-row[data-event="bei_klick"] input').inputValue(), "bei_klick_knopf_1");
+  await page.locator('.event-row[data-event="bei_klick"] input').fill("wenn");
+  await page.keyboard.press("Enter");
+  assert.equal(await feedback(page), "»wenn« ist kein gültiger Funktionsname.");
+  // One key press undoes the event, the next the rename.
+  await page.locator(".designer-title").click();
+  await page.keyboard.press("Control+Z");
+  assert.equal(await page.locator('.event-row[data-event="bei_klick"] input').inputValue(), "");
+  await page.keyboard.press("Control+Z");
+  assert.deepEqual(await treeIds(page), ["inhalt", "vertikal_1", "etikett_1", "knopf_1"]);
+  await page.keyboard.press("Control+Y");
+  await page.keyboard.press("Control+Y");
+  await page.getByRole("button", { name: "+ Kürzel" }).click();
+  await page.getByRole("button", { name: "+ Menü" }).click();
+  await page.getByRole("button", { name: "+ Eintrag" }).click();
+  await shot(page, "designer");
+
+  // Save, close, reopen: the same tree.
+  await page.keyboard.press("Control+S");
+  await page.locator(".tab.active:not(.dirty)", { hasText: "fenster.brmd" }).waitFor();
+  const saved = readFileSync(join(root, "fenster.brmd"), "utf8");
+  const doc = parseDesign(saved).doc;
+  assert.equal(doc.fenster.breite, 400);
+  assert.deepEqual(doc.wurzel.kinder[0].kinder.map((n) => n.id), ["gruss", "knopf_1"]);
+  assert.deepEqual(doc.wurzel.kinder[0].kinder[1].events, { bei_klick: "bei_klick_knopf_1" });
+  assert.deepEqual(doc.menue, [{ titel: "Datei", eintraege: [{ titel: "Eintrag", handler: "datei_eintrag_1_gewählt" }] }]);
+  await page.keyboard.press("Control+W");
+  await page.keyboard.press("Control+O");
+  await page.locator(".tab.active", { hasText: "fenster.brmd" }).waitFor();
+  assert.deepEqual(await treeIds(page), ["inhalt", "vertikal_1", "gruss", "knopf_1"]);
+
+  // Generate: the partner file, checked by brumo, opens in a code tab.
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await toast(page, "✓ Generiert: fenster.brm");
+  await page.locator(".tab.active", { hasText: "fenster.brm" }).waitFor();
+  const partner = readFileSync(join(root, "fenster.brm"), "utf8");
+  assert.equal(partner, generateCode(doc, null).text);
+  assert.match(partner, /gui\.etikett_neu\("Hallo \\\{Welt\\\} \\"!\\""\)/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("designer: crafted files, refusals, a broken partner and the preview", async () => {
+  const brokenPartner = generateCode(parseDesign(golden("boese.brmd")).doc, null).text
+    .replace("// --- Handler", "nimm nimm\n// --- Handler");
+  const { page, root } = await pageWith({
+    "boese.brmd": golden("boese.brmd"),
+    "falsch.brmd": JSON.stringify({
+      version: 1, fenster: { titel: "F", breite: 300, hoehe: 200 },
+      wurzel: { id: "inhalt", typ: "vertikal", kinder: [
+        { id: "wenn", typ: "etikett" }, { id: "k", typ: "knopf", events: { "bei_fliegen": "los" } }] },
+    }),
+    "kaputt.brmd": "{ nein",
+    "hand.brmd": golden("boese.brmd"),
+    "hand.brm": 'sag "von Hand"\n',
+    "syntax.brmd": golden("boese.brmd"),
+    "syntax.brm": brokenPartner,
+  }, { "runner.Runner.RunBuildFileStreaming": () => ({ value: null }) });
+
+  // Braces, quotes, line breaks and control characters stay texts.
+  await openFile(page, "boese.brmd");
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await toast(page, "✓ Generiert: boese.brm");
+  await page.locator(".tab.active", { hasText: "boese.brm" }).waitFor();
+  assert.equal(readFileSync(join(root, "boese.brm"), "utf8"), golden("boese.brm"));
+
+  // Unknown events and keywords as ids: refused, nothing written.
+  await openFile(page, "falsch.brmd");
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await toast(page, "✗ »wenn« ist kein gültiger Brumo-Name. (+1 weitere)");
+  await page.locator(".op-line", { hasText: "Generieren nicht möglich:" }).waitFor();
+  assert.deepEqual((await page.locator(".op-line").allInnerTexts()).map((l) => l.trimEnd()), ["Generieren nicht möglich:",
+    "  • »wenn« ist kein gültiger Brumo-Name.", "  • »k« (knopf) kennt kein Event »bei_fliegen«."]);
+  assert.equal(existsSync(join(root, "falsch.brm")), false);
+
+  // A file that is no JSON shows why instead of the editing surface.
+  await openFile(page, "kaputt.brmd");
+  assert.equal(await text(page, ".designer-error-title"), "⚠ .brmd-Datei kann nicht gelesen werden");
+  assert.match(await text(page, ".designer-error-message"), /^Kein gültiges JSON: /);
+
+  // A hand-written partner is left alone.
+  await openFile(page, "hand.brmd");
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await page.locator(".toast", { hasText: "handgeschrieben" }).waitFor();
+  assert.equal(readFileSync(join(root, "hand.brm"), "utf8"), 'sag "von Hand"\n');
+
+  // A partner whose handler code does not parse is written but not called
+  // generated, and the preview does not start.
+  await openFile(page, "syntax.brmd");
+  await page.keyboard.press("F5");
+  await toast(page, /^✗ syntax\.brm geschrieben, hat aber einen Syntaxfehler \(Zeile \d+, Spalte \d+\): /);
+  assert.ok(!page.calls.some((c) => c.method === "runner.Runner.RunBuildFileStreaming"));
+
+  // The preview builds and runs the partner natively.
+  await openFile(page, "boese.brmd");
+  await page.keyboard.press("F5");
+  await page.locator(".status-run", { hasText: "Vorschau baut …" }).waitFor();
+  const call = page.calls.find((c) => c.method === "runner.Runner.RunBuildFileStreaming");
+  assert.deepEqual(call.args, [join(root, "boese.brm")]);
+  await deliver(page, "brumo:finished", { exit_code: 0, duration_ms: 12, cancelled: false, brumo_binary: "" });
+  await page.locator(".status-run", { hasText: "✓ Vorschau beendet (12ms)" }).waitFor();
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

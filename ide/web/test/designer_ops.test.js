@@ -1,0 +1,96 @@
+// The designer's edits of a document: where palette clicks insert, the
+// limits of containers, moves, drops, renames and default handler names.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { newDocument, newNode } from "../src/lib/brmd.js";
+import {
+  addNode, describe, dropNode, menuItemHandler, moveIn, moveOut, moveSibling, removeNode, renameId,
+  shortcutHandler, slotLabel, slug,
+} from "../src/lib/designer_ops.js";
+
+const ids = (node) => (node.kinder || []).map((n) => n.id);
+
+test("palette clicks insert into the selected container or after the selection", () => {
+  const doc = newDocument();
+  assert.deepEqual(addNode(doc, "inhalt", "knopf"), { ok: true, msg: "Knopf »knopf_1« eingefügt.", select: "knopf_1" });
+  addNode(doc, "inhalt", "etikett");
+  assert.equal(addNode(doc, "knopf_1", "knopf").select, "knopf_2");
+  assert.deepEqual(ids(doc.wurzel), ["knopf_1", "knopf_2", "etikett_1"]);
+  addNode(doc, "inhalt", "teiler_h");
+  addNode(doc, "teiler_h_1", "etikett");
+  addNode(doc, "teiler_h_1", "etikett");
+  assert.equal(addNode(doc, "teiler_h_1", "etikett").msg, "»teiler_h_1« (teiler_h) ist voll — max. 2 Kinder.");
+  addNode(doc, "inhalt", "werkzeug_leiste");
+  assert.deepEqual(addNode(doc, "werkzeug_leiste_1", "etikett"), { ok: false, select: null,
+    msg: "Werkzeug-Leiste nimmt nur: knopf, knopf_icon, werkzeug_knopf, werkzeug_trenner, werkzeug_abstand." });
+  const single = { ...newDocument(), wurzel: newNode("etikett", "nur") };
+  assert.equal(addNode(single, "nur", "knopf").msg, "Bitte einen Container auswählen.");
+  // A new node is a deep copy of its type's defaults.
+  addNode(doc, "inhalt", "combofeld");
+  doc.wurzel.kinder.at(-1).optionen.push("x");
+  assert.deepEqual(newNode("combofeld", "c").optionen, ["Option 1", "Option 2"]);
+});
+
+test("tabs keep one title per child through adding, moving and removing", () => {
+  const doc = newDocument();
+  addNode(doc, "inhalt", "reiter");
+  addNode(doc, "reiter_1", "etikett");
+  addNode(doc, "reiter_1", "knopf");
+  const reiter = doc.wurzel.kinder[0];
+  assert.deepEqual(reiter.reiterTitel, ["Reiter 1", "Reiter 2"]);
+  reiter.reiterTitel[0] = "Start";
+  moveSibling(doc, "knopf_1", -1);
+  assert.deepEqual(reiter.reiterTitel, ["Reiter 2", "Start"]);
+  assert.deepEqual(slotLabel(reiter, 1), "Start:");
+  assert.deepEqual(moveSibling(doc, "knopf_1", -1), { ok: false, msg: null, select: null });
+  assert.equal(moveOut(doc, "etikett_1").msg, "»etikett_1« aus »reiter_1« herausgezogen.");
+  assert.deepEqual(reiter.reiterTitel, ["Reiter 2"]);
+  assert.deepEqual(ids(doc.wurzel), ["reiter_1", "etikett_1"]);
+  assert.equal(moveIn(doc, "etikett_1").msg, "»etikett_1« nach »reiter_1« verschoben.");
+  assert.deepEqual(reiter.reiterTitel, ["Reiter 2", "Reiter 2"]);
+  assert.deepEqual(removeNode(doc, "knopf_1"), { ok: true, msg: "»knopf_1« entfernt.", select: "reiter_1" });
+  assert.deepEqual(reiter.reiterTitel, ["Reiter 2"]);
+  assert.equal(removeNode(doc, "inhalt").msg, "Die Wurzel kann nicht entfernt werden.");
+  assert.equal(moveOut(doc, "reiter_1").msg, "Schon auf oberster Ebene (direkt unter der Wurzel).");
+  assert.equal(moveIn(doc, "reiter_1").msg, "Kein Container über der Auswahl — erst einen Container davor einfügen.");
+});
+
+test("drops: onto containers, after other nodes, never into the own subtree", () => {
+  const doc = newDocument();
+  for (const t of ["etikett", "knopf", "vertikal"]) addNode(doc, "inhalt", t);
+  addNode(doc, "vertikal_1", "zentriert");
+  assert.equal(dropNode(doc, "etikett_1", "knopf_1").msg, "»etikett_1« nach »inhalt« verschoben.");
+  assert.deepEqual(ids(doc.wurzel), ["knopf_1", "etikett_1", "vertikal_1"]);
+  assert.equal(dropNode(doc, "vertikal_1", "zentriert_1").msg,
+    "Ein Container kann nicht in sein eigenes Kind verschoben werden.");
+  assert.equal(dropNode(doc, "vertikal_1", "vertikal_1").ok, false);
+  assert.equal(dropNode(doc, "inhalt", "knopf_1").ok, false);
+  dropNode(doc, "knopf_1", "zentriert_1");
+  assert.equal(dropNode(doc, "etikett_1", "zentriert_1").msg, "»zentriert_1« (zentriert) ist voll — max. 1 Kinder.");
+  assert.deepEqual(ids(doc.wurzel.kinder[1].kinder[0]), ["knopf_1"]);
+});
+
+test("renames follow the name rule and keep ids unique", () => {
+  const doc = newDocument();
+  addNode(doc, "inhalt", "knopf");
+  addNode(doc, "inhalt", "knopf");
+  assert.equal(renameId(doc, "knopf_1", "2x").msg, "»2x« ist kein gültiger Brumo-Name.");
+  assert.equal(renameId(doc, "knopf_1", "solange").msg, "»solange« ist kein gültiger Brumo-Name.");
+  assert.equal(renameId(doc, "knopf_1", " knopf_2 ").msg, "ID »knopf_2« ist schon vergeben.");
+  assert.equal(renameId(doc, "knopf_1", " los ").select, "los");
+  assert.deepEqual(ids(doc.wurzel), ["los", "knopf_2"]);
+});
+
+test("default handler names and tree descriptions", () => {
+  const cases = [["Strg+S", "strg_s"], ["Datei_eintrag_1", "datei_eintrag_1"], ["  ", "eintrag"],
+    ["3 Äpfel!", "m_3_äpfel"], ["Über uns", "über_uns"]];
+  for (const [text, want] of cases) assert.equal(slug(text), want, text);
+  assert.equal(shortcutHandler("Strg+S"), "strg_s_gedrückt");
+  assert.equal(menuItemHandler("Datei_eintrag_1"), "datei_eintrag_1_gewählt");
+  assert.equal(describe(newNode("knopf", "k")), '„Knopf"');
+  assert.equal(describe({ ...newNode("liste_anzeige", "l") }), "2 Einträge");
+  assert.equal(describe(newNode("tabelle", "t")), "Spalte 1 | Spalte 2");
+  assert.equal(describe(newNode("abstand", "a")), " ⌗50×1");
+  assert.equal(describe(newNode("raster", "r")), "2 Spalten");
+  assert.equal(slotLabel(newNode("rand_layout", "r"), 1), "oben:");
+});
