@@ -27,6 +27,20 @@ struct FileInfo {
 // describing a link itself.
 base::Result<FileInfo> Stat(const std::string& path, bool followLinks = true);
 
+// Why a whole read failed: the system refused it, or the content could not
+// be held in memory.
+struct WholeReadError {
+  base::Error Cause;
+  bool TooLarge = false;
+};
+// The whole content of `path` for a caller that holds it in memory at once
+// (`info` is its status, or null when it could not be examined). A regular
+// file whose size could not be held fails before any byte is read; a
+// device or pipe may never end (/dev/zero), so its reading stops once the
+// content could no longer be held.
+base::Result<std::string, WholeReadError> ReadWhole(const std::string& path,
+                                                    const FileInfo* info);
+
 // Replaces the file's content with `bytes`: written to a new file in the
 // same folder, flushed to disk, then renamed over the target, so a failure
 // (a full disk included) leaves the old content. A new file gets `mode`

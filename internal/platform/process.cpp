@@ -3,6 +3,7 @@
 #include "internal/platform/process.h"
 
 #include "internal/base/bounded.h"
+#include "internal/platform/platform.h"
 #include "internal/platform/spawn_internal.h"
 
 #include <fcntl.h>
@@ -103,6 +104,23 @@ std::string_view ArchName() {
 #else
   return "unknown";
 #endif
+}
+
+std::vector<std::string> ProgramArguments() {
+  std::vector<std::string> out;
+  auto cmdline = ReadFile("/proc/self/cmdline");
+  if (!cmdline) return out;
+  // Each argument ends with a zero byte; the first is the program itself.
+  std::string_view rest = *cmdline;
+  bool first = true;
+  while (!rest.empty()) {
+    size_t end = rest.find('\0');
+    if (!first) out.emplace_back(rest.substr(0, end));
+    first = false;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return out;
 }
 
 void ExitNow(int64_t code) { ::_exit(static_cast<int>(code & 0xFF)); }

@@ -36,6 +36,9 @@ base::Result<std::string> HomeDir();
 // The words for the system and processor this program was built for.
 std::string_view OsName();
 std::string_view ArchName();
+// The arguments this process was started with, after the program's own
+// path (from the system's record of the command line).
+std::vector<std::string> ProgramArguments();
 // Ends the process at once with `code` (the host keeps its low 8 bits);
 // nothing further runs, no buffer of ours is pending.
 [[noreturn]] void ExitNow(int64_t code);

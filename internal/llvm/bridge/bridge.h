@@ -504,6 +504,56 @@ uintptr_t brumo_regex_ersetzt_erstes(uintptr_t patternH, uintptr_t textH, uintpt
 uintptr_t brumo_regex_zerlegt(uintptr_t patternH, uintptr_t textH, int64_t line, int64_t col);
 uintptr_t brumo_regex_maskiert(uintptr_t textH);
 
+/* ---- Modules datei, pfad and umgebung (datei.cpp, pfad.cpp, umgebung.cpp) -- */
+
+uintptr_t brumo_datei_inhalt(uintptr_t pathH, int64_t line, int64_t col);
+uintptr_t brumo_datei_zeilen(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_datei_schreibe(uintptr_t pathH, uintptr_t contentH, int64_t line, int64_t col);
+uintptr_t brumo_datei_bytes_inhalt(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_datei_schreibe_bytes(uintptr_t pathH, uintptr_t bytesH, int64_t line, int64_t col);
+int64_t brumo_datei_hänge_an(uintptr_t pathH, uintptr_t contentH, int64_t line, int64_t col);
+int8_t brumo_datei_existiert(uintptr_t pathH);
+int8_t brumo_datei_ist_datei(uintptr_t pathH);
+int8_t brumo_datei_ist_ordner(uintptr_t pathH);
+int64_t brumo_datei_größe(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_datei_geändert_unix(uintptr_t pathH, int64_t line, int64_t col);
+uintptr_t brumo_datei_geändert(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_datei_lösche(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_datei_kopiere(uintptr_t srcH, uintptr_t dstH, int64_t line, int64_t col);
+int64_t brumo_datei_verschiebe(uintptr_t srcH, uintptr_t dstH, int64_t line, int64_t col);
+int64_t brumo_datei_erstelle_ordner(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_datei_erstelle_ordner_rekursiv(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_datei_lösche_ordner_rekursiv(uintptr_t pathH, int64_t line, int64_t col);
+uintptr_t brumo_datei_einträge(uintptr_t pathH, int64_t line, int64_t col);
+uintptr_t brumo_datei_einträge_mit_details(uintptr_t pathH, int64_t line, int64_t col);
+
+uintptr_t brumo_pfad_dateiname(uintptr_t pathH);
+uintptr_t brumo_pfad_ordner(uintptr_t pathH);
+uintptr_t brumo_pfad_erweiterung(uintptr_t pathH);
+uintptr_t brumo_pfad_basisname(uintptr_t pathH);
+uintptr_t brumo_pfad_zerlegt(uintptr_t pathH);
+uintptr_t brumo_pfad_normalisiert(uintptr_t pathH);
+uintptr_t brumo_pfad_absolut(uintptr_t pathH, int64_t line, int64_t col);
+uintptr_t brumo_pfad_relativ(uintptr_t basisH, uintptr_t zielH, int64_t line, int64_t col);
+int8_t brumo_pfad_ist_absolut(uintptr_t pathH);
+int8_t brumo_pfad_ist_relativ(uintptr_t pathH);
+uintptr_t brumo_pfad_verbunden(uintptr_t listH); /* all arguments as one list of texts */
+
+uintptr_t brumo_umgebung_wert(uintptr_t nameH, int8_t* outHas);
+uintptr_t brumo_umgebung_wert_oder(uintptr_t nameH, uintptr_t defH);
+uintptr_t brumo_umgebung_alle(void);
+int64_t brumo_umgebung_setze(uintptr_t nameH, uintptr_t valH, int64_t line, int64_t col);
+int64_t brumo_umgebung_entferne(uintptr_t nameH);
+uintptr_t brumo_umgebung_argumente(void);
+uintptr_t brumo_umgebung_arbeitsverzeichnis(int64_t line, int64_t col);
+int64_t brumo_umgebung_wechsle_in(uintptr_t pathH, int64_t line, int64_t col);
+uintptr_t brumo_umgebung_betriebssystem(void);
+uintptr_t brumo_umgebung_architektur(void);
+uintptr_t brumo_umgebung_benutzer(int64_t line, int64_t col);
+uintptr_t brumo_umgebung_benutzer_ordner(int64_t line, int64_t col);
+uintptr_t brumo_umgebung_programm_ordner(int64_t line, int64_t col);
+int64_t brumo_umgebung_beende(int64_t code); /* does not return */
+
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 
 int64_t brumo_invoke_env_i64(uintptr_t handle, int64_t arg);

@@ -73,6 +73,14 @@ void MapSet(uintptr_t map, uintptr_t key, uint32_t kind, uint64_t raw);
 // The position of the entry whose key has the same bytes, or -1.
 int64_t MapFindSlot(uintptr_t map, uintptr_t key);
 
+// A new list of new text objects, in the given order.
+uintptr_t BuildListOfStrings(std::span<const std::string> texts);
+uintptr_t BuildListOfStrings(std::span<const std::string_view> texts);
+// A new, empty map whose values will be handles; MapSetHandle enters one
+// entry under a new text key.
+uintptr_t NewHandleMap();
+void MapSetHandle(uintptr_t map, std::string_view key, uintptr_t value);
+
 // ---- Boxed values ----
 
 // A new boxed value of the inner kind with its one payload field.

@@ -6,6 +6,7 @@
 #include "internal/base/utf8.h"
 #include "internal/platform/files.h"
 #include "internal/platform/platform.h"
+#include "internal/stdlib/datei/lines.h"
 #include "internal/stdlib/datei/messages.h"
 
 namespace brumo::stdlib::datei {
@@ -56,42 +57,13 @@ static base::Error opFailed(MemberCall& call, const base::Error& cause) {
   return Fail(msg::OpFailed, call.Member(), cause.Text());
 }
 
-struct ReadError {
-  base::Error Cause;
-  bool TooLarge = false;
-};
-
-// The whole content of a path. A regular file's size is known and was
-// checked beforehand; a device or pipe may never end (/dev/zero), so its
-// reading stops once the content could no longer be held.
-static base::Result<std::string, ReadError> readWhole(const std::string& path,
-                                                      const platform::FileInfo* info) {
-  if (info != nullptr && info->Kind == platform::FileKind::File) {
-    auto data = platform::ReadFile(path);
-    if (!data) return ReadError{data.error()};
-    return std::move(*data);
-  }
-  // A growing read leaves its earlier buffers behind as gaps the next one
-  // does not fit in, and the content is copied once more into a script
-  // value: a quarter of the free memory keeps all of that inside it.
-  // Unknown free memory is UINT64_MAX and bounds nothing; none admits no
-  // byte.
-  bool tooLarge = false;
-  auto data = platform::ReadFileBounded(path, platform::AvailableMemoryBytes() / 4, tooLarge);
-  if (!data) return ReadError{data.error(), tooLarge};
-  return std::move(*data);
-}
-
 // The whole file as valid UTF-8 text (inhalt and zeilen).
 static base::Result<std::string> readText(MemberCall& call, const std::string& path) {
   auto info = platform::Stat(path);
   if (info && info->Kind == platform::FileKind::Folder) {
     return Fail(msg::IsFolder, call.Member(), path);
   }
-  if (info && !runtime::FitsInMemory(static_cast<uint64_t>(info->Size))) {
-    return Fail(msg::TooLarge, call.Member(), path);
-  }
-  auto data = readWhole(path, info ? &*info : nullptr);
+  auto data = platform::ReadWhole(path, info ? &*info : nullptr);
   if (!data && data.error().TooLarge) return Fail(msg::TooLarge, call.Member(), path);
   if (!data) return Fail(msg::NotReadable, call.Member(), data.error().Cause.Text());
   if (!base::ValidUTF8(*data)) return Fail(msg::NotUtf8, call.Member(), path);
@@ -111,26 +83,8 @@ static base::Result<Value> zeilen(MemberCall& call, std::span<const Value> args)
   if (!path) return path.error();
   auto text = readText(call, *path);
   if (!text) return text.error();
-  std::string_view s = *text;
   runtime::ValueVector items;
-  if (s.empty()) return runtime::NewList(std::move(items));
-  // One line end at the very end is no empty last line.
-  if (s.ends_with("\r\n")) {
-    s.remove_suffix(2);
-  } else if (s.ends_with('\n')) {
-    s.remove_suffix(1);
-  }
-  std::string line;
-  for (size_t i = 0;; i++) {
-    if (i == s.size() || s[i] == '\n') {
-      items.push_back(runtime::NewString(line));
-      line.clear();
-      if (i == s.size()) break;
-      continue;
-    }
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-    line += s[i];
-  }
+  for (std::string_view line : SplitFileLines(*text)) items.push_back(runtime::NewString(line));
   return runtime::NewList(std::move(items));
 }
 
@@ -149,10 +103,7 @@ static base::Result<Value> bytesInhalt(MemberCall& call, std::span<const Value> 
   auto info = platform::Stat(*path);
   if (!info) return opFailed(call, info.error());
   if (info->Kind == platform::FileKind::Folder) return Fail(msg::BytesIsFolder, *path);
-  if (!runtime::FitsInMemory(static_cast<uint64_t>(info->Size))) {
-    return Fail(msg::TooLarge, call.Member(), *path);
-  }
-  auto data = readWhole(*path, &*info);
+  auto data = platform::ReadWhole(*path, &*info);
   if (!data && data.error().TooLarge) return Fail(msg::TooLarge, call.Member(), *path);
   if (!data) return opFailed(call, data.error().Cause);
   return runtime::NewBytes({reinterpret_cast<const uint8_t*>(data->data()), data->size()});
