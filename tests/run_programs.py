@@ -194,6 +194,7 @@ SKIP = {
         "errors/zuweisung_unbekannt.brm": "refused at build time by the native inference: Zuweisung an unbekannte Variable: y",
         "expressions/ganz_grenzen_schnellwege.brm": "refused at build time by the native inference: Funktion 'vergleiche' Parameter 'a': widersprüchliche Typen",
         "expressions/lange_literal_liste.brm": "built-ins beyond sag, länge, frage and the conversions are not built natively yet",
+        "expressions/interpolation_lokale_teile.brm": "refused at build time by the native inference: Funktion 'stuecke' Parameter \"a\": widersprüchliche Typen",
         "expressions/operatoren.brm": "operators beyond arithmetic and comparison (^, bit operators) are not built natively yet",
         "functions/argumente.brm": "default, rest and pattern parameters and destructuring are not built natively yet",
         "functions/default_sieht_parameter_nicht.brm": "default, rest and pattern parameters and destructuring are not built natively yet",

@@ -29,6 +29,40 @@ struct fusion {
   size_t length = 0;  // of the whole run
 };
 
+// The length of an interpolation whose parts are literal texts and locals
+// starting at `at` (see FusedInterpolation), or 0.
+size_t interpolationRun(const Function& fn, std::span<const uint8_t> code, size_t at) {
+  auto u16 = [&](size_t p) { return static_cast<uint16_t>((code[p] << 8) | code[p + 1]); };
+  size_t parts = 0;
+  for (size_t p = at; parts <= InterpolationParts;) {
+    const size_t len = InstructionLength(code, p);
+    if (len == 0) return 0;
+    switch (code[p]) {
+      case OpLoadConst: {
+        const uint16_t k = u16(p + 1);
+        if (k >= fn.Constants.size() || !fn.Constants[k].IsString()) return 0;
+        p += len;
+        break;
+      }
+      case OpLoadLocal: {
+        p += len;
+        if (InstructionLength(code, p) == 0 || code[p] != OpCallBuiltin ||
+            u16(p + 1) != AlsTextIndex || code[p + 3] != 1) {
+          return 0;
+        }
+        p += 4;
+        break;
+      }
+      case OpBuildInterpolation:
+        return parts >= 1 && u16(p + 1) == parts ? p + len - at : 0;
+      default:
+        return 0;
+    }
+    ++parts;
+  }
+  return 0;
+}
+
 // The fused instruction for the run starting at `at`.
 fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
   // The opcodes of up to five whole instructions from `at` on.
@@ -48,6 +82,12 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     return k < fn.Constants.size() && fn.Constants[k].IsSmallGanz();
   };
   auto run = [&](uint8_t op, size_t count) { return fusion{op, ends[count - 1] - at}; };
+  if (ops[0] == OpLoadConst || ops[0] == OpLoadLocal) {
+    if (const size_t len = interpolationRun(fn, code, at); len != 0) {
+      return fusion{FusedInterpolation, len};
+    }
+  }
+  if (n >= 2 && ops[0] == OpLoadThis && ops[1] == OpLoadMember) return run(FusedThisMember, 2);
   if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal) {
     if (n >= 4 && isCompare(ops[2]) && isCondJump(ops[3])) {
       return run(FusedLocalLocalCompareJump, 4);
@@ -83,6 +123,10 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
 }  // namespace
 
 const uint8_t* FuseCode(const Function& fn) {
+  // The loop's memos get a slot for every constant up front, so their
+  // lookups need no size checks.
+  fn.GlobalPlaces.resize(fn.Constants.size());
+  fn.MemberSites.resize(fn.Constants.size());
   if (fn.Code.empty()) return fn.Code.data();
   const std::span<const uint8_t> code(fn.Code);
   std::vector<uint8_t> run(fn.Code);

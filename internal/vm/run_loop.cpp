@@ -2,6 +2,7 @@
 // locals and calls of bytecode functions inline; everything else handed to
 // the interpreter's shared operations.
 #include <algorithm>
+#include <charconv>
 #include <cassert>
 
 #include "internal/runtime/arith.h"
@@ -108,33 +109,32 @@ static bool isPatternSite(const Function& fn, size_t at) {
 }
 
 static runtime::Binding* findGlobalSlow(runtime::Environment* globals, const Function& fn,
-                                        uint16_t k, std::string_view name) {
-  if (fn.GlobalPlaces.empty()) fn.GlobalPlaces.resize(fn.Constants.size());
-  runtime::Binding* b = globals->FindLocal(name);
+                                        uint16_t k) {
+  runtime::Binding* b = globals->FindLocal(fn.Constants[k].Text());
   if (b != nullptr) {
     fn.GlobalPlaces[k] = {static_cast<uint32_t>(b - globals->Bindings().data()), b->Name.data()};
   }
   return b;
 }
 
-// The global binding a name constant reaches. A binding keeps its place and
+// The global binding name constant k reaches. A binding keeps its place and
 // its name's bytes for good, so the place found last time is checked by the
-// name's address.
+// name's address. The memos have a slot for every constant once the code
+// runs (FuseCode).
 static inline runtime::Binding* findGlobal(runtime::Environment* globals, const Function& fn,
-                                           uint16_t k, std::string_view name) {
-  if (k < fn.GlobalPlaces.size()) {
-    const Function::GlobalPlace& g = fn.GlobalPlaces[k];
-    std::span<const runtime::Binding> bs = globals->Bindings();
-    if (g.Place < bs.size() && bs[g.Place].Name.data() == g.Name) {
-      return const_cast<runtime::Binding*>(&bs[g.Place]);
-    }
+                                           uint16_t k) {
+  assert(k < fn.GlobalPlaces.size() && "FuseCode sized the memos");
+  const Function::GlobalPlace& g = fn.GlobalPlaces[k];
+  std::span<const runtime::Binding> bs = globals->Bindings();
+  if (g.Place < bs.size() && bs[g.Place].Name.data() == g.Name) {
+    return const_cast<runtime::Binding*>(&bs[g.Place]);
   }
-  return findGlobalSlow(globals, fn, k, name);
+  return findGlobalSlow(globals, fn, k);
 }
 
 // The memo of a member or class name constant (see Function::MemberSite).
 static inline Function::MemberSite& memberSite(const Function& fn, uint16_t k) {
-  if (k >= fn.MemberSites.size()) fn.MemberSites.resize(fn.Constants.size());
+  assert(k < fn.MemberSites.size() && "FuseCode sized the memos");
   return fn.MemberSites[k];
 }
 
@@ -317,10 +317,6 @@ EvalResult<Value> VM::buildClass(Frame& f) {
   return Value::Object(ValueKind::Class, klass);
 }
 
-// The index of als_text, which interpolations call for every part.
-static constexpr uint16_t alsTextIndex = 10;
-static_assert(BuiltinNames[alsTextIndex] == "als_text");
-
 const runtime::Binding* VM::findBuiltinBinding(runtime::Environment* globals, uint16_t index) {
   const std::string_view name = BuiltinNames[index];
   std::span<const runtime::Binding> bs = globals->Bindings();
@@ -375,14 +371,18 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
     *tp++ = pushed_;                                       \
   } while (0)
 #define DROP() ClearSlot(--tp)
-#define DISPATCH()                                            \
-  do {                                                        \
-    op = *pc++;                                               \
-    goto*(op < fusedEnd ? dispatchTable[op] : &&L_OpInvalid); \
+// The table has an entry for every byte, so a byte that is no opcode needs
+// no check of its own on the way.
+#define DISPATCH()              \
+  do {                          \
+    op = *pc++;                 \
+    goto* dispatchTable[op];    \
   } while (0)
+#define BRUMO_INVALID4 &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid
+#define BRUMO_INVALID16 BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4
 
 EvalResult<Value> VM::runLoop() {
-  static void* const dispatchTable[fusedEnd] = {
+  static void* const dispatchTable[] = {
 #define BRUMO_OP(name, mnemonic) &&L_##name,
 #include "internal/bytecode/opcodes.def"
 #undef BRUMO_OP
@@ -390,9 +390,16 @@ EvalResult<Value> VM::runLoop() {
       &&L_FusedLocalLocalAddStore,    &&L_FusedLocalConstArith,
       &&L_FusedLocalLocalArith,       &&L_FusedCompareJump,
       &&L_FusedDupReassignGlobalPop,  &&L_FusedConstArith,
-      &&L_FusedMemberAssign,
+      &&L_FusedMemberAssign,          &&L_FusedThisMember,
+      &&L_FusedInterpolation,
+      // The bytes from fusedEnd to 255.
+      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16,
+      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16,
+      BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4, &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid,
   };
-  static_assert(FusedMemberAssign + 1 == fusedEnd, "a fused instruction without a label");
+  static_assert(FusedInterpolation + 1 == fusedEnd, "a fused instruction without a label");
+  static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
+                "one table entry for every byte");
   const size_t owned = frames.size() - 1;
   EvalError err;
   for (;;) {
@@ -485,9 +492,8 @@ EvalResult<Value> VM::runLoop() {
     L_OpLoadGlobal : {
       const uint16_t k = readU16At(pc, 0);
       pc += 2;
-      const std::string_view name = fn.Constants[k].Text();
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
-      if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, name));
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k);
+      if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, fn.Constants[k].Text()));
       PUSH(b->Val);
       DISPATCH();
     }
@@ -509,8 +515,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      const std::string_view name = fn.Constants[k].Text();
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, name);
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k);
       if (b != nullptr && b->Val.Kind() != v.Kind()) {
         auto coerced = runtime::CoerceReassign(b->Val, v);
         if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
@@ -521,7 +526,7 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       SYNC();
-      auto r = interp.Globals()->DeclareVar(name, v, curPos(f));
+      auto r = interp.Globals()->DeclareVar(fn.Constants[k].Text(), v, curPos(f));
       if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
       DISPATCH();
     }
@@ -601,6 +606,12 @@ EvalResult<Value> VM::runLoop() {
           tp[-1] = items[ix];
           DISPATCH();
         }
+      } else if (t.IsMap() && i.IsString()) {
+        // A key that is missing reads as nichts.
+        const Value* v = t.AsMap()->Find(i.Text());
+        DROP();
+        tp[-1] = v != nullptr ? *v : Value();
+        DISPATCH();
       }
       DROP();
       SYNC();
@@ -628,6 +639,10 @@ EvalResult<Value> VM::runLoop() {
           items[ix] = v;
           DISPATCH();
         }
+      } else if (t.IsMap() && i.IsString()) {
+        SYNC();
+        t.AsMap()->Set(i.AsString(), v);
+        DISPATCH();
       }
       SYNC();
       auto r = interp.IndexSet(t, i, v, curPos(f));
@@ -920,7 +935,7 @@ EvalResult<Value> VM::runLoop() {
       // A part of an interpolation (or any als_text argument) that is no
       // instance becomes text in its stack slot without a call, unless the
       // program gave als_text a meaning of its own.
-      if (b == alsTextIndex && n == 1 && tp[-1].Kind() != ValueKind::Instance &&
+      if (b == AlsTextIndex && n == 1 && tp[-1].Kind() != ValueKind::Instance &&
           !IsSpread(tp[-1])) {
         const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
         if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
@@ -1061,7 +1076,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 3;
       SYNC();
       const std::string_view className = fn.Constants[k].Text();
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, className);
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k);
       // A class whose constructor is a bytecode function that takes the
       // arguments as they lie runs it in a frame of this loop, over the
       // new instance, which takes a slot below the arguments.
@@ -1260,7 +1275,7 @@ EvalResult<Value> VM::runLoop() {
     L_FusedDupReassignGlobalPop : {
       // REASSIGN_GLOBAL k(2) POP
       const uint16_t k = readU16At(pc, 1);
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k, fn.Constants[k].Text());
+      runtime::Binding* b = findGlobal(interp.Globals(), fn, k);
       if (b != nullptr && !b->Const && b->Val.Kind() == tp[-1].Kind()) {
         b->Val = tp[-1];
         DROP();
@@ -1296,6 +1311,58 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpDup;
       goto L_OpDup;
+    }
+    L_FusedThisMember : {
+      // LOAD_MEMBER k(2)
+      runtime::Instance* self = f.receiver;
+      if (self != nullptr && (fn.PatternSites.empty() || !isPatternSite(fn, static_cast<size_t>(pc - f.code)))) {
+        const uint16_t k = readU16At(pc, 1);
+        if (const Value* v = siteField(self, memberSite(fn, k), fn.Constants[k].Text())) {
+          PUSH(*v);
+          pc += 3;
+          DISPATCH();
+        }
+      }
+      op = OpLoadThis;
+      goto L_OpLoadThis;
+    }
+    L_FusedInterpolation : {
+      // The parts are read from the compiled code: the run's first opcode
+      // is replaced in the copy the loop runs.
+      const runtime::Binding* g = findBuiltinBinding(interp.Globals(), AlsTextIndex);
+      if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
+        const uint8_t* p = fn.Code.data() + (pc - 1 - f.code);
+        char room[InterpolationRoom];
+        size_t len = 0;
+        runtime::TextFlags flags;
+        bool whole = true;
+        for (; whole && *p != OpBuildInterpolation;) {
+          const Value& part = *p == OpLoadConst ? fn.Constants[readU16At(p, 1)] : lb[readU16At(p, 1)];
+          p += *p == OpLoadConst ? 3 : 7;
+          if (part.IsString()) {
+            const runtime::String& t = *part.AsString();
+            whole = t.Size <= sizeof room - len;
+            if (whole && t.Size != 0) {
+              std::memcpy(room + len, t.Data(), t.Size);
+              len += t.Size;
+              flags.Add(t);
+            }
+          } else if (part.IsSmallGanz() && sizeof room - len >= 20) {
+            auto r = std::to_chars(room + len, room + sizeof room, part.AsSmallGanz());
+            flags.AddPlainAscii(std::string_view(room + len, static_cast<size_t>(r.ptr - (room + len))));
+            len = static_cast<size_t>(r.ptr - room);
+          } else {
+            whole = false;
+          }
+        }
+        if (whole) {
+          PUSH(runtime::NewString(std::string_view(room, len), flags));
+          pc = f.code + (p + 3 - fn.Code.data());
+          DISPATCH();
+        }
+      }
+      op = fn.Code[static_cast<size_t>(pc - f.code) - 1];
+      goto* dispatchTable[op];
     }
     L_OpInvalid : {
       SYNC();

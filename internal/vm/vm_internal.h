@@ -58,8 +58,22 @@ enum FusedOp : uint8_t {
   // DUP, STORE_LOCAL t, STORE_MEMBER k, LOAD_LOCAL t, POP (t no step slot):
   // a member assignment as a statement
   FusedMemberAssign,
+  // LOAD_THIS, LOAD_MEMBER k: a field of dies
+  FusedThisMember,
+  // up to InterpolationParts parts, each LOAD_CONST k (a text) or
+  // LOAD_LOCAL s, CALL_BUILTIN als_text 1; then BUILD_INTERPOLATION n
+  FusedInterpolation,
   fusedEnd
 };
+
+// The most parts and bytes a fused interpolation builds on the native stack.
+inline constexpr size_t InterpolationParts = 8;
+inline constexpr size_t InterpolationRoom = 256;
+
+// The index of als_text, which interpolations call for every part that is
+// no literal text.
+inline constexpr uint16_t AlsTextIndex = 10;
+static_assert(bytecode::BuiltinNames[AlsTextIndex] == "als_text");
 
 // The kinds of up to eight arguments as the return-kind scan sees them,
 // one byte each.
