@@ -243,6 +243,16 @@ BrumoType Compiler::inferExprType(const parser::Expression& e) {
     }
     case NodeKind::CallExpression: {
       auto* c = As<parser::CallExpression>(e);
+      // A module call has the type the check gave it, so that a map or
+      // list literal holding one is built as the check typed it.
+      if (auto* m = As<parser::MemberExpression>(c->Target.get())) {
+        if (auto t = pi.StdlibCallTypes.find(c); t != pi.StdlibCallTypes.end()) return t->second;
+        if (auto module = stdlibTarget(*m)) {
+          if (auto sig = infer::lookupStdlibFunc(*module, m->Name)) {
+            return infer::resolveStdlibOverload(*sig, c->Args.size()).ReturnType;
+          }
+        }
+      }
       auto* id = As<parser::Identifier>(c->Target.get());
       if (id == nullptr) return infer::TypGanzI64;
       if (const infer::BuiltinSpec* spec = infer::lookupBuiltin(id->Name)) {

@@ -102,7 +102,16 @@ ExprResult Compiler::bridgeArg(const parser::Node& at, BrumoType param, Typed v)
     return Typed{b.CreateCall(cb.listPromote[v.T - infer::TypBoxedListGanz], {v.V}), param};
   }
   if (param == infer::TypBoxedMapAny && v.T != param) {
-    return CompileError{at.Pos(), base::Format(msg::MapPromotionMissing, infer::String(v.T))};
+    // A boxed copy of a typed map, as for lists: an options map written
+    // with values of one kind.
+    static constexpr std::string_view kinds[] = {"ganz", "bool", "komma", "text"};
+    if (v.T < infer::TypBoxedMapGanz || v.T > infer::TypBoxedMapText) {
+      return CompileError{at.Pos(), base::Format(msg::MapPromotionMissing, infer::String(v.T))};
+    }
+    ::llvm::Function* promote =
+        declare("brumo_map_promote_" + std::string(kinds[v.T - infer::TypBoxedMapGanz]) + "_to_any",
+                b.getInt64Ty(), {b.getInt64Ty()});
+    return Typed{b.CreateCall(promote, {v.V}), param};
   }
   if (param == infer::TypBoxedValue && v.T != param) {
     auto boxed = boxValueForHeterogeneousMap(v.T, v.V, at.Pos());

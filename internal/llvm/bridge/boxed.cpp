@@ -66,8 +66,7 @@ const brumo_boxed* LookupBoxed(uintptr_t h) {
   return reinterpret_cast<const brumo_boxed*>(h);
 }
 
-// The type word of an inner kind; "?" for what is no boxed value.
-static std::string_view typeWord(const brumo_boxed* b) {
+std::string_view BoxedKindWord(const brumo_boxed* b) {
   if (b == nullptr) return "?";
   switch (b->inner) {
     case BRUMO_IV_NICHTS:
@@ -92,6 +91,8 @@ static std::string_view typeWord(const brumo_boxed* b) {
       return "?";
   }
 }
+
+static std::string_view typeWord(const brumo_boxed* b) { return BoxedKindWord(b); }
 
 // The boxed value when it is of the inner kind `inner`; otherwise the cast
 // error is raised and null comes back.

@@ -554,6 +554,19 @@ uintptr_t brumo_umgebung_benutzer_ordner(int64_t line, int64_t col);
 uintptr_t brumo_umgebung_programm_ordner(int64_t line, int64_t col);
 int64_t brumo_umgebung_beende(int64_t code); /* does not return */
 
+/* ---- Module prozess (prozess.cpp) ----------------------------------------- */
+
+uintptr_t brumo_prozess_ausgabe(uintptr_t listH, uintptr_t optsH, int8_t argCount, int64_t line,
+                                int64_t col);
+int64_t brumo_prozess_exit_code(uintptr_t listH, uintptr_t optsH, int8_t argCount, int64_t line,
+                                int64_t col);
+int8_t brumo_prozess_erfolgreich(uintptr_t listH, uintptr_t optsH, int8_t argCount, int64_t line,
+                                 int64_t col);
+uintptr_t brumo_prozess_ausgeführt(uintptr_t listH, uintptr_t optsH, int8_t argCount,
+                                   int64_t line, int64_t col);
+uintptr_t brumo_prozess_ausgeführt_bytes(uintptr_t listH, uintptr_t optsH, int8_t argCount,
+                                         int64_t line, int64_t col);
+
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 
 int64_t brumo_invoke_env_i64(uintptr_t handle, int64_t arg);

@@ -5,9 +5,12 @@
 #include "internal/llvm/bridge/bridge.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace brumo::numbers {
 struct Dezimal;
@@ -81,6 +84,18 @@ uintptr_t BuildListOfStrings(std::span<const std::string_view> texts);
 uintptr_t NewHandleMap();
 void MapSetHandle(uintptr_t map, std::string_view key, uintptr_t value);
 
+// Whether the handle is a map or a list object (heap test and tag).
+bool IsMapHandle(uintptr_t h);
+bool IsListHandle(uintptr_t h);
+// One entry of a map in insertion order; the key's bytes live as long as
+// the map.
+struct MapEntry {
+  std::string_view Key;
+  uint32_t Kind = BRUMO_ELEM_EMPTY;
+  uint64_t Raw = 0;
+};
+std::vector<MapEntry> MapEntries(uintptr_t map);
+
 // ---- Boxed values ----
 
 // A new boxed value of the inner kind with its one payload field.
@@ -89,8 +104,20 @@ uintptr_t NewBoxed(uint8_t inner, uint64_t payload);
 uintptr_t NichtsBoxed();
 // The record when h is a boxed value (heap test and tag), else null.
 const brumo_boxed* LookupBoxed(uintptr_t h);
+// The type word of a boxed value's inner kind ("nichts", "ganz", "komma",
+// "dezimal", "bool", "text", "liste", "karte", "bytes"); "?" for null.
+std::string_view BoxedKindWord(const brumo_boxed* b);
 // The display text of a boxed value at the top level (a text as it is).
 std::string BoxedTopForm(uintptr_t h);
+
+// The text map of an option whose value must be a map of texts (netz's
+// header and parameter, prozess's umgebung), entries in insertion order; a
+// later key equal to an earlier one replaces its value. Keys are taken as
+// written, or lower-cased (`lowerKeys`). On failure `error` holds the
+// message ("<module>.<func>: …") and nullopt comes back.
+std::optional<std::vector<std::pair<std::string, std::string>>> OptionTextMap(
+    std::string_view module, std::string_view func, std::string_view option, uintptr_t mapH,
+    bool lowerKeys, std::string& error);
 
 // The tag of any handle after the heap test; false for 0 and for addresses
 // outside the collector's heap.

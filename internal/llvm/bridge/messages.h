@@ -43,6 +43,28 @@ inline constexpr std::string_view ZufallGanzTooWide =
 inline constexpr std::string_view ZufallElementEmpty = "zufall.element: Liste ist leer";
 inline constexpr std::string_view ZufallDezimalRange = "zufall.dezimal: min > max";
 
+// Option maps of module calls: module, function, option name (and key).
+inline constexpr std::string_view OptionMapInvalid = "%s.%s: %s ist keine gültige Karte";
+inline constexpr std::string_view OptionMapValueInvalid = "%s.%s: %s[%q] hat ungültigen Wert";
+inline constexpr std::string_view OptionMapValueNotText = "%s.%s: %s[%q] muss text sein, bekam %s";
+
+// prozess: the function name, then the cause.
+inline constexpr std::string_view ProzessFailed = "prozess.%s: %v";
+inline constexpr std::string_view ProzessOptionsInvalid = "prozess.%s: optionen-Karte-Handle ungültig";
+inline constexpr std::string_view ProzessOptionValue = "prozess.%s: Option %q hat ungültigen Wert";
+inline constexpr std::string_view ProzessInputKind =
+    "prozess.%s: eingabe muss text oder bytes sein, bekam %s";
+inline constexpr std::string_view ProzessEnvKind = "prozess.%s: umgebung muss karte sein, bekam %s";
+inline constexpr std::string_view ProzessTimeoutKind =
+    "prozess.%s: zeitlimit_ms muss ganz sein, bekam %s";
+inline constexpr std::string_view ProzessMergeKind =
+    "prozess.%s: stderr_zu_stdout muss wahrheit sein, bekam %s";
+inline constexpr std::string_view ProzessDirKind =
+    "prozess.%s: arbeitsverzeichnis muss text sein, bekam %s";
+inline constexpr std::string_view ProzessTimedOut = "Zeitlimit %dms überschritten";
+inline constexpr std::string_view ProzessOutputTooLarge =
+    "Ausgabe zu groß: passt nicht in den Speicher — Prozess wurde beendet";
+
 // Display forms.
 inline constexpr std::string_view LongBytes = "bytes(%s… %d bytes)";
 inline constexpr std::string_view Antwort = "antwort(%d, %d bytes, %dms)\n";
