@@ -2,13 +2,13 @@
 // locals and calls of bytecode functions inline; everything else handed to
 // the interpreter's shared operations.
 #include <algorithm>
-#include <charconv>
 #include <cassert>
 
 #include "internal/runtime/arith.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/index.h"
 #include "internal/runtime/numbers.h"
+#include "internal/runtime/text_builder.h"
 #include "internal/vm/messages.h"
 #include "internal/vm/vm.h"
 #include "internal/vm/vm_internal.h"
@@ -320,10 +320,14 @@ EvalResult<Value> VM::buildClass(Frame& f) {
 const runtime::Binding* VM::findBuiltinBinding(runtime::Environment* globals, uint16_t index) {
   const std::string_view name = BuiltinNames[index];
   std::span<const runtime::Binding> bs = globals->Bindings();
-  const uint32_t place = builtinPlaces[index];
-  if (place < bs.size() && bs[place].Name == name) return &bs[place];
+  // A binding keeps its place and its name's bytes for good: the place
+  // found last time still holds the name if it holds the same bytes.
+  const BuiltinPlace& last = builtinPlaces[index];
+  if (last.Place < bs.size() && bs[last.Place].Name.data() == last.Name) return &bs[last.Place];
   const runtime::Binding* b = globals->FindLocal(name);
-  if (b != nullptr) builtinPlaces[index] = static_cast<uint32_t>(b - bs.data());
+  if (b != nullptr) {
+    builtinPlaces[index] = BuiltinPlace{static_cast<uint32_t>(b - bs.data()), b->Name.data()};
+  }
   return b;
 }
 
@@ -957,12 +961,44 @@ EvalResult<Value> VM::runLoop() {
           if (tooBig) FAIL(runtime::CatchableErrorf(curPos(f), t.error().Text()));
         }
       }
+      // A built-in of the language bound under its own name takes a copy
+      // of its arguments straight off the stack: a callback it makes may
+      // grow the stack, and the slots stay filled until it returns.
+      if (b < BuiltinCount && n <= argList::Inline) {
+        const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
+        if (g != nullptr && g->Val.Kind() == ValueKind::Builtin &&
+            g->Val.AsBuiltin()->Fn != nullptr) {
+          Value copy[argList::Inline];
+          bool spread = false;
+          for (size_t i = 0; i < n; ++i) {
+            copy[i] = tp[static_cast<ptrdiff_t>(i) - static_cast<ptrdiff_t>(n)];
+            spread |= IsSpread(copy[i]);
+          }
+          if (!spread) {
+            const runtime::Builtin& builtin = *g->Val.AsBuiltin();
+            auto r = builtin.Fn(interp, std::span<const Value>(copy, n));
+            LOAD();
+            if (!r) {
+              const lexer::Position pos = curPos(f);
+              EvalError e = runtime::WrapBuiltinError(builtin.Name, pos, std::move(r).error());
+              // As callBuiltin: an error without a place stands at the call.
+              if (runtime::RuntimeError* re = e.Runtime(); re != nullptr && re->Pos.Line == 0) {
+                re->Pos = pos;
+              }
+              FAIL(std::move(e));
+            }
+            for (size_t i = 0; i < n; ++i) DROP();
+            PUSH(*r);
+            DISPATCH();
+          }
+        }
+      }
+      const lexer::Position pos = curPos(f);
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
-        FAIL(std::move(taken).error());
+      if (auto taken = takeArgs(stack, sp, n, args, pos); !taken) FAIL(std::move(taken).error());
       LOAD();
-      if (b >= BuiltinCount) FAIL(Errorf(curPos(f), msg::BuiltinMissing, ""));
-      auto r = callBuiltin(b, args.span(), curPos(f));
+      if (b >= BuiltinCount) FAIL(Errorf(pos, msg::BuiltinMissing, ""));
+      auto r = callBuiltin(b, args.span(), pos);
       LOAD();
       CHECK(r);
       PUSH(*r);
@@ -1332,33 +1368,26 @@ EvalResult<Value> VM::runLoop() {
       const runtime::Binding* g = findBuiltinBinding(interp.Globals(), AlsTextIndex);
       if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
         const uint8_t* p = fn.Code.data() + (pc - 1 - f.code);
-        char room[InterpolationRoom];
-        size_t len = 0;
-        runtime::TextFlags flags;
+        runtime::TextBuilder text;
         bool whole = true;
         for (; whole && *p != OpBuildInterpolation;) {
           const Value& part = *p == OpLoadConst ? fn.Constants[readU16At(p, 1)] : lb[readU16At(p, 1)];
           p += *p == OpLoadConst ? 3 : 7;
           if (part.IsString()) {
-            const runtime::String& t = *part.AsString();
-            whole = t.Size <= sizeof room - len;
-            if (whole && t.Size != 0) {
-              std::memcpy(room + len, t.Data(), t.Size);
-              len += t.Size;
-              flags.Add(t);
-            }
-          } else if (part.IsSmallGanz() && sizeof room - len >= 20) {
-            auto r = std::to_chars(room + len, room + sizeof room, part.AsSmallGanz());
-            flags.AddPlainAscii(std::string_view(room + len, static_cast<size_t>(r.ptr - (room + len))));
-            len = static_cast<size_t>(r.ptr - room);
+            text.Append(*part.AsString());
+          } else if (part.IsSmallGanz()) {
+            text.AppendGanz(part.AsSmallGanz());
           } else {
             whole = false;
           }
         }
+        // A text too big for memory takes the unfused way to its error.
         if (whole) {
-          PUSH(runtime::NewString(std::string_view(room, len), flags));
-          pc = f.code + (p + 3 - fn.Code.data());
-          DISPATCH();
+          if (std::optional<Value> made = text.Finish()) {
+            PUSH(*made);
+            pc = f.code + (p + 3 - fn.Code.data());
+            DISPATCH();
+          }
         }
       }
       op = fn.Code[static_cast<size_t>(pc - f.code) - 1];

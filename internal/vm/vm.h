@@ -195,7 +195,11 @@ class VM {
   std::unordered_map<std::string_view, const bytecode::Function*> fnByName;
   runtime::ReturnKindResolver resolveByName;
   // Where each built-in's name was last found among the globals.
-  uint32_t builtinPlaces[bytecode::BuiltinCount] = {};
+  struct BuiltinPlace {
+    uint32_t Place = UINT32_MAX;
+    const char* Name = nullptr;
+  };
+  BuiltinPlace builtinPlaces[bytecode::BuiltinCount] = {};
 };
 
 }  // namespace brumo::vm

@@ -66,9 +66,9 @@ enum FusedOp : uint8_t {
   fusedEnd
 };
 
-// The most parts and bytes a fused interpolation builds on the native stack.
+// The most parts a fused interpolation takes: enough for the common
+// shapes, and the scan for a run stays short.
 inline constexpr size_t InterpolationParts = 8;
-inline constexpr size_t InterpolationRoom = 256;
 
 // The index of als_text, which interpolations call for every part that is
 // no literal text.
