@@ -108,6 +108,8 @@ void Compiler::declareBridges() {
   br.classAlloc = declare("brumo_class_alloc", i64, {i64, b.getInt32Ty(), ptr});
   br.throwMemberOnNichts = declare("brumo_throw_member_on_nichts", v, {ptr, i64, i64});
   br.throwCompareClasses = declare("brumo_throw_compare_classes", v, {ptr, ptr, ptr, i64, i64});
+  br.sagListObjects = declare("brumo_sag_list_objects", v, {i64, ptr, i64});
+  br.wertTyp = declare("brumo_wert_typ", i64, {i64});
   br.raise = declare("brumo_throw", v, {i64});
   declareCollectionBridges();
   // The raising paths run at most once: laid out of the way of hot code.

@@ -152,6 +152,7 @@ static BrumoType mapLiteralType(BrumoType first, bool same) {
 }
 
 BrumoType Compiler::inferExprType(const parser::Expression& e) {
+  if (auto t = classExprType(e)) return *t;
   switch (e.Kind) {
     case NodeKind::NumberLiteral:
       switch (As<parser::NumberLiteral>(e)->Kind) {

@@ -79,6 +79,8 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
       return done;
     case infer::TypClassInstance:
       return compileSagInstance(*c.Args[0], *a, c.Pos());
+    case infer::TypBoxedListClass:
+      return compileSagObjects(*a);
     default:
       return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
   }
@@ -115,6 +117,19 @@ ExprResult Compiler::compileSagNullable(Typed v) {
   return Typed{b.getInt64(0), infer::TypGanzI64};
 }
 
+ExprResult Compiler::compileArgument(BrumoType param, const parser::Expression& arg) {
+  // nichts is passed only for a nullable or a beliebig parameter.
+  if (arg.Kind == NodeKind::NilLiteral && infer::isNullable(param)) {
+    return Typed{nullableOf(param, nullptr), param};
+  }
+  if (arg.Kind == NodeKind::NilLiteral && param == infer::TypBoxedValue) {
+    return Typed{b.CreateCall(cb.wertNichts), param};
+  }
+  auto a = compileExpression(arg);
+  if (!a) return a;
+  return coerce(param, *a, arg.Pos());
+}
+
 ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                                      const infer::FuncInfo& info) {
   if (c.Args.size() != fn->arg_size()) {
@@ -123,18 +138,7 @@ ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Fu
   }
   std::vector<::llvm::Value*> args;
   for (size_t i = 0; i < c.Args.size(); i++) {
-    // nichts is passed only for a nullable parameter.
-    if (c.Args[i]->Kind == NodeKind::NilLiteral && infer::isNullable(info.Params[i])) {
-      args.push_back(nullableOf(info.Params[i], nullptr));
-      continue;
-    }
-    if (c.Args[i]->Kind == NodeKind::NilLiteral && info.Params[i] == infer::TypBoxedValue) {
-      args.push_back(b.CreateCall(cb.wertNichts));
-      continue;
-    }
-    auto a = compileExpression(*c.Args[i]);
-    if (!a) return a;
-    auto arg = coerce(info.Params[i], *a, c.Args[i]->Pos());
+    auto arg = compileArgument(info.Params[i], *c.Args[i]);
     if (!arg) return arg;
     args.push_back(arg->V);
   }

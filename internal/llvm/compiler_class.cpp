@@ -339,20 +339,69 @@ base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess
   return MemberAccess{cls, &cls->Fields[static_cast<size_t>(index)], address};
 }
 
+std::optional<BrumoType> Compiler::classExprType(const parser::Expression& e) {
+  switch (e.Kind) {
+    case NodeKind::ThisExpression:
+    case NodeKind::NewExpression:
+      return infer::TypClassInstance;
+    case NodeKind::MemberExpression: {
+      auto* m = As<parser::MemberExpression>(e);
+      if (isCatchVar(*m->Target)) return std::nullopt;
+      const ClassSchema* cls = nullptr;
+      if (m->Target->Kind == NodeKind::ThisExpression) {
+        cls = ctorContext ? ctorContext->schema : ownerClass;
+      } else if (auto* id = As<parser::Identifier>(m->Target.get())) {
+        const infer::VarInfo* v = varInfo(id->Name);
+        if (v != nullptr && !v->ClassName.empty()) cls = pi.Classes.find(v->ClassName);
+      } else if (auto c = classOfInstanceExpr(*m->Target, m->Pos())) {
+        cls = *c;
+      }
+      const infer::FieldDecl* f = cls != nullptr ? cls->FieldByName(m->Name) : nullptr;
+      if (f == nullptr) return std::nullopt;
+      if (m->Safe) return infer::nullableTypeFor(f->Typ).value_or(f->Typ);
+      return f->Typ;
+    }
+    case NodeKind::CallExpression: {
+      auto* m = As<parser::MemberExpression>(As<parser::CallExpression>(e)->Target.get());
+      if (m == nullptr || (!m->Safe && stdlibTarget(*m))) return std::nullopt;
+      const ClassSchema* cls = nullptr;
+      if (m->Safe) {
+        auto* id = As<parser::Identifier>(m->Target.get());
+        const infer::VarInfo* v = id != nullptr ? varInfo(id->Name) : nullptr;
+        if (v != nullptr && !v->ClassName.empty()) cls = pi.Classes.find(v->ClassName);
+      } else if (auto c = classOfMemberReceiver(*m)) {
+        cls = *c;
+      }
+      const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
+      if (md == nullptr) return std::nullopt;
+      if (m->Safe) return infer::nullableTypeFor(md->ReturnTyp).value_or(md->ReturnTyp);
+      return md->ReturnTyp;
+    }
+    case NodeKind::SuperCallExpression: {
+      auto* s = As<parser::SuperCallExpression>(e);
+      const ClassSchema* definer = ctorContext ? ctorContext->schema : ownerClass;
+      if (definer == nullptr || s->Method == "neu") return infer::TypGanzI64;
+      for (const ClassSchema* p = definer->Parent; p != nullptr; p = p->Parent) {
+        for (const MethodDecl& x : p->OwnMethods) {
+          if (x.Name == s->Method) return x.ReturnTyp;
+        }
+      }
+      return infer::TypGanzI64;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 // ---- creation, fields and calls ----
 
 ExprResult Compiler::compileClassArgs(const std::vector<parser::ExpressionPtr>& args,
                                       const std::vector<BrumoType>& params,
                                       std::vector<::llvm::Value*>& out) {
   for (size_t i = 0; i < args.size(); i++) {
-    BrumoType p = i < params.size() ? params[i] : infer::TypUnbekannt;
-    if (args[i]->Kind == NodeKind::NilLiteral && infer::isNullable(p)) {
-      out.push_back(nullableOf(p, nullptr));
-      continue;
-    }
-    auto a = compileExpression(*args[i]);
+    auto a = compileArgument(i < params.size() ? params[i] : infer::TypUnbekannt, *args[i]);
     if (!a) return a;
-    out.push_back(p == infer::TypUnbekannt ? a->V : convertTo(p, *a));
+    out.push_back(a->V);
   }
   return Typed{};
 }
@@ -564,6 +613,23 @@ ExprResult Compiler::compileSagInstance(const parser::Expression& arg, Typed v,
   return Typed{b.getInt64(0), infer::TypGanzI64};
 }
 
+ExprResult Compiler::compileSagObjects(Typed list) {
+  std::vector<const ClassSchema*> order = classesByIndex(pi);
+  if (classNameTable == nullptr) {
+    ::llvm::Type* ptr = ::llvm::PointerType::get(ctx, 0);
+    std::vector<::llvm::Constant*> names;
+    for (const ClassSchema* cls : order) names.push_back(classIR.at(cls->Name).name);
+    auto* type = ::llvm::ArrayType::get(ptr, names.size());
+    classNameTable = new ::llvm::GlobalVariable(*mod, type, true,
+                                                ::llvm::GlobalValue::PrivateLinkage,
+                                                ::llvm::ConstantArray::get(type, names),
+                                                ".brumo_class_names");
+  }
+  b.CreateCall(br.sagListObjects,
+               {list.V, classNameTable, b.getInt64(static_cast<int64_t>(order.size()))});
+  return Typed{b.getInt64(0), infer::TypGanzI64};
+}
+
 ExprResult Compiler::compileLaengeInstance(const parser::Expression& arg, Typed v,
                                            const lexer::Position& pos) {
   auto cls = classOfInstanceExpr(arg, pos);
@@ -579,6 +645,11 @@ ExprResult Compiler::compileLaengeInstance(const parser::Expression& arg, Typed 
 ExprResult Compiler::compileTyp(const parser::CallExpression& c) {
   if (c.Args.size() != 1) return CompileError{c.Pos(), std::string(msg::TypOneArgument)};
   const parser::Expression& arg = *c.Args[0];
+  if (inferExprType(arg) == infer::TypBoxedValue) {
+    auto v = compileExpression(arg);
+    if (!v) return v;
+    return Typed{b.CreateCall(br.wertTyp, {v->V}), infer::TypBoxedString};
+  }
   std::string name;
   if (auto* n = As<parser::NewExpression>(&arg)) {
     name = n->ClassName;

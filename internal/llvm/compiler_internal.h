@@ -88,7 +88,7 @@ class Compiler {
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
         *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
         *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind,
-        *classAlloc, *throwMemberOnNichts, *throwCompareClasses, *raise;
+        *classAlloc, *throwMemberOnNichts, *throwCompareClasses, *raise, *sagListObjects, *wertTyp;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
@@ -143,9 +143,12 @@ class Compiler {
   StmtResult compileReturn(const parser::ReturnStatement& r);
   ExprResult compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                              const infer::FuncInfo& info);
+  // One argument for a parameter of type `param`: nichts, boxed, unboxed
+  // or widened as the parameter needs.
+  ExprResult compileArgument(BrumoType param, const parser::Expression& arg);
   static bool supported(BrumoType t) {
     return (t >= infer::TypGanzI64 && t <= infer::TypBoxedBytes) || t == infer::TypBoxedDezimal ||
-           (t >= infer::TypBoxedValue && t <= infer::TypBoxedListMapAny) ||
+           (t >= infer::TypBoxedValue && t <= infer::TypBoxedListClass) ||
            (t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText) ||
            (t >= infer::TypNullableGanz && t <= infer::TypNullableClass) ||
            t == infer::TypClassInstance || infer::isNestedListType(t);
@@ -196,6 +199,8 @@ class Compiler {
                               const std::vector<BrumoType>& params,
                               std::vector<::llvm::Value*>& out);
   ExprResult compileSagInstance(const parser::Expression& arg, Typed v, const lexer::Position& pos);
+  // sag of a liste<Klasse>: the runtime shows each object by its class name.
+  ExprResult compileSagObjects(Typed list);
   ExprResult compileLaengeInstance(const parser::Expression& arg, Typed v,
                                    const lexer::Position& pos);
   ExprResult compileTyp(const parser::CallExpression& c);
@@ -226,6 +231,7 @@ class Compiler {
   bool inPlaceListArg = false;
   ::llvm::Function* caughtText = nullptr;
   ::llvm::Function* caughtTyp = nullptr;
+  ::llvm::GlobalVariable* classNameTable = nullptr;  // the names by class index
   // The runtime functions of lists, maps and boxed values, by value kind:
   // ganz, wahrheit, komma, handle (see valueKind).
   struct CollectionBridges {
@@ -299,6 +305,9 @@ class Compiler {
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);
   // The static type of an expression without generating code.
   BrumoType inferExprType(const parser::Expression& e);
+  // The same for the forms that involve objects (dies, neu, fields, method
+  // and super calls); none for every other form.
+  std::optional<BrumoType> classExprType(const parser::Expression& e);
   // sag, länge and text forms of collections and boxed values; null when
   // the type is none of them.
   ::llvm::Function* sagFunctionFor(BrumoType t);

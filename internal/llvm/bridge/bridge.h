@@ -292,6 +292,9 @@ int8_t* brumo_class_payload(uintptr_t h);
 /* A field access or method call on handle 0 (an instance variable or an
    instance field read before it was set): a catchable error. */
 void brumo_throw_member_on_nichts(const char* member, int64_t line, int64_t col);
+/* sag of a list of objects: each shows as "<" + its class's name + ">"
+   (names[tag - 1000], count names), as elements of a list show. */
+void brumo_sag_list_objects(uintptr_t h, const char* const* names, int64_t count);
 /* An ordering between objects of unrelated classes. */
 void brumo_throw_compare_classes(const char* left, const char* op, const char* right, int64_t line,
                                  int64_t col);

@@ -175,6 +175,25 @@ void brumo_sag_list_ganz(uintptr_t h) { sagLine(listForm(h, BRUMO_ELEM_GANZ)); }
 void brumo_sag_list_bool(uintptr_t h) { sagLine(listForm(h, BRUMO_ELEM_BOOL)); }
 void brumo_sag_list_komma(uintptr_t h) { sagLine(listForm(h, BRUMO_ELEM_KOMMA)); }
 void brumo_sag_list_text(uintptr_t h) { sagLine(listForm(h, BRUMO_ELEM_HANDLE)); }
+void brumo_sag_list_objects(uintptr_t h, const char* const* names, int64_t count) {
+  std::string out = "[";
+  if (h != 0) {
+    auto* l = reinterpret_cast<const brumo_list*>(h);
+    for (int64_t i = 0; i < l->len; i++) {
+      if (i > 0) out += ", ";
+      uintptr_t obj = l->dataPtr[i];
+      int64_t index = obj == 0 ? -1 : int64_t{*reinterpret_cast<const uint32_t*>(obj)} - BRUMO_TAG_CLASS_BASE;
+      if (index < 0 || index >= count) {
+        out += "nichts";
+        continue;
+      }
+      out += '<';
+      out += names[index];
+      out += '>';
+    }
+  }
+  sagLine(out + "]");
+}
 void brumo_sag_map_ganz(uintptr_t h) { sagLine(mapForm(h, BRUMO_ELEM_GANZ)); }
 void brumo_sag_map_bool(uintptr_t h) { sagLine(mapForm(h, BRUMO_ELEM_BOOL)); }
 void brumo_sag_map_komma(uintptr_t h) { sagLine(mapForm(h, BRUMO_ELEM_KOMMA)); }

@@ -277,6 +277,7 @@ static Step walkFunctions(ProgramInfo& pi) {
       v.Type = fi.Params[i];
       v.StoreCount = 1;
       if (i < fi.ParamClassNames.size()) v.ClassName = fi.ParamClassNames[i];
+      if (i < fi.ParamElemClassNames.size()) v.ElemClassName = fi.ParamElemClassNames[i];
       std::string param = v.Name;
       fi.Vars.set(param, std::move(v));
     }

@@ -327,22 +327,23 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
     case NodeKind::ThisExpression:
       return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
     case NodeKind::CallExpression: {
-      const parser::Expression* target = As<parser::CallExpression>(*e)->Target.get();
-      if (auto* m = As<parser::MemberExpression>(target)) {
-        const ClassSchema* cls = receiverClass(m->Target.get());
-        const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
-        if (md == nullptr) return {};
-        const FuncInfo* f = pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name));
-        return f != nullptr ? f->ReturnClassName : "";
-      }
-      auto* id = As<parser::Identifier>(target);
-      if (id == nullptr) return {};
-      const FuncInfo* f = pi.Funcs.find(id->Name);
-      return f != nullptr ? f->ReturnClassName : "";
+      const FuncInfo* f = callee(*As<parser::CallExpression>(*e));
+      if (f == nullptr || f->ReturnTyp == TypBoxedListClass) return {};
+      return f->ReturnClassName;
     }
     default:
       return {};
   }
+}
+
+const FuncInfo* LocalTypes::callee(const parser::CallExpression& c) const {
+  if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
+    const ClassSchema* cls = receiverClass(m->Target.get());
+    const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
+    return md != nullptr ? pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name)) : nullptr;
+  }
+  auto* id = As<parser::Identifier>(c.Target.get());
+  return id != nullptr ? pi.Funcs.find(id->Name) : nullptr;
 }
 
 const ClassSchema* LocalTypes::receiverClass(const parser::Expression* target) const {
@@ -380,16 +381,32 @@ std::string LocalTypes::listElemClassName(const parser::Expression* e) const {
   switch (e->Kind) {
     case NodeKind::Identifier: {
       const std::string& name = As<parser::Identifier>(*e)->Name;
+      if (int p = paramIndex(name); p >= 0) {
+        return p < static_cast<int>(fn.ParamElemClassNames.size()) ? fn.ParamElemClassNames[p]
+                                                                    : "";
+      }
       if (auto it = localElemClasses.find(name); it != localElemClasses.end()) return it->second;
+      if (locals.count(name) != 0) return {};
       if (auto it = pi.GlobalElemClassNames.find(name); it != pi.GlobalElemClassNames.end()) {
         return it->second;
       }
       return {};
     }
+    case NodeKind::MemberExpression: {
+      auto* m = As<parser::MemberExpression>(*e);
+      const ClassSchema* cls = receiverClass(m->Target.get());
+      const FieldDecl* f = cls != nullptr ? cls->FieldByName(m->Name) : nullptr;
+      return f != nullptr && f->Typ == TypBoxedListClass ? f->ElemClassName : "";
+    }
     case NodeKind::CallExpression: {
       auto* c = As<parser::CallExpression>(*e);
       const parser::MemberExpression* m = listeMember(*c);
-      if (m == nullptr || c->Args.empty()) return {};
+      if (m == nullptr) {
+        // A function or method that returns a list of objects of one class.
+        const FuncInfo* f = callee(*c);
+        return f != nullptr && f->ReturnTyp == TypBoxedListClass ? f->ReturnClassName : "";
+      }
+      if (c->Args.empty()) return {};
       if (m->Name == "abgebildet" || m->Name == "gezippt_mit") {
         const FuncInfo* f = pi.Funcs.find(closureKeyForArg(c->Args.back().get()));
         return f != nullptr ? f->ReturnClassName : "";

@@ -40,6 +40,8 @@ class LocalTypes {
   int paramIndex(std::string_view name) const;
   BrumoType callType(const parser::CallExpression& c) const;
   std::string closureKeyForArg(const parser::Expression* arg) const;
+  // The record of the function or method a call names; null when unknown.
+  const FuncInfo* callee(const parser::CallExpression& c) const;
   // The class of a member access's receiver; null when not known.
   const ClassSchema* receiverClass(const parser::Expression* target) const;
 

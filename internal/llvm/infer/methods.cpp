@@ -64,6 +64,7 @@ Step finalizeClassMethods(ProgramInfo& pi) {
           v.Pos = m.Pos;
         } else {
           v.Pos = m.Decl->Params[i - 1].Position;
+          if (i < fi.ParamElemClassNames.size()) v.ElemClassName = fi.ParamElemClassNames[i];
           if (v.Type == TypClassInstance) {
             if (m.Name == "gleicht" || m.Name == "vergleicht_mit") {
               v.ClassName = cls->Name;
@@ -123,7 +124,12 @@ Step walkConstructorBodies(ProgramInfo& pi) {
 
 bool classArgumentFits(BrumoType param, BrumoType arg) {
   if (param == TypUnbekannt || arg == TypUnbekannt || arg == param) return true;
-  return arg == TypBoxedValue && isImplicitUnboxTarget(param);
+  if (arg == TypBoxedValue) return isImplicitUnboxTarget(param);
+  // The parameter's type was solved from call sites like this one: nichts
+  // or the value for a nullable, any boxable value (nichts too) for
+  // beliebig. The code generation wraps or boxes such an argument.
+  if (isNullable(param)) return arg == TypNichts || arg == elementTypeOfNullable(param);
+  return param == TypBoxedValue && isAutoBoxableToBoxedValueOrNichts(arg);
 }
 
 Step checkDeferredClassArguments(ProgramInfo& pi) {

@@ -197,8 +197,12 @@ struct FuncInfo {
   std::vector<ConstraintList> ParamConstraints;
   ConstraintList ReturnConstraints;
   const ClassSchema* OwnerClass = nullptr;
+  // The class of the instances it returns, or for a liste<Klasse> result
+  // the class of the elements.
   std::string ReturnClassName;
   std::vector<std::string> ParamClassNames;  // may be shorter than Params
+  // The element class of each liste<Klasse> parameter; may be shorter too.
+  std::vector<std::string> ParamElemClassNames;
   NameSet MutatorBoundVars;
   TypeMap ConfinedElemTypes;
   bool IsClosure = false;

@@ -372,18 +372,26 @@ static std::string sortedNames(std::vector<std::string> names) {
 
 base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi) {
   for (auto& [name, fi] : pi.Funcs) {
-    if ((fi.ReturnTyp != TypClassInstance && fi.ReturnTyp != TypNullableClass) ||
+    bool list = fi.ReturnTyp == TypBoxedListClass;
+    if ((fi.ReturnTyp != TypClassInstance && fi.ReturnTyp != TypNullableClass && !list) ||
         fi.Decl == nullptr) {
       continue;
     }
     std::vector<std::string> classes;
     std::vector<lexer::Position> positions;
+    // A list's element class comes from the quick typing of the body.
+    std::optional<LocalTypes> table;
+    if (list) table.emplace(fi, pi, &pi.GlobalTypes);
     auto onReturn = [&](const parser::ReturnStatement& r) {
-      if (auto* n = As<parser::NewExpression>(r.Value.get())) {
-        if (std::find(classes.begin(), classes.end(), n->ClassName) == classes.end()) {
-          classes.push_back(n->ClassName);
-          positions.push_back(n->Pos());
-        }
+      std::string cn;
+      if (list) {
+        cn = table->listElemClassName(r.Value.get());
+      } else if (auto* n = As<parser::NewExpression>(r.Value.get())) {
+        cn = n->ClassName;
+      }
+      if (!cn.empty() && std::find(classes.begin(), classes.end(), cn) == classes.end()) {
+        classes.push_back(cn);
+        positions.push_back(r.Value->Pos());
       }
       return false;
     };
@@ -415,10 +423,14 @@ base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
       table = std::make_unique<LocalTypes>(*s.inFunc, pi, &pi.GlobalTypes);
     }
     for (size_t i = 0; i < callee->Params.size(); i++) {
-      if (callee->Params[i] != TypClassInstance || (s.skipFirstParam && i == 0)) continue;
+      bool list = callee->Params[i] == TypBoxedListClass;
+      if ((callee->Params[i] != TypClassInstance && !list) || (s.skipFirstParam && i == 0)) {
+        continue;
+      }
       size_t arg = s.skipFirstParam ? i - 1 : i;
       if (arg >= s.args->size()) continue;
-      std::string cn = table->exprClassName((*s.args)[arg].get());
+      const parser::Expression* a = (*s.args)[arg].get();
+      std::string cn = list ? table->listElemClassName(a) : table->exprClassName(a);
       if (cn.empty()) continue;
       auto it = std::find_if(seen.begin(), seen.end(),
                              [&](const Seen& x) { return x.callee == callee && x.idx == i; });
@@ -436,10 +448,11 @@ base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
       return InferenceError{x.positions[0], base::Format(msg::ParamClasses, x.callee->Name, x.idx,
                                                          sortedNames(x.names))};
     }
-    if (x.callee->ParamClassNames.size() < x.callee->Params.size()) {
-      x.callee->ParamClassNames.resize(x.callee->Params.size());
-    }
-    x.callee->ParamClassNames[x.idx] = x.names[0];
+    std::vector<std::string>& names = x.callee->Params[x.idx] == TypBoxedListClass
+                                          ? x.callee->ParamElemClassNames
+                                          : x.callee->ParamClassNames;
+    if (names.size() < x.callee->Params.size()) names.resize(x.callee->Params.size());
+    names[x.idx] = x.names[0];
   }
   return {};
 }

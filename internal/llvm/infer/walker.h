@@ -127,8 +127,8 @@ class Walker {
   // The method a call names, with its arity and arguments checked.
   base::Result<const MethodDecl*, InferenceError> walkMethodCallArgs(
       const parser::CallExpression& c, const parser::MemberExpression& m, const ClassSchema& cls);
-  // The class a call of method `m` on the receiver of `target` returns.
-  std::string methodCallClass(const parser::MemberExpression& target);
+  // The record of the function or method a call names; null when unknown.
+  const FuncInfo* calleeOf(const parser::CallExpression& c);
   std::string closureNameForValue(const parser::Expression* e);
   bool isModuleReceiver(const parser::Expression* target);
 

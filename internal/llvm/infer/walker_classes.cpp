@@ -193,17 +193,20 @@ std::string Walker::exprInstanceClass(const parser::Expression* e) {
   return {};
 }
 
-std::string Walker::methodCallClass(const parser::MemberExpression& target) {
+const FuncInfo* Walker::calleeOf(const parser::CallExpression& c) {
+  auto* target = As<parser::MemberExpression>(c.Target.get());
+  if (target == nullptr) {
+    auto* id = As<parser::Identifier>(c.Target.get());
+    return id != nullptr ? prog.Funcs.find(id->Name) : nullptr;
+  }
   const ClassSchema* cls = nullptr;
-  if (target.Target->Kind == NodeKind::ThisExpression) {
+  if (target->Target->Kind == NodeKind::ThisExpression) {
     cls = fn.OwnerClass;
   } else {
-    cls = prog.Classes.find(exprInstanceClass(target.Target.get()));
+    cls = prog.Classes.find(exprInstanceClass(target->Target.get()));
   }
-  const MethodDecl* m = cls != nullptr ? cls->MethodByName(target.Name) : nullptr;
-  if (m == nullptr) return {};
-  const FuncInfo* f = prog.Funcs.find(methodFuncKey(m->DefiningClass, m->Name));
-  return f != nullptr ? f->ReturnClassName : "";
+  const MethodDecl* m = cls != nullptr ? cls->MethodByName(target->Name) : nullptr;
+  return m != nullptr ? prog.Funcs.find(methodFuncKey(m->DefiningClass, m->Name)) : nullptr;
 }
 
 ExprResult Walker::walkClassFieldRead(const parser::MemberExpression& m) {

@@ -360,12 +360,8 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
     case NodeKind::NewExpression:
       return As<parser::NewExpression>(*value)->ClassName;
     case NodeKind::CallExpression: {
-      const parser::Expression* target = As<parser::CallExpression>(*value)->Target.get();
-      if (auto* m = As<parser::MemberExpression>(target)) return methodCallClass(*m);
-      auto* id = As<parser::Identifier>(target);
-      if (id == nullptr) return {};
-      const FuncInfo* f = prog.Funcs.find(id->Name);
-      return f != nullptr ? f->ReturnClassName : "";
+      const FuncInfo* f = calleeOf(*As<parser::CallExpression>(*value));
+      return f != nullptr && f->ReturnTyp != TypBoxedListClass ? f->ReturnClassName : "";
     }
     case NodeKind::MemberExpression: {
       // An instance field whose first value had a known class.
@@ -401,10 +397,22 @@ std::string Walker::listExprElemClassName(const parser::Expression* e) {
   if (auto* l = parser::AsListLiteral(e)) {
     return l->Elements.empty() ? "" : instanceClassNameOf(l->Elements[0].get());
   }
+  if (auto* m = As<parser::MemberExpression>(e)) {
+    const ClassSchema* owner = m->Target->Kind == NodeKind::ThisExpression
+                                   ? fn.OwnerClass
+                                   : prog.Classes.find(exprInstanceClass(m->Target.get()));
+    const FieldDecl* f = owner != nullptr ? owner->FieldByName(m->Name) : nullptr;
+    return f != nullptr && f->Typ == TypBoxedListClass ? f->ElemClassName : "";
+  }
   if (auto* c = As<parser::CallExpression>(e)) {
     auto* m = As<parser::MemberExpression>(c->Target.get());
     auto* mod = m != nullptr ? As<parser::Identifier>(m->Target.get()) : nullptr;
-    if (mod == nullptr || mod->Name != "liste" || c->Args.empty()) return {};
+    if (mod == nullptr || mod->Name != "liste") {
+      // A function or method that returns a list of objects of one class.
+      const FuncInfo* f = calleeOf(*c);
+      return f != nullptr && f->ReturnTyp == TypBoxedListClass ? f->ReturnClassName : "";
+    }
+    if (c->Args.empty()) return {};
     if (m->Name == "abgebildet" || m->Name == "gezippt_mit") {
       const FuncInfo* f = prog.Funcs.find(closureNameForValue(c->Args.back().get()));
       return f != nullptr ? f->ReturnClassName : "";
