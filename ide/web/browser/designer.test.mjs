@@ -149,14 +149,39 @@ test("designer: add, nest, move, drag, delete, properties, undo, save, reopen, g
   const partner = readFileSync(join(root, "fenster.brm"), "utf8");
   assert.equal(partner, generateCode(doc, null).text);
   assert.match(partner, /gui\.etikett_neu\("Hallo \\\{Welt\\\} \\"!\\""\)/);
+
+  // The jump button finds the handler; code typed there and not saved yet
+  // survives the next generation.
+  await page.locator(".tab", { hasText: "fenster.brmd" }).click();
+  await treeRow(page, "knopf_1").click();
+  await page.locator('.event-row[data-event="bei_klick"] [title^="Zum Handler"]').click();
+  await page.locator(".tab.active", { hasText: "fenster.brm" }).waitFor();
+  const line = partner.split("\n").findIndex((l) => l.startsWith("funktion bei_klick_knopf_1(")) + 1;
+  await page.locator(".status-pos", { hasText: "Z " + line + ", S 10" }).waitFor();
+  await page.locator(".cm-content").focus();
+  await page.keyboard.press("End");
+  await page.keyboard.press("Enter");
+  await page.keyboard.insertText('sag "Klick"');
+  await page.locator(".cm-line", { hasText: 'sag "Klick"' }).waitFor();
+  await page.locator(".tab.active.dirty").waitFor();
+  await page.locator(".tab", { hasText: "fenster.brmd" }).click();
+  await page.locator(".designer-form .prop-row", { hasText: "Titel" }).locator("input").fill("Neu");
+  await page.getByRole("button", { name: "Generieren" }).click();
+  // The written partner replaces the open tab's text, which is then saved.
+  await page.locator('.tab[title$="/fenster.brm"]:not(.dirty)').waitFor();
+  const again = readFileSync(join(root, "fenster.brm"), "utf8");
+  assert.match(again, /funktion bei_klick_knopf_1\(knopf\) \{\n *sag "Klick"\n/);
+  assert.match(again, /gui\.fenster_öffne\("Neu", 400, 600\)/);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
 
 test("designer: crafted files, refusals, a broken partner and the preview", async () => {
+  let saveAsName = "";
+  let root = null;
   const brokenPartner = generateCode(parseDesign(golden("boese.brmd")).doc, null).text
     .replace("// --- Handler", "nimm nimm\n// --- Handler");
-  const { page, root } = await pageWith({
+  const opened = await pageWith({
     "boese.brmd": golden("boese.brmd"),
     "falsch.brmd": JSON.stringify({
       version: 1, fenster: { titel: "F", breite: 300, hoehe: 200 },
@@ -168,7 +193,16 @@ test("designer: crafted files, refusals, a broken partner and the preview", asyn
     "hand.brm": 'sag "von Hand"\n',
     "syntax.brmd": golden("boese.brmd"),
     "syntax.brm": brokenPartner,
-  }, { "runner.Runner.RunBuildFileStreaming": () => ({ value: null }) });
+  }, {
+    "runner.Runner.RunBuildFileStreaming": () => ({ value: null }),
+    "files.Files.SaveFileDialog": ([, content]) => {
+      const path = join(root, saveAsName);
+      writeFileSync(path, content);
+      return { value: { path, content, cancelled: false } };
+    },
+  });
+  const page = opened.page;
+  root = opened.root;
 
   // Braces, quotes, line breaks and control characters stay texts.
   await openFile(page, "boese.brmd");
@@ -203,6 +237,17 @@ test("designer: crafted files, refusals, a broken partner and the preview", asyn
   await page.keyboard.press("F5");
   await toast(page, /^✗ syntax\.brm geschrieben, hat aber einen Syntaxfehler \(Zeile \d+, Spalte \d+\): /);
   assert.ok(!page.calls.some((c) => c.method === "runner.Runner.RunBuildFileStreaming"));
+
+  // Save as takes the handler code along, but never over an existing file.
+  await openFile(page, "boese.brmd");
+  saveAsName = "kopie.brmd";
+  await page.keyboard.press("Control+Shift+S");
+  await toast(page, "✓ kopie.brm (Handler-Code) mitkopiert");
+  assert.equal(readFileSync(join(root, "kopie.brm"), "utf8"), golden("boese.brm"));
+  saveAsName = "hand.brmd";
+  await page.keyboard.press("Control+Shift+S");
+  await toast(page, "Am Ziel liegt schon eine hand.brm — nicht überschrieben");
+  assert.equal(readFileSync(join(root, "hand.brm"), "utf8"), 'sag "von Hand"\n');
 
   // The preview builds and runs the partner natively.
   await openFile(page, "boese.brmd");

@@ -113,6 +113,8 @@ test("explorer rename and delete, and the open tabs follow", async () => {
   await page.locator(".explorer-row", { hasText: "sub" }).click();
   await page.locator(".explorer-row", { hasText: "c.brm" }).click();
   await page.locator(".explorer-row", { hasText: "d.brm" }).click();
+  // Opening is asynchronous: type only once d.brm is the active tab.
+  await page.locator(".tab.active", { hasText: "d.brm" }).waitFor();
   await setEditorText(page, "sag 44\n");
   // Rename a.brm: its partner a.brmd goes along.
   await row(page, "a.brm").click({ button: "right" });

@@ -76,11 +76,16 @@ export function designerCommands(ctx) {
       return;
     }
     const partner = partnerPath(path);
-    let existing = null;
-    try {
-      existing = (await services.files.ReadFile(partner)).content;
-    } catch {
-      existing = null;
+    // Handler code typed into the open partner tab and not saved yet is the
+    // user's latest: it is carried over rather than replaced by the file's.
+    const open = tabs.list().find((t) => t.path === partner);
+    let existing = open && open.dirty ? tabs.textOf(open.state) : null;
+    if (existing === null) {
+      try {
+        existing = (await services.files.ReadFile(partner)).content;
+      } catch {
+        existing = null;
+      }
     }
     const code = generateCode(parsed.doc, existing);
     if (!code.ok) {
@@ -94,7 +99,6 @@ export function designerCommands(ctx) {
       output.showError("Fehler beim Schreiben der .brm: " + errText(err));
       return;
     }
-    const open = tabs.list().find((t) => t.path === partner);
     if (open) tabs.replaceState(open.id, ctx.newCodeState(code.text), code.text);
     const clean = await checked(partner, code.text);
     if (!preview) {
