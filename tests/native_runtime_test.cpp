@@ -15,6 +15,8 @@
 extern "C" {
 extern const char brumo_payload_bridge_start[];
 extern const char brumo_payload_bridge_end[];
+extern const char brumo_payload_grafik_start[];
+extern const char brumo_payload_grafik_end[];
 extern const char brumo_payload_jmp_start[];
 extern const char brumo_payload_jmp_end[];
 }
@@ -59,14 +61,22 @@ std::map<std::string, std::string> bindingPrototypes() {
 struct Archive {
   const char* variant;
   std::string_view bytes;
+  bool graphics;  // carries grafik (and later klang)
 };
 
-// Every runtime archive brumo carries; the graphics and GUI variants join
-// this list when they are built.
+// Every runtime archive brumo carries; the GUI variant joins this list
+// when it is built.
 std::vector<Archive> archives() {
-  return {{"base", std::string_view(brumo_payload_bridge_start,
-                                    static_cast<size_t>(brumo_payload_bridge_end -
-                                                        brumo_payload_bridge_start))}};
+  auto bytes = [](const char* start, const char* end) {
+    return std::string_view(start, static_cast<size_t>(end - start));
+  };
+  return {{"base", bytes(brumo_payload_bridge_start, brumo_payload_bridge_end), false},
+          {"grafik", bytes(brumo_payload_grafik_start, brumo_payload_grafik_end), true}};
+}
+
+// A function that only the graphics variant defines.
+bool graphicsOnly(std::string_view name) {
+  return name.starts_with("brumo_grafik_") || name == "brumo_set_basedir";
 }
 
 TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
@@ -241,9 +251,13 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
     // the try frames are defined by the C source compiled with every program.
     if (jmpSource.find(d.Name + "(void) {") != std::string_view::npos) continue;
     for (const Archive& a : archives()) {
+      if (graphicsOnly(d.Name) && !a.graphics) continue;
       EXPECT_NE(a.bytes.find(d.Name + '\0'), std::string_view::npos) << "not in " << a.variant;
     }
   }
+  // Declared only by programs that import a window module.
+  EXPECT_NE(archives()[1].bytes.find(std::string("brumo_set_basedir") + '\0'),
+            std::string_view::npos);
 }
 
 // Every row of the binding table is declared by the code generator, with a

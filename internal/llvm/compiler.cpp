@@ -166,8 +166,42 @@ bool containsTry(const std::vector<parser::StatementPtr>& list) {
                      [](const parser::StatementPtr& s) { return containsTry(s.get()); });
 }
 
+// gui and grafik each bring a window system of their own; a program gets
+// the runtime variant of the one it imports (klang alone: the GUI variant),
+// marked by a global that the link pipeline looks for.
+bool Compiler::markVariant(CompileError& conflict) {
+  bool gui = false, grafik = false, klang = false;
+  lexer::Position guiPos, grafikPos;
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    auto* imp = As<parser::ImportStatement>(s.get());
+    if (imp == nullptr) continue;
+    if (imp->Module == "gui" && !gui) {
+      gui = true;
+      guiPos = imp->Pos();
+    } else if (imp->Module == "grafik" && !grafik) {
+      grafik = true;
+      grafikPos = imp->Pos();
+    } else if (imp->Module == "klang") {
+      klang = true;
+    }
+  }
+  if (gui && grafik) {
+    conflict = CompileError{grafikPos.Line < guiPos.Line ? guiPos : grafikPos,
+                            std::string(msg::GuiUndGrafik)};
+    return false;
+  }
+  windowModule = gui || grafik || klang;
+  const char* marker = grafik ? "brumo_grafik_mode" : (gui || klang) ? "brumo_gui_mode" : nullptr;
+  if (marker != nullptr) {
+    new ::llvm::GlobalVariable(*mod, b.getInt32Ty(), false, ::llvm::GlobalValue::ExternalLinkage,
+                               b.getInt32(1), marker);
+  }
+  return true;
+}
+
 base::Result<std::string, CompileError> Compiler::Run() {
   mod->setTargetTriple(::llvm::Triple(std::string(HostTarget().Triple)));
+  if (CompileError conflict; !markVariant(conflict)) return conflict;
   declareBridges();
   declareStdlibBridges();
   if (auto r = declareFunctions(); !r) return r.error();
@@ -187,6 +221,15 @@ base::Result<std::string, CompileError> Compiler::Run() {
   volatileSlots = containsTry(pi.topStatements());
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
+  if (windowModule && !BaseDir.empty()) {
+    auto* init = ::llvm::ConstantDataArray::getString(ctx, BaseDir, true);
+    auto* dir = new ::llvm::GlobalVariable(*mod, init->getType(), true,
+                                           ::llvm::GlobalValue::PrivateLinkage, init,
+                                           ".brumo_basedir");
+    ::llvm::Function* setBase =
+        declare("brumo_set_basedir", b.getVoidTy(), {::llvm::PointerType::get(ctx, 0)});
+    b.CreateCall(setBase, {b.CreateConstGEP2_32(init->getType(), dir, 0, 0)});
+  }
   for (const parser::StatementPtr& s : pi.topStatements()) {
     if (s->Kind == NodeKind::FunctionDecl) continue;
     if (auto r = compileStatement(*s); !r) return r.error();
@@ -302,6 +345,7 @@ base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog
   auto facts = infer::Infer(prog);
   if (!facts) return facts.error();
   Compiler c(**facts);
+  c.BaseDir = std::string(baseDir);
   return c.Run();
 }
 

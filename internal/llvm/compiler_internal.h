@@ -55,11 +55,19 @@ inline CompileError notGenerated(const parser::Node& n, std::string_view what) {
 bool containsTry(const std::vector<parser::StatementPtr>& list);
 
 class Compiler {
+ private:
+  // The runtime variant the imports ask for: marker global, base-folder call.
+  bool markVariant(CompileError& conflict);
+  bool windowModule = false;
+
  public:
   Compiler(infer::ProgramInfo& pi)
       : pi(pi), mod(std::make_unique<::llvm::Module>("brumo", ctx)), b(ctx) {}
 
   base::Result<std::string, CompileError> Run();
+  // The folder relative asset paths of gui, grafik and klang programs
+  // resolve against; empty for none.
+  std::string BaseDir;
 
   // The runtime functions a module declares, with their IR types.
   std::vector<RuntimeDeclaration> Declarations() {

@@ -26,6 +26,8 @@
 extern "C" {
 extern const char brumo_payload_bridge_start[];
 extern const char brumo_payload_bridge_end[];
+extern const char brumo_payload_grafik_start[];
+extern const char brumo_payload_grafik_end[];
 extern const char brumo_payload_libgc_start[];
 extern const char brumo_payload_libgc_end[];
 extern const char brumo_payload_header_start[];
@@ -286,14 +288,19 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   if (auto r = folder.Create(); !r) return r;
   const std::string& d = folder.Path();
   std::string_view variant = variantOf(irText);
-  if (!variant.empty()) return base::Error(base::Format(msg::VariantMissing, variant));
+  std::string_view archive = payload(brumo_payload_bridge_start, brumo_payload_bridge_end);
+  if (variant == "grafik") {
+    archive = payload(brumo_payload_grafik_start, brumo_payload_grafik_end);
+  } else if (!variant.empty()) {
+    return base::Error(base::Format(msg::VariantMissing, variant));
+  }
   struct Payload {
     const char* name;
     std::string_view bytes;
     std::string_view failure;
   };
   const Payload payloads[] = {
-      {"bridge.a", payload(brumo_payload_bridge_start, brumo_payload_bridge_end), msg::BridgeWrite},
+      {"bridge.a", archive, msg::BridgeWrite},
       {"bridge.h", payload(brumo_payload_header_start, brumo_payload_header_end), msg::HeaderWrite},
       {"bridge_jmp.c", payload(brumo_payload_jmp_start, brumo_payload_jmp_end), msg::JmpWrite},
       {"bridge_invoke.c", payload(brumo_payload_invoke_start, brumo_payload_invoke_end),
@@ -349,6 +356,9 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   }
   link.insert(link.end(), objects.begin(), objects.end());
   link.insert(link.end(), {"-o", linked});
+  if (variant == "grafik") {
+    for (std::string_view l : target.GrafikLibraries) link.emplace_back(l);
+  }
   for (std::string_view l : target.SystemLibraries) link.emplace_back(l);
   link.insert(link.end(), releaseLink.begin(), releaseLink.end());
   if (auto r = runTool(folder, link, msg::LinkFailed, useGcc ? gcc : std::string("clang+lld")); !r)

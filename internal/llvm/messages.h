@@ -174,6 +174,11 @@ inline constexpr std::string_view InvokeCompileFailed =
     "clang (bridge_invoke.c) fehlgeschlagen: %w\n%s";
 inline constexpr std::string_view LinkFailed = "linker (%s) fehlgeschlagen: %w\n%s";
 inline constexpr std::string_view MoveFailed = "Binary an Zielpfad verschieben: %w";
+inline constexpr std::string_view GuiUndGrafik =
+    "`nutze gui` und `nutze grafik` gehen nicht im selben Programm: gui ist für Werkzeuge mit "
+    "Knöpfen und Menüs, grafik für Spiele mit 60 Bildern pro Sekunde. Beide bringen ein eigenes "
+    "Fenstersystem mit, und die beiden vertragen sich in einem Programm nicht. Teile das Programm "
+    "in zwei, oder entscheide dich für eines.";
 // A variant whose archive this build of brumo does not carry.
 inline constexpr std::string_view VariantMissing =
     "interner Fehler: die Laufzeitbibliothek der Variante %s ist in diesem Build nicht enthalten";

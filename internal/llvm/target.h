@@ -25,6 +25,9 @@ struct Target {
   // The system libraries after the objects and archives: the C and C++
   // runtimes that the runtime archive and the collector need.
   std::vector<std::string_view> SystemLibraries;
+  // Added for the graphics variant: the window library, which opens the
+  // OpenGL driver itself.
+  std::vector<std::string_view> GrafikLibraries;
   // The toolchain bundle that `brumo toolchain install` fetches for this
   // target, and the system's tools that serve without one.
   toolchain::Bundle Toolchain;
@@ -41,6 +44,7 @@ inline Target HostTarget() {
       {"gcc"},
       {"-fuse-ld=lld"},
       {"-lstdc++", "-lm", "-lpthread", "-ldl"},
+      {"-lglfw"},
       {
           .Distribution = "llvm-linux",
           .Release = "20260616",

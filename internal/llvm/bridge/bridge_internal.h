@@ -3,6 +3,7 @@
 #pragma once
 
 #include "internal/llvm/bridge/bridge.h"
+#include "internal/llvm/bridge/module_support.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,10 +19,6 @@ struct Dezimal;
 
 namespace brumo::llvm::bridge {
 
-// Sets the collector up once (divisor, incremental mode, GMP's memory on
-// the collector). Every builder calls it before its first allocation, so a
-// program that allocates nothing never starts the collector.
-void GcInitOnce();
 // Scanned, cleared collector memory, and pointer-free memory. When the
 // collector cannot allocate, the program ends with the out-of-memory
 // message and exit code 1; these never return null.
@@ -37,12 +34,6 @@ uintptr_t RegisterBytes(std::string_view bytes);
 // A new text or bytes object (`tag`) of `len` bytes, left for the caller to
 // fill through `bytes`; 0 when the collector cannot allocate.
 uintptr_t NewTagged(uint32_t tag, size_t len, char*& bytes);
-// The bytes of a text or bytes object (empty for handle 0); no tag test.
-inline std::string_view LookupString(uintptr_t h) {
-  if (h == 0) return {};
-  auto* t = reinterpret_cast<const brumo_text*>(h);
-  return std::string_view(t->bytes, static_cast<size_t>(t->len));
-}
 
 // The zeit object's data; the zero time (year 1, UTC) for handle 0 or an
 // object of the wrong size.
@@ -102,8 +93,6 @@ std::vector<MapEntry> MapEntries(uintptr_t map);
 uintptr_t NewBoxed(uint8_t inner, uint64_t payload);
 // The shared boxed nichts.
 uintptr_t NichtsBoxed();
-// The record when h is a boxed value (heap test and tag), else null.
-const brumo_boxed* LookupBoxed(uintptr_t h);
 // The type word of a boxed value's inner kind ("nichts", "ganz", "komma",
 // "dezimal", "bool", "text", "liste", "karte", "bytes"); "?" for null.
 std::string_view BoxedKindWord(const brumo_boxed* b);
@@ -123,9 +112,6 @@ std::optional<std::vector<std::pair<std::string, std::string>>> OptionTextMap(
 // outside the collector's heap.
 bool TagOfHandle(uintptr_t h, uint32_t& tag);
 
-// Builds an error object with the message and position and makes it the
-// pending error.
-void Raise(std::string_view message, int64_t line, int64_t col);
 
 // Writes all bytes to standard output or standard error in one go; write
 // errors are ignored.

@@ -98,6 +98,24 @@ std::vector<StdlibConst> constantRows(std::string_view module) {
         StdlibConst{"", "listen_trenner", TypBoxedString, std::string(r.ListSeparator)},
     };
   }
+  if (module == "grafik") {
+    // The key codes and mouse-button numbers of GLFW, the window library
+    // of the graphics runtime: the letters are their ASCII codes.
+    std::vector<StdlibConst> keys;
+    auto ganz = [&](std::string name, int64_t v) {
+      keys.push_back(StdlibConst{"", std::move(name), TypGanzI64, v});
+    };
+    for (char c = 'A'; c <= 'Z'; c++) ganz(std::string("TASTE_") + c, c);
+    ganz("TASTE_LEERTASTE", 32);
+    ganz("TASTE_ESC", 256);
+    ganz("TASTE_RECHTS", 262);
+    ganz("TASTE_LINKS", 263);
+    ganz("TASTE_UNTEN", 264);
+    ganz("TASTE_OBEN", 265);
+    ganz("MAUS_LINKS", 0);
+    ganz("MAUS_RECHTS", 1);
+    return keys;
+  }
   return {};
 }
 

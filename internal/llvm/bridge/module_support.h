@@ -1,0 +1,32 @@
+// What the runtime's module folders (the graphics and GUI variants) use of
+// the base runtime: collector set-up, reading texts and boxed values, and
+// raising an error.
+#pragma once
+
+#include "internal/llvm/bridge/bridge.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace brumo::llvm::bridge {
+
+// Sets the collector up once (divisor, incremental mode, GMP's memory on
+// the collector). Every builder calls it before its first allocation, so a
+// program that allocates nothing never starts the collector.
+void GcInitOnce();
+
+// The bytes of a text or bytes object (empty for handle 0); no tag test.
+inline std::string_view LookupString(uintptr_t h) {
+  if (h == 0) return {};
+  auto* t = reinterpret_cast<const brumo_text*>(h);
+  return std::string_view(t->bytes, static_cast<size_t>(t->len));
+}
+
+// The record when h is a boxed value (heap test and tag), else null.
+const brumo_boxed* LookupBoxed(uintptr_t h);
+
+// Builds an error object with the message and position and makes it the
+// pending error.
+void Raise(std::string_view message, int64_t line, int64_t col);
+
+}  // namespace brumo::llvm::bridge

@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Runs a command with an X display: the one of DISPLAY when it is set,
+else a fresh Xvfb (Mesa's software renderer draws its OpenGL) that ends
+with the command. Usage: mit_bildschirm.py COMMAND [ARG...]"""
+import os
+import subprocess
+import sys
+
+
+def main():
+    cmd = sys.argv[1:]
+    if not cmd:
+        sys.exit("usage: mit_bildschirm.py COMMAND [ARG...]")
+    env = dict(os.environ)
+    if env.get("DISPLAY"):
+        sys.exit(subprocess.call(cmd, env=env))
+    # Xvfb picks a free display and writes its number to the pipe.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip():
+        xvfb.kill()
+        sys.exit("mit_bildschirm: Xvfb did not start")
+    env["DISPLAY"] = ":" + number.decode().strip()
+    try:
+        code = subprocess.call(cmd, env=env)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    sys.exit(code)
+
+
+if __name__ == "__main__":
+    main()
