@@ -262,6 +262,17 @@ class Compiler {
   ExprResult compileIndex(const parser::IndexExpression& ix);
   base::Result<::llvm::Function*, CompileError> listGetForList(BrumoType listType,
                                                                const lexer::Position& pos);
+  // The null and bounds check of one inline list access, its blocks named
+  // `name` + ".chk"/".fast"/".slow" and numbered n: the builder is left in
+  // the fast block, after the address of the slot; the slow block (a null
+  // list or an index outside it) is empty, for the caller to fill.
+  struct ListAccess {
+    ::llvm::BasicBlock* fast = nullptr;
+    ::llvm::BasicBlock* slow = nullptr;
+    ::llvm::Value* slot = nullptr;
+    int n = 0;
+  };
+  ListAccess emitListAccess(::llvm::Value* list, ::llvm::Value* index, std::string_view name);
   // The guarded address of slot `index`; a bad index unwinds at once.
   base::Result<::llvm::Value*, CompileError> emitListSlotPtrNative(BrumoType listType,
                                                                    ::llvm::Value* list,

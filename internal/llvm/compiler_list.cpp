@@ -155,30 +155,41 @@ static ::llvm::Value* decodeSlot(::llvm::IRBuilder<>& b, BrumoType listType, ::l
   return raw;
 }
 
-base::Result<::llvm::Value*, CompileError> Compiler::emitListSlotPtrNative(
-    BrumoType listType, ::llvm::Value* list, ::llvm::Value* index, const lexer::Position& pos) {
-  auto get = listGetForList(listType, pos);
-  if (!get) return get.error();
+Compiler::ListAccess Compiler::emitListAccess(::llvm::Value* list, ::llvm::Value* index,
+                                              std::string_view name) {
   int n = ++nativeReadCounter;
-  ::llvm::BasicBlock* chk = accessBlock(ctx, current, "lslot.chk", n);
-  ::llvm::BasicBlock* fast = accessBlock(ctx, current, "lslot.fast", n);
-  ::llvm::BasicBlock* slow = accessBlock(ctx, current, "lslot.slow", n);
-  b.CreateCondBr(b.CreateICmpEQ(list, b.getInt64(0)), slow, chk);
+  std::string prefix(name);
+  ::llvm::BasicBlock* chk = accessBlock(ctx, current, prefix + ".chk", n);
+  ListAccess a;
+  a.fast = accessBlock(ctx, current, prefix + ".fast", n);
+  a.slow = accessBlock(ctx, current, prefix + ".slow", n);
+  a.n = n;
+  b.CreateCondBr(b.CreateICmpEQ(list, b.getInt64(0)), a.slow, chk);
   b.SetInsertPoint(chk);
   ::llvm::Value* obj = b.CreateIntToPtr(list, ::llvm::PointerType::get(ctx, 0));
   ::llvm::Value* len =
       b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
   // Unsigned: a negative index is a huge one and takes the slow path.
-  b.CreateCondBr(b.CreateICmpULT(index, len), fast, slow);
-  b.SetInsertPoint(slow);
-  b.CreateCall(*get, {list, index, line(pos), column(pos)});
-  b.CreateCall(br.longjmpTop);
-  b.CreateUnreachable();
-  b.SetInsertPoint(fast);
+  b.CreateCondBr(b.CreateICmpULT(index, len), a.fast, a.slow);
+  b.SetInsertPoint(a.fast);
   ::llvm::Value* data =
       b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListDataWord));
   ::llvm::Value* slots = b.CreateIntToPtr(data, ::llvm::PointerType::get(ctx, 0));
-  return b.CreateInBoundsGEP(b.getInt64Ty(), slots, index);
+  a.slot = b.CreateInBoundsGEP(b.getInt64Ty(), slots, index);
+  return a;
+}
+
+base::Result<::llvm::Value*, CompileError> Compiler::emitListSlotPtrNative(
+    BrumoType listType, ::llvm::Value* list, ::llvm::Value* index, const lexer::Position& pos) {
+  auto get = listGetForList(listType, pos);
+  if (!get) return get.error();
+  ListAccess a = emitListAccess(list, index, "lslot");
+  b.SetInsertPoint(a.slow);
+  b.CreateCall(*get, {list, index, line(pos), column(pos)});
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(a.fast);
+  return a.slot;
 }
 
 ExprResult Compiler::emitListGetNative(BrumoType listType, ::llvm::Value* list,
@@ -192,33 +203,19 @@ ExprResult Compiler::emitListGetNative(BrumoType listType, ::llvm::Value* list,
   }
   auto get = listGetForList(listType, pos);
   if (!get) return get.error();
-  int n = ++nativeReadCounter;
-  ::llvm::BasicBlock* chk = accessBlock(ctx, current, "lread.chk", n);
-  ::llvm::BasicBlock* fast = accessBlock(ctx, current, "lread.fast", n);
-  ::llvm::BasicBlock* slow = accessBlock(ctx, current, "lread.slow", n);
-  b.CreateCondBr(b.CreateICmpEQ(list, b.getInt64(0)), slow, chk);
-  b.SetInsertPoint(chk);
-  ::llvm::Value* obj = b.CreateIntToPtr(list, ::llvm::PointerType::get(ctx, 0));
-  ::llvm::Value* len =
-      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
-  b.CreateCondBr(b.CreateICmpULT(index, len), fast, slow);
-  b.SetInsertPoint(fast);
-  ::llvm::Value* data =
-      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListDataWord));
-  ::llvm::Value* slots = b.CreateIntToPtr(data, ::llvm::PointerType::get(ctx, 0));
-  ::llvm::Value* fastVal = decodeSlot(
-      b, listType, b.CreateLoad(b.getInt64Ty(), b.CreateInBoundsGEP(b.getInt64Ty(), slots, index)));
-  b.SetInsertPoint(slow);
+  ListAccess a = emitListAccess(list, index, "lread");
+  ::llvm::Value* fastVal = decodeSlot(b, listType, b.CreateLoad(b.getInt64Ty(), a.slot));
+  b.SetInsertPoint(a.slow);
   ::llvm::Value* slowVal = b.CreateCall(*get, {list, index, line(pos), column(pos)});
   if (listType == infer::TypBoxedListBool) slowVal = b.CreateTrunc(slowVal, b.getInt1Ty());
-  ::llvm::BasicBlock* merge = accessBlock(ctx, current, "lread.merge", n);
+  ::llvm::BasicBlock* merge = accessBlock(ctx, current, "lread.merge", a.n);
   b.CreateBr(merge);
-  b.SetInsertPoint(fast);
+  b.SetInsertPoint(a.fast);
   b.CreateBr(merge);
   b.SetInsertPoint(merge);
   ::llvm::PHINode* phi = b.CreatePHI(fastVal->getType(), 2);
-  phi->addIncoming(fastVal, fast);
-  phi->addIncoming(slowVal, slow);
+  phi->addIncoming(fastVal, a.fast);
+  phi->addIncoming(slowVal, a.slow);
   return Typed{phi, elem};
 }
 
