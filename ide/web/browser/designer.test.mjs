@@ -224,6 +224,8 @@ test("designer: crafted files, refusals, a broken partner and the preview", asyn
   await openFile(page, "kaputt.brmd");
   assert.equal(await text(page, ".designer-error-title"), "⚠ .brmd-Datei kann nicht gelesen werden");
   assert.match(await text(page, ".designer-error-message"), /^Kein gültiges JSON: /);
+  await page.keyboard.press("F5");
+  await toast(page, /^✗ \.brmd fehlerhaft: Kein gültiges JSON: /);
 
   // A hand-written partner is left alone.
   await openFile(page, "hand.brmd");
