@@ -45,10 +45,12 @@ ENGINES = {
 SKIP = {
     "tree": {
         "vm/": "cases of the bytecode machine's own rules: they run under vm only",
+        "grafik/": "the module grafik exists only in programs made by build",
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
         "regression/vm_wirf_im_rueckruf_gibt_fehler.brm": "the machine's own rule: a value thrown in a module's callback reaches fange as a Fehler",
     },
     "vm": {
+        "grafik/": "the module grafik exists only in programs made by build",
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
         "expressions/operatoren.brm": "calls on nichts and index reads evaluate their arguments first; map literal keys must be texts",
         "builtins/eingebaut.brm": "a caught error's spalte is 1 on the machine",

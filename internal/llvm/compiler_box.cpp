@@ -238,6 +238,11 @@ BrumoType Compiler::inferExprType(const parser::Expression& e) {
     }
     case NodeKind::MemberExpression: {
       auto* m = As<parser::MemberExpression>(e);
+      // A module constant (mathe.PI, grafik.TASTE_A) has its table's type.
+      if (isStdlibConstAccess(*m)) {
+        auto* mod = As<parser::Identifier>(m->Target.get());
+        return infer::lookupStdlibConst(mod->Name, m->Name)->Type;
+      }
       if (m->Name == "zeile" || m->Name == "spalte") return infer::TypGanzI64;
       if (m->Name == "nachricht") return infer::TypBoxedString;
       return infer::TypUnbekannt;
