@@ -202,6 +202,8 @@ test("F5 in the interpreter: output, input row, variables panel, error jumps, a 
   await page.keyboard.type("Ada");
   await page.keyboard.press("Enter");
   await page.locator(".op-status", { hasText: "✓ erfolgreich" }).waitFor();
+  // The status is set at once, the last lines are drawn in the next frame.
+  await page.locator(".op-line", { hasText: "<img src=x onerror=alert(1)>" }).waitFor();
   const lines = await page.locator(".op-line").allInnerTexts();
   assert.ok(lines.some((l) => l.includes("Ada") && l.startsWith("Ada")), lines.join("|"));
   assert.ok(lines.some((l) => l.includes("Hallo, Ada!")), lines.join("|"));
