@@ -7,13 +7,21 @@ import subprocess
 import sys
 
 
+def run(cmd, env):
+    try:
+        return subprocess.call(cmd, env=env)
+    except OSError as e:
+        print("mit_bildschirm: %s: %s" % (cmd[0], e.strerror), file=sys.stderr)
+        return 127
+
+
 def main():
     cmd = sys.argv[1:]
     if not cmd:
         sys.exit("usage: mit_bildschirm.py COMMAND [ARG...]")
     env = dict(os.environ)
     if env.get("DISPLAY"):
-        sys.exit(subprocess.call(cmd, env=env))
+        sys.exit(run(cmd, env))
     # Xvfb picks a free display and writes its number to the pipe.
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
@@ -32,7 +40,7 @@ def main():
         sys.exit("mit_bildschirm: Xvfb did not start")
     env["DISPLAY"] = ":" + number.decode().strip()
     try:
-        code = subprocess.call(cmd, env=env)
+        code = run(cmd, env)
     finally:
         xvfb.terminate()
         xvfb.wait()
