@@ -20,6 +20,8 @@ packages=(
   # software renderer serves the window tests under Xvfb), FreeType and
   # DejaVu Sans Mono for the built-in font rasterised at build time.
   libglfw3-dev libgl1 libglx-mesa0 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core
+  # Keys and mouse sent to the window tests' X server.
+  xdotool
   # The IDE page's browser tests drive Debian's Chromium; Playwright never
   # downloads a browser of its own.
   chromium

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs a command with an X display: the one of DISPLAY when it is set,
 else a fresh Xvfb (Mesa's software renderer draws its OpenGL) that ends
-with the command. Usage: mit_bildschirm.py COMMAND [ARG...]"""
+with the command and is marked by BRUMO_EIGENES_XVFB=1.
+Usage: mit_bildschirm.py COMMAND [ARG...]"""
 import os
 import subprocess
 import sys
@@ -39,6 +40,8 @@ def main():
         xvfb.kill()
         sys.exit("mit_bildschirm: Xvfb did not start")
     env["DISPLAY"] = ":" + number.decode().strip()
+    # Tests may send keys and clicks to this display: it is nobody's desktop.
+    env["BRUMO_EIGENES_XVFB"] = "1"
     try:
         code = run(cmd, env)
     finally:

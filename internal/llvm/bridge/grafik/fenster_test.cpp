@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace brumo::llvm::bridge::grafik {
 namespace {
@@ -126,6 +128,47 @@ TEST_F(FensterTest, RefusesSizesAndAnswersWithoutAWindow) {
   EXPECT_EQ(fb->second, Höhe);
 }
 
+// Polls the window's events until `fertig` holds; false after a bound of
+// polls (the X server delivers within a few).
+template <class F>
+bool pollBis(Plattform& p, F fertig) {
+  for (int i = 0; i < 200; i++) {
+    EXPECT_FALSE(p.HoleEreignisse());
+    if (fertig()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// Keys, buttons, pointer and wheel sent to the X server reach the input
+// state through GLFW's callbacks, and a snapshot sees the press once.
+TEST_F(FensterTest, InputFromTheXServerReachesTheSnapshot) {
+  // Keys typed into someone's own display would land in their windows.
+  if (std::getenv("BRUMO_EIGENES_XVFB") == nullptr) GTEST_SKIP() << "not on the tests' own Xvfb";
+  EingabeZustand& e = p->Eingabe();
+  Belegung b(&e);
+  ASSERT_FALSE(b.Belege("sprung", {32}));
+  ASSERT_FALSE(b.BelegeMaustaste("feuer", {0}));
+  b.NeuerSchritt();
+  ASSERT_EQ(std::system("xdotool mousemove 20 10 keydown space mousedown 1 click 4"), 0);
+  ASSERT_TRUE(pollBis(*p, [&] {
+    return e.TasteGedrueckt(32) && e.MaustasteGedrueckt(0) && e.Mausposition().first == 20;
+  }));
+  b.NeuerSchritt();
+  EXPECT_TRUE(b.WurdeGedrückt("sprung"));
+  EXPECT_TRUE(b.IstAn("feuer"));
+  EXPECT_EQ(b.zeigerX, 20);
+  EXPECT_EQ(b.zeigerY, 10);
+  EXPECT_EQ(b.rad, 1);
+  ASSERT_EQ(std::system("xdotool keyup space mouseup 1"), 0);
+  ASSERT_TRUE(pollBis(*p, [&] { return !e.TasteGedrueckt(32) && !e.MaustasteGedrueckt(0); }));
+  b.NeuerSchritt();
+  EXPECT_TRUE(b.WurdeLosgelassen("sprung"));
+  EXPECT_FALSE(b.IstAn("feuer"));
+  EXPECT_EQ(b.rad, 0);
+  EXPECT_FALSE(b.fehler);
+}
+
 // 10,000 sprites in one layer per frame: no allocation once the layer's
 // list has grown, and the frame time under the software renderer.
 TEST_F(FensterTest, TenThousandSpritesAllocateNothingPerQuad) {
@@ -154,7 +197,8 @@ TEST_F(FensterTest, TenThousandSpritesAllocateNothingPerQuad) {
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; i++) frame();
   (void)LiesPixel(0, 0, 1, 1, Höhe);  // waits until drawing is done
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   std::printf("grafik: 10000 sprites, %.2f ms per frame, %lld draw calls\n", ms / frames,
               static_cast<long long>(wand->Zeichenbefehle()));
 }
