@@ -20,12 +20,12 @@ export function designerCommands(ctx) {
       await ctx.registry.run("file.save");
       if (tab.dirty) return null;
     }
-    if (!tab.path) {
-      await ctx.registry.run("file.saveAs");
-      if (!tab.path) {
-        toast.show("Generieren braucht eine gespeicherte .brmd-Datei", "info");
-        return null;
-      }
+    if (!tab.path) await ctx.registry.run("file.saveAs");
+    // A design saved under another ending has no partner name of its own:
+    // the code would overwrite the design itself.
+    if (!tab.path || !tab.path.toLowerCase().endsWith(".brmd")) {
+      toast.show("Generieren braucht eine gespeicherte .brmd-Datei", "info");
+      return null;
     }
     return tab.path;
   }
