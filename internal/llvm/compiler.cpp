@@ -223,9 +223,8 @@ base::Result<std::string, CompileError> Compiler::Run() {
   b.SetInsertPoint(entry);
   if (windowModule && !BaseDir.empty()) {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, BaseDir, true);
-    auto* dir = new ::llvm::GlobalVariable(*mod, init->getType(), true,
-                                           ::llvm::GlobalValue::PrivateLinkage, init,
-                                           ".brumo_basedir");
+    auto* dir = new ::llvm::GlobalVariable(
+        *mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage, init, ".brumo_basedir");
     ::llvm::Function* setBase =
         declare("brumo_set_basedir", b.getVoidTy(), {::llvm::PointerType::get(ctx, 0)});
     b.CreateCall(setBase, {b.CreateConstGEP2_32(init->getType(), dir, 0, 0)});

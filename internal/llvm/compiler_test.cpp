@@ -17,13 +17,14 @@ class CompilerTest : public testing::Test {
  protected:
   void SetUp() override { lexer::InitKeywords(); }
 
-  base::Result<std::string, CompileError> compile(std::string source) {
+  base::Result<std::string, CompileError> compile(std::string source,
+                                                  std::string_view baseDir = "") {
     texts.push_back(std::move(source));
     lexer::Lexer lex("t.brm", texts.back());
     parser::Parser p("t.brm", std::move(*lex.Tokenize()));
     auto program = p.Parse();
     EXPECT_TRUE(program.ok());
-    return CompileWithBaseDir(**program, "");
+    return CompileWithBaseDir(**program, baseDir);
   }
 
   std::string ir(std::string source) {
@@ -63,6 +64,47 @@ versuche {
   sag(e)
 }
 )";
+
+// The imports choose the runtime variant through a marker global; gui with
+// grafik is refused at the later of the two imports.
+TEST_F(CompilerTest, WindowModulesMarkTheirVariant) {
+  struct Case {
+    std::string source;
+    bool grafik, gui, basedir;
+  };
+  const Case cases[] = {
+      {"sag 1\n", false, false, false},
+      {"nutze grafik\nsag 1\n", true, false, true},
+      {"nutze klang\n", false, true, true},
+      {"nutze klang\nnutze grafik\n", true, false, true},
+      {"nutze gui\nnutze gui\n", false, true, true},
+      {"nutze mathe\n", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    auto r = compile(c.source, "/basis");
+    ASSERT_TRUE(r.ok()) << r.error().Error();
+    EXPECT_EQ(r->find("\n@brumo_grafik_mode = global i32 1") != std::string::npos, c.grafik);
+    EXPECT_EQ(r->find("\n@brumo_gui_mode = global i32 1") != std::string::npos, c.gui);
+    EXPECT_EQ(r->find("call void @brumo_set_basedir(ptr @.brumo_basedir)") != std::string::npos,
+              c.basedir);
+  }
+  EXPECT_EQ(ir("nutze grafik\n").find("brumo_set_basedir"), std::string::npos);  // no base folder
+  struct Conflict {
+    std::string source;
+    int64_t line;
+  };
+  const Conflict conflicts[] = {
+      {"\n\nnutze grafik\n\n\n\n\n\n\nnutze gui\n", 10},
+      {"nutze gui\nsag 1\nnutze grafik\n", 3},
+  };
+  for (const Conflict& c : conflicts) {
+    auto r = compile(c.source);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().Pos.Line, c.line);
+    EXPECT_TRUE(r.error().Message.starts_with("`nutze gui` und `nutze grafik` gehen nicht"));
+  }
+}
 
 TEST_F(CompilerTest, SameProgramSameText) {
   std::string first = ir(std::string(Mixed));
