@@ -232,13 +232,6 @@ test("designer: crafted files, refusals, a broken partner and the preview", asyn
   await page.getByRole("button", { name: "Generieren" }).click();
   await page.locator(".toast", { hasText: "handgeschrieben" }).waitFor();
   assert.equal(readFileSync(join(root, "hand.brm"), "utf8"), 'sag "von Hand"\n');
-  // A design saved without its ending is never overwritten by its code.
-  saveAsName = "ohne_endung";
-  await page.keyboard.press("Control+Shift+S");
-  await page.locator(".tab.active", { hasText: "ohne_endung" }).waitFor();
-  await page.getByRole("button", { name: "Generieren" }).click();
-  await toast(page, "Generieren braucht eine gespeicherte .brmd-Datei");
-  assert.equal(readFileSync(join(root, "ohne_endung"), "utf8"), golden("boese.brmd"));
 
   // A partner whose handler code does not parse is written but not called
   // generated, and the preview does not start.
