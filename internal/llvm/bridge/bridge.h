@@ -570,6 +570,24 @@ uintptr_t brumo_prozess_ausgeführt(uintptr_t listH, uintptr_t optsH, int8_t arg
 uintptr_t brumo_prozess_ausgeführt_bytes(uintptr_t listH, uintptr_t optsH, int8_t argCount,
                                          int64_t line, int64_t col);
 
+/* ---- Module db (db.cpp) ----------------------------------------------------- */
+
+int64_t brumo_db_öffne(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_db_öffne_speicher(int64_t line, int64_t col);
+int64_t brumo_db_schließe(int64_t id, int64_t line, int64_t col);
+int64_t brumo_db_ausführe(int64_t id, uintptr_t sqlH, uintptr_t paramsH, int8_t argCount,
+                          int64_t line, int64_t col);
+int64_t brumo_db_letzte_id(int64_t id, int64_t line, int64_t col);
+uintptr_t brumo_db_abfrage(int64_t id, uintptr_t sqlH, uintptr_t paramsH, int8_t argCount,
+                           int64_t line, int64_t col);
+uintptr_t brumo_db_eine_zeile(int64_t id, uintptr_t sqlH, uintptr_t paramsH, int8_t argCount,
+                              int64_t line, int64_t col);
+uintptr_t brumo_db_ein_wert(int64_t id, uintptr_t sqlH, uintptr_t paramsH, int8_t argCount,
+                            int64_t line, int64_t col);
+int64_t brumo_db_beginne(int64_t id, int64_t line, int64_t col);
+int64_t brumo_db_bestätige(int64_t id, int64_t line, int64_t col);
+int64_t brumo_db_rolle_zurück(int64_t id, int64_t line, int64_t col);
+
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 
 int64_t brumo_invoke_env_i64(uintptr_t handle, int64_t arg);

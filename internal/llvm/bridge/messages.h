@@ -65,6 +65,9 @@ inline constexpr std::string_view ProzessTimedOut = "Zeitlimit %dms überschritt
 inline constexpr std::string_view ProzessOutputTooLarge =
     "Ausgabe zu groß: passt nicht in den Speicher — Prozess wurde beendet";
 
+// db: a handle that is neither a text, bytes nor a boxed value.
+inline constexpr std::string_view DbNotStorable = "Wert kann nicht in SQLite gespeichert werden";
+
 // Display forms.
 inline constexpr std::string_view LongBytes = "bytes(%s… %d bytes)";
 inline constexpr std::string_view Antwort = "antwort(%d, %d bytes, %dms)\n";
