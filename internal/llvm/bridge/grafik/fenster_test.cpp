@@ -169,8 +169,9 @@ TEST_F(FensterTest, InputFromTheXServerReachesTheSnapshot) {
   EXPECT_FALSE(b.fehler);
 }
 
-// 10,000 sprites in one layer per frame: no allocation once the layer's
-// list has grown, and the frame time under the software renderer.
+// 10,000 sprites in one layer and a line of text per frame: no allocation
+// once the layer's list has grown, and the frame time under the software
+// renderer.
 TEST_F(FensterTest, TenThousandSpritesAllocateNothingPerQuad) {
   Szene szene;
   Ebene* e = *szene.NeueEbene("welt");
@@ -182,17 +183,20 @@ TEST_F(FensterTest, TenThousandSpritesAllocateNothingPerQuad) {
     sprites[i].Transform.Drehung = 0.3f;
   }
   Kamera k{{Breite / 2.0f, Höhe / 2.0f}, 1, 0};
+  auto text = LadeSchrift(*wand, **Eingebaut());
+  ASSERT_TRUE(text);
   auto frame = [&] {
     wand->BildStart(Breite, Höhe, Farbe{0, 0, 0, 1});
     for (const Sprite& s : sprites) e->Füge(s);
     EXPECT_FALSE(szene.Zeichne(wand, k, Breite, Höhe));
+    text->ZeichneText(*wand, "Punkte: 12345 €", 1, 1, 1, Farbe{1, 1, 1, 1});
     EXPECT_FALSE(wand->BildEnde());
   };
   frame();  // the layer's list grows to its size here
   size_t before = GC_get_total_bytes();
   frame();
   EXPECT_EQ(GC_get_total_bytes() - before, 0u);
-  EXPECT_EQ(wand->Zeichenbefehle(), 2);  // 8192 + 1808 quads
+  EXPECT_EQ(wand->Zeichenbefehle(), 3);  // 8192 + 1808 quads, then the text
   constexpr int frames = 20;
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; i++) frame();

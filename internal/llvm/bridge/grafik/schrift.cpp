@@ -1,7 +1,6 @@
 // Layout and drawing of the built-in text.
 #include "internal/llvm/bridge/grafik/schrift.h"
 
-#include "internal/base/utf8.h"
 #include "internal/llvm/bridge/grafik/wand.h"
 
 #include <algorithm>
@@ -33,41 +32,6 @@ std::vector<GanzRechteck> LegeGlyphenAus(const std::vector<std::pair<int64_t, in
   return out;
 }
 
-// Calls `cp` for each code point of the UTF-8 text.
-template <class F>
-static void jeZeichen(std::string_view text, F cp) {
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t len = 0;
-    char32_t c = base::DecodeRune(text, at, len);
-    at += len > 0 ? len : 1;
-    cp(c);
-  }
-}
-
-void Schrift::LegeJe(std::string_view text, int64_t x, int64_t y, int64_t skala,
-                     const std::function<void(const Quad&)>& quad) const {
-  if (skala <= 0) skala = 1;
-  int64_t stift = x, zeile = y, grund = y + Grundlinie * skala;
-  jeZeichen(text, [&](char32_t c) {
-    if (c == U'\n') {
-      zeile += Zeilenhöhe * skala;
-      grund = zeile + Grundlinie * skala;
-      stift = x;
-      return;
-    }
-    auto g = Glyphen.find(c);
-    if (g == Glyphen.end()) return;
-    const Glyph& gl = g->second;
-    if (!gl.Rechteck.Leer()) {
-      int64_t zx = stift + gl.VersatzX * skala, zy = grund + gl.VersatzY * skala;
-      quad(Quad{gl.Rechteck, GanzRechteck{zx, zy, zx + gl.Rechteck.Breite() * skala,
-                                          zy + gl.Rechteck.Höhe() * skala}});
-    }
-    stift += gl.Vorschub * skala;
-  });
-}
-
 std::vector<Quad> Schrift::Lege(std::string_view text, int64_t x, int64_t y, int64_t skala) const {
   std::vector<Quad> out;
   LegeJe(text, x, y, skala, [&](const Quad& q) { out.push_back(q); });
@@ -76,7 +40,7 @@ std::vector<Quad> Schrift::Lege(std::string_view text, int64_t x, int64_t y, int
 
 int64_t Schrift::Textbreite(std::string_view text) const {
   int64_t breitest = 0, zeile = 0;
-  jeZeichen(text, [&](char32_t c) {
+  JeZeichen(text, [&](char32_t c) {
     if (c == U'\n') {
       zeile = 0;
       return;

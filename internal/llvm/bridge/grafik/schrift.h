@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "internal/base/utf8.h"
 #include "internal/llvm/bridge/grafik/grafikwert.h"
 
 namespace brumo::llvm::bridge::grafik {
@@ -51,12 +51,48 @@ struct Schrift {
   int64_t Grundlinie = 0;
 
   // Calls `quad` for each glyph with pixels, in text order; skala ≤ 0 is 1.
-  void LegeJe(std::string_view text, int64_t x, int64_t y, int64_t skala,
-              const std::function<void(const Quad&)>& quad) const;
+  // A template, so that drawing text allocates nothing.
+  template <class F>
+  void LegeJe(std::string_view text, int64_t x, int64_t y, int64_t skala, F quad) const;
   std::vector<Quad> Lege(std::string_view text, int64_t x, int64_t y, int64_t skala) const;
   // The widest line's sum of advances at scale 1.
   int64_t Textbreite(std::string_view text) const;
 };
+
+// Calls `cp` for each code point of the UTF-8 text (U+FFFD per invalid byte).
+template <class F>
+void JeZeichen(std::string_view text, F cp) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t len = 0;
+    char32_t c = base::DecodeRune(text, at, len);
+    at += len > 0 ? len : 1;
+    cp(c);
+  }
+}
+
+template <class F>
+void Schrift::LegeJe(std::string_view text, int64_t x, int64_t y, int64_t skala, F quad) const {
+  if (skala <= 0) skala = 1;
+  int64_t stift = x, zeile = y, grund = y + Grundlinie * skala;
+  JeZeichen(text, [&](char32_t c) {
+    if (c == U'\n') {
+      zeile += Zeilenhöhe * skala;
+      grund = zeile + Grundlinie * skala;
+      stift = x;
+      return;
+    }
+    auto g = Glyphen.find(c);
+    if (g == Glyphen.end()) return;
+    const Glyph& gl = g->second;
+    if (!gl.Rechteck.Leer()) {
+      int64_t zx = stift + gl.VersatzX * skala, zy = grund + gl.VersatzY * skala;
+      quad(Quad{gl.Rechteck, GanzRechteck{zx, zy, zx + gl.Rechteck.Breite() * skala,
+                                          zy + gl.Rechteck.Höhe() * skala}});
+    }
+    stift += gl.Vorschub * skala;
+  });
+}
 
 // The shelf layout of glyph images: places each w × h box in order,
 // returns the rectangles and sets the image height.
