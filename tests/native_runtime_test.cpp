@@ -168,6 +168,8 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       {"brumo_sag_list_komma", irSignature(static_cast<decltype(&brumo_sag_list_komma)>(nullptr))},
       {"brumo_sag_list_text", irSignature(static_cast<decltype(&brumo_sag_list_text)>(nullptr))},
       {"brumo_class_alloc", irSignature(static_cast<decltype(&brumo_class_alloc)>(nullptr))},
+      {"brumo_class_alloc_plain",
+       irSignature(static_cast<decltype(&brumo_class_alloc_plain)>(nullptr))},
       {"brumo_throw_member_on_nichts",
        irSignature(static_cast<decltype(&brumo_throw_member_on_nichts)>(nullptr))},
       {"brumo_wert_typ", irSignature(static_cast<decltype(&brumo_wert_typ)>(nullptr))},

@@ -106,6 +106,7 @@ void Compiler::declareBridges() {
   br.defaultUnwind = declare("brumo_default_unwind", v, {});
   br.defaultUnwind->setDoesNotReturn();
   br.classAlloc = declare("brumo_class_alloc", i64, {i64, b.getInt32Ty(), ptr});
+  br.classAllocPlain = declare("brumo_class_alloc_plain", i64, {i64, b.getInt32Ty(), ptr});
   br.throwMemberOnNichts = declare("brumo_throw_member_on_nichts", v, {ptr, i64, i64});
   br.throwCompareClasses = declare("brumo_throw_compare_classes", v, {ptr, ptr, ptr, i64, i64});
   br.sagListObjects = declare("brumo_sag_list_objects", v, {i64, ptr, i64});

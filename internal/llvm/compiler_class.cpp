@@ -130,9 +130,17 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
   // Tighter than 16 bytes a slot, so that small objects fill fewer blocks.
   int64_t size = 8;
   for (const infer::FieldDecl& f : cls.Fields) size += infer::isNullable(f.Typ) ? 16 : 8;
+  // An object whose fields hold numbers and truth values only is a block
+  // the collector need not clear or scan.
+  bool plain = std::all_of(cls.Fields.begin(), cls.Fields.end(), [](const infer::FieldDecl& f) {
+    BrumoType t = infer::isNullable(f.Typ) ? infer::elementTypeOfNullable(f.Typ) : f.Typ;
+    return t == infer::TypGanzI64 || t == infer::TypKommaF64 || t == infer::TypBoolI1 ||
+           t == infer::TypNichts;
+  });
   // A failed allocation ends the program in the runtime: no test here.
-  ::llvm::Value* h = b.CreateCall(
-      br.classAlloc, {b.getInt64(static_cast<uint64_t>(size)), b.getInt32(cls.Tag), out});
+  ::llvm::Value* h =
+      b.CreateCall(plain ? br.classAllocPlain : br.classAlloc,
+                   {b.getInt64(static_cast<uint64_t>(size)), b.getInt32(cls.Tag), out});
   ::llvm::Value* payload = b.CreateLoad(::llvm::PointerType::get(ctx, 0), out);
   b.CreateStore(ir.vtable, b.CreateStructGEP(ir.object, payload, 0));
   std::vector<::llvm::Value*> args{h};

@@ -96,7 +96,7 @@ class Compiler {
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
         *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
         *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind,
-        *classAlloc, *throwMemberOnNichts, *throwCompareClasses, *raise, *sagListObjects, *wertTyp;
+        *classAlloc, *classAllocPlain, *throwMemberOnNichts, *throwCompareClasses, *raise, *sagListObjects, *wertTyp;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 

@@ -288,6 +288,10 @@ void brumo_sag_list_nested(uintptr_t h);
    and scanned. A failed allocation ends the program with the out-of-memory
    message. */
 uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload);
+/* The same for an object whose fields hold no handles (numbers and truth
+   values only): a pointer-free block, zero-filled, that the collector
+   never scans; the virtual-table pointer in it points at static data. */
+uintptr_t brumo_class_alloc_plain(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload);
 int8_t* brumo_class_payload(uintptr_t h);
 /* A field access or method call on handle 0 (an instance variable or an
    instance field read before it was set): a catchable error. */

@@ -23,8 +23,9 @@ namespace brumo::llvm::bridge {
 // collector cannot allocate, the program ends with the out-of-memory
 // message and exit code 1; these never return null.
 void* AllocScanned(size_t bytes);
-// A zero-filled, scanned block for an object of a class; never null.
-void* AllocObject(size_t bytes);
+// A zero-filled block for an object of a class: scanned, or pointer-free
+// for a `plain` object whose fields hold no handles; never null.
+void* AllocObject(size_t bytes, bool plain);
 void* AllocAtomic(size_t bytes);
 
 // A new text or bytes object holding a copy of `bytes`; 0 when the

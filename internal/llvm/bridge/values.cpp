@@ -9,6 +9,7 @@
 #include "internal/platform/memory.h"
 
 #include <gc.h>
+#include <gc/gc_inline.h>
 #include <utf8proc.h>
 
 #include <charconv>
@@ -29,7 +30,7 @@ namespace brumo::llvm::bridge {
 
 // ---- Collector --------------------------------------------------------------
 
-static constexpr size_t InitialHeapBytes = size_t{16} << 20;
+static constexpr size_t InitialHeapBytes = size_t{1} << 20;
 
 // Called by the collector when an allocation fails even after a collection.
 static void* outOfMemory(size_t) { platform::OutOfMemory(); }
@@ -46,9 +47,10 @@ static void gcSetUp() {
   uint64_t limit = platform::HeapLimitBytes(0);
   if (limit > 0) GC_set_max_heap_size(static_cast<GC_word>(limit));
   // A program that makes many short-lived objects would otherwise collect
-  // after every few hundred kilobytes: a heap that starts at a few
-  // megabytes (within the limit) keeps collections rare; untouched pages
-  // cost nothing.
+  // after every few hundred kilobytes; a heap of a megabyte (within the
+  // limit) keeps collections rare while the blocks it hands out again are
+  // still in the processor's cache (16 MiB made a loop of short-lived
+  // objects a third slower: every new object was a cache miss).
   if (limit == 0 || limit >= 4 * InitialHeapBytes) GC_expand_hp(InitialHeapBytes);
   // Collect when as much was allocated as the heap holds: the heap stays
   // within about twice the live data, and a program with many long-lived
@@ -82,32 +84,49 @@ void* AllocScanned(size_t bytes) {
   return p;
 }
 
-// Objects of classes are small and many: they come from lists of cleared
-// blocks that the collector hands out in batches, one pop per object. The
-// lists live in static data, which the collector scans, so a block waiting
-// in them is never reclaimed. Generated code allocates on the main thread
-// only.
+// Objects of classes are small and many: they come from lists of blocks
+// that the collector hands out in batches, one pop per object; scanned and
+// cleared blocks for objects that hold handles, pointer-free ones (cleared
+// here) for objects that hold none, which the collector then neither
+// clears nor marks through. The lists live in static data, which the
+// collector scans, so a block waiting in them is never reclaimed.
+// Generated code allocates on the main thread only, so plain flags say
+// whether the collector is set up and the stress mode is on.
 static constexpr size_t ObjectGranule = 16;
 static constexpr size_t CachedGranules = 16;
-static void* objectLists[CachedGranules + 1];
+static void* objectLists[2][CachedGranules + 1];
+static bool objectsReady = false;
+static bool objectStress = false;
 
-void* AllocObject(size_t bytes) {
+static void objectSetUp() {
+  GcInitOnce();
+  const char* v = std::getenv("BRUMO_GC_STRESS");
+  objectStress = v != nullptr && std::strcmp(v, "1") == 0;
+  objectsReady = true;
+}
+
+void* AllocObject(size_t bytes, bool plain) {
   size_t granules = (bytes + ObjectGranule - 1) / ObjectGranule;
   if (granules > CachedGranules) {
-    void* p = AllocScanned(bytes);
-    if (p == nullptr) platform::OutOfMemory();
+    if (!plain) return AllocScanned(bytes);
+    void* p = AllocAtomic(bytes);
+    std::memset(p, 0, bytes);
     return p;
   }
-  GcInitOnce();
-  platform::GcStressPoint();
-  void*& head = objectLists[granules];
+  if (!objectsReady) objectSetUp();
+  if (objectStress) platform::GcStressPoint();
+  void*& head = objectLists[plain ? 1 : 0][granules];
   if (head == nullptr) {
-    head = GC_malloc_many(granules * ObjectGranule);
+    GC_generic_malloc_many(granules * ObjectGranule, plain ? GC_I_PTRFREE : GC_I_NORMAL, &head);
     if (head == nullptr) platform::OutOfMemory();
   }
   void* p = head;
   head = GC_NEXT(p);
-  GC_NEXT(p) = nullptr;
+  if (plain) {
+    std::memset(p, 0, granules * ObjectGranule);
+  } else {
+    GC_NEXT(p) = nullptr;
+  }
   return p;
 }
 
@@ -301,13 +320,22 @@ uintptr_t brumo_text_zeit(uintptr_t h) { return RegisterString(ZeitForm(h)); }
 
 // ---- Class objects -----------------------------------------------------------
 
-uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload) {
+static uintptr_t classAlloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload,
+                            bool plain) {
   *outPayload = nullptr;
   size_t payload = sizeBytes > 0 ? static_cast<size_t>(sizeBytes) : 0;
-  auto* block = static_cast<uint32_t*>(AllocObject(payload + BRUMO_PAYLOAD_OFFSET));
+  auto* block = static_cast<uint32_t*>(AllocObject(payload + BRUMO_PAYLOAD_OFFSET, plain));
   block[0] = classTag;
   if (sizeBytes > 0) *outPayload = reinterpret_cast<int8_t*>(block) + BRUMO_PAYLOAD_OFFSET;
   return reinterpret_cast<uintptr_t>(block);
+}
+
+uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload) {
+  return classAlloc(sizeBytes, classTag, outPayload, false);
+}
+
+uintptr_t brumo_class_alloc_plain(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload) {
+  return classAlloc(sizeBytes, classTag, outPayload, true);
 }
 
 int8_t* brumo_class_payload(uintptr_t h) {
