@@ -3,7 +3,9 @@
 // Geld) and their constructors live in numbers.h.
 #pragma once
 
+#include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -93,7 +95,15 @@ struct Value {
   bool IsList() const { return kind == ValueKind::List; }
   bool IsMap() const { return kind == ValueKind::Map; }
   bool IsGanz() const { return kind == ValueKind::Ganz; }
-  bool IsSmallGanz() const { return kind == ValueKind::Ganz && !bigGanz; }
+  bool IsSmallGanz() const {
+    // The tag and the big-number flag are the first two bytes: one 16-bit
+    // compare tests both, on the hottest check of every engine.
+    static_assert(offsetof(Value, bigGanz) == offsetof(Value, kind) + 1);
+    static_assert(std::endian::native == std::endian::little);
+    uint16_t tag;
+    std::memcpy(&tag, &kind, sizeof tag);
+    return tag == static_cast<uint16_t>(ValueKind::Ganz);
+  }
   bool IsBigGanz() const { return kind == ValueKind::Ganz && bigGanz; }
   bool IsKomma() const { return kind == ValueKind::Komma; }
   // True for records (everything but nichts, truth values, small ganz, komma).

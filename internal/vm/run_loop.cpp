@@ -138,14 +138,15 @@ static inline Function::MemberSite& memberSite(const Function& fn, uint16_t k) {
   return fn.MemberSites[k];
 }
 
-// The field of `inst` named `name` (constant k's text), or null: first at
+// The field of `inst` named by the text constant `name`, or null: first at
 // the place the site found it before, then by its key record. Keys are
-// never null, so an empty memo never matches.
+// never null, so an empty memo never matches. The name's text is read only
+// when the memo misses.
 static inline Value* siteField(runtime::Instance* inst, Function::MemberSite& s,
-                               std::string_view name) {
+                               const Value& name) {
   std::span<runtime::FieldTable::Entry> es = inst->Fields.Entries();
   if (s.Place < es.size() && es[s.Place].Key == s.Key) return &es[s.Place].Val;
-  if (s.Key == nullptr) s.Key = runtime::FieldKey(name);
+  if (s.Key == nullptr) s.Key = runtime::FieldKey(name.Text());
   const int64_t i = inst->Fields.IndexOfKey(s.Key);
   if (i < 0) return nullptr;
   s.Place = static_cast<uint32_t>(i);
@@ -156,13 +157,13 @@ static inline Value* siteField(runtime::Instance* inst, Function::MemberSite& s,
 // site's memo; a new field skips the method search once the site knows the
 // class has no method of that name.
 static inline void siteSetField(runtime::Instance* inst, Function::MemberSite& s,
-                                std::string_view name, Value v) {
+                                const Value& name, Value v) {
   if (Value* field = siteField(inst, s, name)) {
     *field = v;
     return;
   }
   runtime::Class* klass = inst->Class;
-  if (klass != nullptr && s.NoMethodClass != klass && klass->FindMethod(name) == nullptr) {
+  if (klass != nullptr && s.NoMethodClass != klass && klass->FindMethod(name.Text()) == nullptr) {
     s.NoMethodClass = klass;
   }
   inst->AddField(s.Key, v, klass != nullptr && s.NoMethodClass == klass);
@@ -172,10 +173,10 @@ static inline void siteSetField(runtime::Instance* inst, Function::MemberSite& s
 // The method `name` of `klass` or its nearest parent that has one, or null,
 // remembered for the class last asked about.
 static inline runtime::Function* siteMethod(runtime::Class* klass, Function::MemberSite& s,
-                                            std::string_view name) {
+                                            const Value& name) {
   if (s.MethodClass == klass) return s.Method;
   s.MethodClass = klass;
-  s.Method = klass->FindMethod(name);
+  s.Method = klass->FindMethod(name.Text());
   return s.Method;
 }
 
@@ -566,7 +567,7 @@ EvalResult<Value> VM::runLoop() {
       }
       // Instance fields are the common read.
       if (t.Kind() == ValueKind::Instance) {
-        if (const Value* v = siteField(t.AsInstance(), memberSite(fn, k), fn.Constants[k].Text())) {
+        if (const Value* v = siteField(t.AsInstance(), memberSite(fn, k), fn.Constants[k])) {
           tp[-1] = *v;
           DISPATCH();
         }
@@ -586,7 +587,7 @@ EvalResult<Value> VM::runLoop() {
       DROP();
       DROP();
       if (t.Kind() == ValueKind::Instance) {
-        siteSetField(t.AsInstance(), memberSite(fn, k), fn.Constants[k].Text(), v);
+        siteSetField(t.AsInstance(), memberSite(fn, k), fn.Constants[k], v);
         DISPATCH();
       }
       SYNC();
@@ -884,7 +885,7 @@ EvalResult<Value> VM::runLoop() {
         runtime::Instance* inst = receiver.AsInstance();
         runtime::Function* m = inst->Class == nullptr ? nullptr
                                                       : siteMethod(inst->Class, memberSite(fn, k),
-                                                                   fn.Constants[k].Text());
+                                                                   fn.Constants[k]);
         if (m != nullptr && m->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(m->Bytecode);
           if (callsInPlace(m, bc, stack + (sp - n), n, frames.size())) {
@@ -1341,7 +1342,7 @@ EvalResult<Value> VM::runLoop() {
         lb[readU16At(pc, 1)] = v;
         DROP();
         DROP();
-        siteSetField(t.AsInstance(), memberSite(fn, k), fn.Constants[k].Text(), v);
+        siteSetField(t.AsInstance(), memberSite(fn, k), fn.Constants[k], v);
         pc += 10;
         DISPATCH();
       }
@@ -1353,7 +1354,7 @@ EvalResult<Value> VM::runLoop() {
       runtime::Instance* self = f.receiver;
       if (self != nullptr && (fn.PatternSites.empty() || !isPatternSite(fn, static_cast<size_t>(pc - f.code)))) {
         const uint16_t k = readU16At(pc, 1);
-        if (const Value* v = siteField(self, memberSite(fn, k), fn.Constants[k].Text())) {
+        if (const Value* v = siteField(self, memberSite(fn, k), fn.Constants[k])) {
           PUSH(*v);
           pc += 3;
           DISPATCH();
