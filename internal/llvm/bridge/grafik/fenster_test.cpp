@@ -1,7 +1,8 @@
 // The window and the OpenGL renderer under a real X server (Xvfb with
 // Mesa's software renderer, started by tests/mit_bildschirm.py): colours
 // read back from the framebuffer, draw calls from batching, the size
-// checks of a real window, and no allocation per quad.
+// checks of a real window, input from the X server, and no allocation per
+// quad.
 #include "internal/llvm/bridge/grafik/dienste.h"
 #include "internal/llvm/bridge/grafik/gl_zeichner.h"
 #include "internal/llvm/bridge/grafik/szene.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -170,8 +170,7 @@ TEST_F(FensterTest, InputFromTheXServerReachesTheSnapshot) {
 }
 
 // 10,000 sprites in one layer and a line of text per frame: no allocation
-// once the layer's list has grown, and the frame time under the software
-// renderer.
+// once the layer's list has grown (grafik_bench.cpp times it).
 TEST_F(FensterTest, TenThousandSpritesAllocateNothingPerQuad) {
   Szene szene;
   Ebene* e = *szene.NeueEbene("welt");
@@ -197,14 +196,6 @@ TEST_F(FensterTest, TenThousandSpritesAllocateNothingPerQuad) {
   frame();
   EXPECT_EQ(GC_get_total_bytes() - before, 0u);
   EXPECT_EQ(wand->Zeichenbefehle(), 3);  // 8192 + 1808 quads, then the text
-  constexpr int frames = 20;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; i++) frame();
-  (void)LiesPixel(0, 0, 1, 1, Höhe);  // waits until drawing is done
-  double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("grafik: 10000 sprites, %.2f ms per frame, %lld draw calls\n", ms / frames,
-              static_cast<long long>(wand->Zeichenbefehle()));
 }
 
 }  // namespace
