@@ -206,6 +206,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
   declareBridges();
   declareStdlibBridges();
   if (auto r = declareFunctions(); !r) return r.error();
+  if (auto r = declareClosures(); !r) return r.error();
   // Globals first: method and neu bodies may use top-level variables.
   if (auto r = defineGlobals(); !r) return r.error();
   if (auto r = lowerAllClasses(); !r) return r.error();
@@ -215,10 +216,12 @@ base::Result<std::string, CompileError> Compiler::Run() {
     if (auto r = compileFunctionBody(*fd, userFns.at(fd->Name)); !r) return r.error();
     if (auto r = unrollRecursion(*fd); !r) return r.error();
   }
+  if (auto r = compileClosureBodies(); !r) return r.error();
   current = ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), false),
                                      ::llvm::GlobalValue::ExternalLinkage, "brumo_main_body", *mod);
   currentInfo = &pi.Top;
   locals.clear();
+  cellVars.clear();
   volatileSlots = containsTry(pi.topStatements());
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
@@ -255,6 +258,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
 }
 
 Compiler::Storage Compiler::storageOf(const std::string& name) {
+  if (::llvm::Value* cell = cellOf(name)) return {cell, currentInfo->Vars.find(name)};
   if (auto l = locals.find(name); l != locals.end())
     return {l->second, currentInfo->Vars.find(name)};
   if (auto g = globals.find(name); g != globals.end()) return {g->second, pi.Top.Vars.find(name)};
@@ -313,6 +317,7 @@ StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd, ::llvm:
   current = into;
   currentInfo = pi.Funcs.find(fd.Name);
   locals.clear();
+  cellVars.clear();
   volatileSlots = containsTry(fd.Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);

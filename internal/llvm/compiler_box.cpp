@@ -171,6 +171,8 @@ BrumoType Compiler::inferExprType(const parser::Expression& e) {
       return infer::TypBoolI1;
     case NodeKind::NilLiteral:
       return infer::TypNichts;
+    case NodeKind::FunctionLiteral:
+      return infer::TypFunktion;
     case NodeKind::Identifier:
       return varType(pi, currentInfo, As<parser::Identifier>(e)->Name);
     case NodeKind::Assignment: {
@@ -265,6 +267,10 @@ BrumoType Compiler::inferExprType(const parser::Expression& e) {
         std::vector<BrumoType> args;
         for (const parser::ExpressionPtr& a : c->Args) args.push_back(inferExprType(*a));
         return spec->ResolveType(*spec, args, c->Pos()).Type;
+      }
+      if (const infer::VarInfo* v = varInfo(id->Name); v != nullptr && v->Type == infer::TypFunktion) {
+        const infer::FuncInfo* f = pi.Funcs.find(v->FuncName);
+        return f != nullptr ? f->ReturnTyp : infer::TypUnbekannt;
       }
       if (const infer::FuncInfo* f = pi.Funcs.find(id->Name)) return f->ReturnTyp;
       return infer::TypGanzI64;

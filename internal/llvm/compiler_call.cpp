@@ -17,6 +17,10 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   auto* id = As<parser::Identifier>(c.Target.get());
   if (id == nullptr) return unsupported(c, base::Format(msg::ExpressionForm, c.TypeName()));
   const std::string& name = id->Name;
+  // A variable holding a function wins over a function of that name.
+  if (const infer::VarInfo* v = varInfo(name); v != nullptr && v->Type == infer::TypFunktion) {
+    return compileIndirectCall(c, *id, *v);
+  }
   if (infer::lookupBuiltin(name) == nullptr) {
     auto fn = userFns.find(name);
     const infer::FuncInfo* info = pi.Funcs.find(name);

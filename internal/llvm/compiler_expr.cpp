@@ -57,6 +57,8 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       return compileNewExpression(*As<parser::NewExpression>(e));
     case NodeKind::SuperCallExpression:
       return compileSuperCall(*As<parser::SuperCallExpression>(e));
+    case NodeKind::FunctionLiteral:
+      return compileFunctionLiteral(*As<parser::FunctionLiteral>(e));
     case NodeKind::ThisExpression: {
       Storage st = storageOf("dies");
       if (st.place == nullptr) return CompileError{e.Pos(), std::string(msg::ThisOutsideMethod)};

@@ -7,6 +7,7 @@
 
 #include "internal/base/format.h"
 #include "internal/llvm/infer/infer.h"
+#include "internal/llvm/infer/scan.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/llvm.h"
 #include "internal/llvm/messages.h"
@@ -159,7 +160,7 @@ class Compiler {
            (t >= infer::TypBoxedValue && t <= infer::TypBoxedListClass) ||
            (t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText) ||
            (t >= infer::TypNullableGanz && t <= infer::TypNullableClass) ||
-           t == infer::TypClassInstance || infer::isNestedListType(t);
+           t == infer::TypClassInstance || t == infer::TypFunktion || infer::isNestedListType(t);
   }
 
   // Classes (compiler_class.cpp): per class the object's struct type, its
@@ -405,6 +406,44 @@ class Compiler {
     return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, ++blockCounter), current);
   }
 
+  // Closures (compiler_closures.cpp).
+  ::llvm::Function* gcMalloc();
+  // A new cell for a value of type t, made where `at` stands.
+  ::llvm::Value* newCell(BrumoType t, ::llvm::IRBuilder<>& at);
+  // The entry-block slot that holds the cell of a captured variable of the
+  // current function, made with its first cell on first use; null for a
+  // variable that lives in a plain slot.
+  ::llvm::Value* ensureCell(const std::string& name);
+  // The cell of a captured variable, loaded here; null when not captured.
+  ::llvm::Value* cellOf(const std::string& name);
+  // Gives a captured variable a new cell holding `init` (its current value
+  // when null).
+  void renewCell(const std::string& name, ::llvm::Value* init);
+  // Renews the cells of the captured variables declared in a loop body.
+  void renewDeclaredCells(const parser::Block* body);
+  // The start of a loop round whose variable `name` was just stored in its
+  // loop slot: a captured variable gets a new cell with that value, and so
+  // do the captured variables the body declares.
+  void enterLoopRound(const std::string& name, ::llvm::Value* slot, BrumoType t,
+                      const parser::Block* body);
+  ::llvm::FunctionType* closureFnType(const infer::FuncInfo& info);
+  std::vector<std::string> closureNames();
+  StmtResult declareClosures();
+  StmtResult compileClosureBodies();
+  ExprResult compileClosureValue(const std::string& key, const parser::Node& at);
+  ExprResult compileFunctionLiteral(const parser::FunctionLiteral& f);
+  StmtResult compileNestedFunctionDecl(const parser::FunctionDecl& d);
+  ExprResult compileIndirectCall(const parser::CallExpression& c, const parser::Identifier& id,
+                                 const infer::VarInfo& var);
+  // Function arguments of module calls (compiler_ho.cpp).
+  ExprResult buildHOArgHandle(const parser::Expression& arg, const infer::StdlibSig& sig);
+  ExprResult buildHOArgBaseHandle(const parser::Expression& arg, const infer::StdlibSig& sig);
+  std::vector<::llvm::Type*> hoArgParamTypes(const infer::StdlibSig& sig);
+  ::llvm::Function* topLevelEnvAdapter(::llvm::Function* fn, const std::vector<::llvm::Type*>& params);
+  ::llvm::Value* buildZeroCellClosure(::llvm::Function* code);
+  ::llvm::Function* boolEnvShim(const std::vector<::llvm::Type*>& params);
+  ::llvm::Value* wrapBoolHandle(::llvm::Value* inner, const std::vector<::llvm::Type*>& params);
+
   infer::ProgramInfo& pi;
   ::llvm::LLVMContext ctx;
   std::unique_ptr<::llvm::Module> mod;
@@ -423,6 +462,11 @@ class Compiler {
   std::unordered_map<std::string, ::llvm::Function*> stdlibBridges;
   ::llvm::BasicBlock* entry = nullptr;
   std::unordered_map<std::string, ::llvm::Value*> locals;  // slots of the current function
+  // Names of `locals` whose slot holds the address of a heap cell: the
+  // captured variables of the current function.
+  std::set<std::string> cellVars;
+  std::unordered_map<::llvm::Function*, ::llvm::Function*> hoTopAdapters;
+  std::unordered_map<std::string, ::llvm::Function*> hoBoolShims;
   bool volatileSlots = false;
   int stringCounter = 0;
   int blockCounter = 0;

@@ -451,6 +451,7 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
     if (!v) return v.error();
   }
   store(v->V, slot);
+  enterLoopRound(s.Key, slot, varType, s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
   b.CreateBr(head);

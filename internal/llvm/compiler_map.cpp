@@ -147,6 +147,8 @@ StmtResult Compiler::compileForEachMap(const parser::ForEachStatement& s, Typed 
   ::llvm::Value* v = b.CreateCall(get, {map.V, key->V});
   if (valT == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
   store(v, valSlot);
+  enterLoopRound(s.Key, keySlot, infer::TypBoxedString, nullptr);
+  enterLoopRound(s.Value, valSlot, valT, s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
   b.CreateBr(head);

@@ -208,7 +208,15 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     inPlaceListArg = module == "zufall" && m.Name == "mische";
     for (size_t i = 0; i < n; i++) {
       BrumoType param = sig.ParamTypes[i];
-      if (param == infer::TypFunktion) return notGenerated(*c.Args[i], "Funktions-Argument");
+      if (param == infer::TypFunktion) {
+        auto handle = buildHOArgHandle(*c.Args[i], sig);
+        if (!handle) {
+          inPlaceListArg = false;
+          return handle;
+        }
+        args.push_back(handle->V);
+        continue;
+      }
       if (values[i].V == nullptr) {
         auto v = compileExpression(*c.Args[i]);
         if (!v) return v;

@@ -48,6 +48,8 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
       return compileThrow(*As<parser::ThrowStatement>(s));
     case NodeKind::ClassDecl:
       return {};  // lowered before any body
+    case NodeKind::FunctionDecl:
+      return compileNestedFunctionDecl(*As<parser::FunctionDecl>(s));
     default:
       return unsupported(s, base::Format(msg::StatementForm, s.TypeName()));
   }
@@ -93,6 +95,7 @@ StmtResult Compiler::compileWhile(const parser::WhileStatement& s) {
   if (!cond) return cond.error();
   b.CreateCondBr(cond->V, body, exit);
   b.SetInsertPoint(body);
+  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   b.CreateBr(head);
   b.SetInsertPoint(exit);
@@ -150,11 +153,16 @@ StmtResult Compiler::compileFor(const parser::ForStatement& s) {
   }
   b.CreateCondBr(more, body, exit);
   b.SetInsertPoint(body);
+  enterLoopRound(s.Var, slot, infer::TypGanzI64, s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
+  // The body may move a captured counter through its cell.
+  if (::llvm::Value* cell = cellOf(s.Var)) store(load(b.getInt64Ty(), cell), slot);
   ::llvm::Value* now = load(b.getInt64Ty(), slot, s.Var);
   store(ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, now, step.V, br.opPlus, pos), slot);
   b.CreateBr(head);
   b.SetInsertPoint(exit);
+  // After the loop the variable holds the first value past the end.
+  if (ensureCell(s.Var) != nullptr) renewCell(s.Var, load(b.getInt64Ty(), slot));
   return {};
 }
 
@@ -195,6 +203,7 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
 }
 
 ::llvm::Value* Compiler::slotFor(const std::string& name, BrumoType type) {
+  if (::llvm::Value* cell = cellOf(name)) return cell;
   if (currentInfo == &pi.Top) {
     if (auto g = globals.find(name); g != globals.end()) return g->second;
   }
@@ -209,6 +218,9 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
 }
 
 ::llvm::Value* Compiler::loopSlotFor(const std::string& name, BrumoType type) {
+  // A captured loop variable is counted in a slot of the loop's own; each
+  // round hands its value to a new cell (enterLoopRound).
+  if (ensureCell(name) != nullptr) return slotFor(name + ".runde", type);
   // In a function the loop variable is the function's own, as the
   // inference declares it; at the top level it may be a global.
   ::llvm::Value* place = nullptr;

@@ -20,6 +20,24 @@ inline constexpr std::string_view CompareOperator = "Operator '%s' als %s";
 inline constexpr std::string_view LogicalForm = "LogicalOp '%s'";
 // The text form of an empty nullable.
 inline constexpr std::string_view NichtsText = "nichts";
+// Closures.
+inline constexpr std::string_view LiteralNotRegistered =
+    "interner Fehler: Funktions-Literal nicht registriert";
+inline constexpr std::string_view NestedNotRegistered =
+    "interner Fehler: verschachtelte Funktion nicht registriert";
+inline constexpr std::string_view ClosureNotDeclared = "interner Fehler: Closure '%s' nicht deklariert";
+inline constexpr std::string_view CaptureWithoutType = "interner Fehler: Capture '%s' ohne Typ";
+inline constexpr std::string_view CaptureCellMissing =
+    "interner Fehler: Capture-Zelle '%s' nicht im Scope";
+inline constexpr std::string_view ClosureSignatureMissing =
+    "interner Fehler: Closure-Signatur für '%s' fehlt";
+inline constexpr std::string_view ClosureArgCount = "Funktion '%s': falsche Argumentzahl";
+inline constexpr std::string_view HOLiteralNotRegistered =
+    "interner Fehler: HO-Funktions-Literal nicht registriert";
+inline constexpr std::string_view HONotInUserFuncs =
+    "interner Fehler: HO-Funktion `%s` nicht in userFuncs";
+inline constexpr std::string_view HOUnexpectedArg =
+    "interner Fehler: unerwarteter HO-Argument-Ausdruck";
 inline constexpr std::string_view ArgCount = "Funktion '%s': erwartet %d Argumente, bekam %d";
 inline constexpr std::string_view ForVarNotGanz =
     "interner Fehler: für-Variable %s nicht als ganz-i64 inferiert";

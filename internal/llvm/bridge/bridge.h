@@ -17,6 +17,7 @@
 #define BRUMO_BRIDGE_H
 
 #include <stddef.h>
+#include <setjmp.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -593,6 +594,23 @@ int64_t brumo_db_bestätige(int64_t id, int64_t line, int64_t col);
 int64_t brumo_db_rolle_zurück(int64_t id, int64_t line, int64_t col);
 
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
+
+/* A try frame (bridge_jmp.c). The trampolines keep theirs on their own stack
+   and link it with brumo_try_enter and brumo_try_leave, so that an error
+   raised inside a function value lands in the trampoline, never in generated
+   code below the runtime function that called back. */
+typedef struct brumo_try_frame {
+  jmp_buf env; /* first field: the frame's address is its buffer's */
+  struct brumo_try_frame* parent;
+} brumo_try_frame;
+void brumo_try_enter(brumo_try_frame* f);
+void brumo_try_leave(brumo_try_frame* f);
+
+/* Each trampoline calls the code in word 0 of the closure block with the
+   block and the arguments. An error raised inside returns at once with the
+   error pending and a zero result: a runtime function that calls back tests
+   brumo_thrown_active_load() after every call and returns at once, and the
+   generated code's test after the runtime call unwinds. */
 
 int64_t brumo_invoke_env_i64(uintptr_t handle, int64_t arg);
 int8_t brumo_invoke_env_i8(uintptr_t handle, int64_t arg);

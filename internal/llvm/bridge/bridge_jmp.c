@@ -14,11 +14,6 @@
 void* GC_malloc_uncollectable(size_t bytes);
 void GC_free(void* p);
 
-typedef struct brumo_try_frame {
-  jmp_buf env; /* first field: the frame's address is its buffer's */
-  struct brumo_try_frame* parent;
-} brumo_try_frame;
-
 static brumo_try_frame rootFrame;
 static brumo_try_frame* tryTop;
 
@@ -51,6 +46,15 @@ void* brumo_try_push(void) {
   f->parent = tryTop;
   tryTop = f;
   return f->env;
+}
+
+void brumo_try_enter(brumo_try_frame* f) {
+  f->parent = tryTop;
+  tryTop = f;
+}
+
+void brumo_try_leave(brumo_try_frame* f) {
+  if (tryTop == f) tryTop = f->parent;
 }
 
 void brumo_try_pop(void) {

@@ -568,6 +568,40 @@ TEST(BridgeFrames, ClosuresThroughTrampolines) {
   EXPECT_EQ(brumo_invoke_env_i1_i1_to_i8(reinterpret_cast<uintptr_t>(&both), 5, 1), 1);
 }
 
+// A function value that raises, as generated code does: the error becomes
+// pending and the code jumps to the innermost frame, which must be the
+// trampoline's own, so the runtime function that called back returns.
+TEST(BridgeFrames, ErrorInCallbackReturnsThroughTheTrampoline) {
+  struct Closure {
+    void* code;
+  };
+  static Closure raising{reinterpret_cast<void*>(+[](uintptr_t, int64_t) -> int64_t {
+    brumo_throw(brumo_string_create("kaputt", 6));
+    brumo_longjmp_top();
+    return 1;
+  })};
+  static int64_t result = -1;
+  static int8_t pending = 0;
+  static bool after = false;
+  body = [] {
+    result = brumo_invoke_env_i64(reinterpret_cast<uintptr_t>(&raising), 5);
+    pending = brumo_thrown_active_load();
+    brumo_thrown_clear();
+    // The trampoline's frame is gone: a later error reaches this frame.
+    jmp_buf* env = static_cast<jmp_buf*>(brumo_try_push());
+    if (_setjmp(*env) == 0) {
+      brumo_invoke_env_void(reinterpret_cast<uintptr_t>(&raising), 1);
+      after = brumo_thrown_active_load() == 1;
+      brumo_thrown_clear();
+    }
+    brumo_try_pop();
+  };
+  brumo_run_with_unwind();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(pending, 1);
+  EXPECT_TRUE(after);
+}
+
 TEST(Bridge, Texts) {
   uintptr_t a = brumo_string_create("Grü", 4);
   uintptr_t b = brumo_string_create("ße", 3);

@@ -25,169 +25,6 @@ static const parser::Statement* unexported(const parser::Statement* s) {
   return s;
 }
 
-// The first function literal in source order, depth first; null when none.
-static const parser::Node* firstFunctionLiteral(const parser::Node* n);
-
-static const parser::Node* firstInBlock(const parser::Block* b) {
-  if (b == nullptr) return nullptr;
-  for (const parser::StatementPtr& s : b->Statements) {
-    if (const parser::Node* f = firstFunctionLiteral(s.get())) return f;
-  }
-  return nullptr;
-}
-
-static const parser::Node* firstInList(const std::vector<parser::ExpressionPtr>& list) {
-  for (const parser::ExpressionPtr& e : list) {
-    if (const parser::Node* f = firstFunctionLiteral(e.get())) return f;
-  }
-  return nullptr;
-}
-
-template <class... Nodes>
-static const parser::Node* firstOf(const Nodes*... nodes) {
-  const parser::Node* found = nullptr;
-  ((found = found != nullptr ? found : firstFunctionLiteral(nodes)), ...);
-  return found;
-}
-
-static const parser::Node* firstFunctionLiteral(const parser::Node* n) {
-  if (n == nullptr) return nullptr;
-  switch (n->Kind) {
-    case NodeKind::FunctionLiteral:
-      return n;
-    case NodeKind::VarDecl:
-      return firstFunctionLiteral(As<parser::VarDecl>(*n)->Value.get());
-    case NodeKind::ConstDecl:
-      return firstFunctionLiteral(As<parser::ConstDecl>(*n)->Value.get());
-    case NodeKind::ExpressionStatement:
-      return firstFunctionLiteral(As<parser::ExpressionStatement>(*n)->Expression.get());
-    case NodeKind::Block:
-      return firstInBlock(As<parser::Block>(*n));
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*n);
-      if (auto* f = firstFunctionLiteral(i->Condition.get())) return f;
-      if (auto* f = firstInBlock(i->Then.get())) return f;
-      return firstFunctionLiteral(i->Else.get());
-    }
-    case NodeKind::WhileStatement: {
-      auto* w = As<parser::WhileStatement>(*n);
-      if (auto* f = firstFunctionLiteral(w->Condition.get())) return f;
-      return firstInBlock(w->Body.get());
-    }
-    case NodeKind::ForStatement: {
-      auto* f = As<parser::ForStatement>(*n);
-      if (auto* x = firstOf(f->Start.get(), f->End.get(), f->Step.get())) return x;
-      return firstInBlock(f->Body.get());
-    }
-    case NodeKind::ForEachStatement: {
-      auto* f = As<parser::ForEachStatement>(*n);
-      if (auto* x = firstFunctionLiteral(f->Collection.get())) return x;
-      return firstInBlock(f->Body.get());
-    }
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*n);
-      if (auto* f = firstFunctionLiteral(sw->Subject.get())) return f;
-      for (const parser::SwitchCase& c : sw->Cases) {
-        if (auto* f = firstInList(c.Values)) return f;
-        if (auto* f = firstInBlock(c.Body.get())) return f;
-      }
-      return firstInBlock(sw->Default.get());
-    }
-    case NodeKind::FunctionDecl:
-      return firstInBlock(As<parser::FunctionDecl>(*n)->Body.get());
-    case NodeKind::ReturnStatement:
-      return firstFunctionLiteral(As<parser::ReturnStatement>(*n)->Value.get());
-    case NodeKind::ExportStatement:
-      return firstFunctionLiteral(As<parser::ExportStatement>(*n)->Inner.get());
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*n);
-      if (auto* f = firstInBlock(t->Body.get())) return f;
-      return firstInBlock(t->CatchBlock.get());
-    }
-    case NodeKind::ThrowStatement:
-      return firstFunctionLiteral(As<parser::ThrowStatement>(*n)->Value.get());
-    case NodeKind::ClassDecl:
-      for (const auto& m : As<parser::ClassDecl>(*n)->Methods) {
-        if (auto* f = firstFunctionLiteral(m.get())) return f;
-      }
-      return nullptr;
-    case NodeKind::InterpolatedString:
-      for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(*n)->Parts) {
-        if (auto* f = firstFunctionLiteral(p.Expr)) return f;
-      }
-      return nullptr;
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-      return firstInList(parser::AsListLiteral(n)->Elements);
-    case NodeKind::MapLiteral:
-      for (const parser::MapPair& p : As<parser::MapLiteral>(*n)->Pairs) {
-        if (auto* f = firstOf(p.Key.get(), p.Value.get())) return f;
-      }
-      return nullptr;
-    case NodeKind::BinaryOp: {
-      auto* b = As<parser::BinaryOp>(*n);
-      return firstOf(b->Left.get(), b->Right.get());
-    }
-    case NodeKind::LogicalOp: {
-      auto* l = As<parser::LogicalOp>(*n);
-      return firstOf(l->Left.get(), l->Right.get());
-    }
-    case NodeKind::CoalesceOp: {
-      auto* c = As<parser::CoalesceOp>(*n);
-      return firstOf(c->Left.get(), c->Right.get());
-    }
-    case NodeKind::UnaryOp:
-      return firstFunctionLiteral(As<parser::UnaryOp>(*n)->Operand.get());
-    case NodeKind::Assignment: {
-      auto* a = As<parser::Assignment>(*n);
-      return firstOf(a->Target.get(), a->Value.get());
-    }
-    case NodeKind::IndexExpression: {
-      auto* ix = As<parser::IndexExpression>(*n);
-      return firstOf(ix->Target.get(), ix->Index.get());
-    }
-    case NodeKind::MemberExpression:
-      return firstFunctionLiteral(As<parser::MemberExpression>(*n)->Target.get());
-    case NodeKind::CallExpression: {
-      auto* c = As<parser::CallExpression>(*n);
-      if (auto* f = firstFunctionLiteral(c->Target.get())) return f;
-      return firstInList(c->Args);
-    }
-    case NodeKind::MembershipExpression: {
-      auto* m = As<parser::MembershipExpression>(*n);
-      return firstOf(m->Value.get(), m->Collection.get());
-    }
-    case NodeKind::NewExpression:
-      return firstInList(As<parser::NewExpression>(*n)->Args);
-    case NodeKind::SuperCallExpression:
-      return firstInList(As<parser::SuperCallExpression>(*n)->Args);
-    case NodeKind::RangeExpression: {
-      auto* r = As<parser::RangeExpression>(*n);
-      return firstOf(r->Start.get(), r->End.get());
-    }
-    case NodeKind::SliceExpression: {
-      auto* s = As<parser::SliceExpression>(*n);
-      return firstOf<parser::Expression>(s->Target.get(), s->Range.get());
-    }
-    case NodeKind::SpreadExpression:
-      return firstFunctionLiteral(As<parser::SpreadExpression>(*n)->Value.get());
-    default:
-      return nullptr;
-  }
-}
-
-// Closures need the closure analysis, which this build does not have: a
-// function literal is refused here, before any body is walked; a function
-// declared inside a body stays unregistered and the walker refuses it.
-static Step registerClosures(const parser::Program& prog) {
-  for (const parser::StatementPtr& s : prog.Statements) {
-    if (const parser::Node* lit = firstFunctionLiteral(s.get())) {
-      return unsupportedAst(lit->Pos(), base::Format(msg::ExpressionForm, lit->TypeName()));
-    }
-  }
-  return {};
-}
-
 static Step registerFunctions(ProgramInfo& pi, const parser::Program& prog) {
   // A function never replaces a constant declared before it.
   std::unordered_map<std::string_view, int64_t> constLines;
@@ -278,6 +115,7 @@ static Step walkFunctions(ProgramInfo& pi) {
       v.StoreCount = 1;
       if (i < fi.ParamClassNames.size()) v.ClassName = fi.ParamClassNames[i];
       if (i < fi.ParamElemClassNames.size()) v.ElemClassName = fi.ParamElemClassNames[i];
+      if (v.Type == TypFunktion) v.FuncName = boundParamClosure(pi, fi, v.Name);
       std::string param = v.Name;
       fi.Vars.set(param, std::move(v));
     }
@@ -321,7 +159,9 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   if (auto r = linkClassParents(*pi); !r) return r.error();
   if (auto r = registerClassMethodFuncInfos(*pi); !r) return r.error();
   if (auto r = registerFunctions(*pi, prog); !r) return r.error();
-  if (auto r = registerClosures(prog); !r) return r.error();
+  if (auto r = registerClosures(*pi, prog); !r) return r.error();
+  inferReturnFuncNames(*pi);
+  buildClosureBindings(*pi);
   for (auto& [name, fi] : pi->Funcs) gatherBodyHints(fi);
   std::vector<CallSite> callSites = collectCallSites(*pi);
   std::vector<HoClosureBinding> hoBindings = collectHOClosureBindings(*pi);
@@ -330,6 +170,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   if (auto r = inferReturnClassNames(*pi); !r) return r.error();
   pi->GlobalTypes = LocalTypes(pi->Top, *pi).locals;
   recordGlobals(*pi);
+  analyzeCaptures(*pi);
   pi->GlobalsUsedByFunc.clear();
   pi->GlobalWrites.clear();
   if (auto r = inferParamClassNames(*pi, callSites); !r) return r.error();
@@ -339,6 +180,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   if (auto r = walkConstructorBodies(*pi); !r) return r.error();
   if (auto r = checkDeferredClassArguments(*pi); !r) return r.error();
   if (auto r = walkTopLevel(*pi); !r) return r.error();
+  if (auto r = walkClosures(*pi); !r) return r.error();
   for (const std::string& name : pi->GlobalWrites) {
     if (VarInfo* v = pi->Top.Vars.find(name)) v->Range = Range();
   }

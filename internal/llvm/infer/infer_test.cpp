@@ -215,3 +215,47 @@ TEST_F(InferTest, MutatedListsAndConfinedElements) {
 
 }  // namespace
 }  // namespace brumo::llvm::infer
+
+namespace brumo::llvm::infer {
+namespace {
+
+TEST_F(InferTest, ClosuresNumberedWithParentsAndCaptures) {
+  ProgramInfo* pi = infer(
+      "funktion f(p) {\n"
+      "  nimm Zahl = 1\n  nimm a = 2\n  nimm text = \"t\"\n  nimm ä = 3\n"
+      "  nimm außen = funktion() {\n"
+      "    nimm innen = funktion() { gib ä + a + Zahl + p }\n"
+      "    gib text\n"
+      "  }\n"
+      "  gib außen\n"
+      "}\n"
+      "nimm g = funktion(x) { gib x }\n"
+      "sag g(1)\n");
+  ASSERT_NE(pi, nullptr) << error;
+  struct Case {
+    std::string key, parent;
+    std::vector<std::string> captures;
+  };
+  const Case cases[] = {
+      // The middle closure hands on what the inner one uses from f.
+      {"<closure#1>", "f", {"Zahl", "a", "p", "text", "ä"}},
+      {"<closure#2>", "<closure#1>", {"Zahl", "a", "p", "ä"}},
+      {"<closure#3>", "<top-level>", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const FuncInfo* fi = pi->Funcs.find(c.key);
+    ASSERT_NE(fi, nullptr);
+    EXPECT_TRUE(fi->IsClosure);
+    EXPECT_EQ(fi->ParentFunc, c.parent);
+    EXPECT_EQ(fi->CaptureNames, c.captures);
+  }
+  EXPECT_EQ(pi->Funcs.find("f")->CapturedLocals, (NameSet{"Zahl", "a", "p", "text", "ä"}));
+  // A returned variable names no closure; only a nested declaration does.
+  EXPECT_EQ(pi->Funcs.find("f")->ReturnFuncName, "");
+  EXPECT_TRUE(pi->Funcs.find("<closure#1>")->CapturedLocals.empty());
+  EXPECT_EQ(pi->Top.Vars.find("g")->FuncName, "<closure#3>");
+}
+
+}  // namespace
+}  // namespace brumo::llvm::infer

@@ -25,6 +25,17 @@ void LocalTypes::preWalk() {
   }
 }
 
+const LocalTypes* LocalTypes::enclosing() const {
+  if (!fn.IsClosure || fn.ParentFunc.empty()) return nullptr;
+  if (!enclosingTypes) {
+    const FuncInfo* parent =
+        fn.ParentFunc == TopLevelName ? &pi.Top : pi.Funcs.find(fn.ParentFunc);
+    if (parent == nullptr) return nullptr;
+    enclosingTypes = std::make_unique<LocalTypes>(*parent, pi, globals);
+  }
+  return enclosingTypes.get();
+}
+
 void LocalTypes::reseedWithGlobals() {
   gapsOnly = true;
   preWalk();
@@ -232,6 +243,9 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       int p = paramIndex(name);
       if (p >= 0) return p < static_cast<int>(fn.Params.size()) ? fn.Params[p] : TypUnbekannt;
       if (auto it = locals.find(name); it != locals.end()) return it->second;
+      if (const LocalTypes* outer = enclosing()) {
+        if (BrumoType t = outer->exprType(e); t != TypUnbekannt) return t;
+      }
       if (globals != nullptr) {
         if (auto it = globals->find(name); it != globals->end()) return it->second;
       }

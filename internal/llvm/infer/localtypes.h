@@ -3,6 +3,7 @@
 // the declarations, without the checking walker and without ever failing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "internal/llvm/infer/model.h"
@@ -45,8 +46,13 @@ class LocalTypes {
   // The class of a member access's receiver; null when not known.
   const ClassSchema* receiverClass(const parser::Expression* target) const;
 
+  // The typing of the callable a closure stands in, made at first use: a
+  // captured name has the type it has there.
+  const LocalTypes* enclosing() const;
+
   const FuncInfo& fn;
   const ProgramInfo& pi;
+  mutable std::unique_ptr<LocalTypes> enclosingTypes;
   const TypeMap* globals = nullptr;
   bool gapsOnly = false;
 };

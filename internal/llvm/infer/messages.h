@@ -245,6 +245,14 @@ inline constexpr std::string_view ThisOutsideMethod =
     "`dies` ist nur in Klassen-Methoden gültig (Phase 9.2.D.1)";
 inline constexpr std::string_view LiteralNotRegistered =
     "interner Fehler: Funktions-Literal nicht registriert";
+inline constexpr std::string_view ClosurePatternParam = "Pattern-Parameter in Closure";
+inline constexpr std::string_view ClosureRestParam = "Rest-Parameter in Closure";
+inline constexpr std::string_view ClosureDefaultParam = "Default-Parameter in Closure";
+inline constexpr std::string_view ClosureParamNoName = "interner Fehler: Closure-Parameter ohne Namen";
+inline constexpr std::string_view ClosureInNeu = "Funktion im Konstruktor `%s.neu` (Methode oder Funktion außerhalb von `neu` deklarieren)";
+inline constexpr std::string_view FunctionValueOtherSignature =
+    "Variable '%s' hält eine Funktion mit anderer oder unbekannter Signatur — nur Funktionen mit "
+    "denselben Parametern und demselben Rückgabetyp zuweisen.";
 inline constexpr std::string_view IndirectNoSignature =
     "Variable '%s' hält eine Funktion, aber ihre Signatur ist nicht bekannt — eine Funktion direkt "
     "zuweisen (`nimm %s = funktion(...) { ... }`) und so aufrufen.";

@@ -225,6 +225,22 @@ struct DeferredClassArgs {
   std::vector<const parser::Expression*> Args;
 };
 
+// The declaration a function literal is registered under. It borrows the
+// literal's body, which the syntax tree keeps owning.
+class LiteralDecl {
+ public:
+  explicit LiteralDecl(std::unique_ptr<parser::FunctionDecl> d) : decl(std::move(d)) {}
+  LiteralDecl(const LiteralDecl&) = delete;
+  LiteralDecl& operator=(const LiteralDecl&) = delete;
+  ~LiteralDecl() {
+    if (decl) (void)decl->Body.release();
+  }
+  const parser::FunctionDecl* get() const { return decl.get(); }
+
+ private:
+  std::unique_ptr<parser::FunctionDecl> decl;
+};
+
 struct ProgramInfo {
   FuncInfo Top;
   const std::vector<parser::StatementPtr>* TopStatements = nullptr;
@@ -240,6 +256,7 @@ struct ProgramInfo {
   std::unordered_map<const parser::FunctionLiteral*, std::string> ClosureLit;
   std::unordered_map<const parser::FunctionDecl*, std::string> ClosureNested;
   std::unordered_map<const FuncInfo*, NameMap> ClosureBindings;
+  std::deque<LiteralDecl> LiteralDecls;
   std::vector<DeferredClassArgs> DeferredClassArgChecks;
   // By class name: the record of the neu body (dies and the constructor's
   // parameters first), which code generation compiles the initialiser with.

@@ -52,6 +52,18 @@ base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi);
 base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
                                                         const std::vector<CallSite>& callSites);
 
+// Closures (closures.cpp), in the order Infer runs them.
+using ClosureStep = base::Result<void, InferenceError>;
+// "<closure#" + n + ">", the key of the n-th closure registered.
+std::string closureName(int n);
+ClosureStep registerClosures(ProgramInfo& pi, const parser::Program& prog);
+void inferReturnFuncNames(ProgramInfo& pi);
+void buildClosureBindings(ProgramInfo& pi);
+// The closure a function-typed parameter was bound to; empty for none.
+std::string boundParamClosure(const ProgramInfo& pi, const FuncInfo& fi, const std::string& param);
+void analyzeCaptures(ProgramInfo& pi);
+ClosureStep walkClosures(ProgramInfo& pi);
+
 // Mutated lists.
 NameSet gatherMutatorBoundVars(const parser::Block* block);
 NameSet gatherMutatorBoundVarsFromStatements(const std::vector<parser::StatementPtr>& stmts);

@@ -2,6 +2,7 @@
 // index and member reads and calls.
 #include "internal/base/format.h"
 #include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/steps.h"
 #include "internal/llvm/infer/walker.h"
 
 namespace brumo::llvm::infer {
@@ -303,6 +304,14 @@ ExprResult Walker::walkUserCall(const parser::CallExpression& c, const FuncInfo&
     if (!argumentFits(callee.Params[i], r->Type)) {
       return errorAt(c, base::Format(msg::CallArgument, callee.Name, i + 1,
                                      userName(callee.Params[i]), userName(r->Type)));
+    }
+    if (callee.Params[i] == TypFunktion && i < callee.ParamNames.size()) {
+      VarInfo param;
+      param.Name = callee.ParamNames[i];
+      param.FuncName = boundParamClosure(prog, callee, param.Name);
+      if (param.FuncName.empty()) continue;
+      if (auto fits = checkFunctionValueFits(param, c.Args[i].get(), *c.Args[i]); !fits)
+        return fits.error();
     }
   }
   return Typed{{}, callee.ReturnTyp};

@@ -1,6 +1,5 @@
-// walker_hooks.cpp — the walker's checks of closures and response fields,
-// as far as a program without function literals reaches them. The closure
-// analysis replaces these bodies when it arrives.
+// walker_hooks.cpp — the walker's checks of indirect calls, the closure a
+// function value denotes, and response fields.
 #include "internal/base/format.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/walker.h"
@@ -47,14 +46,37 @@ ExprResult Walker::walkIndirectCall(const parser::CallExpression& c, const parse
   return Typed{{}, callee->ReturnTyp};
 }
 
+CheckResult Walker::checkFunctionValueFits(const VarInfo& var, const parser::Expression* value,
+                                           const parser::Node& at) {
+  std::string key = closureNameForValue(value);
+  if (key == var.FuncName) return {};
+  const FuncInfo* had = prog.Funcs.find(var.FuncName);
+  const FuncInfo* now = prog.Funcs.find(key);
+  if (had == nullptr || now == nullptr || had->Params != now->Params ||
+      had->ReturnTyp != now->ReturnTyp) {
+    return errorAt(at, base::Format(msg::FunctionValueOtherSignature, var.Name));
+  }
+  return {};
+}
+
 std::string Walker::closureNameForValue(const parser::Expression* e) {
   if (auto* lit = As<parser::FunctionLiteral>(e)) {
     auto it = prog.ClosureLit.find(lit);
     return it == prog.ClosureLit.end() ? std::string() : it->second;
   }
+  if (auto* call = As<parser::CallExpression>(e)) {
+    auto* id = As<parser::Identifier>(call->Target.get());
+    if (id == nullptr) return {};
+    // A function of that name wins over a variable.
+    if (const FuncInfo* f = prog.Funcs.find(id->Name)) return f->ReturnFuncName;
+    const VarInfo* v = resolveVar(id->Name);
+    if (v == nullptr || v->Type != TypFunktion) return {};
+    const FuncInfo* f = prog.Funcs.find(v->FuncName);
+    return f != nullptr ? f->ReturnFuncName : std::string();
+  }
   if (auto* id = As<parser::Identifier>(e)) {
     const VarInfo* v = resolveVar(id->Name);
-    if (v != nullptr && !v->FuncName.empty()) return v->FuncName;
+    if (v != nullptr && v->Type == TypFunktion) return v->FuncName;
   }
   return {};
 }

@@ -305,6 +305,9 @@ ExprResult Walker::walkIdentAssign(const parser::Assignment& a, const parser::Id
   BrumoType s = var->Type, d = value.Type;
   if (a.Op == "=") {
     if (s == TypBoxedListAny && isHomogeneousBoxedList(d)) d = TypBoxedListAny;
+    if (s == TypFunktion && d == TypFunktion) {
+      if (auto r = checkFunctionValueFits(*var, a.Value.get(), a); !r) return r.error();
+    }
     if (s == TypUnbekannt) {
       var->Type = d;
     } else if (d != TypUnbekannt && s != d &&

@@ -141,6 +141,9 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
   }
   if (isConst)
     return InferenceError{pos, base::Format(msg::FestOverNimm, name, existing->Pos.Line)};
+  if (t.Type == TypFunktion && existing->Type == TypFunktion) {
+    if (auto r = checkFunctionValueFits(*existing, value, *value); !r) return r;
+  }
   if (t.Type == existing->Type || t.Type == TypUnbekannt || existing->Type == TypUnbekannt) {
     if (confined != fn.ConfinedElemTypes.end()) existing->ElemType = confined->second;
     existing->StoreCount++;

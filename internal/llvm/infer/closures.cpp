@@ -1,0 +1,529 @@
+// closures.cpp — function literals and functions declared inside bodies:
+// their registration as callables of their own, the closures that function
+// values denote, what each closure captures, and the walk of their bodies.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/bindings.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/scan.h"
+#include "internal/llvm/infer/services.h"
+#include "internal/llvm/infer/steps.h"
+#include "internal/llvm/infer/walker.h"
+
+#include <algorithm>
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+using parser::NodeKind;
+
+std::string closureName(int n) { return base::Format("<closure#%d>", n); }
+
+namespace {
+
+// The registration walk: numbers closures in pre-order, each under the key
+// of the callable whose body holds it.
+class ClosureCollector {
+ public:
+  explicit ClosureCollector(ProgramInfo& pi) : pi(pi) {}
+
+  ClosureStep body(const parser::Node* n, std::string encloserKey) {
+    std::string saved = std::move(encloser);
+    encloser = std::move(encloserKey);
+    auto visit = [this](const parser::Node* x) { return visitNode(x); };
+    scanTree(n, visit);
+    encloser = std::move(saved);
+    if (failure) return *failure;
+    return {};
+  }
+
+ private:
+  bool visitNode(const parser::Node* n) {
+    if (failure) return false;
+    if (auto* fd = As<parser::FunctionDecl>(n)) {
+      auto key = enter(fd->Params, fd->Pos());
+      if (!key) return false;
+      pi.ClosureNested[fd] = *key;
+      pi.Funcs.find(*key)->Decl = fd;
+      if (auto r = body(fd->Body.get(), *key); !r) failure = r.error();
+      return false;
+    }
+    if (auto* lit = As<parser::FunctionLiteral>(n)) {
+      auto key = enter(lit->Params, lit->Pos());
+      if (!key) return false;
+      pi.ClosureLit[lit] = *key;
+      lexer::Position at = lit->Body != nullptr ? lit->Body->Pos() : lit->Pos();
+      auto decl = std::make_unique<parser::FunctionDecl>(at);
+      decl->Name = *key;
+      for (const parser::FunctionParam& p : lit->Params) {
+        decl->Params.push_back(parser::FunctionParam{p.Name, nullptr, nullptr, false, p.Position});
+      }
+      // Borrowed: LiteralDecl gives the body back before the syntax tree ends.
+      decl->Body.reset(lit->Body.get());
+      pi.LiteralDecls.emplace_back(std::move(decl));
+      pi.Funcs.find(*key)->Decl = pi.LiteralDecls.back().get();
+      if (auto r = body(lit->Body.get(), *key); !r) failure = r.error();
+      return false;
+    }
+    // A class declared inside a body is not a closure's business.
+    return n->Kind != NodeKind::ClassDecl;
+  }
+
+  std::optional<std::string> enter(const std::vector<parser::FunctionParam>& params,
+                                   const lexer::Position&) {
+    std::string key = closureName(++seq);
+    FuncInfo fi;
+    fi.Name = key;
+    for (const parser::FunctionParam& p : params) {
+      if (p.Pattern != nullptr) return fail(unsupportedAst(p.Position, msg::ClosurePatternParam));
+      if (p.IsRest) return fail(unsupportedAst(p.Position, msg::ClosureRestParam));
+      if (p.Default != nullptr) return fail(unsupportedAst(p.Position, msg::ClosureDefaultParam));
+      if (p.Name.empty())
+        return fail(InferenceError{p.Position, std::string(msg::ClosureParamNoName)});
+      fi.ParamNames.push_back(p.Name);
+      fi.Params.push_back(TypUnbekannt);
+    }
+    fi.IsClosure = true;
+    fi.ParentFunc = encloser;
+    pi.Funcs.set(key, std::move(fi));
+    return key;
+  }
+  std::optional<std::string> fail(InferenceError e) {
+    failure = std::move(e);
+    return std::nullopt;
+  }
+
+  ProgramInfo& pi;
+  int seq = 0;
+  std::string encloser;
+  std::optional<InferenceError> failure;
+};
+
+const parser::Statement* unexported(const parser::Statement* s) {
+  if (auto* e = As<parser::ExportStatement>(s)) return e->Inner.get();
+  return s;
+}
+
+// The first function literal or declaration anywhere below n.
+const parser::Node* firstFunctionIn(const parser::Node* n) {
+  const parser::Node* found = nullptr;
+  auto visit = [&](const parser::Node* x) {
+    if (found != nullptr) return false;
+    if (x != n && (x->Kind == NodeKind::FunctionLiteral || x->Kind == NodeKind::FunctionDecl)) {
+      found = x;
+      return false;
+    }
+    return true;
+  };
+  scanTree(n, visit);
+  return found;
+}
+
+// The statements a statement walk of the closure steps enters: blocks,
+// both parts of wenn, loop bodies and both blocks of versuche; prüfe,
+// expressions and nested function bodies are not entered.
+template <class F>
+void eachEnteredStatement(const std::vector<parser::StatementPtr>& list, F& f);
+
+template <class F>
+void eachEnteredStatement(const parser::Statement* s, F& f) {
+  if (s == nullptr) return;
+  f(*s);
+  switch (s->Kind) {
+    case NodeKind::Block:
+      eachEnteredStatement(As<parser::Block>(*s)->Statements, f);
+      return;
+    case NodeKind::IfStatement: {
+      auto* i = As<parser::IfStatement>(*s);
+      eachEnteredStatement(i->Then.get(), f);
+      eachEnteredStatement(i->Else.get(), f);
+      return;
+    }
+    case NodeKind::WhileStatement:
+      eachEnteredStatement(As<parser::WhileStatement>(*s)->Body.get(), f);
+      return;
+    case NodeKind::ForStatement:
+      eachEnteredStatement(As<parser::ForStatement>(*s)->Body.get(), f);
+      return;
+    case NodeKind::ForEachStatement:
+      eachEnteredStatement(As<parser::ForEachStatement>(*s)->Body.get(), f);
+      return;
+    case NodeKind::TryStatement: {
+      auto* t = As<parser::TryStatement>(*s);
+      eachEnteredStatement(t->Body.get(), f);
+      eachEnteredStatement(t->CatchBlock.get(), f);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+template <class F>
+void eachEnteredStatement(const std::vector<parser::StatementPtr>& list, F& f) {
+  for (const parser::StatementPtr& s : list) eachEnteredStatement(s.get(), f);
+}
+
+std::string literalKey(const ProgramInfo& pi, const parser::Expression* e) {
+  auto* lit = As<parser::FunctionLiteral>(e);
+  if (lit == nullptr) return {};
+  auto it = pi.ClosureLit.find(lit);
+  return it == pi.ClosureLit.end() ? std::string() : it->second;
+}
+
+// The closure of a function declared by name among the direct statements
+// of `body`.
+std::string nestedClosureByName(const ProgramInfo& pi, const parser::Block* body,
+                                const std::string& name) {
+  if (body == nullptr) return {};
+  for (const parser::StatementPtr& s : body->Statements) {
+    auto* fd = As<parser::FunctionDecl>(s.get());
+    if (fd == nullptr || fd->Name != name) continue;
+    auto it = pi.ClosureNested.find(fd);
+    if (it != pi.ClosureNested.end()) return it->second;
+  }
+  return {};
+}
+
+// The names a body declares and the names it reads or writes, nested
+// callables left out (their declared names count as declared).
+struct NameUse {
+  NameSet declared;
+  std::vector<std::string> referenced;  // first use first
+};
+
+NameUse namesOf(const std::vector<const parser::Statement*>& stmts,
+                const std::vector<std::string>& params) {
+  NameUse u;
+  u.declared.insert(params.begin(), params.end());
+  NameSet seen;
+  auto declare = [&](const std::string& n) {
+    if (!n.empty()) u.declared.insert(n);
+  };
+  auto visit = [&](const parser::Node* n) {
+    switch (n->Kind) {
+      case NodeKind::FunctionLiteral:
+        return false;
+      case NodeKind::FunctionDecl:
+        declare(As<parser::FunctionDecl>(*n)->Name);
+        return false;
+      case NodeKind::ClassDecl:
+        return false;
+      case NodeKind::VarDecl:
+        declare(As<parser::VarDecl>(*n)->Name);
+        return true;
+      case NodeKind::ConstDecl:
+        declare(As<parser::ConstDecl>(*n)->Name);
+        return true;
+      case NodeKind::ForStatement:
+        declare(As<parser::ForStatement>(*n)->Var);
+        return true;
+      case NodeKind::ForEachStatement:
+        declare(As<parser::ForEachStatement>(*n)->Key);
+        declare(As<parser::ForEachStatement>(*n)->Value);
+        return true;
+      case NodeKind::TryStatement:
+        declare(As<parser::TryStatement>(*n)->CatchVarName);
+        return true;
+      case NodeKind::Identifier: {
+        const std::string& name = As<parser::Identifier>(*n)->Name;
+        if (seen.insert(name).second) u.referenced.push_back(name);
+        return true;
+      }
+      default:
+        return true;
+    }
+  };
+  for (const parser::Statement* s : stmts) scanTree(s, visit);
+  return u;
+}
+
+std::vector<const parser::Statement*> bodyStatements(const parser::Block* b) {
+  std::vector<const parser::Statement*> out;
+  if (b != nullptr) {
+    for (const parser::StatementPtr& s : b->Statements) out.push_back(s.get());
+  }
+  return out;
+}
+
+bool contains(const std::vector<std::string>& v, const std::string& x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+}  // namespace
+
+ClosureStep registerClosures(ProgramInfo& pi, const parser::Program& prog) {
+  ClosureCollector collect(pi);
+  for (const parser::StatementPtr& st : prog.Statements) {
+    const parser::Statement* s = unexported(st.get());
+    if (auto* fd = As<parser::FunctionDecl>(s)) {
+      if (auto r = collect.body(fd->Body.get(), fd->Name); !r) return r;
+      continue;
+    }
+    if (s->Kind == NodeKind::ClassDecl) continue;
+    if (auto r = collect.body(s, std::string(TopLevelName)); !r) return r;
+  }
+  for (auto& [name, cls] : pi.Classes) {
+    for (const MethodDecl& m : cls.Methods) {
+      if (m.DefiningClass != cls.Name || m.Decl == nullptr || m.Decl->Body == nullptr) continue;
+      if (auto r = collect.body(m.Decl->Body.get(), methodFuncKey(cls.Name, m.Name)); !r) return r;
+    }
+    // A constructor body has no callable record of its own that a closure
+    // could hang from.
+    if (const parser::FunctionDecl* neu = findNeuMethod(cls)) {
+      if (const parser::Node* f = firstFunctionIn(neu->Body.get())) {
+        return unsupportedAst(f->Pos(), base::Format(msg::ClosureInNeu, cls.Name));
+      }
+    }
+  }
+  return {};
+}
+
+void inferReturnFuncNames(ProgramInfo& pi) {
+  for (auto& [name, fi] : pi.Funcs) {
+    if (fi.Decl == nullptr || fi.Decl->Body == nullptr) continue;
+    std::vector<std::string> keys;
+    auto onStatement = [&](const parser::Statement& s) {
+      auto* r = As<parser::ReturnStatement>(&s);
+      if (r == nullptr || r->Value == nullptr) return;
+      std::string key = literalKey(pi, r->Value.get());
+      if (auto* id = As<parser::Identifier>(r->Value.get())) {
+        key = nestedClosureByName(pi, fi.Decl->Body.get(), id->Name);
+      }
+      if (!key.empty() && !contains(keys, key)) keys.push_back(key);
+    };
+    eachEnteredStatement(fi.Decl->Body->Statements, onStatement);
+    if (keys.size() == 1) fi.ReturnFuncName = keys[0];
+  }
+}
+
+static void bindFunctionParams(ProgramInfo& pi);
+
+void buildClosureBindings(ProgramInfo& pi) {
+  pi.ClosureBindings.clear();
+  auto bindIn = [&](FuncInfo& fi, const std::vector<parser::StatementPtr>& stmts) {
+    NameMap bound;
+    auto onStatement = [&](const parser::Statement& s) {
+      const parser::Expression* value = nullptr;
+      std::string name;
+      if (auto* d = As<parser::VarDecl>(&s)) {
+        value = d->Value.get();
+        name = d->Name;
+      } else if (auto* c = As<parser::ConstDecl>(&s)) {
+        value = c->Value.get();
+        name = c->Name;
+      } else if (auto* fd = As<parser::FunctionDecl>(&s)) {
+        auto it = pi.ClosureNested.find(fd);
+        if (it != pi.ClosureNested.end()) bound[fd->Name] = it->second;
+        return;
+      } else {
+        return;
+      }
+      if (std::string key = literalKey(pi, value); !key.empty()) {
+        bound[name] = key;
+        return;
+      }
+      auto* call = As<parser::CallExpression>(value);
+      auto* id = call != nullptr ? As<parser::Identifier>(call->Target.get()) : nullptr;
+      const FuncInfo* callee = id != nullptr ? pi.Funcs.find(id->Name) : nullptr;
+      if (callee != nullptr && !callee->ReturnFuncName.empty()) bound[name] = callee->ReturnFuncName;
+    };
+    // A declaration at the top level is walked as a callable of its own.
+    for (const parser::StatementPtr& s : stmts) {
+      if (&fi == &pi.Top && unexported(s.get())->Kind == NodeKind::FunctionDecl) continue;
+      eachEnteredStatement(s.get(), onStatement);
+    }
+    if (!bound.empty()) pi.ClosureBindings[&fi] = std::move(bound);
+  };
+  bindIn(pi.Top, pi.topStatements());
+  for (auto& [name, fi] : pi.Funcs) {
+    if (fi.Decl != nullptr && fi.Decl->Body != nullptr) bindIn(fi, fi.Decl->Body->Statements);
+  }
+  bindFunctionParams(pi);
+}
+
+// A parameter that every call passes a function value to is bound to the
+// closure of the first call in source order, so that calls through it are
+// typed with that closure's signature; the walker holds every other call's
+// closure to the same signature. A closure passed on from one parameter to
+// the next is followed, a few steps deep.
+static constexpr int paramBindingRounds = 3;
+
+static void bindFunctionParams(ProgramInfo& pi) {
+  for (int round = 0; round < paramBindingRounds; round++) {
+    bool changed = false;
+    auto scanCalls = [&](FuncInfo& caller, const std::vector<const parser::Statement*>& stmts) {
+      auto visit = [&](const parser::Node* n) {
+        // Nested callables are scanned as callers of their own.
+        if (n->Kind == NodeKind::FunctionLiteral || n->Kind == NodeKind::ClassDecl ||
+            n->Kind == NodeKind::FunctionDecl) {
+          return false;
+        }
+        auto* c = As<parser::CallExpression>(n);
+        auto* id = c != nullptr ? As<parser::Identifier>(c->Target.get()) : nullptr;
+        if (id == nullptr) return true;
+        // Elements stay in place when the map grows: the pointer holds.
+        auto found = pi.ClosureBindings.find(&caller);
+        const NameMap* own = found != pi.ClosureBindings.end() ? &found->second : nullptr;
+        if (own != nullptr && own->count(id->Name) != 0) return true;
+        FuncInfo* callee = pi.Funcs.find(id->Name);
+        if (callee == nullptr || callee->Decl == nullptr) return true;
+        for (size_t i = 0; i < c->Args.size() && i < callee->ParamNames.size(); i++) {
+          std::string key = literalKey(pi, c->Args[i].get());
+          if (auto* arg = As<parser::Identifier>(c->Args[i].get()); arg != nullptr && own) {
+            if (auto k = own->find(arg->Name); k != own->end()) key = k->second;
+          }
+          if (key.empty()) continue;
+          NameMap& bound = pi.ClosureBindings[callee];
+          changed |= bound.emplace(callee->ParamNames[i], key).second;
+        }
+        return true;
+      };
+      for (const parser::Statement* s : stmts) scanTree(s, visit);
+    };
+    std::vector<const parser::Statement*> top;
+    for (const parser::StatementPtr& s : pi.topStatements()) {
+      const parser::Statement* inner = unexported(s.get());
+      if (inner->Kind != NodeKind::FunctionDecl && inner->Kind != NodeKind::ClassDecl)
+        top.push_back(inner);
+    }
+    scanCalls(pi.Top, top);
+    for (auto& [name, fi] : pi.Funcs) {
+      if (fi.Decl != nullptr) scanCalls(fi, bodyStatements(fi.Decl->Body.get()));
+    }
+    if (!changed) break;
+  }
+}
+
+std::string boundParamClosure(const ProgramInfo& pi, const FuncInfo& fi, const std::string& param) {
+  auto it = pi.ClosureBindings.find(&fi);
+  if (it == pi.ClosureBindings.end()) return {};
+  auto key = it->second.find(param);
+  return key == it->second.end() ? std::string() : key->second;
+}
+
+void analyzeCaptures(ProgramInfo& pi) {
+  std::unordered_map<const FuncInfo*, NameUse> uses;
+  std::vector<const parser::Statement*> top;
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    const parser::Statement* inner = unexported(s.get());
+    if (inner->Kind != NodeKind::FunctionDecl && inner->Kind != NodeKind::ClassDecl)
+      top.push_back(inner);
+  }
+  uses[&pi.Top] = namesOf(top, {});
+  std::vector<FuncInfo*> closures;
+  for (auto& [name, fi] : pi.Funcs) {
+    uses[&fi] = fi.Decl != nullptr ? namesOf(bodyStatements(fi.Decl->Body.get()), fi.ParamNames)
+                                   : NameUse{};
+    if (fi.IsClosure) {
+      fi.CaptureNames.clear();
+      closures.push_back(&fi);
+    }
+  }
+  auto parentOf = [&](const FuncInfo& f) -> FuncInfo* {
+    if (f.ParentFunc.empty() || f.ParentFunc == TopLevelName) return nullptr;
+    return pi.Funcs.find(f.ParentFunc);
+  };
+  // Whether a function on the chain above `c` (the top level not counted)
+  // declares `name`: such a local is captured whatever else the name means,
+  // since the nearest declaration wins.
+  auto declaredAbove = [&](const FuncInfo& c, const std::string& name) {
+    for (FuncInfo* p = parentOf(c); p != nullptr; p = p->IsClosure ? parentOf(*p) : nullptr) {
+      if (uses[p].declared.count(name) != 0) return true;
+    }
+    return false;
+  };
+  auto capturable = [&](const FuncInfo& c, const std::string& name) {
+    if (declaredAbove(c, name)) return true;
+    if (pi.GlobalTypes.count(name) != 0) return false;
+    const FuncInfo* f = pi.Funcs.find(name);
+    if (f != nullptr && !f->IsClosure) return false;
+    if (lookupBuiltin(name) != nullptr || pi.Classes.contains(name)) return false;
+    return !isStdlibModule(name);
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (FuncInfo* c : closures) {
+      const NameUse& u = uses[c];
+      for (const std::string& name : u.referenced) {
+        if (u.declared.count(name) != 0 || contains(c->CaptureNames, name)) continue;
+        if (!capturable(*c, name)) continue;
+        c->CaptureNames.push_back(name);
+        changed = true;
+      }
+      std::vector<std::string> names = c->CaptureNames;
+      for (const std::string& name : names) {
+        for (FuncInfo* cur = c;;) {
+          if (cur->ParentFunc.empty()) break;
+          if (cur->ParentFunc == TopLevelName) {
+            if (uses[&pi.Top].declared.count(name) != 0)
+              changed |= pi.Top.CapturedLocals.insert(name).second;
+            break;
+          }
+          FuncInfo* p = pi.Funcs.find(cur->ParentFunc);
+          if (p == nullptr) break;
+          if (uses[p].declared.count(name) != 0) {
+            changed |= p->CapturedLocals.insert(name).second;
+            break;
+          }
+          if (!p->IsClosure) break;
+          if (!contains(p->CaptureNames, name)) {
+            p->CaptureNames.push_back(name);
+            changed = true;
+          }
+          cur = p;
+        }
+      }
+    }
+  }
+  for (FuncInfo* c : closures) std::sort(c->CaptureNames.begin(), c->CaptureNames.end());
+}
+
+ClosureStep walkClosures(ProgramInfo& pi) {
+  std::vector<std::pair<int, FuncInfo*>> order;
+  for (auto& [name, fi] : pi.Funcs) {
+    if (!fi.IsClosure) continue;
+    int depth = 0;
+    for (const FuncInfo* p = pi.Funcs.find(fi.ParentFunc); p != nullptr && p->IsClosure;
+         p = pi.Funcs.find(p->ParentFunc)) {
+      depth++;
+    }
+    order.emplace_back(depth, &fi);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second->Name < b.second->Name;
+  });
+  for (auto& [depth, fi] : order) {
+    for (size_t j = 0; j < fi->ParamNames.size(); j++) {
+      VarInfo v;
+      v.Name = fi->ParamNames[j];
+      v.Pos = fi->Decl->Params[j].Position;
+      v.Type = fi->Params[j];
+      v.StoreCount = 1;
+      if (j < fi->ParamClassNames.size()) v.ClassName = fi->ParamClassNames[j];
+      if (j < fi->ParamElemClassNames.size()) v.ElemClassName = fi->ParamElemClassNames[j];
+      if (v.Type == TypFunktion) v.FuncName = boundParamClosure(pi, *fi, v.Name);
+      std::string param = v.Name;
+      fi->Vars.set(param, std::move(v));
+    }
+    const OrderedMap<VarInfo>* parentVars = nullptr;
+    if (fi->ParentFunc == TopLevelName) {
+      parentVars = &pi.Top.Vars;
+    } else if (const FuncInfo* p = pi.Funcs.find(fi->ParentFunc)) {
+      parentVars = &p->Vars;
+    }
+    for (const std::string& name : fi->CaptureNames) {
+      if (fi->Vars.contains(name) || parentVars == nullptr) continue;
+      if (const VarInfo* v = parentVars->find(name)) fi->Vars.set(name, *v);
+    }
+    fi->MutatorBoundVars = gatherMutatorBoundVars(fi->Decl->Body.get());
+    fi->ConfinedElemTypes = computeConfinedElemTypes(*fi, pi);
+    Walker w(*fi, pi);
+    if (fi->Decl->Body != nullptr) {
+      if (auto r = w.walkStatements(fi->Decl->Body->Statements); !r) return r;
+    }
+  }
+  return {};
+}
+
+}  // namespace brumo::llvm::infer
