@@ -156,8 +156,8 @@ static inline Value* siteField(runtime::Instance* inst, Function::MemberSite& s,
 // Sets the field `name` of `inst`, as Instance::SetField does, through the
 // site's memo; a new field skips the method search once the site knows the
 // class has no method of that name.
-static inline void siteSetField(runtime::Instance* inst, Function::MemberSite& s,
-                                const Value& name, Value v) {
+static inline void siteSetField(runtime::Instance* inst, Function::MemberSite& s, const Value& name,
+                                Value v) {
   if (Value* field = siteField(inst, s, name)) {
     *field = v;
     return;
@@ -378,10 +378,10 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 #define DROP() ClearSlot(--tp)
 // The table has an entry for every byte, so a byte that is no opcode needs
 // no check of its own on the way.
-#define DISPATCH()              \
-  do {                          \
-    op = *pc++;                 \
-    goto* dispatchTable[op];    \
+#define DISPATCH()           \
+  do {                       \
+    op = *pc++;              \
+    goto* dispatchTable[op]; \
   } while (0)
 #define BRUMO_INVALID4 &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid
 #define BRUMO_INVALID16 BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4
@@ -391,16 +391,34 @@ EvalResult<Value> VM::runLoop() {
 #define BRUMO_OP(name, mnemonic) &&L_##name,
 #include "internal/bytecode/opcodes.def"
 #undef BRUMO_OP
-      &&L_FusedLocalLocalCompareJump, &&L_FusedLocalConstCompareJump,
-      &&L_FusedLocalLocalAddStore,    &&L_FusedLocalConstArith,
-      &&L_FusedLocalLocalArith,       &&L_FusedCompareJump,
-      &&L_FusedDupReassignGlobalPop,  &&L_FusedConstArith,
-      &&L_FusedMemberAssign,          &&L_FusedThisMember,
+      &&L_FusedLocalLocalCompareJump,
+      &&L_FusedLocalConstCompareJump,
+      &&L_FusedLocalLocalAddStore,
+      &&L_FusedLocalConstArith,
+      &&L_FusedLocalLocalArith,
+      &&L_FusedCompareJump,
+      &&L_FusedDupReassignGlobalPop,
+      &&L_FusedConstArith,
+      &&L_FusedMemberAssign,
+      &&L_FusedThisMember,
       &&L_FusedInterpolation,
       // The bytes from fusedEnd to 255.
-      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16,
-      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16,
-      BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4, &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID16,
+      BRUMO_INVALID4,
+      BRUMO_INVALID4,
+      BRUMO_INVALID4,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
   };
   static_assert(FusedInterpolation + 1 == fusedEnd, "a fused instruction without a label");
   static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
@@ -883,9 +901,9 @@ EvalResult<Value> VM::runLoop() {
       // parameters, takes its arguments where they lie.
       if (receiver.Kind() == ValueKind::Instance) {
         runtime::Instance* inst = receiver.AsInstance();
-        runtime::Function* m = inst->Class == nullptr ? nullptr
-                                                      : siteMethod(inst->Class, memberSite(fn, k),
-                                                                   fn.Constants[k]);
+        runtime::Function* m = inst->Class == nullptr
+                                   ? nullptr
+                                   : siteMethod(inst->Class, memberSite(fn, k), fn.Constants[k]);
         if (m != nullptr && m->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(m->Bytecode);
           if (callsInPlace(m, bc, stack + (sp - n), n, frames.size())) {
@@ -1352,7 +1370,8 @@ EvalResult<Value> VM::runLoop() {
     L_FusedThisMember : {
       // LOAD_MEMBER k(2)
       runtime::Instance* self = f.receiver;
-      if (self != nullptr && (fn.PatternSites.empty() || !isPatternSite(fn, static_cast<size_t>(pc - f.code)))) {
+      if (self != nullptr &&
+          (fn.PatternSites.empty() || !isPatternSite(fn, static_cast<size_t>(pc - f.code)))) {
         const uint16_t k = readU16At(pc, 1);
         if (const Value* v = siteField(self, memberSite(fn, k), fn.Constants[k])) {
           PUSH(*v);
@@ -1372,7 +1391,8 @@ EvalResult<Value> VM::runLoop() {
         runtime::TextBuilder text;
         bool whole = true;
         for (; whole && *p != OpBuildInterpolation;) {
-          const Value& part = *p == OpLoadConst ? fn.Constants[readU16At(p, 1)] : lb[readU16At(p, 1)];
+          const Value& part =
+              *p == OpLoadConst ? fn.Constants[readU16At(p, 1)] : lb[readU16At(p, 1)];
           p += *p == OpLoadConst ? 3 : 7;
           if (part.IsString()) {
             text.Append(*part.AsString());
