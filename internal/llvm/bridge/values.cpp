@@ -105,6 +105,28 @@ static void objectSetUp() {
   objectsReady = true;
 }
 
+// Clears a small block with plain stores: a fill of unknown length becomes
+// a string instruction whose start-up costs more than the object itself.
+static void clearGranules(void* p, size_t granules) {
+  switch (granules) {
+    case 1:
+      std::memset(p, 0, ObjectGranule);
+      return;
+    case 2:
+      std::memset(p, 0, 2 * ObjectGranule);
+      return;
+    case 3:
+      std::memset(p, 0, 3 * ObjectGranule);
+      return;
+    case 4:
+      std::memset(p, 0, 4 * ObjectGranule);
+      return;
+    default:
+      std::memset(p, 0, granules * ObjectGranule);
+      return;
+  }
+}
+
 void* AllocObject(size_t bytes, bool plain) {
   size_t granules = (bytes + ObjectGranule - 1) / ObjectGranule;
   if (granules > CachedGranules) {
@@ -123,7 +145,7 @@ void* AllocObject(size_t bytes, bool plain) {
   void* p = head;
   head = GC_NEXT(p);
   if (plain) {
-    std::memset(p, 0, granules * ObjectGranule);
+    clearGranules(p, granules);
   } else {
     GC_NEXT(p) = nullptr;
   }
