@@ -4,6 +4,8 @@
 // nullable result and the trailing line and column of a raising function.
 #include "internal/llvm/compiler_internal.h"
 
+#include <algorithm>
+
 #include <bit>
 
 namespace brumo::llvm {
@@ -247,7 +249,11 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     args.push_back(column(c.Pos()));
   }
   ::llvm::Value* result = b.CreateCall(fn->second, args);
-  if (sig.CanThrow) checkPending();
+  // A function argument may raise: the runtime returns with its error
+  // pending, and the unwinding happens here.
+  bool callsBack = std::find(sig.ParamTypes.begin(), sig.ParamTypes.end(), infer::TypFunktion) !=
+                   sig.ParamTypes.end();
+  if (sig.CanThrow || callsBack) checkPending();
 
   BrumoType type = sig.ReturnType;
   if (auto t = pi.StdlibCallTypes.find(&c); t != pi.StdlibCallTypes.end()) type = t->second;

@@ -593,6 +593,50 @@ int64_t brumo_db_beginne(int64_t id, int64_t line, int64_t col);
 int64_t brumo_db_bestätige(int64_t id, int64_t line, int64_t col);
 int64_t brumo_db_rolle_zurück(int64_t id, int64_t line, int64_t col);
 
+/* ---- liste functions with a function argument (liste_ho.cpp) -------------- */
+
+uintptr_t brumo_liste_abgebildet_ganz(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_text(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_komma(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_bool(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_ganz_zu_komma(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_ganz_zu_text(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_ganz_zu_bool(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_komma_zu_ganz(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_komma_zu_text(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_komma_zu_bool(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_text_zu_ganz(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_text_zu_komma(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_text_zu_bool(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_bool_zu_ganz(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_bool_zu_komma(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_bool_zu_text(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_klasse_ganz(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_klasse_komma(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_klasse_bool(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_abgebildet_klasse_handle(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_gefiltert_ganz(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_filtere_ganz(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_gefiltert_text(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_filtere_text(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_gefiltert_komma(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_filtere_komma(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_gefiltert_bool(uintptr_t listH, uintptr_t fn);
+uintptr_t brumo_liste_filtere_bool(uintptr_t listH, uintptr_t fn);
+int64_t brumo_liste_gesammelt_ganz(uintptr_t listH, int64_t init, uintptr_t fn);
+uintptr_t brumo_liste_gesammelt_text(uintptr_t listH, uintptr_t init, uintptr_t fn);
+double brumo_liste_gesammelt_komma(uintptr_t listH, double init, uintptr_t fn);
+int8_t brumo_liste_gesammelt_bool(uintptr_t listH, int8_t init, uintptr_t fn);
+int64_t brumo_liste_gesammelt_klasse_ganz(uintptr_t listH, int64_t init, uintptr_t fn);
+double brumo_liste_gesammelt_klasse_komma(uintptr_t listH, double init, uintptr_t fn);
+uintptr_t brumo_liste_gezippt_mit_ganz(uintptr_t aH, uintptr_t bH, uintptr_t fn);
+uintptr_t brumo_liste_gezippt_mit_text(uintptr_t aH, uintptr_t bH, uintptr_t fn);
+uintptr_t brumo_liste_gezippt_mit_komma(uintptr_t aH, uintptr_t bH, uintptr_t fn);
+uintptr_t brumo_liste_gezippt_mit_bool(uintptr_t aH, uintptr_t bH, uintptr_t fn);
+uintptr_t brumo_liste_gezippt_mit_klasse_ganz(uintptr_t aH, uintptr_t bH, uintptr_t fn);
+uintptr_t brumo_liste_gezippt_mit_klasse_komma(uintptr_t aH, uintptr_t bH, uintptr_t fn);
+uintptr_t brumo_liste_gezippt_mit_klasse_bool(uintptr_t aH, uintptr_t bH, uintptr_t fn);
+
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 
 /* A try frame (bridge_jmp.c). The trampolines keep theirs on their own stack

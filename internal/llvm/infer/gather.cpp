@@ -1,6 +1,7 @@
 // gather.cpp — the observations that do not depend on the signatures being
 // solved: body hints of parameters and the list of call sites.
 #include "internal/llvm/infer/classes.h"
+#include "internal/llvm/infer/scan.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/infer/steps.h"
 
@@ -410,10 +411,48 @@ std::vector<CallSite> collectCallSites(ProgramInfo& pi) {
   return out;
 }
 
-std::vector<HoClosureBinding> collectHOClosureBindings(ProgramInfo&) {
-  // Function literals are refused before this step in this build, and a
-  // binding needs a literal passed to a bound `liste` function.
-  return {};
+std::vector<HoClosureBinding> collectHOClosureBindings(ProgramInfo& pi) {
+  std::vector<HoClosureBinding> out;
+  auto scanIn = [&](FuncInfo& caller, const std::vector<const parser::Statement*>& stmts) {
+    auto found = pi.ClosureBindings.find(&caller);
+    const NameMap* bound = found != pi.ClosureBindings.end() ? &found->second : nullptr;
+    auto visit = [&](const parser::Node* n) {
+      // Calls inside nested callables are those callables' own.
+      if (n->Kind == NodeKind::FunctionLiteral || n->Kind == NodeKind::FunctionDecl ||
+          n->Kind == NodeKind::ClassDecl) {
+        return false;
+      }
+      auto* c = As<parser::CallExpression>(n);
+      auto* m = c != nullptr ? As<parser::MemberExpression>(c->Target.get()) : nullptr;
+      auto* mod = m != nullptr ? As<parser::Identifier>(m->Target.get()) : nullptr;
+      if (mod == nullptr || mod->Name != "liste" || c->Args.empty()) return true;
+      // The function argument stands last in every higher-order liste call.
+      size_t slot = c->Args.size() - 1;
+      const parser::Expression* arg = c->Args[slot].get();
+      std::string key;
+      if (auto* lit = As<parser::FunctionLiteral>(arg)) {
+        auto it = pi.ClosureLit.find(lit);
+        if (it != pi.ClosureLit.end()) key = it->second;
+      } else if (auto* id = As<parser::Identifier>(arg); id != nullptr && bound != nullptr) {
+        if (auto it = bound->find(id->Name); it != bound->end()) key = it->second;
+      }
+      if (!key.empty()) out.push_back(HoClosureBinding{key, c, slot, &caller});
+      return true;
+    };
+    for (const parser::Statement* s : stmts) scanTree(s, visit);
+  };
+  std::vector<const parser::Statement*> top;
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    if (s->Kind != NodeKind::FunctionDecl && s->Kind != NodeKind::ClassDecl) top.push_back(s.get());
+  }
+  scanIn(pi.Top, top);
+  for (auto& [name, fi] : pi.Funcs) {
+    if (fi.Decl == nullptr || fi.Decl->Body == nullptr) continue;
+    std::vector<const parser::Statement*> body;
+    for (const parser::StatementPtr& s : fi.Decl->Body->Statements) body.push_back(s.get());
+    scanIn(fi, body);
+  }
+  return out;
 }
 
 }  // namespace brumo::llvm::infer

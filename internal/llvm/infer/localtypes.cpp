@@ -182,7 +182,22 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
     auto* id = As<parser::Identifier>(m->Target.get());
     if (id != nullptr && !locals.contains(id->Name) && isStdlibModule(id->Name)) {
       if (auto sig = lookupStdlibFunc(id->Name, m->Name)) {
-        return resolveStdlibOverload(*sig, c.Args.size()).ReturnType;
+        if (!stdlibNeedsTypedDispatch(*sig, c.Args.size())) {
+          return resolveStdlibOverload(*sig, c.Args.size()).ReturnType;
+        }
+        // Overloads by argument types and by the result of the function
+        // passed, as the check chooses them.
+        std::set<size_t> slots = stdlibFuncSlots(*sig, c.Args.size());
+        std::vector<BrumoType> types(c.Args.size(), TypFunktion);
+        BrumoType closureRet = TypUnbekannt;
+        for (size_t i = 0; i < c.Args.size(); i++) {
+          if (!slots.contains(i)) {
+            types[i] = exprType(c.Args[i].get());
+          } else if (const FuncInfo* f = pi.Funcs.find(closureKeyForArg(c.Args[i].get()))) {
+            closureRet = f->ReturnTyp;
+          }
+        }
+        return resolveHOByClosureReturn(*sig, types, closureRet).ReturnType;
       }
     }
   }

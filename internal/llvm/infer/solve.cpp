@@ -259,9 +259,28 @@ struct Conflicts {
 
 }  // namespace
 
+// The type of parameter i of the function a higher-order liste call passes:
+// the element of the list, and for gesammelt the accumulator first and for
+// gezippt_mit the elements of both lists.
+static BrumoType hoParamType(const parser::CallExpression& c, size_t i, const LocalTypes& t) {
+  auto* m = As<parser::MemberExpression>(c.Target.get());
+  auto elemOf = [&](size_t arg) -> BrumoType {
+    if (arg >= c.Args.size()) return TypUnbekannt;
+    BrumoType lt = t.exprType(c.Args[arg].get());
+    if (lt == TypBoxedListClass) return TypClassInstance;
+    return elementTypeOfList(lt).value_or(TypUnbekannt);
+  };
+  if (m->Name == "gesammelt") {
+    if (i == 0) return c.Args.size() > 1 ? t.exprType(c.Args[1].get()) : TypUnbekannt;
+    return elemOf(0);
+  }
+  if (m->Name == "gezippt_mit") return elemOf(i);
+  return i <= 1 ? elemOf(0) : TypUnbekannt;
+}
+
 base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
                                                  const std::vector<CallSite>& callSites,
-                                                 const std::vector<HoClosureBinding>&) {
+                                                 const std::vector<HoClosureBinding>& hoBindings) {
   NameSet mutatorBound = gatherGlobalMutatorBoundVars(pi.topStatements());
   // The call sites of each callable, so that a parameter meets only its own.
   std::unordered_map<std::string_view, std::vector<const CallSite*>> sitesByCallee;
@@ -305,6 +324,11 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
         ConstraintList list;
         if (i < fi.ParamConstraints.size()) {
           for (const ParamConstraint& c : fi.ParamConstraints[i].Items()) list.add(c);
+        }
+        for (const HoClosureBinding& h : hoBindings) {
+          if (h.closureKey != fi.Name) continue;
+          BrumoType t = hoParamType(*h.call, i, tableOf(h.caller));
+          if (t != TypUnbekannt) list.add(ParamConstraint{t, h.call->Pos(), "call-site"});
         }
         if (sites != sitesByCallee.end()) {
           for (const CallSite* s : sites->second) {

@@ -124,8 +124,9 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
         return errorAt(m, base::Format(msg::ListeHigherOrder, func, *hint));
       }
     }
-    // A module whose native runtime is not built yet has no rows at all.
-    if (!stdlibModuleHasFuncs(module)) {
+    // A module whose native runtime is not built yet has no rows at all;
+    // of liste only the functions with a function argument are bound yet.
+    if (!stdlibModuleHasFuncs(module) || module == "liste") {
       return unsupportedAst(c.Pos(), base::Format(msg::ModuleFunctionDetail, module, func));
     }
     std::string text = base::Format(msg::StdlibUnknownFunc, func, module);
