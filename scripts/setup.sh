@@ -22,6 +22,9 @@ packages=(
   libglfw3-dev libgl1 libglx-mesa0 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core
   # Keys and mouse sent to the window tests' X server.
   xdotool
+  # Sound in programs made by build: SDL2 audio output, libsndfile for
+  # WAV, MP3 and Ogg Vorbis, libsamplerate for the output rate.
+  libsdl2-dev libsndfile1-dev libsamplerate0-dev
   # The IDE page's browser tests drive Debian's Chromium; Playwright never
   # downloads a browser of its own.
   chromium

@@ -61,7 +61,7 @@ std::map<std::string, std::string> bindingPrototypes() {
 struct Archive {
   const char* variant;
   std::string_view bytes;
-  bool graphics;  // carries grafik (and later klang)
+  bool graphics;  // carries grafik and klang
 };
 
 // Every runtime archive brumo carries; the GUI variant joins this list
@@ -76,7 +76,8 @@ std::vector<Archive> archives() {
 
 // A function that only the graphics variant defines.
 bool graphicsOnly(std::string_view name) {
-  return name.starts_with("brumo_grafik_") || name == "brumo_set_basedir";
+  return name.starts_with("brumo_grafik_") || name.starts_with("brumo_klang_") ||
+         name == "brumo_set_basedir";
 }
 
 TEST(Runtime, DeclarationsAgreeWithTheLibrary) {

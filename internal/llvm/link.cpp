@@ -244,6 +244,18 @@ std::string_view variantOf(std::string_view ir) {
   return "";
 }
 
+// A program of the GUI variant that calls klang and nothing of gui. Until
+// the GUI variant is built, the graphics variant, which carries the same
+// klang, serves it.
+bool soundOnly(std::string_view ir) {
+  if (ir.find("@brumo_klang_") == std::string_view::npos) return false;
+  for (size_t at = ir.find("@brumo_gui_"); at != std::string_view::npos;
+       at = ir.find("@brumo_gui_", at + 1)) {
+    if (ir.substr(at, 15) != "@brumo_gui_mode") return false;
+  }
+  return true;
+}
+
 // Runs a tool and waits for it; fails with its combined output when it did
 // not succeed. `what` names the linker for the link failure. The folder's
 // signal handler learns the tool's process group.
@@ -289,6 +301,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   const std::string& d = folder.Path();
   std::string_view variant = variantOf(irText);
   std::string_view archive = payload(brumo_payload_bridge_start, brumo_payload_bridge_end);
+  if (variant == "gui" && soundOnly(irText)) variant = "grafik";
   if (variant == "grafik") {
     archive = payload(brumo_payload_grafik_start, brumo_payload_grafik_end);
   } else if (!variant.empty()) {

@@ -26,7 +26,8 @@ struct Target {
   // runtimes that the runtime archive and the collector need.
   std::vector<std::string_view> SystemLibraries;
   // Added for the graphics variant: the window library, which opens the
-  // OpenGL driver itself.
+  // OpenGL driver itself, and the audio output, decoders and resampler of
+  // klang.
   std::vector<std::string_view> GrafikLibraries;
   // The toolchain bundle that `brumo toolchain install` fetches for this
   // target, and the system's tools that serve without one.
@@ -44,7 +45,7 @@ inline Target HostTarget() {
       {"gcc"},
       {"-fuse-ld=lld"},
       {"-lstdc++", "-lm", "-lpthread", "-ldl"},
-      {"-lglfw"},
+      {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},
       {
           .Distribution = "llvm-linux",
           .Release = "20260616",

@@ -6,6 +6,7 @@
 #include "internal/llvm/bridge/bridge.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace brumo::llvm::bridge {
@@ -28,5 +29,10 @@ const brumo_boxed* LookupBoxed(uintptr_t h);
 // Builds an error object with the message and position and makes it the
 // pending error.
 void Raise(std::string_view message, int64_t line, int64_t col);
+
+// The program's base folder that brumo_set_basedir stored (empty: none),
+// read under its lock; module files resolve relative paths against it.
+std::string BaseFolder();
+void SetBaseFolder(std::string_view dir);
 
 }  // namespace brumo::llvm::bridge

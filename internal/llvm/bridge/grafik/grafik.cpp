@@ -550,12 +550,6 @@ double brumo_grafik_rad(void) {
   return f == nullptr ? 0.0 : f->motor->Belegung().rad;
 }
 
-void brumo_set_basedir(const char* dir) {
-  static std::mutex mu;
-  static std::string* basis = nullptr;
-  std::lock_guard lock(mu);
-  if (basis == nullptr) basis = new std::string();
-  *basis = dir == nullptr ? "" : dir;
-}
+void brumo_set_basedir(const char* dir) { SetBaseFolder(dir == nullptr ? "" : dir); }
 
 }  // extern "C"

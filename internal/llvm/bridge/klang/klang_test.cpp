@@ -1,0 +1,229 @@
+#include "internal/llvm/bridge/klang/kern.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace brumo::llvm::bridge::klang {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lies(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Writes frames (interleaved, `kanaele` per frame) with libsndfile and
+// returns the file's bytes.
+template <class T>
+std::string datei(int format, int rate, int kanaele, const std::vector<T>& frames) {
+  fs::path p = fs::temp_directory_path() / ("brumo_klang_test_" + std::to_string(::getpid()));
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = kanaele;
+  info.format = format;
+  SNDFILE* f = sf_open(p.c_str(), SFM_WRITE, &info);
+  EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
+  if (f == nullptr) return "";
+  if constexpr (std::is_same_v<T, short>) {
+    sf_writef_short(f, frames.data(), static_cast<sf_count_t>(frames.size()) / kanaele);
+  } else {
+    sf_writef_float(f, frames.data(), static_cast<sf_count_t>(frames.size()) / kanaele);
+  }
+  sf_close(f);
+  std::string d = lies(p);
+  fs::remove(p);
+  return d;
+}
+
+std::vector<float> sinus(int rate, int frames, int kanaele, double hz) {
+  std::vector<float> v;
+  for (int i = 0; i < frames; i++) {
+    for (int c = 0; c < kanaele; c++) v.push_back(static_cast<float>(0.5 * std::sin(2 * M_PI * hz * i / rate)));
+  }
+  return v;
+}
+
+double effektiv(const std::vector<float>& v) {
+  double s = 0;
+  for (float x : v) s += static_cast<double>(x) * x;
+  return std::sqrt(s / static_cast<double>(v.size()));
+}
+
+TEST(KlangDekodieren, WavSamplesExactAtEveryFormat) {
+  // A 16-bit sample k reads as k/32768; mono is doubled onto both
+  // channels; the file's rate is kept and the play buffer is at 44,100.
+  std::vector<short> roh = {16384, -8192, 1, -32768, 0, 32767};
+  auto d = Dekodiere("a.wav", datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, roh));
+  ASSERT_TRUE(d) << d.error().Text();
+  EXPECT_EQ((*d)->rate, 48000);
+  EXPECT_EQ((*d)->frames, 3);
+  EXPECT_EQ((*d)->stereo, (std::vector<float>{0.5f, -0.25f, 1.0f / 32768, -1.0f, 0.0f, 32767.0f / 32768}));
+
+  std::vector<float> mono = {0.125f, -0.5f};
+  d = Dekodiere("dir.x/Ton.WAV", datei(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, mono));
+  ASSERT_TRUE(d) << d.error().Text();
+  EXPECT_EQ((*d)->stereo, (std::vector<float>{0.125f, 0.125f, -0.5f, -0.5f}));
+  EXPECT_EQ((*d)->aus, (*d)->stereo);
+
+  // One second at 22,050 Hz becomes one second at 44,100 Hz.
+  d = Dekodiere("s.wav", datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, sinus(22050, 22050, 2, 440)));
+  ASSERT_TRUE(d) << d.error().Text();
+  EXPECT_EQ((*d)->frames, 22050);
+  EXPECT_NEAR(static_cast<double>((*d)->AusFrames()), 44100, 2);
+  EXPECT_NEAR(effektiv((*d)->aus), 0.5 / std::sqrt(2), 0.01);
+}
+
+TEST(KlangDekodieren, OggAndMp3) {
+  struct Fall {
+    const char* pfad;
+    int format;
+  } faelle[] = {
+      {"musik.OGG", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+      {"lied.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.pfad);
+    auto d = Dekodiere(f.pfad, datei(f.format, 44100, 2, sinus(44100, 44100, 2, 440)));
+    ASSERT_TRUE(d) << d.error().Text();
+    EXPECT_EQ((*d)->rate, 44100);
+    // Lossy codecs pad a little at the ends.
+    EXPECT_NEAR(static_cast<double>((*d)->frames), 44100, 2500);
+    EXPECT_NEAR(effektiv((*d)->stereo), 0.5 / std::sqrt(2), 0.03);
+  }
+}
+
+TEST(KlangDekodieren, BadInputGivesTheReason) {
+  std::string wav = datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(4000, 0.25f));
+  // The data chunk announces ten times what the file holds.
+  std::string gross = wav;
+  uint32_t riesig = 0x7ffffff0u;
+  size_t data = gross.find("data");
+  ASSERT_NE(data, std::string::npos);
+  std::memcpy(&gross[data + 4], &riesig, 4);
+
+  struct Fall {
+    const char* pfad;
+    std::string daten;
+    const char* grund;  // empty: decodes
+  } faelle[] = {
+      {"x.flac", wav, "unbekanntes Audioformat \".flac\" (nur .wav/.mp3/.ogg)"},
+      {"ordner.d/ohne", wav, "unbekanntes Audioformat \"\" (nur .wav/.mp3/.ogg)"},
+      {"falsch.ogg", wav, "keine Ogg-Vorbis-Daten"},
+      {"leer.wav", "", nullptr},
+      {"müll.mp3", std::string(3000, '\x17'), nullptr},
+      {"halb.wav", wav.substr(0, wav.size() / 2), ""},
+      {"gross.wav", gross, ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.pfad);
+    auto d = Dekodiere(f.pfad, f.daten);
+    if (f.grund == nullptr) {
+      EXPECT_FALSE(d);
+    } else if (*f.grund == '\0') {
+      // A cut file yields what it holds, within what it holds.
+      if (d) {
+        EXPECT_LE((*d)->frames, 4000);
+      }
+    } else {
+      ASSERT_FALSE(d);
+      EXPECT_EQ(d.error().Text(), f.grund);
+    }
+  }
+}
+
+std::shared_ptr<const Puffer> puffer(std::vector<float> aus) {
+  auto p = std::make_shared<Puffer>();
+  p->rate = AusgabeRate;
+  p->frames = static_cast<int64_t>(aus.size() / 2);
+  p->stereo = aus;
+  p->aus = std::move(aus);
+  return p;
+}
+
+std::shared_ptr<Stimme> stimme(std::shared_ptr<const Puffer> p, bool schleife, float gain = 1) {
+  auto s = std::make_shared<Stimme>();
+  s->puffer = std::move(p);
+  s->schleife = schleife;
+  s->gain = gain;
+  return s;
+}
+
+std::vector<float> mische(Mischer& m, int frames) {
+  std::vector<float> aus(static_cast<size_t>(2 * frames), 0.0f);
+  m.Mische(aus.data(), frames);
+  return aus;
+}
+
+TEST(KlangMischer, SumsVoicesWithTheirGainsLoopsAndEnds) {
+  Mischer m;
+  auto einmal = stimme(puffer({0.5f, -0.5f, 0.25f, 0.25f}), false);
+  auto schleife = stimme(puffer({0.1f, 0.2f}), true, 0.5f);
+  m.Gib(einmal);
+  m.Gib(schleife);
+  EXPECT_EQ(mische(m, 3), (std::vector<float>{0.55f, -0.4f, 0.3f, 0.35f, 0.05f, 0.1f}));
+  EXPECT_TRUE(einmal->ende);
+  EXPECT_TRUE(einmal->freigegeben);
+  EXPECT_EQ(einmal->pos, 2);
+  EXPECT_FALSE(schleife->ende);
+  EXPECT_EQ(schleife->pos, 3);
+
+  // Volume, pause and stop reach a running voice at the next buffer.
+  schleife->gain = 0.0f;
+  EXPECT_EQ(mische(m, 1), (std::vector<float>{0, 0}));
+  schleife->gain = 1.0f;
+  schleife->pause = true;
+  EXPECT_EQ(mische(m, 2), (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(schleife->pos, 4);
+  schleife->pause = false;
+  EXPECT_EQ(mische(m, 1), (std::vector<float>{0.1f, 0.2f}));
+  schleife->gestoppt = true;
+  EXPECT_EQ(mische(m, 1), (std::vector<float>{0, 0}));
+  EXPECT_TRUE(schleife->freigegeben);
+  EXPECT_FALSE(schleife->ende);
+}
+
+TEST(KlangMischer, ClampsTheSumAndStartsMusicBehindTheStart) {
+  Mischer m;
+  auto laut = puffer({0.9f, -0.9f, 0.9f, -0.9f});
+  m.Gib(stimme(laut, false));
+  m.Gib(stimme(laut, false));
+  EXPECT_EQ(mische(m, 2), (std::vector<float>{1, -1, 1, -1}));
+
+  auto musik = stimme(puffer({0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f}), false);
+  musik->next = 2;
+  musik->pos = 2;
+  m.Gib(musik);
+  EXPECT_EQ(mische(m, 4), (std::vector<float>{0.3f, 0.3f, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(musik->pos, 3);
+  EXPECT_TRUE(musik->ende);
+}
+
+TEST(KlangMischer, AFullMixerDropsNewVoicesAndReleasesThem) {
+  Mischer m;
+  auto p = puffer({0.0f, 0.0f});
+  std::vector<std::shared_ptr<Stimme>> alle;
+  for (int i = 0; i < Mischer::Plaetze + 3; i++) {
+    alle.push_back(stimme(p, true));
+    m.Gib(alle.back());
+  }
+  for (int i = Mischer::Plaetze; i < Mischer::Plaetze + 3; i++) EXPECT_TRUE(alle[static_cast<size_t>(i)]->freigegeben);
+  mische(m, 1);
+  EXPECT_FALSE(alle[0]->freigegeben);
+  for (auto& s : alle) s->gestoppt = true;
+  mische(m, 1);
+  for (auto& s : alle) EXPECT_TRUE(s->freigegeben);
+}
+
+}  // namespace
+}  // namespace brumo::llvm::bridge::klang
