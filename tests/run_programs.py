@@ -397,6 +397,10 @@ def rewrite_expected(engine, stream, data):
 
 
 TIMEOUT_SECONDS = 60
+# The stress mode collects at nearly every allocation: a case that takes
+# seconds alone (300,000 parameters, a whole native build) takes minutes
+# on a busy machine.
+GC_STRESS_TIMEOUT_SECONDS = 240
 
 
 def read(path, default=None, binary=True):
@@ -539,6 +543,9 @@ def main():
     ap.add_argument("root")
     ap.add_argument("filter", nargs="*", help="only cases whose path contains one of these")
     opts = ap.parse_args()
+    if opts.gc_stress:
+        global TIMEOUT_SECONDS
+        TIMEOUT_SECONDS = GC_STRESS_TIMEOUT_SECONDS
 
     root = Path(opts.root).resolve()
     brumo = str(Path(opts.brumo).resolve())
