@@ -345,7 +345,7 @@ SKIP = {
         "stdlib/liste/modul_rahmen.brm": "module values belong to the interpreters: refused at build time as unbekannte Variable: liste",
         "stdlib/liste/zugriff_und_suche.brm": "module functions are not built natively yet",
         "stdlib/mathe/funktionen.brm": "mixed argument types (text, huge ganz, dezimal) and doku(mathe) belong to the interpreters; built programs take Komma arguments (stdlib/mathe/gemeinsam.brm)",
-        "stdlib/netz/methode_unicode_grossschreibung.brm": "module functions are not built natively yet",
+        "stdlib/netz/methode_unicode_grossschreibung.brm": "a built program's netz.sende takes a text body, not nichts",
         "stdlib/pack/zip_dateien.brm": "module functions are not built natively yet",
         "stdlib/pack/zip_slip.brm": "module functions are not built natively yet",
         "stdlib/pfad/zerlegen_und_verbinden.brm": "pfad.verbunden takes at least two parts in built programs",
@@ -446,6 +446,10 @@ def native_command(brumo, args, folder, cwd, env):
 def run_case(brumo, brm, engine, args, gc_stress, update):
     env = dict(os.environ)
     env.pop("BRUMO_IDE", None)
+    # The loopback test server of the netz cases sits beside brumo; a built
+    # program's own folder is elsewhere, so the cases find it through this.
+    env["BRUMO_NETZ_TESTSERVER"] = os.path.join(os.path.dirname(os.path.abspath(brumo)),
+                                                "brumo-netz-testserver")
     if gc_stress:
         env["BRUMO_GC_STRESS"] = "1"
     env_file = brm.with_suffix(".env")

@@ -51,6 +51,7 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       auto* m = As<parser::MemberExpression>(e);
       if (m->Safe) return compileSafeAccess(*m, nullptr);
       if (isStdlibConstAccess(*m)) return compileStdlibConstAccess(*m);
+      if (auto field = compileAntwortFieldRead(*m)) return std::move(*field);
       return compileMemberRead(*m);
     }
     case NodeKind::NewExpression:

@@ -117,6 +117,9 @@ class Compiler {
                                const std::set<size_t>& funcSlots);
   bool isStdlibConstAccess(const parser::MemberExpression& m);
   ExprResult compileStdlibConstAccess(const parser::MemberExpression& m);
+  // A field of a response value (a.status, a.inhalt …): one call of its
+  // accessor, declared on first use; null when `m` reads no response.
+  std::optional<ExprResult> compileAntwortFieldRead(const parser::MemberExpression& m);
   // Declares a runtime function, or returns the declaration already made.
   ::llvm::Function* declare(std::string_view name, ::llvm::Type* result,
                             std::vector<::llvm::Type*> params);
@@ -156,7 +159,8 @@ class Compiler {
   // or widened as the parameter needs.
   ExprResult compileArgument(BrumoType param, const parser::Expression& arg);
   static bool supported(BrumoType t) {
-    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedBytes) || t == infer::TypBoxedDezimal ||
+    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedBytes) || t == infer::TypBoxedAntwort ||
+           t == infer::TypBoxedDezimal ||
            (t >= infer::TypBoxedValue && t <= infer::TypBoxedListClass) ||
            (t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText) ||
            (t >= infer::TypNullableGanz && t <= infer::TypNullableClass) ||

@@ -326,4 +326,50 @@ ExprResult Compiler::compileStdlibConstAccess(const parser::MemberExpression& m)
   }
 }
 
+std::optional<ExprResult> Compiler::compileAntwortFieldRead(const parser::MemberExpression& m) {
+  auto* id = As<parser::Identifier>(m.Target.get());
+  if (m.Safe || id == nullptr) return std::nullopt;
+  // The check's rule: a variable of the function being compiled (at the
+  // top level, of the top level) whose type is a response.
+  const infer::VarInfo* var = currentInfo->Vars.find(id->Name);
+  if (var == nullptr || var->Type != infer::TypBoxedAntwort) return std::nullopt;
+  struct Field {
+    std::string_view name;
+    std::string_view accessor;
+    BrumoType type;
+    bool canThrow;
+  };
+  static constexpr Field fields[] = {
+      {"status", "brumo_antwort_status", infer::TypGanzI64, false},
+      {"bytes", "brumo_antwort_bytes", infer::TypBoxedBytes, false},
+      {"header", "brumo_antwort_header", infer::TypBoxedMapText, false},
+      {"dauer_ms", "brumo_antwort_dauer_ms", infer::TypGanzI64, false},
+      {"url", "brumo_antwort_url", infer::TypBoxedString, false},
+      {"erfolgreich", "brumo_antwort_erfolgreich", infer::TypBoolI1, false},
+      {"inhalt", "brumo_antwort_inhalt", infer::TypBoxedString, true},
+  };
+  const Field* f = nullptr;
+  for (const Field& c : fields) {
+    if (c.name == m.Name) f = &c;
+  }
+  if (f == nullptr) {
+    return ExprResult{CompileError{m.Pos(), base::Format(msg::AntwortNoCheck, m.Name)}};
+  }
+  // The receiver is read like any variable: a local slot or, at the top
+  // level, its global.
+  auto receiver = compileIdentifier(*id);
+  if (!receiver) return receiver;
+  std::vector<::llvm::Type*> params = {b.getInt64Ty()};
+  std::vector<::llvm::Value*> args = {receiver->V};
+  if (f->canThrow) {
+    params.insert(params.end(), {b.getInt64Ty(), b.getInt64Ty()});
+    args.insert(args.end(), {line(m.Pos()), column(m.Pos())});
+  }
+  ::llvm::Type* result = f->type == infer::TypBoolI1 ? b.getInt8Ty() : b.getInt64Ty();
+  ::llvm::Value* v = b.CreateCall(declare(f->accessor, result, params), args);
+  if (f->canThrow) checkPending();
+  if (f->type == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
+  return ExprResult{Typed{v, f->type}};
+}
+
 }  // namespace brumo::llvm

@@ -103,6 +103,7 @@ inline constexpr std::string_view ConstUnhandledType =
     "interner Fehler: Stdlib-Konstante %s.%s hat unbehandelten Typ %s";
 inline constexpr std::string_view ConstNotInRegistry =
     "interner Fehler: Stdlib-Konstante %s.%s nicht in Registry";
+inline constexpr std::string_view AntwortNoCheck = "interner Fehler: Antwort.%s ohne Type-Check";
 // User modules.
 inline constexpr std::string_view ModuleNotFound =
     "Modul %q kann nicht gefunden werden: Datei %s.brm existiert nicht in %s";

@@ -636,6 +636,26 @@ uintptr_t brumo_liste_gezippt_mit_bool(uintptr_t aH, uintptr_t bH, uintptr_t fn)
 uintptr_t brumo_liste_gezippt_mit_klasse_ganz(uintptr_t aH, uintptr_t bH, uintptr_t fn);
 uintptr_t brumo_liste_gezippt_mit_klasse_komma(uintptr_t aH, uintptr_t bH, uintptr_t fn);
 uintptr_t brumo_liste_gezippt_mit_klasse_bool(uintptr_t aH, uintptr_t bH, uintptr_t fn);
+/* ---- Module netz and the response object (netz.cpp) ------------------------- */
+
+uintptr_t brumo_netz_hole(uintptr_t urlH, uintptr_t optsH, int8_t argCount, int64_t line,
+                          int64_t col);
+uintptr_t brumo_netz_hole_text(uintptr_t urlH, uintptr_t optsH, int8_t argCount, int64_t line,
+                               int64_t col);
+uintptr_t brumo_netz_sende(uintptr_t methodH, uintptr_t urlH, uintptr_t bodyH, uintptr_t optsH,
+                           int8_t argCount, int64_t line, int64_t col);
+uintptr_t brumo_netz_sende_bytes(uintptr_t methodH, uintptr_t urlH, uintptr_t bodyH,
+                                 uintptr_t optsH, int8_t argCount, int64_t line, int64_t col);
+int64_t brumo_netz_pinge(uintptr_t urlH, uintptr_t optsH, int8_t argCount, int64_t line,
+                         int64_t col);
+/* Field reads of a response; handle 0 reads as 0. */
+int64_t brumo_antwort_status(uintptr_t h);
+uintptr_t brumo_antwort_bytes(uintptr_t h);
+uintptr_t brumo_antwort_header(uintptr_t h);
+int64_t brumo_antwort_dauer_ms(uintptr_t h);
+uintptr_t brumo_antwort_url(uintptr_t h);
+int8_t brumo_antwort_erfolgreich(uintptr_t h);
+uintptr_t brumo_antwort_inhalt(uintptr_t h, int64_t line, int64_t col);
 
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 

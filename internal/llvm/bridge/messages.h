@@ -68,6 +68,15 @@ inline constexpr std::string_view ProzessOutputTooLarge =
 // db: a handle that is neither a text, bytes nor a boxed value.
 inline constexpr std::string_view DbNotStorable = "Wert kann nicht in SQLite gespeichert werden";
 
+// netz and the response object: the function name, then the detail.
+inline constexpr std::string_view NetzOptionsInvalid = "netz.%s: optionen-Karte-Handle ungültig";
+inline constexpr std::string_view NetzOptionValue = "netz.%s: Option %q hat ungültigen Wert";
+inline constexpr std::string_view NetzBadUrl = "netz.%s: ungültige URL %q";
+inline constexpr std::string_view NetzFailed = "netz.%s: %v";
+inline constexpr std::string_view NetzBodyRead = "netz.%s: Body-Read-Fehler: %v";
+inline constexpr std::string_view AntwortNotUtf8 =
+    "antwort.inhalt: Body ist kein gültiges UTF-8 (länge=%d bytes)";
+
 // Display forms.
 inline constexpr std::string_view LongBytes = "bytes(%s… %d bytes)";
 inline constexpr std::string_view Antwort = "antwort(%d, %d bytes, %dms)\n";

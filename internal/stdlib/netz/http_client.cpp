@@ -3,12 +3,10 @@
 #include "internal/stdlib/netz/http_client.h"
 
 #include "internal/base/bounded.h"
+#include "internal/base/utf8.h"
 #include "internal/platform/platform.h"
 
 #include <curl/curl.h>
-#include <openssl/bio.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 
 #include <chrono>
 #include <map>
@@ -291,18 +289,6 @@ std::string CanonicalHeaderName(std::string_view name) {
   return out;
 }
 
-bool HasPemCertificate(std::string_view pem) {
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  if (bio == nullptr) return false;
-  bool found = false;
-  while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-    X509_free(cert);
-    found = true;
-  }
-  BIO_free(bio);
-  return found;
-}
-
 base::Result<HttpResponse, HttpError> Perform(const HttpRequest& req) {
   initCurl();
   std::string url = req.Url;
@@ -467,6 +453,57 @@ base::Result<HttpResponse, HttpError> Perform(const HttpRequest& req) {
     out.Url = url;
     return out;
   }
+}
+
+bool ValidHeader(std::string_view name, std::string_view value) {
+  if (name.empty()) return false;
+  for (unsigned char c : name) {
+    if (c <= ' ' || c >= 0x7f ||
+        std::string_view("\"(),/:;<=>?@[\\]{}").find(static_cast<char>(c)) !=
+            std::string_view::npos) {
+      return false;
+    }
+  }
+  for (unsigned char c : value) {
+    if (c == '\r' || c == '\n' || c == 0) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ParseMethod(std::string_view given) {
+  static constexpr std::string_view allowed[] = {"GET",   "POST", "PUT",    "DELETE",
+                                                 "PATCH", "HEAD", "OPTIONS"};
+  // Of all code points outside ASCII only "ı" and "ſ" upper-case into
+  // ASCII letters.
+  std::string upper;
+  for (size_t i = 0; i < given.size(); i++) {
+    const char c = given[i];
+    if (given.substr(i, 2) == "ı") {
+      upper += 'I';
+      i++;
+    } else if (given.substr(i, 2) == "ſ") {
+      upper += 'S';
+      i++;
+    } else {
+      upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+  }
+  for (std::string_view m : allowed) {
+    if (upper == m) return upper;
+  }
+  return std::nullopt;
+}
+
+// The longest part of a failed answer shown in a message, in bytes.
+static constexpr size_t SnippetBytes = 80;
+
+std::string BodySnippet(std::string_view body) {
+  std::string snippet(base::TrimWhiteSpace(body));
+  if (snippet.size() > SnippetBytes) {
+    snippet.resize(SnippetBytes);
+    snippet += "…";
+  }
+  return snippet;
 }
 
 }  // namespace brumo::stdlib::netz

@@ -38,6 +38,19 @@ base::Result<std::string> WithQuery(const std::string& url, const HeaderList& pa
 // The canonical form of a header name: "content-type" → "Content-Type".
 std::string CanonicalHeaderName(std::string_view name);
 
+// A header name is a token; a value holds no line break or zero byte, so
+// nothing a caller passes can add a header of its own.
+bool ValidHeader(std::string_view name, std::string_view value);
+
+// The method upper-cased (Unicode upper-casing as far as it can lead to a
+// method word) when it is one of GET, POST, PUT, DELETE, PATCH, HEAD,
+// OPTIONS; nullopt otherwise.
+std::optional<std::string> ParseMethod(std::string_view given);
+
+// The start of a failed answer's body for a message: white space trimmed
+// at both ends, cut after 80 bytes with "…" added.
+std::string BodySnippet(std::string_view body);
+
 // Whether the bytes hold at least one PEM certificate that parses.
 bool HasPemCertificate(std::string_view pem);
 

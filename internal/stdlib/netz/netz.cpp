@@ -30,9 +30,6 @@ struct Options {
   bool TlsPruefen = true;
 };
 
-constexpr std::string_view AllowedMethods[] = {"GET",   "POST", "PUT",    "DELETE",
-                                               "PATCH", "HEAD", "OPTIONS"};
-
 // Keys people write for the ones meant.
 constexpr std::pair<std::string_view, std::string_view> Suggestions[] = {
     {"headers", "header"},
@@ -133,43 +130,9 @@ static base::Result<Options> parseOptions(MemberCall& call, std::span<const Valu
 
 static base::Result<std::string> parseMethod(MemberCall& call, const Value& v) {
   if (!v.IsString()) return Fail(msg::MethodNotText, call.Member(), runtime::TypeName(v));
-  // Unicode upper-casing as far as it can lead to a method word: of all
-  // code points outside ASCII only "ı" and "ſ" turn into ASCII letters.
-  std::string upper;
-  const std::string_view given = v.Text();
-  for (size_t i = 0; i < given.size(); i++) {
-    const char c = given[i];
-    if (given.substr(i, 2) == "ı") {
-      upper += 'I';
-      i++;
-    } else if (given.substr(i, 2) == "ſ") {
-      upper += 'S';
-      i++;
-    } else {
-      upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    }
-  }
-  for (std::string_view m : AllowedMethods) {
-    if (upper == m) return upper;
-  }
-  return Fail(msg::UnknownMethod, call.Member(), v.Text());
-}
-
-// A header name is a token; a value holds no line break or zero byte, so
-// nothing a script passes can add a header of its own.
-static bool validHeader(std::string_view name, std::string_view value) {
-  if (name.empty()) return false;
-  for (unsigned char c : name) {
-    if (c <= ' ' || c >= 0x7f ||
-        std::string_view("\"(),/:;<=>?@[\\]{}").find(static_cast<char>(c)) !=
-            std::string_view::npos) {
-      return false;
-    }
-  }
-  for (unsigned char c : value) {
-    if (c == '\r' || c == '\n' || c == 0) return false;
-  }
-  return true;
+  auto method = ParseMethod(v.Text());
+  if (!method) return Fail(msg::UnknownMethod, call.Member(), v.Text());
+  return std::move(*method);
 }
 
 static void warnTlsDisabled(const std::string& host) {
@@ -226,7 +189,7 @@ static base::Result<Value> request(MemberCall& call, std::string method, const V
     if (!e.Val.IsString()) {
       return Fail(msg::HeaderNotText, member, e.Key->View(), runtime::TypeName(e.Val));
     }
-    if (!validHeader(e.Key->View(), e.Val.Text())) {
+    if (!ValidHeader(e.Key->View(), e.Val.Text())) {
       return Fail(msg::BuildFailed, member, base::Format("invalid header field %q", e.Key->View()));
     }
     std::string name = CanonicalHeaderName(e.Key->View());
@@ -305,9 +268,6 @@ static base::Result<Value> hole(MemberCall& call, std::span<const Value> args) {
 }
 
 
-// The longest part of a failed answer shown in the message, in bytes.
-static constexpr size_t SnippetBytes = 80;
-
 static base::Result<Value> holeText(MemberCall& call, std::span<const Value> args) {
   auto res = getLike(call, args, "GET");
   if (!res) return res.error();
@@ -317,12 +277,7 @@ static base::Result<Value> holeText(MemberCall& call, std::span<const Value> arg
     if (!base::ValidUTF8(body)) return Fail(msg::TextNotUtf8, static_cast<int64_t>(body.size()));
     return runtime::NewString(body);
   }
-  std::string snippet(base::TrimWhiteSpace(body));
-  if (snippet.size() > SnippetBytes) {
-    snippet.resize(SnippetBytes);
-    snippet += "…";
-  }
-  return Fail(msg::TextStatus, a.Status, snippet);
+  return Fail(msg::TextStatus, a.Status, BodySnippet(body));
 }
 
 static base::Result<Value> sende(MemberCall& call, std::span<const Value> args) {
