@@ -239,6 +239,8 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       BRUMO_PROTOTYPE(brumo_sag_list_list_text),
       BRUMO_PROTOTYPE(brumo_sag_list_map_any),
       BRUMO_PROTOTYPE(brumo_sag_list_nested),
+      BRUMO_PROTOTYPE(brumo_sag_zeit),
+      BRUMO_PROTOTYPE(brumo_text_zeit),
 #undef BRUMO_PROTOTYPE
   };
   prototypes.merge(bindingPrototypes());

@@ -159,8 +159,7 @@ class Compiler {
   // or widened as the parameter needs.
   ExprResult compileArgument(BrumoType param, const parser::Expression& arg);
   static bool supported(BrumoType t) {
-    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedBytes) || t == infer::TypBoxedAntwort ||
-           t == infer::TypBoxedDezimal ||
+    return (t >= infer::TypGanzI64 && t <= infer::TypBoxedAntwort) || t == infer::TypBoxedDezimal ||
            (t >= infer::TypBoxedValue && t <= infer::TypBoxedListClass) ||
            (t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText) ||
            (t >= infer::TypNullableGanz && t <= infer::TypNullableClass) ||
@@ -255,7 +254,8 @@ class Compiler {
         *mapGetBoxed, *wertNichts, *wertGanz, *wertKomma, *wertBool, *wertText, *wertBytes,
         *wertListe, *wertKarte, *wertIstNichts, *alsGanz, *alsKomma, *alsBool, *alsText, *alsBytes,
         *alsListe, *alsKarte, *textBoxed, *sagBoxed, *sagListAny, *sagMapAny, *sagListListText,
-        *sagListMapAny, *sagListNested, *sagBytes, *textBytes, *bytesLaenge;
+        *sagListMapAny, *sagListNested, *sagBytes, *textBytes, *bytesLaenge, *sagZeit,
+        *textZeit;
   };
   void declareCollectionBridges();
   // Value kinds of the selectors: 0 ganz, 1 wahrheit, 2 komma, 3 handle;

@@ -57,6 +57,8 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
       return Typed{b.CreateCall(cb.textBoxed, {v.V}), infer::TypBoxedString};
     case infer::TypBoxedBytes:
       return Typed{b.CreateCall(cb.textBytes, {v.V}), infer::TypBoxedString};
+    case infer::TypBoxedZeit:
+      return Typed{b.CreateCall(cb.textZeit, {v.V}), infer::TypBoxedString};
     case infer::TypNullableGanz:
     case infer::TypNullableBool:
     case infer::TypNullableKomma:

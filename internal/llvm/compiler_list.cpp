@@ -87,6 +87,8 @@ void Compiler::declareCollectionBridges() {
   cb.sagListNested = declare("brumo_sag_list_nested", v, {i64});
   cb.sagBytes = declare("brumo_sag_bytes", v, {i64});
   cb.textBytes = declare("brumo_text_bytes", i64, {i64});
+  cb.sagZeit = declare("brumo_sag_zeit", v, {i64});
+  cb.textZeit = declare("brumo_text_zeit", i64, {i64});
   cb.bytesLaenge = declare("brumo_bytes_länge", i64, {i64});
 }
 
@@ -96,6 +98,8 @@ void Compiler::declareCollectionBridges() {
       return cb.sagBoxed;
     case infer::TypBoxedBytes:
       return cb.sagBytes;
+    case infer::TypBoxedZeit:
+      return cb.sagZeit;
     case infer::TypBoxedListAny:
       return cb.sagListAny;
     case infer::TypBoxedMapAny:
