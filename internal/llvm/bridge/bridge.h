@@ -561,6 +561,7 @@ uintptr_t brumo_umgebung_benutzer(int64_t line, int64_t col);
 uintptr_t brumo_umgebung_benutzer_ordner(int64_t line, int64_t col);
 uintptr_t brumo_umgebung_programm_ordner(int64_t line, int64_t col);
 int64_t brumo_umgebung_beende(int64_t code); /* does not return */
+
 /* ---- Module zeit (zeit.cpp) ------------------------------------------------ */
 
 uintptr_t brumo_zeit_jetzt(void);
@@ -684,6 +685,22 @@ int64_t brumo_antwort_dauer_ms(uintptr_t h);
 uintptr_t brumo_antwort_url(uintptr_t h);
 int8_t brumo_antwort_erfolgreich(uintptr_t h);
 uintptr_t brumo_antwort_inhalt(uintptr_t h, int64_t line, int64_t col);
+
+/* ---- Modules json and csv (json.cpp, csv.cpp) ----------------------------- */
+
+uintptr_t brumo_json_geparst(uintptr_t tH, int64_t line, int64_t col);
+uintptr_t brumo_json_versucht_geparst(uintptr_t tH);
+uintptr_t brumo_json_erzeugt(uintptr_t vH, int64_t line, int64_t col);
+uintptr_t brumo_json_erzeugt_schön(uintptr_t vH, uintptr_t indH, int8_t argCount, int64_t line,
+                                   int64_t col);
+uintptr_t brumo_csv_zeilen(uintptr_t tH, uintptr_t optsH, int8_t argCount, int64_t line,
+                           int64_t col);
+uintptr_t brumo_csv_karten(uintptr_t tH, uintptr_t optsH, int8_t argCount, int64_t line,
+                           int64_t col);
+uintptr_t brumo_csv_erzeugt(uintptr_t vH, uintptr_t optsH, int8_t argCount, int64_t line,
+                            int64_t col);
+uintptr_t brumo_csv_erzeugt_aus_karten(uintptr_t vH, uintptr_t optsH, int8_t argCount,
+                                       int64_t line, int64_t col);
 
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 

@@ -77,6 +77,35 @@ inline constexpr std::string_view NetzBodyRead = "netz.%s: Body-Read-Fehler: %v"
 inline constexpr std::string_view AntwortNotUtf8 =
     "antwort.inhalt: Body ist kein gültiges UTF-8 (länge=%d bytes)";
 
+inline constexpr std::string_view KommaOutOfRange = "Wert außerhalb des komma-Bereichs";
+inline constexpr std::string_view JsonGanzRange =
+    "json.geparst: ganz-Zahl %s außerhalb int64-Bereich (Big-Int-Spill noch nicht im LLVM-Pfad)";
+inline constexpr std::string_view JsonUnknownInner = "json.erzeugt: unbekannter BoxedValue-InnerTag %d";
+inline constexpr std::string_view JsonBadHandle = "json.erzeugt: ungültiges Handle im Container";
+// The number is the container's element kind, which no writer knows.
+inline constexpr std::string_view JsonUnknownSlot = "json.erzeugt: unbekannter Container-Slot (%d)";
+
+inline constexpr std::string_view CsvOneChar = "csv.%s: %s muss genau ein Zeichen sein, bekam %q";
+inline constexpr std::string_view CsvOptionsHandle = "csv.%s: optionen-Karte-Handle ungültig";
+inline constexpr std::string_view CsvOptionInvalid = "csv.%s: Option %q hat ungültigen Wert";
+// Cell and row faults, raised after "csv.<function>: ".
+inline constexpr std::string_view CsvCellInvalid = "Zelle ist ungültig (kein BoxedValue)";
+inline constexpr std::string_view CsvCellKind = "%s kann nicht in CSV-Zelle konvertiert werden";
+inline constexpr std::string_view CsvArgNotListBoxed =
+    "Argument muss liste sein (BoxedValue IVListe), bekam %s";
+inline constexpr std::string_view CsvArgNotList = "Argument muss liste sein, bekam %s";
+inline constexpr std::string_view CsvRowNonHandle = "Zeile %d muss liste sein, bekam Non-Handle %s";
+inline constexpr std::string_view CsvRowNotList = "Zeile %d muss liste sein, bekam %s";
+inline constexpr std::string_view CsvRowCell = "Zeile %d, Spalte %d: %v";
+inline constexpr std::string_view CsvFirstNotMap = "erstes Element muss karte sein, bekam %s";
+inline constexpr std::string_view CsvEntryNotMap = "Eintrag %d muss karte sein, bekam %s";
+inline constexpr std::string_view CsvEntryKeyCount =
+    "Eintrag %d hat %d Schlüssel, erwartet %d (Header: %v)";
+inline constexpr std::string_view CsvEntryExtraKey =
+    "Eintrag %d hat zusätzlichen Schlüssel %q (Header hat: %v)";
+inline constexpr std::string_view CsvEntryMissingKey = "Eintrag %d fehlt der Schlüssel %q";
+inline constexpr std::string_view CsvEntryCell = "Eintrag %d, Spalte %q: %v";
+
 // Display forms.
 inline constexpr std::string_view LongBytes = "bytes(%s… %d bytes)";
 inline constexpr std::string_view Antwort = "antwort(%d, %d bytes, %dms)\n";

@@ -18,30 +18,12 @@ namespace {
 
 using Args = std::span<const Value>;
 
-constexpr std::string_view KeyTrenner = "trenner";
-constexpr std::string_view KeyKommentar = "kommentar";
-constexpr std::string_view KeyBehalte = "behalte_leere_zeilen";
-constexpr std::string_view KeyCrlf = "crlf_zeilenumbrüche";
-constexpr std::string_view ReadAllowed[] = {KeyTrenner, KeyKommentar, KeyBehalte};
-constexpr std::string_view WriteAllowed[] = {KeyTrenner, KeyCrlf};
-
 struct Options {
   char32_t Trenner = ',';
   char32_t Kommentar = 0;
   bool BehalteLeereZeilen = false;
   bool CrlfZeilenumbrueche = false;
 };
-
-// "[a b c]"
-std::string bracketList(std::span<const std::string_view> items) {
-  std::string out = "[";
-  for (size_t i = 0; i < items.size(); i++) {
-    if (i > 0) out += ' ';
-    out += items[i];
-  }
-  out += ']';
-  return out;
-}
 
 // A text of exactly one grapheme cluster that is one code point.
 base::Result<char32_t> optionAsRune(const Value& v, std::string_view member, std::string_view key) {
@@ -65,7 +47,7 @@ base::Result<Options> parseOptions(runtime::MemberCall& call, Args args,
     std::string_view key = e.Key->View();
     bool known = false;
     for (std::string_view a : allowed) known = known || a == key;
-    if (!known) return Fail(msg::UnknownOption, member, key, bracketList(allowed));
+    if (!known) return Fail(msg::UnknownOption, member, key, BracketList(allowed));
     if (key == KeyTrenner) {
       auto r = optionAsRune(e.Val, member, key);
       if (!r) return r.error();
@@ -290,10 +272,10 @@ base::Error keyMismatch(size_t entry, std::span<const std::string_view> header, 
     if (!hasKey(header, k)) extra.push_back(k);
   }
   if (!missing.empty() && !extra.empty()) {
-    return Fail(msg::KeysMissingAndExtra, entry, bracketList(missing), bracketList(extra));
+    return Fail(msg::KeysMissingAndExtra, entry, BracketList(missing), BracketList(extra));
   }
   if (!missing.empty()) return Fail(msg::KeyMissing, entry, missing[0]);
-  if (!extra.empty()) return Fail(msg::KeyExtra, entry, extra[0], bracketList(header));
+  if (!extra.empty()) return Fail(msg::KeyExtra, entry, extra[0], BracketList(header));
   return Fail(msg::KeysOdd, entry);
 }
 
@@ -314,7 +296,7 @@ base::Result<Value> erzeugtAusKarten(runtime::MemberCall& call, Args args) {
     if (m.Len() != header.size()) return keyMismatch(i, header, m);
     for (const runtime::Map::Entry& e : m.Entries()) {
       if (!hasKey(header, e.Key->View())) {
-        return Fail(msg::KeyExtra, i, e.Key->View(), bracketList(header));
+        return Fail(msg::KeyExtra, i, e.Key->View(), BracketList(header));
       }
     }
     rec.clear();

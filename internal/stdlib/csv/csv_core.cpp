@@ -269,4 +269,13 @@ bool Writer::Record(std::span<const std::string_view> fields, std::string& fault
   return true;
 }
 
+std::string BracketList(std::span<const std::string_view> items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); i++) {
+    if (i > 0) out += ' ';
+    out += items[i];
+  }
+  return out + "]";
+}
+
 }  // namespace brumo::stdlib::csv

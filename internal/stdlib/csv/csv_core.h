@@ -10,6 +10,17 @@
 
 namespace brumo::stdlib::csv {
 
+// The option keys of the members' options maps, for reading and writing.
+inline constexpr std::string_view KeyTrenner = "trenner";
+inline constexpr std::string_view KeyKommentar = "kommentar";
+inline constexpr std::string_view KeyBehalte = "behalte_leere_zeilen";
+inline constexpr std::string_view KeyCrlf = "crlf_zeilenumbrüche";
+inline constexpr std::string_view ReadAllowed[] = {KeyTrenner, KeyKommentar, KeyBehalte};
+inline constexpr std::string_view WriteAllowed[] = {KeyTrenner, KeyCrlf};
+
+// "[a b c]": names as the messages list them.
+std::string BracketList(std::span<const std::string_view> items);
+
 struct ReadOptions {
   char32_t Separator = ',';
   char32_t Comment = 0;  // 0: no comment lines
