@@ -62,6 +62,7 @@ __asm__(
 ")
   add_library(${target} STATIC ${source})
   target_link_libraries(${target} PUBLIC brumo_lazylib)
+  brumo_lazy_uninstrumented(${target})
   foreach(dep IN LISTS L_HEADERS_FROM)
     # Read here: an imported target is seen only in its own folder.
     get_target_property(inc ${dep} INTERFACE_INCLUDE_DIRECTORIES)
