@@ -1,0 +1,104 @@
+// What the gui module's functions ask of the on-screen toolkit. One source
+// file defines all of these: ohne_bildschirm.cpp for a runtime without a
+// toolkit (nothing is ever shown), or the toolkit's own in its place.
+//
+// Rules for both sides:
+// - The toolkit sets guiState().guiApp while its event loop runs, a
+//   window record's `win` while the window is shown and other records'
+//   `obj` while they are drawn; the module calls the functions marked
+//   "running" only while guiApp is set and a window's functions only while
+//   its `win` is set.
+// - Every function is called on the main thread without guiMu() held;
+//   the toolkit takes the lock itself for each read or write of records.
+// - The toolkit calls handlers only through guiCallHandler (registry.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brumo::llvm::bridge::gui {
+
+// The normal run of starte: builds the first window record (lowest
+// identifier) and runs the event loop on this thread until it ends; returns
+// at once when there is no window record.
+void guiStarteProduction();
+
+// Width and height of the primary screen's work area in logical pixels;
+// 0 and 0 when they cannot be read. Called whether or not the GUI runs.
+struct ScreenSize {
+  int64_t width = 0, height = 0;
+};
+ScreenSize ToolkitScreenSize();
+
+// The width of the text in the regular text style at the size, rounded to
+// the nearest pixel; 0 without a font. Called whether or not the GUI runs.
+int64_t ToolkitTextWidth(std::string_view text, int64_t size);
+
+// Running: theme name, colour overrides or the application icon changed.
+void ToolkitApplyTheme();
+void ToolkitApplyAppIcon();
+
+// Running: desktop notification; the clipboard's text ("" when none).
+void ToolkitNotify(const std::string& title, const std::string& text);
+std::string ToolkitClipboard();
+void ToolkitSetClipboard(const std::string& text);
+
+// Running: builds and shows the window record, which is not shown yet.
+void ToolkitShowWindow(int64_t winID);
+
+enum class WindowAction { Close, FullscreenOn, FullscreenOff, Maximize, Unfocus, MenuChanged };
+// The window record is shown (its `win` is set).
+void ToolkitWindowAction(int64_t winID, WindowAction action);
+
+// Running: gives the widget the keyboard focus when it is drawn and can
+// take it.
+void ToolkitFocus(int64_t widgetID);
+
+// The tabs record is drawn (its `obj` is set): the selected tab (-1 for
+// none), and selecting one.
+int64_t ToolkitSelectedTab(int64_t tabsID);
+void ToolkitSelectTab(int64_t tabsID, int64_t index);
+
+// Running: the canvas's primitives changed and it is drawn; the toolkit
+// redraws it (coalesced).
+void ToolkitCanvasChanged(int64_t canvasID);
+
+// Running: calls the handler with the argument on the main thread, from
+// any thread (timer ticks).
+void ToolkitPost(uintptr_t handler, int64_t arg);
+
+// A dialog whose window is shown. The module has pinned `handler`; the
+// toolkit stores results in the window record (lastPath, lastEntry,
+// lastColor) and calls the handler as the dialog's kind says. For Wait and
+// Progress the toolkit sets the Dialog record's `dlg` (and `progDlg`);
+// SetProgress and Close address that record in `dialogID`.
+enum class DialogKind {
+  Info,
+  Question,
+  Input,
+  Color,
+  Open,
+  Save,
+  Folder,
+  Content,
+  Wait,
+  Progress,
+  SetProgress,
+  Close,
+};
+struct DialogRequest {
+  DialogKind kind = DialogKind::Info;
+  int64_t winID = 0;
+  std::string title;
+  std::string message;  // also the dismiss text of Content
+  std::vector<std::string> extensions;
+  uintptr_t handler = 0;
+  int64_t widgetID = 0;  // Content's widget record
+  int64_t dialogID = 0;  // Wait, Progress, SetProgress, Close
+  int64_t percent = 0;   // SetProgress, clamped to 0 … 100
+};
+void ToolkitDialog(const DialogRequest& request);
+
+}  // namespace brumo::llvm::bridge::gui
