@@ -20,6 +20,9 @@ packages=(
   # software renderer serves the window tests under Xvfb), FreeType and
   # DejaVu Sans Mono for the built-in font rasterised at build time.
   libglfw3-dev libgl1 libglx-mesa0 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core
+  # The GUI runtime: Dear ImGui (with its GLFW and OpenGL 3 back ends) for
+  # the widgets, librsvg for SVG cursors and icons.
+  libimgui-dev librsvg2-dev
   # Keys and mouse sent to the window tests' X server.
   xdotool
   # Sound in programs made by build: SDL2 audio output, libsndfile for

@@ -1,0 +1,84 @@
+// schleife.h — the on-screen run of the GUI: its windows (GLFW windows,
+// each with an ImGui context and an OpenGL 3 renderer), the event loop on
+// the program's main thread, and the hand-over of work from other threads.
+//
+// The loop draws only when something happened: an input event, work
+// handed over, a deadline reached or a redraw requested. Otherwise it
+// sleeps in glfwWaitEvents, so an idle window costs no processor time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct GLFWwindow;
+struct ImGuiContext;
+
+namespace brumo::llvm::bridge::gui::anzeige {
+
+// One window on screen. Lives from its building until it has closed.
+struct Fenster {
+  int64_t ID = 0;  // the window record's identifier
+  GLFWwindow* Glfw = nullptr;
+  ImGuiContext* Ctx = nullptr;
+  bool Main = false;
+};
+
+// What the windows report to the layer above; every member runs on the
+// main thread.
+struct Rueckrufe {
+  // Draws one frame of a window's content, inside its ImGui frame.
+  std::function<void(Fenster&)> Zeichne;
+  // Runs after a window's frame is rendered, before it is shown (tests
+  // read pixels back here).
+  std::function<void(Fenster&)> Gerendert;
+  // Runs after every frame: the handlers the frame's events collected.
+  std::function<void()> NachBild;
+  // A key went down, repeated or up (GLFW key, action and mods).
+  std::function<void(Fenster&, int key, int action, int mods)> Taste;
+  // A character was typed.
+  std::function<void(Fenster&, unsigned int codepoint)> Zeichen;
+  // The user asked to close the window; true lets it close.
+  std::function<bool(Fenster&)> SchliessenAnfrage;
+  // The window has closed and is gone.
+  std::function<void(int64_t id)> Geschlossen;
+};
+
+// Starts the toolkit (GLFW) on the calling thread, which becomes the main
+// thread. False when there is no display.
+bool StarteToolkit(Rueckrufe r);
+
+// Opens a window of the given title and size, centred on the screen.
+// Null when GLFW refuses it.
+Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main);
+
+// Closes and forgets a window (no handlers run here).
+void ZerstoereFenster(Fenster* f);
+
+// The built window of a record, or null.
+Fenster* FensterVon(int64_t id);
+
+// Runs the event loop until the main window has closed; then tears the
+// toolkit's windows down.
+void Schleife();
+
+// Whether the on-screen run is active (between StarteToolkit and the end
+// of Schleife): work handed over then reaches the main thread.
+bool Laeuft();
+
+// Hands work to the main thread and wakes the loop; callable from any
+// thread. Dropped when the loop does not run.
+void AufHauptfaden(std::function<void()> work);
+
+// Runs work on the main thread after the given delay in milliseconds.
+// Main thread only.
+void Nach(int64_t ms, std::function<void()> work);
+
+// Asks for frames soon (main thread), or wakes the loop for them (any
+// thread).
+void Neuzeichnen();
+
+// Milliseconds of a steady clock, for double taps and delays.
+int64_t JetztMs();
+
+}  // namespace brumo::llvm::bridge::gui::anzeige
