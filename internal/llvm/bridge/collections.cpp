@@ -5,6 +5,7 @@
 #include "internal/llvm/bridge/messages.h"
 
 #include "internal/base/format.h"
+#include "internal/platform/heap.h"
 #include "internal/platform/memory.h"
 
 #include <bit>
@@ -58,6 +59,14 @@ uintptr_t AllocTypedList(uint32_t kind, int64_t n) {
     l->len = l->cap = n;
   }
   return reinterpret_cast<uintptr_t>(l);
+}
+
+uintptr_t AllocListIfFits(uint32_t kind, int64_t n) {
+  if (n < 0 || n > static_cast<int64_t>(SIZE_MAX / 2 / sizeof(uint64_t)) ||
+      !platform::FitsInMemory(static_cast<uint64_t>(n) * sizeof(uint64_t))) {
+    return 0;
+  }
+  return AllocTypedList(n == 0 ? uint32_t{BRUMO_ELEM_EMPTY} : kind, n);
 }
 
 uintptr_t RegisterList(std::span<const Slot> values) {

@@ -26,6 +26,11 @@ inline std::string_view LookupString(uintptr_t h) {
 // The record when h is a boxed value (heap test and tag), else null.
 const brumo_boxed* LookupBoxed(uintptr_t h);
 
+// A new list of kind `kind` (BRUMO_ELEM_*) with n slots that the caller
+// fills completely; 0 when the memory the slots need is not there, so that
+// the caller can raise its own message instead of ending the program.
+uintptr_t AllocListIfFits(uint32_t kind, int64_t n);
+
 // Builds an error object with the message and position and makes it the
 // pending error.
 void Raise(std::string_view message, int64_t line, int64_t col);

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,7 @@ std::shared_ptr<const Puffer> leseOderWirf(const char* funktion, uintptr_t pfadH
 
 using namespace brumo::llvm::bridge::klang;
 using brumo::base::Format;
+using brumo::llvm::bridge::AllocListIfFits;
 using brumo::llvm::bridge::Raise;
 
 extern "C" {
@@ -255,15 +257,18 @@ uintptr_t brumo_klang_lese_samples(uintptr_t pfadH, int64_t line, int64_t col) {
   auto p = leseOderWirf("lese_samples", pfadH, line, col);
   if (p == nullptr) return 0;
   const Puffer& b = *p;
-  uintptr_t liste = brumo_list_create();
+  // One slot per frame, asked for at once: a long file whose samples do not
+  // fit raises instead of ending the program halfway through the list.
+  uintptr_t liste = AllocListIfFits(BRUMO_ELEM_KOMMA, b.frames);
   if (liste == 0) {
     Raise("klang.lese_samples: Speicher erschöpft", line, col);
     return 0;
   }
+  uint64_t* slots = reinterpret_cast<brumo_list*>(liste)->dataPtr;
   for (int64_t i = 0; i < b.frames; i++) {
     double l = b.stereo[static_cast<size_t>(2 * i)];
     double r = b.stereo[static_cast<size_t>(2 * i + 1)];
-    brumo_list_append_komma(liste, (l + r) * 0.5);
+    slots[i] = std::bit_cast<uint64_t>((l + r) * 0.5);
   }
   return liste;
 }

@@ -1,3 +1,4 @@
+#include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/klang/kern.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <sstream>
+#include <thread>
 
 namespace brumo::llvm::bridge::klang {
 namespace {
@@ -223,6 +226,43 @@ TEST(KlangMischer, AFullMixerDropsNewVoicesAndReleasesThem) {
   for (auto& s : alle) s->gestoppt = true;
   mische(m, 1);
   for (auto& s : alle) EXPECT_TRUE(s->freigegeben);
+}
+
+TEST(KlangLaden, ConcurrentFirstLoadsOfOnePathEachGetASound) {
+  // Decoding runs without the lock, so first loads that meet may all
+  // decode; each gets a sound of its own, and the cache keeps one of them.
+  ::setenv("BRUMO_GUI_HEADLESS", "1", 1);
+  fs::path p = fs::temp_directory_path() / ("brumo_klang_gleich_" + std::to_string(::getpid()) + ".wav");
+  {
+    std::ofstream out(p, std::ios::binary);
+    out << datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(8000, 0.25f));
+  }
+  std::string pfad = p.string();
+  uintptr_t text = brumo_string_create(pfad.data(), static_cast<int64_t>(pfad.size()));
+  constexpr int Anzahl = 8;
+  int64_t ids[Anzahl] = {};
+  std::vector<std::thread> faeden;
+  std::latch start(Anzahl);
+  for (int i = 0; i < Anzahl; i++) {
+    faeden.emplace_back([&, i] {
+      start.arrive_and_wait();
+      ids[i] = brumo_klang_lade(text);
+    });
+  }
+  for (auto& f : faeden) f.join();
+  fs::remove(p);
+
+  // The file is gone by now: the cache answers.
+  int64_t gecacht = brumo_klang_lade(text);
+  bool dabei = false;
+  for (int64_t id : ids) {
+    EXPECT_GE(id, 1);
+    EXPECT_EQ(brumo_klang_dauer(id), 1.0);
+    dabei = dabei || id == gecacht;
+  }
+  EXPECT_TRUE(dabei) << gecacht;
+  // At most one id per load: none is skipped.
+  EXPECT_LE(*std::max_element(std::begin(ids), std::end(ids)), Anzahl);
 }
 
 }  // namespace
