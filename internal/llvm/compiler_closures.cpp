@@ -94,12 +94,6 @@ void Compiler::renewDeclaredCells(const parser::Block* body) {
   for (const std::string& name : names) renewCell(name, nullptr);
 }
 
-void Compiler::enterLoopRound(const std::string& name, ::llvm::Value* slot, BrumoType t,
-                              const parser::Block* body) {
-  if (ensureCell(name) != nullptr) renewCell(name, load(slotType(t), slot));
-  renewDeclaredCells(body);
-}
-
 ::llvm::FunctionType* Compiler::closureFnType(const infer::FuncInfo& info) {
   std::vector<::llvm::Type*> params{::llvm::PointerType::get(ctx, 0)};
   for (BrumoType t : info.Params) params.push_back(slotType(t));

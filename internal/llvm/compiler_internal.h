@@ -133,8 +133,11 @@ class Compiler {
   StmtResult compileFor(const parser::ForStatement& s);
   // The storage of a loop variable of slot type `type`: the name's storage
   // when it has that slot type (a top-level global included), else a slot
-  // of its own.
+  // of its own; for a captured variable the slot that holds its cell.
   ::llvm::Value* loopSlotFor(const std::string& name, BrumoType type);
+  // Where a loop reads and writes its variable now: the cell of a captured
+  // variable, else `slot` from loopSlotFor.
+  ::llvm::Value* loopPlace(const std::string& name, ::llvm::Value* slot);
   ::llvm::Value* slotFor(const std::string& name, BrumoType type);
   // The storage and facts of a variable the current function reads: its own
   // slot, or a top-level variable's global.
@@ -425,11 +428,6 @@ class Compiler {
   void renewCell(const std::string& name, ::llvm::Value* init);
   // Renews the cells of the captured variables declared in a loop body.
   void renewDeclaredCells(const parser::Block* body);
-  // The start of a loop round whose variable `name` was just stored in its
-  // loop slot: a captured variable gets a new cell with that value, and so
-  // do the captured variables the body declares.
-  void enterLoopRound(const std::string& name, ::llvm::Value* slot, BrumoType t,
-                      const parser::Block* body);
   ::llvm::FunctionType* closureFnType(const infer::FuncInfo& info);
   std::vector<std::string> closureNames();
   StmtResult declareClosures();

@@ -454,8 +454,8 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
     v = emitBoxedValueCast(confined, v->V, s.Pos());
     if (!v) return v.error();
   }
-  store(v->V, slot);
-  enterLoopRound(s.Key, slot, varType, s.Body.get());
+  store(v->V, loopPlace(s.Key, slot));
+  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
   b.CreateBr(head);

@@ -143,12 +143,11 @@ StmtResult Compiler::compileForEachMap(const parser::ForEachStatement& s, Typed 
   // The snapshot never shrinks: its reads need no test.
   auto key = emitListGetNative(infer::TypBoxedListText, keys, i, s.Pos(), false);
   if (!key) return key.error();
-  store(key->V, keySlot);
+  store(key->V, loopPlace(s.Key, keySlot));
   ::llvm::Value* v = b.CreateCall(get, {map.V, key->V});
   if (valT == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
-  store(v, valSlot);
-  enterLoopRound(s.Key, keySlot, infer::TypBoxedString, nullptr);
-  enterLoopRound(s.Value, valSlot, valT, s.Body.get());
+  store(v, loopPlace(s.Value, valSlot));
+  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
   b.CreateBr(head);

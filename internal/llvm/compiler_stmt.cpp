@@ -137,13 +137,13 @@ StmtResult Compiler::compileFor(const parser::ForStatement& s) {
     b.CreateUnreachable();
     b.SetInsertPoint(ok);
   }
-  store(start->V, slot);
+  store(start->V, loopPlace(s.Var, slot));
   ::llvm::BasicBlock* head = newBlock("for.head");
   ::llvm::BasicBlock* body = newBlock("for.body");
   ::llvm::BasicBlock* exit = newBlock("for.exit");
   b.CreateBr(head);
   b.SetInsertPoint(head);
-  ::llvm::Value* i = load(b.getInt64Ty(), slot, s.Var);
+  ::llvm::Value* i = load(b.getInt64Ty(), loopPlace(s.Var, slot), s.Var);
   ::llvm::Value* more = nullptr;
   if (constant != nullptr && !constant->isZero()) {
     more = constant->isNegative() ? b.CreateICmpSGE(i, end->V) : b.CreateICmpSLE(i, end->V);
@@ -153,16 +153,13 @@ StmtResult Compiler::compileFor(const parser::ForStatement& s) {
   }
   b.CreateCondBr(more, body, exit);
   b.SetInsertPoint(body);
-  enterLoopRound(s.Var, slot, infer::TypGanzI64, s.Body.get());
+  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
-  // The body may move a captured counter through its cell.
-  if (::llvm::Value* cell = cellOf(s.Var)) store(load(b.getInt64Ty(), cell), slot);
-  ::llvm::Value* now = load(b.getInt64Ty(), slot, s.Var);
-  store(ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, now, step.V, br.opPlus, pos), slot);
+  ::llvm::Value* now = load(b.getInt64Ty(), loopPlace(s.Var, slot), s.Var);
+  store(ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, now, step.V, br.opPlus, pos),
+        loopPlace(s.Var, slot));
   b.CreateBr(head);
   b.SetInsertPoint(exit);
-  // After the loop the variable holds the first value past the end.
-  if (ensureCell(s.Var) != nullptr) renewCell(s.Var, load(b.getInt64Ty(), slot));
   return {};
 }
 
@@ -218,9 +215,13 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
 }
 
 ::llvm::Value* Compiler::loopSlotFor(const std::string& name, BrumoType type) {
-  // A captured loop variable is counted in a slot of the loop's own; each
-  // round hands its value to a new cell (enterLoopRound).
-  if (ensureCell(name) != nullptr) return slotFor(name + ".runde", type);
+  // A captured loop variable lives in its cell, one for every round: the
+  // closures made in the body share it, and after the loop it holds what
+  // the variable held last.
+  if (::llvm::Value* cellSlot = ensureCell(name)) {
+    const infer::VarInfo* v = currentInfo->Vars.find(name);
+    return slotType(v->Type) == slotType(type) ? cellSlot : nullptr;
+  }
   // In a function the loop variable is the function's own, as the
   // inference declares it; at the top level it may be a global.
   ::llvm::Value* place = nullptr;
@@ -234,6 +235,11 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   if (auto* a = ::llvm::dyn_cast<::llvm::AllocaInst>(place)) held = a->getAllocatedType();
   if (auto* g = ::llvm::dyn_cast<::llvm::GlobalVariable>(place)) held = g->getValueType();
   return held == slotType(type) ? place : nullptr;
+}
+
+::llvm::Value* Compiler::loopPlace(const std::string& name, ::llvm::Value* slot) {
+  if (::llvm::Value* cell = cellOf(name)) return cell;
+  return slot;
 }
 
 StmtResult Compiler::compileBinding(const parser::Statement& s, const std::string& name,
