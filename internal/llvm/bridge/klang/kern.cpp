@@ -101,10 +101,13 @@ base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
   constexpr int Block = 512;
   std::vector<float> block(static_cast<size_t>(Block) * static_cast<size_t>(ch));
   // A read that delivers nothing ends the decoding, whatever the header
-  // announced; memory grows only with frames actually read.
+  // announced; memory grows only with frames actually read. Every read
+  // clears the error of the one before, so each is asked at once.
+  int fehler = 0;
   for (;;) {
     sf_count_t n = sf_readf_float(sf, block.data(), Block);
-    if (n <= 0) break;
+    fehler = sf_error(sf);
+    if (n <= 0 || fehler != 0) break;
     for (sf_count_t i = 0; i < n; i++) {
       float l = block[static_cast<size_t>(i * ch)];
       float r = ch > 1 ? block[static_cast<size_t>(i * ch + 1)] : l;
@@ -113,7 +116,6 @@ base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
     }
   }
   p->frames = static_cast<int64_t>(p->stereo.size() / 2);
-  int fehler = sf_error(sf);
   std::string grund = fehler != 0 ? sf_strerror(sf) : "";
   sf_close(sf);
   if (fehler != 0) return base::Error(base::Format("Audiodaten unvollständig/beschädigt (%v)", grund));
