@@ -114,6 +114,10 @@ struct Function {
   // The machine's own copy of Code, with some runs of instructions fused
   // into one; the same length and operands. Empty until it runs.
   mutable std::vector<uint8_t> RunCode;
+  // Whether the code may put a spread on the stack (it has a SPREAD, or
+  // bytes the machine could not read through): only then can a call's
+  // arguments hold one. Set with RunCode.
+  mutable bool MaySpread = true;
   // The machine's memo of the most values the code holds on the stack at
   // once; -1 until it first runs.
   mutable int64_t StackNeed = -1;

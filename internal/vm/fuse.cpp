@@ -130,16 +130,22 @@ const uint8_t* FuseCode(const Function& fn) {
   if (fn.Code.empty()) return fn.Code.data();
   const std::span<const uint8_t> code(fn.Code);
   std::vector<uint8_t> run(fn.Code);
+  bool maySpread = false;
   // Runs do not overlap, so a fused instruction reads the opcodes of the
   // rest of its run as compiled. Code the compiler did not make is fused
   // only up to its first byte that is no instruction.
   for (size_t at = 0; at < code.size();) {
     const size_t len = InstructionLength(code, at);
-    if (len == 0) break;
+    if (len == 0) {
+      maySpread = true;
+      break;
+    }
+    maySpread |= code[at] == OpSpread;
     const fusion f = fusedAt(fn, code, at);
     if (f.op != 0) run[at] = f.op;
     at += f.op != 0 ? f.length : len;
   }
+  fn.MaySpread = maySpread;
   fn.RunCode = std::move(run);
   return fn.RunCode.data();
 }

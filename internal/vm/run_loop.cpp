@@ -2,6 +2,7 @@
 // locals and calls of bytecode functions inline; everything else handed to
 // the interpreter's shared operations.
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 #include "internal/runtime/arith.h"
@@ -180,22 +181,24 @@ static inline runtime::Function* siteMethod(runtime::Class* klass, Function::Mem
   return s.Method;
 }
 
-// A comparison of two small ganz by its opcode.
+// For each comparison opcode, the outcomes it is true for: bit 0 less,
+// bit 1 equal, bit 2 greater. A table, so that the fused compare-and-jump
+// needs no second indirect jump on the operator.
+static constexpr auto compareMasks = [] {
+  std::array<uint8_t, 256> m{};
+  m.fill(0b101);  // NEQ
+  m[OpLt] = 0b001;
+  m[OpLte] = 0b011;
+  m[OpGt] = 0b100;
+  m[OpGte] = 0b110;
+  m[OpEq] = 0b010;
+  return m;
+}();
+
+// A comparison of two small ganz by its opcode (LT, LTE, GT, GTE, EQ, NEQ).
 static inline bool compareSmall(uint8_t op, int64_t a, int64_t b) {
-  switch (op) {
-    case OpLt:
-      return a < b;
-    case OpLte:
-      return a <= b;
-    case OpGt:
-      return a > b;
-    case OpGte:
-      return a >= b;
-    case OpEq:
-      return a == b;
-    default:
-      return a != b;
-  }
+  const unsigned outcome = (a > b ? 2u : 0u) + (a == b ? 1u : 0u);
+  return ((compareMasks[op] >> outcome) & 1u) != 0;
 }
 
 // `a op b` for two small ganz into `out`, as the operator instructions
@@ -234,14 +237,16 @@ static inline bool smallArith(uint8_t op, int64_t a, int64_t b, Value* out) {
 // can take them where they lie in a frame of this loop: no spread among
 // them, no rest or defaults to bind, room under the call limit, and a
 // return-kind rule that leaves its result as it is.
-static inline bool callsInPlace(runtime::Function* cf, const Function& bc, const Value* args,
-                                size_t n, size_t frameCount) {
+static inline bool callsInPlace(const Function& caller, runtime::Function* cf, const Function& bc,
+                                const Value* args, size_t n, size_t frameCount) {
   if (bc.HasRest || n != static_cast<size_t>(bc.Arity) ||
       frameCount >= runtime::MaxCallStackDepth + 1) {
     return false;
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (IsSpread(args[i])) return false;
+  if (caller.MaySpread) {
+    for (size_t i = 0; i < n; ++i) {
+      if (IsSpread(args[i])) return false;
+    }
   }
   // A new closure of a body scanned before takes that scan's outcome.
   if (!cf->rkBerechnet && !TakeKnownLift(cf, bc, args, n)) return false;
@@ -355,8 +360,8 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 // (a call, an operation that calls back, an error), LOAD reads both again
 // afterwards.
 #define SAVE() (sp = static_cast<size_t>(tp - stack))
-#define LOAD() (tp = stack + sp, lb = stack + f.localBase)
-#define SYNC() (f.ip = static_cast<size_t>(pc - f.code), SAVE())
+#define LOAD() (tp = stack + sp, lb = stack + f->localBase)
+#define SYNC() (f->ip = static_cast<size_t>(pc - f->code), SAVE())
 #define FAIL(expr) \
   do {             \
     SYNC();        \
@@ -382,6 +387,39 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
   do {                       \
     op = *pc++;              \
     goto* dispatchTable[op]; \
+  } while (0)
+// Runs a bytecode function in a frame of this loop, its arguments already
+// in the slots from `baseAt` on: the caller's place is kept, the stack made
+// room for what the callee's code holds, its other locals cleared.
+#define ENTER_CALL(bcRef, baseAt, klass, self, cells, ctor)                     \
+  do {                                                                          \
+    const Function& callee_ = (bcRef);                                          \
+    const size_t base_ = (baseAt);                                              \
+    const size_t locals_ = static_cast<size_t>(callee_.NumLocals);              \
+    f->ip = static_cast<size_t>(pc - f->code);                                  \
+    if (base_ + locals_ + StackNeed(callee_) > cap) {                           \
+      SAVE();                                                                   \
+      grow(locals_ + StackNeed(callee_));                                       \
+      tp = stack + sp;                                                          \
+    }                                                                           \
+    Value* const slots_ = stack + base_;                                        \
+    while (tp < slots_ + locals_) ClearSlot(tp++);                              \
+    Frame& next_ = frames.push();                                               \
+    next_.fn = &callee_;                                                        \
+    next_.code = RunCode(callee_);                                              \
+    next_.ip = 0;                                                               \
+    next_.localBase = base_;                                                    \
+    next_.openUpvals = nullptr;                                                 \
+    next_.handlerBase = handlers.size();                                        \
+    next_.definingClass = (klass);                                              \
+    next_.receiver = (self);                                                    \
+    next_.closure = (cells);                                                    \
+    next_.constructs = (ctor);                                                  \
+    f = &next_;                                                                 \
+    fn = &callee_;                                                              \
+    pc = next_.code;                                                            \
+    lb = slots_;                                                                \
+    DISPATCH();                                                                 \
   } while (0)
 #define BRUMO_INVALID4 &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid
 #define BRUMO_INVALID16 BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4
@@ -425,31 +463,34 @@ EvalResult<Value> VM::runLoop() {
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
   EvalError err;
+  // The running frame, its function, code position, stack top and slot 0
+  // live in locals. Bytecode functions called from here run in this same
+  // loop: a call pushes their frame and switches these over, their return
+  // switches back to the caller's frame.
+  Frame* f;
+  const Function* fn;
+  const uint8_t* pc;
+  Value* tp;
+  Value* lb;
+  uint8_t op;
   for (;;) {
-  enter:
-    // Bytecode functions called from here run in this same loop: a call
-    // pushes their frame and comes back here, their return goes back to
-    // the caller's frame.
-    Frame& f = frames.back();
-    const Function& fn = *f.fn;
-    const uint8_t* pc;
-    Value* tp;
-    Value* lb;
+    f = &frames.back();
+    fn = f->fn;
     // Compiled code ends every path with a return, so only a frame that
-    // starts or resumes outside its code is checked.
-    if (f.ip >= fn.Code.size()) {
-      err = Errorf(curPos(f), msg::IpPastEnd, fn.Name);
+    // starts or resumes outside its code is checked; calls and returns
+    // made in this loop switch frames without the check.
+    if (f->ip >= fn->Code.size()) {
+      err = Errorf(curPos(*f), msg::IpPastEnd, fn->Name);
       goto failed;
     }
-    pc = f.code + f.ip;
+    pc = f->code + f->ip;
     LOAD();
     // Threaded dispatch: every instruction jumps straight to the next one's
     // code through the table.
-    uint8_t op;
     DISPATCH();
     {
     L_OpLoadConst:
-      PUSH(fn.Constants[readU16At(pc, 0)]);
+      PUSH(fn->Constants[readU16At(pc, 0)]);
       pc += 2;
       DISPATCH();
     L_OpLoadNil:
@@ -470,22 +511,22 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      if (!fn.StepSlots.empty() && isZeroNumber(v)) {
-        for (uint16_t s : fn.StepSlots) {
-          if (s == slot) FAIL(Errorf(curPos(f), msg::StepZero));
+      if (!fn->StepSlots.empty() && isZeroNumber(v)) {
+        for (uint16_t s : fn->StepSlots) {
+          if (s == slot) FAIL(Errorf(curPos(*f), msg::StepZero));
         }
       }
       lb[slot] = v;
       DISPATCH();
     }
     L_OpLoadUpvalue : {
-      const Cell* c = f.closure->Cells[readU16At(pc, 0)];
+      const Cell* c = f->closure->Cells[readU16At(pc, 0)];
       pc += 2;
       PUSH(c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
       DISPATCH();
     }
     L_OpStoreUpvalue : {
-      Cell* c = f.closure->Cells[readU16At(pc, 0)];
+      Cell* c = f->closure->Cells[readU16At(pc, 0)];
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
@@ -502,11 +543,11 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      Cell* c = op == OpReassignUpvalue ? f.closure->Cells[k] : nullptr;
+      Cell* c = op == OpReassignUpvalue ? f->closure->Cells[k] : nullptr;
       Value& slot = c == nullptr ? lb[k] : (c->stackIdx >= 0 ? stack[c->stackIdx] : c->value);
       if (slot.Kind() != v.Kind()) {
         auto coerced = runtime::CoerceReassign(slot, v);
-        if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
+        if (!coerced) FAIL(runtime::Errorf(curPos(*f), coerced.error().Text()));
         v = *coerced;
       }
       slot = v;
@@ -515,8 +556,8 @@ EvalResult<Value> VM::runLoop() {
     L_OpLoadGlobal : {
       const uint16_t k = readU16At(pc, 0);
       pc += 2;
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k);
-      if (b == nullptr) FAIL(Errorf(curPos(f), msg::UnknownVariable, fn.Constants[k].Text()));
+      runtime::Binding* b = findGlobal(interp.Globals(), *fn, k);
+      if (b == nullptr) FAIL(Errorf(curPos(*f), msg::UnknownVariable, fn->Constants[k].Text()));
       PUSH(b->Val);
       DISPATCH();
     }
@@ -527,10 +568,10 @@ EvalResult<Value> VM::runLoop() {
       Value v = *--tp;
       ClearSlot(tp);
       SYNC();
-      const std::string_view name = fn.Constants[k].Text();
-      auto r = op == OpStoreGlobal ? interp.Globals()->DeclareVar(name, v, curPos(f))
-                                   : interp.Globals()->DefineConst(name, v, curPos(f));
-      if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
+      const std::string_view name = fn->Constants[k].Text();
+      auto r = op == OpStoreGlobal ? interp.Globals()->DeclareVar(name, v, curPos(*f))
+                                   : interp.Globals()->DefineConst(name, v, curPos(*f));
+      if (!r) FAIL(runtime::Errorf(curPos(*f), r.error().Text()));
       DISPATCH();
     }
     L_OpReassignGlobal : {
@@ -538,10 +579,10 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k);
+      runtime::Binding* b = findGlobal(interp.Globals(), *fn, k);
       if (b != nullptr && b->Val.Kind() != v.Kind()) {
         auto coerced = runtime::CoerceReassign(b->Val, v);
-        if (!coerced) FAIL(runtime::Errorf(curPos(f), coerced.error().Text()));
+        if (!coerced) FAIL(runtime::Errorf(curPos(*f), coerced.error().Text()));
         v = *coerced;
       }
       if (b != nullptr && !b->Const) {
@@ -549,8 +590,8 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       SYNC();
-      auto r = interp.Globals()->DeclareVar(fn.Constants[k].Text(), v, curPos(f));
-      if (!r) FAIL(runtime::Errorf(curPos(f), r.error().Text()));
+      auto r = interp.Globals()->DeclareVar(fn->Constants[k].Text(), v, curPos(*f));
+      if (!r) FAIL(runtime::Errorf(curPos(*f), r.error().Text()));
       DISPATCH();
     }
     L_OpClassDefine : {
@@ -558,7 +599,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      interp.Globals()->Define(fn.Constants[k].Text(), v);
+      interp.Globals()->Define(fn->Constants[k].Text(), v);
       DISPATCH();
     }
     L_OpLoadBuiltin : {
@@ -566,32 +607,32 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       const std::string_view name = b < BuiltinCount ? BuiltinNames[b] : "";
       auto v = interp.Globals()->Get(name);
-      if (!v) FAIL(Errorf(curPos(f), msg::BuiltinMissing, name));
+      if (!v) FAIL(Errorf(curPos(*f), msg::BuiltinMissing, name));
       PUSH(*v);
       DISPATCH();
     }
     L_OpLoadThis:
-      if (f.receiver == nullptr) FAIL(Errorf(curPos(f), msg::ThisOutsideMethod));
-      PUSH(Value::Object(ValueKind::Instance, f.receiver));
+      if (f->receiver == nullptr) FAIL(Errorf(curPos(*f), msg::ThisOutsideMethod));
+      PUSH(Value::Object(ValueKind::Instance, f->receiver));
       DISPATCH();
     L_OpLoadMember:
     L_OpLoadMemberSafe : {
       const uint16_t k = readU16At(pc, 0);
       pc += 2;
       const Value t = tp[-1];
-      if (!fn.PatternSites.empty() && !t.IsMap() &&
-          isPatternSite(fn, static_cast<size_t>(pc - f.code) - 3)) {
-        FAIL(Errorf(curPos(f), msg::MapPattern, runtime::TypeName(t)));
+      if (!fn->PatternSites.empty() && !t.IsMap() &&
+          isPatternSite(*fn, static_cast<size_t>(pc - f->code) - 3)) {
+        FAIL(Errorf(curPos(*f), msg::MapPattern, runtime::TypeName(t)));
       }
       // Instance fields are the common read.
       if (t.Kind() == ValueKind::Instance) {
-        if (const Value* v = siteField(t.AsInstance(), memberSite(fn, k), fn.Constants[k])) {
+        if (const Value* v = siteField(t.AsInstance(), memberSite(*fn, k), fn->Constants[k])) {
           tp[-1] = *v;
           DISPATCH();
         }
       }
       SYNC();
-      auto r = interp.MemberGet(t, fn.Constants[k].Text(), op == OpLoadMemberSafe, curPos(f));
+      auto r = interp.MemberGet(t, fn->Constants[k].Text(), op == OpLoadMemberSafe, curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
@@ -605,11 +646,11 @@ EvalResult<Value> VM::runLoop() {
       DROP();
       DROP();
       if (t.Kind() == ValueKind::Instance) {
-        siteSetField(t.AsInstance(), memberSite(fn, k), fn.Constants[k], v);
+        siteSetField(t.AsInstance(), memberSite(*fn, k), fn->Constants[k], v);
         DISPATCH();
       }
       SYNC();
-      auto r = interp.MemberSet(t, fn.Constants[k].AsString(), v, curPos(f));
+      auto r = interp.MemberSet(t, fn->Constants[k].AsString(), v, curPos(*f));
       CHECK(r);
       DISPATCH();
     }
@@ -619,7 +660,7 @@ EvalResult<Value> VM::runLoop() {
       const Value t = tp[-2];
       // Only list patterns read with LOAD_INDEX_SAFE.
       if (op == OpLoadIndexSafe && !t.IsList()) {
-        FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
+        FAIL(Errorf(curPos(*f), msg::ListPattern, runtime::TypeName(t)));
       }
       if (t.IsList() && i.IsSmallGanz()) {
         const runtime::ValueVector& items = t.AsList()->Items;
@@ -638,7 +679,7 @@ EvalResult<Value> VM::runLoop() {
       }
       DROP();
       SYNC();
-      auto r = interp.IndexGet(t, i, curPos(f));
+      auto r = interp.IndexGet(t, i, curPos(*f));
       LOAD();
       if (!r && op == OpLoadIndexSafe) {
         ClearSlot(&tp[-1]);
@@ -668,7 +709,7 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       SYNC();
-      auto r = interp.IndexSet(t, i, v, curPos(f));
+      auto r = interp.IndexSet(t, i, v, curPos(*f));
       CHECK(r);
       DISPATCH();
     }
@@ -684,8 +725,8 @@ EvalResult<Value> VM::runLoop() {
         DROP();
       }
       const Value t = tp[-1];
-      if (!fn.PatternSites.empty() && isPatternSite(fn, static_cast<size_t>(pc - f.code) - 2)) {
-        if (!t.IsList()) FAIL(Errorf(curPos(f), msg::ListPattern, runtime::TypeName(t)));
+      if (!fn->PatternSites.empty() && isPatternSite(*fn, static_cast<size_t>(pc - f->code) - 2)) {
+        if (!t.IsList()) FAIL(Errorf(curPos(*f), msg::ListPattern, runtime::TypeName(t)));
         // A rest pattern gets an empty list when the names took every item.
         const size_t n = t.AsList()->Items.size();
         if (s.IsSmallGanz() && static_cast<uint64_t>(s.AsSmallGanz()) > n) {
@@ -694,7 +735,7 @@ EvalResult<Value> VM::runLoop() {
       }
       SYNC();
       auto r =
-          interp.SliceGet(t, s, e, flags & SliceFlagHasStart, flags & SliceFlagHasEnd, curPos(f));
+          interp.SliceGet(t, s, e, flags & SliceFlagHasStart, flags & SliceFlagHasEnd, curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
@@ -775,7 +816,7 @@ EvalResult<Value> VM::runLoop() {
                         : op == OpGte ? NumOp::GreaterEq
                                       : numOps[op - OpAdd];
       SYNC();
-      auto res = interp.BinaryNumOp(nop, l, r, curPos(f));
+      auto res = interp.BinaryNumOp(nop, l, r, curPos(*f));
       LOAD();
       CHECK(res);
       DROP();
@@ -793,7 +834,7 @@ EvalResult<Value> VM::runLoop() {
         equal = l.Identical(r);
       } else {
         SYNC();
-        auto eq = interp.EqualValues(l, r, curPos(f));
+        auto eq = interp.EqualValues(l, r, curPos(*f));
         LOAD();
         CHECK(eq);
         equal = *eq;
@@ -810,7 +851,7 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       SYNC();
-      auto r = interp.UnaryOpValues(op == OpNeg ? "-" : "nicht", v, curPos(f));
+      auto r = interp.UnaryOpValues(op == OpNeg ? "-" : "nicht", v, curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
@@ -820,7 +861,7 @@ EvalResult<Value> VM::runLoop() {
       const Value c = tp[-1];
       const Value v = tp[-2];
       SYNC();
-      auto r = interp.MembershipTest(v, c, curPos(f));
+      auto r = interp.MembershipTest(v, c, curPos(*f));
       LOAD();
       CHECK(r);
       DROP();
@@ -842,7 +883,7 @@ EvalResult<Value> VM::runLoop() {
         const Value c = tp[-1];
         DROP();
         SYNC();
-        auto b = interp.RequireBool(c, curPos(f), msg::SubjectCondition);
+        auto b = interp.RequireBool(c, curPos(*f), msg::SubjectCondition);
         CHECK(b);
         truth = *b;
       }
@@ -863,29 +904,24 @@ EvalResult<Value> VM::runLoop() {
       DISPATCH();
     L_OpCall : {
       const size_t n = *pc++;
-      SYNC();
-      const size_t calleeAt = sp - n - 1;
+      const size_t calleeAt = static_cast<size_t>(tp - stack) - n - 1;
       const Value callee = stack[calleeAt];
       // A bytecode function called with exactly its parameters takes
       // its arguments where they lie.
       if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Bytecode != nullptr) {
         runtime::Function* cf = callee.AsFunction();
         const auto& bc = *static_cast<const Function*>(cf->Bytecode);
-        if (callsInPlace(cf, bc, stack + (sp - n), n, frames.size())) {
-          const size_t nLocals = static_cast<size_t>(bc.NumLocals);
-          if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
-          while (sp < calleeAt + 1 + nLocals) ClearSlot(&stack[sp++]);
+        if (callsInPlace(*fn, cf, bc, tp - n, n, frames.size())) {
           auto* closure = static_cast<Closure*>(cf->Upvalues);
-          frames.push_back(Frame{&bc, RunCode(bc), 0, calleeAt + 1, nullptr, handlers.size(),
-                                 cf->DefiningClass,
-                                 closure != nullptr ? closure->Receiver : nullptr, closure, false});
-          goto enter;
+          ENTER_CALL(bc, calleeAt + 1, cf->DefiningClass,
+                     closure != nullptr ? closure->Receiver : nullptr, closure, false);
         }
       }
+      SYNC();
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(*f)); !taken)
         FAIL(std::move(taken).error());
-      auto r = callValue(callee, args.span(), curPos(f));
+      auto r = callValue(callee, args.span(), curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
@@ -895,33 +931,27 @@ EvalResult<Value> VM::runLoop() {
       const uint16_t k = readU16At(pc, 0);
       const size_t n = pc[2];
       pc += 3;
-      SYNC();
-      const Value receiver = stack[sp - n - 1];
+      const Value receiver = tp[-static_cast<ptrdiff_t>(n) - 1];
       // A bytecode method of an instance, called with exactly its
       // parameters, takes its arguments where they lie.
       if (receiver.Kind() == ValueKind::Instance) {
         runtime::Instance* inst = receiver.AsInstance();
         runtime::Function* m = inst->Class == nullptr
                                    ? nullptr
-                                   : siteMethod(inst->Class, memberSite(fn, k), fn.Constants[k]);
+                                   : siteMethod(inst->Class, memberSite(*fn, k), fn->Constants[k]);
         if (m != nullptr && m->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(m->Bytecode);
-          if (callsInPlace(m, bc, stack + (sp - n), n, frames.size())) {
-            const size_t nLocals = static_cast<size_t>(bc.NumLocals);
-            const size_t base = sp - n;
-            if (sp + nLocals + StackNeed(bc) > cap) grow(nLocals + StackNeed(bc));
-            while (sp < base + nLocals) ClearSlot(&stack[sp++]);
-            frames.push_back(Frame{&bc, RunCode(bc), 0, base, nullptr, handlers.size(),
-                                   m->DefiningClass, inst, static_cast<Closure*>(m->Upvalues),
-                                   false});
-            goto enter;
+          if (callsInPlace(*fn, m, bc, tp - n, n, frames.size())) {
+            ENTER_CALL(bc, static_cast<size_t>(tp - stack) - n, m->DefiningClass, inst,
+                       static_cast<Closure*>(m->Upvalues), false);
           }
         }
       }
+      SYNC();
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(*f)); !taken)
         FAIL(std::move(taken).error());
-      auto r = callMethodOn(receiver, fn.Constants[k].Text(), args.span(), curPos(f));
+      auto r = callMethodOn(receiver, fn->Constants[k].Text(), args.span(), curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
@@ -932,19 +962,19 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = pc[2];
       pc += 3;
       SYNC();
-      const std::string_view name = fn.Constants[k].Text();
-      if (f.definingClass == nullptr) FAIL(Errorf(curPos(f), msg::SuperOutsideMethod));
-      runtime::Class* parent = f.definingClass->Parent;
-      if (parent == nullptr) FAIL(Errorf(curPos(f), msg::SuperNoParent, f.definingClass->Name));
+      const std::string_view name = fn->Constants[k].Text();
+      if (f->definingClass == nullptr) FAIL(Errorf(curPos(*f), msg::SuperOutsideMethod));
+      runtime::Class* parent = f->definingClass->Parent;
+      if (parent == nullptr) FAIL(Errorf(curPos(*f), msg::SuperNoParent, f->definingClass->Name));
       runtime::Function* m = nullptr;
       for (runtime::Class* c = parent; c != nullptr && m == nullptr; c = c->Parent) {
         m = c->OwnMethod(name);
       }
-      if (m == nullptr) FAIL(Errorf(curPos(f), msg::SuperNoMethod, f.definingClass->Name, name));
+      if (m == nullptr) FAIL(Errorf(curPos(*f), msg::SuperNoMethod, f->definingClass->Name, name));
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(*f)); !taken)
         FAIL(std::move(taken).error());
-      auto r = callMethodFunction(m, f.receiver, args.span(), curPos(f));
+      auto r = callMethodFunction(m, f->receiver, args.span(), curPos(*f));
       LOAD();
       CHECK(r);
       PUSH(*r);
@@ -977,7 +1007,7 @@ EvalResult<Value> VM::runLoop() {
             tp[-1] = runtime::NewString(std::move(*t));
             DISPATCH();
           }
-          if (tooBig) FAIL(runtime::CatchableErrorf(curPos(f), t.error().Text()));
+          if (tooBig) FAIL(runtime::CatchableErrorf(curPos(*f), t.error().Text()));
         }
       }
       // A built-in of the language bound under its own name takes a copy
@@ -998,7 +1028,7 @@ EvalResult<Value> VM::runLoop() {
             auto r = builtin.Fn(interp, std::span<const Value>(copy, n));
             LOAD();
             if (!r) {
-              const lexer::Position pos = curPos(f);
+              const lexer::Position pos = curPos(*f);
               EvalError e = runtime::WrapBuiltinError(builtin.Name, pos, std::move(r).error());
               // As callBuiltin: an error without a place stands at the call.
               if (runtime::RuntimeError* re = e.Runtime(); re != nullptr && re->Pos.Line == 0) {
@@ -1012,7 +1042,7 @@ EvalResult<Value> VM::runLoop() {
           }
         }
       }
-      const lexer::Position pos = curPos(f);
+      const lexer::Position pos = curPos(*f);
       argList args;
       if (auto taken = takeArgs(stack, sp, n, args, pos); !taken) FAIL(std::move(taken).error());
       LOAD();
@@ -1025,20 +1055,23 @@ EvalResult<Value> VM::runLoop() {
     }
     L_OpCallNative:
       pc += 3;
-      FAIL(Errorf(curPos(f), msg::CallNative));
+      FAIL(Errorf(curPos(*f), msg::CallNative));
     L_OpReturn:
     L_OpReturnNil : {
       Value v;
-      if (op == OpReturn) {
-        v = tp[-1];
-        DROP();
+      if (op == OpReturn) v = tp[-1];
+      // The frame goes as popFrame takes it, its slots cleared from lb up.
+      if (f->openUpvals != nullptr) closeUpvaluesFrom(*f, f->localBase);
+      for (Value* p = lb; p < tp; ++p) ClearSlot(p);
+      tp = lb;
+      if (handlers.size() > f->handlerBase) handlers.resize(f->handlerBase);
+      const bool constructs = f->constructs;
+      runtime::Instance* made = f->receiver;
+      frames.pop_back();
+      if (frames.size() == owned) {
+        SAVE();
+        return v;
       }
-      SAVE();
-      const size_t base = f.localBase;
-      const bool constructs = f.constructs;
-      runtime::Instance* made = f.receiver;
-      popFrame();
-      if (frames.size() == owned) return v;
       // A constructor run by NEW gives the instance, and its class learns
       // how many fields instances come out with.
       if (constructs) {
@@ -1047,15 +1080,19 @@ EvalResult<Value> VM::runLoop() {
       }
       // A call made in this loop: the value takes the callee's place
       // (or the receiver's, or NEW's instance) just below the frame's slots.
-      stack[base - 1] = v;
-      goto enter;
+      tp[-1] = v;
+      f = &frames.back();
+      fn = f->fn;
+      pc = f->code + f->ip;
+      lb = stack + f->localBase;
+      DISPATCH();
     }
     L_OpBuildList : {
       const size_t n = readU16At(pc, 0);
       pc += 2;
       SYNC();
       runtime::ValueVector items;
-      auto r = popN(n, items, curPos(f));
+      auto r = popN(n, items, curPos(*f));
       CHECK(r);
       LOAD();
       PUSH(runtime::NewList(std::move(items)));
@@ -1067,7 +1104,7 @@ EvalResult<Value> VM::runLoop() {
       Value* first = tp - 2 * n;
       for (size_t i = 0; i < n; ++i) {
         const Value& key = first[2 * i];
-        if (!key.IsString()) FAIL(Errorf(curPos(f), msg::MapKeyKind, runtime::TypeName(key)));
+        if (!key.IsString()) FAIL(Errorf(curPos(*f), msg::MapKeyKind, runtime::TypeName(key)));
       }
       SYNC();
       Value m = runtime::NewMap();
@@ -1093,13 +1130,13 @@ EvalResult<Value> VM::runLoop() {
       range.HasEnd = flags & RangeFlagHasEnd;
       if (range.HasStart) {
         if (!s.IsSmallGanz()) {
-          FAIL(Errorf(curPos(f), msg::WantGanz, msg::SubjectRangeStart, runtime::TypeName(s)));
+          FAIL(Errorf(curPos(*f), msg::WantGanz, msg::SubjectRangeStart, runtime::TypeName(s)));
         }
         range.Start = s.AsSmallGanz();
       }
       if (range.HasEnd) {
         if (!e.IsSmallGanz()) {
-          FAIL(Errorf(curPos(f), msg::WantGanz, msg::SubjectRangeEnd, runtime::TypeName(e)));
+          FAIL(Errorf(curPos(*f), msg::WantGanz, msg::SubjectRangeEnd, runtime::TypeName(e)));
         }
         range.End = e.AsSmallGanz();
       }
@@ -1112,7 +1149,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       SYNC();
       auto r =
-          runtime::Interpreter::FormatInterpolated(std::span<const Value>(tp - n, n), curPos(f));
+          runtime::Interpreter::FormatInterpolated(std::span<const Value>(tp - n, n), curPos(*f));
       CHECK(r);
       for (size_t i = 0; i < n; ++i) DROP();
       PUSH(*r);
@@ -1120,7 +1157,7 @@ EvalResult<Value> VM::runLoop() {
     }
     L_OpSpread : {
       const Value v = tp[-1];
-      if (!v.IsList()) FAIL(Errorf(curPos(f), msg::SpreadKind, runtime::TypeName(v)));
+      if (!v.IsList()) FAIL(Errorf(curPos(*f), msg::SpreadKind, runtime::TypeName(v)));
       SYNC();
       tp[-1] = NewSpread(v);
       DISPATCH();
@@ -1130,14 +1167,14 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = pc[2];
       pc += 3;
       SYNC();
-      const std::string_view className = fn.Constants[k].Text();
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k);
+      const std::string_view className = fn->Constants[k].Text();
+      runtime::Binding* b = findGlobal(interp.Globals(), *fn, k);
       // A class whose constructor is a bytecode function that takes the
       // arguments as they lie runs it in a frame of this loop, over the
       // new instance, which takes a slot below the arguments.
       if (b != nullptr && b->Val.Kind() == ValueKind::Class) {
         runtime::Class* klass = b->Val.AsClass();
-        Function::MemberSite& site = memberSite(fn, k);
+        Function::MemberSite& site = memberSite(*fn, k);
         if (site.CtorClass != klass) {
           site.CtorClass = klass;
           site.Ctor = klass->FindMethod("neu");
@@ -1145,28 +1182,28 @@ EvalResult<Value> VM::runLoop() {
         runtime::Function* ctor = site.Ctor;
         if (ctor != nullptr && ctor->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(ctor->Bytecode);
-          if (callsInPlace(ctor, bc, stack + (sp - n), n, frames.size())) {
+          if (callsInPlace(*fn, ctor, bc, stack + (sp - n), n, frames.size())) {
             const Value inst = runtime::NewInstance(klass);
-            const size_t nLocals = static_cast<size_t>(bc.NumLocals);
-            if (sp + 1 + nLocals + StackNeed(bc) > cap) grow(1 + nLocals + StackNeed(bc));
-            for (size_t i = sp; i > sp - n; --i) stack[i] = stack[i - 1];
-            stack[sp - n] = inst;
-            ++sp;
-            const size_t base = sp - n;
-            while (sp < base + nLocals) ClearSlot(&stack[sp++]);
-            frames.push_back(Frame{&bc, RunCode(bc), 0, base, nullptr, handlers.size(),
-                                   ctor->DefiningClass, inst.AsInstance(),
-                                   static_cast<Closure*>(ctor->Upvalues), true});
-            goto enter;
+            // The instance takes a slot below the arguments: room for one
+            // more than the call itself needs.
+            if (sp + 1 > cap) {
+              grow(1);
+              LOAD();
+            }
+            for (Value* p = tp; p > tp - n; --p) p[0] = p[-1];
+            tp[-static_cast<ptrdiff_t>(n)] = inst;
+            ++tp;
+            ENTER_CALL(bc, static_cast<size_t>(tp - stack) - n, ctor->DefiningClass,
+                       inst.AsInstance(), static_cast<Closure*>(ctor->Upvalues), true);
           }
         }
       }
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(*f)); !taken)
         FAIL(std::move(taken).error());
       EvalResult<Value> r = b == nullptr
-                                ? EvalResult<Value>(Errorf(curPos(f), msg::UnknownClass, className))
-                                : newInstanceFromValue(b->Val, args.span(), curPos(f));
+                                ? EvalResult<Value>(Errorf(curPos(*f), msg::UnknownClass, className))
+                                : newInstanceFromValue(b->Val, args.span(), curPos(*f));
       LOAD();
       CHECK(r);
       PUSH(*r);
@@ -1176,10 +1213,10 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = *pc++;
       SYNC();
       argList args;
-      if (auto taken = takeArgs(stack, sp, n, args, curPos(f)); !taken)
+      if (auto taken = takeArgs(stack, sp, n, args, curPos(*f)); !taken)
         FAIL(std::move(taken).error());
       const Value c = stack[sp - 1];
-      auto r = newInstanceFromValue(c, args.span(), curPos(f));
+      auto r = newInstanceFromValue(c, args.span(), curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
@@ -1187,15 +1224,15 @@ EvalResult<Value> VM::runLoop() {
     }
     L_OpMakeClosure : {
       SYNC();
-      Value c = makeClosure(f);
-      pc = f.code + f.ip;
+      Value c = makeClosure(*f);
+      pc = f->code + f->ip;
       PUSH(c);
       DISPATCH();
     }
     L_OpCloseUpvalue : {
       const uint16_t slot = readU16At(pc, 0);
       pc += 2;
-      closeUpvaluesFrom(f, f.localBase + slot);
+      closeUpvaluesFrom(*f, f->localBase + slot);
       DISPATCH();
     }
     L_OpTryPush : {
@@ -1203,21 +1240,22 @@ EvalResult<Value> VM::runLoop() {
       const uint16_t slot = readU16At(pc, 2);
       pc += 4;
       SAVE();
-      handlers.push_back(tryHandler{static_cast<size_t>((pc - f.code) + off), slot, sp});
+      handlers.push_back(tryHandler{static_cast<uint32_t>((pc - f->code) + off),
+                                    static_cast<uint32_t>(sp), slot});
       DISPATCH();
     }
     L_OpTryPop:
-      if (handlers.size() <= f.handlerBase) FAIL(Errorf(curPos(f), msg::TryPopEmpty));
+      if (handlers.size() <= f->handlerBase) FAIL(Errorf(curPos(*f), msg::TryPopEmpty));
       handlers.pop_back();
       DISPATCH();
     L_OpThrow : {
       const Value v = tp[-1];
       DROP();
-      FAIL(EvalError::ThrowFromVM(v, curPos(f)));
+      FAIL(EvalError::ThrowFromVM(v, curPos(*f)));
     }
     L_OpIterInit : {
       SYNC();
-      auto it = MakeIterator(tp[-1], curPos(f));
+      auto it = MakeIterator(tp[-1], curPos(*f));
       CHECK(it);
       tp[-1] = *it;
       DISPATCH();
@@ -1227,7 +1265,7 @@ EvalResult<Value> VM::runLoop() {
       const uint8_t count = pc[2];
       pc += 3;
       if (!IsIterator(tp[-1])) {
-        FAIL(Errorf(curPos(f), msg::IterNextKind, runtime::TypeName(tp[-1])));
+        FAIL(Errorf(curPos(*f), msg::IterNextKind, runtime::TypeName(tp[-1])));
       }
       auto* it = const_cast<Iterator*>(reinterpret_cast<const Iterator*>(tp[-1].AsType()));
       Value key, value;
@@ -1245,7 +1283,7 @@ EvalResult<Value> VM::runLoop() {
       const uint16_t slot = readU16At(pc, 2);
       pc += 4;
       SYNC();
-      auto m = interp.LoadModule(fn.Constants[k].Text(), curPos(f));
+      auto m = interp.LoadModule(fn->Constants[k].Text(), curPos(*f));
       LOAD();
       CHECK(m);
       lb[slot] = Value::Object(ValueKind::Module, *m);
@@ -1253,8 +1291,8 @@ EvalResult<Value> VM::runLoop() {
     }
     L_OpBuildClass : {
       SYNC();
-      auto c = buildClass(f);
-      pc = f.code + f.ip;
+      auto c = buildClass(*f);
+      pc = f->code + f->ip;
       LOAD();
       CHECK(c);
       PUSH(*c);
@@ -1267,7 +1305,7 @@ EvalResult<Value> VM::runLoop() {
       // a(2) LOAD_LOCAL|LOAD_CONST b(2) compare jump off(2)
       const Value& a = lb[readU16At(pc, 0)];
       const Value& b =
-          op == FusedLocalLocalCompareJump ? lb[readU16At(pc, 3)] : fn.Constants[readU16At(pc, 3)];
+          op == FusedLocalLocalCompareJump ? lb[readU16At(pc, 3)] : fn->Constants[readU16At(pc, 3)];
       if (a.IsSmallGanz() && b.IsSmallGanz()) {
         const bool res = compareSmall(pc[5], a.AsSmallGanz(), b.AsSmallGanz());
         const bool onTrue = pc[6] == OpJumpIfTrue;
@@ -1298,7 +1336,7 @@ EvalResult<Value> VM::runLoop() {
       // a(2) LOAD_CONST|LOAD_LOCAL b(2) operator
       const Value& a = lb[readU16At(pc, 0)];
       const Value& b =
-          op == FusedLocalLocalArith ? lb[readU16At(pc, 3)] : fn.Constants[readU16At(pc, 3)];
+          op == FusedLocalLocalArith ? lb[readU16At(pc, 3)] : fn->Constants[readU16At(pc, 3)];
       if (a.IsSmallGanz() && b.IsSmallGanz() &&
           smallArith(pc[5], a.AsSmallGanz(), b.AsSmallGanz(), tp)) {
         ++tp;
@@ -1311,7 +1349,7 @@ EvalResult<Value> VM::runLoop() {
     L_FusedCompareJump : {
       // jump off(2), after the compare's opcode
       // The compare's own opcode is in the compiled code.
-      const uint8_t compare = fn.Code[static_cast<size_t>(pc - f.code) - 1];
+      const uint8_t compare = fn->Code[static_cast<size_t>(pc - f->code) - 1];
       const Value& a = tp[-2];
       const Value& b = tp[-1];
       if (a.IsSmallGanz() && b.IsSmallGanz()) {
@@ -1330,7 +1368,7 @@ EvalResult<Value> VM::runLoop() {
     L_FusedDupReassignGlobalPop : {
       // REASSIGN_GLOBAL k(2) POP
       const uint16_t k = readU16At(pc, 1);
-      runtime::Binding* b = findGlobal(interp.Globals(), fn, k);
+      runtime::Binding* b = findGlobal(interp.Globals(), *fn, k);
       if (b != nullptr && !b->Const && b->Val.Kind() == tp[-1].Kind()) {
         b->Val = tp[-1];
         DROP();
@@ -1344,7 +1382,7 @@ EvalResult<Value> VM::runLoop() {
       // k(2) operator
       const Value& a = tp[-1];
       if (a.IsSmallGanz() && smallArith(pc[2], a.AsSmallGanz(),
-                                        fn.Constants[readU16At(pc, 0)].AsSmallGanz(), tp - 1)) {
+                                        fn->Constants[readU16At(pc, 0)].AsSmallGanz(), tp - 1)) {
         pc += 3;
         DISPATCH();
       }
@@ -1360,7 +1398,7 @@ EvalResult<Value> VM::runLoop() {
         lb[readU16At(pc, 1)] = v;
         DROP();
         DROP();
-        siteSetField(t.AsInstance(), memberSite(fn, k), fn.Constants[k], v);
+        siteSetField(t.AsInstance(), memberSite(*fn, k), fn->Constants[k], v);
         pc += 10;
         DISPATCH();
       }
@@ -1369,11 +1407,11 @@ EvalResult<Value> VM::runLoop() {
     }
     L_FusedThisMember : {
       // LOAD_MEMBER k(2)
-      runtime::Instance* self = f.receiver;
+      runtime::Instance* self = f->receiver;
       if (self != nullptr &&
-          (fn.PatternSites.empty() || !isPatternSite(fn, static_cast<size_t>(pc - f.code)))) {
+          (fn->PatternSites.empty() || !isPatternSite(*fn, static_cast<size_t>(pc - f->code)))) {
         const uint16_t k = readU16At(pc, 1);
-        if (const Value* v = siteField(self, memberSite(fn, k), fn.Constants[k])) {
+        if (const Value* v = siteField(self, memberSite(*fn, k), fn->Constants[k])) {
           PUSH(*v);
           pc += 3;
           DISPATCH();
@@ -1387,12 +1425,12 @@ EvalResult<Value> VM::runLoop() {
       // is replaced in the copy the loop runs.
       const runtime::Binding* g = findBuiltinBinding(interp.Globals(), AlsTextIndex);
       if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
-        const uint8_t* p = fn.Code.data() + (pc - 1 - f.code);
+        const uint8_t* p = fn->Code.data() + (pc - 1 - f->code);
         runtime::TextBuilder text;
         bool whole = true;
         for (; whole && *p != OpBuildInterpolation;) {
           const Value& part =
-              *p == OpLoadConst ? fn.Constants[readU16At(p, 1)] : lb[readU16At(p, 1)];
+              *p == OpLoadConst ? fn->Constants[readU16At(p, 1)] : lb[readU16At(p, 1)];
           p += *p == OpLoadConst ? 3 : 7;
           if (part.IsString()) {
             text.Append(*part.AsString());
@@ -1406,19 +1444,19 @@ EvalResult<Value> VM::runLoop() {
         if (whole) {
           if (std::optional<Value> made = text.Finish()) {
             PUSH(*made);
-            pc = f.code + (p + 3 - fn.Code.data());
+            pc = f->code + (p + 3 - fn->Code.data());
             DISPATCH();
           }
         }
       }
-      op = fn.Code[static_cast<size_t>(pc - f.code) - 1];
+      op = fn->Code[static_cast<size_t>(pc - f->code) - 1];
       goto* dispatchTable[op];
     }
     L_OpInvalid : {
       SYNC();
       char buf[64];
       std::snprintf(buf, sizeof buf, msg::UnknownOpcode.data(), op);
-      err = runtime::Errorf(curPos(f), buf);
+      err = runtime::Errorf(curPos(*f), buf);
       goto failed;
     }
     }

@@ -80,10 +80,12 @@ class VM {
   runtime::EvalResult<runtime::Value> Run(const bytecode::Function& top);
 
  private:
-  struct tryHandler {
-    size_t handlerIP;
+  // 16 bytes, so that counting the handlers (at every call and return) is
+  // a shift. A function's code and the stack stay far below 2^32.
+  struct alignas(16) tryHandler {
+    uint32_t handlerIP;
+    uint32_t stackDepth;
     uint16_t catchSlot;
-    size_t stackDepth;
   };
   struct Frame {
     const bytecode::Function* fn;
@@ -175,6 +177,11 @@ class VM {
     __attribute__((always_inline)) void push_back(const Frame& f) {
       assert(count < room && "the call limit keeps frames within the room");
       store[count++] = f;
+    }
+    // The next frame's place, to be filled by the caller.
+    __attribute__((always_inline)) Frame& push() {
+      assert(count < room && "the call limit keeps frames within the room");
+      return store[count++];
     }
     void pop_back() { count--; }
     Frame& back() { return store[count - 1]; }
