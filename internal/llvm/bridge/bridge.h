@@ -622,6 +622,24 @@ int64_t brumo_db_beginne(int64_t id, int64_t line, int64_t col);
 int64_t brumo_db_bestätige(int64_t id, int64_t line, int64_t col);
 int64_t brumo_db_rolle_zurück(int64_t id, int64_t line, int64_t col);
 
+/* ---- Module pack (pack.cpp) ------------------------------------------------- */
+
+int64_t brumo_pack_zip_erstelle(uintptr_t zielH, uintptr_t dateienH, int64_t stufe,
+                                int8_t argCount, int64_t line, int64_t col);
+int64_t brumo_pack_zip_aus_ordner(uintptr_t zielH, uintptr_t ordnerH, int64_t stufe,
+                                  int8_t argCount, int64_t line, int64_t col);
+uintptr_t brumo_pack_zip_von_bytes(uintptr_t mapH, int64_t stufe, int8_t argCount, int64_t line,
+                                   int64_t col);
+uintptr_t brumo_pack_zip_zu_bytes(uintptr_t datenH, int64_t line, int64_t col);
+int64_t brumo_pack_zip_entpacke(uintptr_t quelleH, uintptr_t zielH, int64_t line, int64_t col);
+uintptr_t brumo_pack_zip_einträge(uintptr_t quelleH, int64_t line, int64_t col);
+uintptr_t brumo_pack_gzip(uintptr_t datenH, int64_t stufe, int8_t argCount, int64_t line,
+                          int64_t col);
+uintptr_t brumo_pack_entgzip(uintptr_t datenH, int64_t line, int64_t col);
+int64_t brumo_pack_gzip_datei(uintptr_t quelleH, uintptr_t zielH, int64_t stufe, int8_t argCount,
+                              int64_t line, int64_t col);
+int64_t brumo_pack_entgzip_datei(uintptr_t quelleH, uintptr_t zielH, int64_t line, int64_t col);
+
 /* ---- liste functions with a function argument (liste_ho.cpp) -------------- */
 
 uintptr_t brumo_liste_abgebildet_ganz(uintptr_t listH, uintptr_t fn);

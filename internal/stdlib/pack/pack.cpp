@@ -2,15 +2,11 @@
 // files. Archives are built whole in memory and written in one piece.
 #include "internal/stdlib/pack/pack.h"
 
-#include <unistd.h>
-
 #include <optional>
-#include <unordered_set>
 
-#include "internal/platform/file_tree.h"
 #include "internal/platform/files.h"
-#include "internal/platform/platform.h"
 #include "internal/runtime/module_api.h"
+#include "internal/stdlib/pack/archive_files.h"
 #include "internal/stdlib/pack/gzip.h"
 #include "internal/stdlib/pack/messages.h"
 #include "internal/stdlib/pack/zip.h"
@@ -23,11 +19,6 @@ using runtime::MemberCall;
 using runtime::Value;
 using Args = std::span<const Value>;
 
-// Files the module writes, and files and folders unpacking makes.
-constexpr uint32_t WrittenFileMode = 0644;
-constexpr uint32_t UnpackedFileMode = 0666;
-constexpr uint32_t FolderMode = 0755;
-
 static std::span<const uint8_t> asBytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
@@ -38,26 +29,17 @@ static base::Error failed(std::string_view member, std::string_view cause) {
 
 static bool fits(uint64_t bytes) { return runtime::FitsInMemory(bytes); }
 
-// The content of a file the module reads whole, once `held` bytes are
-// already held for the same result and the result takes as many again
-// (an archive or a compressed stream is at most about as large as what
-// goes in). A file too large for that fails with the catchable size
-// message before anything is read, instead of exhausting memory.
-static base::Result<std::string> readWhole(const std::string& path, uint64_t& held,
-                                           uint64_t resultFactor) {
-  if (auto info = platform::Stat(path); info && info->Size > 0) {
-    const uint64_t size = static_cast<uint64_t>(info->Size);
-    if (size > UINT64_MAX / 4 - held || !fits((held + size) * resultFactor))
-      return base::Error(std::string(msg::TooLargeCause));
-    held += size;
+static base::Error collectFailed(std::string_view m, const CollectError& e) {
+  switch (e.Why) {
+    case CollectError::Duplicate:
+      return Fail(msg::Duplicate, m, e.Text);
+    case CollectError::NotAFolder:
+      return Fail(msg::NotAFolder, m, e.Text);
+    case CollectError::Failed:
+      break;
   }
-  return platform::ReadFile(path);
+  return failed(m, e.Text);
 }
-
-// Archives and compressed files hold their input and a result of about
-// its size; unpacking checks its output as it grows.
-constexpr uint64_t WithResult = 2;
-constexpr uint64_t InputOnly = 1;
 
 // ---- argument helpers: positions are reported counted from 1 ----
 
@@ -109,25 +91,9 @@ static int gzipLevel(std::optional<int> stufe) { return stufe ? *stufe : GzipDef
 // ---- archives from files ----
 
 static EvalResult<Value> writeArchive(std::string_view m, const std::string& ziel,
-                                      const std::vector<std::string>& names,
-                                      const std::vector<std::string>& contents, int level) {
-  std::vector<ZipEntryIn> entries;
-  for (size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], asBytes(contents[i])});
-  auto zip = BuildZip(entries, level);
-  if (!zip) return failed(m, zip.error().Text());
-  auto w = platform::WriteFileAtomic(ziel, *zip, WrittenFileMode);
-  if (!w) return failed(m, w.error().Text());
+                                      const FileEntries& files, int level) {
+  if (auto w = WriteArchive(ziel, files, level); !w) return failed(m, w.error().Text());
   return runtime::Nichts;
-}
-
-// The last element of a path: what follows the last "/" once trailing
-// separators are gone ("/" for the root, "." for the empty path).
-static std::string lastElement(std::string_view p) {
-  if (p.empty()) return ".";
-  while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
-  if (p == "/") return "/";
-  size_t slash = p.rfind('/');
-  return std::string(slash == std::string_view::npos ? p : p.substr(slash + 1));
 }
 
 static EvalResult<Value> zipErstelle(MemberCall& call, Args a) {
@@ -135,24 +101,13 @@ static EvalResult<Value> zipErstelle(MemberCall& call, Args a) {
   if (auto r = argCount(m, a, 2, 3); !r) return r.error();
   auto ziel = textArg(m, a, 0);
   if (!ziel) return ziel.error();
-  auto files = listTextArg(m, a, 1);
-  if (!files) return files.error();
+  auto paths = listTextArg(m, a, 1);
+  if (!paths) return paths.error();
   auto stufe = stufeArg(m, a, 2);
   if (!stufe) return stufe.error();
-
-  std::vector<std::string> names;
-  std::vector<std::string> contents;
-  std::unordered_set<std::string> seen;
-  uint64_t held = 0;
-  for (const std::string& path : *files) {
-    std::string name = lastElement(path);
-    if (!seen.insert(name).second) return Fail(msg::Duplicate, m, name);
-    auto data = readWhole(path, held, WithResult);
-    if (!data) return failed(m, data.error().Text());
-    names.push_back(std::move(name));
-    contents.push_back(std::move(*data));
-  }
-  return writeArchive(m, *ziel, names, contents, zipLevel(*stufe));
+  auto files = CollectFiles(*paths);
+  if (!files) return collectFailed(m, files.error());
+  return writeArchive(m, *ziel, *files, zipLevel(*stufe));
 }
 
 static EvalResult<Value> zipAusOrdner(MemberCall& call, Args a) {
@@ -164,31 +119,9 @@ static EvalResult<Value> zipAusOrdner(MemberCall& call, Args a) {
   if (!ordner) return ordner.error();
   auto stufe = stufeArg(m, a, 2);
   if (!stufe) return stufe.error();
-
-  switch (platform::StatPath(*ordner)) {
-    case platform::FileKind::Missing: {
-      auto probe = platform::ReadFile(*ordner);  // for the system's own cause
-      return failed(m, probe ? "stat " + *ordner : probe.error().Text());
-    }
-    case platform::FileKind::Folder:
-      break;
-    case platform::FileKind::File:
-    case platform::FileKind::Other:
-      return Fail(msg::NotAFolder, m, *ordner);
-  }
-  std::vector<std::string> names;
-  std::vector<std::string> contents;
-  uint64_t held = 0;
-  auto walked = platform::WalkFiles(
-      *ordner, [&](const std::string& rel, const std::string& full) -> base::Result<void> {
-        auto data = readWhole(full, held, WithResult);
-        if (!data) return data.error();
-        names.push_back(rel);
-        contents.push_back(std::move(*data));
-        return {};
-      });
-  if (!walked) return failed(m, walked.error().Text());
-  return writeArchive(m, *ziel, names, contents, zipLevel(*stufe));
+  auto files = CollectFolder(*ordner);
+  if (!files) return collectFailed(m, files.error());
+  return writeArchive(m, *ziel, *files, zipLevel(*stufe));
 }
 
 // ---- archives in memory ----
@@ -261,26 +194,6 @@ static EvalResult<Value> zipEintraege(MemberCall& call, Args a) {
 
 // ---- unpacking ----
 
-// The path an entry is written to inside `folder`, or nullopt when the
-// entry would leave it. Backslashes count as separators too, so an archive
-// made elsewhere cannot slip "..\" past the check.
-static std::optional<std::string> safeTarget(const std::string& folder, std::string name) {
-  for (char& c : name) {
-    if (c == '\\') c = '/';
-  }
-  if (!name.empty() && name[0] == '/') return std::nullopt;
-  const std::string base = platform::CleanPath(folder.empty() ? "." : folder);
-  const std::string target = platform::JoinPath(base, name);
-  if (base == ".") {
-    if (target == ".." || target.rfind("../", 0) == 0) return std::nullopt;
-    return target;
-  }
-  if (target == base) return target;
-  const std::string prefix = base.back() == '/' ? base : base + "/";
-  if (target.rfind(prefix, 0) == 0) return target;
-  return std::nullopt;
-}
-
 static EvalResult<Value> zipEntpacke(MemberCall& call, Args a) {
   std::string_view m = call.Member();
   if (auto r = argCount(m, a, 2, 2); !r) return r.error();
@@ -290,29 +203,10 @@ static EvalResult<Value> zipEntpacke(MemberCall& call, Args a) {
   if (!ziel) return ziel.error();
   auto reader = ZipReader::FromFile(*quelle);
   if (!reader) return failed(m, reader.error().Text());
-  const std::string root = platform::CleanPath(ziel->empty() ? "." : *ziel);
-  int64_t written = 0;
-  for (size_t i = 0; i < reader->Entries().size(); ++i) {
-    const ZipReader::Entry& e = reader->Entries()[i];
-    auto target = safeTarget(*ziel, e.Name);
-    if (!target) return Fail(msg::ZipSlip, e.Name);
-    if (e.Folder) {
-      if (auto r = platform::MakeFoldersBelow(root, *target, FolderMode); !r)
-        return failed(m, r.error().Text());
-      continue;
-    }
-    if (auto r = platform::MakeFoldersBelow(root, platform::DirName(*target), FolderMode); !r)
-      return failed(m, r.error().Text());
-    auto fd = platform::CreateFileNoFollow(*target, UnpackedFileMode);
-    if (!fd) return failed(m, fd.error().Text());
-    auto copied = reader->Read(
-        i, [&](std::string_view chunk) { return platform::WriteAll(*fd, chunk, *target); });
-    auto closed = platform::CloseFile(*fd, *target);
-    if (!copied) return failed(m, copied.error().Text());
-    if (!closed) return failed(m, closed.error().Text());
-    ++written;
-  }
-  return runtime::NewGanzInt64(written);
+  auto written = Unpack(*reader, *ziel);
+  if (!written && written.error().Outside) return Fail(msg::ZipSlip, *written.error().Outside);
+  if (!written) return failed(m, written.error().Cause);
+  return runtime::NewGanzInt64(*written);
 }
 
 // ---- gzip ----
@@ -342,10 +236,8 @@ static EvalResult<Value> entgzip(MemberCall& call, Args a) {
 // Reads `quelle` whole, converts it, and writes `ziel` only on success.
 template <class Convert>
 static EvalResult<Value> convertFile(std::string_view m, const std::string& quelle,
-                                     const std::string& ziel, uint64_t resultFactor,
-                                     Convert convert) {
-  uint64_t held = 0;
-  auto data = readWhole(quelle, held, resultFactor);
+                                     const std::string& ziel, bool withResult, Convert convert) {
+  auto data = ReadForConversion(quelle, withResult);
   if (!data) return failed(m, data.error().Text());
   base::Result<std::string> out = convert(asBytes(*data));
   if (!out) return failed(m, out.error().Text());
@@ -364,7 +256,7 @@ static EvalResult<Value> gzipDatei(MemberCall& call, Args a) {
   auto stufe = stufeArg(m, a, 2);
   if (!stufe) return stufe.error();
   const int level = gzipLevel(*stufe);
-  return convertFile(m, *quelle, *ziel, WithResult,
+  return convertFile(m, *quelle, *ziel, true,
                      [level](std::span<const uint8_t> d) { return GzipCompress(d, level); });
 }
 
@@ -375,7 +267,7 @@ static EvalResult<Value> entgzipDatei(MemberCall& call, Args a) {
   if (!quelle) return quelle.error();
   auto ziel = textArg(m, a, 1);
   if (!ziel) return ziel.error();
-  return convertFile(m, *quelle, *ziel, InputOnly,
+  return convertFile(m, *quelle, *ziel, false,
                      [](std::span<const uint8_t> d) { return GzipDecompress(d, fits); });
 }
 
