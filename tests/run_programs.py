@@ -14,6 +14,9 @@ A case is NAME.brm with, beside it, only the files it needs:
   NAME.exit    expected exit code (default: 0)
   NAME.env     environment changes, one a line: NAME=value sets (an empty
                value too), a bare NAME removes the variable
+  NAME.drive   steps that drive the built program's window while it runs
+               (tests/fenster_treiber.py): built programs only, and only on
+               an X server of the test's own (tests/mit_bildschirm.py)
   NAME.scratch (empty) run in a fresh temporary folder holding a copy of
                NAME.brm and, if present, of the fixture folder _NAME, so
                the program may write files; the folder is removed after.
@@ -31,6 +34,8 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+import fenster_treiber
 
 # Engine name -> how it changes the arguments of a `run` case. "native"
 # builds the program first (see run_case) and then runs what was built.
@@ -470,8 +475,17 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
             command, problems = native_command(brumo, args, build_dir, cwd, env)
             if problems:
                 return problems
-        proc = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True,
-                              timeout=TIMEOUT_SECONDS, env=env)
+        drive = brm.with_suffix(".drive")
+        if drive.exists():
+            out, err, code, problems = fenster_treiber.drive(
+                command, cwd, env, stdin, drive.read_text(encoding="utf-8").splitlines(), TIMEOUT_SECONDS)
+            proc = subprocess.CompletedProcess(command, code, out, err)
+            if problems:
+                return problems + [diff("stdout", read(brm.with_suffix(".stdout"), b""), out),
+                                   "stderr: " + err.decode("utf-8", "replace")]
+        else:
+            proc = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True,
+                                  timeout=TIMEOUT_SECONDS, env=env)
     except subprocess.TimeoutExpired:
         return ["timed out after %d s" % TIMEOUT_SECONDS]
     finally:
@@ -560,6 +574,8 @@ def main():
             if opts.engine and engine not in opts.engine:
                 continue
             reason = next((r for p, r in SKIP.get(engine, {}).items() if rel.startswith(p)), None)
+            if not reason and brm.with_suffix(".drive").exists() and os.environ.get("BRUMO_EIGENES_XVFB") != "1":
+                reason = "window cases click and type: they run on an X server of their own (mit_bildschirm.py without DISPLAY)"
             if engine in RUN_ONLY and not any(rel.startswith(p) for p in RUN_ONLY[engine]):
                 reason = "outside " + ", ".join(RUN_ONLY[engine])
             if reason:

@@ -196,6 +196,7 @@ Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int heig
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // a program's windows remember nothing between runs
   io.ConfigInputTextCursorBlink = false;  // a blinking caret would keep the loop busy
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the toolkit sets cursors itself
   ImGui_ImplGlfw_InitForOpenGL(w, false);
   ImGui_ImplOpenGL3_Init("#version 150");
   glfwSetKeyCallback(w, beiTaste);

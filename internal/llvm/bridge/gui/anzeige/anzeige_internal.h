@@ -1,0 +1,109 @@
+// anzeige_internal.h — what the files of the on-screen toolkit share: the
+// frame's walk over the records, the handlers a frame collects, and the
+// toolkit's own state that is not part of a record.
+//
+// Each frame of a window is drawn under guiMu(): the walk reads the
+// records, and what the user changed is written back to them at once, so
+// the state is updated before the handler runs. The handlers themselves
+// (read from their slots at event time) are collected and called after the
+// frame, without the lock, through guiCallHandler.
+#pragma once
+
+#include "internal/llvm/bridge/gui/anzeige/schleife.h"
+#include "internal/llvm/bridge/gui/registry.h"
+#include "internal/llvm/bridge/gui/toolkit.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace brumo::llvm::bridge::gui::anzeige {
+
+// A handler call that a frame's event asked for.
+struct Aufruf {
+  uintptr_t handler = 0;
+  int64_t arg = 0;
+};
+
+// Runs after the frame (without the lock): handler calls and toolkit work
+// that must not happen inside a frame.
+void Vormerken(uintptr_t handler, int64_t arg);
+void VormerkenArbeit(std::function<void()> work);
+
+// What the toolkit keeps per record beyond the record's fields.
+struct Merkzettel {
+  ImVec2 size{0, 0};       // the size drawn in the last frame
+  int64_t selectedTab = -1;
+  int64_t requestTab = -1;  // a tab that setze_reiter selects next frame
+  bool hovered = false;
+  int64_t hoverSinceMs = 0;
+  // The canvas's pointer state.
+  bool rightDown = false, rightDragged = false, leftDragging = false;
+  float rightX = 0, rightY = 0, lastX = -1, lastY = -1;
+  int64_t lastTapMs = 0, lastTapX = 0, lastTapY = 0;
+  std::string dateText;  // what the user typed into a date entry
+  bool dateTextSet = false;
+  bool leftDown = false;  // a primary press began on the canvas
+  bool edited = false;  // the user changed an entry (its validation shows)
+};
+Merkzettel& Zettel(int64_t id);
+
+// Draws the record as the content of the current ImGui window region;
+// `given` is the space its parent gives it (0 where the parent gives none).
+// The caller holds guiMu().
+void ZeichneWidget(int64_t id, ImVec2 given);
+
+// The leaf widgets and lists, tables and trees (zeichner_felder.cpp); the
+// canvas (leinwand.cpp). The caller holds guiMu().
+bool ZeichneFeld(guiWidget& w, ImVec2 given);
+void ZeichneLeinwand(guiWidget& w, ImVec2 given);
+
+// The window record's whole frame: menu bar, content, tooltips, dialogs.
+void ZeichneFensterInhalt(Fenster& f);
+
+// The identifier that should get keyboard focus when it is drawn next.
+extern int64_t FokusWunsch;
+
+// Theme (thema.cpp): colours of the current theme and the overrides, read
+// under guiMu().
+struct Palette {
+  ImVec4 primary, background, foreground, error, separator, button, input, menu, overlay;
+  ImVec4 warning, success, disabled, hover, selection, shadow;
+};
+const Palette& AktuellePalette();
+void WendeThemaAn();            // recomputes the palette (caller holds guiMu())
+void StilFuerKontext();         // sets the current ImGui context's style
+ImU32 Farbe(const guiColor& c);
+// Draws a named icon into the square at `pos` of side `s`; false for an
+// unknown name (nothing drawn).
+bool ZeichneSymbol(ImDrawList* dl, const std::string& name, ImVec2 pos, float s, ImU32 col);
+bool SymbolBekannt(const std::string& name);
+
+// Tooltips (dialoge.cpp): the hovered record with a tooltip, drawn over
+// the main window after 500 ms.
+void MerkeTooltip(const guiWidget& w);
+void ZeichneTooltip(Fenster& f);
+// Dialogs of a window (dialoge.cpp).
+void ZeichneDialoge(Fenster& f);
+void OeffneDialog(const DialogRequest& r);
+
+// Pictures (bilder.cpp): the GL texture of an image file (loaded and
+// reported once per path), 0 when it cannot be loaded.
+struct Textur {
+  unsigned id = 0;
+  int width = 0, height = 0;
+};
+Textur LadeBild(const std::string& path);
+
+// The regular and large fonts.
+ImFont* Schrift(bool large);
+
+// Opens a URL or file with the desktop's opener, through an argument
+// vector (never a shell), without waiting.
+void OeffneExtern(const std::string& target);
+
+}  // namespace brumo::llvm::bridge::gui::anzeige

@@ -1,0 +1,114 @@
+// Pictures of buttons, icons, tabs and the canvas: files decoded by the
+// runtime's image codecs, resolved against the program's base folder, and
+// uploaded once per path as OpenGL textures that every window shares.
+#include "internal/base/format.h"
+#include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
+#include "internal/llvm/bridge/gui/anzeige/bilder.h"
+#include "internal/llvm/bridge/gui/anzeige/messages.h"
+#include "internal/llvm/bridge/module_support.h"
+#include "internal/platform/platform.h"
+#include "internal/stdlib/bild/codecs.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace brumo::llvm::bridge::gui::anzeige {
+
+namespace {
+
+// The few OpenGL entry points the textures need, from the current context.
+using GenTextures = void (*)(int, unsigned*);
+using BindTexture = void (*)(unsigned, unsigned);
+using TexParameteri = void (*)(unsigned, unsigned, int);
+using TexImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+using PixelStorei = void (*)(unsigned, int);
+constexpr unsigned GlTexture2D = 0x0DE1, GlMinFilter = 0x2801, GlMagFilter = 0x2800, GlNearest = 0x2600,
+                   GlWrapS = 0x2802, GlWrapT = 0x2803, GlClampToEdge = 0x812F, GlRgba = 0x1908,
+                   GlUnsignedByte = 0x1401, GlUnpackRowLength = 0x0CF2;
+
+std::map<std::string, Textur>* cache = nullptr;
+
+unsigned hochladen(const Pixelbild& b) {
+  auto gen = reinterpret_cast<GenTextures>(glfwGetProcAddress("glGenTextures"));
+  auto bind = reinterpret_cast<BindTexture>(glfwGetProcAddress("glBindTexture"));
+  auto param = reinterpret_cast<TexParameteri>(glfwGetProcAddress("glTexParameteri"));
+  auto image = reinterpret_cast<TexImage2D>(glfwGetProcAddress("glTexImage2D"));
+  auto store = reinterpret_cast<PixelStorei>(glfwGetProcAddress("glPixelStorei"));
+  if (gen == nullptr || bind == nullptr || param == nullptr || image == nullptr || store == nullptr) return 0;
+  unsigned id = 0;
+  gen(1, &id);
+  bind(GlTexture2D, id);
+  // Pictures are scaled without smoothing: nearest pixel.
+  param(GlTexture2D, GlMinFilter, GlNearest);
+  param(GlTexture2D, GlMagFilter, GlNearest);
+  param(GlTexture2D, GlWrapS, GlClampToEdge);
+  param(GlTexture2D, GlWrapT, GlClampToEdge);
+  store(GlUnpackRowLength, 0);
+  image(GlTexture2D, 0, GlRgba, b.Width, b.Height, 0, GlRgba, GlUnsignedByte, b.Pix.data());
+  return id;
+}
+
+}  // namespace
+
+std::string ResolveAssetPath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::string base = BaseFolder();
+  if (base.empty()) return path;
+  std::string joined = base + "/" + path;
+  std::error_code ec;
+  return std::filesystem::exists(joined, ec) ? joined : path;
+}
+
+base::Result<Pixelbild> DekodiereBild(const std::string& bytes) {
+  std::vector<uint8_t> store;
+  auto alloc = [&store](uint64_t n) -> uint8_t* {
+    store.resize(n);
+    return store.data();
+  };
+  auto r = stdlib::bild::DecodeImage(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), alloc);
+  if (!r) return r.error();
+  Pixelbild b;
+  b.Width = static_cast<int>(r->Width);
+  b.Height = static_cast<int>(r->Height);
+  b.Pix.assign(r->Pix, r->Pix + r->Bytes());
+  // The codecs give premultiplied colour; OpenGL's blending and cursors
+  // here take it straight.
+  for (size_t i = 0; i + 3 < b.Pix.size(); i += 4) {
+    uint8_t a = b.Pix[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (size_t c = 0; c < 3; ++c) b.Pix[i + c] = static_cast<uint8_t>(std::min(255, b.Pix[i + c] * 255 / a));
+  }
+  return b;
+}
+
+Textur LadeBild(const std::string& path) {
+  if (cache == nullptr) cache = new std::map<std::string, Textur>();
+  auto it = cache->find(path);
+  if (it != cache->end()) return it->second;
+  Textur t;
+  std::string error;
+  auto bytes = platform::ReadFile(ResolveAssetPath(path));
+  if (!bytes) {
+    error = bytes.error().Text();
+  } else if (auto b = DekodiereBild(*bytes); !b) {
+    error = b.error().Text();
+  } else {
+    t.id = hochladen(*b);
+    t.width = b->Width;
+    t.height = b->Height;
+  }
+  if (!error.empty()) {
+    std::string line = base::Format(msg::BildNichtLadbar, path, error);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
+  cache->emplace(path, t);
+  return t;
+}
+
+}  // namespace brumo::llvm::bridge::gui::anzeige

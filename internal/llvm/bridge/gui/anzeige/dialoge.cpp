@@ -1,0 +1,297 @@
+// Tooltips after 500 ms of hovering, and the dialogs of a shown window,
+// drawn by the toolkit as modal pop-ups over the window that owns them
+// (this platform has no native message boxes or file dialogs of its own).
+#include "internal/base/format.h"
+#include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
+#include "internal/llvm/bridge/gui/anzeige/messages.h"
+
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <list>
+
+namespace brumo::llvm::bridge::gui::anzeige {
+
+namespace {
+
+constexpr int64_t TooltipDelayMs = 500;
+constexpr float TooltipPadding = 6, TooltipRadius = 4;
+constexpr float InputDialogWidth = 400;
+constexpr float FileDialogWidth = 520, FileDialogListHeight = 260;
+
+// The widget under the pointer that has a tooltip, seen in this frame and
+// the frames before.
+struct Schwebe {
+  int64_t id = 0;
+  std::string text;
+  ImVec2 min, max;
+  int64_t sinceMs = 0;
+  bool seenThisFrame = false;
+  bool woken = false;
+};
+Schwebe schwebe;
+
+struct OffenerDialog {
+  DialogRequest req;
+  int serial = 0;
+  bool opened = false;
+  std::string input;  // entry text, or the path of a file dialog
+  float color[3] = {0, 0, 0};
+  std::filesystem::path folder;
+  int64_t percent = 0;
+  bool hidden = false;
+};
+std::list<OffenerDialog> dialoge;  // main thread only
+int nextSerial = 0;
+// A marker for the Dialog record's dlg/progDlg: "shown by the toolkit".
+int shownMarker = 0;
+
+void schreibe(int64_t winID, std::string guiWidget::*field, const std::string& value) {
+  if (guiWidget* w = guiGet(winID)) w->*field = value;
+}
+
+std::string filterText(const std::vector<std::string>& ext) {
+  if (ext.empty()) return std::string(msg::AlleDateien);
+  std::string list;
+  for (const std::string& e : ext) list += (list.empty() ? "*" : ";*") + e;
+  return base::Format(msg::UnterstuetzteDateien, list);
+}
+
+bool passt(const std::filesystem::path& p, const std::vector<std::string>& ext) {
+  if (ext.empty()) return true;
+  std::string name = p.filename().string();
+  return std::any_of(ext.begin(), ext.end(), [&](const std::string& e) {
+    return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+  });
+}
+
+// The body of the open, save and folder dialogs: the folder's entries, a
+// path, and the buttons; true when the dialog ends (path chosen or "").
+bool dateiDialog(OffenerDialog& d, std::string& result) {
+  namespace fs = std::filesystem;
+  bool folders = d.req.kind == DialogKind::Folder;
+  ImGui::TextUnformatted(d.folder.string().c_str());
+  ImGui::BeginChild("##eintraege", ImVec2(FileDialogWidth, FileDialogListHeight), true);
+  if (d.folder.has_parent_path() && d.folder != d.folder.root_path() && ImGui::Selectable("..")) {
+    d.folder = d.folder.parent_path();
+  }
+  std::vector<fs::directory_entry> entries;
+  std::error_code ec;
+  for (fs::directory_iterator it(d.folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    entries.push_back(*it);
+  }
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    bool da = a.is_directory(), db = b.is_directory();
+    return da != db ? da : a.path().filename() < b.path().filename();
+  });
+  for (const auto& e : entries) {
+    bool dir = e.is_directory();
+    if (!dir && (folders || !passt(e.path(), d.req.extensions))) continue;
+    std::string label = e.path().filename().string() + (dir ? "/" : "");
+    if (ImGui::Selectable(label.c_str(), d.input == e.path().string(), ImGuiSelectableFlags_AllowDoubleClick)) {
+      if (dir && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+        d.folder = e.path();
+      } else if (dir == folders || !dir) {
+        d.input = e.path().string();
+      }
+    }
+  }
+  ImGui::EndChild();
+  if (!folders) ImGui::TextUnformatted(filterText(d.req.extensions).c_str());
+  ImGui::SetNextItemWidth(FileDialogWidth);
+  bool enter = ImGui::InputText("##pfad", &d.input, ImGuiInputTextFlags_EnterReturnsTrue);
+  if (ImGui::Button(std::string(msg::Abbrechen).c_str())) {
+    result.clear();
+    return true;
+  }
+  ImGui::SameLine();
+  if (ImGui::Button(std::string(msg::Ok).c_str()) || enter) {
+    fs::path chosen = d.input.empty() && folders ? d.folder : fs::path(d.input);
+    if (chosen.is_relative()) chosen = d.folder / chosen;
+    if (d.req.kind == DialogKind::Open && !fs::is_regular_file(chosen, ec)) return false;
+    result = chosen.string();
+    return true;
+  }
+  return false;
+}
+
+std::string hex(const float c[3]) {
+  char buf[8];
+  auto ch = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", ch(c[0]), ch(c[1]), ch(c[2]));
+  return buf;
+}
+
+// Draws one dialog; true when it has ended.
+bool zeichneDialog(OffenerDialog& d) {
+  const DialogRequest& r = d.req;
+  std::string title = (r.title.empty() ? std::string(" ") : r.title) + "##dialog" + std::to_string(d.serial);
+  if (!d.opened) {
+    ImGui::OpenPopup(title.c_str());
+    d.opened = true;
+  }
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  if (r.kind == DialogKind::Input) ImGui::SetNextWindowSize(ImVec2(InputDialogWidth, 0));
+  if (!ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return false;
+  bool done = false;
+  auto knopf = [](std::string_view text) { return ImGui::Button(std::string(text).c_str()); };
+  switch (r.kind) {
+    case DialogKind::Info:
+      ImGui::TextUnformatted(r.message.c_str());
+      done = knopf(msg::Ok);
+      break;
+    case DialogKind::Question:
+      ImGui::TextUnformatted(r.message.c_str());
+      if (knopf(msg::Nein)) {
+        Vormerken(r.handler, 0);
+        done = true;
+      }
+      ImGui::SameLine();
+      if (knopf(msg::Ja)) {
+        Vormerken(r.handler, 1);
+        done = true;
+      }
+      break;
+    case DialogKind::Input: {
+      ImGui::TextUnformatted(r.message.c_str());
+      if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+      ImGui::SetNextItemWidth(-FLT_MIN);
+      bool enter = ImGui::InputText("##eingabe", &d.input, ImGuiInputTextFlags_EnterReturnsTrue);
+      if (knopf(msg::Abbrechen)) done = true;
+      ImGui::SameLine();
+      if (knopf(msg::Ok) || enter) {
+        schreibe(r.winID, &guiWidget::lastEntry, d.input);
+        Vormerken(r.handler, r.winID);
+        done = true;
+      }
+      break;
+    }
+    case DialogKind::Color:
+      ImGui::TextUnformatted(std::string(msg::FarbeWaehlen).c_str());
+      ImGui::ColorPicker3("##farbe", d.color, ImGuiColorEditFlags_DisplayHex);
+      if (knopf(msg::Abbrechen)) done = true;
+      ImGui::SameLine();
+      if (knopf(msg::Ok)) {
+        schreibe(r.winID, &guiWidget::lastColor, hex(d.color));
+        Vormerken(r.handler, r.winID);
+        done = true;
+      }
+      break;
+    case DialogKind::Open:
+    case DialogKind::Save:
+    case DialogKind::Folder: {
+      std::string path;
+      if (dateiDialog(d, path)) {
+        schreibe(r.winID, &guiWidget::lastPath, path);
+        Vormerken(r.handler, r.winID);
+        done = true;
+      }
+      break;
+    }
+    case DialogKind::Content:
+      if (guiGet(r.widgetID) != nullptr) ZeichneWidget(r.widgetID, ImVec2(0, 0));
+      done = knopf(r.message.empty() ? msg::Schliessen : std::string_view(r.message));
+      break;
+    case DialogKind::Wait:
+    case DialogKind::Progress: {
+      ImGui::TextUnformatted(r.message.c_str());
+      float frac = r.kind == DialogKind::Progress ? static_cast<float>(d.percent) / 100.0f
+                                                 : static_cast<float>(JetztMs() % 1000) / 1000.0f;
+      ImGui::ProgressBar(frac, ImVec2(InputDialogWidth - 40, 0), r.kind == DialogKind::Wait ? "" : nullptr);
+      // The endless bar moves: ask for the next frame.
+      if (r.kind == DialogKind::Wait) Nach(50, [] {});
+      done = d.hidden;
+      break;
+    }
+    case DialogKind::SetProgress:
+    case DialogKind::Close:
+      done = true;
+      break;
+  }
+  if (done) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+  return done;
+}
+
+}  // namespace
+
+void MerkeTooltip(const guiWidget& w) {
+  if (w.id != schwebe.id) {
+    schwebe = Schwebe{w.id, w.tooltip, {}, {}, JetztMs(), true, false};
+  }
+  schwebe.text = w.tooltip;
+  schwebe.min = ImGui::GetItemRectMin();
+  schwebe.max = ImGui::GetItemRectMax();
+  schwebe.seenThisFrame = true;
+}
+
+void ZeichneTooltip(Fenster&) {
+  if (!schwebe.seenThisFrame) {
+    schwebe = Schwebe{};
+    return;
+  }
+  schwebe.seenThisFrame = false;
+  int64_t waited = JetztMs() - schwebe.sinceMs;
+  if (waited < TooltipDelayMs) {
+    if (!schwebe.woken) {
+      schwebe.woken = true;
+      Nach(TooltipDelayMs - waited, [] {});
+    }
+    return;
+  }
+  ImVec2 text = ImGui::CalcTextSize(schwebe.text.c_str());
+  ImVec2 card(text.x + 2 * TooltipPadding, text.y + 2 * TooltipPadding);
+  ImVec2 win = ImGui::GetIO().DisplaySize;
+  float x = schwebe.min.x, y = schwebe.max.y + 2;
+  if (win.x > 0) {
+    if (x + card.x > win.x) x = win.x - card.x;
+    x = std::max(x, 0.0f);
+    if (y + card.y > win.y) y = win.y - card.y;
+    y = std::max(y, 0.0f);
+  }
+  const Palette& p = AktuellePalette();
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  dl->AddRectFilled(ImVec2(x, y), ImVec2(x + card.x, y + card.y), ImGui::GetColorU32(p.overlay), TooltipRadius);
+  dl->AddRect(ImVec2(x, y), ImVec2(x + card.x, y + card.y), ImGui::GetColorU32(p.separator), TooltipRadius, 0, 1);
+  dl->AddText(ImVec2(x + TooltipPadding, y + TooltipPadding), ImGui::GetColorU32(p.foreground), schwebe.text.c_str());
+}
+
+void OeffneDialog(const DialogRequest& r) {
+  std::lock_guard lock(guiMu());
+  if (r.kind == DialogKind::SetProgress || r.kind == DialogKind::Close) {
+    for (OffenerDialog& d : dialoge) {
+      if (d.req.dialogID != r.dialogID) continue;
+      if (r.kind == DialogKind::SetProgress && d.req.kind == DialogKind::Progress) d.percent = r.percent;
+      if (r.kind == DialogKind::Close) d.hidden = true;
+    }
+    return;
+  }
+  OffenerDialog d;
+  d.req = r;
+  d.serial = ++nextSerial;
+  std::error_code ec;
+  d.folder = std::filesystem::current_path(ec);
+  if (r.kind == DialogKind::Wait || r.kind == DialogKind::Progress) {
+    if (guiWidget* rec = guiGet(r.dialogID)) {
+      rec->dlg = &shownMarker;
+      if (r.kind == DialogKind::Progress) rec->progDlg = &shownMarker;
+    }
+  }
+  dialoge.push_back(std::move(d));
+}
+
+void ZeichneDialoge(Fenster& f) {
+  // One dialog at a time per window: the oldest is shown, the next follows
+  // when it ends.
+  for (auto it = dialoge.begin(); it != dialoge.end(); ++it) {
+    if (it->req.winID != f.ID) continue;
+    if (zeichneDialog(*it)) dialoge.erase(it);
+    return;
+  }
+}
+
+}  // namespace brumo::llvm::bridge::gui::anzeige

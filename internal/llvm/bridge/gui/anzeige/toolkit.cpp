@@ -1,0 +1,369 @@
+// The on-screen toolkit behind the gui module's functions: the normal run
+// of starte, windows built from their records, keys, shortcuts, close
+// requests, timer ticks and the toolkit's answers (screen, text width,
+// clipboard, tabs, focus).
+#include "internal/base/format.h"
+#include "internal/llvm/bridge/canvasbatch/coalescer.h"
+#include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
+#include "internal/llvm/bridge/gui/anzeige/messages.h"
+#include "internal/llvm/bridge/gui/anzeige/schrift.h"
+#include "internal/llvm/bridge/gui/anzeige/tasten.h"
+#include "internal/llvm/bridge/gui/messages.h"
+#include "internal/llvm/bridge/gui/toolkit.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace brumo::llvm::bridge::gui {
+
+using namespace anzeige;
+
+namespace {
+
+// Marks the running application in guiApp: the module tests it for null.
+int runningApp = 0;
+
+std::vector<Aufruf> aufrufe;                   // main thread only
+std::vector<std::function<void()>> arbeiten;  // main thread only
+std::unordered_map<int64_t, Merkzettel> zettel;  // main thread only
+ImFontAtlas* messAtlas = nullptr;              // fonts for measuring without a window
+Fonts messFonts;
+
+void rufeVorgemerkte() {
+  // Handlers may draw, open windows and register more handlers: take the
+  // lists first.
+  std::vector<Aufruf> calls;
+  calls.swap(aufrufe);
+  std::vector<std::function<void()>> work;
+  work.swap(arbeiten);
+  for (auto& w : work) w();
+  for (const Aufruf& a : calls) guiCallHandler(a.handler, a.arg);
+  if (!calls.empty() || !work.empty()) Neuzeichnen();
+}
+
+// The window's key state and its handlers: held keys always, the key
+// handler for typed keys, the shortcuts on presses.
+void beiTaste(Fenster& f, int key, int action, int mods) {
+  std::string toolkitName = ToolkitKeyName(key);
+  if (toolkitName.empty()) return;
+  std::string name = ProgramKeyName(toolkitName);
+  std::lock_guard lock(guiMu());
+  guiWidget* w = guiGet(f.ID);
+  if (w == nullptr) return;
+  if (action == GLFW_PRESS) w->heldKeys[name] = true;
+  if (action == GLFW_RELEASE) w->heldKeys.erase(name);
+  if (action == GLFW_RELEASE) return;
+  if (action == GLFW_PRESS) {
+    bool matched = false;
+    for (size_t i = 0; i < w->shortKeys.size() && i < w->shortFns.size(); ++i) {
+      auto s = ParseShortcut(w->shortKeys[i]);
+      if (s && ShortcutMatches(*s, toolkitName, mods)) {
+        Vormerken(w->shortFns[i], f.ID);
+        matched = true;
+      }
+    }
+    if (matched) return;
+  }
+  // A one-character key arrives as a typed character; modifiers alone are
+  // no typed key.
+  if (w->keyHandler == 0 || IsModifierKey(key) || toolkitName.size() == 1) return;
+  w->lastKeyName = name;
+  Vormerken(w->keyHandler, f.ID);
+}
+
+void beiZeichen(Fenster& f, unsigned int c) {
+  if (c == ' ') return;  // it arrives as the key "leer"
+  std::lock_guard lock(guiMu());
+  guiWidget* w = guiGet(f.ID);
+  if (w == nullptr || w->keyHandler == 0) return;
+  char buf[5] = {};
+  if (c < 0x80) {
+    buf[0] = static_cast<char>(c);
+  } else if (c < 0x800) {
+    buf[0] = static_cast<char>(0xC0 | (c >> 6));
+    buf[1] = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    buf[0] = static_cast<char>(0xE0 | (c >> 12));
+    buf[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    buf[2] = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    buf[0] = static_cast<char>(0xF0 | (c >> 18));
+    buf[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    buf[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    buf[3] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  w->lastKeyName = buf;
+  Vormerken(w->keyHandler, f.ID);
+}
+
+// A window with a close-request handler stays open and calls it.
+bool beiSchliessenAnfrage(Fenster& f) {
+  std::lock_guard lock(guiMu());
+  guiWidget* w = guiGet(f.ID);
+  if (w == nullptr || w->winCloseFn == 0) return true;
+  Vormerken(w->winCloseFn, f.ID);
+  return false;
+}
+
+void beiGeschlossen(int64_t id) {
+  uintptr_t closed = 0;
+  {
+    std::lock_guard lock(guiMu());
+    guiWidget* w = guiGet(id);
+    if (w == nullptr) return;
+    w->win = nullptr;
+    closed = w->winClosedFn;
+  }
+  guiCallHandler(closed, id);
+}
+
+// Builds and shows the window of the record; nothing when it is shown.
+void baueFenster(int64_t id, bool main) {
+  std::string title;
+  int64_t width = 0, height = 0;
+  bool fixed = false;
+  {
+    std::lock_guard lock(guiMu());
+    guiWidget* w = guiGet(id);
+    if (w == nullptr || w->kind != guiKindWindow || w->win != nullptr) return;
+    title = w->text;
+    width = w->width;
+    height = w->height;
+    fixed = w->fixedSize;
+  }
+  // A window given no size gets the size its content needs at first draw.
+  constexpr int64_t DefaultWidth = 400, DefaultHeight = 300, MaxSide = 16384;
+  if (width <= 0) width = DefaultWidth;
+  if (height <= 0) height = DefaultHeight;
+  Fenster* f = OeffneFenster(id, title, static_cast<int>(std::min(width, MaxSide)),
+                             static_cast<int>(std::min(height, MaxSide)), main);
+  if (f == nullptr) return;
+  StilFuerKontext();
+  if (fixed) glfwSetWindowAttrib(f->Glfw, GLFW_RESIZABLE, GLFW_FALSE);
+  std::lock_guard lock(guiMu());
+  if (guiWidget* w = guiGet(id)) w->win = f;
+}
+
+}  // namespace
+
+namespace anzeige {
+
+int64_t FokusWunsch = 0;
+
+void Vormerken(uintptr_t handler, int64_t arg) {
+  if (handler != 0) aufrufe.push_back({handler, arg});
+}
+
+void VormerkenArbeit(std::function<void()> work) { arbeiten.push_back(std::move(work)); }
+
+Merkzettel& Zettel(int64_t id) { return zettel[id]; }
+
+ImFont* Schrift(bool large) {
+  ImFontAtlas* atlas = ImGui::GetCurrentContext() != nullptr ? ImGui::GetIO().Fonts : nullptr;
+  if (atlas == nullptr || atlas->Fonts.Size < 2) return nullptr;
+  return atlas->Fonts[large ? 1 : 0];
+}
+
+void OeffneExtern(const std::string& target) {
+  if (target.empty()) return;
+  const char* argv[] = {"xdg-open", target.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
+    // Reaped by a thread of its own so that the opener never stays a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  }
+}
+
+}  // namespace anzeige
+
+void guiStarteProduction() {
+  int64_t mainID = 0;
+  {
+    std::lock_guard lock(guiMu());
+    for (const auto& w : guiState().guiReg) {
+      if (w->kind == guiKindWindow) {
+        mainID = w->id;
+        break;
+      }
+    }
+  }
+  if (mainID == 0) return;
+  Rueckrufe r;
+  r.Zeichne = [](Fenster& f) { ZeichneFensterInhalt(f); };
+  r.NachBild = rufeVorgemerkte;
+  r.Taste = [](Fenster& f, int key, int action, int mods) {
+    beiTaste(f, key, action, mods);
+  };
+  r.Zeichen = beiZeichen;
+  r.SchliessenAnfrage = beiSchliessenAnfrage;
+  r.Geschlossen = beiGeschlossen;
+  if (!StarteToolkit(std::move(r))) {
+    std::string line = base::Format(gui::msg::KeinBildschirm, anzeige::msg::KeinDisplay);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    return;
+  }
+  {
+    std::lock_guard lock(guiMu());
+    guiState().guiApp = &runningApp;
+    WendeThemaAn();
+  }
+  baueFenster(mainID, true);
+  if (FensterVon(mainID) == nullptr) {
+    std::lock_guard lock(guiMu());
+    guiState().guiApp = nullptr;
+    return;
+  }
+  Schleife();
+  // Handlers the last frame collected still run (a closed handler, say).
+  rufeVorgemerkte();
+  std::lock_guard lock(guiMu());
+  // The records stay; the running application stays set so that setters
+  // keep changing records only, and nothing is shown any more.
+  for (const auto& w : guiState().guiReg) {
+    w->win = nullptr;
+    w->obj = nullptr;
+  }
+}
+
+ScreenSize ToolkitScreenSize() {
+  if (glfwInit() != GLFW_TRUE) return {};
+  GLFWmonitor* m = glfwGetPrimaryMonitor();
+  if (m == nullptr) return {};
+  int x = 0, y = 0, w = 0, h = 0;
+  glfwGetMonitorWorkarea(m, &x, &y, &w, &h);
+  float sx = 1, sy = 1;
+  glfwGetMonitorContentScale(m, &sx, &sy);
+  auto round1 = [](float s) { return s <= 0 ? 1.0 : std::trunc(s * 10.0 + 0.5) / 10.0; };
+  double scaleX = round1(sx), scaleY = round1(sy);
+  return {static_cast<int64_t>(std::trunc(w / scaleX + 0.5)),
+          static_cast<int64_t>(std::trunc(h / scaleY + 0.5))};
+}
+
+int64_t ToolkitTextWidth(std::string_view text, int64_t size) {
+  if (messAtlas == nullptr) {
+    messAtlas = new ImFontAtlas();
+    messFonts = AddEmbeddedFonts(*messAtlas);
+    messAtlas->Build();
+  }
+  float px = static_cast<float>(size);
+  ImFont* font = px > TextSize * 1.5f ? messFonts.Large : messFonts.Regular;
+  ImVec2 s = font->CalcTextSizeA(px, 1e9f, 0, text.data(), text.data() + text.size());
+  return static_cast<int64_t>(s.x + 0.5f);
+}
+
+void ToolkitApplyTheme() {
+  {
+    std::lock_guard lock(guiMu());
+    WendeThemaAn();
+  }
+  Neuzeichnen();
+}
+
+void ToolkitApplyAppIcon() {}
+
+void ToolkitNotify(const std::string& title, const std::string& text) {
+  // The desktop's notification tool, through an argument vector.
+  const char* argv[] = {"notify-send", "--", title.c_str(), text.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "notify-send", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  }
+}
+
+std::string ToolkitClipboard() {
+  const char* s = glfwGetClipboardString(nullptr);
+  return s != nullptr ? s : "";
+}
+
+void ToolkitSetClipboard(const std::string& text) { glfwSetClipboardString(nullptr, text.c_str()); }
+
+void ToolkitShowWindow(int64_t winID) {
+  baueFenster(winID, false);
+  Neuzeichnen();
+}
+
+void ToolkitWindowAction(int64_t winID, WindowAction action) {
+  Fenster* f = FensterVon(winID);
+  if (f == nullptr) return;
+  switch (action) {
+    case WindowAction::Close:
+      glfwSetWindowShouldClose(f->Glfw, GLFW_TRUE);
+      break;
+    case WindowAction::FullscreenOn:
+      if (GLFWmonitor* m = glfwGetPrimaryMonitor()) {
+        const GLFWvidmode* mode = glfwGetVideoMode(m);
+        glfwSetWindowMonitor(f->Glfw, m, 0, 0, mode->width, mode->height, mode->refreshRate);
+      }
+      break;
+    case WindowAction::FullscreenOff: {
+      std::lock_guard lock(guiMu());
+      guiWidget* w = guiGet(winID);
+      int width = w != nullptr && w->width > 0 ? static_cast<int>(w->width) : 400;
+      int height = w != nullptr && w->height > 0 ? static_cast<int>(w->height) : 300;
+      glfwSetWindowMonitor(f->Glfw, nullptr, 0, 0, width, height, 0);
+      break;
+    }
+    case WindowAction::Maximize:
+      glfwMaximizeWindow(f->Glfw);
+      break;
+    case WindowAction::Unfocus:
+      ImGui::SetCurrentContext(f->Ctx);
+      ImGui::SetWindowFocus(nullptr);
+      break;
+    case WindowAction::MenuChanged:
+      break;  // the menu is drawn from the records every frame
+  }
+  if (action != WindowAction::Close) {
+    std::lock_guard lock(guiMu());
+    if (guiWidget* w = guiGet(winID)) {
+      glfwSetWindowAttrib(f->Glfw, GLFW_RESIZABLE, w->fixedSize ? GLFW_FALSE : GLFW_TRUE);
+    }
+  }
+  Neuzeichnen();
+}
+
+void ToolkitFocus(int64_t widgetID) {
+  FokusWunsch = widgetID;
+  Neuzeichnen();
+}
+
+int64_t ToolkitSelectedTab(int64_t tabsID) { return Zettel(tabsID).selectedTab; }
+
+void ToolkitSelectTab(int64_t tabsID, int64_t index) {
+  Zettel(tabsID).requestTab = index;
+  Neuzeichnen();
+}
+
+// Redraws of canvases wait 16 ms, so that a burst of drawing calls costs
+// one frame.
+constexpr int64_t CanvasFlushIntervalMs = 16;
+
+void ToolkitCanvasChanged(int64_t canvasID) {
+  static canvasbatch::Coalescer* batch = new canvasbatch::Coalescer();
+  if (!Laeuft() || !batch->Mark(canvasID)) return;
+  Nach(CanvasFlushIntervalMs, [] {
+    batch->Drain();
+    Neuzeichnen();
+  });
+}
+
+void ToolkitPost(uintptr_t handler, int64_t arg) {
+  AufHauptfaden([handler, arg] { guiCallHandler(handler, arg); });
+}
+
+void ToolkitDialog(const DialogRequest& request) {
+  OeffneDialog(request);
+  Neuzeichnen();
+}
+
+}  // namespace brumo::llvm::bridge::gui

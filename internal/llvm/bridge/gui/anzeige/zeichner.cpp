@@ -1,0 +1,549 @@
+// The frame's walk over the records: a window's menu bar and content, and
+// the layout kinds (boxes, grids, splits, borders, frames, cards, forms,
+// tabs, scrolling, tool bars, context menus). Leaf widgets are in
+// zeichner_felder.cpp, the canvas in leinwand.cpp.
+#include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
+#include "internal/llvm/bridge/gui/anzeige/cursor.h"
+#include "internal/llvm/bridge/gui/anzeige/messages.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brumo::llvm::bridge::gui::anzeige {
+
+namespace {
+
+// Inner padding of frames and cards, and the width of a split's divider.
+constexpr float FramePadding = 8;
+constexpr float SplitterWidth = 6;
+// Side of the icons of tool bars, buttons and tabs.
+constexpr float IconSide = 18;
+
+// The record's size in the last frame (0 × 0 before its first).
+ImVec2 zuletzt(int64_t id) { return Zettel(id).size; }
+
+// Children of a box that are stretching spacers share what the others
+// leave of the box's length.
+float spacerLength(const std::vector<int64_t>& children, float length, bool horizontal) {
+  if (length <= 0) return 0;
+  int spacers = 0;
+  float used = 0;
+  for (int64_t c : children) {
+    guiWidget* w = guiGet(c);
+    if (w == nullptr) continue;
+    if (w->kind == guiKindSpacer) {
+      ++spacers;
+      continue;
+    }
+    ImVec2 s = zuletzt(c);
+    used += horizontal ? s.x : s.y;
+  }
+  if (spacers == 0) return 0;
+  float gaps = 0;
+  for (int64_t c : children) {
+    if (guiGet(c) != nullptr) gaps += horizontal ? ImGui::GetStyle().ItemSpacing.x : ImGui::GetStyle().ItemSpacing.y;
+  }
+  return std::max(0.0f, (length - used - gaps) / static_cast<float>(spacers));
+}
+
+void zeichneBox(guiWidget& w, ImVec2 given) {
+  if (w.columns > 0) {
+    int cols = static_cast<int>(std::min<int64_t>(w.columns, 64));
+    if (ImGui::BeginTable("##raster", cols, ImGuiTableFlags_SizingStretchSame)) {
+      for (int64_t c : w.children) {
+        if (guiGet(c) == nullptr) continue;
+        ImGui::TableNextColumn();
+        ZeichneWidget(c, ImVec2(ImGui::GetContentRegionAvail().x, 0));
+      }
+      ImGui::EndTable();
+    }
+    return;
+  }
+  float spacer = spacerLength(w.children, w.horizontal ? given.x : given.y, w.horizontal);
+  bool first = true;
+  for (int64_t c : w.children) {
+    guiWidget* child = guiGet(c);
+    if (child == nullptr) continue;
+    if (w.horizontal && !first) ImGui::SameLine();
+    first = false;
+    if (child->kind == guiKindSpacer) {
+      ZeichneWidget(c, w.horizontal ? ImVec2(spacer, 1) : ImVec2(1, spacer));
+      continue;
+    }
+    // A vertical box gives its children its whole width; a horizontal one
+    // its height.
+    ZeichneWidget(c, w.horizontal ? ImVec2(0, 0) : ImVec2(given.x, 0));
+  }
+}
+
+// The region a split or scroll fills: what its parent gives, else what the
+// window has left.
+ImVec2 region(ImVec2 given) {
+  ImVec2 avail = ImGui::GetContentRegionAvail();
+  return ImVec2(given.x > 0 ? given.x : avail.x, given.y > 0 ? given.y : std::max(avail.y, 100.0f));
+}
+
+void zeichneTeiler(guiWidget& w, ImVec2 given) {
+  ImVec2 r = region(given);
+  float frac = w.splitPos >= 1 && w.splitPos <= 99 ? static_cast<float>(w.splitPos) / 100.0f : 0.5f;
+  float total = (w.horizontal ? r.x : r.y) - SplitterWidth;
+  float first = std::floor(total * frac);
+  int64_t a = w.children.size() > 0 ? w.children[0] : 0;
+  int64_t b = w.children.size() > 1 ? w.children[1] : 0;
+  ImVec2 sizeA = w.horizontal ? ImVec2(first, r.y) : ImVec2(r.x, first);
+  ImVec2 sizeB = w.horizontal ? ImVec2(total - first, r.y) : ImVec2(r.x, total - first);
+  ImGuiStyle& st = ImGui::GetStyle();
+  ImVec2 keep = st.ItemSpacing;
+  st.ItemSpacing = ImVec2(0, 0);
+  ImGui::BeginChild("##a", sizeA, false);
+  if (a != 0) ZeichneWidget(a, ImGui::GetContentRegionAvail());
+  ImGui::EndChild();
+  if (w.horizontal) ImGui::SameLine();
+  ImGui::InvisibleButton("##teiler", w.horizontal ? ImVec2(SplitterWidth, r.y) : ImVec2(r.x, SplitterWidth));
+  ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  bool active = ImGui::IsItemActive();
+  if (ImGui::IsItemHovered() || active) {
+    ImGui::SetMouseCursor(w.horizontal ? ImGuiMouseCursor_ResizeEW : ImGuiMouseCursor_ResizeNS);
+  }
+  ImGui::GetWindowDrawList()->AddRectFilled(min, max, ImGui::GetColorU32(active ? ImGuiCol_SeparatorActive : ImGuiCol_Separator));
+  if (active && total > 0) {
+    float delta = w.horizontal ? ImGui::GetIO().MouseDelta.x : ImGui::GetIO().MouseDelta.y;
+    float pos = std::clamp((first + delta) / total, 0.01f, 0.99f);
+    w.splitPos = std::clamp<int64_t>(static_cast<int64_t>(std::lround(pos * 100)), 1, 99);
+  }
+  if (w.horizontal) ImGui::SameLine();
+  ImGui::BeginChild("##b", sizeB, false);
+  if (b != 0) ZeichneWidget(b, ImGui::GetContentRegionAvail());
+  ImGui::EndChild();
+  st.ItemSpacing = keep;
+}
+
+// Centre plus up to four edge widgets: children 1 … 4 are top, bottom,
+// left and right.
+void zeichneRand(guiWidget& w, ImVec2 given) {
+  auto slot = [&](size_t i) -> int64_t {
+    return i < w.children.size() && guiGet(w.children[i]) != nullptr ? w.children[i] : 0;
+  };
+  int64_t centre = slot(0), top = slot(1), bottom = slot(2), left = slot(3), right = slot(4);
+  ImVec2 r = region(given);
+  float spacingY = ImGui::GetStyle().ItemSpacing.y;
+  if (top != 0) ZeichneWidget(top, ImVec2(r.x, 0));
+  float middle = r.y - (top != 0 ? zuletzt(top).y + spacingY : 0) -
+                 (bottom != 0 ? zuletzt(bottom).y + spacingY : 0);
+  middle = std::max(middle, 1.0f);
+  if (left != 0 || right != 0 || centre != 0) {
+    if (ImGui::BeginTable("##rand", 3, ImGuiTableFlags_SizingFixedFit, ImVec2(r.x, middle))) {
+      ImGui::TableSetupColumn("l", ImGuiTableColumnFlags_WidthFixed);
+      ImGui::TableSetupColumn("m", ImGuiTableColumnFlags_WidthStretch);
+      ImGui::TableSetupColumn("r", ImGuiTableColumnFlags_WidthFixed);
+      ImGui::TableNextRow(ImGuiTableRowFlags_None, middle);
+      ImGui::TableNextColumn();
+      if (left != 0) ZeichneWidget(left, ImVec2(0, middle));
+      ImGui::TableNextColumn();
+      if (centre != 0) ZeichneWidget(centre, ImVec2(ImGui::GetContentRegionAvail().x, middle));
+      ImGui::TableNextColumn();
+      if (right != 0) ZeichneWidget(right, ImVec2(0, middle));
+      ImGui::EndTable();
+    }
+  }
+  if (bottom != 0) ZeichneWidget(bottom, ImVec2(r.x, 0));
+}
+
+// A background drawn behind the child at the size the record had in the
+// last frame (a frame's first frame has none; the loop draws several).
+void hintergrund(int64_t id, ImU32 fill, float radius, ImU32 stroke, float strokeW) {
+  ImVec2 p = ImGui::GetCursorScreenPos(), s = zuletzt(id);
+  if (s.x <= 0 || s.y <= 0) return;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->AddRectFilled(p, ImVec2(p.x + s.x, p.y + s.y), fill, radius);
+  if (strokeW > 0) dl->AddRect(p, ImVec2(p.x + s.x, p.y + s.y), stroke, radius, 0, strokeW);
+}
+
+void gepolstert(int64_t child, ImVec2 given) {
+  ImGui::Dummy(ImVec2(1, FramePadding));
+  ImGui::Indent(FramePadding);
+  ImVec2 inner(given.x > 0 ? std::max(given.x - 2 * FramePadding, 1.0f) : 0, 0);
+  if (guiGet(child) != nullptr) ZeichneWidget(child, inner);
+  ImGui::Unindent(FramePadding);
+  ImGui::Dummy(ImVec2(given.x > 0 ? given.x : 1, FramePadding));
+}
+
+void zeichneRahmen(guiWidget& w, ImVec2 given) {
+  auto fill = parseHexColor(w.text);
+  auto stroke = parseHexColor(w.cardStrokeHex);
+  hintergrund(w.id, fill ? Farbe(*fill) : ImGui::GetColorU32(ImGuiCol_FrameBg),
+              static_cast<float>(w.cardRadius), stroke ? Farbe(*stroke) : 0,
+              stroke ? static_cast<float>(w.cardStrokeW) : 0);
+  gepolstert(w.children.empty() ? 0 : w.children[0], given);
+}
+
+void zeichneTitelkarte(guiWidget& w, ImVec2 given) {
+  const Palette& p = AktuellePalette();
+  hintergrund(w.id, ImGui::GetColorU32(p.button), 4, 0, 0);
+  ImGui::Dummy(ImVec2(1, FramePadding));
+  ImGui::Indent(FramePadding);
+  if (ImFont* large = Schrift(true)) {
+    ImGui::PushFont(large);
+    ImGui::TextUnformatted(w.text.c_str());
+    ImGui::PopFont();
+  } else {
+    ImGui::TextUnformatted(w.text.c_str());
+  }
+  if (!w.subtitle.empty()) {
+    ImGui::PushStyleColor(ImGuiCol_Text, p.disabled);
+    ImGui::TextUnformatted(w.subtitle.c_str());
+    ImGui::PopStyleColor();
+  }
+  ImVec2 inner(given.x > 0 ? std::max(given.x - 2 * FramePadding, 1.0f) : 0, 0);
+  if (!w.children.empty() && guiGet(w.children[0]) != nullptr) ZeichneWidget(w.children[0], inner);
+  ImGui::Unindent(FramePadding);
+  ImGui::Dummy(ImVec2(given.x > 0 ? given.x : 1, FramePadding));
+}
+
+void zeichneAkkordeon(guiWidget& w, ImVec2 given) {
+  for (size_t i = 0; i < w.accTitles.size() && i < w.children.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    if (ImGui::CollapsingHeader(w.accTitles[i].c_str()) && guiGet(w.children[i]) != nullptr) {
+      ZeichneWidget(w.children[i], ImVec2(given.x, 0));
+    }
+    ImGui::PopID();
+  }
+}
+
+void zeichneFormular(guiWidget& w, ImVec2 given) {
+  if (ImGui::BeginTable("##formular", 2, ImGuiTableFlags_SizingFixedFit)) {
+    ImGui::TableSetupColumn("l", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("w", ImGuiTableColumnFlags_WidthStretch);
+    for (size_t i = 0; i < w.formLabels.size() && i < w.children.size(); ++i) {
+      if (guiGet(w.children[i]) == nullptr) continue;
+      ImGui::TableNextRow();
+      ImGui::TableNextColumn();
+      ImGui::AlignTextToFramePadding();
+      ImGui::TextUnformatted(w.formLabels[i].c_str());
+      ImGui::TableNextColumn();
+      ZeichneWidget(w.children[i], ImVec2(ImGui::GetContentRegionAvail().x, 0));
+    }
+    ImGui::EndTable();
+  }
+  if (w.cancelFn != 0) {
+    std::string text = w.cancelText.empty() ? std::string(msg::Abbrechen) : w.cancelText;
+    if (ImGui::Button(text.c_str())) Vormerken(w.cancelFn, w.id);
+    ImGui::SameLine();
+  }
+  if (w.submitFn != 0) {
+    std::string text = w.submitText.empty() ? std::string(msg::Absenden) : w.submitText;
+    ImGui::PushStyleColor(ImGuiCol_Button, AktuellePalette().primary);
+    if (ImGui::Button(text.c_str())) Vormerken(w.submitFn, w.id);
+    ImGui::PopStyleColor();
+  }
+}
+
+void zeichneFest(guiWidget& w, ImVec2 given) {
+  ImVec2 size(static_cast<float>(w.width), static_cast<float>(w.height));
+  if (given.x > size.x) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((given.x - size.x) / 2));
+  ImGui::BeginChild("##fest", size, false, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+  int64_t child = w.children.empty() ? 0 : w.children[0];
+  if (guiGet(child) != nullptr) ZeichneWidget(child, size);
+  ImGui::EndChild();
+}
+
+void zeichneZentriert(guiWidget& w, ImVec2 given) {
+  int64_t child = w.children.empty() ? 0 : w.children[0];
+  if (guiGet(child) == nullptr) return;
+  ImVec2 r = region(given), s = zuletzt(child);
+  ImVec2 start = ImGui::GetCursorPos();
+  ImGui::SetCursorPos(ImVec2(start.x + std::max(0.0f, std::floor((r.x - s.x) / 2)),
+                             start.y + std::max(0.0f, std::floor((r.y - s.y) / 2))));
+  ZeichneWidget(child, ImVec2(0, 0));
+  ImGui::SetCursorPos(start);
+  ImGui::Dummy(r);
+}
+
+void zeichneScroll(guiWidget& w, ImVec2 given) {
+  ImGuiWindowFlags flags = 0;
+  if (w.scrollDir != 1) flags |= ImGuiWindowFlags_HorizontalScrollbar;
+  ImGui::BeginChild("##scroll", region(given), false, flags);
+  int64_t child = w.children.empty() ? 0 : w.children[0];
+  ImVec2 inner(w.scrollDir == 1 ? ImGui::GetContentRegionAvail().x : 0, 0);
+  if (guiGet(child) != nullptr) ZeichneWidget(child, inner);
+  ImGui::EndChild();
+}
+
+void zeichneKachelRaster(guiWidget& w, ImVec2 given) {
+  ImVec2 cell(static_cast<float>(std::max<int64_t>(w.cellW, 1)), static_cast<float>(std::max<int64_t>(w.cellH, 1)));
+  float spacing = ImGui::GetStyle().ItemSpacing.x;
+  float width = given.x > 0 ? given.x : ImGui::GetContentRegionAvail().x;
+  int perRow = std::max(1, static_cast<int>((width + spacing) / (cell.x + spacing)));
+  ImVec2 origin = ImGui::GetCursorPos();
+  int i = 0;
+  for (int64_t c : w.children) {
+    if (guiGet(c) == nullptr) continue;
+    ImGui::SetCursorPos(ImVec2(origin.x + static_cast<float>(i % perRow) * (cell.x + spacing),
+                               origin.y + static_cast<float>(i / perRow) * (cell.y + spacing)));
+    ZeichneWidget(c, cell);
+    ++i;
+  }
+  int rows = (i + perRow - 1) / perRow;
+  ImGui::SetCursorPos(origin);
+  ImGui::Dummy(ImVec2(std::min(width, static_cast<float>(std::min(i, perRow)) * (cell.x + spacing)),
+                      std::max(1.0f, static_cast<float>(rows) * (cell.y + spacing) - spacing)));
+}
+
+void zeichneReiter(guiWidget& w, ImVec2 given) {
+  Merkzettel& z = Zettel(w.id);
+  if (!ImGui::BeginTabBar("##reiter")) return;
+  int64_t selected = -1;
+  for (size_t i = 0; i < w.tabTitles.size(); ++i) {
+    ImGuiTabItemFlags flags = z.requestTab == static_cast<int64_t>(i) ? ImGuiTabItemFlags_SetSelected : 0;
+    std::string label = w.tabTitles[i] + "##" + std::to_string(i);
+    if (i < w.tabIcons.size() && SymbolBekannt(w.tabIcons[i])) label = "     " + label;
+    ImVec2 at = ImGui::GetCursorScreenPos();
+    bool open = ImGui::BeginTabItem(label.c_str(), nullptr, flags);
+    if (i < w.tabIcons.size() && SymbolBekannt(w.tabIcons[i])) {
+      ImVec2 min = ImGui::GetItemRectMin();
+      (void)at;
+      ZeichneSymbol(ImGui::GetWindowDrawList(), w.tabIcons[i], ImVec2(min.x + 6, min.y + 3), IconSide,
+                    ImGui::GetColorU32(ImGuiCol_Text));
+    }
+    if (!open) continue;
+    selected = static_cast<int64_t>(i);
+    if (i < w.tabChildren.size() && guiGet(w.tabChildren[i]) != nullptr) {
+      ImVec2 avail = ImGui::GetContentRegionAvail();
+      ZeichneWidget(w.tabChildren[i], ImVec2(given.x > 0 ? given.x : avail.x,
+                                             given.y > 0 ? std::max(given.y - 30, 1.0f) : 0));
+    }
+    ImGui::EndTabItem();
+  }
+  ImGui::EndTabBar();
+  if (z.requestTab >= 0 && z.requestTab == selected) z.requestTab = -1;
+  if (selected != z.selectedTab) {
+    bool first = z.selectedTab == -1 && z.size.x == 0;
+    z.selectedTab = selected;
+    if (!first) Vormerken(w.tabChangeFn, w.id);
+  }
+}
+
+void zeichneKontextMenue(guiWidget& w, ImVec2 given) {
+  int64_t child = w.children.empty() ? 0 : w.children[0];
+  ImGui::BeginGroup();
+  if (guiGet(child) != nullptr) ZeichneWidget(child, given);
+  ImGui::EndGroup();
+  if (ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) &&
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+      ImGui::IsMouseReleased(ImGuiMouseButton_Right) && !w.ctxTitles.empty()) {
+    ImGui::OpenPopup("##kontext");
+  }
+  if (ImGui::BeginPopup("##kontext")) {
+    for (size_t i = 0; i < w.ctxTitles.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      if (i < w.ctxSep.size() && w.ctxSep[i]) {
+        ImGui::Separator();
+      } else if (ImGui::MenuItem(w.ctxTitles[i].c_str())) {
+        Vormerken(i < w.ctxFns.size() ? w.ctxFns[i] : 0, w.id);
+      }
+      ImGui::PopID();
+    }
+    ImGui::EndPopup();
+  }
+}
+
+// A flat square button with an icon; true when pressed.
+bool symbolKnopf(const std::string& icon, const std::string& iconPath, const char* id) {
+  float side = ImGui::GetFrameHeight();
+  bool pressed = ImGui::Button(id, ImVec2(side, side));
+  ImVec2 min = ImGui::GetItemRectMin();
+  float pad = (side - IconSide) / 2;
+  if (!iconPath.empty()) {
+    Textur t = LadeBild(iconPath);
+    if (t.id != 0) {
+      ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(t.id)),
+                                           ImVec2(min.x + pad, min.y + pad),
+                                           ImVec2(min.x + pad + IconSide, min.y + pad + IconSide));
+      return pressed;
+    }
+  }
+  ImU32 col = ImGui::GetColorU32(ImGuiCol_Text);
+  if (!ZeichneSymbol(ImGui::GetWindowDrawList(), icon, ImVec2(min.x + pad, min.y + pad), IconSide, col)) {
+    ZeichneSymbol(ImGui::GetWindowDrawList(), "frage", ImVec2(min.x + pad, min.y + pad), IconSide, col);
+  }
+  return pressed;
+}
+
+void zeichneWerkzeugleiste(guiWidget& w, ImVec2 given) {
+  float width = given.x > 0 ? given.x : ImGui::GetContentRegionAvail().x;
+  float used = 0;
+  int spacers = 0;
+  float spacingX = ImGui::GetStyle().ItemSpacing.x;
+  for (int64_t c : w.children) {
+    guiWidget* item = guiGet(c);
+    if (item == nullptr) continue;
+    if (item->kind == guiKindToolSpacer) {
+      ++spacers;
+    } else {
+      used += (item->kind == guiKindToolSep ? 1 : ImGui::GetFrameHeight()) + spacingX;
+    }
+  }
+  float spacer = spacers > 0 ? std::max(0.0f, (width - used) / static_cast<float>(spacers)) : 0;
+  bool first = true;
+  for (int64_t c : w.children) {
+    guiWidget* item = guiGet(c);
+    if (item == nullptr) continue;
+    if (!first) ImGui::SameLine();
+    first = false;
+    ImGui::PushID(static_cast<int>(c));
+    switch (item->kind) {
+      case guiKindToolItem:
+        if (symbolKnopf(item->icon, item->iconPath, "##werkzeug")) Vormerken(item->handler, item->id);
+        if (!item->tooltip.empty() && ImGui::IsItemHovered()) MerkeTooltip(*item);
+        break;
+      case guiKindToolSep: {
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        float h = ImGui::GetFrameHeight();
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(p.x, p.y + 4), ImVec2(p.x, p.y + h - 4),
+                                            ImGui::GetColorU32(ImGuiCol_Separator));
+        ImGui::Dummy(ImVec2(1, h));
+        break;
+      }
+      case guiKindToolSpacer:
+        ImGui::Dummy(ImVec2(spacer, 1));
+        break;
+      default:
+        ImGui::Dummy(ImVec2(1, 1));
+        break;
+    }
+    ImGui::PopID();
+  }
+}
+
+void zeichneMenueleiste(guiWidget& bar) {
+  if (!ImGui::BeginMenuBar()) return;
+  for (int64_t menuID : bar.children) {
+    guiWidget* menu = guiGet(menuID);
+    if (menu == nullptr || menu->kind != guiKindMenu) continue;
+    ImGui::PushID(static_cast<int>(menuID));
+    if (ImGui::BeginMenu(menu->text.c_str())) {
+      for (int64_t itemID : menu->children) {
+        guiWidget* item = guiGet(itemID);
+        if (item == nullptr) continue;
+        if (item->kind == guiKindMenuSep) {
+          ImGui::Separator();
+          continue;
+        }
+        ImGui::PushID(static_cast<int>(itemID));
+        if (ImGui::MenuItem(item->text.c_str())) Vormerken(item->handler, item->id);
+        ImGui::PopID();
+      }
+      ImGui::EndMenu();
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndMenuBar();
+}
+
+bool hatMenues(const guiWidget& win) {
+  guiWidget* bar = guiGet(win.menuBar);
+  if (bar == nullptr) return false;
+  return std::any_of(bar->children.begin(), bar->children.end(), [](int64_t id) {
+    guiWidget* m = guiGet(id);
+    return m != nullptr && m->kind == guiKindMenu;
+  });
+}
+
+}  // namespace
+
+void ZeichneWidget(int64_t id, ImVec2 given) {
+  guiWidget* w = guiGet(id);
+  if (w == nullptr) return;
+  ImGui::PushID(static_cast<int>(id));
+  ImGui::BeginGroup();
+  switch (w->kind) {
+    case guiKindContainer:
+      zeichneBox(*w, given);
+      break;
+    case guiKindSplit:
+      zeichneTeiler(*w, given);
+      break;
+    case guiKindBorder:
+      zeichneRand(*w, given);
+      break;
+    case guiKindFrame:
+      zeichneRahmen(*w, given);
+      break;
+    case guiKindTitleCard:
+      zeichneTitelkarte(*w, given);
+      break;
+    case guiKindAccordion:
+      zeichneAkkordeon(*w, given);
+      break;
+    case guiKindForm:
+      zeichneFormular(*w, given);
+      break;
+    case guiKindFixed:
+      zeichneFest(*w, given);
+      break;
+    case guiKindCenter:
+      zeichneZentriert(*w, given);
+      break;
+    case guiKindScroll:
+      zeichneScroll(*w, given);
+      break;
+    case guiKindGridWrap:
+      zeichneKachelRaster(*w, given);
+      break;
+    case guiKindTabs:
+      zeichneReiter(*w, given);
+      break;
+    case guiKindContextMenu:
+      zeichneKontextMenue(*w, given);
+      break;
+    case guiKindToolbar:
+      zeichneWerkzeugleiste(*w, given);
+      break;
+    case guiKindCanvas:
+      ZeichneLeinwand(*w, given);
+      break;
+    case guiKindSpacer:
+      ImGui::Dummy(ImVec2(std::max(given.x, 1.0f), std::max(given.y, 1.0f)));
+      break;
+    default:
+      // Kinds without an object of their own in a layout (windows, menus,
+      // timers, dialogs) show as an empty label.
+      if (!ZeichneFeld(*w, given)) ImGui::Dummy(ImVec2(0, 0));
+      break;
+  }
+  ImGui::EndGroup();
+  Merkzettel& z = Zettel(id);
+  z.size = ImGui::GetItemRectSize();
+  if (!w->tooltip.empty() && ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) &&
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+    MerkeTooltip(*w);
+  }
+  w->obj = &z;
+  ImGui::PopID();
+}
+
+void ZeichneFensterInhalt(Fenster& f) {
+  std::lock_guard lock(guiMu());
+  guiWidget* win = guiGet(f.ID);
+  if (win == nullptr) return;
+  StilFuerKontext();
+  // Content taller than the window scrolls.
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                           ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                           ImGuiWindowFlags_NoBringToFrontOnFocus;
+  bool menus = hatMenues(*win);
+  if (menus) flags |= ImGuiWindowFlags_MenuBar;
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+  ImGui::Begin("##fenster", nullptr, flags);
+  if (menus) zeichneMenueleiste(*guiGet(win->menuBar));
+  if (guiGet(win->rootChild) != nullptr) ZeichneWidget(win->rootChild, ImGui::GetContentRegionAvail());
+  ImGui::End();
+  ZeichneTooltip(f);
+  ZeichneDialoge(f);
+  WendeCursorAn(f);
+}
+
+}  // namespace brumo::llvm::bridge::gui::anzeige

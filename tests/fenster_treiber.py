@@ -1,0 +1,225 @@
+"""Drives a built GUI program's window for the end-to-end cases: the steps
+of a NAME.drive file, one a line, run while the program runs on an X server
+of the test's own (tests/mit_bildschirm.py). Positions are in the window's
+own pixels, from its top-left corner.
+
+  fenster                  wait until the program shows its window (the
+                           first one; every later step addresses it)
+  ausgabe TEXT             wait until standard output holds the line TEXT
+  klick X Y [rechts]       move the pointer there and click
+  doppelklick X Y          two clicks 80 ms apart
+  druecke X Y / lasse X Y  press or release the primary button there
+  ziehe X1 Y1 X2 Y2 [rechts]  press, move in four steps, release
+  bewege X Y               move the pointer
+  rad hoch|runter X Y      one notch of the wheel there
+  taste SPEC               keys as xdotool names them (ctrl+s, Right, Return)
+  tippe TEXT               types the text
+  farbe X Y #rrggbb        the screen pixel has this colour (±12 a channel)
+  nicht_farbe X Y #rrggbb  the pixel has another colour
+  schliesse                asks the window manager's way to close it
+  warte MS                 waits (for timers only; prefer ausgabe)
+Every wait gives up after a few seconds with a problem.
+"""
+import ctypes
+import ctypes.util
+import subprocess
+import threading
+import time
+
+WAIT_SECONDS = 8
+# One window case at a time: they share the pointer and the keyboard.
+_one_at_a_time = threading.Lock()
+
+
+class _XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+class _X:
+    def __init__(self):
+        self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.lib.XGetImage.restype = ctypes.c_void_p
+        self.lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.lib.XGetPixel.restype = ctypes.c_ulong
+        self.lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.lib.XInternAtom.restype = ctypes.c_ulong
+        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                        ctypes.c_void_p]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.dpy = self.lib.XOpenDisplay(None)
+        if not self.dpy:
+            raise RuntimeError("no X display")
+        self.root = self.lib.XDefaultRootWindow(self.dpy)
+
+    def pixel(self, x, y):
+        img = self.lib.XGetImage(self.dpy, self.root, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not img:
+            return None
+        p = self.lib.XGetPixel(img, 0, 0)
+        return ((p >> 16) & 255, (p >> 8) & 255, p & 255)
+
+    def close(self, window):
+        ev = _XClientMessage()
+        ev.type = 33  # ClientMessage
+        ev.window = window
+        ev.message_type = self.lib.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        ev.format = 32
+        ev.data[0] = self.lib.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        ev.data[1] = 0  # CurrentTime
+        self.lib.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(ev))
+        self.lib.XFlush(self.dpy)
+
+
+def _xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True,
+                          timeout=WAIT_SECONDS).stdout
+
+
+def _colour(text):
+    text = text.lstrip("#")
+    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+
+class Driver:
+    def __init__(self, proc):
+        self.proc = proc
+        self.out = b""
+        self.lock = threading.Lock()
+        self.window = None
+        self.origin = (0, 0)
+        self.x = None
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for chunk in iter(lambda: self.proc.stdout.read1(4096), b""):
+            with self.lock:
+                self.out += chunk
+
+    def output(self):
+        with self.lock:
+            return self.out
+
+    def _until(self, what, test):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            if test():
+                return
+            if self.proc.poll() is not None and not test():
+                raise RuntimeError("the program ended while waiting for %s" % what)
+            time.sleep(0.02)
+        raise RuntimeError("waited in vain for %s" % what)
+
+    def _find_window(self):
+        found = _xdotool("search", "--onlyvisible", "--pid", self.proc.pid).split()
+        if not found:
+            return False
+        self.window = int(found[0])
+        geo = dict(line.split("=", 1) for line in _xdotool("getwindowgeometry", "--shell", self.window).split())
+        self.origin = (int(geo["X"]), int(geo["Y"]))
+        return True
+
+    def _move(self, x, y):
+        _xdotool("mousemove", self.origin[0] + int(x), self.origin[1] + int(y))
+
+    def step(self, line):
+        words = line.split()
+        cmd, args = words[0], words[1:]
+        if cmd == "fenster":
+            self._until("the window", self._find_window)
+            self.x = _X()
+            # The first frames are drawn once the window is mapped.
+            time.sleep(0.2)
+        elif cmd == "ausgabe":
+            want = (line.split(None, 1)[1] + "\n").encode()
+            self._until("the output line %r" % want, lambda: want in self.output())
+        elif cmd in ("klick", "doppelklick"):
+            self._move(args[0], args[1])
+            button = 3 if args[2:] == ["rechts"] else 1
+            if cmd == "klick":
+                _xdotool("click", button)
+            else:
+                _xdotool("click", "--repeat", 2, "--delay", 80, button)
+        elif cmd in ("druecke", "lasse"):
+            self._move(args[0], args[1])
+            _xdotool("mousedown" if cmd == "druecke" else "mouseup", 1)
+        elif cmd == "ziehe":
+            x1, y1, x2, y2 = (int(a) for a in args[:4])
+            button = 3 if args[4:] == ["rechts"] else 1
+            self._move(x1, y1)
+            _xdotool("mousedown", button)
+            for i in range(1, 5):
+                time.sleep(0.03)
+                self._move(x1 + (x2 - x1) * i // 4, y1 + (y2 - y1) * i // 4)
+            time.sleep(0.03)
+            _xdotool("mouseup", button)
+        elif cmd == "bewege":
+            self._move(args[0], args[1])
+        elif cmd == "rad":
+            self._move(args[1], args[2])
+            _xdotool("click", 4 if args[0] == "hoch" else 5)
+        elif cmd == "taste":
+            _xdotool("windowfocus", "--sync", self.window)
+            _xdotool("key", *args)
+        elif cmd == "tippe":
+            _xdotool("windowfocus", "--sync", self.window)
+            _xdotool("type", "--delay", 20, line.split(None, 1)[1])
+        elif cmd in ("farbe", "nicht_farbe"):
+            want = _colour(args[2])
+            at = (self.origin[0] + int(args[0]), self.origin[1] + int(args[1]))
+            same = lambda: (lambda got: got is not None and all(abs(g - w) <= 12 for g, w in zip(got, want)))(
+                self.x.pixel(*at))
+            if cmd == "farbe":
+                self._until("colour %s at %s %s (last %s)" % (args[2], args[0], args[1], self.x.pixel(*at)), same)
+            else:
+                self._until("a colour other than %s at %s %s" % (args[2], args[0], args[1]), lambda: not same())
+        elif cmd == "schliesse":
+            self.x.close(self.window)
+        elif cmd == "warte":
+            time.sleep(int(args[0]) / 1000)
+        else:
+            raise RuntimeError("unknown step %r" % line)
+
+
+def drive(command, cwd, env, stdin, steps, timeout):
+    """Runs the program and the steps; (stdout, stderr, exit code, problems)."""
+    with _one_at_a_time:
+        return _drive(command, cwd, env, stdin, steps, timeout)
+
+
+def _drive(command, cwd, env, stdin, steps, timeout):
+    proc = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    err = []
+    err_reader = threading.Thread(target=lambda: err.append(proc.stderr.read()), daemon=True)
+    err_reader.start()
+    proc.stdin.write(stdin)
+    proc.stdin.close()
+    d = Driver(proc)
+    problems = []
+    for n, line in enumerate(steps, 1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        try:
+            d.step(line)
+        except (RuntimeError, subprocess.TimeoutExpired) as e:
+            problems.append("step %d (%s): %s" % (n, line, e))
+            break
+    try:
+        proc.wait(timeout=timeout if not problems else 2)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        problems.append("the program did not end after the steps")
+    d.reader.join(2)
+    err_reader.join(2)
+    return d.output(), (err[0] if err else b""), proc.returncode, problems
