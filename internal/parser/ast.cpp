@@ -1,6 +1,8 @@
 // Kind texts and type names of the node kinds, and the parse error's text.
 #include "internal/parser/ast.h"
 
+#include <algorithm>
+
 namespace brumo::parser {
 
 struct KindInfo {
@@ -40,7 +42,10 @@ void DeleteNode(Node* node) {
 static constexpr size_t poolStep = 8;
 // Larger nodes (none today) use the global allocator.
 static constexpr size_t poolMaxSize = 256;
-// Fresh blocks are cut from chunks of this size.
+// Fresh blocks are cut from chunks that double from the first size up to
+// the last: the collector clears a chunk when it hands it out, touching
+// every page, and a short program needs only a few KiB of nodes.
+static constexpr size_t poolFirstChunkSize = 4 * 1024;
 static constexpr size_t poolChunkSize = 64 * 1024;
 
 namespace {
@@ -51,6 +56,7 @@ struct NodePool {
   FreeBlock* free[poolMaxSize / poolStep];
   char* chunk;
   size_t left;
+  size_t lastChunkSize;
 };
 }  // namespace
 
@@ -68,8 +74,11 @@ void* Node::operator new(size_t size) {
   }
   size_t rounded = (index + 1) * poolStep;
   if (pool.left < rounded) {
-    pool.chunk = static_cast<char*>(::operator new(poolChunkSize));
-    pool.left = poolChunkSize;
+    const size_t n = pool.lastChunkSize == 0 ? poolFirstChunkSize
+                                             : std::min(pool.lastChunkSize * 2, poolChunkSize);
+    pool.chunk = static_cast<char*>(::operator new(n));
+    pool.left = n;
+    pool.lastChunkSize = n;
   }
   void* p = pool.chunk;
   pool.chunk += rounded;

@@ -51,6 +51,10 @@ void InitCollector() {
   // nothing comes here first. Without the setting the collector would start
   // a marker thread for every processor.
   GC_set_markers_count(1);
+  // No collection while starting: there is nothing to collect yet, and
+  // marking the static data of this large program costs every command a
+  // few dozen page faults. The black lists fill at the first real one.
+  GC_set_dont_precollect(1);
   GC_INIT();
   // The collector's warnings (such as repeated large blocks) would land in
   // the script's standard error.

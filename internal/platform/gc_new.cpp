@@ -18,6 +18,8 @@ static void start() {
   // One marker thread: parallel markers add threads that wake for each
   // short collection of a single-threaded interpreter.
   GC_set_markers_count(1);
+  // As InitCollector: no collection at start-up.
+  GC_set_dont_precollect(1);
   GC_INIT();
   started = true;
 }
