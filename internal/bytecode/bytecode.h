@@ -109,6 +109,12 @@ struct Function {
     runtime::Function* Method = nullptr;
     const runtime::Class* CtorClass = nullptr;
     runtime::Function* Ctor = nullptr;
+    // The module last asked for this name, and where its environment keeps
+    // the exported binding (a place that never changes) and its name's
+    // bytes there.
+    const runtime::Module* ModuleOf = nullptr;
+    uint32_t ModulePlace = 0;
+    const char* ModuleName = nullptr;
   };
   mutable std::vector<MemberSite> MemberSites;
   // The machine's own copy of Code, with some runs of instructions fused

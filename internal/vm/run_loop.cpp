@@ -171,6 +171,28 @@ static inline void siteSetField(runtime::Instance* inst, Function::MemberSite& s
   s.Place = static_cast<uint32_t>(inst->Fields.Len() - 1);
 }
 
+// The binding of module `m` that the exported name constant `name` reads,
+// or null where the general member access must answer (no such export,
+// or one the module's own environment does not hold). Exports are never
+// withdrawn, so a module and place found before still answer.
+static inline const runtime::Binding* siteModuleMember(const runtime::Module* m,
+                                                       Function::MemberSite& s,
+                                                       const Value& name) {
+  if (m->Env == nullptr) return nullptr;
+  std::span<const runtime::Binding> bs = m->Env->Bindings();
+  if (s.ModuleOf == m && s.ModulePlace < bs.size() && bs[s.ModulePlace].Name.data() == s.ModuleName) {
+    return &bs[s.ModulePlace];
+  }
+  if (!m->HasExport(name.Text())) return nullptr;
+  const runtime::Environment* env = m->Env;
+  const runtime::Binding* b = env->FindLocal(name.Text());
+  if (b == nullptr) return nullptr;
+  s.ModuleOf = m;
+  s.ModulePlace = static_cast<uint32_t>(b - bs.data());
+  s.ModuleName = b->Name.data();
+  return b;
+}
+
 // The method `name` of `klass` or its nearest parent that has one, or null,
 // remembered for the class last asked about.
 static inline runtime::Function* siteMethod(runtime::Class* klass, Function::MemberSite& s,
@@ -797,6 +819,12 @@ EvalResult<Value> VM::runLoop() {
           PutSmallGanz(&tp[-1], a / b);
           DISPATCH();
         }
+      } else if (op == OpDiv && l.IsKomma() && r.IsKomma() && r.AsKomma() != 0.0) {
+        // A zero divisor (either sign) is the general way's catchable error.
+        const double q = l.AsKomma() / r.AsKomma();
+        DROP();
+        tp[-1] = Value::Komma(q);
+        DISPATCH();
       } else if (op >= OpLt && l.IsKomma() && r.IsKomma()) {
         const double a = l.AsKomma(), b = r.AsKomma();
         // NaN on either side compares as equal, as the number layer has it.
@@ -944,6 +972,32 @@ EvalResult<Value> VM::runLoop() {
           if (callsInPlace(*fn, m, bc, tp - n, n, frames.size())) {
             ENTER_CALL(bc, static_cast<size_t>(tp - stack) - n, m->DefiningClass, inst,
                        static_cast<Closure*>(m->Upvalues), false);
+          }
+        }
+      }
+      // A built-in member of a module (mathe.wurzel) is found through the
+      // site's memo and called with a copy of its arguments, as the general
+      // way below calls it: a callback it makes may grow the stack.
+      if (receiver.Kind() == ValueKind::Module && n <= argList::Inline) {
+        const runtime::Binding* mb =
+            siteModuleMember(receiver.AsModule(), memberSite(*fn, k), fn->Constants[k]);
+        if (mb != nullptr && mb->Val.Kind() == ValueKind::Builtin) {
+          const Value callee = mb->Val;
+          Value copy[argList::Inline];
+          bool spread = false;
+          for (size_t i = 0; i < n; ++i) {
+            copy[i] = tp[static_cast<ptrdiff_t>(i) - static_cast<ptrdiff_t>(n)];
+            spread |= IsSpread(copy[i]);
+          }
+          if (!spread) {
+            SYNC();
+            const lexer::Position pos = curPos(*f);
+            auto r = interp.CallBuiltin(*callee.AsBuiltin(), std::span<const Value>(copy, n), pos);
+            LOAD();
+            CHECK(r);
+            for (size_t i = 0; i < n; ++i) DROP();
+            tp[-1] = *r;
+            DISPATCH();
           }
         }
       }

@@ -27,11 +27,14 @@ struct UnaryDef {
 
 static constexpr double Pi = 3.141592653589793;
 
+// The member's name goes only into a complaint, so it is found only then.
 static base::Result<void> arity(MemberCall& call, std::span<const Value> args, size_t want) {
+  if (args.size() == want) return {};
   return runtime::CheckArgCount(args, want, msg::Arity, call.Member());
 }
 
 static base::Result<double> toFloat(MemberCall& call, const Value& v) {
+  if (v.IsKomma()) return v.AsKomma();
   return runtime::NumberArg(v, msg::NotNumber, call.Member());
 }
 
