@@ -622,6 +622,32 @@ int64_t brumo_db_beginne(int64_t id, int64_t line, int64_t col);
 int64_t brumo_db_bestätige(int64_t id, int64_t line, int64_t col);
 int64_t brumo_db_rolle_zurück(int64_t id, int64_t line, int64_t col);
 
+/* ---- Module bild (bild.cpp; the pixel accessor is in bild_raster.h) ------- */
+
+int64_t brumo_bild_neu(int64_t breite, int64_t hoehe, int64_t line, int64_t col);
+int64_t brumo_bild_setze_pixel(int64_t id, int64_t x, int64_t y, int64_t r, int64_t g, int64_t b,
+                               int64_t line, int64_t col);
+int64_t brumo_bild_setze_block(int64_t id, int64_t x, int64_t y, int64_t bw, int64_t bh,
+                               int64_t r, int64_t g, int64_t b, int64_t line, int64_t col);
+int64_t brumo_bild_setze_puffer(int64_t id, uintptr_t listH, int64_t line, int64_t col);
+uintptr_t brumo_bild_hole_pixel(int64_t id, int64_t x, int64_t y, int64_t line, int64_t col);
+uintptr_t brumo_bild_hole_puffer(int64_t id, int64_t line, int64_t col);
+int64_t brumo_bild_breite(int64_t id, int64_t line, int64_t col);
+int64_t brumo_bild_höhe(int64_t id, int64_t line, int64_t col);
+int64_t brumo_bild_lade(uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_bild_schreibe_png(int64_t id, uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_bild_schreibe_gif(int64_t id, uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_bild_schreibe_bmp(int64_t id, uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_bild_schreibe_tiff(int64_t id, uintptr_t pathH, int64_t line, int64_t col);
+int64_t brumo_bild_schreibe_jpeg(int64_t id, uintptr_t pathH, int64_t guete, int64_t line,
+                                 int64_t col);
+int64_t brumo_bild_zeichne_auf(int64_t zielID, int64_t quelleID, int64_t x, int64_t y,
+                               int64_t line, int64_t col);
+int64_t brumo_bild_schreibe_gif_animiert(uintptr_t pathH, uintptr_t listH, int64_t delay,
+                                         int64_t line, int64_t col);
+int64_t brumo_bild_schreibe_gif_animiert_dauern(uintptr_t pathH, uintptr_t listH,
+                                                uintptr_t delaysH, int64_t line, int64_t col);
+
 /* ---- Module pack (pack.cpp) ------------------------------------------------- */
 
 int64_t brumo_pack_zip_erstelle(uintptr_t zielH, uintptr_t dateienH, int64_t stufe,

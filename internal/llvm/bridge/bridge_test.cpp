@@ -1,6 +1,7 @@
 // The runtime's C interface, linked from the packed archive as programs link
 // it: layouts, texts, lists and maps, decimals and conversions, raising and
 // the try frames.
+#include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/bridge_internal.h"
 
@@ -464,6 +465,26 @@ TEST(BridgeConvert, TextToKommaAndKommaToGanz) {
             "als_ganz: Dezimal-Wert -9.223372036854778e+18 überschreitet ganz-Bereich (±9.2e18)");
   EXPECT_EQ(brumo_ganz_from_komma(std::nan(""), 1, 1), 0);
   EXPECT_EQ(takeError(), "als_ganz: NaN/Inf lässt sich nicht in ganz umwandeln");
+}
+
+// The accessor other modules read bild images through: the table's own
+// pixels, changed in place by later calls, and no image for an unknown id.
+TEST(BridgeBild, RasterGivesTheTablesPixels) {
+  const int64_t id = brumo_bild_neu(2, 1, 0, 0);
+  brumo_bild_setze_pixel(id, 1, 0, 10, 20, 30, 0, 0);
+  brumo::stdlib::bild::Raster r;
+  ASSERT_TRUE(brumo_bild_raster(id, &r));
+  EXPECT_EQ(r.Width, 2);
+  EXPECT_EQ(r.Height, 1);
+  const uint8_t want[8] = {0, 0, 0, 0, 10, 20, 30, 255};
+  EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(r.Pix), 8),
+            std::string_view(reinterpret_cast<const char*>(want), 8));
+  brumo_bild_setze_pixel(id, 0, 0, 1, 2, 3, 0, 0);
+  EXPECT_EQ(r.Pix[2], 3);
+  brumo::stdlib::bild::Raster none{7, 7, nullptr};
+  EXPECT_FALSE(brumo_bild_raster(id + 1, &none));
+  EXPECT_FALSE(brumo_bild_raster(0, &none));
+  EXPECT_EQ(none.Width, 7);
 }
 
 TEST(BridgeErrors, AccessorsOfOtherValues) {

@@ -68,6 +68,15 @@ inline constexpr std::string_view ProzessOutputTooLarge =
 // db: a handle that is neither a text, bytes nor a boxed value.
 inline constexpr std::string_view DbNotStorable = "Wert kann nicht in SQLite gespeichert werden";
 
+// bild: the texts of built programs that the interpreter words otherwise.
+inline constexpr std::string_view BildPufferEntry = "bild.setze_puffer: Eintrag %d ist keine Ganz-Zahl";
+inline constexpr std::string_view BildFrameNotHandle = "bild.%s: Bild %d ist kein Handle";
+inline constexpr std::string_view BildDurationNotGanz =
+    "bild.schreibe_gif_animiert_dauern: Dauer %d ist keine Ganz-Zahl";
+// The cause of "bild.lade: kann nicht geöffnet werden: %v" for a file
+// larger than the memory left.
+inline constexpr std::string_view BildFileTooLarge = "Datei passt nicht in den Speicher";
+
 // netz and the response object: the function name, then the detail.
 inline constexpr std::string_view NetzOptionsInvalid = "netz.%s: optionen-Karte-Handle ungültig";
 inline constexpr std::string_view NetzOptionValue = "netz.%s: Option %q hat ungültigen Wert";

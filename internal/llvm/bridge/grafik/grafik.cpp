@@ -2,6 +2,7 @@
 // binding table, the one window with its engine, the tile, sprite and
 // atlas registries, the camera overrides and the sticky sprite error.
 #include "internal/base/format.h"
+#include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/grafik/dienste.h"
 #include "internal/llvm/bridge/grafik/gl_zeichner.h"
 #include "internal/llvm/bridge/grafik/lader.h"
@@ -16,11 +17,9 @@
 #include <numbers>
 #include <unordered_map>
 
-// The image table of the bild module, when the program uses it: an image
-// id to its premultiplied RGBA pixels. Without bild in the program the
-// reference stays null and no image id exists.
-extern "C" bool brumo_bild_raster(int64_t id, brumo::stdlib::bild::Raster* out)
-    __attribute__((weak));
+// The image table of the bild module, when the program uses it. Without
+// bild in the program the reference stays null and no image id exists.
+#pragma weak brumo_bild_raster
 
 using namespace brumo::llvm::bridge;
 using namespace brumo::llvm::bridge::grafik;
