@@ -97,7 +97,8 @@ static const Dezimal* makeSmall(__int128 v, int64_t exponent) {
     Dezimal d;
     uint64_t limb;
   };
-  auto* b = static_cast<withLimb*>(platform::GcAlloc(sizeof(withLimb)));
+  // Its one pointer is to its own limb, so the collector need not scan it.
+  auto* b = static_cast<withLimb*>(platform::GcAllocAtomic(sizeof(withLimb)));
   const unsigned __int128 mag = v < 0 ? -static_cast<unsigned __int128>(v) : v;
   b->limb = static_cast<uint64_t>(mag);
   b->d.Coefficient.Alloc = 1;

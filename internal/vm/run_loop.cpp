@@ -7,6 +7,7 @@
 
 #include "internal/runtime/arith.h"
 #include "internal/runtime/environment.h"
+#include "internal/runtime/eval_support.h"
 #include "internal/runtime/index.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text_builder.h"
@@ -533,10 +534,9 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      if (!fn->StepSlots.empty() && isZeroNumber(v)) {
-        for (uint16_t s : fn->StepSlots) {
-          if (s == slot) FAIL(Errorf(curPos(*f), msg::StepZero));
-        }
+      // The slot is looked up first: testing a dezimal for zero costs more.
+      for (uint16_t s : fn->StepSlots) {
+        if (s == slot && isZeroNumber(v)) FAIL(Errorf(curPos(*f), msg::StepZero));
       }
       lb[slot] = v;
       DISPATCH();
@@ -843,6 +843,16 @@ EvalResult<Value> VM::runLoop() {
                         : op == OpGt  ? NumOp::Greater
                         : op == OpGte ? NumOp::GreaterEq
                                       : numOps[op - OpAdd];
+      // Only an ordering of an instance may call back into the program;
+      // the rest is the number layer's, and the place is made only for
+      // its error.
+      if (!(op >= OpLt && l.Kind() == ValueKind::Instance)) {
+        runtime::NumberResult<Value> res = runtime::ApplyBinaryInline(nop, l, r);
+        if (!res) FAIL(runtime::AtPos(std::move(res).error(), curPos(*f)));
+        DROP();
+        tp[-1] = *res;
+        DISPATCH();
+      }
       SYNC();
       auto res = interp.BinaryNumOp(nop, l, r, curPos(*f));
       LOAD();
