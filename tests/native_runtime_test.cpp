@@ -17,6 +17,8 @@ extern const char brumo_payload_bridge_start[];
 extern const char brumo_payload_bridge_end[];
 extern const char brumo_payload_grafik_start[];
 extern const char brumo_payload_grafik_end[];
+extern const char brumo_payload_gui_start[];
+extern const char brumo_payload_gui_end[];
 extern const char brumo_payload_jmp_start[];
 extern const char brumo_payload_jmp_end[];
 }
@@ -61,23 +63,26 @@ std::map<std::string, std::string> bindingPrototypes() {
 struct Archive {
   const char* variant;
   std::string_view bytes;
-  bool graphics;  // carries grafik and klang
 };
 
-// Every runtime archive brumo carries; the GUI variant joins this list
-// when it is built.
+// Every runtime archive brumo carries.
 std::vector<Archive> archives() {
   auto bytes = [](const char* start, const char* end) {
     return std::string_view(start, static_cast<size_t>(end - start));
   };
-  return {{"base", bytes(brumo_payload_bridge_start, brumo_payload_bridge_end), false},
-          {"grafik", bytes(brumo_payload_grafik_start, brumo_payload_grafik_end), true}};
+  return {{"base", bytes(brumo_payload_bridge_start, brumo_payload_bridge_end)},
+          {"grafik", bytes(brumo_payload_grafik_start, brumo_payload_grafik_end)},
+          {"gui", bytes(brumo_payload_gui_start, brumo_payload_gui_end)}};
 }
 
-// A function that only the graphics variant defines.
-bool graphicsOnly(std::string_view name) {
-  return name.starts_with("brumo_grafik_") || name.starts_with("brumo_klang_") ||
-         name == "brumo_set_basedir";
+// Whether the variant defines the function: grafik's only in the graphics
+// variant, gui's only in the GUI variant, klang's and the base folder's in
+// both, everything else in all three.
+bool definedIn(std::string_view name, std::string_view variant) {
+  if (name.starts_with("brumo_grafik_")) return variant == "grafik";
+  if (name.starts_with("brumo_gui_") && name != "brumo_gui_pin_closure") return variant == "gui";
+  if (name.starts_with("brumo_klang_") || name == "brumo_set_basedir") return variant != "base";
+  return true;
 }
 
 TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
@@ -256,13 +261,16 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
     // the try frames are defined by the C source compiled with every program.
     if (jmpSource.find(d.Name + "(void) {") != std::string_view::npos) continue;
     for (const Archive& a : archives()) {
-      if (graphicsOnly(d.Name) && !a.graphics) continue;
-      EXPECT_NE(a.bytes.find(d.Name + '\0'), std::string_view::npos) << "not in " << a.variant;
+      bool found = a.bytes.find(d.Name + '\0') != std::string_view::npos;
+      EXPECT_EQ(found, definedIn(d.Name, a.variant)) << a.variant;
     }
   }
   // Declared only by programs that import a window module.
-  EXPECT_NE(archives()[1].bytes.find(std::string("brumo_set_basedir") + '\0'),
-            std::string_view::npos);
+  for (const Archive& a : archives()) {
+    EXPECT_EQ(a.bytes.find(std::string("brumo_set_basedir") + '\0') != std::string_view::npos,
+              a.variant != std::string_view("base"))
+        << a.variant;
+  }
 }
 
 // Every row of the binding table is declared by the code generator, with a

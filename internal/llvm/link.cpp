@@ -28,6 +28,8 @@ extern const char brumo_payload_bridge_start[];
 extern const char brumo_payload_bridge_end[];
 extern const char brumo_payload_grafik_start[];
 extern const char brumo_payload_grafik_end[];
+extern const char brumo_payload_gui_start[];
+extern const char brumo_payload_gui_end[];
 extern const char brumo_payload_libgc_start[];
 extern const char brumo_payload_libgc_end[];
 extern const char brumo_payload_header_start[];
@@ -244,18 +246,6 @@ std::string_view variantOf(std::string_view ir) {
   return "";
 }
 
-// A program of the GUI variant that calls klang and nothing of gui. Until
-// the GUI variant is built, the graphics variant, which carries the same
-// klang, serves it.
-bool soundOnly(std::string_view ir) {
-  if (ir.find("@brumo_klang_") == std::string_view::npos) return false;
-  for (size_t at = ir.find("@brumo_gui_"); at != std::string_view::npos;
-       at = ir.find("@brumo_gui_", at + 1)) {
-    if (ir.substr(at, 15) != "@brumo_gui_mode") return false;
-  }
-  return true;
-}
-
 // Runs a tool and waits for it; fails with its combined output when it did
 // not succeed. `what` names the linker for the link failure. The folder's
 // signal handler learns the tool's process group.
@@ -301,12 +291,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   const std::string& d = folder.Path();
   std::string_view variant = variantOf(irText);
   std::string_view archive = payload(brumo_payload_bridge_start, brumo_payload_bridge_end);
-  if (variant == "gui" && soundOnly(irText)) variant = "grafik";
-  if (variant == "grafik") {
-    archive = payload(brumo_payload_grafik_start, brumo_payload_grafik_end);
-  } else if (!variant.empty()) {
-    return base::Error(base::Format(msg::VariantMissing, variant));
-  }
+  if (variant == "grafik") archive = payload(brumo_payload_grafik_start, brumo_payload_grafik_end);
+  if (variant == "gui") archive = payload(brumo_payload_gui_start, brumo_payload_gui_end);
   struct Payload {
     const char* name;
     std::string_view bytes;
@@ -371,6 +357,9 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   link.insert(link.end(), {"-o", linked});
   if (variant == "grafik") {
     for (std::string_view l : target.GrafikLibraries) link.emplace_back(l);
+  }
+  if (variant == "gui") {
+    for (std::string_view l : target.GuiLibraries) link.emplace_back(l);
   }
   for (std::string_view l : target.SystemLibraries) link.emplace_back(l);
   link.insert(link.end(), releaseLink.begin(), releaseLink.end());

@@ -138,10 +138,6 @@ TEST_F(HandWrittenLink, FailuresLeaveNoFolder) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().Text(), "clang nicht gefunden unter \"/nowhere/clang\"");
 
-  r = LinkExecutable("@brumo_gui_mode = global i32 1\n" + std::string(Program), exe, LinkOptions());
-  ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().Text().find("der Variante gui"), std::string::npos);
-
   std::string undefined = std::string(Program) +
                           "declare void @brumo_nirgends()\n"
                           "define void @use() {\n  call void @brumo_nirgends()\n  ret void\n}\n";
@@ -150,6 +146,24 @@ TEST_F(HandWrittenLink, FailuresLeaveNoFolder) {
   EXPECT_EQ(r.error().Text().rfind("linker (clang+lld) fehlgeschlagen: exit status 1\n", 0), 0u);
   EXPECT_NE(r.error().Text().find("brumo_nirgends"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(exe));
+  EXPECT_TRUE(linkFolderGone());
+}
+
+// The marker global picks the runtime variant: a gui function links only
+// against the GUI variant's archive.
+TEST_F(HandWrittenLink, GuiMarkerPicksTheGuiRuntime) {
+  const std::string guiCall =
+      "declare i64 @brumo_gui_trennlinie()\n"
+      "define i64 @use() {\n  %id = call i64 @brumo_gui_trennlinie()\n  ret i64 %id\n}\n";
+  std::string exe = (dir / "prog").string();
+  ASSERT_TRUE(LinkExecutable("@brumo_gui_mode = global i32 1\n" + std::string(Program) + guiCall,
+                             exe, LinkOptions())
+                  .ok());
+  expectProgramOutput(exe);
+
+  auto r = LinkExecutable(std::string(Program) + guiCall, exe, LinkOptions());
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().Text().find("brumo_gui_trennlinie"), std::string::npos);
   EXPECT_TRUE(linkFolderGone());
 }
 

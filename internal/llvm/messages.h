@@ -198,8 +198,5 @@ inline constexpr std::string_view GuiUndGrafik =
     "Knöpfen und Menüs, grafik für Spiele mit 60 Bildern pro Sekunde. Beide bringen ein eigenes "
     "Fenstersystem mit, und die beiden vertragen sich in einem Programm nicht. Teile das Programm "
     "in zwei, oder entscheide dich für eines.";
-// A variant whose archive this build of brumo does not carry.
-inline constexpr std::string_view VariantMissing =
-    "interner Fehler: die Laufzeitbibliothek der Variante %s ist in diesem Build nicht enthalten";
 
 }  // namespace brumo::llvm::msg

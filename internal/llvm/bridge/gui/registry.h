@@ -175,7 +175,7 @@ struct guiWidget {
   std::string linkURL;
   std::string subtitle;
   std::string iconPath;
-  std::vector<std::string> accTitles;  // parallel to children
+  std::vector<std::string> accTitles;                            // parallel to children
   std::map<std::string, std::vector<std::string>> treeChildren;  // "" is the root
   std::map<std::string, std::string> treeTitles;
   std::string treeSelected;
@@ -184,7 +184,7 @@ struct guiWidget {
   bool sortAsc = false;
   uintptr_t winCloseFn = 0, winClosedFn = 0;
   uintptr_t tabChangeFn = 0;
-  std::vector<std::string> tabIcons;  // parallel to tabTitles
+  std::vector<std::string> tabIcons;   // parallel to tabTitles
   std::vector<std::string> shortKeys;  // parallel to shortFns
   std::vector<uintptr_t> shortFns;
   std::vector<canvasPrim> prims;
@@ -206,6 +206,10 @@ struct guiWidget {
   void* tapWidget = nullptr;
   std::string cursorName;
   void* cursorObj = nullptr;
+  // The cursor image set by setze_cursor_bild ("" for none) and its hot
+  // spot; setze_cursor clears the path.
+  std::string cursorPath;
+  int64_t cursorHotX = 0, cursorHotY = 0;
   // What the toolkit records of the last mouse press on a built canvas.
   bool ctrlHeld = false, shiftHeld = false;
 };
@@ -214,7 +218,7 @@ struct guiWidget {
 // (tooltip layer, icon table, redraw set) live with the toolkit.
 struct guiGlobals {
   std::vector<std::unique_ptr<guiWidget>> guiReg;  // record id i at index i - 1
-  int64_t guiNextID = 0;   // the last identifier handed out
+  int64_t guiNextID = 0;                           // the last identifier handed out
   void* guiApp = nullptr;  // the running application; set by the toolkit only
   std::string guiTheme;
   std::map<std::string, guiColor> guiColorOverrides;
