@@ -42,9 +42,7 @@ function withHandlers(partnerText) {
     (_, name, param) => `funktion ${name}(${param}) {\n    sag "${name}", ${param}\n}`);
 }
 
-test("the design with every widget type builds and runs headless", {
-  skip: "the gui module of built programs does not exist yet",
-}, () => {
+test("the design with every widget type builds and runs headless", needsBrumo, () => {
   const golden = new URL("golden/alle_widgets.", import.meta.url);
   const doc = parseDesign(readFileSync(new URL(golden + "brmd"), "utf8")).doc;
   const generated = generateCode(doc, withHandlers(readFileSync(new URL(golden + "brm"), "utf8")));
