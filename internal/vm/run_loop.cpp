@@ -104,6 +104,17 @@ static EvalResult<void> takeArgs(Value* stack, size_t& sp, size_t n, argList& a,
   return {};
 }
 
+// Copies the n values below `top` to `out`; false when one is a spread,
+// which only the general way expands.
+static inline bool copyArgs(const Value* top, size_t n, Value* out) {
+  bool spread = false;
+  for (size_t i = 0; i < n; ++i) {
+    out[i] = top[static_cast<ptrdiff_t>(i) - static_cast<ptrdiff_t>(n)];
+    spread |= IsSpread(out[i]);
+  }
+  return !spread;
+}
+
 // Whether the instruction at `at` unpacks a pattern.
 static bool isPatternSite(const Function& fn, size_t at) {
   return std::binary_search(fn.PatternSites.begin(), fn.PatternSites.end(),
@@ -994,12 +1005,7 @@ EvalResult<Value> VM::runLoop() {
         if (mb != nullptr && mb->Val.Kind() == ValueKind::Builtin) {
           const Value callee = mb->Val;
           Value copy[argList::Inline];
-          bool spread = false;
-          for (size_t i = 0; i < n; ++i) {
-            copy[i] = tp[static_cast<ptrdiff_t>(i) - static_cast<ptrdiff_t>(n)];
-            spread |= IsSpread(copy[i]);
-          }
-          if (!spread) {
+          if (copyArgs(tp, n, copy)) {
             SYNC();
             const lexer::Position pos = curPos(*f);
             auto r = interp.CallBuiltin(*callee.AsBuiltin(), std::span<const Value>(copy, n), pos);
@@ -1082,12 +1088,7 @@ EvalResult<Value> VM::runLoop() {
         if (g != nullptr && g->Val.Kind() == ValueKind::Builtin &&
             g->Val.AsBuiltin()->Fn != nullptr) {
           Value copy[argList::Inline];
-          bool spread = false;
-          for (size_t i = 0; i < n; ++i) {
-            copy[i] = tp[static_cast<ptrdiff_t>(i) - static_cast<ptrdiff_t>(n)];
-            spread |= IsSpread(copy[i]);
-          }
-          if (!spread) {
+          if (copyArgs(tp, n, copy)) {
             const runtime::Builtin& builtin = *g->Val.AsBuiltin();
             auto r = builtin.Fn(interp, std::span<const Value>(copy, n));
             LOAD();
