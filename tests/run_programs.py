@@ -52,11 +52,13 @@ SKIP = {
         "vm/": "cases of the bytecode machine's own rules: they run under vm only",
         "grafik/": "the module grafik exists only in programs made by build",
         "klang/": "the module klang exists only in programs made by build",
+        "gui/": "the module gui exists only in programs made by build",
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
         "regression/vm_wirf_im_rueckruf_gibt_fehler.brm": "the machine's own rule: a value thrown in a module's callback reaches fange as a Fehler",
     },
     "vm": {
         "grafik/": "the module grafik exists only in programs made by build",
+        "gui/": "the module gui exists only in programs made by build",
         "regression/closure_ruft_sich_selbst.brm": "a function declared inside a body does not find its own name on the machine (unbekannte Variable)",
         "regression/closure_zelle_aus_zweig_und_schleife.brm": "the machine's block scopes: a nimm inside a branch or loop body is gone after it",
         "klang/": "the module klang exists only in programs made by build",

@@ -20,97 +20,142 @@ constexpr int64_t HeadlessDragTo = 12;
 constexpr int64_t HeadlessDragStep = 2;
 constexpr int64_t HeadlessScrollY = 1;
 
-using CallList = std::vector<std::pair<uintptr_t, int64_t>>;
+// What the headless run records in a record right before it calls the
+// handler that follows, so that each handler sees the state its own event
+// would leave.
+enum class Step {
+  None,
+  KeyTyped,     // lastKeyName "rechts", and the key held
+  KeyHeld,      // the key held (a window without a key handler)
+  Tap,          // pointer at 10/10
+  Drag,         // pointer at 12/12 after a step of 2/2
+  DragEnd,      // pointer at 12/12
+  Scroll,       // scrolled by 0/1
+  FirstOption,  // the first option chosen (drop-down, radio group)
+  FirstRow,     // the first entry selected (list)
+  FirstCell,    // the first cell selected, when the table has one
+  Ticked,       // check box ticked
+  SliderMax,    // slider at its maximum
+};
 
-void add(CallList& calls, uintptr_t fn, int64_t id) {
-  if (fn != 0) calls.emplace_back(fn, id);
+struct HeadlessCall {
+  int64_t id;
+  Step step;
+  uintptr_t fn;  // 0: only the step
+};
+
+void apply(guiWidget& w, Step step) {
+  switch (step) {
+    case Step::None:
+      break;
+    case Step::KeyTyped:
+      w.lastKeyName = HeadlessKey;
+      w.heldKeys[std::string(HeadlessKey)] = true;
+      break;
+    case Step::KeyHeld:
+      w.heldKeys[std::string(HeadlessKey)] = true;
+      break;
+    case Step::Tap:
+      w.lastMouseX = w.lastMouseY = HeadlessTap;
+      break;
+    case Step::Drag:
+      w.lastMouseX = w.lastMouseY = HeadlessDragTo;
+      w.lastDragDX = w.lastDragDY = HeadlessDragStep;
+      break;
+    case Step::DragEnd:
+      w.lastMouseX = w.lastMouseY = HeadlessDragTo;
+      break;
+    case Step::Scroll:
+      w.lastRadDX = 0;
+      w.lastRadDY = HeadlessScrollY;
+      break;
+    case Step::FirstOption:
+      // An earlier handler may have emptied the options.
+      if (w.options.empty()) break;
+      w.selectedIndex = 0;
+      w.text = w.options[0];
+      break;
+    case Step::FirstRow:
+      w.selectedIndex = 0;
+      break;
+    case Step::FirstCell:
+      if (!w.rows.empty() && !w.cols.empty()) w.selRow = w.selCol = 0;
+      break;
+    case Step::Ticked:
+      w.checked = true;
+      break;
+    case Step::SliderMax:
+      w.intValue = w.intMax;
+      break;
+  }
 }
 
-// The handlers one record contributes to the headless run, with the
-// state changes before each.
-void headlessCalls(guiWidget& w, CallList& calls) {
+// The calls one record contributes to the headless run.
+void headlessCalls(const guiWidget& w, std::vector<HeadlessCall>& calls) {
+  auto add = [&](Step step, uintptr_t fn) {
+    if (fn != 0 || step != Step::None) calls.push_back({w.id, step, fn});
+  };
   switch (w.kind) {
     case guiKindButton:
     case guiKindTimer:
     case guiKindToolItem:
     case guiKindMenuItem:
-      add(calls, w.handler, w.id);
+      add(Step::None, w.handler);
       break;
     case guiKindWindow:
-      if (w.keyHandler != 0) {
-        w.lastKeyName = HeadlessKey;
-        add(calls, w.keyHandler, w.id);
-      }
-      w.heldKeys[std::string(HeadlessKey)] = true;
-      for (uintptr_t fn : w.shortFns) add(calls, fn, w.id);
+      add(w.keyHandler != 0 ? Step::KeyTyped : Step::KeyHeld, w.keyHandler);
+      for (uintptr_t fn : w.shortFns) add(Step::None, fn);
       break;
     case guiKindCanvas:
-      w.lastMouseX = w.lastMouseY = HeadlessTap;
-      add(calls, w.mouseHandler, w.id);
-      add(calls, w.doubleClickHandler, w.id);
-      add(calls, w.moveHandler, w.id);
-      w.lastMouseX = w.lastMouseY = HeadlessDragTo;
-      w.lastDragDX = w.lastDragDY = HeadlessDragStep;
-      add(calls, w.dragHandler, w.id);
-      add(calls, w.losHandler, w.id);
-      w.lastRadDX = 0;
-      w.lastRadDY = HeadlessScrollY;
-      add(calls, w.radHandler, w.id);
+      // Every step happens, with or without its handler, so the recorded
+      // state after the run is the same for every canvas.
+      add(Step::Tap, w.mouseHandler);
+      add(Step::Tap, w.doubleClickHandler);
+      add(Step::Tap, w.moveHandler);
+      add(Step::Drag, w.dragHandler);
+      add(Step::DragEnd, w.losHandler);
+      add(Step::Scroll, w.radHandler);
       break;
     case guiKindEntry:
-      add(calls, w.changeHandler, w.id);
+      add(Step::None, w.changeHandler);
       break;
     case guiKindSelect:
     case guiKindRadio:
-      if (w.selectHandler != 0 && !w.options.empty()) {
-        w.selectedIndex = 0;
-        w.text = w.options[0];
-        add(calls, w.selectHandler, w.id);
-      }
+      if (w.selectHandler != 0 && !w.options.empty()) add(Step::FirstOption, w.selectHandler);
       break;
     case guiKindList:
       if (w.options.empty()) break;
-      if (w.selectHandler != 0) {
-        w.selectedIndex = 0;
-        add(calls, w.selectHandler, w.id);
-      }
-      if (w.doubleClickHandler != 0) {
-        w.selectedIndex = 0;
-        add(calls, w.doubleClickHandler, w.id);
-      }
+      if (w.selectHandler != 0) add(Step::FirstRow, w.selectHandler);
+      if (w.doubleClickHandler != 0) add(Step::FirstRow, w.doubleClickHandler);
       break;
     case guiKindTable:
-      if (!w.rows.empty() && !w.cols.empty()) w.selRow = w.selCol = 0;
-      add(calls, w.selectHandler, w.id);
-      add(calls, w.changeHandler, w.id);
-      add(calls, w.doubleClickHandler, w.id);
+      add(Step::FirstCell, w.selectHandler);
+      add(Step::None, w.changeHandler);
+      add(Step::None, w.doubleClickHandler);
       break;
     case guiKindCheck:
-      if (w.selectHandler != 0) {
-        w.checked = true;
-        add(calls, w.selectHandler, w.id);
-      }
+      if (w.selectHandler != 0) add(Step::Ticked, w.selectHandler);
       break;
     case guiKindSlider:
-      if (w.selectHandler != 0) {
-        w.intValue = w.intMax;
-        add(calls, w.selectHandler, w.id);
-      }
+      if (w.selectHandler != 0) add(Step::SliderMax, w.selectHandler);
       break;
     default:
       break;
   }
 }
 
-// Walks the records in identifier order, updating each record's state and
-// collecting its handlers under the lock, then calls them without it.
+// Collects the calls of every record in identifier order, then makes them:
+// each step is recorded under the lock, each handler called without it.
 void guiStarteHeadless() {
-  CallList calls;
+  std::vector<HeadlessCall> calls;
   {
     std::lock_guard lock(guiMu());
     for (const std::unique_ptr<guiWidget>& w : guiState().guiReg) headlessCalls(*w, calls);
   }
-  for (const auto& [fn, id] : calls) guiCallHandler(fn, id);
+  for (const HeadlessCall& c : calls) {
+    if (c.step != Step::None) withWidget(c.id, [&](guiWidget& w) { apply(w, c.step); });
+    guiCallHandler(c.fn, c.id);
+  }
 }
 
 // One tick of a timer: handed to the toolkit's main thread while the GUI
