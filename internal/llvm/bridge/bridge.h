@@ -719,6 +719,8 @@ uintptr_t brumo_netz_sende(uintptr_t methodH, uintptr_t urlH, uintptr_t bodyH, u
                            int8_t argCount, int64_t line, int64_t col);
 uintptr_t brumo_netz_sende_bytes(uintptr_t methodH, uintptr_t urlH, uintptr_t bodyH,
                                  uintptr_t optsH, int8_t argCount, int64_t line, int64_t col);
+uintptr_t brumo_netz_sende_json(uintptr_t methodH, uintptr_t urlH, uintptr_t datenH,
+                                uintptr_t optsH, int8_t argCount, int64_t line, int64_t col);
 int64_t brumo_netz_pinge(uintptr_t urlH, uintptr_t optsH, int8_t argCount, int64_t line,
                          int64_t col);
 /* Field reads of a response; handle 0 reads as 0. */

@@ -109,6 +109,10 @@ std::optional<std::vector<std::pair<std::string, std::string>>> OptionTextMap(
     std::string_view module, std::string_view func, std::string_view option, uintptr_t mapH,
     bool lowerKeys, std::string& error);
 
+// The compact JSON text of a boxed value (json.erzeugt's writer) in `out`;
+// false with the writer's message ("json.erzeugt: …") in `failure`.
+bool JsonCompact(uintptr_t boxed, std::string& out, std::string& failure);
+
 // The tag of any handle after the heap test; false for 0 and for addresses
 // outside the collector's heap.
 bool TagOfHandle(uintptr_t h, uint32_t& tag);

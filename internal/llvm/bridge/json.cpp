@@ -322,6 +322,20 @@ bool Encoder::map(uintptr_t h) {
   return true;
 }
 
+}  // namespace
+
+bool brumo::llvm::bridge::JsonCompact(uintptr_t boxed, std::string& out, std::string& failure) {
+  Encoder e(false, {});
+  if (!e.Boxed(boxed)) {
+    failure = std::move(e.failure);
+    return false;
+  }
+  out = std::move(e.Text());
+  return true;
+}
+
+namespace {
+
 uintptr_t encode(uintptr_t vH, bool pretty, std::string_view indent, int64_t line, int64_t col) {
   Encoder e(pretty, indent);
   if (!e.Boxed(vH)) {

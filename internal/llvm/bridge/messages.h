@@ -83,6 +83,8 @@ inline constexpr std::string_view NetzOptionValue = "netz.%s: Option %q hat ung�
 inline constexpr std::string_view NetzBadUrl = "netz.%s: ungültige URL %q";
 inline constexpr std::string_view NetzFailed = "netz.%s: %v";
 inline constexpr std::string_view NetzBodyRead = "netz.%s: Body-Read-Fehler: %v";
+// The JSON writer's own message follows.
+inline constexpr std::string_view NetzJsonFailed = "netz.sende_json: %s";
 inline constexpr std::string_view AntwortNotUtf8 =
     "antwort.inhalt: Body ist kein gültiges UTF-8 (länge=%d bytes)";
 

@@ -177,8 +177,11 @@ uintptr_t getLike(std::string_view func, const char* method, uintptr_t urlH, uin
   return exchange(func, method, urlH, std::nullopt, *o, line, col);
 }
 
-uintptr_t sendLike(std::string_view func, uintptr_t methodH, uintptr_t urlH, std::string body,
-                   uintptr_t optsH, int8_t argCount, int64_t line, int64_t col) {
+// Options, method, then the body: the bytes of the text or bytes `bodyH`,
+// or with `json` the JSON text of the boxed value `bodyH`, sent as JSON
+// unless the caller named a content type.
+uintptr_t sendLike(std::string_view func, uintptr_t methodH, uintptr_t urlH, uintptr_t bodyH,
+                   bool json, uintptr_t optsH, int8_t argCount, int64_t line, int64_t col) {
   std::string error;
   auto o = readOptions(func, optsH, argCount, 4, error);
   if (!o) {
@@ -189,6 +192,19 @@ uintptr_t sendLike(std::string_view func, uintptr_t methodH, uintptr_t urlH, std
   if (!method) {
     Raise(Format(netzmsg::UnknownMethod, func, LookupString(methodH)), line, col);
     return 0;
+  }
+  std::string body;
+  if (!json) {
+    body = LookupString(bodyH);
+  } else {
+    if (!JsonCompact(bodyH, body, error)) {
+      Raise(Format(msg::NetzJsonFailed, error), line, col);
+      return 0;
+    }
+    // Header names are lower-cased already, so any spelling counts.
+    const bool typed = std::any_of(o->Header.begin(), o->Header.end(),
+                                   [](const auto& kv) { return kv.first == "content-type"; });
+    if (!typed) o->Header.emplace_back("content-type", "application/json; charset=utf-8");
   }
   return exchange(func, std::move(*method), urlH, std::move(body), *o, line, col);
 }
@@ -220,14 +236,17 @@ uintptr_t brumo_netz_hole_text(uintptr_t urlH, uintptr_t optsH, int8_t argCount,
 
 uintptr_t brumo_netz_sende(uintptr_t methodH, uintptr_t urlH, uintptr_t bodyH, uintptr_t optsH,
                            int8_t argCount, int64_t line, int64_t col) {
-  return sendLike("sende", methodH, urlH, std::string(LookupString(bodyH)), optsH, argCount, line,
-                  col);
+  return sendLike("sende", methodH, urlH, bodyH, false, optsH, argCount, line, col);
 }
 
 uintptr_t brumo_netz_sende_bytes(uintptr_t methodH, uintptr_t urlH, uintptr_t bodyH,
                                  uintptr_t optsH, int8_t argCount, int64_t line, int64_t col) {
-  return sendLike("sende_bytes", methodH, urlH, std::string(LookupString(bodyH)), optsH, argCount,
-                  line, col);
+  return sendLike("sende_bytes", methodH, urlH, bodyH, false, optsH, argCount, line, col);
+}
+
+uintptr_t brumo_netz_sende_json(uintptr_t methodH, uintptr_t urlH, uintptr_t datenH,
+                                uintptr_t optsH, int8_t argCount, int64_t line, int64_t col) {
+  return sendLike("sende_json", methodH, urlH, datenH, true, optsH, argCount, line, col);
 }
 
 int64_t brumo_netz_pinge(uintptr_t urlH, uintptr_t optsH, int8_t argCount, int64_t line,
