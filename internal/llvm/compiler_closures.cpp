@@ -194,6 +194,25 @@ ExprResult Compiler::compileClosureValue(const std::string& key, const parser::N
   return Typed{b.CreatePtrToInt(block, b.getInt64Ty()), infer::TypFunktion};
 }
 
+::llvm::Value* Compiler::topLevelFunctionValue(const std::string& name) {
+  const infer::FuncInfo* info = infer::topLevelFunction(pi, name);
+  auto fn = userFns.find(name);
+  if (info == nullptr || fn == userFns.end()) return nullptr;
+  ::llvm::Function*& adapter = valueAdapters[fn->second];
+  if (adapter == nullptr) {
+    adapter = ::llvm::Function::Create(closureFnType(*info), ::llvm::GlobalValue::InternalLinkage,
+                                       fn->second->getName() + "_value_adapter", *mod);
+    adapter->getArg(0)->setName("env");
+    ::llvm::IRBuilder<> at(::llvm::BasicBlock::Create(ctx, "entry", adapter));
+    std::vector<::llvm::Value*> args;
+    for (unsigned i = 1; i < adapter->arg_size(); i++) args.push_back(adapter->getArg(i));
+    ::llvm::Value* v = at.CreateCall(fn->second, args);
+    // A function without result answers 0, as a closure without result does.
+    at.CreateRet(fn->second->getReturnType()->isVoidTy() ? at.getInt64(0) : v);
+  }
+  return buildZeroCellClosure(adapter);
+}
+
 ExprResult Compiler::compileFunctionLiteral(const parser::FunctionLiteral& f) {
   auto it = pi.ClosureLit.find(&f);
   if (it == pi.ClosureLit.end()) return CompileError{f.Pos(), std::string(msg::LiteralNotRegistered)};

@@ -103,8 +103,10 @@ ExprResult Compiler::compileString(std::string_view text) {
 
 ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
   Storage st = storageOf(id.Name);
-  if (st.place == nullptr)
+  if (st.place == nullptr) {
+    if (::llvm::Value* f = topLevelFunctionValue(id.Name)) return Typed{f, infer::TypFunktion};
     return CompileError{id.Pos(), base::Format(msg::UnknownVariable, id.Name)};
+  }
   return Typed{load(slotType(st.info->Type), st.place, id.Name), st.info->Type};
 }
 

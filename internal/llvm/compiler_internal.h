@@ -443,6 +443,9 @@ class Compiler {
   std::vector<::llvm::Type*> hoArgParamTypes(const infer::StdlibSig& sig);
   ::llvm::Function* topLevelEnvAdapter(::llvm::Function* fn, const std::vector<::llvm::Type*>& params);
   ::llvm::Value* buildZeroCellClosure(::llvm::Function* code);
+  // A top-level function as a function value: a block without cells whose
+  // code has the closure calling convention and calls the function.
+  ::llvm::Value* topLevelFunctionValue(const std::string& name);
   ::llvm::Function* boolEnvShim(const std::vector<::llvm::Type*>& params);
   ::llvm::Value* wrapBoolHandle(::llvm::Value* inner, const std::vector<::llvm::Type*>& params);
 
@@ -468,6 +471,7 @@ class Compiler {
   // captured variables of the current function.
   std::set<std::string> cellVars;
   std::unordered_map<::llvm::Function*, ::llvm::Function*> hoTopAdapters;
+  std::unordered_map<::llvm::Function*, ::llvm::Function*> valueAdapters;
   std::unordered_map<std::string, ::llvm::Function*> hoBoolShims;
   bool volatileSlots = false;
   int stringCounter = 0;

@@ -18,6 +18,15 @@ using parser::NodeKind;
 
 std::string closureName(int n) { return base::Format("<closure#%d>", n); }
 
+const FuncInfo* topLevelFunction(const ProgramInfo& pi, const std::string& name) {
+  const FuncInfo* f = pi.Funcs.find(name);
+  if (f == nullptr || f->IsClosure || f->IsConstructor || f->OwnerClass != nullptr ||
+      f->Decl == nullptr) {
+    return nullptr;
+  }
+  return f;
+}
+
 namespace {
 
 // The registration walk: numbers closures in pre-order, each under the key
@@ -249,6 +258,12 @@ bool contains(const std::vector<std::string>& v, const std::string& x) {
   return std::find(v.begin(), v.end(), x) != v.end();
 }
 
+// Whether `fi` has a parameter of that name, which hides a function of the
+// same name.
+bool ownsName(const FuncInfo& fi, const std::string& name) {
+  return contains(fi.ParamNames, name);
+}
+
 }  // namespace
 
 ClosureStep registerClosures(ProgramInfo& pi, const parser::Program& prog) {
@@ -322,6 +337,15 @@ void buildClosureBindings(ProgramInfo& pi) {
         bound[name] = key;
         return;
       }
+      if (auto* fnName = As<parser::Identifier>(value)) {
+        if (ownsName(fi, fnName->Name)) return;
+        if (auto k = bound.find(fnName->Name); k != bound.end()) {
+          bound[name] = k->second;
+        } else if (topLevelFunction(pi, fnName->Name) != nullptr) {
+          bound[name] = fnName->Name;
+        }
+        return;
+      }
       auto* call = As<parser::CallExpression>(value);
       auto* id = call != nullptr ? As<parser::Identifier>(call->Target.get()) : nullptr;
       const FuncInfo* callee = id != nullptr ? pi.Funcs.find(id->Name) : nullptr;
@@ -369,8 +393,13 @@ static void bindFunctionParams(ProgramInfo& pi) {
         if (callee == nullptr || callee->Decl == nullptr) return true;
         for (size_t i = 0; i < c->Args.size() && i < callee->ParamNames.size(); i++) {
           std::string key = literalKey(pi, c->Args[i].get());
-          if (auto* arg = As<parser::Identifier>(c->Args[i].get()); arg != nullptr && own) {
-            if (auto k = own->find(arg->Name); k != own->end()) key = k->second;
+          if (auto* arg = As<parser::Identifier>(c->Args[i].get())) {
+            if (own != nullptr && own->count(arg->Name) != 0) {
+              key = own->at(arg->Name);
+            } else if (!ownsName(caller, arg->Name) && topLevelFunction(pi, arg->Name)) {
+              // A function declared at the top level, passed by its name.
+              key = arg->Name;
+            }
           }
           if (key.empty()) continue;
           NameMap& bound = pi.ClosureBindings[callee];

@@ -265,6 +265,7 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
         if (auto it = globals->find(name); it != globals->end()) return it->second;
       }
       if (auto it = pi.GlobalTypes.find(name); it != pi.GlobalTypes.end()) return it->second;
+      if (topLevelFunction(pi, name) != nullptr) return TypFunktion;
       return TypUnbekannt;
     }
     case NodeKind::Assignment: {

@@ -270,6 +270,9 @@ struct ProgramInfo {
 
 // The top level followed by every callable of Funcs in source order.
 std::vector<FuncInfo*> allFuncs(ProgramInfo& pi);
+// The function declared at the top level under `name`, which a name used as
+// a value denotes when no variable of that name is seen; null otherwise.
+const FuncInfo* topLevelFunction(const ProgramInfo& pi, const std::string& name);
 
 // "Klasse_" + class + "_" + method: the key of a method's FuncInfo and the
 // base of its IR function's name.

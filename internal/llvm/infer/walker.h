@@ -130,6 +130,9 @@ class Walker {
   // The record of the function or method a call names; null when unknown.
   const FuncInfo* calleeOf(const parser::CallExpression& c);
   std::string closureNameForValue(const parser::Expression* e);
+  // closureNameForValue, or the name of a top-level function named as a
+  // value: the callable a function value denotes.
+  std::string functionNameForValue(const parser::Expression* e);
   // A variable that holds a function is called with the signature of the
   // closure it was declared with: a later value must have the same one.
   CheckResult checkFunctionValueFits(const VarInfo& var, const parser::Expression* value,

@@ -20,6 +20,7 @@ ExprResult Walker::walkExpression(const parser::Expression* e) {
     case NodeKind::Identifier: {
       const std::string& name = As<parser::Identifier>(*e)->Name;
       if (const VarInfo* v = resolveVar(name)) return Typed{v->Range, v->Type};
+      if (topLevelFunction(prog, name) != nullptr) return Typed{{}, TypFunktion};
       return errorAt(*e, unbekannteVariableText(name));
     }
     case NodeKind::NumberLiteral:

@@ -48,7 +48,7 @@ ExprResult Walker::walkIndirectCall(const parser::CallExpression& c, const parse
 
 CheckResult Walker::checkFunctionValueFits(const VarInfo& var, const parser::Expression* value,
                                            const parser::Node& at) {
-  std::string key = closureNameForValue(value);
+  std::string key = functionNameForValue(value);
   if (key == var.FuncName) return {};
   const FuncInfo* had = prog.Funcs.find(var.FuncName);
   const FuncInfo* now = prog.Funcs.find(key);
@@ -77,6 +77,16 @@ std::string Walker::closureNameForValue(const parser::Expression* e) {
   if (auto* id = As<parser::Identifier>(e)) {
     const VarInfo* v = resolveVar(id->Name);
     if (v != nullptr && v->Type == TypFunktion) return v->FuncName;
+  }
+  return {};
+}
+
+std::string Walker::functionNameForValue(const parser::Expression* e) {
+  std::string key = closureNameForValue(e);
+  if (!key.empty()) return key;
+  auto* id = As<parser::Identifier>(e);
+  if (id != nullptr && resolveVar(id->Name) == nullptr && topLevelFunction(prog, id->Name)) {
+    return id->Name;
   }
   return {};
 }

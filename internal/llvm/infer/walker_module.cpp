@@ -28,20 +28,13 @@ std::string stdlibArityError(std::string_view modName, std::string_view funcName
   return base::Format(msg::StdlibArity, modName, funcName, n, got);
 }
 
-// A plain top-level function of the program, by its name.
-static const FuncInfo* topLevelFunc(const ProgramInfo& prog, const std::string& name) {
-  const FuncInfo* f = prog.Funcs.find(name);
-  if (f == nullptr || f->IsClosure || f->OwnerClass != nullptr) return nullptr;
-  return f;
-}
-
 BrumoType Walker::hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
                                      const std::set<size_t>& funcSlots) {
   for (size_t i : funcSlots) {
     if (i >= args.size()) continue;
     std::string key = closureNameForValue(args[i].get());
     if (key.empty()) {
-      if (auto* id = As<parser::Identifier>(args[i].get()); id && topLevelFunc(prog, id->Name)) {
+      if (auto* id = As<parser::Identifier>(args[i].get()); id && topLevelFunction(prog, id->Name)) {
         key = id->Name;
       }
     }
@@ -86,7 +79,7 @@ CheckResult Walker::validateHOArg(const parser::Expression* arg, const StdlibSig
     return errorAt(*arg, base::Format(msg::HONotFunction, mod, funcName, mod, funcName,
                                       msg::HONamePlaceholder, mod, funcName));
   }
-  const FuncInfo* f = topLevelFunc(prog, id->Name);
+  const FuncInfo* f = topLevelFunction(prog, id->Name);
   if (f == nullptr) {
     return errorAt(*id, base::Format(msg::HONotTopLevel, id->Name, mod, funcName, id->Name));
   }

@@ -131,7 +131,7 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
     if (t.Type == TypClassInstance || t.Type == TypNullableClass)
       v.ClassName = instanceClassNameOf(value);
     if (t.Type == TypBoxedListClass) v.ElemClassName = listExprElemClassName(value);
-    if (t.Type == TypFunktion) v.FuncName = closureNameForValue(value);
+    if (t.Type == TypFunktion) v.FuncName = functionNameForValue(value);
     if (confined != fn.ConfinedElemTypes.end()) v.ElemType = confined->second;
     fn.Vars.set(name, std::move(v));
     return {};
