@@ -2,8 +2,12 @@
 // primitive to the canvas record; a dialog opens through the toolkit when
 // its window is shown, and otherwise answers at once so that a program
 // without a display goes on.
+#include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/gui/gui_internal.h"
 #include "internal/llvm/bridge/gui/toolkit.h"
+
+// Defined only when the program uses bild: without it, no bild image exists.
+#pragma weak brumo_bild_raster
 
 namespace brumo::llvm::bridge::gui {
 
@@ -158,11 +162,40 @@ int64_t brumo_gui_bild_an(int64_t canvasID, uint64_t pfadH, int64_t x, int64_t y
   return 0;
 }
 
-// Pictures of the bild module: built programs have no bild images yet, so
-// every identifier names none and nothing is drawn.
-int64_t brumo_gui_leinwand_bild(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t) { return 0; }
-int64_t brumo_gui_leinwand_bild_fest(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
-                                     int64_t) {
+// A bild image's pixels, drawn from its own pixel store: later changes of
+// the image show at the canvas's next redraw. Nothing is added for an
+// identifier that names no image.
+int64_t brumo_gui_leinwand_bild(int64_t canvasID, int64_t bildID, int64_t x, int64_t y,
+                                int64_t breite, int64_t höhe) {
+  brumo::stdlib::bild::Raster r;
+  if (brumo_bild_raster == nullptr || !brumo_bild_raster(bildID, &r)) return 0;
+  canvasPrim p;
+  p.kind = primPixels;
+  p.img = r.Pix;
+  p.bildID = bildID;
+  p.x = x, p.y = y, p.w = breite, p.h = höhe;
+  addPrim(canvasID, std::move(p));
+  return 0;
+}
+
+// The canvas's one fixed picture, kept by the toolkit across redraws; `neu`
+// = 0 says that the pixels did not change since it was last drawn.
+int64_t brumo_gui_leinwand_bild_fest(int64_t canvasID, int64_t bildID, int64_t x, int64_t y,
+                                     int64_t breite, int64_t höhe, int64_t neu) {
+  brumo::stdlib::bild::Raster r;
+  if (brumo_bild_raster == nullptr || !brumo_bild_raster(bildID, &r)) return 0;
+  bool found = withWidget(canvasID, [&](guiWidget& w) {
+    w.festBildID = bildID;
+    if (w.festBild == nullptr || neu != 0) w.festDirty = true;
+    return true;
+  });
+  if (!found) return 0;
+  canvasPrim p;
+  p.kind = primFestPixels;
+  p.img = r.Pix;
+  p.bildID = bildID;
+  p.x = x, p.y = y, p.w = breite, p.h = höhe;
+  addPrim(canvasID, std::move(p));
   return 0;
 }
 

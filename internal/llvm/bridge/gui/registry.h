@@ -99,6 +99,7 @@ struct canvasPrim {
   std::string path;           // picture file of primImage
   void* res = nullptr;        // the toolkit's picture loaded from path
   const void* img = nullptr;  // pixel store of a bild image (not owned)
+  int64_t bildID = 0;         // that image's identifier (brumo_bild_raster)
   int64_t radius = 0;
   std::optional<guiColor> strokeCol;
 };
@@ -189,6 +190,7 @@ struct guiWidget {
   std::vector<uintptr_t> shortFns;
   std::vector<canvasPrim> prims;
   void* festBild = nullptr;
+  int64_t festBildID = 0;  // the bild image that the fixed picture shows
   bool festDirty = false;
   std::shared_ptr<TimerStop> tickerStop;
   uintptr_t keyHandler = 0;
