@@ -413,6 +413,20 @@ NumberResult<Value> NumDivGanz(const Value& l, const Value& r) {
 }
 
 NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r) {
+  // Sums, differences and products of two dezimal (amounts of money in
+  // loops) go straight to the number core, as the general way below would.
+  if (l.Kind() == ValueKind::Dezimal && r.Kind() == ValueKind::Dezimal) {
+    switch (op) {
+      case NumOp::Add:
+        return dezimalValue(DezimalAdd(*l.AsDezimal(), *r.AsDezimal()));
+      case NumOp::Sub:
+        return dezimalValue(DezimalSub(*l.AsDezimal(), *r.AsDezimal()));
+      case NumOp::Mul:
+        return dezimalValue(DezimalMul(*l.AsDezimal(), *r.AsDezimal()));
+      default:
+        break;
+    }
+  }
   if (op == NumOp::DivGanz) return NumDivGanz(l, r);
   if (l.Kind() == ValueKind::Geld || r.Kind() == ValueKind::Geld) {
     return IsOrdering(op) ? GeldCompare(op, l, r) : GeldArith(op, l, r);
