@@ -113,6 +113,10 @@ class Compiler {
   ::llvm::Constant* stdlibDefaultArg(BrumoType t);
   ExprResult compileStdlibCall(const parser::CallExpression& c, const parser::MemberExpression& m,
                                const std::string& module);
+  ::llvm::Value* appendCallTail(const parser::CallExpression& c, const infer::StdlibSig& sig,
+                               std::vector<::llvm::Value*>& args);
+  ExprResult compileListeCall(const parser::CallExpression& c, const infer::StdlibSig& sig,
+                              ::llvm::Function* fn, std::vector<Typed>& values);
   BrumoType hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
                                const std::set<size_t>& funcSlots);
   bool isStdlibConstAccess(const parser::MemberExpression& m);

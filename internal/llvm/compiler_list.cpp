@@ -422,9 +422,9 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
   return Typed{r, infer::TypGanzI64};
 }
 
-// wiederhole Name in Liste Block: the length is read once, so elements the
-// body appends are not visited; an element is read as the list holds it in
-// its round, and a read past a list the body shortened unwinds at once.
+// wiederhole Name in Liste Block: elements the body appends are not
+// visited, and the loop ends where a list the body shortened ends, as in
+// the interpreters; an element is read as the list holds it in its round.
 StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   auto coll = compileExpression(*s.Collection);
   if (!coll) return coll.error();
@@ -446,7 +446,8 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   b.CreateBr(head);
   b.SetInsertPoint(head);
   ::llvm::Value* i = load(b.getInt64Ty(), index);
-  b.CreateCondBr(b.CreateICmpSLT(i, length), body, exit);
+  ::llvm::Value* now = emitLen8Native(coll->V, "lnow");
+  b.CreateCondBr(b.CreateAnd(b.CreateICmpSLT(i, length), b.CreateICmpSLT(i, now)), body, exit);
   b.SetInsertPoint(body);
   auto v = emitListGetNative(coll->T, coll->V, i, s.Pos(), true);
   if (!v) return v.error();

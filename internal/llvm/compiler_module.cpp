@@ -200,6 +200,11 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     return emitBytesByteBeiNative(fn->second, bytes->V, index->V, c.Pos());
   }
 
+  if (module == "liste" && !sig.ParamTypes.empty() && sig.ParamTypes[0] == infer::TypBoxedListAny &&
+      n == sig.ParamTypes.size()) {
+    return compileListeCall(c, sig, fn->second, values);
+  }
+
   std::vector<::llvm::Value*> args;
   if (sig.Variadic) {
     auto list = buildVariadicList(c.Args, sig.ParamTypes.back());
@@ -239,15 +244,7 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     }
     args.push_back(b.getInt8(static_cast<uint8_t>(n)));
   }
-  ::llvm::Value* flag = nullptr;
-  if (infer::isNullable(sig.ReturnType)) {
-    flag = entryFlag("outHas");
-    args.push_back(flag);
-  }
-  if (sig.CanThrow) {
-    args.push_back(line(c.Pos()));
-    args.push_back(column(c.Pos()));
-  }
+  ::llvm::Value* flag = appendCallTail(c, sig, args);
   ::llvm::Value* result = b.CreateCall(fn->second, args);
   // A function argument may raise: the runtime returns with its error
   // pending, and the unwinding happens here.
@@ -274,6 +271,108 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     return Typed{b.CreateTrunc(result, b.getInt1Ty()), infer::TypBoolI1};
   }
   return Typed{result, sig.ReturnType};
+}
+
+// The trailing arguments of a bound call: the presence flag of a nullable
+// result (returned, or null) and the call's line and column for a raising
+// function.
+::llvm::Value* Compiler::appendCallTail(const parser::CallExpression& c,
+                                        const infer::StdlibSig& sig,
+                                        std::vector<::llvm::Value*>& args) {
+  ::llvm::Value* flag = nullptr;
+  if (infer::isNullable(sig.ReturnType)) {
+    flag = entryFlag("outHas");
+    args.push_back(flag);
+  }
+  if (sig.CanThrow) {
+    args.push_back(line(c.Pos()));
+    args.push_back(column(c.Pos()));
+  }
+  return flag;
+}
+
+// The element kind code of a typed list's slots (bridge.h).
+static int64_t slotKindOf(BrumoType elem) {
+  switch (elem) {
+    case infer::TypGanzI64:
+      return 1;
+    case infer::TypBoolI1:
+      return 2;
+    case infer::TypKommaF64:
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+// A liste function without a function argument. A typed list goes in as it
+// is, never as a boxed copy: the runtime reads every representation, an
+// in-place function then changes the program's own list (also a field or an
+// element of another list), and a length or search costs no copy. A value
+// argument then travels in the representation of the list's elements.
+ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const infer::StdlibSig& sig,
+                                      ::llvm::Function* fn, std::vector<Typed>& values) {
+  const size_t n = c.Args.size();
+  for (size_t i = 0; i < n; i++) {
+    if (values[i].V != nullptr) continue;
+    auto v = compileExpression(*c.Args[i]);
+    if (!v) return v;
+    values[i] = *v;
+  }
+  BrumoType listT = values[0].T;
+  bool typed = listT != infer::TypBoxedListAny;
+  // Two lists of different representations meet as boxed values.
+  bool promote = n == 2 && sig.ParamTypes[1] == infer::TypBoxedListAny && values[1].T != listT;
+  std::vector<::llvm::Value*> args;
+  for (size_t i = 0; i < n; i++) {
+    BrumoType param = sig.ParamTypes[i];
+    Typed v = values[i];
+    if (param == infer::TypBoxedListAny && (promote || !infer::isBoxedList(v.T))) {
+      auto arg = bridgeArg(*c.Args[i], param, v);
+      if (!arg) return arg;
+      args.push_back(arg->V);
+      continue;
+    }
+    if (param == infer::TypBoxedValue && typed) {
+      BrumoType elem = infer::elementTypeOfList(listT).value_or(infer::TypUnbekannt);
+      auto same = coerce(elem, v, c.Args[i]->Pos());
+      if (!same) return same;
+      ::llvm::Value* raw = same->V;
+      if (elem == infer::TypKommaF64) raw = b.CreateBitCast(raw, b.getInt64Ty());
+      if (elem == infer::TypBoolI1) raw = b.CreateZExt(raw, b.getInt64Ty());
+      // An empty typed list learns its kind before a raw value goes in.
+      ::llvm::Function* art =
+          declare("brumo_liste_art", b.getVoidTy(), {b.getInt64Ty(), b.getInt64Ty()});
+      b.CreateCall(art, {values[0].V, b.getInt64(static_cast<uint64_t>(slotKindOf(elem)))});
+      args.push_back(raw);
+      continue;
+    }
+    if (param == infer::TypBoxedListAny) {
+      args.push_back(v.V);
+      continue;
+    }
+    auto arg = bridgeArg(*c.Args[i], param, v);
+    if (!arg) return arg;
+    args.push_back(arg->V);
+  }
+  ::llvm::Value* flag = appendCallTail(c, sig, args);
+  ::llvm::Value* result = b.CreateCall(fn, args);
+  if (sig.CanThrow) checkPending();
+  if (flag != nullptr) {
+    ::llvm::Value* v = ::llvm::Constant::getNullValue(slotType(sig.ReturnType));
+    v = b.CreateInsertValue(v, b.CreateLoad(b.getInt8Ty(), flag), 0);
+    return Typed{b.CreateInsertValue(v, result, 1), sig.ReturnType};
+  }
+  BrumoType type = sig.ReturnType;
+  if (auto t = pi.StdlibCallTypes.find(&c); t != pi.StdlibCallTypes.end()) type = t->second;
+  if (sig.ReturnType == infer::TypBoolI1) {
+    return Typed{b.CreateTrunc(result, b.getInt1Ty()), infer::TypBoolI1};
+  }
+  if (type != sig.ReturnType && sig.ReturnType == infer::TypBoxedValue) {
+    return coerce(type, Typed{result, sig.ReturnType}, c.Pos());
+  }
+  // A participle keeps the representation of its list.
+  return Typed{result, type};
 }
 
 BrumoType Compiler::hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,

@@ -109,7 +109,7 @@ static const brumo_boxed* castTo(uintptr_t h, uint8_t inner, std::string_view wo
 // A slot of a collection of kind `kind` as a boxed value: raw numbers and
 // truth values boxed anew, a boxed value itself, texts, lists and maps
 // wrapped; anything else is the shared nichts.
-static uintptr_t boxSlot(uint32_t kind, uint64_t raw) {
+uintptr_t BoxSlot(uint32_t kind, uint64_t raw) {
   switch (kind) {
     case BRUMO_ELEM_GANZ:
       return NewBoxed(BRUMO_IV_GANZ, raw);
@@ -133,6 +133,11 @@ static uintptr_t boxSlot(uint32_t kind, uint64_t raw) {
       return NewBoxed(BRUMO_IV_LISTE, raw);
     case BRUMO_TAG_MAP:
       return NewBoxed(BRUMO_IV_KARTE, raw);
+    case BRUMO_TAG_BYTES:
+      return NewBoxed(BRUMO_IV_BYTES, raw);
+    case BRUMO_TAG_DEZIMAL:
+      // A boxed dezimal holds the text form.
+      return NewBoxed(BRUMO_IV_DEZIMAL, RegisterString(DezimalForm(raw)));
     default:
       return NichtsBoxed();
   }
@@ -455,7 +460,7 @@ uintptr_t brumo_map_get_boxed_or_nichts(uintptr_t h, uintptr_t keyH) {
   int64_t i = h == 0 ? -1 : MapFindSlot(h, keyH);
   if (i < 0) return NichtsBoxed();
   auto* m = reinterpret_cast<const brumo_map*>(h);
-  return boxSlot(m->elemKind, m->valsPtr[i]);
+  return BoxSlot(m->elemKind, m->valsPtr[i]);
 }
 
 uintptr_t brumo_text_boxed_value(uintptr_t h) { return RegisterString(BoxedTopForm(h)); }

@@ -92,6 +92,10 @@ std::vector<MapEntry> MapEntries(uintptr_t map);
 
 // A new boxed value of the inner kind with its one payload field.
 uintptr_t NewBoxed(uint8_t inner, uint64_t payload);
+// A slot of a collection of kind `kind` as a boxed value: numbers and
+// truth values boxed anew, a boxed value itself, texts, lists, maps, bytes
+// and decimals wrapped; anything else (a class instance) is the shared nichts.
+uintptr_t BoxSlot(uint32_t kind, uint64_t raw);
 // The shared boxed nichts.
 uintptr_t NichtsBoxed();
 // The type word of a boxed value's inner kind ("nichts", "ganz", "komma",

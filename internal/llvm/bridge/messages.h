@@ -23,6 +23,18 @@ inline constexpr std::string_view MemberOnNichts = "Member-Zugriff (.%s) auf nic
 inline constexpr std::string_view CompareClasses = "Vergleich nicht möglich für %s %s %s";
 
 // Modules; the texts the interpreter's modules share live there.
+inline constexpr std::string_view ListeDetail = "liste.%s: %s";
+inline constexpr std::string_view ListeIndex = "liste.%s: Index %d außerhalb des Bereichs (Länge %d)";
+inline constexpr std::string_view ListeSortEmptyBoxed =
+    "interner Fehler: leerer BoxedValue im Sortier-Vergleich";
+inline constexpr std::string_view ListeSortUndefined =
+    "Sortier-Vergleich zwischen %s und %s nicht definiert — gib eine eigene Vergleichs-Funktion mit";
+inline constexpr std::string_view ListeNotNumbers = "erwartet Zahlen, Element %d ist %s";
+inline constexpr std::string_view ListeNotNumber = "Element %d ist %s, erwartet Zahl";
+inline constexpr std::string_view ListeExtremumEmpty = "%s einer leeren Liste nicht definiert";
+inline constexpr std::string_view ListeMeanEmpty = "Mittel einer leeren Liste nicht definiert";
+inline constexpr std::string_view ListeNegativeN = "n muss ≥ 0 sein, bekam %d";
+inline constexpr std::string_view ListeOutOfMemory = "Speicher erschöpft";
 inline constexpr std::string_view BytesElementNotGanz =
     "bytes.von_ganzen: Element %d ist nicht ganz";
 

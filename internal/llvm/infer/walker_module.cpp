@@ -6,6 +6,7 @@
 #include "internal/llvm/infer/walker.h"
 
 #include <algorithm>
+#include <span>
 
 namespace brumo::llvm::infer {
 
@@ -107,6 +108,47 @@ CheckResult Walker::validateHOArg(const parser::Expression* arg, const StdlibSig
   return {};
 }
 
+// Whether a liste function takes argument i of type t as it is: a typed
+// list goes to the runtime without a boxed copy, and a value into a typed
+// list must be of its element type. Functions whose result is one boxed
+// element, and gezippt, which boxes every element, take the lists that have
+// a boxed form only.
+static bool listeTakesAsIs(const StdlibSig& sig, size_t i, BrumoType listT, BrumoType t) {
+  BrumoType param = sig.ParamTypes[i];
+  if (param == TypBoxedListAny) {
+    bool boxesElements = sig.ReturnType == TypBoxedValue || sig.Func == "gezippt";
+    // flache would turn a list of lists into a list of their elements.
+    bool changesKind = sig.Func == "flache" && isNestedListType(t);
+    return !boxesElements && !changesKind && isBoxedList(t);
+  }
+  if (param != TypBoxedValue || listT == TypBoxedListAny || !isBoxedList(listT)) return false;
+  BrumoType elem = elementTypeOfList(listT).value_or(TypUnbekannt);
+  return t == elem || (elem == TypKommaF64 && t == TypGanzI64);
+}
+
+// The result of a liste call on a typed list where it keeps the list's
+// representation or is a number; TypUnbekannt where the table's type holds.
+static BrumoType listeResultType(const StdlibSig& sig, std::span<const BrumoType> types) {
+  if (types.empty() || sig.ParamTypes.empty() || sig.ParamTypes[0] != TypBoxedListAny) {
+    return TypUnbekannt;
+  }
+  BrumoType listT = types[0];
+  if (listT == TypBoxedListAny || !isBoxedList(listT)) return TypUnbekannt;
+  const std::string& f = sig.Func;
+  if (sig.ReturnType == TypBoxedListAny) {
+    if (f == "gezippt") return TypUnbekannt;
+    if (f == "verbunden") return types.size() == 2 && types[1] == listT ? listT : TypUnbekannt;
+    if (f == "geflacht" && isNestedListType(listT)) return *elementTypeOfList(listT);
+    return listT;
+  }
+  if (sig.ReturnType != TypBoxedValue) return TypUnbekannt;
+  BrumoType elem = elementTypeOfList(listT).value_or(TypUnbekannt);
+  if (f == "summe" || f == "minimum" || f == "maximum") {
+    return elem == TypGanzI64 || elem == TypKommaF64 ? elem : TypUnbekannt;
+  }
+  return TypUnbekannt;
+}
+
 ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
                                   const parser::MemberExpression& m, const std::string& module) {
   const std::string& func = m.Name;
@@ -117,9 +159,8 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
         return errorAt(m, base::Format(msg::ListeHigherOrder, func, *hint));
       }
     }
-    // A module whose native runtime is not built yet has no rows at all;
-    // of liste only the functions with a function argument are bound yet.
-    if (!stdlibModuleHasFuncs(module) || module == "liste") {
+    // A module whose native runtime is not built yet has no rows at all.
+    if (!stdlibModuleHasFuncs(module)) {
       return unsupportedAst(c.Pos(), base::Format(msg::ModuleFunctionDetail, module, func));
     }
     std::string text = base::Format(msg::StdlibUnknownFunc, func, module);
@@ -195,8 +236,10 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
       auto r = walkExpression(c.Args[i].get());
       if (!r) return r.error();
       t = r->Type;
+      types[i] = t;
     }
     if (t == TypUnbekannt || stdlibParamCompatible(t, param)) continue;
+    if (module == "liste" && listeTakesAsIs(sig, i, types[0], t)) continue;
     if (module == "liste" && sig.Func == "gefüllt" && i == 1) {
       return errorAt(c, base::Format(msg::GefuelltStartwert, userName(t)));
     }
@@ -205,7 +248,11 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
   }
 
   BrumoType result = sig.ReturnType;
-  if (module == "liste" && (sig.Func == "erste" || sig.Func == "letzte") && n == 1) {
+  if (module == "liste") {
+    if (BrumoType r = listeResultType(sig, types); r != TypUnbekannt) result = r;
+  }
+  if (module == "liste" && (sig.Func == "erste" || sig.Func == "letzte") && n == 1 &&
+      result == TypBoxedValue) {
     if (auto* id = As<parser::Identifier>(c.Args[0].get())) {
       if (resolveVar(id->Name) != nullptr) {
         if (BrumoType e = stdlibVarElemType(prog, fn, id->Name); e != TypUnbekannt) result = e;
