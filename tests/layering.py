@@ -47,6 +47,8 @@ USES = {
     "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain", "llvm/bridge:bridge.h"],
     "llvm/bridge": ["numbers", "stdlib/*:core"],
     "llvm/bridge/*": ["llvm/bridge", "numbers", "stdlib/*:core"],
+    # The on-screen toolkit draws the gui records and batches canvas shapes.
+    "llvm/bridge/gui/anzeige": ["llvm/bridge", "llvm/bridge/gui", "llvm/bridge/canvasbatch", "numbers", "stdlib/*:core"],
     # The manager unpacks with the ZIP reader of pack and checks with the
     # digests of hash.
     "toolchain": ["stdlib/pack:core", "stdlib/hash:core"],
