@@ -10,6 +10,7 @@
 #include "internal/llvm/infer/walker.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brumo::llvm::infer {
 
@@ -297,12 +298,20 @@ void inferReturnFuncNames(ProgramInfo& pi) {
   for (auto& [name, fi] : pi.Funcs) {
     if (fi.Decl == nullptr || fi.Decl->Body == nullptr) continue;
     std::vector<std::string> keys;
+    std::optional<NameSet> declared;
     auto onStatement = [&](const parser::Statement& s) {
       auto* r = As<parser::ReturnStatement>(&s);
       if (r == nullptr || r->Value == nullptr) return;
       std::string key = literalKey(pi, r->Value.get());
       if (auto* id = As<parser::Identifier>(r->Value.get())) {
         key = nestedClosureByName(pi, fi.Decl->Body.get(), id->Name);
+        if (key.empty() && topLevelFunction(pi, id->Name) != nullptr) {
+          if (!declared) {
+            declared = namesOf(bodyStatements(fi.Decl->Body.get()), fi.ParamNames).declared;
+          }
+          // A function declared at the top level, returned by its name.
+          if (declared->count(id->Name) == 0) key = id->Name;
+        }
       }
       if (!key.empty() && !contains(keys, key)) keys.push_back(key);
     };
@@ -312,6 +321,7 @@ void inferReturnFuncNames(ProgramInfo& pi) {
 }
 
 static void bindFunctionParams(ProgramInfo& pi);
+static void inheritTopBindings(ProgramInfo& pi);
 
 void buildClosureBindings(ProgramInfo& pi) {
   pi.ClosureBindings.clear();
@@ -362,7 +372,36 @@ void buildClosureBindings(ProgramInfo& pi) {
   for (auto& [name, fi] : pi.Funcs) {
     if (fi.Decl != nullptr && fi.Decl->Body != nullptr) bindIn(fi, fi.Decl->Body->Statements);
   }
+  inheritTopBindings(pi);
   bindFunctionParams(pi);
+}
+
+// A top-level variable that holds a function value is called by its name in
+// functions too, where neither the function nor a function around it
+// declares that name.
+static void inheritTopBindings(ProgramInfo& pi) {
+  auto top = pi.ClosureBindings.find(&pi.Top);
+  if (top == pi.ClosureBindings.end()) return;
+  const NameMap globals = top->second;
+  std::unordered_map<const FuncInfo*, NameSet> declared;
+  for (auto& [name, fi] : pi.Funcs) {
+    if (fi.Decl != nullptr) {
+      declared[&fi] = namesOf(bodyStatements(fi.Decl->Body.get()), fi.ParamNames).declared;
+    }
+  }
+  auto hides = [&](const FuncInfo& fi, const std::string& var) {
+    for (const FuncInfo* f = &fi; f != nullptr && f != &pi.Top;
+         f = f->IsClosure ? pi.Funcs.find(f->ParentFunc) : nullptr) {
+      if (auto d = declared.find(f); d != declared.end() && d->second.count(var) != 0) return true;
+    }
+    return false;
+  };
+  for (auto& [name, fi] : pi.Funcs) {
+    if (fi.Decl == nullptr) continue;
+    for (const auto& [var, key] : globals) {
+      if (!hides(fi, var)) pi.ClosureBindings[&fi].emplace(var, key);
+    }
+  }
 }
 
 // A parameter that every call passes a function value to is bound to the

@@ -334,6 +334,11 @@ VarInfo* Walker::resolveVar(const std::string& name) {
   if (auto c = prog.GlobalElemClassNames.find(name); c != prog.GlobalElemClassNames.end()) {
     v.ElemClassName = c->second;
   }
+  if (v.Type == TypFunktion) {
+    if (auto b = prog.ClosureBindings.find(&fn); b != prog.ClosureBindings.end()) {
+      if (auto k = b->second.find(name); k != b->second.end()) v.FuncName = k->second;
+    }
+  }
   return &v;
 }
 
