@@ -139,6 +139,11 @@ static constexpr int64_t pow10SmallMax = 19;
 static const Dezimal* addSmall(const Dezimal& a, const Dezimal& b, bool subtract) {
   int64_t x, y;
   if (!smallCoefficient(a, x) || !smallCoefficient(b, y)) return nullptr;
+  // Equal places (a running sum of amounts) need no scaling, and two
+  // coefficients within int64 always give one limb.
+  if (a.Exponent == b.Exponent) {
+    return makeSmall(subtract ? __int128{x} - y : __int128{x} + y, a.Exponent);
+  }
   const int64_t e = std::min(a.Exponent, b.Exponent);
   const int64_t ka = int64_t{a.Exponent} - e, kb = int64_t{b.Exponent} - e;
   // 2^63 × 10^19 stays below 2^127.
