@@ -438,7 +438,7 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
     }                                                                           \
     Value* const slots_ = stack + base_;                                        \
     while (tp < slots_ + locals_) ClearSlot(tp++);                              \
-    Frame& next_ = frames.push();                                               \
+    Frame& next_ = frames.pushAfter(f);                                               \
     next_.fn = &callee_;                                                        \
     next_.code = RunCode(callee_);                                              \
     next_.ip = 0;                                                               \
@@ -954,7 +954,7 @@ EvalResult<Value> VM::runLoop() {
     L_OpCall : {
       const size_t n = *pc++;
       const size_t calleeAt = static_cast<size_t>(tp - stack) - n - 1;
-      const Value callee = stack[calleeAt];
+      const Value& callee = stack[calleeAt];
       // A bytecode function called with exactly its parameters takes
       // its arguments where they lie.
       if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Bytecode != nullptr) {
@@ -1146,7 +1146,7 @@ EvalResult<Value> VM::runLoop() {
       // A call made in this loop: the value takes the callee's place
       // (or the receiver's, or NEW's instance) just below the frame's slots.
       tp[-1] = v;
-      f = &frames.back();
+      f = f - 1;
       fn = f->fn;
       pc = f->code + f->ip;
       lb = stack + f->localBase;

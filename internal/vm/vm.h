@@ -178,10 +178,13 @@ class VM {
       assert(count < room && "the call limit keeps frames within the room");
       store[count++] = f;
     }
-    // The next frame's place, to be filled by the caller.
-    __attribute__((always_inline)) Frame& push() {
+    // The place of the frame after `top`, the last frame, to be filled by
+    // the caller: frames lie side by side, so no index is computed.
+    __attribute__((always_inline)) Frame& pushAfter(Frame* top) {
       assert(count < room && "the call limit keeps frames within the room");
-      return store[count++];
+      assert(top == &store[count - 1] && "only the last frame calls");
+      ++count;
+      return top[1];
     }
     void pop_back() { count--; }
     Frame& back() { return store[count - 1]; }
