@@ -103,7 +103,10 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
       auto* t = As<parser::TryStatement>(*s);
       preWalkBlock(t->Body.get());
       // A caught error is always an instance, also while only gaps are filled.
-      if (!t->CatchVarName.empty()) locals[t->CatchVarName] = TypClassInstance;
+      if (!t->CatchVarName.empty()) {
+        locals[t->CatchVarName] = TypClassInstance;
+        catchVars.insert(t->CatchVarName);
+      }
       preWalkBlock(t->CatchBlock.get());
       return;
     }
@@ -320,7 +323,16 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       }
       const ClassSchema* cls = receiverClass(m->Target.get());
       const FieldDecl* f = cls != nullptr ? cls->FieldByName(m->Name) : nullptr;
-      if (f == nullptr) return TypUnbekannt;
+      if (f == nullptr) {
+        // The fields every caught error has.
+        auto* id = As<parser::Identifier>(m->Target.get());
+        if (cls != nullptr || m->Safe || id == nullptr || !isCatchVar(id->Name)) {
+          return TypUnbekannt;
+        }
+        if (m->Name == "nachricht") return TypBoxedString;
+        if (m->Name == "zeile" || m->Name == "spalte") return TypGanzI64;
+        return TypUnbekannt;
+      }
       if (m->Safe) return nullableTypeFor(f->Typ).value_or(TypUnbekannt);
       return f->Typ;
     }
@@ -380,6 +392,13 @@ const ClassSchema* LocalTypes::receiverClass(const parser::Expression* target) c
   if (target != nullptr && target->Kind == NodeKind::ThisExpression) return fn.OwnerClass;
   std::string cn = exprClassName(target);
   return cn.empty() ? nullptr : pi.Classes.find(cn);
+}
+
+bool LocalTypes::isCatchVar(const std::string& name) const {
+  if (catchVars.count(name) != 0) return true;
+  if (paramIndex(name) >= 0 || locals.count(name) != 0) return false;
+  const LocalTypes* outer = enclosing();
+  return outer != nullptr && outer->isCatchVar(name);
 }
 
 std::string LocalTypes::closureKeyForArg(const parser::Expression* arg) const {

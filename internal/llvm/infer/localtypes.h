@@ -32,6 +32,7 @@ class LocalTypes {
   NameMap localElemClasses;
 
  private:
+  NameSet catchVars;
   void preWalk();
   void preWalkStatement(const parser::Statement* s);
   void preWalkBlock(const parser::Block* b);
@@ -45,6 +46,9 @@ class LocalTypes {
   const FuncInfo* callee(const parser::CallExpression& c) const;
   // The class of a member access's receiver; null when not known.
   const ClassSchema* receiverClass(const parser::Expression* target) const;
+  // Whether the name is the variable of a fange here or, for a closure,
+  // in the callable around it.
+  bool isCatchVar(const std::string& name) const;
 
   // The typing of the callable a closure stands in, made at first use: a
   // captured name has the type it has there.
