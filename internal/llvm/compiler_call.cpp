@@ -81,6 +81,9 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     case infer::TypBoxedDezimal:
       b.CreateCall(br.sagDezimal, {a->V});
       return done;
+    case infer::TypBoxedGeld:
+      b.CreateCall(declare("brumo_sag_geld", b.getVoidTy(), {b.getInt64Ty()}), {a->V});
+      return done;
     case infer::TypBoxedAntwort:
       b.CreateCall(declare("brumo_sag_antwort", b.getVoidTy(), {b.getInt64Ty()}), {a->V});
       return done;

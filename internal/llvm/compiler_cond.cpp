@@ -71,6 +71,27 @@ ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
   return negate ? b.CreateNot(v) : v;
 }
 
+// Money: equal in the same currency and amount; an order only within one
+// currency, which the runtime checks.
+ExprResult Compiler::compareGeld(const parser::Node& at, std::string_view op, Typed l, Typed r) {
+  ::llvm::Type* i64 = b.getInt64Ty();
+  if (op == "==" || op == "!=") {
+    ::llvm::Function* eq = declare("brumo_geld_eq", b.getInt8Ty(), {i64, i64});
+    return Typed{predicate(eq, l.V, r.V, op == "!="), infer::TypBoolI1};
+  }
+  std::string name = op == "<"    ? "brumo_geld_lt"
+                     : op == "<=" ? "brumo_geld_le"
+                     : op == ">"  ? "brumo_geld_gt"
+                     : op == ">=" ? "brumo_geld_ge"
+                                  : "";
+  if (name.empty())
+    return unsupported(at, base::Format(msg::CompareOperator, op, "Geld-Vergleich"));
+  ::llvm::Function* fn = declare(name, b.getInt8Ty(), {i64, i64, i64, i64});
+  ::llvm::Value* v = b.CreateCall(fn, {l.V, r.V, line(at.Pos()), column(at.Pos())});
+  checkPending();
+  return Typed{b.CreateICmpNE(v, b.getInt8(0)), infer::TypBoolI1};
+}
+
 ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, Typed l, Typed r) {
   auto result = [](::llvm::Value* v) { return Typed{v, infer::TypBoolI1}; };
   bool dezimal = l.T == infer::TypBoxedDezimal || r.T == infer::TypBoxedDezimal;
@@ -80,6 +101,7 @@ ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, 
     return result(b.getInt1(op != "=="));
   }
   if (infer::isNullable(l.T) || infer::isNullable(r.T)) return compareNullables(at, op, l, r);
+  if (l.T == infer::TypBoxedGeld && r.T == infer::TypBoxedGeld) return compareGeld(at, op, l, r);
   if (l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
     if (op == "==" || op == "!=") return result(predicate(br.stringEqual, l.V, r.V, op == "!="));
     ::llvm::Value* c = b.CreateCall(br.stringCompare, {l.V, r.V});

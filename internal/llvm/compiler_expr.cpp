@@ -186,6 +186,8 @@ ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, 
       (r.T == infer::TypBoxedDezimal || r.T == infer::TypGanzI64)) {
     return compileDezimalBinary(at, op, l, r);
   }
+  if (l.T == infer::TypBoxedGeld || r.T == infer::TypBoxedGeld)
+    return compileGeldBinary(at, op, l, r);
   bool kommaPair = (l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) &&
                    (r.T == infer::TypKommaF64 || r.T == infer::TypGanzI64);
   if (kommaPair) {
@@ -222,7 +224,48 @@ ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
   }
   if (v->T == infer::TypKommaF64) return Typed{b.CreateFNeg(v->V), v->T};
   if (v->T == infer::TypBoxedDezimal) return Typed{b.CreateCall(br.dezimalNeg, {v->V}), v->T};
+  if (v->T == infer::TypBoxedGeld) {
+    ::llvm::Function* neg = declare("brumo_geld_neg", b.getInt64Ty(), {b.getInt64Ty()});
+    return Typed{b.CreateCall(neg, {v->V}), v->T};
+  }
   return notGenerated(u, "Unäres '-' auf " + infer::userName(v->T));
+}
+
+// Arithmetic on money: two amounts of one currency added, subtracted or
+// divided, an amount times or divided by a ganz or dezimal. The runtime
+// raises on different currencies and a zero divisor.
+ExprResult Compiler::compileGeldBinary(const parser::Node& at, std::string_view op, Typed l,
+                                       Typed r) {
+  ::llvm::Type* i64 = b.getInt64Ty();
+  auto raising = [&](std::string_view name, ::llvm::Value* x, ::llvm::Value* y, BrumoType t) {
+    ::llvm::Function* fn = declare(std::string(name), i64, {i64, i64, i64, i64});
+    ::llvm::Value* v = b.CreateCall(fn, {x, y, line(at.Pos()), column(at.Pos())});
+    checkPending();
+    return Typed{v, t};
+  };
+  bool both = l.T == infer::TypBoxedGeld && r.T == infer::TypBoxedGeld;
+  auto scalar = [&](Typed v) -> ::llvm::Value* {
+    return v.T == infer::TypGanzI64 || v.T == infer::TypBoxedDezimal
+               ? convertTo(infer::TypBoxedDezimal, v)
+               : nullptr;
+  };
+  if (both && op == "+") return raising("brumo_geld_add", l.V, r.V, infer::TypBoxedGeld);
+  if (both && op == "-") return raising("brumo_geld_sub", l.V, r.V, infer::TypBoxedGeld);
+  if (both && op == "/") return raising("brumo_geld_div_geld", l.V, r.V, infer::TypBoxedDezimal);
+  if (op == "*" && !both) {
+    Typed g = l.T == infer::TypBoxedGeld ? l : r;
+    ::llvm::Value* k = scalar(l.T == infer::TypBoxedGeld ? r : l);
+    if (k != nullptr) {
+      ::llvm::Function* fn = declare("brumo_geld_mul_scalar", i64, {i64, i64});
+      return Typed{b.CreateCall(fn, {g.V, k}), infer::TypBoxedGeld};
+    }
+  }
+  if (op == "/" && l.T == infer::TypBoxedGeld) {
+    if (::llvm::Value* k = scalar(r))
+      return raising("brumo_geld_div_scalar", l.V, k, infer::TypBoxedGeld);
+  }
+  return notGenerated(at, base::Format("Operator '%s' zwischen %s und %s", op, infer::userName(l.T),
+                                       infer::userName(r.T)));
 }
 
 // The canonical text of a dezimal literal: no exponent, no leading zeros

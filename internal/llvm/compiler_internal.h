@@ -115,6 +115,8 @@ class Compiler {
                                const std::string& module);
   ::llvm::Value* appendCallTail(const parser::CallExpression& c, const infer::StdlibSig& sig,
                                std::vector<::llvm::Value*>& args);
+  ExprResult compileGeldBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult compareGeld(const parser::Node& at, std::string_view op, Typed l, Typed r);
   ExprResult compileListeCall(const parser::CallExpression& c, const infer::StdlibSig& sig,
                               ::llvm::Function* fn, std::vector<Typed>& values);
   BrumoType hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
@@ -167,6 +169,7 @@ class Compiler {
   ExprResult compileArgument(BrumoType param, const parser::Expression& arg);
   static bool supported(BrumoType t) {
     return (t >= infer::TypGanzI64 && t <= infer::TypBoxedAntwort) || t == infer::TypBoxedDezimal ||
+           t == infer::TypBoxedGeld ||
            (t >= infer::TypBoxedValue && t <= infer::TypBoxedListClass) ||
            (t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText) ||
            (t >= infer::TypNullableGanz && t <= infer::TypNullableClass) ||

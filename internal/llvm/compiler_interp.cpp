@@ -53,6 +53,10 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
       return v;
     case infer::TypBoxedDezimal:
       return Typed{b.CreateCall(br.textDezimal, {v.V}), infer::TypBoxedString};
+    case infer::TypBoxedGeld:
+      return Typed{
+          b.CreateCall(declare("brumo_text_geld", b.getInt64Ty(), {b.getInt64Ty()}), {v.V}),
+          infer::TypBoxedString};
     case infer::TypBoxedValue:
       return Typed{b.CreateCall(cb.textBoxed, {v.V}), infer::TypBoxedString};
     case infer::TypBoxedBytes:

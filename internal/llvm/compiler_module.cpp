@@ -115,6 +115,8 @@ ExprResult Compiler::bridgeArg(const parser::Node& at, BrumoType param, Typed v)
                 b.getInt64Ty(), {b.getInt64Ty()});
     return Typed{b.CreateCall(promote, {v.V}), param};
   }
+  // A Geld value has no boxed form; geld.ist_geld looks at the handle itself.
+  if (param == infer::TypBoxedValue && v.T == infer::TypBoxedGeld) return Typed{v.V, param};
   if (param == infer::TypBoxedValue && v.T != param) {
     auto boxed = boxValueForHeterogeneousMap(v.T, v.V, at.Pos());
     if (!boxed) return boxed.error();

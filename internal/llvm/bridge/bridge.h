@@ -665,6 +665,30 @@ uintptr_t brumo_pack_entgzip(uintptr_t datenH, int64_t line, int64_t col);
 int64_t brumo_pack_gzip_datei(uintptr_t quelleH, uintptr_t zielH, int64_t stufe, int8_t argCount,
                               int64_t line, int64_t col);
 int64_t brumo_pack_entgzip_datei(uintptr_t quelleH, uintptr_t zielH, int64_t line, int64_t col);
+/* ---- Money: the module geld, its operators and forms (geld.cpp) ----------- */
+
+uintptr_t brumo_geld_neu(uintptr_t betragH, uintptr_t waehrungH);
+uintptr_t brumo_geld_betrag(uintptr_t g);
+uintptr_t brumo_geld_waehrung(uintptr_t g);
+/* 1 for a money object: a Geld value is passed as it is. */
+int8_t brumo_geld_ist_geld_bv(uintptr_t h);
+uintptr_t brumo_geld_in_waehrung(uintptr_t gH, uintptr_t zielH, uintptr_t kursH);
+uintptr_t brumo_geld_gerundet_auf(uintptr_t gH, uintptr_t schrittH, int64_t line, int64_t col);
+uintptr_t brumo_geld_formatiert(uintptr_t gH, uintptr_t optsH, int64_t line, int64_t col);
+uintptr_t brumo_geld_add(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
+uintptr_t brumo_geld_sub(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
+uintptr_t brumo_geld_mul_scalar(uintptr_t gH, uintptr_t scalarH);
+uintptr_t brumo_geld_div_scalar(uintptr_t gH, uintptr_t scalarH, int64_t line, int64_t col);
+uintptr_t brumo_geld_div_geld(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
+uintptr_t brumo_geld_neg(uintptr_t gH);
+int8_t brumo_geld_lt(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
+int8_t brumo_geld_le(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
+int8_t brumo_geld_gt(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
+int8_t brumo_geld_ge(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
+int8_t brumo_geld_eq(uintptr_t aH, uintptr_t bH);
+void brumo_sag_geld(uintptr_t h);
+uintptr_t brumo_text_geld(uintptr_t h);
+
 /* ---- liste functions without a function argument (liste.cpp) ------------
    The list arguments may be typed lists or lists of boxed values; a value
    argument comes in the representation of the list's elements. Functions

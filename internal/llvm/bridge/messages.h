@@ -35,6 +35,22 @@ inline constexpr std::string_view ListeExtremumEmpty = "%s einer leeren Liste ni
 inline constexpr std::string_view ListeMeanEmpty = "Mittel einer leeren Liste nicht definiert";
 inline constexpr std::string_view ListeNegativeN = "n muss ≥ 0 sein, bekam %d";
 inline constexpr std::string_view ListeOutOfMemory = "Speicher erschöpft";
+inline constexpr std::string_view GeldCurrencies =
+    "Geldbeträge in verschiedenen Währungen können nicht direkt %s werden — bekam %s und %s. "
+    "Nutze geld.in_währung(geld_betrag, \"%s\", wechselkurs) für eine explizite Konvertierung.";
+inline constexpr std::string_view GeldStepNotPositive =
+    "geld.gerundet_auf: Schritt muss > 0 sein, bekam %s";
+inline constexpr std::string_view GeldOptionInvalid = "geld.formatiert: Option %q hat ungültigen Wert";
+inline constexpr std::string_view GeldOptionPrefix = "geld.formatiert: Option %q";
+inline constexpr std::string_view GeldOptionNotText = "%s muss text sein";
+inline constexpr std::string_view GeldPlacesNotGanz =
+    "geld.formatiert: Option \"nachkommastellen\" muss ganz sein";
+inline constexpr std::string_view GeldPlacesNegative =
+    "geld.formatiert: \"nachkommastellen\" muss ≥ 0 sein, bekam %d";
+inline constexpr std::string_view GeldPositionInvalid =
+    "geld.formatiert: \"währung_position\" muss \"vorne\" oder \"hinten\" sein, bekam %q";
+inline constexpr std::string_view GeldPlacesNoMemory =
+    "geld.formatiert: %d Nachkommastellen passen nicht in den Speicher";
 inline constexpr std::string_view BytesElementNotGanz =
     "bytes.von_ganzen: Element %d ist nicht ganz";
 

@@ -240,6 +240,7 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
     }
     if (t == TypUnbekannt || stdlibParamCompatible(t, param)) continue;
     if (module == "liste" && listeTakesAsIs(sig, i, types[0], t)) continue;
+    if (module == "geld" && sig.Func == "ist_geld" && t == TypBoxedGeld) continue;
     if (module == "liste" && sig.Func == "gefüllt" && i == 1) {
       return errorAt(c, base::Format(msg::GefuelltStartwert, userName(t)));
     }
