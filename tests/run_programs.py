@@ -55,6 +55,7 @@ SKIP = {
         "gui/": "the module gui exists only in programs made by build",
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
         "regression/vm_wirf_im_rueckruf_gibt_fehler.brm": "the machine's own rule: a value thrown in a module's callback reaches fange as a Fehler",
+        "regression/closure_zelle_je_runde.brm": "loops open no scope here: a nimm in a loop body is one variable for all rounds, and the für variable keeps the last round's value",
     },
     "vm": {
         "grafik/": "the module grafik exists only in programs made by build",
