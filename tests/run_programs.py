@@ -469,6 +469,9 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
         if fixture.is_dir():
             shutil.copytree(fixture, cwd / fixture.name, symlinks=True)
     build_dir = None
+    # A build case that unexpectedly succeeds writes its executable beside the
+    # source; it must neither stay among the cases nor get committed.
+    left_behind = [p for p in (brm.with_suffix(""), brm.with_suffix(".exe")) if not p.exists()]
     try:
         command = [brumo] + args
         if engine == "native":
@@ -494,10 +497,14 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
             shutil.rmtree(scratch, ignore_errors=True)
         if build_dir:
             shutil.rmtree(build_dir, ignore_errors=True)
+    problems = []
+    for path in left_behind:
+        if path.exists():
+            path.unlink()
+            problems.append("left %s among the cases" % path.name)
     if update:
         write_expected(brm, proc)
-        return []
-    problems = []
+        return problems
     for stream, got in (("stdout", proc.stdout), ("stderr", proc.stderr)):
         re_file = brm.with_suffix("." + stream + "_re")
         if re_file.exists():
