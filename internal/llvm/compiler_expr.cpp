@@ -255,10 +255,7 @@ ExprResult Compiler::compileGeldBinary(const parser::Node& at, std::string_view 
   if (op == "*" && !both) {
     Typed g = l.T == infer::TypBoxedGeld ? l : r;
     ::llvm::Value* k = scalar(l.T == infer::TypBoxedGeld ? r : l);
-    if (k != nullptr) {
-      ::llvm::Function* fn = declare("brumo_geld_mul_scalar", i64, {i64, i64});
-      return Typed{b.CreateCall(fn, {g.V, k}), infer::TypBoxedGeld};
-    }
+    if (k != nullptr) return raising("brumo_geld_mul_scalar", g.V, k, infer::TypBoxedGeld);
   }
   if (op == "/" && l.T == infer::TypBoxedGeld) {
     if (::llvm::Value* k = scalar(r))

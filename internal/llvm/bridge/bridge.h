@@ -672,12 +672,13 @@ uintptr_t brumo_geld_betrag(uintptr_t g);
 uintptr_t brumo_geld_waehrung(uintptr_t g);
 /* 1 for a money object: a Geld value is passed as it is. */
 int8_t brumo_geld_ist_geld_bv(uintptr_t h);
-uintptr_t brumo_geld_in_waehrung(uintptr_t gH, uintptr_t zielH, uintptr_t kursH);
+uintptr_t brumo_geld_in_waehrung(uintptr_t gH, uintptr_t zielH, uintptr_t kursH, int64_t line,
+                                 int64_t col);
 uintptr_t brumo_geld_gerundet_auf(uintptr_t gH, uintptr_t schrittH, int64_t line, int64_t col);
 uintptr_t brumo_geld_formatiert(uintptr_t gH, uintptr_t optsH, int64_t line, int64_t col);
 uintptr_t brumo_geld_add(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
 uintptr_t brumo_geld_sub(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
-uintptr_t brumo_geld_mul_scalar(uintptr_t gH, uintptr_t scalarH);
+uintptr_t brumo_geld_mul_scalar(uintptr_t gH, uintptr_t scalarH, int64_t line, int64_t col);
 uintptr_t brumo_geld_div_scalar(uintptr_t gH, uintptr_t scalarH, int64_t line, int64_t col);
 uintptr_t brumo_geld_div_geld(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
 uintptr_t brumo_geld_neg(uintptr_t gH);
@@ -688,6 +689,12 @@ int8_t brumo_geld_ge(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col);
 int8_t brumo_geld_eq(uintptr_t aH, uintptr_t bH);
 void brumo_sag_geld(uintptr_t h);
 uintptr_t brumo_text_geld(uintptr_t h);
+
+/* ---- Module _test_box (test_box.cpp) --------------------------------------- */
+
+uintptr_t brumo_test_box_liste(uintptr_t listH);
+uintptr_t brumo_test_box_karte_aus_paaren(uintptr_t keysH, uintptr_t valsH, int64_t line,
+                                          int64_t col);
 
 /* ---- liste functions without a function argument (liste.cpp) ------------
    The list arguments may be typed lists or lists of boxed values; a value

@@ -10,7 +10,9 @@
 
 #include "internal/base/format.h"
 #include "internal/numbers/dezimal.h"
+#include "internal/numbers/geld_format.h"
 #include "internal/numbers/numbers.h"
+#include "internal/platform/heap.h"
 
 #include <cstring>
 #include <optional>
@@ -98,25 +100,6 @@ bool textOption(uintptr_t optsH, std::string_view key, std::string& out, bool& p
   return true;
 }
 
-std::string grouped(std::string_view intPart, std::string_view sep) {
-  std::string out;
-  if (!intPart.empty() && intPart[0] == '-') {
-    out += '-';
-    intPart.remove_prefix(1);
-  }
-  size_t first = intPart.size() % 3 == 0 ? 3 : intPart.size() % 3;
-  if (intPart.size() <= 3) first = intPart.size();
-  out += intPart.substr(0, first);
-  for (size_t i = first; i < intPart.size(); i += 3) {
-    out += sep;
-    out += intPart.substr(i, 3);
-  }
-  return out;
-}
-
-// Most fraction digits `formatiert` writes: beyond, the rounding itself has
-// no exponent to express it.
-constexpr int64_t MaxPlaces = 1 << 20;
 
 }  // namespace
 }  // namespace brumo::llvm::bridge
@@ -139,10 +122,11 @@ int8_t brumo_geld_ist_geld_bv(uintptr_t h) {
   return TagOfHandle(h, tag) && tag == BRUMO_TAG_GELD ? 1 : 0;
 }
 
-uintptr_t brumo_geld_in_waehrung(uintptr_t gH, uintptr_t zielH, uintptr_t kursH) {
-  auto r = numbers::DezimalMul(decode(gH).Betrag, LookupDezimal(kursH));
-  if (!r) return newGeld(RegisterDezimal(decode(gH).Betrag), zielH);
-  return newGeld(RegisterDezimal(**r), zielH);
+uintptr_t brumo_geld_in_waehrung(uintptr_t gH, uintptr_t zielH, uintptr_t kursH, int64_t line,
+                                 int64_t col) {
+  // A product the number layer refuses is an error, never the old amount.
+  auto r = checked(numbers::DezimalMul(decode(gH).Betrag, LookupDezimal(kursH)), line, col);
+  return r ? newGeld(RegisterDezimal(**r), zielH) : 0;
 }
 
 uintptr_t brumo_geld_gerundet_auf(uintptr_t gH, uintptr_t schrittH, int64_t line, int64_t col) {
@@ -151,13 +135,8 @@ uintptr_t brumo_geld_gerundet_auf(uintptr_t gH, uintptr_t schrittH, int64_t line
     Raise(base::Format(msg::GeldStepNotPositive, DezimalForm(schrittH)), line, col);
     return 0;
   }
-  auto q = checked(numbers::DezimalDiv(decode(gH).Betrag, step), line, col);
-  if (!q) return 0;
-  auto whole = checked(numbers::DezimalRoundHalfEven(**q, 0), line, col);
-  if (!whole) return 0;
-  auto product = checked(numbers::DezimalMul(**whole, step), line, col);
-  if (!product) return 0;
-  return sameCurrency(gH, **product);
+  auto product = checked(numbers::GeldRoundToStep(decode(gH).Betrag, step), line, col);
+  return product ? sameCurrency(gH, **product) : 0;
 }
 
 uintptr_t brumo_geld_formatiert(uintptr_t gH, uintptr_t optsH, int64_t line, int64_t col) {
@@ -197,25 +176,23 @@ uintptr_t brumo_geld_formatiert(uintptr_t gH, uintptr_t optsH, int64_t line, int
   Money m = decode(gH);
   std::string amount;
   if (places) {
-    if (*places > MaxPlaces) {
+    // The text holds at least `places` digits; beyond 32 bits the number
+    // layer cannot even express the rounding.
+    if (*places > INT32_MAX ||
+        !brumo::platform::FitsInMemory(static_cast<uint64_t>(*places) + 64)) {
       Raise(base::Format(msg::GeldPlacesNoMemory, *places), line, col);
       return 0;
     }
-    auto rounded =
-        checked(numbers::DezimalRoundHalfEven(m.Betrag, static_cast<int32_t>(*places)), line, col);
-    if (!rounded) return 0;
-    amount = numbers::DezimalText(**rounded);
-    size_t point = amount.find('.');
-    size_t have = point == std::string::npos ? 0 : amount.size() - point - 1;
-    if (*places > 0 && point == std::string::npos) amount += '.';
-    if (*places > 0) amount.append(static_cast<size_t>(*places) - have, '0');
+    auto fixed = numbers::GeldFixedPlaces(m.Betrag, static_cast<int32_t>(*places));
+    if (!fixed) {
+      Raise(fixed.error().Message, line, col);
+      return 0;
+    }
+    amount = std::move(*fixed);
   } else {
     amount = numbers::GeldBetragText(m.Betrag);
   }
-  size_t point = amount.find('.');
-  std::string_view intPart = std::string_view(amount).substr(0, point);
-  std::string number = trenner.empty() ? std::string(intPart) : grouped(intPart, trenner);
-  if (point != std::string::npos) number += zeichen + amount.substr(point + 1);
+  std::string number = numbers::GeldNumberText(amount, trenner, zeichen);
   std::string_view cur = hasSymbol ? std::string_view(symbol) : m.Waehrung;
   std::string out =
       position == "vorne" ? std::string(cur) + luecke + number : number + luecke + std::string(cur);
@@ -236,9 +213,10 @@ uintptr_t brumo_geld_sub(uintptr_t aH, uintptr_t bH, int64_t line, int64_t col) 
   return r ? sameCurrency(aH, **r) : 0;
 }
 
-uintptr_t brumo_geld_mul_scalar(uintptr_t gH, uintptr_t scalarH) {
-  auto r = numbers::DezimalMul(decode(gH).Betrag, LookupDezimal(scalarH));
-  return sameCurrency(gH, r ? **r : *numbers::MakeDezimal(0, 0));
+uintptr_t brumo_geld_mul_scalar(uintptr_t gH, uintptr_t scalarH, int64_t line, int64_t col) {
+  // A product the number layer refuses is an error, never a zero amount.
+  auto r = checked(numbers::DezimalMul(decode(gH).Betrag, LookupDezimal(scalarH)), line, col);
+  return r ? sameCurrency(gH, **r) : 0;
 }
 
 uintptr_t brumo_geld_div_scalar(uintptr_t gH, uintptr_t scalarH, int64_t line, int64_t col) {

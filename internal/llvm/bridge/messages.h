@@ -22,6 +22,11 @@ inline constexpr std::string_view UncaughtInstance = "Unbehandelte Klassen-Insta
 inline constexpr std::string_view MemberOnNichts = "Member-Zugriff (.%s) auf nichts nicht möglich";
 inline constexpr std::string_view CompareClasses = "Vergleich nicht möglich für %s %s %s";
 
+inline constexpr std::string_view TestBoxCounts =
+    "_test_box.karte_aus_paaren: schlüssel-anzahl %d != werte-anzahl %d";
+inline constexpr std::string_view TestBoxKeyNotText =
+    "_test_box.karte_aus_paaren: schlüssel ist nicht text";
+
 // Modules; the texts the interpreter's modules share live there.
 inline constexpr std::string_view ListeDetail = "liste.%s: %s";
 inline constexpr std::string_view ListeIndex = "liste.%s: Index %d außerhalb des Bereichs (Länge %d)";

@@ -3,6 +3,7 @@
 #include "internal/stdlib/geld/geld.h"
 
 #include "internal/numbers/dezimal.h"
+#include "internal/numbers/geld_format.h"
 #include "internal/platform/heap.h"
 #include "internal/runtime/module_api.h"
 #include "internal/stdlib/geld/messages.h"
@@ -87,8 +88,7 @@ static Result inWaehrung(MemberCall& call, std::span<const Value> args) {
   return runtime::NewGeld(*product, args[1].Text());
 }
 
-// The amount divided by the step (16 places, halves away from zero), that
-// quotient to a whole number with halves to even, times the step.
+// The amount rounded to a multiple of the step (halves of a step to even).
 static Result gerundetAuf(MemberCall& call, std::span<const Value> args) {
   if (auto r = arity(call, args, 2); !r) return r.error();
   if (!isGeld(args[0])) return Fail(msg::GerundetNotGeld, runtime::TypeName(args[0]));
@@ -98,11 +98,7 @@ static Result gerundetAuf(MemberCall& call, std::span<const Value> args) {
     return Fail(msg::StepNotPositive, runtime::DezimalText(**step));
   }
   const runtime::Geld* g = args[0].AsGeld();
-  auto quotient = numbers::DezimalDiv(*g->Betrag, **step);
-  if (!quotient) return Fail(msg::NumberFailed, call.Member(), quotient.error().Message);
-  auto whole = numbers::DezimalRoundHalfEven(**quotient, 0);
-  if (!whole) return Fail(msg::NumberFailed, call.Member(), whole.error().Message);
-  auto product = numbers::DezimalMul(**whole, **step);
+  auto product = numbers::GeldRoundToStep(*g->Betrag, **step);
   if (!product) return Fail(msg::NumberFailed, call.Member(), product.error().Message);
   return runtime::NewGeld(*product, g->Waehrung);
 }
@@ -159,44 +155,17 @@ static base::Result<FormatOptions> readOptions(const runtime::Map& opts) {
   return o;
 }
 
-// The amount rounded half to even to `places` places and written with
-// exactly that many fraction digits (none and no point for 0).
+// The amount with exactly `places` places, within what the number layer
+// can express and memory holds.
 static base::Result<std::string> fixedPlaces(const Dezimal& amount, int64_t places) {
   // The text holds at least `places` digits; beyond 32 bits the number
   // layer cannot even express the rounding.
   if (places > INT32_MAX || !platform::FitsInMemory(static_cast<uint64_t>(places) + 64)) {
     return Fail(msg::StellenNoMemory, places);
   }
-  auto rounded = numbers::DezimalRoundHalfEven(amount, static_cast<int32_t>(places));
-  if (!rounded) return Fail(msg::NumberFailed, "formatiert", rounded.error().Message);
-  std::string text = runtime::DezimalText(**rounded);
-  if (places == 0) return text;
-  size_t point = text.find('.');
-  size_t have = point == std::string::npos ? 0 : text.size() - point - 1;
-  if (point == std::string::npos) text += '.';
-  text.append(static_cast<size_t>(places) - have, '0');
-  return text;
-}
-
-// Groups the digits of an integer part by three from the right, keeping a
-// leading minus sign in front.
-static std::string insertThousands(std::string_view intPart, std::string_view sep) {
-  std::string out;
-  if (!intPart.empty() && intPart[0] == '-') {
-    out += '-';
-    intPart.remove_prefix(1);
-  }
-  if (intPart.size() < 4) {
-    out += intPart;
-    return out;
-  }
-  size_t first = intPart.size() % 3 == 0 ? 3 : intPart.size() % 3;
-  out += intPart.substr(0, first);
-  for (size_t i = first; i < intPart.size(); i += 3) {
-    out += sep;
-    out += intPart.substr(i, 3);
-  }
-  return out;
+  auto fixed = numbers::GeldFixedPlaces(amount, static_cast<int32_t>(places));
+  if (!fixed) return Fail(msg::NumberFailed, "formatiert", fixed.error().Message);
+  return std::move(*fixed);
 }
 
 static Result formatiert(MemberCall& call, std::span<const Value> args) {
@@ -215,14 +184,7 @@ static Result formatiert(MemberCall& call, std::span<const Value> args) {
   } else {
     amount = runtime::GeldBetragText(*g->Betrag);
   }
-  size_t point = amount.find('.');
-  std::string_view intPart = std::string_view(amount).substr(0, point);
-  std::string number =
-      opts->Trenner.empty() ? std::string(intPart) : insertThousands(intPart, opts->Trenner);
-  if (point != std::string::npos) {
-    number += opts->DezimalZeichen;
-    number += std::string_view(amount).substr(point + 1);
-  }
+  std::string number = numbers::GeldNumberText(amount, opts->Trenner, opts->DezimalZeichen);
   std::string_view symbol = opts->Symbol ? *opts->Symbol : g->Waehrung;
   std::string out;
   if (opts->Vorne) {
