@@ -110,7 +110,13 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
     auto r = walkExpression(value);
     if (!r) return r.error();
     t = std::move(*r);
-    if (mutatorBound && isHomogeneousBoxedList(t.Type)) t.Type = TypBoxedListAny;
+    // A list that liste functions change stays typed while every value put
+    // into it has its element type: they change typed lists in place.
+    if (mutatorBound && isHomogeneousBoxedList(t.Type)) {
+      auto c = fn.ConfinedElemTypes.find(name);
+      bool keepsKind = c != fn.ConfinedElemTypes.end() && elementTypeOfList(t.Type) == c->second;
+      if (!keepsKind) t.Type = TypBoxedListAny;
+    }
   }
   if (t.Type == TypNichts) {
     if (value != nullptr && value->Kind == NodeKind::CallExpression) {
