@@ -28,9 +28,9 @@ def median_seconds(cmd):
 import os
 print("%-10s %9s %9s %9s %9s %13s %10s %10s %10s" % ("program", "brumo s", "vm s", "python s", "lua s",
       "brumo/python", "brumo/lua", "vm/python", "vm/lua"), flush=True)
-# dezimal has no Lua row: Lua has no decimal numbers.
+# dezimal and geld have no Lua row: Lua has no decimal numbers.
 for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen", "methoden", "closures", "daten",
-             "koerper", "sieb", "dezimal"]:
+             "koerper", "sieb", "dezimal", "geld"]:
     b = median_seconds([brumo, "run", name + ".brm"])
     v = median_seconds([brumo, "run", "--vm", name + ".brm"])
     p = median_seconds([python, name + ".py"])

@@ -293,9 +293,28 @@ ExprResult Compiler::compileDezimalLiteral(const parser::NumberLiteral& n) {
   auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
   auto* g = new ::llvm::GlobalVariable(*mod, init->getType(), false,
                                        ::llvm::GlobalValue::PrivateLinkage, init);
+  // A dezimal object never changes: each literal is made once, on its first
+  // evaluation, and kept in a global the collector scans.
+  ::llvm::Type* i64 = b.getInt64Ty();
+  auto* slot = new ::llvm::GlobalVariable(*mod, i64, false, ::llvm::GlobalValue::InternalLinkage,
+                                          b.getInt64(0), "brumo.dezimal.literal");
+  ::llvm::Value* cached = b.CreateLoad(i64, slot);
+  ::llvm::BasicBlock* before = b.GetInsertBlock();
+  ::llvm::BasicBlock* make = newBlock("dezimal.literal.make");
+  ::llvm::BasicBlock* done = newBlock("dezimal.literal.done");
+  b.CreateCondBr(b.CreateICmpEQ(cached, b.getInt64(0)), make, done);
+  b.SetInsertPoint(make);
   ::llvm::Value* h =
       b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
-  return Typed{b.CreateCall(br.dezimalFromString, {h}), infer::TypBoxedDezimal};
+  ::llvm::Value* made = b.CreateCall(br.dezimalFromString, {h});
+  b.CreateStore(made, slot);
+  ::llvm::BasicBlock* madeEnd = b.GetInsertBlock();
+  b.CreateBr(done);
+  b.SetInsertPoint(done);
+  ::llvm::PHINode* v = b.CreatePHI(i64, 2);
+  v->addIncoming(cached, before);
+  v->addIncoming(made, madeEnd);
+  return Typed{v, infer::TypBoxedDezimal};
 }
 
 // Arithmetic with a dezimal side, or ganz / ganz: a ganz operand becomes a

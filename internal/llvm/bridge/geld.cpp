@@ -24,13 +24,14 @@ namespace {
 struct Money {
   numbers::Dezimal Betrag;
   std::string_view Waehrung;
+  uintptr_t WaehrungH = 0;
 };
 
 // Handle 0 reads as 0 in no currency.
 Money decode(uintptr_t h) {
-  if (h == 0) return {LookupDezimal(0), {}};
+  if (h == 0) return {LookupDezimal(0), {}, 0};
   auto* g = reinterpret_cast<const brumo_geld*>(h);
-  return {LookupDezimal(g->betragHandle), LookupString(g->waehrungHandle)};
+  return {LookupDezimal(g->betragHandle), LookupString(g->waehrungHandle), g->waehrungHandle};
 }
 
 uintptr_t newGeld(uintptr_t betragH, uintptr_t waehrungH) {
@@ -50,7 +51,9 @@ uintptr_t sameCurrency(uintptr_t of, const numbers::Dezimal& betrag) {
 // False after raising the currency message with the operator's verb.
 bool currenciesAgree(const Money& a, const Money& b, std::string_view verb, int64_t line,
                      int64_t col) {
-  if (a.Waehrung == b.Waehrung) return true;
+  // Results share their operand's currency text: the same handle is the
+  // same currency without reading the bytes.
+  if (a.WaehrungH == b.WaehrungH || a.Waehrung == b.Waehrung) return true;
   Raise(base::Format(msg::GeldCurrencies, verb, a.Waehrung, b.Waehrung, a.Waehrung), line, col);
   return false;
 }
