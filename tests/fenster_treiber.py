@@ -123,7 +123,10 @@ class Driver:
         if not found:
             return False
         self.window = int(found[0])
-        geo = dict(line.split("=", 1) for line in _xdotool("getwindowgeometry", "--shell", self.window).split())
+        geo = dict(line.split("=", 1) for line in _xdotool("getwindowgeometry", "--shell", self.window).split()
+                   if "=" in line)
+        if "X" not in geo or "Y" not in geo:
+            return False  # gone again, or not placed yet
         self.origin = (int(geo["X"]), int(geo["Y"]))
         return True
 

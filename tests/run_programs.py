@@ -63,6 +63,7 @@ SKIP = {
         "regression/closure_ruft_sich_selbst.brm": "a function declared inside a body does not find its own name on the machine (unbekannte Variable)",
         "regression/closure_zelle_aus_zweig_und_schleife.brm": "the machine's block scopes: a nimm inside a branch or loop body is gone after it",
         "klang/": "the module klang exists only in programs made by build",
+        "gui/": "the module gui exists only in programs made by build",
         "native/eigen/": "built programs' own rules: 64-bit ganz, the runtime's error reports, BRUMO_GC_STATS and BRUMO_IDE",
         "expressions/operatoren.brm": "calls on nichts and index reads evaluate their arguments first; map literal keys must be texts",
         "builtins/eingebaut.brm": "a caught error's spalte is 1 on the machine",

@@ -29,8 +29,9 @@ struct Target {
   // OpenGL driver itself, and the audio output, decoders and resampler of
   // klang.
   std::vector<std::string_view> GrafikLibraries;
-  // Added for the GUI variant: the audio output, decoders and resampler of
-  // klang, and what the GUI's toolkit needs.
+  // Added for the GUI variant: the window library of the GUI's toolkit
+  // (whose OpenGL back end opens the driver itself), and the audio output,
+  // decoders and resampler of klang.
   std::vector<std::string_view> GuiLibraries;
   // The toolchain bundle that `brumo toolchain install` fetches for this
   // target, and the system's tools that serve without one.
@@ -49,7 +50,7 @@ inline Target HostTarget() {
       {"-fuse-ld=lld"},
       {"-lstdc++", "-lm", "-lpthread", "-ldl"},
       {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},
-      {"-lSDL2", "-lsndfile", "-lsamplerate"},
+      {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},
       {
           .Distribution = "llvm-linux",
           .Release = "20260616",

@@ -8,9 +8,8 @@ namespace brumo::llvm::bridge::gui::msg {
 inline constexpr std::string_view KeinDoppelklick =
     "gui.bei_doppelklick: dieses Widget unterstützt keinen Doppelklick — möglich bei: Liste, "
     "Tabelle (tabelle_wählbar), Leinwand";
-// A runtime without an on-screen toolkit.
+// starte without a display to show windows on.
 inline constexpr std::string_view KeinBildschirm =
     "brumo: gui: Fenster können nicht angezeigt werden (%s)\n";
-inline constexpr std::string_view OhneToolkit = "diese Laufzeit hat keine Fensteranzeige";
 
 }  // namespace brumo::llvm::bridge::gui::msg

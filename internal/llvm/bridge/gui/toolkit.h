@@ -1,6 +1,5 @@
-// What the gui module's functions ask of the on-screen toolkit. One source
-// file defines all of these: ohne_bildschirm.cpp for a runtime without a
-// toolkit (nothing is ever shown), or the toolkit's own in its place.
+// What the gui module's functions ask of the on-screen toolkit, which
+// defines all of these (internal/llvm/bridge/gui/anzeige).
 //
 // Rules for both sides:
 // - The toolkit sets guiState().guiApp while its event loop runs, a

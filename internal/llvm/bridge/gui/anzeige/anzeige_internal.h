@@ -48,7 +48,10 @@ struct Merkzettel {
   std::string dateText;  // what the user typed into a date entry
   bool dateTextSet = false;
   bool leftDown = false;  // a primary press began on the canvas
-  bool edited = false;  // the user changed an entry (its validation shows)
+  bool edited = false;
+  // A window's title and fixed-size flag as last given to GLFW.
+  std::string title;
+  int fixed = -1;  // the user changed an entry (its validation shows)
 };
 Merkzettel& Zettel(int64_t id);
 

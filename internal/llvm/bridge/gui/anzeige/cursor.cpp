@@ -1,19 +1,30 @@
 // Mouse cursors of the GUI.
 #include "internal/llvm/bridge/gui/anzeige/cursor.h"
 
+#include "internal/base/format.h"
+#include "internal/llvm/bridge/gui/anzeige/messages.h"
+#include "internal/llvm/bridge/gui/anzeige/svg.h"
+#include "internal/platform/platform.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 
 namespace brumo::llvm::bridge::gui::anzeige {
 
 namespace {
 
+// Cursors made from image files are this many pixels square.
+constexpr int CursorImgSize = 28;
+
 // What the canvas under the pointer asked for in this frame.
 std::string wunschName;
+GLFWcursor* wunschBild = nullptr;
 bool wunsch = false;
 
 GLFWcursor* standard(int shape) {
@@ -63,15 +74,74 @@ GLFWcursor* toolkitCursor() {
   }
 }
 
+void melde(std::string_view format, const std::string& path, const std::string& why) {
+  std::string line = base::Format(format, path, why);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+bool istSvg(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".svg";
+}
+
+// The cursor image of a file: an SVG drawing scaled onto the square, any
+// other image cut to it; with the halo. Reports each failure.
+std::optional<Pixelbild> rasterisiere(const std::string& path) {
+  auto bytes = platform::ReadFile(ResolveAssetPath(path));
+  if (!bytes) {
+    melde(msg::CursorNichtLadbar, path, bytes.error().Text());
+    return std::nullopt;
+  }
+  if (istSvg(path)) {
+    auto b = RasterisiereSvg(*bytes, CursorImgSize);
+    if (!b) {
+      melde(msg::CursorSvgFehlerhaft, path, b.error().Text());
+      return std::nullopt;
+    }
+    return MitHalo(*b, CursorImgSize);
+  }
+  auto b = DekodiereBild(*bytes);
+  if (!b) {
+    melde(msg::CursorBildFehlerhaft, path, b.error().Text());
+    return std::nullopt;
+  }
+  return MitHalo(*b, CursorImgSize);
+}
+
+// Cursors from image files, kept per path and hot spot when they could be
+// made; a failure is tried again by the next setze_cursor_bild.
+GLFWcursor* ausDatei(const guiWidget& canvas) {
+  static auto* made = new std::map<std::string, GLFWcursor*>();
+  static auto* tried = new std::map<int64_t, std::string>();  // canvas → key of its last attempt
+  std::string key = base::Format("%s|%d|%d", canvas.cursorPath, canvas.cursorHotX, canvas.cursorHotY);
+  auto it = made->find(key);
+  if (it != made->end()) return it->second;
+  auto last = tried->find(canvas.id);
+  if (last != tried->end() && last->second == key) return nullptr;
+  (*tried)[canvas.id] = key;
+  auto b = rasterisiere(canvas.cursorPath);
+  if (!b) return nullptr;
+  GLFWcursor* c = ausBild(*b, static_cast<int>(canvas.cursorHotX), static_cast<int>(canvas.cursorHotY));
+  if (c != nullptr) made->emplace(key, c);
+  return c;
+}
+
 }  // namespace
 
 void SetzeCanvasCursor(const guiWidget& canvas) {
   wunsch = true;
   wunschName = canvas.cursorName;
+  // An image cursor set earlier takes precedence while it can be made.
+  wunschBild = canvas.cursorPath.empty() ? nullptr : ausDatei(canvas);
 }
 
 void WendeCursorAn(Fenster& f) {
-  GLFWcursor* c = wunsch ? nachName(wunschName) : toolkitCursor();
+  GLFWcursor* c = !wunsch ? toolkitCursor() : wunschBild != nullptr ? wunschBild : nachName(wunschName);
   wunsch = false;
   static std::map<GLFWwindow*, GLFWcursor*>* current = new std::map<GLFWwindow*, GLFWcursor*>();
   auto it = current->find(f.Glfw);

@@ -2,7 +2,7 @@
 // made from image files, applied to a window once per frame.
 #pragma once
 
-#include "internal/llvm/bridge/gui/anzeige/cursor_bild.h"
+#include "internal/llvm/bridge/gui/anzeige/bilder.h"
 #include "internal/llvm/bridge/gui/anzeige/schleife.h"
 #include "internal/llvm/bridge/gui/registry.h"
 

@@ -101,7 +101,9 @@ void ereignisse(guiWidget& w, Merkzettel& z, ImVec2 o, ImVec2 size) {
       w.lastMouseBtn = 1;
     }
   }
-  bool moved = io.MouseDelta.x != 0 || io.MouseDelta.y != 0;
+  // The frame of a press moves nothing: its movement came before it.
+  bool moved = (io.MouseDelta.x != 0 || io.MouseDelta.y != 0) && !ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+               !ImGui::IsMouseClicked(ImGuiMouseButton_Right);
   if (moved && z.rightDown) {
     auto dx = static_cast<int64_t>(std::trunc(fx) - std::trunc(z.rightX));
     auto dy = static_cast<int64_t>(std::trunc(fy) - std::trunc(z.rightY));

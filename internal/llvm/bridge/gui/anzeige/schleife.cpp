@@ -47,8 +47,7 @@ void waehle(Fenster* f) { ImGui::SetCurrentContext(f->Ctx); }
 
 void beiTaste(GLFWwindow* w, int key, int scancode, int action, int mods) {
   Fenster* f = fensterVon(w);
-  waehle(f);
-  ImGui_ImplGlfw_KeyCallback(w, key, scancode, action, mods);
+  f->Warteschlange.push_back({false, key, scancode, action, mods});
   zustand->framesToDraw = FramesAfterEvent;
   if (zustand->rueckrufe.Taste) zustand->rueckrufe.Taste(*f, key, action, mods);
 }
@@ -62,9 +61,29 @@ void beiZeichen(GLFWwindow* w, unsigned int c) {
 }
 
 void beiMaustaste(GLFWwindow* w, int button, int action, int mods) {
-  waehle(fensterVon(w));
-  ImGui_ImplGlfw_MouseButtonCallback(w, button, action, mods);
+  fensterVon(w)->Warteschlange.push_back({true, button, 0, action, mods});
   zustand->framesToDraw = FramesAfterEvent;
+}
+
+// Hands the frame its key and button changes: the first waiting change of
+// each key and button; later ones wait for the next frames.
+void gibEingaben(Fenster* f) {
+  std::vector<std::pair<bool, int>> used;
+  while (!f->Warteschlange.empty()) {
+    const Tastendruck& e = f->Warteschlange.front();
+    std::pair<bool, int> which{e.Maus, e.Code};
+    if (std::find(used.begin(), used.end(), which) != used.end()) break;
+    used.push_back(which);
+    if (e.Maus) {
+      if (e.Code >= 0 && e.Code < static_cast<int>(f->MausUnten.size())) f->MausUnten[e.Code] = e.Action == GLFW_PRESS;
+    } else {
+      ImGui_ImplGlfw_KeyCallback(f->Glfw, e.Code, e.Scancode, e.Action, e.Mods);
+    }
+    f->Warteschlange.pop_front();
+  }
+  ImGuiIO& io = ImGui::GetIO();
+  for (size_t b = 0; b < f->MausUnten.size(); ++b) io.MouseDown[b] = f->MausUnten[b];
+  if (!f->Warteschlange.empty()) zustand->framesToDraw = std::max(zustand->framesToDraw, 2);
 }
 
 void beiRad(GLFWwindow* w, double dx, double dy) {
@@ -94,7 +113,8 @@ void beiAufdecken(GLFWwindow*) { zustand->framesToDraw = FramesAfterEvent; }
 void beiSchliessen(GLFWwindow* w) {
   Fenster* f = fensterVon(w);
   bool close = !zustand->rueckrufe.SchliessenAnfrage || zustand->rueckrufe.SchliessenAnfrage(*f);
-  glfwSetWindowShouldClose(w, close ? GLFW_TRUE : GLFW_FALSE);
+  // The close-request handler may have closed the window itself.
+  glfwSetWindowShouldClose(w, close || f->Schliessen ? GLFW_TRUE : GLFW_FALSE);
   zustand->framesToDraw = FramesAfterEvent;
 }
 
@@ -103,6 +123,7 @@ void zeichneBild(Fenster* f) {
   ImGui::SetCurrentContext(f->Ctx);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
+  gibEingaben(f);
   ImGui::NewFrame();
   if (zustand->rueckrufe.Zeichne) zustand->rueckrufe.Zeichne(*f);
   ImGui::Render();
@@ -188,7 +209,11 @@ Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int heig
   glfwDefaultWindowHints();
   if (w == nullptr) return nullptr;
   if (zustand->shareWith == nullptr) zustand->shareWith = w;
-  auto* f = new Fenster{id, w, ImGui::CreateContext(zustand->atlas), main};
+  auto* f = new Fenster();
+  f->ID = id;
+  f->Glfw = w;
+  f->Ctx = ImGui::CreateContext(zustand->atlas);
+  f->Main = main;
   glfwSetWindowUserPointer(w, f);
   glfwMakeContextCurrent(w);
   glfwSwapInterval(0);

@@ -7,7 +7,9 @@
 // sleeps in glfwWaitEvents, so an idle window costs no processor time.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -16,12 +18,23 @@ struct ImGuiContext;
 
 namespace brumo::llvm::bridge::gui::anzeige {
 
+// A key or mouse button event waiting for its frame.
+struct Tastendruck {
+  bool Maus = false;
+  int Code = 0, Scancode = 0, Action = 0, Mods = 0;
+};
+
 // One window on screen. Lives from its building until it has closed.
 struct Fenster {
   int64_t ID = 0;  // the window record's identifier
   GLFWwindow* Glfw = nullptr;
   ImGuiContext* Ctx = nullptr;
   bool Main = false;
+  bool Schliessen = false;  // the program closes it (fenster_schließe)
+  // Key and button changes reach ImGui one per key or button and frame, so
+  // that a click or key stroke quicker than a frame still counts.
+  std::deque<Tastendruck> Warteschlange;
+  std::array<bool, 5> MausUnten{};
 };
 
 // What the windows report to the layer above; every member runs on the

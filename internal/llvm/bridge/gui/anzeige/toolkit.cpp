@@ -51,66 +51,91 @@ void rufeVorgemerkte() {
 }
 
 // The window's key state and its handlers: held keys always, the key
-// handler for typed keys, the shortcuts on presses.
+// handler for typed keys, the shortcuts on presses. Handlers run at once,
+// outside any frame and without the lock, while the key is still down.
 void beiTaste(Fenster& f, int key, int action, int mods) {
   std::string toolkitName = ToolkitKeyName(key);
   if (toolkitName.empty()) return;
   std::string name = ProgramKeyName(toolkitName);
-  std::lock_guard lock(guiMu());
-  guiWidget* w = guiGet(f.ID);
-  if (w == nullptr) return;
-  if (action == GLFW_PRESS) w->heldKeys[name] = true;
-  if (action == GLFW_RELEASE) w->heldKeys.erase(name);
-  if (action == GLFW_RELEASE) return;
-  if (action == GLFW_PRESS) {
-    bool matched = false;
-    for (size_t i = 0; i < w->shortKeys.size() && i < w->shortFns.size(); ++i) {
-      auto s = ParseShortcut(w->shortKeys[i]);
-      if (s && ShortcutMatches(*s, toolkitName, mods)) {
-        Vormerken(w->shortFns[i], f.ID);
-        matched = true;
+  // While a text field has the focus, typing is its own: the key handler
+  // hears nothing, and of the shortcuts only Control with A, C, V, X, Y or
+  // Z (which the text field knows as select-all, copy, paste, cut, redo and
+  // undo) still fire.
+  bool typing = ImGui::GetIO().WantTextInput;
+  std::vector<uintptr_t> calls;
+  {
+    std::lock_guard lock(guiMu());
+    guiWidget* w = guiGet(f.ID);
+    if (w == nullptr) return;
+    if (action == GLFW_PRESS) w->heldKeys[name] = true;
+    if (action == GLFW_RELEASE) {
+      w->heldKeys.erase(name);
+      return;
+    }
+    if (action == GLFW_PRESS) {
+      for (size_t i = 0; i < w->shortKeys.size() && i < w->shortFns.size(); ++i) {
+        auto s = ParseShortcut(w->shortKeys[i]);
+        if (!s || !ShortcutMatches(*s, toolkitName, mods)) continue;
+        bool standard = s->Mods == ModControl && s->KeyName.size() == 1 &&
+                        std::string_view("ACVXYZ").find(s->KeyName[0]) != std::string_view::npos;
+        if (!typing || standard) calls.push_back(w->shortFns[i]);
       }
     }
-    if (matched) return;
+    // A one-character key arrives as a typed character; modifiers alone are
+    // no typed key; a key that was a shortcut is no typed key either.
+    if (calls.empty() && w->keyHandler != 0 && !typing && !IsModifierKey(key) && toolkitName.size() != 1) {
+      w->lastKeyName = name;
+      calls.push_back(w->keyHandler);
+    }
   }
-  // A one-character key arrives as a typed character; modifiers alone are
-  // no typed key.
-  if (w->keyHandler == 0 || IsModifierKey(key) || toolkitName.size() == 1) return;
-  w->lastKeyName = name;
-  Vormerken(w->keyHandler, f.ID);
+  for (uintptr_t h : calls) guiCallHandler(h, f.ID);
+  if (!calls.empty()) Neuzeichnen();
+}
+
+std::string utf8(unsigned int c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
 }
 
 void beiZeichen(Fenster& f, unsigned int c) {
-  if (c == ' ') return;  // it arrives as the key "leer"
-  std::lock_guard lock(guiMu());
-  guiWidget* w = guiGet(f.ID);
-  if (w == nullptr || w->keyHandler == 0) return;
-  char buf[5] = {};
-  if (c < 0x80) {
-    buf[0] = static_cast<char>(c);
-  } else if (c < 0x800) {
-    buf[0] = static_cast<char>(0xC0 | (c >> 6));
-    buf[1] = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    buf[0] = static_cast<char>(0xE0 | (c >> 12));
-    buf[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    buf[2] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    buf[0] = static_cast<char>(0xF0 | (c >> 18));
-    buf[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    buf[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    buf[3] = static_cast<char>(0x80 | (c & 0x3F));
+  if (c == ' ' || ImGui::GetIO().WantTextInput) return;  // a space arrives as the key "leer"
+  uintptr_t handler = 0;
+  {
+    std::lock_guard lock(guiMu());
+    guiWidget* w = guiGet(f.ID);
+    if (w == nullptr || w->keyHandler == 0) return;
+    w->lastKeyName = utf8(c);
+    handler = w->keyHandler;
   }
-  w->lastKeyName = buf;
-  Vormerken(w->keyHandler, f.ID);
+  guiCallHandler(handler, f.ID);
+  Neuzeichnen();
 }
 
 // A window with a close-request handler stays open and calls it.
 bool beiSchliessenAnfrage(Fenster& f) {
-  std::lock_guard lock(guiMu());
-  guiWidget* w = guiGet(f.ID);
-  if (w == nullptr || w->winCloseFn == 0) return true;
-  Vormerken(w->winCloseFn, f.ID);
+  uintptr_t handler = 0;
+  {
+    std::lock_guard lock(guiMu());
+    guiWidget* w = guiGet(f.ID);
+    if (w == nullptr || w->winCloseFn == 0) return true;
+    handler = w->winCloseFn;
+  }
+  guiCallHandler(handler, f.ID);
   return false;
 }
 
@@ -130,7 +155,6 @@ void beiGeschlossen(int64_t id) {
 void baueFenster(int64_t id, bool main) {
   std::string title;
   int64_t width = 0, height = 0;
-  bool fixed = false;
   {
     std::lock_guard lock(guiMu());
     guiWidget* w = guiGet(id);
@@ -138,7 +162,6 @@ void baueFenster(int64_t id, bool main) {
     title = w->text;
     width = w->width;
     height = w->height;
-    fixed = w->fixedSize;
   }
   // A window given no size gets the size its content needs at first draw.
   constexpr int64_t DefaultWidth = 400, DefaultHeight = 300, MaxSide = 16384;
@@ -148,7 +171,6 @@ void baueFenster(int64_t id, bool main) {
                              static_cast<int>(std::min(height, MaxSide)), main);
   if (f == nullptr) return;
   StilFuerKontext();
-  if (fixed) glfwSetWindowAttrib(f->Glfw, GLFW_RESIZABLE, GLFW_FALSE);
   std::lock_guard lock(guiMu());
   if (guiWidget* w = guiGet(id)) w->win = f;
 }
@@ -297,6 +319,7 @@ void ToolkitWindowAction(int64_t winID, WindowAction action) {
   if (f == nullptr) return;
   switch (action) {
     case WindowAction::Close:
+      f->Schliessen = true;
       glfwSetWindowShouldClose(f->Glfw, GLFW_TRUE);
       break;
     case WindowAction::FullscreenOn:
@@ -322,12 +345,6 @@ void ToolkitWindowAction(int64_t winID, WindowAction action) {
       break;
     case WindowAction::MenuChanged:
       break;  // the menu is drawn from the records every frame
-  }
-  if (action != WindowAction::Close) {
-    std::lock_guard lock(guiMu());
-    if (guiWidget* w = guiGet(winID)) {
-      glfwSetWindowAttrib(f->Glfw, GLFW_RESIZABLE, w->fixedSize ? GLFW_FALSE : GLFW_TRUE);
-    }
   }
   Neuzeichnen();
 }

@@ -6,6 +6,8 @@
 #include "internal/llvm/bridge/gui/anzeige/cursor.h"
 #include "internal/llvm/bridge/gui/anzeige/messages.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
