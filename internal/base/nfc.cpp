@@ -38,6 +38,12 @@ static void orderMarks(std::vector<utf8proc_int32_t>& cps) {
 }
 
 bool Nfc(std::string_view s, std::string& out) {
+  // No two ASCII characters compose, and none decomposes: ASCII is its own
+  // normal form, and most texts are ASCII.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.assign(s);
+    return true;
+  }
   const auto options = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
   std::vector<utf8proc_int32_t> cps;
