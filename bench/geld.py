@@ -1,41 +1,26 @@
-# Money arithmetic: a million line items priced, summed and compared, in one
-# currency, with Decimal amounts and a currency check as money types do.
+# Money amounts over 2,400,000 items: sums, products and divisions in one
+# currency, as exact Decimal amounts.
 from decimal import Decimal
 
-
-class Geld:
-    __slots__ = ("betrag", "waehrung")
-
-    def __init__(self, betrag, waehrung):
-        self.betrag = betrag
-        self.waehrung = waehrung
-
-    def __add__(self, other):
-        if self.waehrung != other.waehrung:
-            raise ValueError("Währungen")
-        return Geld(self.betrag + other.betrag, self.waehrung)
-
-    def __mul__(self, k):
-        return Geld(self.betrag * k, self.waehrung)
-
-    def __gt__(self, other):
-        if self.waehrung != other.waehrung:
-            raise ValueError("Währungen")
-        return self.betrag > other.betrag
-
-    def __str__(self):
-        return "%s %s" % (self.betrag.quantize(Decimal("0.01")), self.waehrung)
+summe = Decimal("0")
+steuer = Decimal("0")
+anteile = Decimal("0")
+preis = Decimal("1.25")
+aufschlag = Decimal("0.05")
+satz = Decimal("0.19")
 
 
-summe = Geld(Decimal(0), "EUR")
-preis = Geld(Decimal("1.25"), "EUR")
-aufschlag = Geld(Decimal("0.05"), "EUR")
-grenze = Geld(Decimal(100), "EUR")
-teure = 0
-for i in range(1, 1000001):
-    posten = preis * (i % 97) + aufschlag
-    summe = summe + posten
-    if posten > grenze:
-        teure += 1
-print(summe)
-print(teure)
+def zeige(betrag):
+    text = str(betrag)
+    stellen = len(text.split(".")[1]) if "." in text else 0
+    if stellen < 2:
+        text = f"{betrag:.2f}"
+    return text + " EUR"
+
+
+for i in range(1, 2400001):
+    betrag = preis * (i % 97) + aufschlag
+    summe = summe + betrag
+    steuer = steuer + betrag * satz
+    anteile = anteile + betrag / 4
+print(zeige(summe), zeige(steuer), zeige(anteile))
