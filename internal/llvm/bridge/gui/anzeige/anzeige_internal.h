@@ -101,6 +101,9 @@ struct Textur {
   int width = 0, height = 0;
 };
 Textur LadeBild(const std::string& path);
+// The texture of a bild image's pixels, read again when `refresh` (or on
+// first use); 0 for an identifier that names no image.
+Textur LadeBildPixel(int64_t bildID, bool refresh);
 
 // The regular and large fonts.
 ImFont* Schrift(bool large);

@@ -5,6 +5,7 @@
 #include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
 #include "internal/llvm/bridge/gui/anzeige/bilder.h"
 #include "internal/llvm/bridge/gui/anzeige/messages.h"
+#include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/module_support.h"
 #include "internal/platform/platform.h"
 #include "internal/stdlib/bild/codecs.h"
@@ -15,6 +16,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+
+// Only programs that use bild define it.
+#pragma weak brumo_bild_raster
 
 namespace brumo::llvm::bridge::gui::anzeige {
 
@@ -32,15 +36,14 @@ constexpr unsigned GlTexture2D = 0x0DE1, GlMinFilter = 0x2801, GlMagFilter = 0x2
 
 std::map<std::string, Textur>* cache = nullptr;
 
-unsigned hochladen(const Pixelbild& b) {
+unsigned hochladen(const Pixelbild& b, unsigned id = 0) {
   auto gen = reinterpret_cast<GenTextures>(glfwGetProcAddress("glGenTextures"));
   auto bind = reinterpret_cast<BindTexture>(glfwGetProcAddress("glBindTexture"));
   auto param = reinterpret_cast<TexParameteri>(glfwGetProcAddress("glTexParameteri"));
   auto image = reinterpret_cast<TexImage2D>(glfwGetProcAddress("glTexImage2D"));
   auto store = reinterpret_cast<PixelStorei>(glfwGetProcAddress("glPixelStorei"));
   if (gen == nullptr || bind == nullptr || param == nullptr || image == nullptr || store == nullptr) return 0;
-  unsigned id = 0;
-  gen(1, &id);
+  if (id == 0) gen(1, &id);
   bind(GlTexture2D, id);
   // Pictures are scaled without smoothing: nearest pixel.
   param(GlTexture2D, GlMinFilter, GlNearest);
@@ -63,6 +66,34 @@ std::string ResolveAssetPath(const std::string& path) {
   return std::filesystem::exists(joined, ec) ? joined : path;
 }
 
+// Straight colour from premultiplied pixels.
+void entmultipliziere(Pixelbild& b) {
+  for (size_t i = 0; i + 3 < b.Pix.size(); i += 4) {
+    uint8_t a = b.Pix[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (size_t c = 0; c < 3; ++c) b.Pix[i + c] = static_cast<uint8_t>(std::min(255, b.Pix[i + c] * 255 / a));
+  }
+}
+
+Textur LadeBildPixel(int64_t bildID, bool refresh) {
+  static auto* made = new std::map<int64_t, Textur>();
+  auto it = made->find(bildID);
+  if (it != made->end() && !refresh) return it->second;
+  stdlib::bild::Raster r;
+  if (brumo_bild_raster == nullptr || !brumo_bild_raster(bildID, &r) || r.Pix == nullptr) return {};
+  Pixelbild b;
+  b.Width = static_cast<int>(r.Width);
+  b.Height = static_cast<int>(r.Height);
+  b.Pix.assign(r.Pix, r.Pix + r.Bytes());
+  entmultipliziere(b);
+  Textur t = it != made->end() ? it->second : Textur{};
+  t.id = hochladen(b, t.id);
+  t.width = b.Width;
+  t.height = b.Height;
+  (*made)[bildID] = t;
+  return t;
+}
+
 base::Result<Pixelbild> DekodiereBild(const std::string& bytes) {
   std::vector<uint8_t> store;
   auto alloc = [&store](uint64_t n) -> uint8_t* {
@@ -78,11 +109,7 @@ base::Result<Pixelbild> DekodiereBild(const std::string& bytes) {
   b.Pix.assign(r->Pix, r->Pix + r->Bytes());
   // The codecs give premultiplied colour; OpenGL's blending and cursors
   // here take it straight.
-  for (size_t i = 0; i + 3 < b.Pix.size(); i += 4) {
-    uint8_t a = b.Pix[i + 3];
-    if (a == 0 || a == 255) continue;
-    for (size_t c = 0; c < 3; ++c) b.Pix[i + c] = static_cast<uint8_t>(std::min(255, b.Pix[i + c] * 255 / a));
-  }
+  entmultipliziere(b);
   return b;
 }
 

@@ -19,7 +19,9 @@ constexpr int64_t DoubleTapMs = 400, DoubleTapDistance = 4;
 
 ImU32 farbeOder(const std::optional<guiColor>& c, ImU32 fallback) { return c ? Farbe(*c) : fallback; }
 
-void zeichnePrimitive(const guiWidget& w, ImVec2 o) {
+void zeichnePrimitive(guiWidget& w, ImVec2 o) {
+  bool fest = w.festDirty;
+  w.festDirty = false;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   auto at = [o](int64_t x, int64_t y) { return ImVec2(o.x + static_cast<float>(x), o.y + static_cast<float>(y)); };
   const ImU32 black = IM_COL32(0, 0, 0, 255);
@@ -59,9 +61,21 @@ void zeichnePrimitive(const guiWidget& w, ImVec2 o) {
         break;
       }
       case primPixels:
-      case primFestPixels:
-        // Built programs have no bild images yet: these primitives are never added.
+      case primFestPixels: {
+        // The pixels are read again for every drawing of a pixel primitive,
+        // for the fixed picture only when the program said they changed.
+        static int festMarker = 0;  // "the fixed picture is made"
+        Textur t = LadeBildPixel(p.bildID, p.kind == primPixels || fest);
+        if (p.kind == primFestPixels) {
+          fest = false;
+          w.festBild = &festMarker;
+        }
+        if (t.id != 0) {
+          dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(t.id)), at(p.x, p.y),
+                       at(p.x + p.w, p.y + p.h));
+        }
         break;
+      }
     }
   }
 }
