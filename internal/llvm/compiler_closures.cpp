@@ -137,6 +137,9 @@ StmtResult Compiler::compileClosureBodies() {
     infer::FuncInfo& info = *pi.Funcs.find(key);
     current = userFns.at(key);
     currentInfo = &info;
+    // A closure made in a method reaches the object through its captured
+    // "dies".
+    ownerClass = info.OwnerClass;
     locals.clear();
     cellVars.clear();
     const parser::Block* body = info.Decl->Body.get();
@@ -170,6 +173,7 @@ StmtResult Compiler::compileClosureBodies() {
     }
     b.CreateRet(::llvm::Constant::getNullValue(current->getReturnType()));
   }
+  ownerClass = nullptr;
   return {};
 }
 

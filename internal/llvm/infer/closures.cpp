@@ -3,6 +3,7 @@
 // values denote, what each closure captures, and the walk of their bodies.
 #include "internal/base/format.h"
 #include "internal/llvm/infer/bindings.h"
+#include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/scan.h"
 #include "internal/llvm/infer/services.h"
@@ -94,6 +95,9 @@ class ClosureCollector {
     }
     fi.IsClosure = true;
     fi.ParentFunc = encloser;
+    // A closure made in a method sees the method's object: `dies` and
+    // super calls in it mean that object's class.
+    if (const FuncInfo* parent = pi.Funcs.find(encloser)) fi.OwnerClass = parent->OwnerClass;
     pi.Funcs.set(key, std::move(fi));
     return key;
   }
@@ -209,6 +213,9 @@ NameUse namesOf(const std::vector<const parser::Statement*>& stmts,
   auto declare = [&](const std::string& n) {
     if (!n.empty()) u.declared.insert(n);
   };
+  auto use = [&](const std::string& name) {
+    if (seen.insert(name).second) u.referenced.push_back(name);
+  };
   auto visit = [&](const parser::Node* n) {
     switch (n->Kind) {
       case NodeKind::FunctionLiteral:
@@ -234,11 +241,15 @@ NameUse namesOf(const std::vector<const parser::Statement*>& stmts,
       case NodeKind::TryStatement:
         declare(As<parser::TryStatement>(*n)->CatchVarName);
         return true;
-      case NodeKind::Identifier: {
-        const std::string& name = As<parser::Identifier>(*n)->Name;
-        if (seen.insert(name).second) u.referenced.push_back(name);
+      case NodeKind::Identifier:
+        use(As<parser::Identifier>(*n)->Name);
         return true;
-      }
+      // The object of a method is its parameter "dies"; a closure that
+      // uses it, also through super, captures it like any local.
+      case NodeKind::ThisExpression:
+      case NodeKind::SuperCallExpression:
+        use("dies");
+        return true;
       default:
         return true;
     }
@@ -323,6 +334,21 @@ void inferReturnFuncNames(ProgramInfo& pi) {
 static void bindFunctionParams(ProgramInfo& pi);
 static void inheritTopBindings(ProgramInfo& pi);
 
+// The callable that a call expression calls: a function by name, or the
+// method that a receiver of a known class finds in its table.
+static const FuncInfo* calleeOf(const ProgramInfo& pi, const FuncInfo& caller,
+                                const parser::Expression* e) {
+  auto* call = As<parser::CallExpression>(e);
+  if (call == nullptr) return nullptr;
+  if (auto* id = As<parser::Identifier>(call->Target.get())) return pi.Funcs.find(id->Name);
+  auto* m = As<parser::MemberExpression>(call->Target.get());
+  if (m == nullptr || m->Safe) return nullptr;
+  const ClassSchema* cls = methodReceiverClass(*m, caller, pi);
+  const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
+  if (md == nullptr) return nullptr;
+  return pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name));
+}
+
 void buildClosureBindings(ProgramInfo& pi) {
   pi.ClosureBindings.clear();
   auto bindIn = [&](FuncInfo& fi, const std::vector<parser::StatementPtr>& stmts) {
@@ -356,9 +382,7 @@ void buildClosureBindings(ProgramInfo& pi) {
         }
         return;
       }
-      auto* call = As<parser::CallExpression>(value);
-      auto* id = call != nullptr ? As<parser::Identifier>(call->Target.get()) : nullptr;
-      const FuncInfo* callee = id != nullptr ? pi.Funcs.find(id->Name) : nullptr;
+      const FuncInfo* callee = calleeOf(pi, fi, value);
       if (callee != nullptr && !callee->ReturnFuncName.empty()) bound[name] = callee->ReturnFuncName;
     };
     // A declaration at the top level is walked as a callable of its own.

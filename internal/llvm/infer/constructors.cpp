@@ -31,6 +31,21 @@ std::optional<DiesAssign> extractDiesAssign(const parser::Statement* s) {
   return DiesAssign{a, m};
 }
 
+// A class name that every construction agrees on.
+struct ClassHint {
+  std::string name;
+  bool conflict = false;
+  void note(const std::string& cn) {
+    if (cn.empty() || conflict || cn == name) return;
+    if (name.empty()) {
+      name = cn;
+      return;
+    }
+    name.clear();
+    conflict = true;
+  }
+};
+
 class ClassBodyEnv {
  public:
   ClassBodyEnv(ClassSchema& cls, const parser::FunctionDecl& neu, ProgramInfo& pi, bool soft,
@@ -39,6 +54,8 @@ class ClassBodyEnv {
     for (const parser::FunctionParam& p : neu.Params) {
       paramTypes.emplace_back(p.Name, TypUnbekannt);
     }
+    paramClasses.resize(paramTypes.size());
+    paramElemClasses.resize(paramTypes.size());
   }
 
   base::Result<bool, InferenceError> resolve();
@@ -68,6 +85,11 @@ class ClassBodyEnv {
   bool soft;
   const TypeMap& globals;
   std::vector<std::pair<std::string, BrumoType>> paramTypes;  // declaration order
+  // The class of each parameter's object, or of its list's elements, as
+  // the constructions pass it; a parameter whose constructions disagree
+  // keeps none, so that no field of it is read with another class's layout.
+  std::vector<ClassHint> paramClasses;
+  std::vector<ClassHint> paramElemClasses;
 };
 
 BrumoType ClassBodyEnv::exprType(const parser::Expression* e) {
@@ -237,6 +259,9 @@ Step ClassBodyEnv::scanExpr(const parser::Expression* e, const LocalTypes& lt) {
           if (t != TypUnbekannt && t != TypNichts && paramTypes[i].second == TypUnbekannt) {
             paramTypes[i].second = t;
           }
+          if (t == TypClassInstance) paramClasses[i].note(lt.exprClassName(n->Args[i].get()));
+          if (t == TypBoxedListClass)
+            paramElemClasses[i].note(lt.listElemClassName(n->Args[i].get()));
         }
       }
       return each(n->Args);
@@ -380,6 +405,7 @@ Step ClassBodyEnv::discoverFields(const LocalTypes& lt) {
     if (auto* l = parser::AsListLiteral(v); l != nullptr && !l->Elements.empty()) {
       if (auto* n = As<parser::NewExpression>(l->Elements[0].get())) f.ElemClassName = n->ClassName;
     }
+    if (t == TypBoxedListClass && f.ElemClassName.empty()) f.ElemClassName = lt.listElemClassName(v);
     if (t == TypClassInstance) f.ClassName = lt.exprClassName(v);
     cls.Fields.push_back(std::move(f));
   }
@@ -401,9 +427,11 @@ base::Result<bool, InferenceError> ClassBodyEnv::resolve() {
   if (auto r = collectCallSiteParamHints(); !r) return r.error();
   FuncInfo tmp;
   tmp.Name = "<neu:" + cls.Name + ">";
-  for (auto& [n, t] : paramTypes) {
-    tmp.ParamNames.push_back(n);
-    tmp.Params.push_back(t);
+  for (size_t i = 0; i < paramTypes.size(); i++) {
+    tmp.ParamNames.push_back(paramTypes[i].first);
+    tmp.Params.push_back(paramTypes[i].second);
+    tmp.ParamClassNames.push_back(paramClasses[i].name);
+    tmp.ParamElemClassNames.push_back(paramElemClasses[i].name);
   }
   tmp.Decl = &neu;
   tmp.OwnerClass = &cls;
@@ -416,8 +444,9 @@ base::Result<bool, InferenceError> ClassBodyEnv::resolve() {
         return InferenceError{neu.Params[i].Position, base::Format(msg::NeuParamUntyped, cls.Name,
                                                                    neu.Params[i].Name, cls.Name)};
       }
-      cls.NeuParams.push_back(
-          ClassParamDecl{neu.Params[i].Name, paramTypes[i].second, neu.Params[i].Position});
+      cls.NeuParams.push_back(ClassParamDecl{neu.Params[i].Name, paramTypes[i].second,
+                                             neu.Params[i].Position, paramClasses[i].name,
+                                             paramElemClasses[i].name});
     }
   }
   return !fieldsEqual(old, cls.Fields);

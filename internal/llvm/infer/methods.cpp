@@ -98,7 +98,8 @@ Step walkConstructorBodies(ProgramInfo& pi) {
     fi.IsConstructor = true;
     // Any gib passes: the initialiser returns nothing.
     fi.ReturnTyp = TypUnbekannt;
-    auto addVar = [&](const std::string& name, BrumoType t, const lexer::Position& pos) {
+    auto addVar = [&](const std::string& name, BrumoType t, const lexer::Position& pos,
+                      const std::string& cn = "", const std::string& ecn = "") {
       fi.ParamNames.push_back(name);
       fi.Params.push_back(t);
       VarInfo v;
@@ -106,11 +107,14 @@ Step walkConstructorBodies(ProgramInfo& pi) {
       v.Type = t;
       v.Pos = pos;
       v.StoreCount = 1;
-      if (name == "dies" && fi.Params.size() == 1) v.ClassName = cls->Name;
+      v.ClassName = name == "dies" && fi.Params.size() == 1 ? cls->Name : cn;
+      v.ElemClassName = ecn;
       fi.Vars.set(name, std::move(v));
     };
     addVar("dies", TypClassInstance, cls->Pos);
-    for (const ClassParamDecl& p : cls->NeuParams) addVar(p.Name, p.Typ, p.Pos);
+    for (const ClassParamDecl& p : cls->NeuParams) {
+      addVar(p.Name, p.Typ, p.Pos, p.ClassName, p.ElemClassName);
+    }
     fi.MutatorBoundVars = gatherMutatorBoundVars(neu->Body.get());
     FuncInfo& stored = pi.NeuInfos.set(cls->Name, std::move(fi));
     stored.ConfinedElemTypes = computeConfinedElemTypes(stored, pi);

@@ -113,6 +113,8 @@ struct ClassParamDecl {
   std::string Name;
   BrumoType Typ = TypUnbekannt;
   lexer::Position Pos;
+  std::string ClassName;      // of an instance, when every construction agrees
+  std::string ElemClassName;  // of a list of instances, likewise
 };
 
 struct MethodDecl {

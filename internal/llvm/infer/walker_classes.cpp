@@ -174,6 +174,8 @@ base::Result<const ClassSchema*, InferenceError> Walker::resolveTargetClass(
 
 std::string Walker::exprInstanceClass(const parser::Expression* e) {
   if (auto* n = As<parser::NewExpression>(e)) return n->ClassName;
+  // A method reads the elements of its own list fields: dies.xs[i].f.
+  if (e->Kind == NodeKind::ThisExpression) return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
   if (auto* id = As<parser::Identifier>(e)) {
     const VarInfo* v = resolveVar(id->Name);
     return v != nullptr ? v->ClassName : "";

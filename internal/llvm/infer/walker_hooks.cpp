@@ -65,6 +65,15 @@ std::string Walker::closureNameForValue(const parser::Expression* e) {
     return it == prog.ClosureLit.end() ? std::string() : it->second;
   }
   if (auto* call = As<parser::CallExpression>(e)) {
+    if (auto* m = As<parser::MemberExpression>(call->Target.get()); m != nullptr && !m->Safe) {
+      const ClassSchema* cls = m->Target->Kind == NodeKind::ThisExpression
+                                   ? fn.OwnerClass
+                                   : prog.Classes.find(exprInstanceClass(m->Target.get()));
+      const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
+      if (md == nullptr) return {};
+      const FuncInfo* f = prog.Funcs.find(methodFuncKey(md->DefiningClass, md->Name));
+      return f != nullptr ? f->ReturnFuncName : std::string();
+    }
     auto* id = As<parser::Identifier>(call->Target.get());
     if (id == nullptr) return {};
     // A function of that name wins over a variable.
