@@ -6,6 +6,7 @@ own pixels, from its top-left corner.
   fenster                  wait until the program shows its window (the
                            first one; every later step addresses it)
   ausgabe TEXT             wait until standard output holds the line TEXT
+  meldung TEXT             wait until standard error holds TEXT
   klick X Y [rechts]       move the pointer there and click
   doppelklick X Y          two clicks 80 ms apart
   druecke X Y / lasse X Y  press or release the primary button there
@@ -92,21 +93,28 @@ class Driver:
     def __init__(self, proc):
         self.proc = proc
         self.out = b""
+        self.err = b""
         self.lock = threading.Lock()
         self.window = None
         self.origin = (0, 0)
         self.x = None
-        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader = threading.Thread(target=self._read, args=(proc.stdout, "out"), daemon=True)
         self.reader.start()
+        self.err_reader = threading.Thread(target=self._read, args=(proc.stderr, "err"), daemon=True)
+        self.err_reader.start()
 
-    def _read(self):
-        for chunk in iter(lambda: self.proc.stdout.read1(4096), b""):
+    def _read(self, stream, name):
+        for chunk in iter(lambda: stream.read1(4096), b""):
             with self.lock:
-                self.out += chunk
+                setattr(self, name, getattr(self, name) + chunk)
 
     def output(self):
         with self.lock:
             return self.out
+
+    def errors(self):
+        with self.lock:
+            return self.err
 
     def _until(self, what, test):
         deadline = time.monotonic() + WAIT_SECONDS
@@ -144,6 +152,9 @@ class Driver:
         elif cmd == "ausgabe":
             want = (line.split(None, 1)[1] + "\n").encode()
             self._until("the output line %r" % want, lambda: want in self.output())
+        elif cmd == "meldung":
+            want = line.split(None, 1)[1].encode()
+            self._until("the error text %r" % want, lambda: want in self.errors())
         elif cmd in ("klick", "doppelklick"):
             self._move(args[0], args[1])
             button = 3 if args[2:] == ["rechts"] else 1
@@ -201,9 +212,6 @@ def drive(command, cwd, env, stdin, steps, timeout):
 def _drive(command, cwd, env, stdin, steps, timeout):
     proc = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
-    err = []
-    err_reader = threading.Thread(target=lambda: err.append(proc.stderr.read()), daemon=True)
-    err_reader.start()
     proc.stdin.write(stdin)
     proc.stdin.close()
     d = Driver(proc)
@@ -224,5 +232,5 @@ def _drive(command, cwd, env, stdin, steps, timeout):
         proc.wait()
         problems.append("the program did not end after the steps")
     d.reader.join(2)
-    err_reader.join(2)
-    return d.output(), (err[0] if err else b""), proc.returncode, problems
+    d.err_reader.join(2)
+    return d.output(), d.errors(), proc.returncode, problems
