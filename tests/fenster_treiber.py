@@ -13,7 +13,7 @@ own pixels, from its top-left corner.
   ziehe X1 Y1 X2 Y2 [rechts]  press, move in four steps, release
   bewege X Y               move the pointer
   rad hoch|runter X Y      one notch of the wheel there
-  taste SPEC               keys as xdotool names them (ctrl+s, Right, Return)
+  taste KEYS               keys as xdotool names them (ctrl+s, Right, Return)
   tippe TEXT               types the text
   farbe X Y #rrggbb        the screen pixel has this colour (±12 a channel)
   nicht_farbe X Y #rrggbb  the pixel has another colour
