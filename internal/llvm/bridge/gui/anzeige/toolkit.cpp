@@ -357,7 +357,16 @@ void ToolkitFocus(int64_t widgetID) {
 int64_t ToolkitSelectedTab(int64_t tabsID) { return Zettel(tabsID).selectedTab; }
 
 void ToolkitSelectTab(int64_t tabsID, int64_t index) {
-  Zettel(tabsID).requestTab = index;
+  {
+    std::lock_guard lock(guiMu());
+    guiWidget* w = guiGet(tabsID);
+    if (w == nullptr || index < 0 || index >= static_cast<int64_t>(w->tabTitles.size())) return;
+  }
+  // gewählter_reiter answers with the new tab at once, while the tab bar
+  // follows in the next frames.
+  Merkzettel& z = Zettel(tabsID);
+  z.selectedTab = index;
+  z.requestTab = index;
   Neuzeichnen();
 }
 

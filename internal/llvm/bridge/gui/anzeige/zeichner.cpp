@@ -319,7 +319,13 @@ void zeichneReiter(guiWidget& w, ImVec2 given) {
     ImGui::EndTabItem();
   }
   ImGui::EndTabBar();
-  if (z.requestTab >= 0 && z.requestTab == selected) z.requestTab = -1;
+  // A tab the program selected (setze_reiter) reaches the tab bar a frame
+  // later; until then the bar's own selection is no change of the user's,
+  // and the program's choice calls no handler either.
+  if (z.requestTab >= 0) {
+    if (z.requestTab == selected) z.requestTab = -1;
+    return;
+  }
   if (selected != z.selectedTab) {
     bool first = z.selectedTab == -1 && z.size.x == 0;
     z.selectedTab = selected;
