@@ -365,10 +365,12 @@ base::Result<HttpResponse, HttpError> Perform(const HttpRequest& req) {
       // "Name;" sends a header with an empty value; "Name:" would drop it.
       list = curl_slist_append(list, (v.empty() ? k + ";" : k + ": " + v).c_str());
     }
-    // No "Expect: 100-continue", and no form content type of curl's own.
+    // No "Expect: 100-continue", and no form content type or "Accept" of
+    // curl's own: the caller's headers are the ones sent.
     list = curl_slist_append(list, "Expect:");
     if (findHeader(headers, "Content-Type") == nullptr)
       list = curl_slist_append(list, "Content-Type:");
+    if (findHeader(headers, "Accept") == nullptr) list = curl_slist_append(list, "Accept:");
     std::unique_ptr<curl_slist, SlistDeleter> listOwner(list);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
 
