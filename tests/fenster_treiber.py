@@ -16,6 +16,8 @@ own pixels, from its top-left corner.
   taste KEYS               keys as xdotool names them (ctrl+s, Right, Return)
   tippe TEXT               types the text
   farbe X Y #rrggbb        the screen pixel has this colour (±12 a channel)
+  symbol B H X Y #rrggbb   the window's icon is B × H pixels, and its pixel
+                           X Y is opaque and of this colour
   nicht_farbe X Y #rrggbb  the pixel has another colour
   schliesse                asks the window manager's way to close it
   warte MS                 waits (for timers only; prefer ausgabe)
@@ -55,6 +57,11 @@ class _X:
         self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                         ctypes.c_void_p]
         self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
+            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        self.lib.XFree.argtypes = [ctypes.c_void_p]
         self.dpy = self.lib.XOpenDisplay(None)
         if not self.dpy:
             raise RuntimeError("no X display")
@@ -66,6 +73,22 @@ class _X:
             return None
         p = self.lib.XGetPixel(img, 0, 0)
         return ((p >> 16) & 255, (p >> 8) & 255, p & 255)
+
+    def icon(self, window):
+        """The window's first icon as (width, height, ARGB words), or None."""
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        n, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        atom = self.lib.XInternAtom(self.dpy, b"_NET_WM_ICON", 0)
+        if self.lib.XGetWindowProperty(self.dpy, window, atom, 0, 1 << 20, 0, 0, ctypes.byref(kind),
+                                       ctypes.byref(fmt), ctypes.byref(n), ctypes.byref(after),
+                                       ctypes.byref(data)) != 0 or not data:
+            return None
+        # Format-32 items come as C longs, whatever their width.
+        words = [w & 0xFFFFFFFF for w in ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:n.value]]
+        self.lib.XFree(data)
+        if fmt.value != 32 or len(words) < 2 or len(words) < 2 + words[0] * words[1]:
+            return None
+        return words[0], words[1], words[2:2 + words[0] * words[1]]
 
     def close(self, window):
         ev = _XClientMessage()
@@ -195,6 +218,17 @@ class Driver:
                 self._until("colour %s at %s %s (last %s)" % (args[2], args[0], args[1], self.x.pixel(*at)), same)
             else:
                 self._until("a colour other than %s at %s %s" % (args[2], args[0], args[1]), lambda: not same())
+        elif cmd == "symbol":
+            width, height, x, y = (int(a) for a in args[:4])
+            want = (255,) + _colour(args[4])
+
+            def shows():
+                got = self.x.icon(self.window)
+                if got is None or got[:2] != (width, height):
+                    return False
+                p = got[2][y * width + x]
+                return all(abs(((p >> s) & 255) - w) <= 12 for s, w in zip((24, 16, 8, 0), want))
+            self._until("an icon of %d × %d with %s at %d %d" % (width, height, args[4], x, y), shows)
         elif cmd == "schliesse":
             self.x.close(self.window)
         elif cmd == "warte":

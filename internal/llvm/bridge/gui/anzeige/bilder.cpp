@@ -5,6 +5,7 @@
 #include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
 #include "internal/llvm/bridge/gui/anzeige/bilder.h"
 #include "internal/llvm/bridge/gui/anzeige/messages.h"
+#include "internal/llvm/bridge/gui/anzeige/svg.h"
 #include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/module_support.h"
 #include "internal/platform/platform.h"
@@ -13,6 +14,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -111,6 +113,47 @@ base::Result<Pixelbild> DekodiereBild(const std::string& bytes) {
   // here take it straight.
   entmultipliziere(b);
   return b;
+}
+
+bool IstSvg(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".svg";
+}
+
+// Window icons travel to the X server as one property of a 64-bit word a
+// pixel: a photograph of several thousand pixels a side would exceed the
+// request size the server accepts, and desktops show icons far smaller.
+constexpr int MaxIconSide = 256;
+// An SVG icon is rendered at this side.
+constexpr int SvgIconSide = 128;
+
+// Nearest-pixel scaling that keeps the aspect ratio and fits `side`.
+Pixelbild verkleinere(const Pixelbild& src, int side) {
+  double scale = static_cast<double>(side) / std::max(src.Width, src.Height);
+  Pixelbild b;
+  b.Width = std::max(1, static_cast<int>(src.Width * scale));
+  b.Height = std::max(1, static_cast<int>(src.Height * scale));
+  b.Pix.resize(static_cast<size_t>(b.Width) * b.Height * 4);
+  for (int y = 0; y < b.Height; ++y) {
+    int sy = std::min(src.Height - 1, static_cast<int>(y / scale));
+    for (int x = 0; x < b.Width; ++x) {
+      int sx = std::min(src.Width - 1, static_cast<int>(x / scale));
+      std::copy_n(&src.Pix[(static_cast<size_t>(sy) * src.Width + sx) * 4], 4,
+                  &b.Pix[(static_cast<size_t>(y) * b.Width + x) * 4]);
+    }
+  }
+  return b;
+}
+
+std::optional<Pixelbild> IconBild(const std::string& bytes, const std::string& name) {
+  auto b = IstSvg(name) ? RasterisiereSvg(bytes, SvgIconSide) : DekodiereBild(bytes);
+  if (!b || b->Width <= 0 || b->Height <= 0) return std::nullopt;
+  if (b->Width > MaxIconSide || b->Height > MaxIconSide) return verkleinere(*b, MaxIconSide);
+  return std::move(*b);
 }
 
 Textur LadeBild(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "internal/llvm/bridge/gui/anzeige/cursor_bild.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,15 @@ std::string ResolveAssetPath(const std::string& path);
 
 // Decodes a raster image of any format the runtime reads.
 base::Result<Pixelbild> DekodiereBild(const std::string& bytes);
+
+// Whether the path's extension (from its last "." after the last "/" or
+// "\\") is ".svg" in any letter case.
+bool IstSvg(const std::string& path);
+
+// The application icon from its file's bytes and name: an SVG drawing
+// rendered onto a square, any other image decoded and, when a side is
+// longer than the window system takes well, scaled down to fit; none when
+// the bytes do not decode.
+std::optional<Pixelbild> IconBild(const std::string& bytes, const std::string& name);
 
 }  // namespace brumo::llvm::bridge::gui::anzeige

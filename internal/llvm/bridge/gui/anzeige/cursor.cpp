@@ -80,15 +80,6 @@ void melde(std::string_view format, const std::string& path, const std::string& 
   std::fflush(stderr);
 }
 
-bool istSvg(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext == ".svg";
-}
-
 // The cursor image of a file: an SVG drawing scaled onto the square, any
 // other image cut to it; with the halo. Reports each failure.
 std::optional<Pixelbild> rasterisiere(const std::string& path) {
@@ -97,7 +88,7 @@ std::optional<Pixelbild> rasterisiere(const std::string& path) {
     melde(msg::CursorNichtLadbar, path, bytes.error().Text());
     return std::nullopt;
   }
-  if (istSvg(path)) {
+  if (IstSvg(path)) {
     auto b = RasterisiereSvg(*bytes, CursorImgSize);
     if (!b) {
       melde(msg::CursorSvgFehlerhaft, path, b.error().Text());

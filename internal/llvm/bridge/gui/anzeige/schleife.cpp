@@ -31,6 +31,7 @@ struct Zustand {
   GLFWwindow* shareWith = nullptr;  // the first window's context shares its objects
   int framesToDraw = 0;
   std::multimap<int64_t, std::function<void()>> fristen;  // main thread only
+  Pixelbild icon;  // empty: the window system's default icon
 
   std::mutex mu;  // guards the hand-over queue
   std::vector<std::function<void()>> queue;
@@ -173,6 +174,12 @@ void warte() {
   glfwWaitEventsTimeout(static_cast<double>(wait) / 1000.0);
 }
 
+void setzeIcon(GLFWwindow* w) {
+  if (zustand->icon.Pix.empty()) return;
+  GLFWimage img{zustand->icon.Width, zustand->icon.Height, zustand->icon.Pix.data()};
+  glfwSetWindowIcon(w, 1, &img);
+}
+
 bool hauptfensterOffen() {
   return std::any_of(zustand->fenster.begin(), zustand->fenster.end(),
                      [](const Fenster* f) { return f->Main; });
@@ -240,10 +247,16 @@ Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int heig
     glfwGetMonitorWorkarea(m, &x, &y, &mw, &mh);
     glfwSetWindowPos(w, x + std::max(0, (mw - width) / 2), y + std::max(0, (mh - height) / 2));
   }
+  setzeIcon(w);
   glfwShowWindow(w);
   zustand->fenster.push_back(f);
   zustand->framesToDraw = FramesAfterEvent;
   return f;
+}
+
+void SetzeFensterIcon(const Pixelbild& icon) {
+  zustand->icon = icon;
+  for (Fenster* f : zustand->fenster) setzeIcon(f->Glfw);
 }
 
 void ZerstoereFenster(Fenster* f) {

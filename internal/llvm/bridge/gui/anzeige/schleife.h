@@ -7,6 +7,8 @@
 // sleeps in glfwWaitEvents, so an idle window costs no processor time.
 #pragma once
 
+#include "internal/llvm/bridge/gui/anzeige/cursor_bild.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -64,6 +66,9 @@ bool StarteToolkit(Rueckrufe r);
 // Opens a window of the given title and size, centred on the screen.
 // Null when GLFW refuses it.
 Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main);
+
+// The icon of every window, those open now and those opened later.
+void SetzeFensterIcon(const Pixelbild& icon);
 
 // Closes and forgets a window (no handlers run here).
 void ZerstoereFenster(Fenster* f);

@@ -5,6 +5,7 @@
 #include "internal/base/format.h"
 #include "internal/llvm/bridge/canvasbatch/coalescer.h"
 #include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
+#include "internal/llvm/bridge/gui/anzeige/bilder.h"
 #include "internal/llvm/bridge/gui/anzeige/messages.h"
 #include "internal/llvm/bridge/gui/anzeige/schrift.h"
 #include "internal/llvm/bridge/gui/anzeige/tasten.h"
@@ -239,6 +240,7 @@ void guiStarteProduction() {
     guiState().guiApp = &runningApp;
     WendeThemaAn();
   }
+  ToolkitApplyAppIcon();
   baueFenster(mainID, true);
   if (FensterVon(mainID) == nullptr) {
     std::lock_guard lock(guiMu());
@@ -291,7 +293,16 @@ void ToolkitApplyTheme() {
   Neuzeichnen();
 }
 
-void ToolkitApplyAppIcon() {}
+void ToolkitApplyAppIcon() {
+  std::optional<std::pair<std::string, std::string>> request;
+  {
+    std::lock_guard lock(guiMu());
+    request = guiState().requestedAppIcon;
+  }
+  if (!request) return;
+  // A file that does not decode leaves the icon as it was.
+  if (std::optional<Pixelbild> icon = IconBild(request->first, request->second)) SetzeFensterIcon(*icon);
+}
 
 void ToolkitNotify(const std::string& title, const std::string& text) {
   // The desktop's notification tool, through an argument vector.
