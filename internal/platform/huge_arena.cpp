@@ -1,0 +1,97 @@
+// The collector's fresh memory, served from one arena of transparent huge
+// pages. The link wraps mmap (-Wl,--wrap=mmap) in executables that take the
+// collector from its static archive; the collector is then the only caller,
+// since none of the other static libraries maps memory itself.
+//
+// Why: on virtual machines whose page tables are shadowed by the host, each
+// first touch of a fresh 4 KiB page traps to the host, measured here at
+// 20-50 us a page. The collector touches a page for every size class it
+// starts and every block it clears, so a one-line program took about 80 such
+// faults and `check` of a 10,000-line source about 900. In an arena advised
+// for huge pages one fault maps 2 MiB. Where the kernel offers no huge pages
+// the advice is ignored and the arena is plain memory.
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+void* __real_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+void* __wrap_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+}
+
+namespace brumo::platform {
+
+static constexpr size_t HugePageBytes = size_t{2} << 20;
+// Address space only (the mapping reserves no memory): enough for the
+// collector's tables and the heap of the front end on large sources and of
+// most programs. Requests beyond it get ordinary mappings.
+static constexpr size_t ArenaBytes = size_t{64} << 20;
+static constexpr size_t PageBytes = 4096;
+
+namespace {
+struct Arena {
+  std::atomic<char*> base{nullptr};
+  std::atomic<size_t> used{0};
+  std::atomic<bool> failed{false};
+};
+}  // namespace
+
+// Constant-initialised: the collector maps memory before any constructor of
+// ours could run.
+static constinit Arena arena;
+
+// Maps the arena on first use, aligned to a huge page so that every 2 MiB of
+// it can be one. Null when it cannot be had.
+static char* arenaBase() {
+  if (char* b = arena.base.load(std::memory_order_acquire)) return b;
+  if (arena.failed.load(std::memory_order_relaxed)) return nullptr;
+  void* raw = __real_mmap(nullptr, ArenaBytes + HugePageBytes, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (raw == MAP_FAILED) {
+    arena.failed.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
+  const auto start = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t aligned = (start + HugePageBytes - 1) & ~(uintptr_t{HugePageBytes} - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  const uintptr_t tail = start + ArenaBytes + HugePageBytes - (aligned + ArenaBytes);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + ArenaBytes), tail);
+  auto* base = reinterpret_cast<char*>(aligned);
+  (void)madvise(base, ArenaBytes, MADV_HUGEPAGE);
+  char* expected = nullptr;
+  if (!arena.base.compare_exchange_strong(expected, base, std::memory_order_acq_rel)) {
+    // Another thread won the race; its arena serves both.
+    munmap(base, ArenaBytes);
+    return expected;
+  }
+  return base;
+}
+
+// `length` bytes of the arena, or null when it is full. Space is never handed
+// out twice: a caller that unmaps part of it leaves a hole.
+static void* take(size_t length) {
+  char* base = arenaBase();
+  if (base == nullptr) return nullptr;
+  const size_t rounded = (length + PageBytes - 1) & ~(PageBytes - 1);
+  size_t used = arena.used.load(std::memory_order_relaxed);
+  do {
+    if (rounded > ArenaBytes - used) return nullptr;
+  } while (!arena.used.compare_exchange_weak(used, used + rounded, std::memory_order_relaxed));
+  return base + used;
+}
+
+}  // namespace brumo::platform
+
+void* __wrap_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+  // Only plain requests for fresh private memory: placement (MAP_FIXED and
+  // its kin), stacks, files and shared memory keep the kernel's own mapping.
+  // An address without MAP_FIXED is a hint and may be ignored.
+  const bool fresh = fd == -1 && offset == 0 && length > 0 && prot == (PROT_READ | PROT_WRITE) &&
+                     (flags & ~MAP_NORESERVE) == (MAP_PRIVATE | MAP_ANONYMOUS);
+  if (fresh) {
+    if (void* p = brumo::platform::take(length)) return p;
+  }
+  return __real_mmap(addr, length, prot, flags, fd, offset);
+}
