@@ -7,6 +7,8 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace brumo::base {
@@ -14,6 +16,35 @@ namespace brumo::base {
 // Room for one code point's full canonical decomposition (Unicode's
 // longest is 4); a longer one is written on a second try.
 static constexpr size_t DecompositionRoom = 8;
+
+// Nothing below U+0300 decomposes, and nothing can combine without a
+// mark. Checked on valid UTF-8 only: ASCII, and two-byte sequences with the
+// lead bytes 0xC2 to 0xCB; anything else takes the slow path.
+bool BelowCombiningMarks(std::string_view s) {
+  constexpr uint64_t Highs = 0x8080808080808080ull;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  // Most texts are ASCII: eight bytes at a time, the last eight once more
+  // where the length is not a multiple of eight.
+  size_t i = 0;
+  uint64_t w;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(&w, p + i, 8);
+    if ((w & Highs) != 0) break;
+  }
+  if (i == n) return true;
+  if (i + 8 > n && n >= 8) {
+    std::memcpy(&w, p + n - 8, 8);
+    if ((w & Highs) == 0) return true;
+  }
+  for (; i < n; i++) {
+    unsigned char c = p[i];
+    if (c < 0x80) continue;
+    if (c < 0xC2 || c > 0xCB || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+    i++;
+  }
+  return true;
+}
 
 static utf8proc_propval_t combiningClass(utf8proc_int32_t c) {
   return utf8proc_get_property(c)->combining_class;
@@ -38,9 +69,8 @@ static void orderMarks(std::vector<utf8proc_int32_t>& cps) {
 }
 
 bool Nfc(std::string_view s, std::string& out) {
-  // No two ASCII characters compose, and none decomposes: ASCII is its own
-  // normal form, and most texts are ASCII.
-  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  // Most texts are their own normal form.
+  if (BelowCombiningMarks(s)) {
     out.assign(s);
     return true;
   }

@@ -1,7 +1,26 @@
 // UTF-8 decoding with one replacement character per invalid byte.
 #include "internal/base/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace brumo::base {
+
+bool IsAscii(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t n = s.size();
+  size_t i = 0;
+  // Eight bytes at a time: any high bit set means a non-ASCII byte.
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) return false;
+  }
+  for (; i < n; i++) {
+    if (p[i] & 0x80) return false;
+  }
+  return true;
+}
 
 char32_t DecodeRune(std::string_view s, size_t i, size_t& len) {
   const auto b0 = static_cast<unsigned char>(s[i]);

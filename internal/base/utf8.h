@@ -17,6 +17,9 @@ char32_t DecodeRune(std::string_view s, size_t i, size_t& len);
 // Whether `s[i]` starts a valid UTF-8 sequence (not a lone invalid byte).
 bool ValidRuneAt(std::string_view s, size_t i);
 
+// Every byte is below 0x80.
+bool IsAscii(std::string_view s);
+
 // Every byte belongs to a valid UTF-8 sequence.
 bool ValidUTF8(std::string_view s);
 

@@ -90,14 +90,39 @@ ExprResult Compiler::compileNumber(const parser::NumberLiteral& n) {
   return notGenerated(n, "Zahl");
 }
 
+::llvm::Value* Compiler::emitMadeOnce(std::string_view name,
+                                      const std::function<::llvm::Value*()>& make) {
+  ::llvm::Type* i64 = b.getInt64Ty();
+  auto* slot = new ::llvm::GlobalVariable(*mod, i64, false, ::llvm::GlobalValue::InternalLinkage,
+                                          b.getInt64(0), std::string(name));
+  ::llvm::Value* cached = b.CreateLoad(i64, slot);
+  ::llvm::BasicBlock* before = b.GetInsertBlock();
+  ::llvm::BasicBlock* makeBlock = newBlock(std::string(name) + ".make");
+  ::llvm::BasicBlock* done = newBlock(std::string(name) + ".done");
+  b.CreateCondBr(b.CreateICmpEQ(cached, b.getInt64(0)), makeBlock, done);
+  b.SetInsertPoint(makeBlock);
+  ::llvm::Value* made = make();
+  b.CreateStore(made, slot);
+  ::llvm::BasicBlock* madeEnd = b.GetInsertBlock();
+  b.CreateBr(done);
+  b.SetInsertPoint(done);
+  ::llvm::PHINode* v = b.CreatePHI(i64, 2);
+  v->addIncoming(cached, before);
+  v->addIncoming(made, madeEnd);
+  return v;
+}
+
 ExprResult Compiler::compileString(std::string_view text) {
   auto* init =
       ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text.data(), text.size()), true);
   auto* g =
       new ::llvm::GlobalVariable(*mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage,
                                  init, base::Format(".brumo_str.%d", ++stringCounter));
-  ::llvm::Value* h =
-      b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
+  // Text objects never change: each literal is made on its first
+  // evaluation only, not on every pass of a loop.
+  ::llvm::Value* h = emitMadeOnce("brumo.text.literal", [&] {
+    return b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
+  });
   return Typed{h, infer::TypBoxedString};
 }
 
@@ -294,26 +319,12 @@ ExprResult Compiler::compileDezimalLiteral(const parser::NumberLiteral& n) {
   auto* g = new ::llvm::GlobalVariable(*mod, init->getType(), false,
                                        ::llvm::GlobalValue::PrivateLinkage, init);
   // A dezimal object never changes: each literal is made once, on its first
-  // evaluation, and kept in a global the collector scans.
-  ::llvm::Type* i64 = b.getInt64Ty();
-  auto* slot = new ::llvm::GlobalVariable(*mod, i64, false, ::llvm::GlobalValue::InternalLinkage,
-                                          b.getInt64(0), "brumo.dezimal.literal");
-  ::llvm::Value* cached = b.CreateLoad(i64, slot);
-  ::llvm::BasicBlock* before = b.GetInsertBlock();
-  ::llvm::BasicBlock* make = newBlock("dezimal.literal.make");
-  ::llvm::BasicBlock* done = newBlock("dezimal.literal.done");
-  b.CreateCondBr(b.CreateICmpEQ(cached, b.getInt64(0)), make, done);
-  b.SetInsertPoint(make);
-  ::llvm::Value* h =
-      b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
-  ::llvm::Value* made = b.CreateCall(br.dezimalFromString, {h});
-  b.CreateStore(made, slot);
-  ::llvm::BasicBlock* madeEnd = b.GetInsertBlock();
-  b.CreateBr(done);
-  b.SetInsertPoint(done);
-  ::llvm::PHINode* v = b.CreatePHI(i64, 2);
-  v->addIncoming(cached, before);
-  v->addIncoming(made, madeEnd);
+  // evaluation.
+  ::llvm::Value* v = emitMadeOnce("brumo.dezimal.literal", [&] {
+    ::llvm::Value* h =
+        b.CreateCall(br.stringCreate, {g, b.getInt64(static_cast<int64_t>(text.size()))});
+    return b.CreateCall(br.dezimalFromString, {h});
+  });
   return Typed{v, infer::TypBoxedDezimal};
 }
 

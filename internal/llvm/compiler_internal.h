@@ -372,6 +372,9 @@ class Compiler {
   ExprResult compileExpression(const parser::Expression& e);
   ExprResult compileNumber(const parser::NumberLiteral& n);
   ExprResult compileString(std::string_view text);
+  // A handle made by `make` on the first pass only and kept in a global the
+  // collector scans, for objects that never change (literals).
+  ::llvm::Value* emitMadeOnce(std::string_view name, const std::function<::llvm::Value*()>& make);
   ExprResult compileIdentifier(const parser::Identifier& id);
   ExprResult compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
   ExprResult compileUnary(const parser::UnaryOp& u);

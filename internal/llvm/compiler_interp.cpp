@@ -102,11 +102,12 @@ ExprResult Compiler::textOfNullable(Typed v) {
   b.SetInsertPoint(no);
   auto none = compileString(msg::NichtsText);
   if (!none) return none;
+  ::llvm::BasicBlock* noEnd = b.GetInsertBlock();
   b.CreateBr(exit);
   b.SetInsertPoint(exit);
   ::llvm::PHINode* text = b.CreatePHI(b.getInt64Ty(), 2);
   text->addIncoming(some, yesEnd);
-  text->addIncoming(none->V, no);
+  text->addIncoming(none->V, noEnd);
   return Typed{text, infer::TypBoxedString};
 }
 

@@ -11,22 +11,6 @@
 
 namespace brumo::runtime {
 
-bool IsAscii(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  size_t n = s.size();
-  size_t i = 0;
-  // Eight bytes at a time: any high bit set means a non-ASCII byte.
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ull) return false;
-  }
-  for (; i < n; i++) {
-    if (p[i] & 0x80) return false;
-  }
-  return true;
-}
-
 // Clusters of an ASCII text: every byte, except that "\r\n" is one.
 static int64_t asciiClusterCount(std::string_view s) {
   int64_t n = static_cast<int64_t>(s.size());
@@ -96,21 +80,6 @@ Value Graphemes(std::string_view s) {
     start = end;
   }
   return NewList(std::move(items));
-}
-
-// Nothing below U+0300 decomposes, and nothing can combine without a
-// mark. Checked on valid UTF-8 only: ASCII, and two-byte sequences with the
-// lead bytes 0xC2 to 0xCB; anything else takes the slow path.
-bool BelowCombiningMarks(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  size_t n = s.size();
-  for (size_t i = 0; i < n; i++) {
-    unsigned char c = p[i];
-    if (c < 0x80) continue;
-    if (c < 0xC2 || c > 0xCB || i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
-    i++;
-  }
-  return true;
 }
 
 bool NfcEqual(std::string_view a, std::string_view b) {

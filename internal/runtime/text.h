@@ -9,16 +9,15 @@
 #include <string_view>
 
 #include "internal/base/graphemes.h"
+#include "internal/base/nfc.h"
+#include "internal/base/utf8.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::runtime {
 
-// Every byte is below 0x80.
-bool IsAscii(std::string_view s);
-
-// Every code point lies below U+0300, the first combining mark: such text
-// is its own NFC form. Invalid UTF-8 does not count.
-bool BelowCombiningMarks(std::string_view s);
+// The ASCII and own-NFC tests are shared with the native runtime.
+using base::BelowCombiningMarks;
+using base::IsAscii;
 
 // Number of grapheme clusters; 0 for the empty text.
 int64_t GraphemeCount(std::string_view s);

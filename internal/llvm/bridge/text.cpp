@@ -55,7 +55,11 @@ uintptr_t textList(const std::vector<std::string_view>& parts) {
   return list;
 }
 
-std::string nfcOf(uintptr_t h) { return core::Nfc(LookupString(h)); }
+// The NFC form of a text, as a view of the text itself where it is its own
+// form; `storage` holds it otherwise.
+std::string_view nfcOf(uintptr_t h, std::string& storage) {
+  return core::NfcView(LookupString(h), storage);
+}
 
 // `piece` n times between prefix and suffix, or the too-large error.
 uintptr_t repeated(std::string_view member, std::string_view prefix, std::string_view piece,
@@ -82,13 +86,16 @@ int8_t brumo_text_leer(uintptr_t h) { return LookupString(h).empty() ? 1 : 0; }
 
 int8_t brumo_text_enthält(uintptr_t s, uintptr_t sub) {
   if (LookupString(sub).empty()) return 1;
-  return nfcOf(s).find(nfcOf(sub)) != std::string::npos ? 1 : 0;
+  std::string a, b;
+  return nfcOf(s, a).find(nfcOf(sub, b)) != std::string_view::npos ? 1 : 0;
 }
 int8_t brumo_text_beginnt_mit(uintptr_t s, uintptr_t sub) {
-  return nfcOf(s).starts_with(nfcOf(sub)) ? 1 : 0;
+  std::string a, b;
+  return nfcOf(s, a).starts_with(nfcOf(sub, b)) ? 1 : 0;
 }
 int8_t brumo_text_endet_mit(uintptr_t s, uintptr_t sub) {
-  return nfcOf(s).ends_with(nfcOf(sub)) ? 1 : 0;
+  std::string a, b;
+  return nfcOf(s, a).ends_with(nfcOf(sub, b)) ? 1 : 0;
 }
 
 int64_t brumo_text_zähle(uintptr_t s, uintptr_t sub, int64_t line, int64_t col) {
@@ -96,26 +103,39 @@ int64_t brumo_text_zähle(uintptr_t s, uintptr_t sub, int64_t line, int64_t col)
     Raise(Format(textmsg::EmptySearch, "zähle"), line, col);
     return 0;
   }
-  return core::CountOccurrences(nfcOf(s), nfcOf(sub));
+  std::string a, b;
+  return core::CountOccurrences(nfcOf(s, a), nfcOf(sub, b));
 }
 
 int64_t brumo_text_finde_index(uintptr_t s, uintptr_t sub, int8_t* outHas) {
   *outHas = 1;
   if (LookupString(sub).empty()) return 0;
-  std::string t = nfcOf(s);
-  size_t at = t.find(nfcOf(sub));
-  if (at == std::string::npos) {
+  std::string a, b;
+  std::string_view t = nfcOf(s, a);
+  size_t at = t.find(nfcOf(sub, b));
+  if (at == std::string_view::npos) {
     *outHas = 0;
     return 0;
   }
   return core::ClusterIndexOfByte(t, at);
 }
 
+// Case mapping writes ASCII text straight into the new text object; other
+// text goes through the code-point mapping.
+template <bool (*Ascii)(std::string_view, char*), std::string (*Full)(std::string_view)>
+static uintptr_t mappedCase(uintptr_t h) {
+  std::string_view s = LookupString(h);
+  char* out = nullptr;
+  uintptr_t t = NewTagged(BRUMO_TAG_TEXT, s.size(), out);
+  if (t == 0 || Ascii(s, out)) return t;
+  return RegisterString(Full(s));
+}
+
 uintptr_t brumo_text_großgeschrieben(uintptr_t h) {
-  return RegisterString(core::ToUpper(LookupString(h)));
+  return mappedCase<core::AsciiToUpper, core::ToUpper>(h);
 }
 uintptr_t brumo_text_kleingeschrieben(uintptr_t h) {
-  return RegisterString(core::ToLower(LookupString(h)));
+  return mappedCase<core::AsciiToLower, core::ToLower>(h);
 }
 
 uintptr_t brumo_text_kapitalisiert(uintptr_t h) {

@@ -12,6 +12,7 @@
 #include <gc/gc_inline.h>
 #include <utf8proc.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -69,9 +70,17 @@ static void gcSetUp() {
   numbers::InitNumbers();
 }
 
+// Set once the collector is set up: the flag spares every allocation the
+// cost of std::call_once.
+static std::atomic<bool> gcReady{false};
+
 void GcInitOnce() {
+  if (gcReady.load(std::memory_order_acquire)) return;
   static std::once_flag once;
-  std::call_once(once, gcSetUp);
+  std::call_once(once, [] {
+    gcSetUp();
+    gcReady.store(true, std::memory_order_release);
+  });
 }
 
 // The stress mode of the end-to-end runs (BRUMO_GC_STRESS=1) reaches built
@@ -334,7 +343,11 @@ int64_t brumo_bytes_länge(uintptr_t h) {
   return h == 0 ? 0 : reinterpret_cast<const brumo_text*>(h)->len;
 }
 
-uintptr_t brumo_text_ganz(int64_t v) { return RegisterString(std::to_string(v)); }
+uintptr_t brumo_text_ganz(int64_t v) {
+  char digits[24];  // a sign and 19 digits at most
+  auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  return RegisterString(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
 uintptr_t brumo_text_bool(int8_t v) { return RegisterString(v != 0 ? "wahr" : "falsch"); }
 uintptr_t brumo_text_komma(double v) { return RegisterString(KommaForm(v)); }
 uintptr_t brumo_text_bytes(uintptr_t h) { return RegisterString(BytesForm(h)); }

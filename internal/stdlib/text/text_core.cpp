@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace brumo::stdlib::text {
 
@@ -16,6 +17,12 @@ std::string Nfc(std::string_view s) {
   std::string out;
   if (!base::Nfc(s, out)) return std::string(s);
   return out;
+}
+
+std::string_view NfcView(std::string_view s, std::string& storage) {
+  if (base::BelowCombiningMarks(s)) return s;
+  storage = Nfc(s);
+  return storage;
 }
 
 bool IsWhiteSpace(char32_t c) {
@@ -62,7 +69,49 @@ static std::string mapCodePoints(std::string_view s, Map map) {
   return out;
 }
 
+// Flips the case bit of the letters from `first` to `last` in ASCII text,
+// eight bytes at a time; stops at the first byte outside ASCII.
+static bool asciiCase(std::string_view s, char* out, char first, char last) {
+  constexpr uint64_t Ones = 0x0101010101010101ull;
+  constexpr uint64_t Highs = 0x8080808080808080ull;
+  // Per byte b < 0x80: b + (0x80 - x) has its high bit set exactly when
+  // b >= x, and no byte carries into the next.
+  const uint64_t fromFirst = Ones * static_cast<uint64_t>(0x80 - first);
+  const uint64_t pastLast = Ones * static_cast<uint64_t>(0x80 - last - 1);
+  const size_t n = s.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if ((w & Highs) != 0) return false;
+    // 0x80 >> 2 is the case bit 0x20.
+    w ^= ((w + fromFirst) & ~(w + pastLast) & Highs) >> 2;
+    std::memcpy(out + i, &w, 8);
+  }
+  if (i < n && n >= 8) {
+    // The last eight bytes once more: mapping a byte twice reads it from
+    // `s` both times, so the overlap is harmless.
+    uint64_t w;
+    std::memcpy(&w, s.data() + n - 8, 8);
+    if ((w & Highs) != 0) return false;
+    w ^= ((w + fromFirst) & ~(w + pastLast) & Highs) >> 2;
+    std::memcpy(out + n - 8, &w, 8);
+    return true;
+  }
+  for (; i < n; i++) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+    out[i] = c >= first && c <= last ? static_cast<char>(c ^ 0x20) : c;
+  }
+  return true;
+}
+
+bool AsciiToUpper(std::string_view s, char* out) { return asciiCase(s, out, 'a', 'z'); }
+bool AsciiToLower(std::string_view s, char* out) { return asciiCase(s, out, 'A', 'Z'); }
+
 std::string ToUpper(std::string_view s) {
+  std::string out(s.size(), '\0');
+  if (AsciiToUpper(s, out.data())) return out;
   return mapCodePoints(s, [](char32_t c) -> char32_t {
     if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
     // Simple case mapping has no upper case for ß; utf8proc gives ẞ.
@@ -72,6 +121,8 @@ std::string ToUpper(std::string_view s) {
 }
 
 std::string ToLower(std::string_view s) {
+  std::string out(s.size(), '\0');
+  if (AsciiToLower(s, out.data())) return out;
   return mapCodePoints(s, [](char32_t c) -> char32_t {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
     return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));

@@ -15,6 +15,9 @@ namespace brumo::stdlib::text {
 // The text in Unicode Normalization Form C; invalid UTF-8 comes back
 // unchanged.
 std::string Nfc(std::string_view s);
+// The same as a view: `s` itself when it is its own NFC form (most texts),
+// else the form written into `storage`.
+std::string_view NfcView(std::string_view s, std::string& storage);
 
 // Unicode's White_Space property.
 bool IsWhiteSpace(char32_t c);
@@ -23,6 +26,10 @@ bool IsWhiteSpace(char32_t c);
 // language rules: "ß" stays "ß" in upper case, "ẞ" lowers to "ß".
 std::string ToUpper(std::string_view s);
 std::string ToLower(std::string_view s);
+// The same for ASCII text, written into `out` (s.size() bytes); false, with
+// `out` unspecified, when `s` holds a byte outside ASCII.
+bool AsciiToUpper(std::string_view s, char* out);
+bool AsciiToLower(std::string_view s, char* out);
 
 // The text without the white space at its start and/or end (at least one
 // of the two).
