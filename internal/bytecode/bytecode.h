@@ -135,6 +135,13 @@ struct Function {
   mutable bool LiftWall = false;
   mutable int32_t LiftJoined = 0;
   mutable uint64_t LiftKinds = 0;
+  // The machine's memo of the last function value of this body found to
+  // run in a frame of its loop (no rest parameter, a return-kind outcome
+  // that leaves results as they are: neither changes once known), and,
+  // set with it, where the fused code starts and the slots a frame needs.
+  mutable const void* InPlaceFn = nullptr;
+  mutable const uint8_t* RunStart = nullptr;
+  mutable size_t FrameRoom = 0;
 };
 
 // A new function with its name and source file set.

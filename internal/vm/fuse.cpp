@@ -101,8 +101,11 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     if (n >= 4 && (isCompare(ops[2]) || isEquality(ops[2])) && isCondJump(ops[3])) {
       return run(FusedLocalConstCompareJump, 4);
     }
+    if (ops[2] == OpAdd) return run(FusedLocalConstAdd, 3);
+    if (ops[2] == OpSub) return run(FusedLocalConstSub, 3);
     if (isConstArith(ops[2])) return run(FusedLocalConstArith, 3);
   }
+  if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpReturn) return run(FusedLocalReturn, 2);
   if (n >= 2 && (isCompare(ops[0]) || isEquality(ops[0])) && isCondJump(ops[1])) {
     return run(FusedCompareJump, 2);
   }

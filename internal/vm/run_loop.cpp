@@ -267,14 +267,28 @@ static inline bool smallArith(uint8_t op, int64_t a, int64_t b, Value* out) {
   return true;
 }
 
+// Whether the function value cf of body bc, which no call has yet shown to
+// run in a frame of this loop, can: no rest parameter and a return-kind
+// rule that leaves its result as it is. Remembers a yes in bc.
+static bool firstInPlace(runtime::Function* cf, const Function& bc, const Value* args, size_t n) {
+  if (bc.HasRest) return false;
+  // A new closure of a body scanned before takes that scan's outcome.
+  if (!cf->rkBerechnet && !TakeKnownLift(cf, bc, args, n)) return false;
+  if (cf->rkWall || cf->rkZiel == zahltyp::Komma || cf->rkZiel == zahltyp::Dezimal) return false;
+  bc.RunStart = RunCode(bc);
+  bc.FrameRoom = static_cast<size_t>(bc.NumLocals) + StackNeed(bc);
+  bc.InPlaceFn = cf;
+  return true;
+}
+
 // Whether a bytecode function called with n arguments lying on the stack
-// can take them where they lie in a frame of this loop: no spread among
-// them, no rest or defaults to bind, room under the call limit, and a
-// return-kind rule that leaves its result as it is.
+// can take them where they lie in a frame of this loop: exactly its
+// parameters and no spread among them, room under the call limit, and no
+// rest parameter or return-kind rule in the way (remembered per body for
+// the function value last called).
 static inline bool callsInPlace(const Function& caller, runtime::Function* cf, const Function& bc,
                                 const Value* args, size_t n, size_t frameCount) {
-  if (bc.HasRest || n != static_cast<size_t>(bc.Arity) ||
-      frameCount >= runtime::MaxCallStackDepth + 1) {
+  if (n != static_cast<size_t>(bc.Arity) || frameCount >= runtime::MaxCallStackDepth + 1) {
     return false;
   }
   if (caller.MaySpread) {
@@ -282,15 +296,13 @@ static inline bool callsInPlace(const Function& caller, runtime::Function* cf, c
       if (IsSpread(args[i])) return false;
     }
   }
-  // A new closure of a body scanned before takes that scan's outcome.
-  if (!cf->rkBerechnet && !TakeKnownLift(cf, bc, args, n)) return false;
-  return !cf->rkWall && cf->rkZiel != zahltyp::Komma && cf->rkZiel != zahltyp::Dezimal;
+  return bc.InPlaceFn == cf || firstInPlace(cf, bc, args, n);
 }
 
 Value VM::makeClosure(Frame& f) {
-  const uint16_t idx = readU16At(f.code, f.ip);
-  const uint8_t n = f.code[f.ip + 2];
-  f.ip += 3;
+  const uint16_t idx = readU16At(f.pc, 0);
+  const uint8_t n = f.pc[2];
+  f.pc += 3;
   const Function& nested = *f.fn->NestedFunctions[idx];
   auto* fn = runtime::GcNew<runtime::Function>();
   if (nested.Name != "<lambda>") fn->Name = nested.Name;
@@ -301,11 +313,11 @@ Value VM::makeClosure(Frame& f) {
   fn->DefiningClass = f.definingClass;
   Closure* c = NewClosure(n, f.receiver);
   for (uint8_t i = 0; i < n; ++i) {
-    const uint8_t kind = f.code[f.ip];
-    const uint8_t src = f.code[f.ip + 1];
-    f.ip += 2;
+    const uint8_t kind = f.pc[0];
+    const uint8_t src = f.pc[1];
+    f.pc += 2;
     if (kind != 0) {
-      c->Cells[i] = captureUpvalue(f, f.localBase + src);
+      c->Cells[i] = captureUpvalue(f, slotIndex(f) + src);
     } else {
       c->Cells[i] = f.closure != nullptr && src < f.closure->Count ? f.closure->Cells[src]
                                                                    : runtime::GcNew<Cell>();
@@ -316,11 +328,11 @@ Value VM::makeClosure(Frame& f) {
 }
 
 EvalResult<Value> VM::buildClass(Frame& f) {
-  const uint16_t nameIdx = readU16At(f.code, f.ip);
-  const uint16_t parentIdx = readU16At(f.code, f.ip + 2);
-  const uint16_t docIdx = readU16At(f.code, f.ip + 4);
-  const uint16_t count = readU16At(f.code, f.ip + 6);
-  f.ip += 8;
+  const uint16_t nameIdx = readU16At(f.pc, 0);
+  const uint16_t parentIdx = readU16At(f.pc, 2);
+  const uint16_t docIdx = readU16At(f.pc, 4);
+  const uint16_t count = readU16At(f.pc, 6);
+  f.pc += 8;
   const lexer::Position pos = curPos(f);
   const std::string_view className = constString(f, nameIdx);
   struct pair {
@@ -342,7 +354,7 @@ EvalResult<Value> VM::buildClass(Frame& f) {
   if (docIdx != NoParentSentinel) klass->Doc = constString(f, docIdx);
   if (parentIdx != NoParentSentinel) {
     const std::string_view parentName = constString(f, parentIdx);
-    auto p = interp.Globals()->Get(parentName);
+    auto p = globals->Get(parentName);
     if (!p) return Errorf(pos, msg::ParentNotFound, parentName, className);
     if (p->Kind() != ValueKind::Class) {
       return Errorf(pos, msg::ParentNotClass, parentName, runtime::TypeName(*p));
@@ -374,7 +386,7 @@ const runtime::Binding* VM::findBuiltinBinding(runtime::Environment* globals, ui
 EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
                                   const lexer::Position& pos) {
   const std::string_view name = BuiltinNames[index];
-  const runtime::Binding* b = findBuiltinBinding(interp.Globals(), index);
+  const runtime::Binding* b = findBuiltinBinding(globals, index);
   if (b == nullptr) return Errorf(pos, msg::BuiltinMissing, name);
   // A program that declared its own function under a built-in's name calls
   // its own value, as the interpreter does.
@@ -394,8 +406,8 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 // (a call, an operation that calls back, an error), LOAD reads both again
 // afterwards.
 #define SAVE() (sp = static_cast<size_t>(tp - stack))
-#define LOAD() (tp = stack + sp, lb = stack + f->localBase)
-#define SYNC() (f->ip = static_cast<size_t>(pc - f->code), SAVE())
+#define LOAD() (tp = stack + sp, lb = f->slots)
+#define SYNC() (f->pc = pc, SAVE())
 #define FAIL(expr) \
   do {             \
     SYNC();        \
@@ -410,9 +422,9 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 // so a push needs no check.
 #define PUSH(expr)                                         \
   do {                                                     \
-    Value pushed_ = (expr);                                \
     assert(tp < stack + cap && "stack room was reserved"); \
-    *tp++ = pushed_;                                       \
+    *tp = (expr);                                          \
+    ++tp;                                                  \
   } while (0)
 #define DROP() ClearSlot(--tp)
 // The table has an entry for every byte, so a byte that is no opcode needs
@@ -423,26 +435,28 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
     goto* dispatchTable[op]; \
   } while (0)
 // Runs a bytecode function in a frame of this loop, its arguments already
-// in the slots from `baseAt` on: the caller's place is kept, the stack made
-// room for what the callee's code holds, its other locals cleared.
-#define ENTER_CALL(bcRef, baseAt, klass, self, cells, ctor)                     \
+// in the slots from `slotsAt` on: the caller's place is kept, the stack made
+// room for what the callee's code holds, its other locals cleared. Only
+// after callsInPlace said yes: that set the body's RunStart and FrameRoom.
+#define ENTER_CALL(bcRef, slotsAt, klass, self, cells, ctor)                    \
   do {                                                                          \
     const Function& callee_ = (bcRef);                                          \
-    const size_t base_ = (baseAt);                                              \
-    const size_t locals_ = static_cast<size_t>(callee_.NumLocals);              \
-    f->ip = static_cast<size_t>(pc - f->code);                                  \
-    if (base_ + locals_ + StackNeed(callee_) > cap) {                           \
+    Value* slots_ = (slotsAt);                                                  \
+    f->pc = pc;                                                                 \
+    if (slots_ + callee_.FrameRoom > stackEnd) {                                \
+      const size_t base_ = static_cast<size_t>(slots_ - stack);                 \
       SAVE();                                                                   \
-      grow(locals_ + StackNeed(callee_));                                       \
+      grow(callee_.FrameRoom);                                                  \
       tp = stack + sp;                                                          \
+      slots_ = stack + base_;                                                   \
     }                                                                           \
-    Value* const slots_ = stack + base_;                                        \
-    while (tp < slots_ + locals_) ClearSlot(tp++);                              \
-    Frame& next_ = frames.pushAfter(f);                                               \
+    Value* const localsEnd_ = slots_ + callee_.NumLocals;                       \
+    while (tp < localsEnd_) ClearSlot(tp++);                                    \
+    Frame& next_ = frames.pushAfter(f);                                         \
     next_.fn = &callee_;                                                        \
-    next_.code = RunCode(callee_);                                              \
-    next_.ip = 0;                                                               \
-    next_.localBase = base_;                                                    \
+    next_.code = callee_.RunStart;                                              \
+    next_.pc = callee_.RunStart;                                                \
+    next_.slots = slots_;                                                       \
     next_.openUpvals = nullptr;                                                 \
     next_.handlerBase = handlers.size();                                        \
     next_.definingClass = (klass);                                              \
@@ -451,7 +465,7 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
     next_.constructs = (ctor);                                                  \
     f = &next_;                                                                 \
     fn = &callee_;                                                              \
-    pc = next_.code;                                                            \
+    pc = callee_.RunStart;                                                      \
     lb = slots_;                                                                \
     DISPATCH();                                                                 \
   } while (0)
@@ -474,6 +488,9 @@ EvalResult<Value> VM::runLoop() {
       &&L_FusedMemberAssign,
       &&L_FusedThisMember,
       &&L_FusedInterpolation,
+      &&L_FusedLocalConstAdd,
+      &&L_FusedLocalConstSub,
+      &&L_FusedLocalReturn,
       // The bytes from fusedEnd to 255.
       BRUMO_INVALID16,
       BRUMO_INVALID16,
@@ -488,11 +505,8 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID4,
       BRUMO_INVALID4,
       BRUMO_INVALID4,
-      &&L_OpInvalid,
-      &&L_OpInvalid,
-      &&L_OpInvalid,
   };
-  static_assert(FusedInterpolation + 1 == fusedEnd, "a fused instruction without a label");
+  static_assert(FusedLocalReturn + 1 == fusedEnd, "a fused instruction without a label");
   static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
@@ -507,17 +521,19 @@ EvalResult<Value> VM::runLoop() {
   Value* tp;
   Value* lb;
   uint8_t op;
+  // Where the value a returning frame gives lies.
+  const Value* retSlot;
   for (;;) {
     f = &frames.back();
     fn = f->fn;
     // Compiled code ends every path with a return, so only a frame that
     // starts or resumes outside its code is checked; calls and returns
     // made in this loop switch frames without the check.
-    if (f->ip >= fn->Code.size()) {
+    if (static_cast<size_t>(f->pc - f->code) >= fn->Code.size()) {
       err = Errorf(curPos(*f), msg::IpPastEnd, fn->Name);
       goto failed;
     }
-    pc = f->code + f->ip;
+    pc = f->pc;
     LOAD();
     // Threaded dispatch: every instruction jumps straight to the next one's
     // code through the table.
@@ -589,7 +605,7 @@ EvalResult<Value> VM::runLoop() {
     L_OpLoadGlobal : {
       const uint16_t k = readU16At(pc, 0);
       pc += 2;
-      runtime::Binding* b = findGlobal(interp.Globals(), *fn, k);
+      runtime::Binding* b = findGlobal(globals, *fn, k);
       if (b == nullptr) FAIL(Errorf(curPos(*f), msg::UnknownVariable, fn->Constants[k].Text()));
       PUSH(b->Val);
       DISPATCH();
@@ -602,8 +618,8 @@ EvalResult<Value> VM::runLoop() {
       ClearSlot(tp);
       SYNC();
       const std::string_view name = fn->Constants[k].Text();
-      auto r = op == OpStoreGlobal ? interp.Globals()->DeclareVar(name, v, curPos(*f))
-                                   : interp.Globals()->DefineConst(name, v, curPos(*f));
+      auto r = op == OpStoreGlobal ? globals->DeclareVar(name, v, curPos(*f))
+                                   : globals->DefineConst(name, v, curPos(*f));
       if (!r) FAIL(runtime::Errorf(curPos(*f), r.error().Text()));
       DISPATCH();
     }
@@ -612,7 +628,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      runtime::Binding* b = findGlobal(interp.Globals(), *fn, k);
+      runtime::Binding* b = findGlobal(globals, *fn, k);
       if (b != nullptr && b->Val.Kind() != v.Kind()) {
         auto coerced = runtime::CoerceReassign(b->Val, v);
         if (!coerced) FAIL(runtime::Errorf(curPos(*f), coerced.error().Text()));
@@ -623,7 +639,7 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       SYNC();
-      auto r = interp.Globals()->DeclareVar(fn->Constants[k].Text(), v, curPos(*f));
+      auto r = globals->DeclareVar(fn->Constants[k].Text(), v, curPos(*f));
       if (!r) FAIL(runtime::Errorf(curPos(*f), r.error().Text()));
       DISPATCH();
     }
@@ -632,14 +648,14 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      interp.Globals()->Define(fn->Constants[k].Text(), v);
+      globals->Define(fn->Constants[k].Text(), v);
       DISPATCH();
     }
     L_OpLoadBuiltin : {
       const uint16_t b = readU16At(pc, 0);
       pc += 2;
       const std::string_view name = b < BuiltinCount ? BuiltinNames[b] : "";
-      auto v = interp.Globals()->Get(name);
+      auto v = globals->Get(name);
       if (!v) FAIL(Errorf(curPos(*f), msg::BuiltinMissing, name));
       PUSH(*v);
       DISPATCH();
@@ -953,8 +969,7 @@ EvalResult<Value> VM::runLoop() {
       DISPATCH();
     L_OpCall : {
       const size_t n = *pc++;
-      const size_t calleeAt = static_cast<size_t>(tp - stack) - n - 1;
-      const Value& callee = stack[calleeAt];
+      const Value& callee = tp[-static_cast<ptrdiff_t>(n) - 1];
       // A bytecode function called with exactly its parameters takes
       // its arguments where they lie.
       if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Bytecode != nullptr) {
@@ -962,7 +977,7 @@ EvalResult<Value> VM::runLoop() {
         const auto& bc = *static_cast<const Function*>(cf->Bytecode);
         if (callsInPlace(*fn, cf, bc, tp - n, n, frames.size())) {
           auto* closure = static_cast<Closure*>(cf->Upvalues);
-          ENTER_CALL(bc, calleeAt + 1, cf->DefiningClass,
+          ENTER_CALL(bc, tp - n, cf->DefiningClass,
                      closure != nullptr ? closure->Receiver : nullptr, closure, false);
         }
       }
@@ -991,7 +1006,7 @@ EvalResult<Value> VM::runLoop() {
         if (m != nullptr && m->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(m->Bytecode);
           if (callsInPlace(*fn, m, bc, tp - n, n, frames.size())) {
-            ENTER_CALL(bc, static_cast<size_t>(tp - stack) - n, m->DefiningClass, inst,
+            ENTER_CALL(bc, tp - n, m->DefiningClass, inst,
                        static_cast<Closure*>(m->Upvalues), false);
           }
         }
@@ -1060,7 +1075,7 @@ EvalResult<Value> VM::runLoop() {
       // program gave als_text a meaning of its own.
       if (b == AlsTextIndex && n == 1 && tp[-1].Kind() != ValueKind::Instance &&
           !IsSpread(tp[-1])) {
-        const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
+        const runtime::Binding* g = findBuiltinBinding(globals, b);
         if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
           const Value a = tp[-1];
           if (a.IsString()) DISPATCH();
@@ -1084,7 +1099,7 @@ EvalResult<Value> VM::runLoop() {
       // of its arguments straight off the stack: a callback it makes may
       // grow the stack, and the slots stay filled until it returns.
       if (b < BuiltinCount && n <= argList::Inline) {
-        const runtime::Binding* g = findBuiltinBinding(interp.Globals(), b);
+        const runtime::Binding* g = findBuiltinBinding(globals, b);
         if (g != nullptr && g->Val.Kind() == ValueKind::Builtin &&
             g->Val.AsBuiltin()->Fn != nullptr) {
           Value copy[argList::Inline];
@@ -1121,35 +1136,45 @@ EvalResult<Value> VM::runLoop() {
     L_OpCallNative:
       pc += 3;
       FAIL(Errorf(curPos(*f), msg::CallNative));
+    L_FusedLocalReturn:
+      // a(2) RETURN
+      retSlot = &lb[readU16At(pc, 0)];
+      goto returnValue;
     L_OpReturn:
     L_OpReturnNil : {
-      Value v;
-      if (op == OpReturn) v = tp[-1];
+      retSlot = op == OpReturn ? tp - 1 : &runtime::Nichts;
+    returnValue:
       // The frame goes as popFrame takes it, its slots cleared from lb up.
-      if (f->openUpvals != nullptr) closeUpvaluesFrom(*f, f->localBase);
+      if (f->openUpvals != nullptr) closeUpvaluesFrom(*f, slotIndex(*f));
+      // The value is carried as two words: copied field by field, the
+      // compiler splits it into bytes.
+      uint64_t words[2];
+      std::memcpy(words, static_cast<const void*>(retSlot), sizeof words);
       for (Value* p = lb; p < tp; ++p) ClearSlot(p);
       tp = lb;
       if (handlers.size() > f->handlerBase) handlers.resize(f->handlerBase);
-      const bool constructs = f->constructs;
-      runtime::Instance* made = f->receiver;
       frames.pop_back();
       if (frames.size() == owned) {
         SAVE();
+        Value v;
+        std::memcpy(static_cast<void*>(&v), words, sizeof words);
         return v;
-      }
-      // A constructor run by NEW gives the instance, and its class learns
-      // how many fields instances come out with.
-      if (constructs) {
-        v = Value::Object(ValueKind::Instance, made);
-        made->Class->FieldsHint = std::max(made->Class->FieldsHint, made->Fields.Len());
       }
       // A call made in this loop: the value takes the callee's place
       // (or the receiver's, or NEW's instance) just below the frame's slots.
-      tp[-1] = v;
+      // A constructor run by NEW gives the instance, and its class learns
+      // how many fields instances come out with.
+      if (f->constructs) {
+        runtime::Instance* made = f->receiver;
+        tp[-1] = Value::Object(ValueKind::Instance, made);
+        made->Class->FieldsHint = std::max(made->Class->FieldsHint, made->Fields.Len());
+      } else {
+        putWords(tp - 1, words[0], words[1]);
+      }
       f = f - 1;
       fn = f->fn;
-      pc = f->code + f->ip;
-      lb = stack + f->localBase;
+      pc = f->pc;
+      lb = f->slots;
       DISPATCH();
     }
     L_OpBuildList : {
@@ -1233,7 +1258,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 3;
       SYNC();
       const std::string_view className = fn->Constants[k].Text();
-      runtime::Binding* b = findGlobal(interp.Globals(), *fn, k);
+      runtime::Binding* b = findGlobal(globals, *fn, k);
       // A class whose constructor is a bytecode function that takes the
       // arguments as they lie runs it in a frame of this loop, over the
       // new instance, which takes a slot below the arguments.
@@ -1258,7 +1283,7 @@ EvalResult<Value> VM::runLoop() {
             for (Value* p = tp; p > tp - n; --p) p[0] = p[-1];
             tp[-static_cast<ptrdiff_t>(n)] = inst;
             ++tp;
-            ENTER_CALL(bc, static_cast<size_t>(tp - stack) - n, ctor->DefiningClass,
+            ENTER_CALL(bc, tp - n, ctor->DefiningClass,
                        inst.AsInstance(), static_cast<Closure*>(ctor->Upvalues), true);
           }
         }
@@ -1290,14 +1315,14 @@ EvalResult<Value> VM::runLoop() {
     L_OpMakeClosure : {
       SYNC();
       Value c = makeClosure(*f);
-      pc = f->code + f->ip;
+      pc = f->pc;
       PUSH(c);
       DISPATCH();
     }
     L_OpCloseUpvalue : {
       const uint16_t slot = readU16At(pc, 0);
       pc += 2;
-      closeUpvaluesFrom(*f, f->localBase + slot);
+      closeUpvaluesFrom(*f, slotIndex(*f) + slot);
       DISPATCH();
     }
     L_OpTryPush : {
@@ -1357,7 +1382,7 @@ EvalResult<Value> VM::runLoop() {
     L_OpBuildClass : {
       SYNC();
       auto c = buildClass(*f);
-      pc = f->code + f->ip;
+      pc = f->pc;
       LOAD();
       CHECK(c);
       PUSH(*c);
@@ -1365,14 +1390,28 @@ EvalResult<Value> VM::runLoop() {
     }
     // Fused runs (see FusedOp). pc is past the run's first opcode; the
     // operands and opcodes of the rest of the run follow as compiled.
-    L_FusedLocalLocalCompareJump:
-    L_FusedLocalConstCompareJump : {
-      // a(2) LOAD_LOCAL|LOAD_CONST b(2) compare jump off(2)
+    L_FusedLocalLocalCompareJump : {
+      // a(2) LOAD_LOCAL b(2) compare jump off(2)
       const Value& a = lb[readU16At(pc, 0)];
-      const Value& b =
-          op == FusedLocalLocalCompareJump ? lb[readU16At(pc, 3)] : fn->Constants[readU16At(pc, 3)];
+      const Value& b = lb[readU16At(pc, 3)];
       if (a.IsSmallGanz() && b.IsSmallGanz()) {
         const bool res = compareSmall(pc[5], a.AsSmallGanz(), b.AsSmallGanz());
+        const bool onTrue = pc[6] == OpJumpIfTrue;
+        const int16_t off = readS16At(pc, 7);
+        pc += 9;
+        if (res == onTrue) pc += off;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalConstCompareJump : {
+      // a(2) LOAD_CONST k(2) compare jump off(2); k was a small ganz when
+      // the run was fused, and constants never change.
+      const Value& a = lb[readU16At(pc, 0)];
+      if (a.IsSmallGanz()) {
+        const int64_t b = fn->Constants[readU16At(pc, 3)].AsSmallGanz();
+        const bool res = compareSmall(pc[5], a.AsSmallGanz(), b);
         const bool onTrue = pc[6] == OpJumpIfTrue;
         const int16_t off = readS16At(pc, 7);
         pc += 9;
@@ -1411,6 +1450,35 @@ EvalResult<Value> VM::runLoop() {
       op = OpLoadLocal;
       goto L_OpLoadLocal;
     }
+    // a(2) LOAD_CONST k(2) ADD|SUB; k is a small ganz (see above)
+    L_FusedLocalConstAdd : {
+      const Value& a = lb[readU16At(pc, 0)];
+      int64_t r;
+      if (a.IsSmallGanz() &&
+          !__builtin_add_overflow(a.AsSmallGanz(),
+                                  fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
+        PutSmallGanz(tp, r);
+        ++tp;
+        pc += 6;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalConstSub : {
+      const Value& a = lb[readU16At(pc, 0)];
+      int64_t r;
+      if (a.IsSmallGanz() &&
+          !__builtin_sub_overflow(a.AsSmallGanz(),
+                                  fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
+        PutSmallGanz(tp, r);
+        ++tp;
+        pc += 6;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
     L_FusedCompareJump : {
       // jump off(2), after the compare's opcode
       // The compare's own opcode is in the compiled code.
@@ -1433,7 +1501,7 @@ EvalResult<Value> VM::runLoop() {
     L_FusedDupReassignGlobalPop : {
       // REASSIGN_GLOBAL k(2) POP
       const uint16_t k = readU16At(pc, 1);
-      runtime::Binding* b = findGlobal(interp.Globals(), *fn, k);
+      runtime::Binding* b = findGlobal(globals, *fn, k);
       if (b != nullptr && !b->Const && b->Val.Kind() == tp[-1].Kind()) {
         b->Val = tp[-1];
         DROP();
@@ -1488,7 +1556,7 @@ EvalResult<Value> VM::runLoop() {
     L_FusedInterpolation : {
       // The parts are read from the compiled code: the run's first opcode
       // is replaced in the copy the loop runs.
-      const runtime::Binding* g = findBuiltinBinding(interp.Globals(), AlsTextIndex);
+      const runtime::Binding* g = findBuiltinBinding(globals, AlsTextIndex);
       if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
         const uint8_t* p = fn->Code.data() + (pc - 1 - f->code);
         runtime::TextBuilder text;

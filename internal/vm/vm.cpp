@@ -28,7 +28,7 @@ static constexpr size_t MaxFrames = runtime::MaxCallStackDepth + 1;
 // Room the value stack starts with.
 static constexpr size_t InitialStack = 256;
 
-VM::VM(runtime::Interpreter& interp) : interp(interp) {
+VM::VM(runtime::Interpreter& interp) : interp(interp), globals(interp.Globals()) {
   frames.reserve(MaxFrames + 1);
   handlers.reserve(16);
   grow(InitialStack);
@@ -44,10 +44,12 @@ void VM::grow(size_t need) {
   for (size_t i = 0; i < n; ++i) new (&fresh[i]) Value();
   if (stack != nullptr) {
     std::memcpy(static_cast<void*>(fresh), stack, sp * sizeof(Value));
+    for (size_t i = 0; i < frames.size(); ++i) frames[i].slots = fresh + slotIndex(frames[i]);
     ::operator delete(stack);
   }
   stack = fresh;
   cap = n;
+  stackEnd = stack + cap;
 }
 
 std::string_view FunctionName(const bytecode::Function& fn) {
@@ -154,8 +156,10 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
     for (size_t i = 0; i < n; ++i) stack[sp++] = bound[i];
   }
   while (sp < base + nLocals) ClearSlot(&stack[sp++]);
+  const uint8_t* code = RunCode(bc);
   frames.push_back(
-      Frame{&bc, RunCode(bc), 0, base, nullptr, handlers.size(), definingClass, receiver, closure});
+      Frame{&bc, code, code, stack + base, nullptr, handlers.size(), definingClass, receiver,
+            closure});
   auto r = runLoop();
   if (!r) return r;
   // The return-kind rule: after the first call the kept outcome decides,
@@ -343,8 +347,9 @@ void VM::closeUpvaluesFrom(Frame& f, size_t threshold) {
 // ---- positions, traces, handlers ----
 
 int64_t VM::frameLine(const Frame& f) const {
-  if (f.ip == 0 || f.ip - 1 >= f.fn->LineTable.size()) return 0;
-  return f.fn->LineTable[f.ip - 1];
+  const auto ip = static_cast<size_t>(f.pc - f.code);
+  if (ip == 0 || ip - 1 >= f.fn->LineTable.size()) return 0;
+  return f.fn->LineTable[ip - 1];
 }
 
 lexer::Position VM::curPos(const Frame& f) const {
@@ -393,8 +398,8 @@ bool VM::handleThrow(EvalError& err, size_t ownedFrame) {
   closeUpvaluesFrom(f, h.stackDepth);
   for (size_t i = h.stackDepth; i < sp; ++i) ClearSlot(&stack[i]);
   sp = h.stackDepth;
-  stack[f.localBase + h.catchSlot] = caught;
-  f.ip = h.handlerIP;
+  f.slots[h.catchSlot] = caught;
+  f.pc = f.code + h.handlerIP;
   return true;
 }
 

@@ -90,8 +90,11 @@ class VM {
   struct Frame {
     const bytecode::Function* fn;
     const uint8_t* code;
-    size_t ip;
-    size_t localBase;
+    // Where the frame goes on: the next instruction while it runs its
+    // code, the one after the call while a callee runs.
+    const uint8_t* pc;
+    // Slot 0 of the frame in the value stack; grow moves it with the stack.
+    runtime::Value* slots;
     Cell* openUpvals;
     size_t handlerBase;  // this frame's handlers are handlers[handlerBase..]
     runtime::Class* definingClass;
@@ -118,12 +121,15 @@ class VM {
                                                  std::span<const runtime::Value> bound,
                                                  const lexer::Position& pos);
   runtime::EvalResult<runtime::Value> runLoop();
+  // The stack index of f's slot 0.
+  size_t slotIndex(const Frame& f) const { return static_cast<size_t>(f.slots - stack); }
   // Removes the running frame: closes its cells, clears its slots.
   void popFrame() {
     Frame& f = frames.back();
-    if (f.openUpvals != nullptr) closeUpvaluesFrom(f, f.localBase);
-    for (size_t i = f.localBase; i < sp; ++i) ClearSlot(&stack[i]);
-    sp = f.localBase;
+    const size_t base = slotIndex(f);
+    if (f.openUpvals != nullptr) closeUpvaluesFrom(f, base);
+    for (size_t i = base; i < sp; ++i) ClearSlot(&stack[i]);
+    sp = base;
     if (handlers.size() > f.handlerBase) handlers.resize(f.handlerBase);
     frames.pop_back();
   }
@@ -163,9 +169,12 @@ class VM {
   runtime::EvalResult<void> popN(size_t n, runtime::ValueVector& out, const lexer::Position& pos);
 
   runtime::Interpreter& interp;
+  // The interpreter's globals, which stay the same scope for its life.
+  runtime::Environment* const globals;
   runtime::Value* stack = nullptr;
   size_t sp = 0;
   size_t cap = 0;
+  runtime::Value* stackEnd = nullptr;  // stack + cap
   // The frame stack: room for every frame the call limit allows is made
   // once, so a Frame reference stays valid while callees push theirs.
   class frameStack {
@@ -199,7 +208,33 @@ class VM {
     size_t room = 0;
   };
   frameStack frames;
-  std::vector<tryHandler> handlers;
+  // The handlers of all frames, innermost last. Its size is a count of its
+  // own, read at every call and return, so that it is one load.
+  class handlerStack {
+   public:
+    void reserve(size_t n) { store.reserve(n); }
+    void push_back(const tryHandler& h) {
+      if (count == store.size()) {
+        store.push_back(h);
+      } else {
+        store[count] = h;
+      }
+      ++count;
+    }
+    void pop_back() { count--; }
+    // Only ever shrinks.
+    void resize(size_t n) {
+      assert(n <= count && "handlers are only dropped");
+      count = n;
+    }
+    const tryHandler& back() const { return store[count - 1]; }
+    size_t size() const { return count; }
+
+   private:
+    std::vector<tryHandler> store;
+    size_t count = 0;
+  };
+  handlerStack handlers;
   const bytecode::Function* top = nullptr;
   // Named functions with a body, for the return-kind scan of calls.
   std::unordered_map<std::string_view, const bytecode::Function*> fnByName;

@@ -63,6 +63,12 @@ enum FusedOp : uint8_t {
   // up to InterpolationParts parts, each LOAD_CONST k (a text) or
   // LOAD_LOCAL s, CALL_BUILTIN als_text 1; then BUILD_INTERPOLATION n
   FusedInterpolation,
+  // LOAD_LOCAL a, LOAD_CONST k (a small ganz), ADD or SUB: the common
+  // step of a count, without the operator's switch
+  FusedLocalConstAdd,
+  FusedLocalConstSub,
+  // LOAD_LOCAL a, RETURN
+  FusedLocalReturn,
   fusedEnd
 };
 
