@@ -161,8 +161,9 @@ class Driver:
         self.origin = (int(geo["X"]), int(geo["Y"]))
         return True
 
-    def _move(self, x, y):
-        _xdotool("mousemove", self.origin[0] + int(x), self.origin[1] + int(y))
+    def _move(self, x, y, *then):
+        # One xdotool run for the move and what follows: each run costs a start.
+        _xdotool("mousemove", self.origin[0] + int(x), self.origin[1] + int(y), *then)
 
     def step(self, line):
         words = line.split()
@@ -179,15 +180,13 @@ class Driver:
             want = line.split(None, 1)[1].encode()
             self._until("the error text %r" % want, lambda: want in self.errors())
         elif cmd in ("klick", "doppelklick"):
-            self._move(args[0], args[1])
             button = 3 if args[2:] == ["rechts"] else 1
             if cmd == "klick":
-                _xdotool("click", button)
+                self._move(args[0], args[1], "click", button)
             else:
-                _xdotool("click", "--repeat", 2, "--delay", 80, button)
+                self._move(args[0], args[1], "click", "--repeat", 2, "--delay", 80, button)
         elif cmd in ("druecke", "lasse"):
-            self._move(args[0], args[1])
-            _xdotool("mousedown" if cmd == "druecke" else "mouseup", 1)
+            self._move(args[0], args[1], "mousedown" if cmd == "druecke" else "mouseup", 1)
         elif cmd == "ziehe":
             x1, y1, x2, y2 = (int(a) for a in args[:4])
             button = 3 if args[4:] == ["rechts"] else 1
@@ -201,8 +200,7 @@ class Driver:
         elif cmd == "bewege":
             self._move(args[0], args[1])
         elif cmd == "rad":
-            self._move(args[1], args[2])
-            _xdotool("click", 4 if args[0] == "hoch" else 5)
+            self._move(args[1], args[2], "click", 4 if args[0] == "hoch" else 5)
         elif cmd == "taste":
             _xdotool("windowfocus", "--sync", self.window)
             _xdotool("key", *args)

@@ -102,7 +102,8 @@ bool dateiDialog(OffenerDialog& d, std::string& result) {
   ImGui::EndChild();
   if (!folders) ImGui::TextUnformatted(filterText(d.req.extensions).c_str());
   ImGui::SetNextItemWidth(FileDialogWidth);
-  bool enter = ImGui::InputText("##pfad", &d.input, ImGuiInputTextFlags_EnterReturnsTrue);
+  bool enter = ImGui::InputTextWithHint("##pfad", std::string(msg::DateiName).c_str(), &d.input,
+                                        ImGuiInputTextFlags_EnterReturnsTrue);
   if (ImGui::Button(std::string(msg::Abbrechen).c_str())) {
     result.clear();
     return true;
@@ -125,10 +126,19 @@ std::string hex(const float c[3]) {
   return buf;
 }
 
+// The file dialogs are titled as the system's own would be.
+std::string titel(const DialogRequest& r) {
+  if (!r.title.empty()) return r.title;
+  if (r.kind == DialogKind::Open) return std::string(msg::DateiOeffnen);
+  if (r.kind == DialogKind::Save) return std::string(msg::SpeichernUnter);
+  if (r.kind == DialogKind::Folder) return std::string(msg::OrdnerWaehlen);
+  return " ";  // ImGui needs a visible title
+}
+
 // Draws one dialog; true when it has ended.
 bool zeichneDialog(OffenerDialog& d) {
   const DialogRequest& r = d.req;
-  std::string title = (r.title.empty() ? std::string(" ") : r.title) + "##dialog" + std::to_string(d.serial);
+  std::string title = titel(r) + "##dialog" + std::to_string(d.serial);
   if (!d.opened) {
     ImGui::OpenPopup(title.c_str());
     d.opened = true;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace brumo::llvm::bridge::gui::anzeige {
@@ -46,6 +47,16 @@ Fenster* fensterVon(GLFWwindow* w) { return static_cast<Fenster*>(glfwGetWindowU
 // hands the event on: each window has one of its own.
 void waehle(Fenster* f) { ImGui::SetCurrentContext(f->Ctx); }
 
+// Where the pointer was at the event being handled now.
+void zeiger(Fenster* f, double& x, double& y) {
+  if (!f->ZeigerBekannt) {
+    glfwGetCursorPos(f->Glfw, &f->ZeigerX, &f->ZeigerY);
+    f->ZeigerBekannt = true;
+  }
+  x = f->ZeigerX;
+  y = f->ZeigerY;
+}
+
 void beiTaste(GLFWwindow* w, int key, int scancode, int action, int mods) {
   Fenster* f = fensterVon(w);
   f->Warteschlange.push_back({false, key, scancode, action, mods});
@@ -62,18 +73,34 @@ void beiZeichen(GLFWwindow* w, unsigned int c) {
 }
 
 void beiMaustaste(GLFWwindow* w, int button, int action, int mods) {
-  fensterVon(w)->Warteschlange.push_back({true, button, 0, action, mods});
+  Fenster* f = fensterVon(w);
+  Tastendruck e{true, button, 0, action, mods};
+  zeiger(f, e.X, e.Y);
+  f->Warteschlange.push_back(e);
   zustand->framesToDraw = FramesAfterEvent;
 }
 
 // Hands the frame its key and button changes: the first waiting change of
-// each key and button; later ones wait for the next frames.
+// each key and button; later ones wait for the next frames. While changes
+// wait, the frame sees the pointer where it was at them, not where it has
+// moved since: a click followed at once by a move still lands where it was
+// made. A press where the pointer has only just arrived (a touch, or a move
+// and a press between two frames) first gets a frame with the pointer
+// there and no press: ImGui lets some items (tabs) take a press only when
+// they were hovered in the frame before.
 void gibEingaben(Fenster* f) {
   std::vector<std::pair<bool, int>> used;
+  std::optional<ImVec2> at;  // where the last button change of this frame happened
   while (!f->Warteschlange.empty()) {
     const Tastendruck& e = f->Warteschlange.front();
     std::pair<bool, int> which{e.Maus, e.Code};
     if (std::find(used.begin(), used.end(), which) != used.end()) break;
+    if (e.Maus) {
+      ImVec2 p(static_cast<float>(e.X), static_cast<float>(e.Y));
+      bool arrived = p.x != f->Gezeigt.x || p.y != f->Gezeigt.y;
+      at = p;
+      if (e.Action == GLFW_PRESS && arrived) break;
+    }
     used.push_back(which);
     if (e.Maus) {
       if (e.Code >= 0 && e.Code < static_cast<int>(f->MausUnten.size())) f->MausUnten[e.Code] = e.Action == GLFW_PRESS;
@@ -84,6 +111,8 @@ void gibEingaben(Fenster* f) {
   }
   ImGuiIO& io = ImGui::GetIO();
   for (size_t b = 0; b < f->MausUnten.size(); ++b) io.MouseDown[b] = f->MausUnten[b];
+  if (at) io.MousePos = *at;
+  f->Gezeigt = io.MousePos;
   if (!f->Warteschlange.empty()) zustand->framesToDraw = std::max(zustand->framesToDraw, 2);
 }
 
@@ -93,7 +122,13 @@ void beiRad(GLFWwindow* w, double dx, double dy) {
   zustand->framesToDraw = FramesAfterEvent;
 }
 
-void beiZeiger(GLFWwindow*, double, double) { zustand->framesToDraw = FramesAfterEvent; }
+void beiZeiger(GLFWwindow* w, double x, double y) {
+  Fenster* f = fensterVon(w);
+  f->ZeigerBekannt = true;
+  f->ZeigerX = x;
+  f->ZeigerY = y;
+  zustand->framesToDraw = FramesAfterEvent;
+}
 
 void beiEintritt(GLFWwindow* w, int entered) {
   waehle(fensterVon(w));

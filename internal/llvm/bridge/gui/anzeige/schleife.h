@@ -9,6 +9,8 @@
 
 #include "internal/llvm/bridge/gui/anzeige/cursor_bild.h"
 
+#include <imgui.h>
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -20,10 +22,12 @@ struct ImGuiContext;
 
 namespace brumo::llvm::bridge::gui::anzeige {
 
-// A key or mouse button event waiting for its frame.
+// A key or mouse button event waiting for its frame; a button's with where
+// the pointer was when it happened.
 struct Tastendruck {
   bool Maus = false;
   int Code = 0, Scancode = 0, Action = 0, Mods = 0;
+  double X = 0, Y = 0;
 };
 
 // One window on screen. Lives from its building until it has closed.
@@ -37,6 +41,11 @@ struct Fenster {
   // that a click or key stroke quicker than a frame still counts.
   std::deque<Tastendruck> Warteschlange;
   std::array<bool, 5> MausUnten{};
+  // The pointer's position as the window's events report it, in their
+  // order (the live position may already be further on).
+  bool ZeigerBekannt = false;
+  double ZeigerX = 0, ZeigerY = 0;
+  ImVec2 Gezeigt{-1, -1};  // where the last frame saw the pointer
 };
 
 // What the windows report to the layer above; every member runs on the
