@@ -107,6 +107,16 @@ void Compiler::declareBridges() {
   br.defaultUnwind->setDoesNotReturn();
   br.classAlloc = declare("brumo_class_alloc", i64, {i64, b.getInt32Ty(), ptr});
   br.classAllocPlain = declare("brumo_class_alloc_plain", i64, {i64, b.getInt32Ty(), ptr});
+  // A new object is memory no other pointer reaches, as from malloc: the
+  // optimiser may then keep its fields in registers while it has not
+  // left the function.
+  br.classNew = declare("brumo_class_new", ptr, {i64, b.getInt32Ty()});
+  br.classNewPlain = declare("brumo_class_new_plain", ptr, {i64, b.getInt32Ty()});
+  for (::llvm::Function* f : {br.classNew, br.classNewPlain}) {
+    f->addRetAttr(::llvm::Attribute::NoAlias);
+    f->addRetAttr(::llvm::Attribute::NonNull);
+    f->addRetAttr(::llvm::Attribute::getWithAlignment(ctx, ::llvm::Align(16)));
+  }
   br.throwMemberOnNichts = declare("brumo_throw_member_on_nichts", v, {ptr, i64, i64});
   br.throwCompareClasses = declare("brumo_throw_compare_classes", v, {ptr, ptr, ptr, i64, i64});
   br.sagListObjects = declare("brumo_sag_list_objects", v, {i64, ptr, i64});

@@ -24,6 +24,9 @@ using parser::NodeKind;
 
 namespace imsg = infer::msg;
 
+// The tag and four unused bytes in front of the object's struct.
+static constexpr uint64_t ObjectHeaderBytes = 8;
+
 static std::vector<const ClassSchema*> classesByIndex(infer::ProgramInfo& pi) {
   std::vector<const ClassSchema*> out;
   for (auto& [name, cls] : pi.Classes) out.push_back(&cls);
@@ -124,8 +127,6 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
   cellVars.clear();
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
-  ::llvm::Value* out = b.CreateAlloca(::llvm::PointerType::get(ctx, 0));
-  b.CreateStore(::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0)), out);
   // The struct's size on the 64-bit target, rounded up: 8 bytes for the
   // virtual-table pointer and every plain slot, 16 for a nullable's pair.
   // Tighter than 16 bytes a slot, so that small objects fill fewer blocks.
@@ -139,10 +140,13 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
            t == infer::TypNichts;
   });
   // A failed allocation ends the program in the runtime: no test here.
-  ::llvm::Value* h =
-      b.CreateCall(plain ? br.classAllocPlain : br.classAlloc,
-                   {b.getInt64(static_cast<uint64_t>(size)), b.getInt32(cls.Tag), out});
-  ::llvm::Value* payload = b.CreateLoad(::llvm::PointerType::get(ctx, 0), out);
+  ::llvm::CallInst* block =
+      b.CreateCall(plain ? br.classNewPlain : br.classNew,
+                   {b.getInt64(static_cast<uint64_t>(size)), b.getInt32(cls.Tag)});
+  block->addRetAttr(::llvm::Attribute::getWithDereferenceableBytes(
+      ctx, static_cast<uint64_t>(size) + ObjectHeaderBytes));
+  ::llvm::Value* h = b.CreatePtrToInt(block, b.getInt64Ty());
+  ::llvm::Value* payload = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), block, ObjectHeaderBytes);
   b.CreateStore(ir.vtable, b.CreateStructGEP(ir.object, payload, 0));
   std::vector<::llvm::Value*> args{h};
   for (::llvm::Argument& a : current->args()) args.push_back(&a);
@@ -301,7 +305,7 @@ Compiler::ClassResult Compiler::classOfInstanceExpr(const parser::Expression& e,
   // The struct starts behind the 8-byte header, as brumo_class_payload
   // computes it; inline, since every field access and call needs it.
   ::llvm::Value* block = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
-  return b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), block, 8);
+  return b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), block, ObjectHeaderBytes);
 }
 
 base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess(

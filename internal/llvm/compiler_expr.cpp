@@ -162,7 +162,20 @@ void Compiler::checkPending() {
                                           ::llvm::Value* r, ::llvm::Value* op,
                                           const lexer::Position& pos) {
   ::llvm::Value* pair = b.CreateBinaryIntrinsic(id, l, r);
-  ::llvm::Value* value = b.CreateExtractValue(pair, 0);
+  // Past the check the result is the plain operation that cannot wrap;
+  // said so, the optimiser knows more of it (a sum of non-negative
+  // numbers stays non-negative, so a later % needs no sign fix-up). Only
+  // the path without overflow uses it.
+  ::llvm::Value* value = nullptr;
+  if (id == ::llvm::Intrinsic::sadd_with_overflow) {
+    value = b.CreateNSWAdd(l, r);
+  } else if (id == ::llvm::Intrinsic::ssub_with_overflow) {
+    value = b.CreateNSWSub(l, r);
+  } else if (id == ::llvm::Intrinsic::smul_with_overflow) {
+    value = b.CreateNSWMul(l, r);
+  } else {
+    value = b.CreateExtractValue(pair, 0);
+  }
   raiseIf(b.CreateExtractValue(pair, 1), "ov", br.throwOverflow, {op, line(pos), column(pos)});
   return value;
 }

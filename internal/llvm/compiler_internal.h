@@ -97,7 +97,7 @@ class Compiler {
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
         *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
         *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind,
-        *classAlloc, *classAllocPlain, *throwMemberOnNichts, *throwCompareClasses, *raise, *sagListObjects, *wertTyp;
+        *classAlloc, *classAllocPlain, *classNew, *classNewPlain, *throwMemberOnNichts, *throwCompareClasses, *raise, *sagListObjects, *wertTyp;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 

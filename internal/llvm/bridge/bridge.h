@@ -293,6 +293,15 @@ uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPa
    values only): a pointer-free block, zero-filled, that the collector
    never scans; the virtual-table pointer in it points at static data. */
 uintptr_t brumo_class_alloc_plain(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload);
+/* The constructors' allocation: the block of an object (byte 0, the
+   handle's address) for a struct of sizeBytes (at least 8), zero-filled,
+   with the tag stored; brumo_class_new_plain for an object whose fields
+   hold no handles. Never null: a failed allocation ends the program with
+   the out-of-memory message. The block is returned as a fresh pointer so
+   that the optimiser may keep the fields of an object that has not left
+   its function in registers. */
+void* brumo_class_new(int64_t sizeBytes, uint32_t classTag);
+void* brumo_class_new_plain(int64_t sizeBytes, uint32_t classTag);
 int8_t* brumo_class_payload(uintptr_t h);
 /* A field access or method call on handle 0 (an instance variable or an
    instance field read before it was set): a catchable error. */

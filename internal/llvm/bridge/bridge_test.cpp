@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -331,6 +332,28 @@ TEST(BridgeClass, Allocation) {
   EXPECT_EQ(payload, brumo_class_payload(h));
   EXPECT_EQ(payload, reinterpret_cast<int8_t*>(h) + 8);
   EXPECT_EQ(brumo_class_payload(0), nullptr);
+}
+
+// Generated code takes the constructors' blocks as 16-byte aligned and
+// zero-filled behind the tag, small ones from the batches and large ones
+// from the collector, whether or not they are scanned.
+TEST(BridgeClass, NewBlocksAreAlignedAndCleared) {
+  for (bool plain : {false, true}) {
+    for (int64_t size : {8, 24, 40, 248, 256, 4096}) {
+      SCOPED_TRACE(std::to_string(size) + (plain ? " plain" : ""));
+      for (int round = 0; round < 3; round++) {
+        auto* block = static_cast<uint8_t*>(plain ? brumo_class_new_plain(size, 1007)
+                                                  : brumo_class_new(size, 1007));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        EXPECT_EQ(*reinterpret_cast<const uint32_t*>(block), 1007u);
+        bool cleared = true;
+        for (int64_t i = 8; i < size + 8; i++) cleared = cleared && block[i] == 0;
+        EXPECT_TRUE(cleared);
+        std::memset(block + 8, 0xAB, static_cast<size_t>(size));
+      }
+    }
+  }
 }
 
 static uintptr_t dez(std::string_view s) { return brumo_dezimal_from_string(str(s)); }

@@ -355,13 +355,18 @@ uintptr_t brumo_text_zeit(uintptr_t h) { return RegisterString(ZeitForm(h)); }
 
 // ---- Class objects -----------------------------------------------------------
 
-static uintptr_t classAlloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload,
-                            bool plain) {
-  *outPayload = nullptr;
+// A zero-filled object block with its tag in the first four bytes.
+static uint32_t* classBlock(int64_t sizeBytes, uint32_t classTag, bool plain) {
   size_t payload = sizeBytes > 0 ? static_cast<size_t>(sizeBytes) : 0;
   auto* block = static_cast<uint32_t*>(AllocObject(payload + BRUMO_PAYLOAD_OFFSET, plain));
   block[0] = classTag;
-  if (sizeBytes > 0) *outPayload = reinterpret_cast<int8_t*>(block) + BRUMO_PAYLOAD_OFFSET;
+  return block;
+}
+
+static uintptr_t classAlloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload,
+                            bool plain) {
+  uint32_t* block = classBlock(sizeBytes, classTag, plain);
+  *outPayload = sizeBytes > 0 ? reinterpret_cast<int8_t*>(block) + BRUMO_PAYLOAD_OFFSET : nullptr;
   return reinterpret_cast<uintptr_t>(block);
 }
 
@@ -371,6 +376,14 @@ uintptr_t brumo_class_alloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPa
 
 uintptr_t brumo_class_alloc_plain(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload) {
   return classAlloc(sizeBytes, classTag, outPayload, true);
+}
+
+void* brumo_class_new(int64_t sizeBytes, uint32_t classTag) {
+  return classBlock(sizeBytes, classTag, false);
+}
+
+void* brumo_class_new_plain(int64_t sizeBytes, uint32_t classTag) {
+  return classBlock(sizeBytes, classTag, true);
 }
 
 int8_t* brumo_class_payload(uintptr_t h) {
