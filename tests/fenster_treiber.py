@@ -19,6 +19,9 @@ own pixels, from its top-left corner.
   symbol B H X Y #rrggbb   the window's icon is B × H pixels, and its pixel
                            X Y is opaque and of this colour
   nicht_farbe X Y #rrggbb  the pixel has another colour
+  groesse B H              resizes the window to B × H
+  ist_groesse B H          the window is B × H (its position is read anew:
+                           later steps follow it, into full screen too)
   schliesse                asks the window manager's way to close it
   warte MS                 waits (for timers only; prefer ausgabe)
 Every wait gives up after a few seconds with a problem.
@@ -154,12 +157,16 @@ class Driver:
         if not found:
             return False
         self.window = int(found[0])
+        return self._geometry() is not None
+
+    def _geometry(self):
+        """Reads the window's position into origin; returns its size, or None."""
         geo = dict(line.split("=", 1) for line in _xdotool("getwindowgeometry", "--shell", self.window).split()
                    if "=" in line)
-        if "X" not in geo or "Y" not in geo:
-            return False  # gone again, or not placed yet
+        if not all(k in geo for k in ("X", "Y", "WIDTH", "HEIGHT")):
+            return None  # gone again, or not placed yet
         self.origin = (int(geo["X"]), int(geo["Y"]))
-        return True
+        return int(geo["WIDTH"]), int(geo["HEIGHT"])
 
     def _move(self, x, y, *then):
         # One xdotool run for the move and what follows: each run costs a start.
@@ -227,6 +234,11 @@ class Driver:
                 p = got[2][y * width + x]
                 return all(abs(((p >> s) & 255) - w) <= 12 for s, w in zip((24, 16, 8, 0), want))
             self._until("an icon of %d × %d with %s at %d %d" % (width, height, args[4], x, y), shows)
+        elif cmd == "groesse":
+            _xdotool("windowsize", "--sync", self.window, args[0], args[1])
+        elif cmd == "ist_groesse":
+            want = (int(args[0]), int(args[1]))
+            self._until("the window size %d × %d" % want, lambda: self._geometry() == want)
         elif cmd == "schliesse":
             self.x.close(self.window)
         elif cmd == "warte":

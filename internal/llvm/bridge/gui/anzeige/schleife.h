@@ -46,6 +46,8 @@ struct Fenster {
   bool ZeigerBekannt = false;
   double ZeigerX = 0, ZeigerY = 0;
   ImVec2 Gezeigt{-1, -1};  // where the last frame saw the pointer
+  // Where the window was, and how large, before full screen.
+  int VorherX = 0, VorherY = 0, VorherB = 0, VorherH = 0;
 };
 
 // What the windows report to the layer above; every member runs on the

@@ -333,20 +333,21 @@ void ToolkitWindowAction(int64_t winID, WindowAction action) {
       f->Schliessen = true;
       glfwSetWindowShouldClose(f->Glfw, GLFW_TRUE);
       break;
-    case WindowAction::FullscreenOn:
-      if (GLFWmonitor* m = glfwGetPrimaryMonitor()) {
-        const GLFWvidmode* mode = glfwGetVideoMode(m);
-        glfwSetWindowMonitor(f->Glfw, m, 0, 0, mode->width, mode->height, mode->refreshRate);
-      }
-      break;
-    case WindowAction::FullscreenOff: {
-      std::lock_guard lock(guiMu());
-      guiWidget* w = guiGet(winID);
-      int width = w != nullptr && w->width > 0 ? static_cast<int>(w->width) : 400;
-      int height = w != nullptr && w->height > 0 ? static_cast<int>(w->height) : 300;
-      glfwSetWindowMonitor(f->Glfw, nullptr, 0, 0, width, height, 0);
+    case WindowAction::FullscreenOn: {
+      GLFWmonitor* m = glfwGetPrimaryMonitor();
+      const GLFWvidmode* mode = m != nullptr ? glfwGetVideoMode(m) : nullptr;
+      if (mode == nullptr || glfwGetWindowMonitor(f->Glfw) != nullptr) break;
+      glfwGetWindowPos(f->Glfw, &f->VorherX, &f->VorherY);
+      glfwGetWindowSize(f->Glfw, &f->VorherB, &f->VorherH);
+      glfwSetWindowMonitor(f->Glfw, m, 0, 0, mode->width, mode->height, mode->refreshRate);
       break;
     }
+    case WindowAction::FullscreenOff:
+      // Back where and as large as the window was before.
+      if (glfwGetWindowMonitor(f->Glfw) == nullptr) break;
+      glfwSetWindowMonitor(f->Glfw, nullptr, f->VorherX, f->VorherY, std::max(f->VorherB, 1),
+                           std::max(f->VorherH, 1), 0);
+      break;
     case WindowAction::Maximize:
       glfwMaximizeWindow(f->Glfw);
       break;
