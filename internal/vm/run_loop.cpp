@@ -229,6 +229,23 @@ static constexpr auto compareMasks = [] {
   return m;
 }();
 
+// The number layer's operator for each arithmetic or ordering opcode.
+static constexpr auto numOps = [] {
+  std::array<NumOp, 256> m{};
+  m[OpAdd] = NumOp::Add;
+  m[OpSub] = NumOp::Sub;
+  m[OpMul] = NumOp::Mul;
+  m[OpDiv] = NumOp::Div;
+  m[OpDivGanz] = NumOp::DivGanz;
+  m[OpMod] = NumOp::Mod;
+  m[OpPow] = NumOp::Pow;
+  m[OpLt] = NumOp::Less;
+  m[OpLte] = NumOp::LessEq;
+  m[OpGt] = NumOp::Greater;
+  m[OpGte] = NumOp::GreaterEq;
+  return m;
+}();
+
 // A comparison of two small ganz by its opcode (LT, LTE, GT, GTE, EQ, NEQ).
 static inline bool compareSmall(uint8_t op, int64_t a, int64_t b) {
   const unsigned outcome = (a > b ? 2u : 0u) + (a == b ? 1u : 0u);
@@ -464,7 +481,6 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
     next_.closure = (cells);                                                    \
     next_.constructs = (ctor);                                                  \
     f = &next_;                                                                 \
-    fn = &callee_;                                                              \
     pc = callee_.RunStart;                                                      \
     lb = slots_;                                                                \
     DISPATCH();                                                                 \
@@ -511,12 +527,12 @@ EvalResult<Value> VM::runLoop() {
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
   EvalError err;
-  // The running frame, its function, code position, stack top and slot 0
-  // live in locals. Bytecode functions called from here run in this same
-  // loop: a call pushes their frame and switches these over, their return
-  // switches back to the caller's frame.
+  // The running frame, its code position, stack top and slot 0 live in
+  // locals; its function is read through the frame, which leaves the
+  // compiler a register more for the others. Bytecode functions called
+  // from here run in this same loop: a call pushes their frame and
+  // switches these over, their return switches back to the caller's frame.
   Frame* f;
-  const Function* fn;
   const uint8_t* pc;
   Value* tp;
   Value* lb;
@@ -525,12 +541,11 @@ EvalResult<Value> VM::runLoop() {
   const Value* retSlot;
   for (;;) {
     f = &frames.back();
-    fn = f->fn;
     // Compiled code ends every path with a return, so only a frame that
     // starts or resumes outside its code is checked; calls and returns
     // made in this loop switch frames without the check.
-    if (static_cast<size_t>(f->pc - f->code) >= fn->Code.size()) {
-      err = Errorf(curPos(*f), msg::IpPastEnd, fn->Name);
+    if (static_cast<size_t>(f->pc - f->code) >= f->fn->Code.size()) {
+      err = Errorf(curPos(*f), msg::IpPastEnd, f->fn->Name);
       goto failed;
     }
     pc = f->pc;
@@ -540,7 +555,7 @@ EvalResult<Value> VM::runLoop() {
     DISPATCH();
     {
     L_OpLoadConst:
-      PUSH(fn->Constants[readU16At(pc, 0)]);
+      PUSH(f->fn->Constants[readU16At(pc, 0)]);
       pc += 2;
       DISPATCH();
     L_OpLoadNil:
@@ -562,7 +577,7 @@ EvalResult<Value> VM::runLoop() {
       Value v = *--tp;
       ClearSlot(tp);
       // The slot is looked up first: testing a dezimal for zero costs more.
-      for (uint16_t s : fn->StepSlots) {
+      for (uint16_t s : f->fn->StepSlots) {
         if (s == slot && isZeroNumber(v)) FAIL(Errorf(curPos(*f), msg::StepZero));
       }
       lb[slot] = v;
@@ -605,8 +620,8 @@ EvalResult<Value> VM::runLoop() {
     L_OpLoadGlobal : {
       const uint16_t k = readU16At(pc, 0);
       pc += 2;
-      runtime::Binding* b = findGlobal(globals, *fn, k);
-      if (b == nullptr) FAIL(Errorf(curPos(*f), msg::UnknownVariable, fn->Constants[k].Text()));
+      runtime::Binding* b = findGlobal(globals, *f->fn, k);
+      if (b == nullptr) FAIL(Errorf(curPos(*f), msg::UnknownVariable, f->fn->Constants[k].Text()));
       PUSH(b->Val);
       DISPATCH();
     }
@@ -617,7 +632,7 @@ EvalResult<Value> VM::runLoop() {
       Value v = *--tp;
       ClearSlot(tp);
       SYNC();
-      const std::string_view name = fn->Constants[k].Text();
+      const std::string_view name = f->fn->Constants[k].Text();
       auto r = op == OpStoreGlobal ? globals->DeclareVar(name, v, curPos(*f))
                                    : globals->DefineConst(name, v, curPos(*f));
       if (!r) FAIL(runtime::Errorf(curPos(*f), r.error().Text()));
@@ -628,7 +643,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      runtime::Binding* b = findGlobal(globals, *fn, k);
+      runtime::Binding* b = findGlobal(globals, *f->fn, k);
       if (b != nullptr && b->Val.Kind() != v.Kind()) {
         auto coerced = runtime::CoerceReassign(b->Val, v);
         if (!coerced) FAIL(runtime::Errorf(curPos(*f), coerced.error().Text()));
@@ -639,7 +654,7 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       SYNC();
-      auto r = globals->DeclareVar(fn->Constants[k].Text(), v, curPos(*f));
+      auto r = globals->DeclareVar(f->fn->Constants[k].Text(), v, curPos(*f));
       if (!r) FAIL(runtime::Errorf(curPos(*f), r.error().Text()));
       DISPATCH();
     }
@@ -648,7 +663,7 @@ EvalResult<Value> VM::runLoop() {
       pc += 2;
       Value v = *--tp;
       ClearSlot(tp);
-      globals->Define(fn->Constants[k].Text(), v);
+      globals->Define(f->fn->Constants[k].Text(), v);
       DISPATCH();
     }
     L_OpLoadBuiltin : {
@@ -669,19 +684,20 @@ EvalResult<Value> VM::runLoop() {
       const uint16_t k = readU16At(pc, 0);
       pc += 2;
       const Value t = tp[-1];
-      if (!fn->PatternSites.empty() && !t.IsMap() &&
-          isPatternSite(*fn, static_cast<size_t>(pc - f->code) - 3)) {
+      if (!f->fn->PatternSites.empty() && !t.IsMap() &&
+          isPatternSite(*f->fn, static_cast<size_t>(pc - f->code) - 3)) {
         FAIL(Errorf(curPos(*f), msg::MapPattern, runtime::TypeName(t)));
       }
       // Instance fields are the common read.
       if (t.Kind() == ValueKind::Instance) {
-        if (const Value* v = siteField(t.AsInstance(), memberSite(*fn, k), fn->Constants[k])) {
+        if (const Value* v =
+                siteField(t.AsInstance(), memberSite(*f->fn, k), f->fn->Constants[k])) {
           tp[-1] = *v;
           DISPATCH();
         }
       }
       SYNC();
-      auto r = interp.MemberGet(t, fn->Constants[k].Text(), op == OpLoadMemberSafe, curPos(*f));
+      auto r = interp.MemberGet(t, f->fn->Constants[k].Text(), op == OpLoadMemberSafe, curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
@@ -695,11 +711,11 @@ EvalResult<Value> VM::runLoop() {
       DROP();
       DROP();
       if (t.Kind() == ValueKind::Instance) {
-        siteSetField(t.AsInstance(), memberSite(*fn, k), fn->Constants[k], v);
+        siteSetField(t.AsInstance(), memberSite(*f->fn, k), f->fn->Constants[k], v);
         DISPATCH();
       }
       SYNC();
-      auto r = interp.MemberSet(t, fn->Constants[k].AsString(), v, curPos(*f));
+      auto r = interp.MemberSet(t, f->fn->Constants[k].AsString(), v, curPos(*f));
       CHECK(r);
       DISPATCH();
     }
@@ -774,7 +790,8 @@ EvalResult<Value> VM::runLoop() {
         DROP();
       }
       const Value t = tp[-1];
-      if (!fn->PatternSites.empty() && isPatternSite(*fn, static_cast<size_t>(pc - f->code) - 2)) {
+      if (!f->fn->PatternSites.empty() &&
+          isPatternSite(*f->fn, static_cast<size_t>(pc - f->code) - 2)) {
         if (!t.IsList()) FAIL(Errorf(curPos(*f), msg::ListPattern, runtime::TypeName(t)));
         // A rest pattern gets an empty list when the names took every item.
         const size_t n = t.AsList()->Items.size();
@@ -863,13 +880,7 @@ EvalResult<Value> VM::runLoop() {
         tp[-1] = runtime::BoolValue(res);
         DISPATCH();
       }
-      static constexpr NumOp numOps[] = {NumOp::Add,     NumOp::Sub, NumOp::Mul, NumOp::Div,
-                                         NumOp::DivGanz, NumOp::Mod, NumOp::Pow};
-      const NumOp nop = op == OpLt    ? NumOp::Less
-                        : op == OpLte ? NumOp::LessEq
-                        : op == OpGt  ? NumOp::Greater
-                        : op == OpGte ? NumOp::GreaterEq
-                                      : numOps[op - OpAdd];
+      const NumOp nop = numOps[op];
       // Only an ordering of an instance may call back into the program;
       // the rest is the number layer's, and the place is made only for
       // its error.
@@ -975,7 +986,7 @@ EvalResult<Value> VM::runLoop() {
       if (callee.Kind() == ValueKind::Function && callee.AsFunction()->Bytecode != nullptr) {
         runtime::Function* cf = callee.AsFunction();
         const auto& bc = *static_cast<const Function*>(cf->Bytecode);
-        if (callsInPlace(*fn, cf, bc, tp - n, n, frames.size())) {
+        if (callsInPlace(*f->fn, cf, bc, tp - n, n, frames.size())) {
           auto* closure = static_cast<Closure*>(cf->Upvalues);
           ENTER_CALL(bc, tp - n, cf->DefiningClass,
                      closure != nullptr ? closure->Receiver : nullptr, closure, false);
@@ -1000,12 +1011,13 @@ EvalResult<Value> VM::runLoop() {
       // parameters, takes its arguments where they lie.
       if (receiver.Kind() == ValueKind::Instance) {
         runtime::Instance* inst = receiver.AsInstance();
-        runtime::Function* m = inst->Class == nullptr
-                                   ? nullptr
-                                   : siteMethod(inst->Class, memberSite(*fn, k), fn->Constants[k]);
+        runtime::Function* m =
+            inst->Class == nullptr
+                ? nullptr
+                : siteMethod(inst->Class, memberSite(*f->fn, k), f->fn->Constants[k]);
         if (m != nullptr && m->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(m->Bytecode);
-          if (callsInPlace(*fn, m, bc, tp - n, n, frames.size())) {
+          if (callsInPlace(*f->fn, m, bc, tp - n, n, frames.size())) {
             ENTER_CALL(bc, tp - n, m->DefiningClass, inst,
                        static_cast<Closure*>(m->Upvalues), false);
           }
@@ -1016,7 +1028,7 @@ EvalResult<Value> VM::runLoop() {
       // way below calls it: a callback it makes may grow the stack.
       if (receiver.Kind() == ValueKind::Module && n <= argList::Inline) {
         const runtime::Binding* mb =
-            siteModuleMember(receiver.AsModule(), memberSite(*fn, k), fn->Constants[k]);
+            siteModuleMember(receiver.AsModule(), memberSite(*f->fn, k), f->fn->Constants[k]);
         if (mb != nullptr && mb->Val.Kind() == ValueKind::Builtin) {
           const Value callee = mb->Val;
           Value copy[argList::Inline];
@@ -1036,7 +1048,7 @@ EvalResult<Value> VM::runLoop() {
       argList args;
       if (auto taken = takeArgs(stack, sp, n, args, curPos(*f)); !taken)
         FAIL(std::move(taken).error());
-      auto r = callMethodOn(receiver, fn->Constants[k].Text(), args.span(), curPos(*f));
+      auto r = callMethodOn(receiver, f->fn->Constants[k].Text(), args.span(), curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
@@ -1047,7 +1059,7 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = pc[2];
       pc += 3;
       SYNC();
-      const std::string_view name = fn->Constants[k].Text();
+      const std::string_view name = f->fn->Constants[k].Text();
       if (f->definingClass == nullptr) FAIL(Errorf(curPos(*f), msg::SuperOutsideMethod));
       runtime::Class* parent = f->definingClass->Parent;
       if (parent == nullptr) FAIL(Errorf(curPos(*f), msg::SuperNoParent, f->definingClass->Name));
@@ -1172,7 +1184,6 @@ EvalResult<Value> VM::runLoop() {
         putWords(tp - 1, words[0], words[1]);
       }
       f = f - 1;
-      fn = f->fn;
       pc = f->pc;
       lb = f->slots;
       DISPATCH();
@@ -1257,14 +1268,14 @@ EvalResult<Value> VM::runLoop() {
       const size_t n = pc[2];
       pc += 3;
       SYNC();
-      const std::string_view className = fn->Constants[k].Text();
-      runtime::Binding* b = findGlobal(globals, *fn, k);
+      const std::string_view className = f->fn->Constants[k].Text();
+      runtime::Binding* b = findGlobal(globals, *f->fn, k);
       // A class whose constructor is a bytecode function that takes the
       // arguments as they lie runs it in a frame of this loop, over the
       // new instance, which takes a slot below the arguments.
       if (b != nullptr && b->Val.Kind() == ValueKind::Class) {
         runtime::Class* klass = b->Val.AsClass();
-        Function::MemberSite& site = memberSite(*fn, k);
+        Function::MemberSite& site = memberSite(*f->fn, k);
         if (site.CtorClass != klass) {
           site.CtorClass = klass;
           site.Ctor = klass->FindMethod("neu");
@@ -1272,7 +1283,7 @@ EvalResult<Value> VM::runLoop() {
         runtime::Function* ctor = site.Ctor;
         if (ctor != nullptr && ctor->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(ctor->Bytecode);
-          if (callsInPlace(*fn, ctor, bc, stack + (sp - n), n, frames.size())) {
+          if (callsInPlace(*f->fn, ctor, bc, stack + (sp - n), n, frames.size())) {
             const Value inst = runtime::NewInstance(klass);
             // The instance takes a slot below the arguments: room for one
             // more than the call itself needs.
@@ -1373,7 +1384,7 @@ EvalResult<Value> VM::runLoop() {
       const uint16_t slot = readU16At(pc, 2);
       pc += 4;
       SYNC();
-      auto m = interp.LoadModule(fn->Constants[k].Text(), curPos(*f));
+      auto m = interp.LoadModule(f->fn->Constants[k].Text(), curPos(*f));
       LOAD();
       CHECK(m);
       lb[slot] = Value::Object(ValueKind::Module, *m);
@@ -1410,7 +1421,7 @@ EvalResult<Value> VM::runLoop() {
       // the run was fused, and constants never change.
       const Value& a = lb[readU16At(pc, 0)];
       if (a.IsSmallGanz()) {
-        const int64_t b = fn->Constants[readU16At(pc, 3)].AsSmallGanz();
+        const int64_t b = f->fn->Constants[readU16At(pc, 3)].AsSmallGanz();
         const bool res = compareSmall(pc[5], a.AsSmallGanz(), b);
         const bool onTrue = pc[6] == OpJumpIfTrue;
         const int16_t off = readS16At(pc, 7);
@@ -1440,7 +1451,7 @@ EvalResult<Value> VM::runLoop() {
       // a(2) LOAD_CONST|LOAD_LOCAL b(2) operator
       const Value& a = lb[readU16At(pc, 0)];
       const Value& b =
-          op == FusedLocalLocalArith ? lb[readU16At(pc, 3)] : fn->Constants[readU16At(pc, 3)];
+          op == FusedLocalLocalArith ? lb[readU16At(pc, 3)] : f->fn->Constants[readU16At(pc, 3)];
       if (a.IsSmallGanz() && b.IsSmallGanz() &&
           smallArith(pc[5], a.AsSmallGanz(), b.AsSmallGanz(), tp)) {
         ++tp;
@@ -1456,7 +1467,7 @@ EvalResult<Value> VM::runLoop() {
       int64_t r;
       if (a.IsSmallGanz() &&
           !__builtin_add_overflow(a.AsSmallGanz(),
-                                  fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
+                                  f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
         PutSmallGanz(tp, r);
         ++tp;
         pc += 6;
@@ -1470,7 +1481,7 @@ EvalResult<Value> VM::runLoop() {
       int64_t r;
       if (a.IsSmallGanz() &&
           !__builtin_sub_overflow(a.AsSmallGanz(),
-                                  fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
+                                  f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
         PutSmallGanz(tp, r);
         ++tp;
         pc += 6;
@@ -1482,7 +1493,7 @@ EvalResult<Value> VM::runLoop() {
     L_FusedCompareJump : {
       // jump off(2), after the compare's opcode
       // The compare's own opcode is in the compiled code.
-      const uint8_t compare = fn->Code[static_cast<size_t>(pc - f->code) - 1];
+      const uint8_t compare = f->fn->Code[static_cast<size_t>(pc - f->code) - 1];
       const Value& a = tp[-2];
       const Value& b = tp[-1];
       if (a.IsSmallGanz() && b.IsSmallGanz()) {
@@ -1501,7 +1512,7 @@ EvalResult<Value> VM::runLoop() {
     L_FusedDupReassignGlobalPop : {
       // REASSIGN_GLOBAL k(2) POP
       const uint16_t k = readU16At(pc, 1);
-      runtime::Binding* b = findGlobal(globals, *fn, k);
+      runtime::Binding* b = findGlobal(globals, *f->fn, k);
       if (b != nullptr && !b->Const && b->Val.Kind() == tp[-1].Kind()) {
         b->Val = tp[-1];
         DROP();
@@ -1515,7 +1526,7 @@ EvalResult<Value> VM::runLoop() {
       // k(2) operator
       const Value& a = tp[-1];
       if (a.IsSmallGanz() && smallArith(pc[2], a.AsSmallGanz(),
-                                        fn->Constants[readU16At(pc, 0)].AsSmallGanz(), tp - 1)) {
+                                        f->fn->Constants[readU16At(pc, 0)].AsSmallGanz(), tp - 1)) {
         pc += 3;
         DISPATCH();
       }
@@ -1531,7 +1542,7 @@ EvalResult<Value> VM::runLoop() {
         lb[readU16At(pc, 1)] = v;
         DROP();
         DROP();
-        siteSetField(t.AsInstance(), memberSite(*fn, k), fn->Constants[k], v);
+        siteSetField(t.AsInstance(), memberSite(*f->fn, k), f->fn->Constants[k], v);
         pc += 10;
         DISPATCH();
       }
@@ -1541,10 +1552,10 @@ EvalResult<Value> VM::runLoop() {
     L_FusedThisMember : {
       // LOAD_MEMBER k(2)
       runtime::Instance* self = f->receiver;
-      if (self != nullptr &&
-          (fn->PatternSites.empty() || !isPatternSite(*fn, static_cast<size_t>(pc - f->code)))) {
+      if (self != nullptr && (f->fn->PatternSites.empty() ||
+                              !isPatternSite(*f->fn, static_cast<size_t>(pc - f->code)))) {
         const uint16_t k = readU16At(pc, 1);
-        if (const Value* v = siteField(self, memberSite(*fn, k), fn->Constants[k])) {
+        if (const Value* v = siteField(self, memberSite(*f->fn, k), f->fn->Constants[k])) {
           PUSH(*v);
           pc += 3;
           DISPATCH();
@@ -1558,12 +1569,12 @@ EvalResult<Value> VM::runLoop() {
       // is replaced in the copy the loop runs.
       const runtime::Binding* g = findBuiltinBinding(globals, AlsTextIndex);
       if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
-        const uint8_t* p = fn->Code.data() + (pc - 1 - f->code);
+        const uint8_t* p = f->fn->Code.data() + (pc - 1 - f->code);
         runtime::TextBuilder text;
         bool whole = true;
         for (; whole && *p != OpBuildInterpolation;) {
           const Value& part =
-              *p == OpLoadConst ? fn->Constants[readU16At(p, 1)] : lb[readU16At(p, 1)];
+              *p == OpLoadConst ? f->fn->Constants[readU16At(p, 1)] : lb[readU16At(p, 1)];
           p += *p == OpLoadConst ? 3 : 7;
           if (part.IsString()) {
             text.Append(*part.AsString());
@@ -1577,12 +1588,12 @@ EvalResult<Value> VM::runLoop() {
         if (whole) {
           if (std::optional<Value> made = text.Finish()) {
             PUSH(*made);
-            pc = f->code + (p + 3 - fn->Code.data());
+            pc = f->code + (p + 3 - f->fn->Code.data());
             DISPATCH();
           }
         }
       }
-      op = fn->Code[static_cast<size_t>(pc - f->code) - 1];
+      op = f->fn->Code[static_cast<size_t>(pc - f->code) - 1];
       goto* dispatchTable[op];
     }
     L_OpInvalid : {
