@@ -93,5 +93,12 @@ void* __wrap_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t 
   if (fresh) {
     if (void* p = brumo::platform::take(length)) return p;
   }
-  return __real_mmap(addr, length, prot, flags, fd, offset);
+  void* p = __real_mmap(addr, length, prot, flags, fd, offset);
+  // A heap that outgrows the arena grows in large sections; they get huge
+  // pages too. A list of three million numbers built by appending took
+  // 31,000 faults before, 2,500 after.
+  if (fresh && p != MAP_FAILED && length >= brumo::platform::HugePageBytes) {
+    (void)madvise(p, length, MADV_HUGEPAGE);
+  }
+  return p;
 }

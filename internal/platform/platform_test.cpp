@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace brumo::platform {
@@ -42,6 +45,34 @@ TEST(Collector, KeepsObjectsHeldInStdContainers) {
   int intact = 0;
   for (int i = 0; i < n; i++) intact += *held[i] == i;
   EXPECT_EQ(intact, n);
+}
+
+// A large block lies in a heap section that asks for huge pages (the
+// "hg" flag of its mapping), so filling it costs few page faults.
+TEST(Collector, LargeHeapSectionsAskForHugePages) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the shared collector of this build maps its heap itself";
+#endif
+  if (::access("/sys/kernel/mm/transparent_hugepage/enabled", F_OK) != 0) {
+    GTEST_SKIP() << "kernel without transparent huge pages";
+  }
+  const size_t bytes = size_t{64} << 20;
+  const auto addr = reinterpret_cast<uintptr_t>(GC_MALLOC_ATOMIC(bytes));
+  ASSERT_NE(addr, 0u);
+  std::ifstream maps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  std::string flags;
+  while (std::getline(maps, line)) {
+    uintptr_t lo = 0, hi = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &lo, &hi) == 2) {
+      inside = lo <= addr && addr < hi;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      flags = line;
+      break;
+    }
+  }
+  EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
 }
 
 TEST(Files, ReadFileReportsTheReason) {
