@@ -353,6 +353,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
     for (std::string_view f : target.LinkFlags) link.emplace_back(f);
     if (!opts.SysrootDir.empty()) link.insert(link.end(), {"--sysroot", opts.SysrootDir});
   }
+  for (std::string_view f : target.MemoryLinkFlags) link.emplace_back(f);
   link.insert(link.end(), objects.begin(), objects.end());
   link.insert(link.end(), {"-o", linked});
   if (variant == "grafik") {

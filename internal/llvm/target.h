@@ -22,6 +22,10 @@ struct Target {
   std::vector<std::string_view> GccCandidates;
   // Linker choice for clang; gcc uses its own linker.
   std::vector<std::string_view> LinkFlags;
+  // For both linkers, before the objects: the collector's fresh memory
+  // comes from the runtime's mmap wrapper (huge pages), which the first
+  // flag pulls from the archive whatever the archive order.
+  std::vector<std::string_view> MemoryLinkFlags;
   // The system libraries after the objects and archives: the C and C++
   // runtimes that the runtime archive and the collector need.
   std::vector<std::string_view> SystemLibraries;
@@ -48,6 +52,7 @@ inline Target HostTarget() {
       {"clang-22", "/usr/lib/llvm-22/bin/clang"},
       {"gcc"},
       {"-fuse-ld=lld"},
+      {"-Wl,--undefined=__wrap_mmap", "-Wl,--wrap=mmap"},
       {"-lstdc++", "-lm", "-lpthread", "-ldl"},
       {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},
       {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},

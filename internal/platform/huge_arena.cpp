@@ -1,7 +1,8 @@
 // The collector's fresh memory, served from one arena of transparent huge
 // pages. The link wraps mmap (-Wl,--wrap=mmap) in executables that take the
-// collector from its static archive; the collector is then the only caller,
-// since none of the other static libraries maps memory itself.
+// collector from its static archive, our own and the programs `brumo build`
+// makes; the collector is then the only caller of fresh anonymous memory,
+// since the other static libraries map only files, if anything.
 //
 // Why: on virtual machines whose page tables are shadowed by the host, each
 // first touch of a fresh 4 KiB page traps to the host, measured here at
