@@ -1,6 +1,7 @@
 // Fusing runs of instructions in the machine's copy of a function's code:
 // the listing and the compiled code stay as they are; only the copy the
 // loop runs has the first opcode of some runs replaced (see FusedOp).
+#include <algorithm>
 #include <span>
 
 #include "internal/vm/vm_internal.h"
@@ -106,6 +107,11 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     if (isConstArith(ops[2])) return run(FusedLocalConstArith, 3);
   }
   if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpReturn) return run(FusedLocalReturn, 2);
+  if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpLoadMember &&
+      !std::binary_search(fn.PatternSites.begin(), fn.PatternSites.end(),
+                          static_cast<uint32_t>(ends[0]))) {
+    return run(FusedLocalMember, 2);
+  }
   if (n >= 2 && (isCompare(ops[0]) || isEquality(ops[0])) && isCondJump(ops[1])) {
     return run(FusedCompareJump, 2);
   }

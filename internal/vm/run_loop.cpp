@@ -104,12 +104,20 @@ static EvalResult<void> takeArgs(Value* stack, size_t& sp, size_t n, argList& a,
   return {};
 }
 
+// Room for up to argList::Inline arguments copied off the stack, on the
+// native stack (which the collector scans). Left uncleared: a call fills
+// what it reads.
+struct argCopy {
+  alignas(Value) unsigned char room[argList::Inline * sizeof(Value)];
+  Value* data() { return reinterpret_cast<Value*>(room); }
+};
+
 // Copies the n values below `top` to `out`; false when one is a spread,
 // which only the general way expands.
 static inline bool copyArgs(const Value* top, size_t n, Value* out) {
   bool spread = false;
   for (size_t i = 0; i < n; ++i) {
-    out[i] = top[static_cast<ptrdiff_t>(i) - static_cast<ptrdiff_t>(n)];
+    new (&out[i]) Value(top[static_cast<ptrdiff_t>(i) - static_cast<ptrdiff_t>(n)]);
     spread |= IsSpread(out[i]);
   }
   return !spread;
@@ -386,16 +394,20 @@ EvalResult<Value> VM::buildClass(Frame& f) {
   return Value::Object(ValueKind::Class, klass);
 }
 
-const runtime::Binding* VM::findBuiltinBinding(runtime::Environment* globals, uint16_t index) {
-  const std::string_view name = BuiltinNames[index];
+inline const runtime::Binding* VM::findBuiltinBinding(uint16_t index) {
   std::span<const runtime::Binding> bs = globals->Bindings();
   // A binding keeps its place and its name's bytes for good: the place
   // found last time still holds the name if it holds the same bytes.
   const BuiltinPlace& last = builtinPlaces[index];
   if (last.Place < bs.size() && bs[last.Place].Name.data() == last.Name) return &bs[last.Place];
-  const runtime::Binding* b = globals->FindLocal(name);
+  return findBuiltinBindingSlow(index);
+}
+
+const runtime::Binding* VM::findBuiltinBindingSlow(uint16_t index) {
+  const runtime::Binding* b = globals->FindLocal(BuiltinNames[index]);
   if (b != nullptr) {
-    builtinPlaces[index] = BuiltinPlace{static_cast<uint32_t>(b - bs.data()), b->Name.data()};
+    const runtime::Binding* first = globals->Bindings().data();
+    builtinPlaces[index] = BuiltinPlace{static_cast<uint32_t>(b - first), b->Name.data()};
   }
   return b;
 }
@@ -403,7 +415,7 @@ const runtime::Binding* VM::findBuiltinBinding(runtime::Environment* globals, ui
 EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
                                   const lexer::Position& pos) {
   const std::string_view name = BuiltinNames[index];
-  const runtime::Binding* b = findBuiltinBinding(globals, index);
+  const runtime::Binding* b = findBuiltinBinding(index);
   if (b == nullptr) return Errorf(pos, msg::BuiltinMissing, name);
   // A program that declared its own function under a built-in's name calls
   // its own value, as the interpreter does.
@@ -507,6 +519,7 @@ EvalResult<Value> VM::runLoop() {
       &&L_FusedLocalConstAdd,
       &&L_FusedLocalConstSub,
       &&L_FusedLocalReturn,
+      &&L_FusedLocalMember,
       // The bytes from fusedEnd to 255.
       BRUMO_INVALID16,
       BRUMO_INVALID16,
@@ -520,9 +533,11 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID4,
       BRUMO_INVALID4,
-      BRUMO_INVALID4,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
   };
-  static_assert(FusedLocalReturn + 1 == fusedEnd, "a fused instruction without a label");
+  static_assert(FusedLocalMember + 1 == fusedEnd, "a fused instruction without a label");
   static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
@@ -1031,7 +1046,8 @@ EvalResult<Value> VM::runLoop() {
             siteModuleMember(receiver.AsModule(), memberSite(*f->fn, k), f->fn->Constants[k]);
         if (mb != nullptr && mb->Val.Kind() == ValueKind::Builtin) {
           const Value callee = mb->Val;
-          Value copy[argList::Inline];
+          argCopy room;
+          Value* const copy = room.data();
           if (copyArgs(tp, n, copy)) {
             SYNC();
             const lexer::Position pos = curPos(*f);
@@ -1087,7 +1103,7 @@ EvalResult<Value> VM::runLoop() {
       // program gave als_text a meaning of its own.
       if (b == AlsTextIndex && n == 1 && tp[-1].Kind() != ValueKind::Instance &&
           !IsSpread(tp[-1])) {
-        const runtime::Binding* g = findBuiltinBinding(globals, b);
+        const runtime::Binding* g = findBuiltinBinding(b);
         if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
           const Value a = tp[-1];
           if (a.IsString()) DISPATCH();
@@ -1111,10 +1127,11 @@ EvalResult<Value> VM::runLoop() {
       // of its arguments straight off the stack: a callback it makes may
       // grow the stack, and the slots stay filled until it returns.
       if (b < BuiltinCount && n <= argList::Inline) {
-        const runtime::Binding* g = findBuiltinBinding(globals, b);
+        const runtime::Binding* g = findBuiltinBinding(b);
         if (g != nullptr && g->Val.Kind() == ValueKind::Builtin &&
             g->Val.AsBuiltin()->Fn != nullptr) {
-          Value copy[argList::Inline];
+          argCopy room;
+          Value* const copy = room.data();
           if (copyArgs(tp, n, copy)) {
             const runtime::Builtin& builtin = *g->Val.AsBuiltin();
             auto r = builtin.Fn(interp, std::span<const Value>(copy, n));
@@ -1564,10 +1581,25 @@ EvalResult<Value> VM::runLoop() {
       op = OpLoadThis;
       goto L_OpLoadThis;
     }
+    L_FusedLocalMember : {
+      // a(2) LOAD_MEMBER k(2): a field of an instance in a local
+      const Value& t = lb[readU16At(pc, 0)];
+      if (t.Kind() == ValueKind::Instance) {
+        const uint16_t k = readU16At(pc, 3);
+        Function::MemberSite& site = memberSite(*f->fn, k);
+        if (const Value* v = siteField(t.AsInstance(), site, f->fn->Constants[k])) {
+          PUSH(*v);
+          pc += 5;
+          DISPATCH();
+        }
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
     L_FusedInterpolation : {
       // The parts are read from the compiled code: the run's first opcode
       // is replaced in the copy the loop runs.
-      const runtime::Binding* g = findBuiltinBinding(globals, AlsTextIndex);
+      const runtime::Binding* g = findBuiltinBinding(AlsTextIndex);
       if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
         const uint8_t* p = f->fn->Code.data() + (pc - 1 - f->code);
         runtime::TextBuilder text;

@@ -155,8 +155,10 @@ class VM {
                                                   std::span<const runtime::Value> args,
                                                   const lexer::Position& pos);
   std::string_view constString(const Frame& f, uint16_t index) const;
-  // Where a built-in's name is bound among the globals, or null.
-  const runtime::Binding* findBuiltinBinding(runtime::Environment* globals, uint16_t index);
+  // Where a built-in's name is bound among the globals, or null. Inline
+  // in the run loop's file, where every caller is.
+  inline const runtime::Binding* findBuiltinBinding(uint16_t index);
+  const runtime::Binding* findBuiltinBindingSlow(uint16_t index);
 
   // The value stack: traced memory (operator new), slots cleared on pop.
   void grow(size_t need);

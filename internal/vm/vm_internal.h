@@ -69,6 +69,8 @@ enum FusedOp : uint8_t {
   FusedLocalConstSub,
   // LOAD_LOCAL a, RETURN
   FusedLocalReturn,
+  // LOAD_LOCAL a, LOAD_MEMBER k (no pattern site): a field of a local
+  FusedLocalMember,
   fusedEnd
 };
 
