@@ -260,6 +260,18 @@ static inline bool compareSmall(uint8_t op, int64_t a, int64_t b) {
   return ((compareMasks[op] >> outcome) & 1u) != 0;
 }
 
+// A fused compare-and-jump of a and b, pc after its first opcode (two
+// operands, the compare's opcode at pc[5], the jump's at pc[6], its
+// offset after): where the code goes on.
+static inline const uint8_t* compareAndJump(const uint8_t* pc, int64_t a, int64_t b) {
+  const bool res = compareSmall(pc[5], a, b);
+  const bool onTrue = pc[6] == OpJumpIfTrue;
+  const int16_t off = readS16At(pc, 7);
+  pc += 9;
+  if (res == onTrue) pc += off;
+  return pc;
+}
+
 // `a op b` for two small ganz into `out`, as the operator instructions
 // compute it; false where the general operators must answer (an overflow,
 // a divisor of 0 or -1).
@@ -288,6 +300,19 @@ static inline bool smallArith(uint8_t op, int64_t a, int64_t b, Value* out) {
       PutBool(out, compareSmall(op, a, b));
       return true;
   }
+  PutSmallGanz(out, r);
+  return true;
+}
+
+// `a + k` or `a - k` for a small ganz constant k into `out`; false where
+// a is no small ganz or the result leaves 64 bits.
+template <bool Subtract>
+static inline bool localConstStep(const Value& a, const Value& k, Value* out) {
+  int64_t r;
+  if (!a.IsSmallGanz()) return false;
+  const bool overflow = Subtract ? __builtin_sub_overflow(a.AsSmallGanz(), k.AsSmallGanz(), &r)
+                                 : __builtin_add_overflow(a.AsSmallGanz(), k.AsSmallGanz(), &r);
+  if (overflow) return false;
   PutSmallGanz(out, r);
   return true;
 }
@@ -1423,11 +1448,7 @@ EvalResult<Value> VM::runLoop() {
       const Value& a = lb[readU16At(pc, 0)];
       const Value& b = lb[readU16At(pc, 3)];
       if (a.IsSmallGanz() && b.IsSmallGanz()) {
-        const bool res = compareSmall(pc[5], a.AsSmallGanz(), b.AsSmallGanz());
-        const bool onTrue = pc[6] == OpJumpIfTrue;
-        const int16_t off = readS16At(pc, 7);
-        pc += 9;
-        if (res == onTrue) pc += off;
+        pc = compareAndJump(pc, a.AsSmallGanz(), b.AsSmallGanz());
         DISPATCH();
       }
       op = OpLoadLocal;
@@ -1438,12 +1459,8 @@ EvalResult<Value> VM::runLoop() {
       // the run was fused, and constants never change.
       const Value& a = lb[readU16At(pc, 0)];
       if (a.IsSmallGanz()) {
-        const int64_t b = f->fn->Constants[readU16At(pc, 3)].AsSmallGanz();
-        const bool res = compareSmall(pc[5], a.AsSmallGanz(), b);
-        const bool onTrue = pc[6] == OpJumpIfTrue;
-        const int16_t off = readS16At(pc, 7);
-        pc += 9;
-        if (res == onTrue) pc += off;
+        pc = compareAndJump(pc, a.AsSmallGanz(),
+                            f->fn->Constants[readU16At(pc, 3)].AsSmallGanz());
         DISPATCH();
       }
       op = OpLoadLocal;
@@ -1478,28 +1495,13 @@ EvalResult<Value> VM::runLoop() {
       op = OpLoadLocal;
       goto L_OpLoadLocal;
     }
-    // a(2) LOAD_CONST k(2) ADD|SUB; k is a small ganz (see above)
-    L_FusedLocalConstAdd : {
-      const Value& a = lb[readU16At(pc, 0)];
-      int64_t r;
-      if (a.IsSmallGanz() &&
-          !__builtin_add_overflow(a.AsSmallGanz(),
-                                  f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
-        PutSmallGanz(tp, r);
-        ++tp;
-        pc += 6;
-        DISPATCH();
-      }
-      op = OpLoadLocal;
-      goto L_OpLoadLocal;
-    }
+    L_FusedLocalConstAdd:
     L_FusedLocalConstSub : {
+      // a(2) LOAD_CONST k(2) ADD|SUB; k is a small ganz (see above)
       const Value& a = lb[readU16At(pc, 0)];
-      int64_t r;
-      if (a.IsSmallGanz() &&
-          !__builtin_sub_overflow(a.AsSmallGanz(),
-                                  f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
-        PutSmallGanz(tp, r);
+      const Value& k = f->fn->Constants[readU16At(pc, 3)];
+      if (op == FusedLocalConstAdd ? localConstStep<false>(a, k, tp)
+                                   : localConstStep<true>(a, k, tp)) {
         ++tp;
         pc += 6;
         DISPATCH();
