@@ -66,11 +66,11 @@ size_t interpolationRun(const Function& fn, std::span<const uint8_t> code, size_
 
 // The fused instruction for the run starting at `at`.
 fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
-  // The opcodes of up to five whole instructions from `at` on.
-  uint8_t ops[5] = {};
-  size_t ends[5] = {};
+  // The opcodes of up to six whole instructions from `at` on.
+  uint8_t ops[6] = {};
+  size_t ends[6] = {};
   size_t n = 0;
-  for (size_t p = at; n < 5; ++n) {
+  for (size_t p = at; n < 6; ++n) {
     const size_t len = InstructionLength(code, p);
     if (len == 0) break;
     ops[n] = code[p];
@@ -89,6 +89,12 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     }
   }
   if (n >= 2 && ops[0] == OpLoadThis && ops[1] == OpLoadMember) return run(FusedThisMember, 2);
+  if (n >= 6 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal && ops[2] == OpLoadLocal &&
+      ops[3] == OpStoreIndex && ops[4] == OpLoadLocal && ops[5] == OpPop &&
+      u16(ends[1] + 1) == u16(ends[3] + 1)) {
+    return run(FusedLocalIndexAssign, 6);
+  }
+  if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpLoadIndex) return run(FusedLocalIndex, 2);
   if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal) {
     if (n >= 4 && isCompare(ops[2]) && isCondJump(ops[3])) {
       return run(FusedLocalLocalCompareJump, 4);
@@ -125,6 +131,9 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
   }
   if (n >= 2 && ops[0] == OpLoadConst && smallConst(at) && isConstArith(ops[1])) {
     return run(FusedConstArith, 2);
+  }
+  if (n >= 1 && ops[0] == OpStoreLocal && !isStepSlot(fn, u16(at + 1))) {
+    return run(FusedStoreLocal, 1);
   }
   return {};
 }

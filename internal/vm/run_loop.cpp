@@ -123,6 +123,15 @@ static inline bool copyArgs(const Value* top, size_t n, Value* out) {
   return !spread;
 }
 
+// The element of list t at the small ganz i, or null where t is no list,
+// i no small ganz or out of range (the general operations answer there).
+static inline Value* listElement(const Value& t, const Value& i) {
+  if (!t.IsList() || !i.IsSmallGanz()) return nullptr;
+  runtime::ValueVector& items = t.AsList()->Items;
+  const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
+  return ix < items.size() ? &items[ix] : nullptr;
+}
+
 // Whether the instruction at `at` unpacks a pattern.
 static bool isPatternSite(const Function& fn, size_t at) {
   return std::binary_search(fn.PatternSites.begin(), fn.PatternSites.end(),
@@ -545,6 +554,9 @@ EvalResult<Value> VM::runLoop() {
       &&L_FusedLocalConstSub,
       &&L_FusedLocalReturn,
       &&L_FusedLocalMember,
+      &&L_FusedStoreLocal,
+      &&L_FusedLocalIndex,
+      &&L_FusedLocalIndexAssign,
       // The bytes from fusedEnd to 255.
       BRUMO_INVALID16,
       BRUMO_INVALID16,
@@ -558,11 +570,8 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID4,
       BRUMO_INVALID4,
-      &&L_OpInvalid,
-      &&L_OpInvalid,
-      &&L_OpInvalid,
   };
-  static_assert(FusedLocalMember + 1 == fusedEnd, "a fused instruction without a label");
+  static_assert(FusedLocalIndexAssign + 1 == fusedEnd, "a fused instruction without a label");
   static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
@@ -1594,6 +1603,35 @@ EvalResult<Value> VM::runLoop() {
           pc += 5;
           DISPATCH();
         }
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedStoreLocal : {
+      // s(2), a slot that is no step slot
+      const uint16_t slot = readU16At(pc, 0);
+      pc += 2;
+      --tp;
+      lb[slot] = *tp;
+      ClearSlot(tp);
+      DISPATCH();
+    }
+    L_FusedLocalIndex : {
+      // i(2) LOAD_INDEX: an element of a list on the stack
+      if (const Value* v = listElement(tp[-1], lb[readU16At(pc, 0)])) {
+        tp[-1] = *v;
+        pc += 3;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalIndexAssign : {
+      // t(2) LOAD_LOCAL i(2) LOAD_LOCAL v(2) STORE_INDEX LOAD_LOCAL v(2) POP
+      if (Value* e = listElement(lb[readU16At(pc, 0)], lb[readU16At(pc, 3)])) {
+        *e = lb[readU16At(pc, 6)];
+        pc += 13;
+        DISPATCH();
       }
       op = OpLoadLocal;
       goto L_OpLoadLocal;

@@ -71,6 +71,13 @@ enum FusedOp : uint8_t {
   FusedLocalReturn,
   // LOAD_LOCAL a, LOAD_MEMBER k (no pattern site): a field of a local
   FusedLocalMember,
+  // STORE_LOCAL s (no step slot)
+  FusedStoreLocal,
+  // LOAD_LOCAL i, LOAD_INDEX: an element at an index in a local
+  FusedLocalIndex,
+  // LOAD_LOCAL t, LOAD_LOCAL i, LOAD_LOCAL v, STORE_INDEX, LOAD_LOCAL v,
+  // POP: an element assignment as a statement
+  FusedLocalIndexAssign,
   fusedEnd
 };
 
