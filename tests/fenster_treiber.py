@@ -19,6 +19,9 @@ own pixels, from its top-left corner.
   symbol B H X Y #rrggbb   the window's icon is B × H pixels, and its pixel
                            X Y is opaque and of this colour
   nicht_farbe X Y #rrggbb  the pixel has another colour
+  zeiger B H HX HY [X Y FARBE]...  the pointer's cursor is B × H pixels with
+                           its hot spot at HX HY, and each pixel X Y has the
+                           colour (#rrggbb, opaque) or is "leer" (transparent)
   groesse B H              resizes the window to B × H
   ist_groesse B H          the window is B × H (its position is read anew:
                            later steps follow it, into full screen too)
@@ -41,6 +44,13 @@ class _XClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+class _XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
 
 
 class _X:
@@ -76,6 +86,22 @@ class _X:
             return None
         p = self.lib.XGetPixel(img, 0, 0)
         return ((p >> 16) & 255, (p >> 8) & 255, p & 255)
+
+    def cursor(self):
+        """The pointer's cursor as (width, height, hot x, hot y, ARGB words), or None."""
+        if not hasattr(self, "fixes"):
+            self.fixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+            self.fixes.XFixesGetCursorImage.restype = ctypes.POINTER(_XFixesCursorImage)
+            self.fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        got = self.fixes.XFixesGetCursorImage(self.dpy)
+        if not got:
+            return None
+        c = got.contents
+        # Premultiplied ARGB, one C long a pixel.
+        words = [w & 0xFFFFFFFF for w in c.pixels[:c.width * c.height]]
+        result = (c.width, c.height, c.xhot, c.yhot, words)
+        self.lib.XFree(got)
+        return result
 
     def icon(self, window):
         """The window's first icon as (width, height, ARGB words), or None."""
@@ -234,6 +260,21 @@ class Driver:
                 p = got[2][y * width + x]
                 return all(abs(((p >> s) & 255) - w) <= 12 for s, w in zip((24, 16, 8, 0), want))
             self._until("an icon of %d × %d with %s at %d %d" % (width, height, args[4], x, y), shows)
+        elif cmd == "zeiger":
+            width, height, hx, hy = (int(a) for a in args[:4])
+            pixels = [(int(args[i]), int(args[i + 1]), args[i + 2]) for i in range(4, len(args) - 2, 3)]
+
+            def looks():
+                got = self.x.cursor()
+                if got is None or got[:4] != (width, height, hx, hy):
+                    return False
+                for x, y, colour in pixels:
+                    p = got[4][y * width + x]
+                    want = (0, 0, 0, 0) if colour == "leer" else (255,) + _colour(colour)
+                    if any(abs(((p >> s) & 255) - w) > 12 for s, w in zip((24, 16, 8, 0), want)):
+                        return False
+                return True
+            self._until("the cursor %s" % " ".join(args), looks)
         elif cmd == "groesse":
             _xdotool("windowsize", "--sync", self.window, args[0], args[1])
         elif cmd == "ist_groesse":
