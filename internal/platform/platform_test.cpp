@@ -50,7 +50,7 @@ TEST(Collector, KeepsObjectsHeldInStdContainers) {
 // A large block lies in a heap section that asks for huge pages (the
 // "hg" flag of its mapping), so filling it costs few page faults.
 TEST(Collector, LargeHeapSectionsAskForHugePages) {
-#ifdef __SANITIZE_ADDRESS__
+#ifndef BRUMO_HUGE_ARENA
   GTEST_SKIP() << "the shared collector of this build maps its heap itself";
 #endif
   if (::access("/sys/kernel/mm/transparent_hugepage/enabled", F_OK) != 0) {
