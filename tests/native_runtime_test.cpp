@@ -108,6 +108,8 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       {"brumo_emit_gc_stats", irSignature(static_cast<decltype(&brumo_emit_gc_stats)>(nullptr))},
       {"brumo_string_create", irSignature(static_cast<decltype(&brumo_string_create)>(nullptr))},
       {"brumo_string_concat", irSignature(static_cast<decltype(&brumo_string_concat)>(nullptr))},
+      {"brumo_string_concat_n",
+       irSignature(static_cast<decltype(&brumo_string_concat_n)>(nullptr))},
       {"brumo_string_länge", irSignature(static_cast<decltype(&brumo_string_länge)>(nullptr))},
       {"brumo_frage", irSignature(static_cast<decltype(&brumo_frage)>(nullptr))},
       {"brumo_text_ganz", irSignature(static_cast<decltype(&brumo_text_ganz)>(nullptr))},

@@ -60,6 +60,7 @@ void Compiler::declareBridges() {
   br.emitGcStats = declare("brumo_emit_gc_stats", v, {});
   br.stringCreate = declare("brumo_string_create", i64, {ptr, i64});
   br.stringConcat = declare("brumo_string_concat", i64, {i64, i64});
+  br.stringConcatN = declare("brumo_string_concat_n", i64, {ptr, i64});
   br.sagText = declare("brumo_sag_text", v, {i64});
   br.stringLaenge = declare("brumo_string_länge", i64, {i64});
   br.frage = declare("brumo_frage", i64, {i64, i64, i64});

@@ -21,6 +21,7 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
     case NodeKind::BinaryOp: {
       auto* op = As<parser::BinaryOp>(e);
       if (zahltyp::IstVergleich(op->Op)) return compileComparison(*op);
+      if (op->Op == "+" && As<parser::BinaryOp>(*op->Left) != nullptr) return compileSumChain(*op);
       auto l = compileExpression(*op->Left);
       if (!l) return l;
       auto r = compileExpression(*op->Right);
@@ -249,6 +250,51 @@ ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, 
   }
   return notGenerated(at, base::Format("Operator '%s' zwischen %s und %s", op, infer::userName(l.T),
                                        infer::userName(r.T)));
+}
+
+// a + b + c …: the operands from left to right, as the nested additions
+// evaluate them; a run of texts is joined in one step instead of copying
+// the growing front once per operand.
+ExprResult Compiler::compileSumChain(const parser::BinaryOp& top) {
+  std::vector<const parser::BinaryOp*> spine;  // innermost addition first
+  for (const parser::BinaryOp* op = &top; op != nullptr && op->Op == "+";
+       op = As<parser::BinaryOp>(*op->Left)) {
+    spine.insert(spine.begin(), op);
+  }
+  auto acc = compileExpression(*spine.front()->Left);
+  if (!acc) return acc;
+  std::vector<::llvm::Value*> texts;  // a run of texts not joined yet
+  auto flush = [&] {
+    if (texts.size() > 1) acc = Typed{joinTexts(texts), infer::TypBoxedString};
+    texts.clear();
+  };
+  for (const parser::BinaryOp* op : spine) {
+    auto r = compileExpression(*op->Right);
+    if (!r) return r;
+    if (acc->T == infer::TypBoxedString && r->T == infer::TypBoxedString) {
+      if (texts.empty()) texts.push_back(acc->V);
+      texts.push_back(r->V);
+      continue;
+    }
+    flush();
+    acc = compileBinary(*op, op->Op, *acc, *r);
+    if (!acc) return acc;
+  }
+  flush();
+  return acc;
+}
+
+::llvm::Value* Compiler::joinTexts(const std::vector<::llvm::Value*>& texts) {
+  if (texts.size() == 2) return b.CreateCall(br.stringConcat, {texts[0], texts[1]});
+  ::llvm::Type* i64 = b.getInt64Ty();
+  // The parts sit in a stack array, where the collector sees them.
+  ::llvm::ArrayType* arrayType = ::llvm::ArrayType::get(i64, texts.size());
+  ::llvm::IRBuilder<> head(entry, entry->begin());
+  ::llvm::Value* parts = head.CreateAlloca(arrayType, nullptr, "text.parts");
+  for (size_t i = 0; i < texts.size(); i++) {
+    b.CreateStore(texts[i], b.CreateConstInBoundsGEP2_64(arrayType, parts, 0, i));
+  }
+  return b.CreateCall(br.stringConcatN, {parts, b.getInt64(static_cast<int64_t>(texts.size()))});
 }
 
 ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {

@@ -89,7 +89,7 @@ class Compiler {
   // The runtime functions this build calls, declared once.
   struct Bridges {
     ::llvm::Function *sagInt, *sagBool, *sagKomma, *sagText, *throwOverflow, *throwDivZero,
-        *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate,
+        *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate, *stringConcatN,
         *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma, *thrownHandleLoad,
         *thrownClear, *tryPush, *tryPop, *setjmp, *sagFehler, *fehlerNachricht, *fehlerZeile,
         *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma, *dezimalFromString,
@@ -372,6 +372,9 @@ class Compiler {
   ExprResult compileExpression(const parser::Expression& e);
   ExprResult compileNumber(const parser::NumberLiteral& n);
   ExprResult compileString(std::string_view text);
+  ExprResult compileSumChain(const parser::BinaryOp& top);
+  // One new text of the handles in `texts` (at least two), in order.
+  ::llvm::Value* joinTexts(const std::vector<::llvm::Value*>& texts);
   // A handle made by `make` on the first pass only and kept in a global the
   // collector scans, for objects that never change (literals).
   ::llvm::Value* emitMadeOnce(std::string_view name, const std::function<::llvm::Value*()>& make);

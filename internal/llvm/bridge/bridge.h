@@ -189,6 +189,8 @@ typedef struct brumo_fehler {
 
 uintptr_t brumo_string_create(const char* ptr, int64_t length);
 uintptr_t brumo_string_concat(uintptr_t a, uintptr_t b);
+/* The n texts at parts joined in one new text (a + b + c … in one step). */
+uintptr_t brumo_string_concat_n(const uintptr_t* parts, int64_t n);
 int8_t brumo_string_equal(uintptr_t a, uintptr_t b);
 int64_t brumo_string_compare(uintptr_t a, uintptr_t b);
 int64_t brumo_string_länge(uintptr_t h); /* grapheme clusters */

@@ -308,6 +308,20 @@ uintptr_t brumo_string_concat(uintptr_t a, uintptr_t b) {
   return reinterpret_cast<uintptr_t>(t);
 }
 
+uintptr_t brumo_string_concat_n(const uintptr_t* parts, int64_t n) {
+  size_t total = 0;
+  for (int64_t i = 0; i < n; i++) total += LookupString(parts[i]).size();
+  char* out = nullptr;
+  uintptr_t t = NewTagged(BRUMO_TAG_TEXT, total, out);
+  if (t == 0) return 0;
+  for (int64_t i = 0; i < n; i++) {
+    std::string_view part = LookupString(parts[i]);
+    if (!part.empty()) std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  }
+  return t;
+}
+
 int8_t brumo_string_equal(uintptr_t a, uintptr_t b) {
   return LookupString(a) == LookupString(b) ? 1 : 0;
 }
