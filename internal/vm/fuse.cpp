@@ -95,6 +95,11 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     return run(FusedLocalIndexAssign, 6);
   }
   if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpLoadIndex) return run(FusedLocalIndex, 2);
+  if (n >= 6 && ops[0] == OpLoadGlobal && ops[1] == OpLoadLocal && ops[2] == OpAdd &&
+      ops[3] == OpDup && ops[4] == OpReassignGlobal && ops[5] == OpPop &&
+      u16(at + 1) == u16(ends[3] + 1)) {
+    return run(FusedGlobalAddLocal, 6);
+  }
   if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal) {
     if (n >= 4 && isCompare(ops[2]) && isCondJump(ops[3])) {
       return run(FusedLocalLocalCompareJump, 4);

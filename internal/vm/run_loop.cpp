@@ -557,6 +557,7 @@ EvalResult<Value> VM::runLoop() {
       &&L_FusedStoreLocal,
       &&L_FusedLocalIndex,
       &&L_FusedLocalIndexAssign,
+      &&L_FusedGlobalAddLocal,
       // The bytes from fusedEnd to 255.
       BRUMO_INVALID16,
       BRUMO_INVALID16,
@@ -569,9 +570,11 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID16,
       BRUMO_INVALID4,
-      BRUMO_INVALID4,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
   };
-  static_assert(FusedLocalIndexAssign + 1 == fusedEnd, "a fused instruction without a label");
+  static_assert(FusedGlobalAddLocal + 1 == fusedEnd, "a fused instruction without a label");
   static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
@@ -1635,6 +1638,20 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpLoadLocal;
       goto L_OpLoadLocal;
+    }
+    L_FusedGlobalAddLocal : {
+      // g(2) LOAD_LOCAL a(2) ADD DUP REASSIGN_GLOBAL g(2) POP
+      runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      const Value& a = lb[readU16At(pc, 3)];
+      int64_t sum;
+      if (b != nullptr && !b->Const && b->Val.IsSmallGanz() && a.IsSmallGanz() &&
+          !__builtin_add_overflow(b->Val.AsSmallGanz(), a.AsSmallGanz(), &sum)) {
+        PutSmallGanz(&b->Val, sum);
+        pc += 11;
+        DISPATCH();
+      }
+      op = OpLoadGlobal;
+      goto L_OpLoadGlobal;
     }
     L_FusedInterpolation : {
       // The parts are read from the compiled code: the run's first opcode

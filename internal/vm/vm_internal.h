@@ -78,6 +78,9 @@ enum FusedOp : uint8_t {
   // LOAD_LOCAL t, LOAD_LOCAL i, LOAD_LOCAL v, STORE_INDEX, LOAD_LOCAL v,
   // POP: an element assignment as a statement
   FusedLocalIndexAssign,
+  // LOAD_GLOBAL g, LOAD_LOCAL a, ADD, DUP, REASSIGN_GLOBAL g, POP: a
+  // global counted up by a local
+  FusedGlobalAddLocal,
   fusedEnd
 };
 
