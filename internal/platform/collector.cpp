@@ -2,6 +2,7 @@
 #include "internal/platform/platform.h"
 
 #include "internal/platform/heap.h"
+#include "internal/platform/main_stack.h"
 #include "internal/platform/memory.h"
 
 #define GC_THREADS
@@ -55,6 +56,11 @@ void InitCollector() {
   // marking the static data of this large program costs every command a
   // few dozen page faults. The black lists fill at the first real one.
   GC_set_dont_precollect(1);
+  // GC_stackbottom is the only way to name the main stack before the start.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (GC_stackbottom == nullptr) GC_stackbottom = MainStackBottom();
+#pragma GCC diagnostic pop
   GC_INIT();
   // The collector's warnings (such as repeated large blocks) would land in
   // the script's standard error.

@@ -2,6 +2,8 @@
 // The collector scans only its own heap, static data and stacks; script
 // values held in C++ containers (argument vectors, caches, captures) stay
 // reachable only because those containers live in memory it traces.
+#include "internal/platform/main_stack.h"
+
 #define GC_THREADS
 #include <gc.h>
 
@@ -20,6 +22,11 @@ static void start() {
   GC_set_markers_count(1);
   // As InitCollector: no collection at start-up.
   GC_set_dont_precollect(1);
+  // GC_stackbottom is the only way to name the main stack before the start.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (GC_stackbottom == nullptr) GC_stackbottom = brumo::platform::MainStackBottom();
+#pragma GCC diagnostic pop
   GC_INIT();
   started = true;
 }
