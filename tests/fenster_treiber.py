@@ -295,6 +295,11 @@ def drive(command, cwd, env, stdin, steps, timeout):
 
 
 def _drive(command, cwd, env, stdin, steps, timeout):
+    # The pointer starts in the screen's corner, outside the centred window,
+    # and not wherever the case before left it: what it hovers at the first
+    # frame (a canvas's cursor, a tooltip) must not depend on the order of
+    # the cases.
+    _xdotool("mousemove", 0, 0)
     proc = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     proc.stdin.write(stdin)
