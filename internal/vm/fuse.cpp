@@ -123,6 +123,10 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
                           static_cast<uint32_t>(ends[0]))) {
     return run(FusedLocalMember, 2);
   }
+  if (n >= 4 && (ops[0] == OpAdd || ops[0] == OpSub) && ops[1] == OpDup &&
+      ops[2] == OpReassignGlobal && ops[3] == OpPop) {
+    return run(FusedArithReassignGlobalPop, 4);
+  }
   if (n >= 2 && (isCompare(ops[0]) || isEquality(ops[0])) && isCondJump(ops[1])) {
     return run(FusedCompareJump, 2);
   }

@@ -558,6 +558,7 @@ EvalResult<Value> VM::runLoop() {
       &&L_FusedLocalIndex,
       &&L_FusedLocalIndexAssign,
       &&L_FusedGlobalAddLocal,
+      &&L_FusedArithReassignGlobalPop,
       // The bytes from fusedEnd to 255.
       BRUMO_INVALID16,
       BRUMO_INVALID16,
@@ -572,9 +573,8 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID4,
       &&L_OpInvalid,
       &&L_OpInvalid,
-      &&L_OpInvalid,
   };
-  static_assert(FusedGlobalAddLocal + 1 == fusedEnd, "a fused instruction without a label");
+  static_assert(FusedArithReassignGlobalPop + 1 == fusedEnd, "a fused instruction without a label");
   static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
@@ -1652,6 +1652,27 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpLoadGlobal;
       goto L_OpLoadGlobal;
+    }
+    L_FusedArithReassignGlobalPop : {
+      // DUP REASSIGN_GLOBAL g(2) POP; the operator's own opcode is in the
+      // compiled code
+      const bool subtract = f->fn->Code[static_cast<size_t>(pc - f->code) - 1] == OpSub;
+      runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 2));
+      const Value& l = tp[-2];
+      const Value& r = tp[-1];
+      int64_t out;
+      if (b != nullptr && !b->Const && b->Val.IsSmallGanz() && l.IsSmallGanz() &&
+          r.IsSmallGanz() &&
+          !(subtract ? __builtin_sub_overflow(l.AsSmallGanz(), r.AsSmallGanz(), &out)
+                     : __builtin_add_overflow(l.AsSmallGanz(), r.AsSmallGanz(), &out))) {
+        PutSmallGanz(&b->Val, out);
+        DROP();
+        DROP();
+        pc += 5;
+        DISPATCH();
+      }
+      op = subtract ? OpSub : OpAdd;
+      goto L_OpAdd;
     }
     L_FusedInterpolation : {
       // The parts are read from the compiled code: the run's first opcode

@@ -81,6 +81,9 @@ enum FusedOp : uint8_t {
   // LOAD_GLOBAL g, LOAD_LOCAL a, ADD, DUP, REASSIGN_GLOBAL g, POP: a
   // global counted up by a local
   FusedGlobalAddLocal,
+  // ADD|SUB, DUP, REASSIGN_GLOBAL g, POP: the end of a compound
+  // assignment to a global
+  FusedArithReassignGlobalPop,
   fusedEnd
 };
 
