@@ -103,6 +103,13 @@ void* AllocScanned(size_t bytes) {
 // whether the collector is set up and the stress mode is on.
 static constexpr size_t ObjectGranule = 16;
 static constexpr size_t CachedGranules = 16;
+// The collector marks through a scanned block of the batches up to its
+// last word only: that word is the spare byte it adds to every block of its
+// own allocation, so that a pointer just past an object keeps no other
+// alive. A scanned object therefore takes a block one word longer than
+// itself; a handle in the last field of a 32-byte object went unmarked,
+// and the object it held was reclaimed while still in use.
+static constexpr size_t ScanSpareBytes = sizeof(void*);
 static void* objectLists[2][CachedGranules + 1];
 static bool objectsReady = false;
 static bool objectStress = false;
@@ -137,7 +144,7 @@ static void clearGranules(void* p, size_t granules) {
 }
 
 void* AllocObject(size_t bytes, bool plain) {
-  size_t granules = (bytes + ObjectGranule - 1) / ObjectGranule;
+  size_t granules = (bytes + (plain ? 0 : ScanSpareBytes) + ObjectGranule - 1) / ObjectGranule;
   if (granules > CachedGranules) {
     if (!plain) return AllocScanned(bytes);
     void* p = AllocAtomic(bytes);
