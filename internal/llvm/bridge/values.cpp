@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -97,8 +98,11 @@ void* AllocScanned(size_t bytes) {
 // that the collector hands out in batches, one pop per object; scanned and
 // cleared blocks for objects that hold handles, pointer-free ones (cleared
 // here) for objects that hold none, which the collector then neither
-// clears nor marks through. The lists live in static data, which the
-// collector scans, so a block waiting in them is never reclaimed.
+// clears nor marks through. Scanned blocks wait in a list linked through
+// their first word, whose head lives in static data, which the collector
+// scans. Pointer-free blocks are not marked through, so their links would
+// not keep the rest of a batch alive: they wait in an array in static
+// data, each one a root, and what does not fit is left to the collector.
 // Generated code allocates on the main thread only, so plain flags say
 // whether the collector is set up and the stress mode is on.
 static constexpr size_t ObjectGranule = 16;
@@ -110,7 +114,10 @@ static constexpr size_t CachedGranules = 16;
 // itself; a handle in the last field of a 32-byte object went unmarked,
 // and the object it held was reclaimed while still in use.
 static constexpr size_t ScanSpareBytes = sizeof(void*);
-static void* objectLists[2][CachedGranules + 1];
+static constexpr size_t PlainBatch = 256;  // a heap block of the smallest objects
+static void* objectList[CachedGranules + 1];
+static void* plainBlocks[CachedGranules + 1][PlainBatch];
+static size_t plainCount[CachedGranules + 1];
 static bool objectsReady = false;
 static bool objectStress = false;
 
@@ -143,6 +150,19 @@ static void clearGranules(void* p, size_t granules) {
   }
 }
 
+// Fills the array of pointer-free blocks of one size from a batch of the
+// collector; returns how many it holds.
+static size_t refillPlain(size_t granules) {
+  void* list = nullptr;
+  GC_generic_malloc_many(granules * ObjectGranule, GC_I_PTRFREE, &list);
+  if (list == nullptr) platform::OutOfMemory();
+  size_t n = 0;
+  for (void* p = list; p != nullptr && n < PlainBatch; p = GC_NEXT(p)) plainBlocks[granules][n++] = p;
+  // Handed out from the end: reversed, they go out in address order.
+  std::reverse(plainBlocks[granules], plainBlocks[granules] + n);
+  return n;
+}
+
 void* AllocObject(size_t bytes, bool plain) {
   size_t granules = (bytes + (plain ? 0 : ScanSpareBytes) + ObjectGranule - 1) / ObjectGranule;
   if (granules > CachedGranules) {
@@ -153,18 +173,22 @@ void* AllocObject(size_t bytes, bool plain) {
   }
   if (!objectsReady) objectSetUp();
   if (objectStress) platform::GcStressPoint();
-  void*& head = objectLists[plain ? 1 : 0][granules];
+  if (plain) {
+    size_t& n = plainCount[granules];
+    if (n == 0) n = refillPlain(granules);
+    void* p = plainBlocks[granules][--n];
+    plainBlocks[granules][n] = nullptr;
+    clearGranules(p, granules);
+    return p;
+  }
+  void*& head = objectList[granules];
   if (head == nullptr) {
-    GC_generic_malloc_many(granules * ObjectGranule, plain ? GC_I_PTRFREE : GC_I_NORMAL, &head);
+    GC_generic_malloc_many(granules * ObjectGranule, GC_I_NORMAL, &head);
     if (head == nullptr) platform::OutOfMemory();
   }
   void* p = head;
   head = GC_NEXT(p);
-  if (plain) {
-    clearGranules(p, granules);
-  } else {
-    GC_NEXT(p) = nullptr;
-  }
+  GC_NEXT(p) = nullptr;
   return p;
 }
 
