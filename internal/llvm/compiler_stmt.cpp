@@ -247,6 +247,12 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
   const infer::VarInfo* v = currentInfo->Vars.find(name);
   if (v == nullptr) return CompileError{s.Pos(), base::Format(msg::UnknownVariable, name)};
   if (!supported(v->Type)) return notGenerated(s, "Variable vom Typ " + infer::userName(v->Type));
+  // nimm xs = [] gives a liste<beliebig> a new empty list.
+  if (auto* empty = parser::AsListLiteral(value);
+      empty != nullptr && empty->Elements.empty() && v->Type == infer::TypBoxedListAny) {
+    store(b.CreateCall(cb.listCreate), slotFor(name, v->Type));
+    return {};
+  }
   auto r = compileExpression(*value);
   if (!r) return r.error();
   auto val = coerce(v->Type, *r, value->Pos());

@@ -2,14 +2,39 @@
 #include "internal/llvm/infer/localtypes.h"
 
 #include "internal/llvm/infer/services.h"
+#include "internal/llvm/infer/steps.h"
 
 namespace brumo::llvm::infer {
 
 using parser::As;
 using parser::NodeKind;
 
-LocalTypes::LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap* globals)
+LocalTypes::LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap* globals,
+                       MutatedLists mutated)
     : fn(fn), pi(pi), globals(globals) {
+  if (mutated == MutatedLists::Widened && fn.Decl != nullptr && fn.Decl->Body != nullptr) {
+    mutatedLists = gatherMutatorBoundVars(fn.Decl->Body.get());
+  }
+  preWalk();
+  if (!mutatedLists.empty()) widenMutatedLists();
+}
+
+// Global lists are widened by the callers through `globals`; the locals of
+// a body are widened here, and the body is walked again so that names
+// declared from them follow.
+void LocalTypes::widenMutatedLists() {
+  for (const std::string& name : mutatedLists) {
+    auto it = locals.find(name);
+    if (it == locals.end() || !isHomogeneousBoxedList(it->second)) continue;
+    if (confinedElemType(name, fn.Decl->Body->Statements, pi, *this) != elementTypeOfList(it->second)) {
+      widened.insert(name);
+    }
+  }
+  if (widened.empty()) return;
+  locals.clear();
+  localClasses.clear();
+  localElemClasses.clear();
+  catchVars.clear();
   preWalk();
 }
 
@@ -73,6 +98,13 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
                                             ? As<parser::VarDecl>(*s)->Value.get()
                                             : As<parser::ConstDecl>(*s)->Value.get();
       BrumoType t = exprType(value);
+      if (mutatedLists.count(name) != 0) {
+        auto* list = parser::AsListLiteral(value);
+        if ((list != nullptr && list->Elements.empty()) ||
+            (widened.count(name) != 0 && isHomogeneousBoxedList(t))) {
+          t = TypBoxedListAny;
+        }
+      }
       if (t != TypUnbekannt) setLocal(name, t);
       setLocalClass(name, exprClassName(value));
       setLocalElemClass(name, listElemClassName(value));

@@ -16,7 +16,14 @@ class LocalTypes {
   // level, nothing for a callable without declaration). `globals`, owned by
   // the caller, are the top-level types the pre-walk and the queries fall
   // back to: a local declared from a global gets the global's type.
-  LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap* globals = nullptr);
+  //
+  // A local list that liste functions change is typed as the checking walker
+  // holds it: generic unless every value put into it has its element type
+  // (`Widened`). `AsDeclared` keeps the declared type, for the analysis
+  // that finds that element type.
+  enum class MutatedLists { Widened, AsDeclared };
+  LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap* globals = nullptr,
+             MutatedLists mutated = MutatedLists::Widened);
 
   // The top-level types the queries fall back to; owned by the caller.
   void setGlobals(const TypeMap* g) { globals = g; }
@@ -33,7 +40,11 @@ class LocalTypes {
 
  private:
   NameSet catchVars;
+  // Local lists that liste functions change, and those of them typed generic.
+  NameSet mutatedLists;
+  NameSet widened;
   void preWalk();
+  void widenMutatedLists();
   void preWalkStatement(const parser::Statement* s);
   void preWalkBlock(const parser::Block* b);
   void setLocal(const std::string& name, BrumoType t);

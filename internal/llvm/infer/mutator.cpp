@@ -403,9 +403,13 @@ void ConfineAnalyzer::stmt(const parser::Statement* s) {
     case NodeKind::ExpressionStatement:
       expr(As<parser::ExpressionStatement>(*s)->Expression.get());
       return;
-    case NodeKind::ReturnStatement:
-      expr(As<parser::ReturnStatement>(*s)->Value.get());
+    case NodeKind::ReturnStatement: {
+      // Handing the list itself back ends its use here: the caller gets it
+      // with its element type, as it would any typed list.
+      const parser::Expression* v = As<parser::ReturnStatement>(*s)->Value.get();
+      if (!isList(v)) expr(v);
       return;
+    }
     case NodeKind::ThrowStatement:
       expr(As<parser::ThrowStatement>(*s)->Value.get());
       return;
@@ -624,6 +628,16 @@ void ConfineAnalyzer::assignment(const parser::Assignment& a) {
 
 }  // namespace
 
+BrumoType confinedElemType(const std::string& name, const std::vector<parser::StatementPtr>& stmts,
+                           const ProgramInfo& pi, const LocalTypes& lt) {
+  ConfineAnalyzer a(name, pi, lt);
+  for (const parser::StatementPtr& s : stmts) {
+    a.stmt(s.get());
+    if (a.disqualified()) return TypUnbekannt;
+  }
+  return a.result();
+}
+
 TypeMap computeConfinedElemTypes(const FuncInfo& fi, const ProgramInfo& pi) {
   TypeMap out;
   const std::vector<parser::StatementPtr>* stmts = nullptr;
@@ -633,14 +647,11 @@ TypeMap computeConfinedElemTypes(const FuncInfo& fi, const ProgramInfo& pi) {
     stmts = pi.TopStatements;
   }
   if (stmts == nullptr || stmts->empty() || fi.MutatorBoundVars.empty()) return out;
-  LocalTypes lt(fi, pi);
+  // The lists' own declarations as written: the element values are typed
+  // before any list is widened.
+  LocalTypes lt(fi, pi, nullptr, LocalTypes::MutatedLists::AsDeclared);
   for (const std::string& name : fi.MutatorBoundVars) {
-    ConfineAnalyzer a(name, pi, lt);
-    for (const parser::StatementPtr& s : *stmts) {
-      a.stmt(s.get());
-      if (a.disqualified()) break;
-    }
-    if (BrumoType t = a.result(); t != TypUnbekannt) out[name] = t;
+    if (BrumoType t = confinedElemType(name, *stmts, pi, lt); t != TypUnbekannt) out[name] = t;
   }
   return out;
 }

@@ -70,5 +70,9 @@ NameSet gatherMutatorBoundVarsFromStatements(const std::vector<parser::Statement
 NameSet gatherGlobalMutatorBoundVars(const std::vector<parser::StatementPtr>& stmts);
 NameSet funcFreeMutatorBoundVars(const std::vector<parser::StatementPtr>& stmts);
 TypeMap computeConfinedElemTypes(const FuncInfo& fi, const ProgramInfo& pi);
+// The one element type the statements give the mutated list `name`, typed
+// by `lt`; TypUnbekannt when there is none or the list escapes.
+BrumoType confinedElemType(const std::string& name, const std::vector<parser::StatementPtr>& stmts,
+                           const ProgramInfo& pi, const LocalTypes& lt);
 
 }  // namespace brumo::llvm::infer
