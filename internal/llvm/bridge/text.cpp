@@ -275,7 +275,16 @@ uintptr_t brumo_text_zerlegt(uintptr_t s, uintptr_t sep, int64_t line, int64_t c
     Raise(textmsg::SplitSepEmpty, line, col);
     return 0;
   }
-  return textList(core::Split(LookupString(s), LookupString(sep)));
+  // Counted first, so the list is made once at its size and every piece
+  // goes straight into its slot, with no list of pieces in between.
+  std::string_view t = LookupString(s), by = LookupString(sep);
+  int64_t n = 0;
+  core::ForEachSplitPart(t, by, [&](std::string_view) { n++; });
+  // The new list stays reachable from this frame while its texts are made.
+  uintptr_t list = AllocTypedList(BRUMO_ELEM_HANDLE, n);
+  uint64_t* slot = reinterpret_cast<brumo_list*>(list)->dataPtr;
+  core::ForEachSplitPart(t, by, [&](std::string_view part) { *slot++ = RegisterString(part); });
+  return list;
 }
 uintptr_t brumo_text_zeilen(uintptr_t h) { return textList(core::Lines(LookupString(h))); }
 uintptr_t brumo_text_wörter(uintptr_t h) { return textList(core::Words(LookupString(h))); }

@@ -208,12 +208,7 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
 
 std::vector<std::string_view> Split(std::string_view s, std::string_view sep) {
   std::vector<std::string_view> out;
-  size_t pos = 0;
-  for (size_t at = s.find(sep); at != std::string_view::npos; at = s.find(sep, pos)) {
-    out.push_back(s.substr(pos, at - pos));
-    pos = at + sep.size();
-  }
-  out.push_back(s.substr(pos));
+  ForEachSplitPart(s, sep, [&](std::string_view part) { out.push_back(part); });
   return out;
 }
 

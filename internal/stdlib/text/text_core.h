@@ -51,6 +51,24 @@ std::optional<uint64_t> ReplacedSize(std::string_view s, std::string_view from, 
 
 // The pieces between occurrences of `sep` (not empty), empty ones kept.
 std::vector<std::string_view> Split(std::string_view s, std::string_view sep);
+// The same pieces, each handed to `f` in order, without collecting them.
+template <class F>
+void ForEachSplitPart(std::string_view s, std::string_view sep, F&& f) {
+  size_t pos = 0;
+  if (sep.size() == 1) {
+    // One byte, the common case: a plain byte search per piece.
+    for (size_t at = s.find(sep[0]); at != std::string_view::npos; at = s.find(sep[0], pos)) {
+      f(s.substr(pos, at - pos));
+      pos = at + 1;
+    }
+  } else {
+    for (size_t at = s.find(sep); at != std::string_view::npos; at = s.find(sep, pos)) {
+      f(s.substr(pos, at - pos));
+      pos = at + sep.size();
+    }
+  }
+  f(s.substr(pos));
+}
 
 // The lines: one final line break dropped, "\r\n" and "\n" end a line, a
 // lone "\r" stays; the empty text has no lines.
