@@ -294,10 +294,17 @@ uintptr_t brumo_text_verkettet(uintptr_t listH, uintptr_t sep) {
   const auto* l = reinterpret_cast<const brumo_list*>(listH);
   int64_t n = l == nullptr ? 0 : l->len;
   std::string_view between = LookupString(sep);
-  std::string out;
+  // Measured first and written once into the new text: a growing buffer
+  // would copy the whole text at every doubling.
+  size_t size = n > 0 ? static_cast<size_t>(n - 1) * between.size() : 0;
+  for (int64_t i = 0; i < n; i++) size += LookupString(static_cast<uintptr_t>(l->dataPtr[i])).size();
+  char* out = nullptr;
+  uintptr_t text = NewTagged(BRUMO_TAG_TEXT, size, out);
+  if (text == 0) return 0;
   for (int64_t i = 0; i < n; i++) {
-    if (i > 0) out.append(between);
-    out.append(LookupString(static_cast<uintptr_t>(l->dataPtr[i])));
+    if (i > 0) out = std::copy(between.begin(), between.end(), out);
+    std::string_view part = LookupString(static_cast<uintptr_t>(l->dataPtr[i]));
+    out = std::copy(part.begin(), part.end(), out);
   }
-  return RegisterString(out);
+  return text;
 }
