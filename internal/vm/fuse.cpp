@@ -147,6 +147,28 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
   return {};
 }
 
+// Runs whose fused instruction reads none of the opcodes after its first
+// and whose slow way goes on through the instructions inside the run: those
+// are fused in turn, so that a compound assignment of a dezimal to a global
+// still finds DUP, REASSIGN_GLOBAL, POP fused.
+bool fusesInside(uint8_t op) {
+  return op == FusedGlobalAddLocal || op == FusedArithReassignGlobalPop;
+}
+
+void fuseInside(const Function& fn, std::span<const uint8_t> code, std::vector<uint8_t>& run,
+                size_t at, size_t end) {
+  for (size_t p = at + InstructionLength(code, at); p < end;) {
+    const fusion inner = fusedAt(fn, code, p);
+    if (inner.op == 0 || p + inner.length > end) {
+      p += InstructionLength(code, p);
+      continue;
+    }
+    run[p] = inner.op;
+    if (fusesInside(inner.op)) fuseInside(fn, code, run, p, p + inner.length);
+    p += inner.length;
+  }
+}
+
 }  // namespace
 
 const uint8_t* FuseCode(const Function& fn) {
@@ -158,9 +180,10 @@ const uint8_t* FuseCode(const Function& fn) {
   const std::span<const uint8_t> code(fn.Code);
   std::vector<uint8_t> run(fn.Code);
   bool maySpread = false;
-  // Runs do not overlap, so a fused instruction reads the opcodes of the
-  // rest of its run as compiled. Code the compiler did not make is fused
-  // only up to its first byte that is no instruction.
+  // Runs do not overlap (but for those fused inside, see fusesInside), so
+  // a fused instruction reads the opcodes of the rest of its run as
+  // compiled. Code the compiler did not make is fused only up to its first
+  // byte that is no instruction.
   for (size_t at = 0; at < code.size();) {
     const size_t len = InstructionLength(code, at);
     if (len == 0) {
@@ -170,6 +193,7 @@ const uint8_t* FuseCode(const Function& fn) {
     maySpread |= code[at] == OpSpread;
     const fusion f = fusedAt(fn, code, at);
     if (f.op != 0) run[at] = f.op;
+    if (fusesInside(f.op)) fuseInside(fn, code, run, at, at + f.length);
     at += f.op != 0 ? f.length : len;
   }
   fn.MaySpread = maySpread;

@@ -1641,10 +1641,12 @@ EvalResult<Value> VM::runLoop() {
     }
     L_FusedGlobalAddLocal : {
       // g(2) LOAD_LOCAL a(2) ADD DUP REASSIGN_GLOBAL g(2) POP
-      runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      // The local's kind first: it is the cheaper test.
       const Value& a = lb[readU16At(pc, 3)];
+      runtime::Binding* b =
+          a.IsSmallGanz() ? findGlobal(globals, *f->fn, readU16At(pc, 0)) : nullptr;
       int64_t sum;
-      if (b != nullptr && !b->Const && b->Val.IsSmallGanz() && a.IsSmallGanz() &&
+      if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
           !__builtin_add_overflow(b->Val.AsSmallGanz(), a.AsSmallGanz(), &sum)) {
         PutSmallGanz(&b->Val, sum);
         pc += 11;
@@ -1657,12 +1659,13 @@ EvalResult<Value> VM::runLoop() {
       // DUP REASSIGN_GLOBAL g(2) POP; the operator's own opcode is in the
       // compiled code
       const bool subtract = f->fn->Code[static_cast<size_t>(pc - f->code) - 1] == OpSub;
-      runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 2));
       const Value& l = tp[-2];
       const Value& r = tp[-1];
+      runtime::Binding* b = l.IsSmallGanz() && r.IsSmallGanz()
+                                ? findGlobal(globals, *f->fn, readU16At(pc, 2))
+                                : nullptr;
       int64_t out;
-      if (b != nullptr && !b->Const && b->Val.IsSmallGanz() && l.IsSmallGanz() &&
-          r.IsSmallGanz() &&
+      if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
           !(subtract ? __builtin_sub_overflow(l.AsSmallGanz(), r.AsSmallGanz(), &out)
                      : __builtin_add_overflow(l.AsSmallGanz(), r.AsSmallGanz(), &out))) {
         PutSmallGanz(&b->Val, out);
