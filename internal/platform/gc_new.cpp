@@ -2,6 +2,7 @@
 // The collector scans only its own heap, static data and stacks; script
 // values held in C++ containers (argument vectors, caches, captures) stay
 // reachable only because those containers live in memory it traces.
+#include "internal/platform/asan.h"
 #include "internal/platform/main_stack.h"
 
 #define GC_THREADS
@@ -56,13 +57,26 @@ static void* allocateAligned(std::size_t size, std::size_t align) {
   return reinterpret_cast<void*>(addr);
 }
 
+// Clang's address sanitizer marks the cookie that new[] puts before an
+// array of objects with destructors as unaddressable, and leaves clearing
+// the mark to its own allocator. The collector knows nothing of the mark: a
+// block freed with it would hand it on to the next object made in its
+// memory, whose first bytes would then read as out of bounds. Freed memory
+// goes back to the collector addressable.
+static void release(void* p) {
+#ifdef BRUMO_ASAN
+  if (p != nullptr) ASAN_UNPOISON_MEMORY_REGION(p, GC_size(p));
+#endif
+  GC_FREE(p);
+}
+
 static void releaseAligned(void* p, std::size_t align) {
   if (p == nullptr) return;
   if (align <= 16) {
-    GC_FREE(p);
+    release(p);
     return;
   }
-  GC_FREE(static_cast<void**>(p)[-1]);
+  release(static_cast<void**>(p)[-1]);
 }
 
 void* operator new(std::size_t size) { return allocate(size); }
@@ -86,12 +100,12 @@ void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t
   return allocateAligned(size, static_cast<std::size_t>(al));
 }
 
-void operator delete(void* p) noexcept { GC_FREE(p); }
-void operator delete[](void* p) noexcept { GC_FREE(p); }
-void operator delete(void* p, std::size_t) noexcept { GC_FREE(p); }
-void operator delete[](void* p, std::size_t) noexcept { GC_FREE(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { GC_FREE(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { GC_FREE(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 void operator delete(void* p, std::align_val_t al) noexcept {
   releaseAligned(p, static_cast<std::size_t>(al));
 }

@@ -2,6 +2,7 @@
 // memory that C++ containers own.
 #include "internal/platform/platform.h"
 
+#include "internal/platform/asan.h"
 #include "internal/platform/files.h"
 
 #include <gc.h>
@@ -49,6 +50,21 @@ TEST(Collector, KeepsObjectsHeldInStdContainers) {
 
 // A large block lies in a heap section that asks for huge pages (the
 // "hg" flag of its mapping), so filling it costs few page faults.
+#ifdef BRUMO_ASAN
+// Clang's instrumented new[] marks an array's cookie unaddressable (gcc does
+// not, so the mark is made by hand here). Memory freed with the mark must
+// not keep it: the collector hands the block to the next allocation, whose
+// first bytes would then read as out of bounds.
+TEST(Collector, FreedMemoryLeavesNoSanitizerMark) {
+  for (size_t size : {size_t{24}, size_t{64}, size_t{4096}, size_t{100000}}) {
+    char* block = new char[size];
+    ASAN_POISON_MEMORY_REGION(block, 8);
+    delete[] block;
+    EXPECT_EQ(__asan_region_is_poisoned(block, size), nullptr) << size;
+  }
+}
+#endif
+
 TEST(Collector, LargeHeapSectionsAskForHugePages) {
 #ifndef BRUMO_HUGE_ARENA
   GTEST_SKIP() << "the shared collector of this build maps its heap itself";
