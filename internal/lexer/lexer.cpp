@@ -166,7 +166,9 @@ bool Lexer::next(Token& out) {
 
 bool Lexer::nextRaw(Token& out) {
   if (!skipTrivia()) return false;
-  // The token may be reused after a suppressed line feed: start clean.
+  // The token may hold an earlier one: start clean. The scanners below then
+  // append to the empty text, which keeps its room and is cheaper than an
+  // assignment.
   out.Value.clear();
   out.Pos = here();
   if (atEnd()) {
@@ -176,7 +178,7 @@ bool Lexer::nextRaw(Token& out) {
   char32_t c = charAt(pos);
   if (c == '\n') {
     out.Type = TokenNewline;
-    out.Value = "\n";
+    out.Value += '\n';
     advance();
     newLine();
     atLineStart = true;
@@ -301,7 +303,7 @@ bool Lexer::number(Token& out) {
     if (!atEnd() && byte() == 'f' && !IsIdentPart(peekAt(1))) advance();
   }
   // Number texts are ASCII: the bytes are the text.
-  out.Value.assign(source.substr(start, pos - start));
+  out.Value.append(source.substr(start, pos - start));
   return true;
 }
 
@@ -321,7 +323,7 @@ void Lexer::identifier(Token& out) {
   }
   // U+FFFD is no name character, so a name never holds an invalid byte and
   // its bytes are its text.
-  out.Value.assign(source.substr(start, pos - start));
+  out.Value.append(source.substr(start, pos - start));
   // Every keyword is 2 to 11 bytes long and starts with a small ASCII letter
   // or "ö"; most names fail this before any hashing.
   const std::string& v = out.Value;
@@ -477,7 +479,7 @@ bool Lexer::operatorToken(Token& out) {
   auto take = [&](TokenType type, int length, std::string_view text) {
     for (int i = 0; i < length; ++i) advance();
     out.Type = type;
-    out.Value = text;
+    out.Value.append(text);
     return true;
   };
   switch (c) {

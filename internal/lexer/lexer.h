@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "internal/base/result.h"
@@ -24,6 +25,12 @@ class Lexer {
   // The next token after the line-feed rule, or an error. After EOF, further
   // calls give EOF again at the same position.
   base::Result<Token, LexError> Next();
+
+  // As Next, into `out`, which may hold an earlier token: every field is set.
+  // False on an error, which TakeError then hands out. Spares a parser that
+  // keeps its tokens in place the moves of a returned token.
+  bool NextInto(Token& out) { return next(out); }
+  LexError TakeError() { return std::move(failure); }
 
  private:
   bool next(Token& out);

@@ -4,10 +4,9 @@
 #include "internal/base/format.h"
 #include "internal/base/utf8.h"
 
+#include <algorithm>
 #include <array>
-#include <cassert>
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace brumo::lexer {
@@ -30,18 +29,40 @@ static constexpr KeywordEntry keywordWords[] = {
 #undef BRUMO_TOKEN
 };
 
-// Filled once by InitKeywords; read-only afterwards, so lexers on any thread
-// may read them without a lock.
-static std::unordered_map<std::string_view, TokenType>* keywords = nullptr;
-static std::array<bool, TokenTypeCount> keywordTypeSet{};
+static constexpr size_t keywordCount = std::size(keywordWords);
+// Every keyword is at most this many bytes long ("ö" takes two).
+static constexpr size_t maxKeywordBytes = 11;
 
-void InitKeywords() {
-  if (keywords != nullptr) return;
-  auto* table = new std::unordered_map<std::string_view, TokenType>();
-  for (const KeywordEntry& e : keywordWords) table->emplace(e.word, e.type);
-  keywords = table;
-  for (const auto& [word, type] : *keywords) keywordTypeSet[type] = true;
-}
+// The keywords ordered by byte length: a lookup compares a name only with
+// those of its own length, a handful at most.
+static constexpr auto keywordsByLength = [] {
+  std::array<KeywordEntry, keywordCount> sorted{};
+  for (size_t i = 0; i < keywordCount; ++i) sorted[i] = keywordWords[i];
+  std::sort(sorted.begin(), sorted.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
+    return a.word.size() < b.word.size();
+  });
+  return sorted;
+}();
+// keywordsByLength[lengthStart[n] .. lengthStart[n + 1]) have n bytes.
+static constexpr auto lengthStart = [] {
+  std::array<uint8_t, maxKeywordBytes + 2> start{};
+  for (size_t n = 0; n <= maxKeywordBytes + 1; ++n) {
+    size_t i = 0;
+    while (i < keywordCount && keywordsByLength[i].word.size() < n) ++i;
+    start[n] = static_cast<uint8_t>(i);
+  }
+  return start;
+}();
+static_assert(keywordsByLength[keywordCount - 1].word.size() <= maxKeywordBytes);
+
+static constexpr auto keywordTypeSet = [] {
+  std::array<bool, TokenTypeCount> set{};
+  for (const KeywordEntry& e : keywordWords) set[e.type] = true;
+  return set;
+}();
+
+// The tables are constant; nothing is left to fill at start-up.
+void InitKeywords() {}
 
 std::string_view PrintedName(TokenType type) {
   if (type < 0 || type >= TokenTypeCount) return {};
@@ -58,18 +79,26 @@ bool IsKeyword(TokenType type) {
 }
 
 TokenType LookupKeyword(std::string_view name) {
-  assert(keywords != nullptr && "InitKeywords must run at start-up");
-  auto it = keywords->find(name);
-  return it == keywords->end() ? TokenIdent : it->second;
+  if (name.size() > maxKeywordBytes) return TokenIdent;
+  for (size_t i = lengthStart[name.size()], end = lengthStart[name.size() + 1]; i < end; ++i) {
+    const std::string_view word = keywordsByLength[i].word;
+    if (word[0] == name[0] && word == name) return keywordsByLength[i].type;
+  }
+  return TokenIdent;
 }
 
 std::string_view InternFileName(std::string_view name) {
+  // Each parse of an interpolation interns its file's name again: the name
+  // this thread interned last is found without the lock and the set.
+  static thread_local std::string_view last;
+  if (!last.empty() && name == last) return last;
   // Interned names are never freed: positions refer to them for the whole run.
   static std::mutex mu;
   static auto* names = new std::unordered_set<std::string>();
   std::lock_guard<std::mutex> lock(mu);
   auto it = names->emplace(name).first;
-  return *it;
+  last = *it;
+  return last;
 }
 
 std::string Position::String() const { return base::Format("%s:%d:%d", File, Line, Column); }

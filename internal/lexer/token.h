@@ -40,11 +40,10 @@ std::string_view PrintedName(TokenType type);
 bool IsKeyword(TokenType type);
 
 // The kind of the keyword `name`, matched exactly, or TokenIdent.
-// Needs InitKeywords to have run.
 TokenType LookupKeyword(std::string_view name);
 
-// Fills the keyword table and then the keyword-type set. Called once at
-// start-up, before any lexer runs; both are read-only afterwards.
+// The front end's start-up step. Its tables are constant now, so it does
+// nothing; callers keep it as the place where the front end starts.
 void InitKeywords();
 
 struct Token {

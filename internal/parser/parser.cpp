@@ -12,27 +12,27 @@ using namespace lexer;
 const Token Parser::eofToken{TokenEOF, "", Position{}};
 
 Parser::Parser(std::string_view file, std::vector<Token> list, int depth)
-    : tokens(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end())),
-      file(InternFileName(file)),
-      depth(depth) {}
+    : file(InternFileName(file)), depth(depth) {
+  for (Token& t : list) tokens.Append() = std::move(t);
+}
 
 Parser::Parser(std::string_view file, Lexer& lexer) : source(&lexer), file(InternFileName(file)) {}
 
 bool Parser::pull() const {
   if (source == nullptr) return false;
-  auto token = source->Next();
-  if (!token) {
-    lexFailure = std::move(token).error();
+  Token& token = tokens.Append();
+  if (!source->NextInto(token)) {
+    tokens.RemoveLast();
+    lexFailure = source->TakeError();
     source = nullptr;
     return false;
   }
-  if (token->Type == TokenEOF) source = nullptr;
-  tokens.push_back(std::move(*token));
+  if (token.Type == TokenEOF) source = nullptr;
   return true;
 }
 
-// Consumed tokens go in batches of this many: one erase per batch keeps the
-// deque's work per token constant.
+// Consumed tokens go in batches of this many: one drop per batch keeps the
+// queue's work per token constant.
 static constexpr size_t dropThreshold = 1024;
 
 void Parser::dropConsumed() {
@@ -47,7 +47,7 @@ void Parser::dropConsumed() {
     t.Pos = Position{};
   }
 #endif
-  tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(pos - base));
+  tokens.DropFront(pos - base);
   base = pos;
 }
 

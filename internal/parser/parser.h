@@ -2,7 +2,6 @@
 // the tree printer that `brumo parse` shows.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "internal/lexer/lexer.h"
 #include "internal/lexer/token.h"
 #include "internal/parser/ast.h"
+#include "internal/parser/token_queue.h"
 
 namespace brumo::parser {
 
@@ -78,7 +78,7 @@ class Parser {
 
  private:
   // Token access. Indexes count from the first token of the source; the
-  // deque holds the tokens from index `base` on (earlier ones are dropped
+  // queue holds the tokens from index `base` on (earlier ones are dropped
   // between top-level statements when a lexer feeds the parser).
   bool has(size_t index) const {
     while (index - base >= tokens.size()) {
@@ -190,9 +190,9 @@ class Parser {
 
   static const lexer::Token eofToken;
 
-  // A deque, because parse steps hold references to tokens while more are
-  // appended.
-  mutable std::deque<lexer::Token> tokens;
+  // Tokens stay in place while more are appended: parse steps hold
+  // references to them.
+  mutable TokenQueue tokens;
   mutable lexer::Lexer* source = nullptr;  // null once it gave EOF or failed
   mutable std::optional<lexer::LexError> lexFailure;
   size_t base = 0;
