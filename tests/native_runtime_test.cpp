@@ -251,6 +251,8 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       BRUMO_PROTOTYPE(brumo_sag_list_nested),
       BRUMO_PROTOTYPE(brumo_sag_zeit),
       BRUMO_PROTOTYPE(brumo_text_zeit),
+      BRUMO_PROTOTYPE(brumo_liste_gefüllt_bytes),
+      BRUMO_PROTOTYPE(brumo_list_index_error),
 #undef BRUMO_PROTOTYPE
   };
   prototypes.merge(bindingPrototypes());

@@ -236,6 +236,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
   volatileSlots = containsTry(pi.topStatements());
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
+  findByteLists(pi.topStatements());
   if (windowModule && !BaseDir.empty()) {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, BaseDir, true);
     auto* dir = new ::llvm::GlobalVariable(
@@ -332,6 +333,7 @@ StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd, ::llvm:
   volatileSlots = containsTry(fd.Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
+  findByteLists(fd.Body->Statements);
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
     ::llvm::Value* slot = slotFor(currentInfo->ParamNames[i], currentInfo->Params[i]);
     store(current->getArg(static_cast<unsigned>(i)), slot);

@@ -47,6 +47,9 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     return notGenerated(c, "Aufruf von '" + name + "'");
   if (c.Args.size() != 1) return notGenerated(c, "'" + name + "' mit mehreren Argumenten");
   if (name == "als_text") return compileTextOf(*c.Args[0]);
+  if (const ByteList* l = byteListOf(*c.Args[0]); l != nullptr && name == "länge") {
+    return Typed{byteListLength(*l), infer::TypGanzI64};
+  }
   auto a = compileExpression(*c.Args[0]);
   if (!a) return a;
   if (name == "länge") {

@@ -124,6 +124,7 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
   current = ir.ctor;
   currentInfo = nullptr;
   locals.clear();
+  byteLists.clear();
   cellVars.clear();
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
@@ -166,6 +167,7 @@ StmtResult Compiler::compileClassInit(const ClassSchema& cls) {
   if (currentInfo == nullptr)
     return CompileError{cls.Pos, std::string(msg::NoNeuMethod) + cls.Name};
   locals.clear();
+  byteLists.clear();
   cellVars.clear();
   volatileSlots = neu->Body != nullptr && containsTry(neu->Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
@@ -189,6 +191,7 @@ StmtResult Compiler::compileClassMethod(const ClassSchema& cls, const MethodDecl
   current = classMethodFns.at(key);
   currentInfo = pi.Funcs.find(key);
   locals.clear();
+  byteLists.clear();
   cellVars.clear();
   volatileSlots = m.Decl->Body != nullptr && containsTry(m.Decl->Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);

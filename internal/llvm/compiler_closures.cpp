@@ -141,6 +141,7 @@ StmtResult Compiler::compileClosureBodies() {
     // "dies".
     ownerClass = info.OwnerClass;
     locals.clear();
+  byteLists.clear();
     cellVars.clear();
     const parser::Block* body = info.Decl->Body.get();
     volatileSlots = body != nullptr && containsTry(body->Statements);

@@ -128,6 +128,7 @@ ExprResult Compiler::compileString(std::string_view text) {
 }
 
 ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
+  if (byteListOf(id) != nullptr) return CompileError{id.Pos(), base::Format(msg::ByteListAsValue, id.Name)};
   Storage st = storageOf(id.Name);
   if (st.place == nullptr) {
     if (::llvm::Value* f = topLevelFunctionValue(id.Name)) return Typed{f, infer::TypFunktion};
@@ -422,12 +423,14 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     if (ix != nullptr) return compileMapCoalesceAssign(*ix, a);
   }
   if (ix != nullptr) {
+    if (const ByteList* l = byteListOf(*ix->Target)) return compileByteListWrite(*l, *ix, a);
     BrumoType t = inferExprType(*ix->Target);
     if (infer::elementTypeOfList(t) || t == infer::TypBoxedValue)
       return compileListIndexAssign(*ix, a, t);
     return compileMapIndexAssign(*ix, a);
   }
   if (id == nullptr) return notGenerated(a, "Zuweisung '" + a.Op + "'");
+  if (const ByteList* l = byteListOf(*id)) return storeByteListFill(*l, *a.Value);
   Storage st = storageOf(id->Name);
   if (st.place == nullptr)
     return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};

@@ -265,7 +265,7 @@ class Compiler {
         *wertListe, *wertKarte, *wertIstNichts, *alsGanz, *alsKomma, *alsBool, *alsText, *alsBytes,
         *alsListe, *alsKarte, *textBoxed, *sagBoxed, *sagListAny, *sagMapAny, *sagListListText,
         *sagListMapAny, *sagListNested, *sagBytes, *textBytes, *bytesLaenge, *sagZeit,
-        *textZeit;
+        *textZeit, *byteListFill, *byteListIndexError;
   };
   void declareCollectionBridges();
   // Value kinds of the selectors: 0 ganz, 1 wahrheit, 2 komma, 3 handle;
@@ -307,6 +307,32 @@ class Compiler {
   StmtResult compileForEach(const parser::ForEachStatement& s);
   // The confined element type of a liste<beliebig> variable; 0 for none.
   BrumoType confinedElemType(const parser::Expression& e);
+
+  // Truth-value lists private to one function (compiler_bytelist.cpp): a
+  // liste<wahrheit> made by liste.gefüllt that never leaves the function's
+  // own index reads, index writes and länge gets a pointer-free block of
+  // one byte per element; its address and length live in two entry-block
+  // slots, which keep the block reachable for the collector.
+  struct ByteList {
+    ::llvm::Value* data = nullptr;  // ptr slot: the block
+    ::llvm::Value* len = nullptr;   // i64 slot: the length
+  };
+  std::unordered_map<std::string, ByteList> byteLists;  // of the current function
+  // Chooses the byte lists of a body about to be compiled (the current
+  // function's; every other list keeps its list object).
+  void findByteLists(const std::vector<parser::StatementPtr>& body);
+  bool byteListAdmitted(const std::string& name, const std::vector<parser::StatementPtr>& body);
+  bool isByteListFill(const parser::Expression* e);
+  bool isByteListLength(const parser::CallExpression& c, const std::string& name);
+  // The byte list a plain name stands for; null for anything else.
+  const ByteList* byteListOf(const parser::Expression& e);
+  ExprResult storeByteListFill(const ByteList& l, const parser::Expression& value);
+  ::llvm::Value* byteListLength(const ByteList& l);
+  base::Result<::llvm::Value*, CompileError> byteListSlot(const ByteList& l, Typed index,
+                                                          const lexer::Position& pos);
+  ExprResult compileByteListRead(const ByteList& l, const parser::IndexExpression& ix);
+  ExprResult compileByteListWrite(const ByteList& l, const parser::IndexExpression& ix,
+                                  const parser::Assignment& a);
 
   // Maps and coalescing (compiler_map.cpp).
   ExprResult compileMapLiteral(const parser::MapLiteral& m);

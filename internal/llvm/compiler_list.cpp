@@ -90,6 +90,11 @@ void Compiler::declareCollectionBridges() {
   cb.sagZeit = declare("brumo_sag_zeit", v, {i64});
   cb.textZeit = declare("brumo_text_zeit", i64, {i64});
   cb.bytesLaenge = declare("brumo_bytes_länge", i64, {i64});
+  // A new block no other pointer reaches, as from malloc.
+  cb.byteListFill = declare("brumo_liste_gefüllt_bytes", ptr, {i64, i8, i64, i64});
+  cb.byteListFill->addRetAttr(::llvm::Attribute::NoAlias);
+  cb.byteListIndexError = declare("brumo_list_index_error", v, {i64, i64, i64, i64});
+  cb.byteListIndexError->addFnAttr(::llvm::Attribute::Cold);
 }
 
 ::llvm::Function* Compiler::sagFunctionFor(BrumoType t) {
@@ -303,6 +308,7 @@ BrumoType Compiler::confinedElemType(const parser::Expression& e) {
 // Ziel[Index]: a list element (positions from 0, one outside the list
 // raises), a map entry, or either through a beliebig value.
 ExprResult Compiler::compileIndex(const parser::IndexExpression& ix) {
+  if (const ByteList* l = byteListOf(*ix.Target)) return compileByteListRead(*l, ix);
   auto target = compileExpression(*ix.Target);
   if (!target) return target;
   const lexer::Position& pos = ix.Pos();

@@ -165,6 +165,9 @@ ExprResult Compiler::buildVariadicList(const std::vector<parser::ExpressionPtr>&
 ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
                                        const parser::MemberExpression& m,
                                        const std::string& module) {
+  if (module == "liste" && m.Name == "länge" && c.Args.size() == 1) {
+    if (const ByteList* l = byteListOf(*c.Args[0])) return Typed{byteListLength(*l), infer::TypGanzI64};
+  }
   auto found = infer::lookupStdlibFunc(module, m.Name);
   if (!found) return CompileError{m.Pos(), base::Format(msg::StdlibNotInRegistry, module, m.Name)};
   const size_t n = c.Args.size();

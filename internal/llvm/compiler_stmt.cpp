@@ -247,6 +247,11 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
   const infer::VarInfo* v = currentInfo->Vars.find(name);
   if (v == nullptr) return CompileError{s.Pos(), base::Format(msg::UnknownVariable, name)};
   if (!supported(v->Type)) return notGenerated(s, "Variable vom Typ " + infer::userName(v->Type));
+  if (auto l = byteLists.find(name); l != byteLists.end()) {
+    auto r = storeByteListFill(l->second, *value);
+    if (!r) return r.error();
+    return {};
+  }
   // nimm xs = [] gives a liste<beliebig> a new empty list.
   if (auto* empty = parser::AsListLiteral(value);
       empty != nullptr && empty->Elements.empty() && v->Type == infer::TypBoxedListAny) {

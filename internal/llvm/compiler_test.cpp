@@ -139,6 +139,50 @@ TEST_F(CompilerTest, VolatileOnlyAroundVersuche) {
   EXPECT_NE(safeBody.find("load volatile"), std::string::npos) << safeBody;
 }
 
+// A truth-value list from liste.gefüllt becomes a block of bytes only where
+// nothing but its own function's index reads, index writes and länge can
+// see it; every other use keeps the list object.
+TEST_F(CompilerTest, ByteListsOnlyWhereTheListStaysInItsFunction) {
+  struct Case {
+    std::string_view name, body;
+    int bytes;  // fill calls of byte lists in the IR
+  };
+  const Case cases[] = {
+      {"read, write, both lengths",
+       "nimm p = liste.gefüllt(4, wahr)\np[0] = falsch\nsag(p[1])\n"
+       "sag(länge(p) + liste.länge(p))\n",
+       1},
+      {"refilled in a function's loop",
+       "funktion f(n) {\n  nimm p = liste.gefüllt(n, falsch)\n  für i = 0 bis 2 {\n"
+       "    p = liste.gefüllt(n + i, wahr)\n  }\n  gib p[0]\n}\nsag(f(2))\n",
+       2},
+      {"passed to a function",
+       "funktion g(l) {\n  gib l[0]\n}\nnimm p = liste.gefüllt(2, wahr)\nsag(g(p))\n", 0},
+      {"returned",
+       "funktion f() {\n  nimm p = liste.gefüllt(2, wahr)\n  gib p\n}\nsag(f())\n", 0},
+      {"captured",
+       "nimm p = liste.gefüllt(2, wahr)\nnimm f = funktion() {\n  gib p[0]\n}\nsag(f())\n", 0},
+      {"read by a top-level function",
+       "nimm p = liste.gefüllt(2, wahr)\nfunktion f() {\n  gib p[0]\n}\nsag(f())\n", 0},
+      {"assigned", "nimm p = liste.gefüllt(2, wahr)\nnimm q = p\nsag(q[0])\n", 0},
+      {"printed", "nimm p = liste.gefüllt(2, wahr)\nsag(p)\n", 0},
+      {"iterated", "nimm p = liste.gefüllt(2, wahr)\nwiederhole x in p {\n  sag(x)\n}\n", 0},
+      {"refilled with a literal", "nimm p = liste.gefüllt(2, wahr)\np = [falsch]\nsag(p[0])\n", 0},
+      {"given to a liste function", "nimm p = liste.gefüllt(2, wahr)\nliste.hänge_an(p, wahr)\n", 0},
+      {"ganz elements", "nimm p = liste.gefüllt(2, 0)\np[0] = 1\nsag(p[1])\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = ir("nutze liste\n" + std::string(c.body));
+    int calls = 0;
+    for (size_t at = text.find("call "); at != std::string::npos; at = text.find("call ", at + 1)) {
+      std::string_view line(text.data() + at, text.find('\n', at) - at);
+      if (line.find("llt_bytes") != std::string_view::npos) calls++;
+    }
+    EXPECT_EQ(calls, c.bytes);
+  }
+}
+
 // Big inputs compile in one pass each; nesting as deep as the front end
 // allows compiles without running out of stack.
 TEST_F(CompilerTest, ManyFunctionsLongBodiesDeepNesting) {

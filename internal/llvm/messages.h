@@ -13,6 +13,10 @@ inline constexpr std::string_view NotGeneratedYet = "%s wird im Native-Build noc
 inline constexpr std::string_view GanzRange =
     "Phase 9.1 unterstützt nur Ganz-Werte im i64-Bereich (|n| < 2^63)";
 inline constexpr std::string_view UnknownVariable = "unbekannte Variable: %s";
+// A list kept as bytes inside one function was reached as a value.
+inline constexpr std::string_view ByteListAsValue = "interner Fehler: Byte-Liste '%s' als Wert";
+inline constexpr std::string_view ByteListTypes =
+    "interner Fehler: Byte-Liste mit Werten anderer Typen";
 inline constexpr std::string_view UnaryCondition = "UnaryOp '%s' als Bedingung";
 inline constexpr std::string_view ConditionNotBool = "Bedingung muss Bool sein, %s gefunden";
 // The operator, then the kind of comparison ("text-Vergleich", "Bedingung").

@@ -725,6 +725,13 @@ uintptr_t brumo_liste_gefüllt_ganz(int64_t n, int64_t v, int64_t line, int64_t 
 uintptr_t brumo_liste_gefüllt_komma(int64_t n, double v, int64_t line, int64_t col);
 uintptr_t brumo_liste_gefüllt_bool(int64_t n, int8_t v, int64_t line, int64_t col);
 uintptr_t brumo_liste_gefüllt_text(int64_t n, uintptr_t strH, int64_t line, int64_t col);
+/* A truth-value list that the compiled code keeps inside one function and
+   never hands on: one byte per element, in a pointer-free block of n + 1
+   bytes; the length stays with the compiled code. Null after the error of
+   gefüllt. */
+uint8_t* brumo_liste_gefüllt_bytes(int64_t n, int8_t v, int64_t line, int64_t col);
+/* Raises the index error of a list of length len, as brumo_list_get_* do. */
+void brumo_list_index_error(int64_t idx, int64_t len, int64_t line, int64_t col);
 int64_t brumo_liste_stelle_voran(uintptr_t h, uintptr_t valueH);
 int64_t brumo_liste_füge_ein(uintptr_t h, int64_t idx, uintptr_t valueH, int64_t line, int64_t col);
 int64_t brumo_liste_entferne(uintptr_t h, int64_t idx, int64_t line, int64_t col);

@@ -509,15 +509,21 @@ uintptr_t sortedBy(uintptr_t h, uintptr_t fn, Cmp cmp) {
 // Most elements a filled list may have: beyond this it cannot be allocated.
 constexpr int64_t MaxFilled = int64_t{1} << 36;
 
-uintptr_t filled(int64_t n, uint32_t kind, uint64_t raw, int64_t line, int64_t col) {
+// Whether gefüllt may make n elements; raises its error when not.
+bool filledCountOk(int64_t n, int64_t line, int64_t col) {
   if (n < 0) {
     raiseListe("gefüllt", base::Format(msg::ListeNegativeN, n), line, col);
-    return 0;
+    return false;
   }
   if (n > MaxFilled) {
     raiseListe("gefüllt", msg::ListeOutOfMemory, line, col);
-    return 0;
+    return false;
   }
+  return true;
+}
+
+uintptr_t filled(int64_t n, uint32_t kind, uint64_t raw, int64_t line, int64_t col) {
+  if (!filledCountOk(n, line, col)) return 0;
   uintptr_t out = AllocTypedList(kind, n);
   std::fill(asL(out)->dataPtr, asL(out)->dataPtr + n, raw);
   return out;
@@ -656,6 +662,16 @@ uintptr_t brumo_liste_gefüllt_komma(int64_t n, double v, int64_t line, int64_t 
 }
 uintptr_t brumo_liste_gefüllt_bool(int64_t n, int8_t v, int64_t line, int64_t col) {
   return filled(n, BRUMO_ELEM_BOOL, v != 0 ? 1 : 0, line, col);
+}
+uint8_t* brumo_liste_gefüllt_bytes(int64_t n, int8_t v, int64_t line, int64_t col) {
+  if (!filledCountOk(n, line, col)) return nullptr;
+  // One byte past the end, so that an empty list gets a block of its own.
+  auto* out = static_cast<uint8_t*>(AllocAtomic(static_cast<size_t>(n) + 1));
+  std::memset(out, v != 0 ? 1 : 0, static_cast<size_t>(n));
+  return out;
+}
+void brumo_list_index_error(int64_t idx, int64_t len, int64_t line, int64_t col) {
+  Raise(brumo::base::Format(msg::IndexOutOfList, idx, len), line, col);
 }
 uintptr_t brumo_liste_gefüllt_text(int64_t n, uintptr_t strH, int64_t line, int64_t col) {
   return filled(n, BRUMO_ELEM_HANDLE, strH, line, col);
