@@ -67,5 +67,5 @@ int main(int argc, char** argv) {
   brumo::platform::InitCollector();
   brumo::cmd::Startup();
   std::vector<std::string> args(argv, argv + argc);
-  return brumo::platform::RunOnLargeStack([&] { return brumo::cmd::dispatch(args); });
+  brumo::platform::ExitOnLargeStack([&] { return brumo::cmd::dispatch(args); });
 }

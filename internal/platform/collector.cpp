@@ -8,6 +8,8 @@
 #define GC_THREADS
 #include <gc.h>
 #include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
 
 #include <cstdlib>
 
@@ -78,6 +80,17 @@ void InitCollector() {
   GC_expand_hp(InitialHeapBytes);
 }
 
+// Sanitizer builds keep a thread: their stack bookkeeping does not follow
+// a stack switched under it.
+#if defined(__SANITIZE_ADDRESS__)
+#define BRUMO_STACK_THREAD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRUMO_STACK_THREAD 1
+#endif
+#endif
+
+#ifdef BRUMO_STACK_THREAD
 namespace {
 struct ThreadJob {
   const std::function<int()>* work;
@@ -91,7 +104,7 @@ static void* threadMain(void* arg) {
   return nullptr;
 }
 
-int RunOnLargeStack(const std::function<int()>& work) {
+void ExitOnLargeStack(const std::function<int()>& work) {
   ThreadJob job{&work, 1};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -101,11 +114,61 @@ int RunOnLargeStack(const std::function<int()>& work) {
   // registers the new thread so that its stack is scanned.
   if (pthread_create(&thread, &attr, threadMain, &job) != 0) {
     pthread_attr_destroy(&attr);
-    return work();
+    std::exit(work());
   }
   pthread_attr_destroy(&attr);
   pthread_join(thread, nullptr);
-  return job.result;
+  std::exit(job.result);
 }
+#else
+// An inaccessible page below the stack turns a runaway recursion into a
+// fault instead of a write into whatever lies below.
+static constexpr size_t StackGuardBytes = size_t{64} << 10;
+
+// The work and the top of the switched stack; makecontext passes only int
+// arguments.
+static const std::function<int()>* stackWork = nullptr;
+static char* stackTop = nullptr;
+
+static void* setStackBottom(void* top) {
+  GC_stack_base base{};
+  base.mem_base = top;
+  GC_set_stackbottom(nullptr, &base);
+  return nullptr;
+}
+
+static void onLargeStack() {
+  // From here on the collector scans this stack in place of the first one,
+  // on which nothing it must see is left: main's locals point only into
+  // memory the collector traces anyway. No collection can come between the
+  // switch and this: nothing allocates, and no other thread exists yet.
+  GC_call_with_alloc_lock(setStackBottom, stackTop);
+  std::exit((*stackWork)());
+}
+
+// The main thread itself switches to the large stack: a second thread cost
+// every command its creation, a wake-up of another processor and the
+// teardown of its stack, about a fifth of a one-line run's time.
+void ExitOnLargeStack(const std::function<int()>& work) {
+  const size_t bytes = LargeStackBytes + StackGuardBytes;
+  // MAP_STACK also keeps this mapping out of the collector's arena.
+  void* mem = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  ucontext_t here;
+  ucontext_t there;
+  if (mem == MAP_FAILED || mprotect(mem, StackGuardBytes, PROT_NONE) != 0 ||
+      getcontext(&there) != 0) {
+    std::exit(work());
+  }
+  stackTop = static_cast<char*>(mem) + bytes;
+  there.uc_stack.ss_sp = static_cast<char*>(mem) + StackGuardBytes;
+  there.uc_stack.ss_size = LargeStackBytes;
+  there.uc_link = nullptr;
+  stackWork = &work;
+  makecontext(&there, onLargeStack, 0);
+  swapcontext(&here, &there);
+  std::exit(1);  // not reached: onLargeStack ends the process
+}
+#endif
 
 }  // namespace brumo::platform

@@ -14,9 +14,10 @@ namespace brumo::platform {
 // main, before any thread is started.
 void InitCollector();
 
-// Runs `work` on a new thread whose stack is large (reserved, not committed)
-// and returns its result. The thread is registered with the collector.
-int RunOnLargeStack(const std::function<int()>& work);
+// Runs `work` on a large stack (reserved, not committed) and ends the
+// process with its result, as a return from main would. Call it from main,
+// after InitCollector, while no other thread runs.
+[[noreturn]] void ExitOnLargeStack(const std::function<int()>& work);
 
 // The whole file as bytes; the error reads like "open x.brm: No such file
 // or directory".
