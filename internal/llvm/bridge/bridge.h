@@ -147,9 +147,9 @@ typedef struct brumo_list {
 /* Map (tag 20): entries in insertion order, keys are text handles, unique
    by their bytes; values are raw slots as in lists. The first 40 bytes are
    the shared layout; behind them the runtime keeps its hash index of the
-   keys (a pointer-free table of indexMask + 1 words, null while the map is
-   small) and the key handle last found with its position, which only the
-   runtime reads. */
+   keys (a pointer-free table of indexMask + 1 two-word entries, null while
+   the map is small) and the key handle last found with its position, which
+   only the runtime reads. */
 typedef struct brumo_map {
   uint32_t tag;
   uint32_t elemKind;

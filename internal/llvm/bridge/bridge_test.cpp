@@ -9,12 +9,14 @@
 
 #include <setjmp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 static std::string text(uintptr_t h) {
   if (h == 0) return "<0>";
@@ -203,6 +205,26 @@ TEST(BridgeMap, ManyKeysKeepOrderAndAreFound) {
   brumo_map_set_ganz(t, str(""), -1);
   EXPECT_EQ(brumo_map_get_ganz_or(t, str("gleicher-anfang-39"), 0), 39);
   EXPECT_EQ(brumo_map_get_ganz_or(t, str(""), 0), -1);
+  // Keys of every length around the eight bytes that short keys fit in,
+  // zero bytes included: each is found, and a key one byte longer or of
+  // the same length with another last byte is not.
+  uintptr_t z = brumo_map_create();
+  std::vector<std::string> words;
+  for (size_t len = 0; len <= 10; len++) {
+    words.push_back(std::string(len, 'x'));
+    words.push_back(std::string(len, '\0'));
+    if (len > 0) words.push_back(std::string(len - 1, 'x') + "y");
+  }
+  for (size_t i = 0; i < words.size(); i++) brumo_map_set_ganz(z, str(words[i]), int64_t(i));
+  EXPECT_EQ(brumo_map_länge(z), int64_t(words.size()) - 1);  // the empty key twice
+  for (const std::string& k : words) {
+    int64_t last = words.rend() - std::find(words.rbegin(), words.rend(), k) - 1;
+    EXPECT_EQ(brumo_map_get_ganz_or(z, str(k), -1), last) << k.size();
+    EXPECT_EQ(brumo_map_get_ganz_or(z, str(k + "z"), -1), -1) << k.size();
+    if (!k.empty()) {
+      EXPECT_EQ(brumo_map_get_ganz_or(z, str(k.substr(1) + "z"), -1), -1) << k.size();
+    }
+  }
 }
 
 // A list built from values whose first is a number and a later one a handle

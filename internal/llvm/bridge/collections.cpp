@@ -141,17 +141,40 @@ static uint64_t load32(const char* p) {
   return h;
 }
 
-// An index word holds the upper 32 bits of the key's hash and the entry's
-// position + 1; 0 is a free word.
-static uint64_t indexWord(uint64_t hash, int64_t i) {
-  return (hash & 0xFFFFFFFF00000000ull) | static_cast<uint64_t>(i + 1);
+// The index is a table of two-word entries: the upper 32 bits of the key's
+// hash with the entry's position + 1 (0 marks a free entry), then the key
+// itself when it is shorter than 8 bytes (its bytes and its length in the
+// top byte), else LongKey. A short key is then found without reading its
+// text object, which lies wherever the collector put it: that read was the
+// cache miss of a lookup in a large map.
+static constexpr uint64_t HashHigh = 0xFFFFFFFF00000000ull;
+static constexpr size_t ShortKeyMax = 7;
+static constexpr uint64_t LongKey = ~uint64_t{0};
+
+// The packed form of a key of at most ShortKeyMax bytes, else LongKey.
+[[gnu::always_inline]] static inline uint64_t packedKey(std::string_view s) {
+  const char* p = s.data();
+  size_t n = s.size();
+  if (n > ShortKeyMax) return LongKey;
+  uint64_t w = 0;
+  if (n >= 4) {
+    // Two overlapping loads put every byte at its own position.
+    w = load32(p) | (load32(p + n - 4) << ((n - 4) * 8));
+  } else if (n > 0) {
+    w = static_cast<unsigned char>(p[0]) |
+        (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << (n / 2 * 8)) |
+        (static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << ((n - 1) * 8));
+  }
+  return w | (static_cast<uint64_t>(n) << 56);
 }
 
-static void indexInsert(brumo_map* m, uint64_t hash, int64_t i) {
+static void indexInsert(brumo_map* m, uint64_t hash, uint64_t packed, int64_t i) {
   uint64_t mask = static_cast<uint64_t>(m->indexMask);
   for (uint64_t p = hash & mask;; p = (p + 1) & mask) {
-    if (m->indexPtr[p] == 0) {
-      m->indexPtr[p] = indexWord(hash, i);
+    uint64_t* e = m->indexPtr + 2 * p;
+    if (e[0] == 0) {
+      e[0] = (hash & HashHigh) | static_cast<uint64_t>(i + 1);
+      e[1] = packed;
       return;
     }
   }
@@ -161,10 +184,13 @@ static void indexInsert(brumo_map* m, uint64_t hash, int64_t i) {
 static void indexRebuild(brumo_map* m, int64_t want) {
   int64_t size = 16;
   while (size < want * 2) size *= 2;
-  m->indexPtr = allocSlots(BRUMO_ELEM_GANZ, size);
-  std::memset(m->indexPtr, 0, static_cast<size_t>(size) * sizeof(uint64_t));
+  m->indexPtr = allocSlots(BRUMO_ELEM_GANZ, 2 * size);
+  std::memset(m->indexPtr, 0, static_cast<size_t>(size) * 2 * sizeof(uint64_t));
   m->indexMask = size - 1;
-  for (int64_t i = 0; i < m->len; i++) indexInsert(m, hashBytes(LookupString(m->keysPtr[i])), i);
+  for (int64_t i = 0; i < m->len; i++) {
+    std::string_view key = LookupString(m->keysPtr[i]);
+    indexInsert(m, hashBytes(key), packedKey(key), i);
+  }
 }
 
 // Whether the stored key `stored` is the wanted key: the same text object,
@@ -184,13 +210,14 @@ static bool sameKey(uintptr_t stored, uintptr_t key, std::string_view want) {
     return -1;
   }
   uint64_t mask = static_cast<uint64_t>(m->indexMask);
-  uint64_t high = hash & 0xFFFFFFFF00000000ull;
+  uint64_t high = hash & HashHigh;
+  uint64_t packed = packedKey(want);
   for (uint64_t p = hash & mask;; p = (p + 1) & mask) {
-    uint64_t w = m->indexPtr[p];
-    if (w == 0) return -1;
-    if ((w & 0xFFFFFFFF00000000ull) != high) continue;
-    int64_t i = static_cast<int64_t>(w & 0xFFFFFFFFull) - 1;
-    if (sameKey(m->keysPtr[i], key, want)) return i;
+    const uint64_t* e = m->indexPtr + 2 * p;
+    if (e[0] == 0) return -1;
+    if ((e[0] & HashHigh) != high || e[1] != packed) continue;
+    int64_t i = static_cast<int64_t>(e[0] & 0xFFFFFFFFull) - 1;
+    if (packed != LongKey || sameKey(m->keysPtr[i], key, want)) return i;
   }
 }
 
@@ -244,9 +271,9 @@ static void mapAppend(brumo_map* m, uintptr_t key, uint64_t hash, uint32_t kind,
   m->len++;
   remember(m, key, i);
   if (m->indexPtr != nullptr && m->len * 2 <= m->indexMask + 1) {
-    indexInsert(m, hash, i);
+    indexInsert(m, hash, packedKey(LookupString(key)), i);
   } else if (m->len > ScanLimit) {
-    indexRebuild(m, m->len * 2);
+    indexRebuild(m, m->len);
   }
 }
 

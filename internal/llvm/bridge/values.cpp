@@ -10,6 +10,7 @@
 
 #include <gc.h>
 #include <gc/gc_inline.h>
+#include <unistd.h>
 #include <utf8proc.h>
 
 #include <atomic>
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -117,6 +117,7 @@ static constexpr size_t ScanSpareBytes = sizeof(void*);
 static constexpr size_t PlainBatch = 256;  // a heap block of the smallest objects
 static void* objectList[CachedGranules + 1];
 static void* plainBlocks[CachedGranules + 1][PlainBatch];
+static size_t plainNext[CachedGranules + 1];  // the first block not handed out
 static size_t plainCount[CachedGranules + 1];
 static bool objectsReady = false;
 static bool objectStress = false;
@@ -151,16 +152,25 @@ static void clearGranules(void* p, size_t granules) {
 }
 
 // Fills the array of pointer-free blocks of one size from a batch of the
-// collector; returns how many it holds.
-static size_t refillPlain(size_t granules) {
+// collector, in address order; they are handed out from the front.
+static void refillPlain(size_t granules) {
   void* list = nullptr;
   GC_generic_malloc_many(granules * ObjectGranule, GC_I_PTRFREE, &list);
   if (list == nullptr) platform::OutOfMemory();
   size_t n = 0;
   for (void* p = list; p != nullptr && n < PlainBatch; p = GC_NEXT(p)) plainBlocks[granules][n++] = p;
-  // Handed out from the end: reversed, they go out in address order.
-  std::reverse(plainBlocks[granules], plainBlocks[granules] + n);
-  return n;
+  plainNext[granules] = 0;
+  plainCount[granules] = n;
+}
+
+// The next pointer-free block of `granules` granules, not cleared. Its
+// root is cleared as it leaves, so the collector may take it back later.
+[[gnu::always_inline]] static inline void* popPlain(size_t granules) {
+  if (plainNext[granules] == plainCount[granules]) refillPlain(granules);
+  size_t i = plainNext[granules]++;
+  void* p = plainBlocks[granules][i];
+  plainBlocks[granules][i] = nullptr;
+  return p;
 }
 
 void* AllocObject(size_t bytes, bool plain) {
@@ -174,10 +184,7 @@ void* AllocObject(size_t bytes, bool plain) {
   if (!objectsReady) objectSetUp();
   if (objectStress) platform::GcStressPoint();
   if (plain) {
-    size_t& n = plainCount[granules];
-    if (n == 0) n = refillPlain(granules);
-    void* p = plainBlocks[granules][--n];
-    plainBlocks[granules][n] = nullptr;
+    void* p = popPlain(granules);
     clearGranules(p, granules);
     return p;
   }
@@ -190,6 +197,28 @@ void* AllocObject(size_t bytes, bool plain) {
   head = GC_NEXT(p);
   GC_NEXT(p) = nullptr;
   return p;
+}
+
+// Whether this is the process's main thread, the one generated code runs
+// on; asked once per thread.
+static bool onMainThread() {
+  static thread_local int8_t state = 0;  // 0 not asked yet, 1 main, 2 other
+  if (state == 0) state = gettid() == getpid() ? 1 : 2;
+  return state == 1;
+}
+
+// Texts are the most frequent objects after numbers (every piece of a split,
+// every word of a loop), so small ones come from the same batches as plain
+// objects: one pop instead of a call into the collector. The block keeps
+// the spare byte the collector would add, so that a pointer just past the
+// bytes still points into the text. Other threads (timers, the GUI's
+// helpers) take the collector's own path.
+[[gnu::always_inline]] static inline void* allocText(size_t bytes) {
+  size_t granules = (bytes + ObjectGranule) / ObjectGranule;  // bytes + 1, rounded up
+  if (granules > CachedGranules || !onMainThread()) return AllocAtomic(bytes);
+  if (!objectsReady) objectSetUp();
+  if (objectStress) platform::GcStressPoint();
+  return popPlain(granules);
 }
 
 void* AllocAtomic(size_t bytes) {
@@ -209,7 +238,7 @@ bool TagOfHandle(uintptr_t h, uint32_t& tag) {
 // ---- Texts and bytes -----------------------------------------------------------
 
 static uintptr_t registerTagged(uint32_t tag, std::string_view bytes) {
-  auto* t = static_cast<brumo_text*>(AllocAtomic(sizeof(brumo_text) + bytes.size()));
+  auto* t = static_cast<brumo_text*>(allocText(sizeof(brumo_text) + bytes.size()));
   if (t == nullptr) return 0;
   t->tag = tag;
   t->reserved = 0;
@@ -219,7 +248,7 @@ static uintptr_t registerTagged(uint32_t tag, std::string_view bytes) {
 }
 
 uintptr_t NewTagged(uint32_t tag, size_t len, char*& bytes) {
-  auto* t = static_cast<brumo_text*>(AllocAtomic(sizeof(brumo_text) + len));
+  auto* t = static_cast<brumo_text*>(allocText(sizeof(brumo_text) + len));
   if (t == nullptr) return 0;
   t->tag = tag;
   t->reserved = 0;
@@ -329,7 +358,7 @@ uintptr_t brumo_string_create(const char* ptr, int64_t length) {
 
 uintptr_t brumo_string_concat(uintptr_t a, uintptr_t b) {
   std::string_view x = LookupString(a), y = LookupString(b);
-  auto* t = static_cast<brumo_text*>(AllocAtomic(sizeof(brumo_text) + x.size() + y.size()));
+  auto* t = static_cast<brumo_text*>(allocText(sizeof(brumo_text) + x.size() + y.size()));
   if (t == nullptr) return 0;
   t->tag = BRUMO_TAG_TEXT;
   t->reserved = 0;
