@@ -47,11 +47,18 @@ std::string_view clusterSlice(std::string_view s, int64_t first, int64_t last) {
   return {};
 }
 
-uintptr_t textList(const std::vector<std::string_view>& parts) {
-  if (parts.empty()) return brumo_list_create();
-  uintptr_t list = AllocTypedList(BRUMO_ELEM_HANDLE, static_cast<int64_t>(parts.size()));
-  auto* l = reinterpret_cast<brumo_list*>(list);
-  for (size_t i = 0; i < parts.size(); i++) l->dataPtr[i] = RegisterString(parts[i]);
+// A list of new texts, one per piece that `each` hands to its callback.
+// Counted first, so the list is made once at its size and every piece goes
+// straight into its slot, with no list of pieces in between; the new list
+// stays reachable from this frame while its texts are made.
+template <class Each>
+uintptr_t pieceList(Each&& each) {
+  int64_t n = 0;
+  each([&](std::string_view) { n++; });
+  if (n == 0) return brumo_list_create();
+  uintptr_t list = AllocTypedList(BRUMO_ELEM_HANDLE, n);
+  uint64_t* slot = reinterpret_cast<brumo_list*>(list)->dataPtr;
+  each([&](std::string_view part) { *slot++ = RegisterString(part); });
   return list;
 }
 
@@ -275,20 +282,21 @@ uintptr_t brumo_text_zerlegt(uintptr_t s, uintptr_t sep, int64_t line, int64_t c
     Raise(textmsg::SplitSepEmpty, line, col);
     return 0;
   }
-  // Counted first, so the list is made once at its size and every piece
-  // goes straight into its slot, with no list of pieces in between.
   std::string_view t = LookupString(s), by = LookupString(sep);
-  int64_t n = 0;
-  core::ForEachSplitPart(t, by, [&](std::string_view) { n++; });
-  // The new list stays reachable from this frame while its texts are made.
-  uintptr_t list = AllocTypedList(BRUMO_ELEM_HANDLE, n);
-  uint64_t* slot = reinterpret_cast<brumo_list*>(list)->dataPtr;
-  core::ForEachSplitPart(t, by, [&](std::string_view part) { *slot++ = RegisterString(part); });
-  return list;
+  return pieceList([&](auto&& f) { core::ForEachSplitPart(t, by, f); });
 }
-uintptr_t brumo_text_zeilen(uintptr_t h) { return textList(core::Lines(LookupString(h))); }
-uintptr_t brumo_text_wörter(uintptr_t h) { return textList(core::Words(LookupString(h))); }
-uintptr_t brumo_text_zeichen(uintptr_t h) { return textList(core::Clusters(LookupString(h))); }
+uintptr_t brumo_text_zeilen(uintptr_t h) {
+  std::string_view t = LookupString(h);
+  return pieceList([&](auto&& f) { core::ForEachLine(t, f); });
+}
+uintptr_t brumo_text_wörter(uintptr_t h) {
+  std::string_view t = LookupString(h);
+  return pieceList([&](auto&& f) { core::ForEachWord(t, f); });
+}
+uintptr_t brumo_text_zeichen(uintptr_t h) {
+  std::string_view t = LookupString(h);
+  return pieceList([&](auto&& f) { core::ForEachCluster(t, f); });
+}
 
 uintptr_t brumo_text_verkettet(uintptr_t listH, uintptr_t sep) {
   const auto* l = reinterpret_cast<const brumo_list*>(listH);

@@ -214,36 +214,13 @@ std::vector<std::string_view> Split(std::string_view s, std::string_view sep) {
 
 std::vector<std::string_view> Lines(std::string_view s) {
   std::vector<std::string_view> out;
-  if (s.empty()) return out;
-  if (s.ends_with("\r\n")) {
-    s.remove_suffix(2);
-  } else if (s.ends_with('\n')) {
-    s.remove_suffix(1);
-  }
-  size_t pos = 0;
-  for (size_t at = s.find('\n'); at != std::string_view::npos; at = s.find('\n', pos)) {
-    size_t end = at > pos && s[at - 1] == '\r' ? at - 1 : at;
-    out.push_back(s.substr(pos, end - pos));
-    pos = at + 1;
-  }
-  out.push_back(s.substr(pos));
+  ForEachLine(s, [&](std::string_view line) { out.push_back(line); });
   return out;
 }
 
 std::vector<std::string_view> Words(std::string_view s) {
   std::vector<std::string_view> out;
-  size_t start = 0;
-  bool inWord = false;
-  for (size_t i = 0; i < s.size();) {
-    size_t len = 0;
-    char32_t c = base::DecodeRune(s, i, len);
-    const bool ws = base::ValidRuneAt(s, i) && IsWhiteSpace(c);
-    if (ws && inWord) out.push_back(s.substr(start, i - start));
-    if (!ws && !inWord) start = i;
-    inWord = !ws;
-    i += len;
-  }
-  if (inWord) out.push_back(s.substr(start));
+  ForEachWord(s, [&](std::string_view word) { out.push_back(word); });
   return out;
 }
 
@@ -264,13 +241,7 @@ int64_t ClusterIndexOfByte(std::string_view t, size_t b) {
 // The clusters of `s` as byte ranges.
 std::vector<std::string_view> Clusters(std::string_view s) {
   std::vector<std::string_view> out;
-  base::GraphemeCursor cur(s);
-  size_t start = 0;
-  size_t end = 0;
-  while (cur.Next(end)) {
-    out.push_back(s.substr(start, end - start));
-    start = end;
-  }
+  ForEachCluster(s, [&](std::string_view cluster) { out.push_back(cluster); });
   return out;
 }
 

@@ -4,6 +4,9 @@
 // Bytes that are not valid UTF-8 are kept as they are.
 #pragma once
 
+#include "internal/base/graphemes.h"
+#include "internal/base/utf8.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,12 +76,56 @@ void ForEachSplitPart(std::string_view s, std::string_view sep, F&& f) {
 // The lines: one final line break dropped, "\r\n" and "\n" end a line, a
 // lone "\r" stays; the empty text has no lines.
 std::vector<std::string_view> Lines(std::string_view s);
+// The same lines, each handed to `f` in order.
+template <class F>
+void ForEachLine(std::string_view s, F&& f) {
+  if (s.empty()) return;
+  if (s.ends_with("\r\n")) {
+    s.remove_suffix(2);
+  } else if (s.ends_with('\n')) {
+    s.remove_suffix(1);
+  }
+  size_t pos = 0;
+  for (size_t at = s.find('\n'); at != std::string_view::npos; at = s.find('\n', pos)) {
+    size_t end = at > pos && s[at - 1] == '\r' ? at - 1 : at;
+    f(s.substr(pos, end - pos));
+    pos = at + 1;
+  }
+  f(s.substr(pos));
+}
 
 // The maximal runs of code points that are not white space.
 std::vector<std::string_view> Words(std::string_view s);
+// The same words, each handed to `f` in order.
+template <class F>
+void ForEachWord(std::string_view s, F&& f) {
+  size_t start = 0;
+  bool inWord = false;
+  for (size_t i = 0; i < s.size();) {
+    size_t len = 0;
+    char32_t c = base::DecodeRune(s, i, len);
+    const bool ws = base::ValidRuneAt(s, i) && IsWhiteSpace(c);
+    if (ws && inWord) f(s.substr(start, i - start));
+    if (!ws && !inWord) start = i;
+    inWord = !ws;
+    i += len;
+  }
+  if (inWord) f(s.substr(start));
+}
 
 // The grapheme clusters of `s` as byte ranges.
 std::vector<std::string_view> Clusters(std::string_view s);
+// The same clusters, each handed to `f` in order.
+template <class F>
+void ForEachCluster(std::string_view s, F&& f) {
+  base::GraphemeCursor cur(s);
+  size_t start = 0;
+  size_t end = 0;
+  while (cur.Next(end)) {
+    f(s.substr(start, end - start));
+    start = end;
+  }
+}
 
 // The number of clusters before byte `b`: an occurrence that starts inside
 // a cluster reports the next.
