@@ -2,6 +2,8 @@
 #include "cmd/brumo/startup.h"
 
 #include "internal/lexer/token.h"
+#include "internal/parser/ast.h"
+#include "internal/platform/heap.h"
 #include "internal/runtime/numbers.h"
 #include "internal/stdlib/stdlib.h"
 
@@ -12,6 +14,8 @@ void Startup() {
   runtime::InitNumbers();
   // The subsystems register their tables here as they arrive.
   lexer::InitKeywords();
+  // Node chunks uncleared: clearing touched every page of them up front.
+  parser::SetNodeChunkSource(platform::GcAllocPermanentUncleared, platform::GcPermanentSlack);
   stdlib::RegisterAll();
 }
 

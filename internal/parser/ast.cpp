@@ -43,8 +43,7 @@ static constexpr size_t poolStep = 8;
 // Larger nodes (none today) use the global allocator.
 static constexpr size_t poolMaxSize = 256;
 // Fresh blocks are cut from chunks that double from the first size up to
-// the last: the collector clears a chunk when it hands it out, touching
-// every page, and a short program needs only a few KiB of nodes.
+// the last: a short program needs only a few KiB of nodes.
 static constexpr size_t poolFirstChunkSize = 4 * 1024;
 static constexpr size_t poolChunkSize = 64 * 1024;
 
@@ -60,10 +59,22 @@ struct NodePool {
 };
 }  // namespace
 
-// Zero-initialised, so no constructor runs. The chunks come from the global
-// operator new: memory the collector scans and never frees, so values that a
-// later stage caches in a node stay reachable.
+// Zero-initialised, so no constructor runs. The chunks are memory the
+// collector scans and never frees, so values that a later stage caches in a
+// node stay reachable. They may come uncleared: every node's constructor
+// sets each of its fields.
 static thread_local NodePool pool;
+
+static void* globalNew(size_t bytes) { return ::operator new(bytes); }
+static void* (*chunkSource)(size_t) = globalNew;
+// Bytes a chunk is asked smaller than its size, for a source that adds its
+// own to each block.
+static size_t chunkSlack = 0;
+
+void SetNodeChunkSource(void* (*source)(size_t bytes), size_t slack) {
+  chunkSource = source;
+  chunkSlack = slack;
+}
 
 void* Node::operator new(size_t size) {
   if (size > poolMaxSize) return ::operator new(size);
@@ -76,8 +87,8 @@ void* Node::operator new(size_t size) {
   if (pool.left < rounded) {
     const size_t n = pool.lastChunkSize == 0 ? poolFirstChunkSize
                                              : std::min(pool.lastChunkSize * 2, poolChunkSize);
-    pool.chunk = static_cast<char*>(::operator new(n));
-    pool.left = n;
+    pool.left = n - chunkSlack;
+    pool.chunk = static_cast<char*>(chunkSource(pool.left));
     pool.lastChunkSize = n;
   }
   void* p = pool.chunk;

@@ -95,6 +95,11 @@ struct Pattern : Node {
 // Destroys and frees a node of any kind through its concrete type.
 void DeleteNode(Node* node);
 
+// Where the node pools take their chunks: memory the collector scans and
+// never frees, whose contents need not be cleared. The global operator new
+// until a program sets a cheaper source at start-up, before any parse.
+void SetNodeChunkSource(void* (*source)(size_t bytes), size_t slack);
+
 }  // namespace brumo::parser
 
 // unique_ptr of a node family (and of Node) deletes through DeleteNode, and

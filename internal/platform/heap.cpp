@@ -6,6 +6,7 @@
 
 #define GC_THREADS
 #include <gc.h>
+#include <gc/gc_mark.h>
 #include <gc/gc_typed.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace brumo::platform {
 
@@ -70,6 +73,22 @@ void* GcAllocFirstWordTraced(size_t bytes) {
                                        firstWordOnly);
   if (p == nullptr) OutOfMemory();
   return p;
+}
+
+void* GcAllocPermanentUncleared(size_t bytes) {
+  // A kind of its own, scanned whole like ordinary objects but not cleared.
+  // (The collector clears every block of the uncollectable kinds.)
+  static const unsigned kind = GC_new_kind(GC_new_free_list(), GC_DS_LENGTH, 1, 0);
+  // The blocks made so far, kept alive from here: the list's storage comes
+  // from the global operator new, memory the collector scans and never
+  // frees. One root set each would run out; their number is bounded.
+  static std::mutex mu;
+  static auto* blocks = new std::vector<void*>();
+  void* block = GC_generic_malloc(bytes, static_cast<int>(kind));
+  if (block == nullptr) OutOfMemory();
+  std::lock_guard<std::mutex> lock(mu);
+  blocks->push_back(block);
+  return block;
 }
 
 // Requests below this size are never refused: a check costs a few file

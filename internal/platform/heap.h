@@ -31,6 +31,15 @@ void* GcAllocAtomic(size_t bytes);
 // mistaken for pointers. Never pass it to GC_REALLOC.
 void* GcAllocFirstWordTraced(size_t bytes);
 
+// Traced memory that is never freed and not zero-filled, for pools that
+// construct every object they cut from it: the clearing of large blocks
+// touches every page up front. The collector scans all of it, so words not
+// yet written may keep garbage alive until they are. Not for GcFree.
+void* GcAllocPermanentUncleared(size_t bytes);
+// The collector adds a byte to each such block and rounds to 16: a block
+// this much smaller than a multiple of the page size fills whole pages.
+inline constexpr size_t GcPermanentSlack = 16;
+
 // Runs a full collection now. Collections made this way (the stress mode,
 // the size checks) do not count as signs of a heap that is running out.
 void CollectNow();

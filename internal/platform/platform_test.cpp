@@ -4,6 +4,7 @@
 
 #include "internal/platform/asan.h"
 #include "internal/platform/files.h"
+#include "internal/platform/heap.h"
 
 #include <gc.h>
 #include <gtest/gtest.h>
@@ -50,6 +51,35 @@ TEST(Collector, KeepsObjectsHeldInStdContainers) {
 
 // A large block lies in a heap section that asks for huge pages (the
 // "hg" flag of its mapping), so filling it costs few page faults.
+static bool permanentValueFreed = false;
+
+// Makes a permanent block holding the only pointer to a collected object,
+// keeping none of its own on the stack: the block is handed back hidden.
+[[gnu::noinline]] static GC_hidden_pointer makePermanentHolder() {
+  auto** block = static_cast<int**>(GcAllocPermanentUncleared(4096 - GcPermanentSlack));
+  auto* value = static_cast<int*>(GC_MALLOC(sizeof(int)));
+  *value = 42;
+  GC_REGISTER_FINALIZER(value, [](void*, void*) { permanentValueFreed = true; }, nullptr, nullptr,
+                        nullptr);
+  block[100] = value;
+  return GC_HIDE_POINTER(block);
+}
+
+// A permanent block is never freed, and what it points to stays alive,
+// though nothing else names the block.
+TEST(Collector, PermanentBlocksKeepWhatTheyHold) {
+  const GC_hidden_pointer hidden = makePermanentHolder();
+  for (int i = 0; i < 3; i++) {
+    GC_gcollect();
+    GC_invoke_finalizers();
+    // Fresh objects would take the memory of a block or value freed by now.
+    for (int j = 0; j < 1000; j++) *static_cast<int*>(GC_MALLOC_ATOMIC(64)) = -1;
+  }
+  EXPECT_FALSE(permanentValueFreed);
+  auto** block = static_cast<int**>(GC_REVEAL_POINTER(hidden));
+  EXPECT_EQ(*block[100], 42);
+}
+
 #ifdef BRUMO_ASAN
 // Clang's instrumented new[] marks an array's cookie unaddressable (gcc does
 // not, so the mark is made by hand here). Memory freed with the mark must
