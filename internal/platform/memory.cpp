@@ -7,10 +7,12 @@
 
 #define GC_THREADS
 #include <gc.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -34,8 +36,28 @@ static std::optional<uint64_t> numberAfter(std::string_view text, std::string_vi
   return n;
 }
 
+// The content of one of the kernel's small files (/proc, /sys), or nullopt.
+// Every start reads about ten of them, most missing: no error text is made.
+static std::optional<std::string> readKernelFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buf[1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    ::close(fd);
+    if (n < 0) return std::nullopt;
+    return text;
+  }
+}
+
 static std::optional<uint64_t> readNumber(const std::string& path) {
-  auto text = ReadFile(path);
+  auto text = readKernelFile(path);
   if (!text) return std::nullopt;
   return numberAfter(*text, "");
 }
@@ -57,7 +79,7 @@ struct Held {
 
 static Held held() {
   Held h;
-  auto statm = ReadFile("/proc/self/statm");
+  auto statm = readKernelFile("/proc/self/statm");
   if (!statm) return h;
   // size resident shared text lib data dt, in pages
   uint64_t fields[6] = {};
@@ -76,27 +98,43 @@ static Held held() {
 
 static uint64_t headroom(uint64_t limit, uint64_t used) { return limit > used ? limit - used : 0; }
 
-static uint64_t rlimitHeadroom(int resource, uint64_t used) {
+// A limit of the process, or Unlimited.
+static uint64_t rlimitOf(int resource) {
   struct rlimit lim;
   if (getrlimit(resource, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return Unlimited;
-  return headroom(static_cast<uint64_t>(lim.rlim_cur), used);
+  return static_cast<uint64_t>(lim.rlim_cur);
+}
+
+// What the limits on address space and data segment leave, when `more` is
+// still to be taken. What the process holds is read only when one is set.
+static uint64_t processHeadroom(uint64_t more) {
+  const uint64_t as = rlimitOf(RLIMIT_AS);
+  const uint64_t data = rlimitOf(RLIMIT_DATA);
+  if (as == Unlimited && data == Unlimited) return Unlimited;
+  const Held h = held();
+  uint64_t room = Unlimited;
+  if (as != Unlimited) room = headroom(as, h.addressSpace + more);
+  if (data != Unlimited) room = std::min(room, headroom(data, h.data + more));
+  return room;
 }
 
 // Limits of the control groups the process is in, from its own group up to
 // the root: version 2 (memory.max, memory.current) and version 1
 // (memory.limit_in_bytes, memory.usage_in_bytes).
 static uint64_t cgroupHeadroom() {
-  auto groups = ReadFile("/proc/self/cgroup");
+  auto groups = readKernelFile("/proc/self/cgroup");
   if (!groups) return Unlimited;
   uint64_t best = Unlimited;
   auto walk = [&](const std::string& root, std::string_view path, const char* limitFile,
                   const char* usageFile) {
     // Each ancestor's limit holds too; the root itself is visited last.
     for (std::string dir = root + std::string(path == "/" ? "" : path);;) {
-      auto limit = readNumber(dir + "/" + limitFile);
-      auto usage = readNumber(dir + "/" + usageFile);
       // "max" (version 2) reads as no number; version 1 writes a huge one.
-      if (limit && usage && *limit < (uint64_t{1} << 62)) {
+      // Without a limit the usage is not read.
+      auto limit = readNumber(dir + "/" + limitFile);
+      std::optional<uint64_t> usage;
+      if (limit && *limit < (uint64_t{1} << 62)) usage = readNumber(dir + "/" + usageFile);
+      if (usage) {
         best = std::min(best, headroom(*limit, *usage));
       }
       if (dir.size() <= root.size()) return;
@@ -133,7 +171,7 @@ static uint64_t testLimit() {
 }
 
 static uint64_t memAvailable() {
-  auto info = ReadFile("/proc/meminfo");
+  auto info = readKernelFile("/proc/meminfo");
   if (!info) return Unlimited;
   auto kib = numberAfter(*info, "MemAvailable:");
   return kib ? *kib * 1024 : Unlimited;
@@ -147,11 +185,9 @@ static uint64_t reserveOutsideHeap(uint64_t limit) {
 }
 
 uint64_t AvailableMemoryBytes() {
-  const Held h = held();
   // The limits of the process keep the same reserve as the heap limit, so
   // that what fits here also fits under the collector's limit.
-  uint64_t limited = rlimitHeadroom(RLIMIT_AS, h.addressSpace);
-  limited = std::min(limited, rlimitHeadroom(RLIMIT_DATA, h.data));
+  uint64_t limited = processHeadroom(0);
   limited = std::min(limited, cgroupHeadroom());
   if (uint64_t t = testLimit(); t != Unlimited) {
     limited = std::min(limited, headroom(t, GC_get_heap_size() + reserveOutsideHeap(t)));
@@ -166,10 +202,7 @@ uint64_t AvailableMemoryBytes() {
 }
 
 uint64_t HeapLimitBytes(uint64_t reservedLater) {
-  const Held h = held();
-  uint64_t room = Unlimited;
-  room = std::min(room, rlimitHeadroom(RLIMIT_AS, h.addressSpace + reservedLater));
-  room = std::min(room, rlimitHeadroom(RLIMIT_DATA, h.data + reservedLater));
+  uint64_t room = processHeadroom(reservedLater);
   room = std::min(room, cgroupHeadroom());
   room = std::min(room, testLimit());
   // Without a limit of the process, what the system has available now: a

@@ -141,6 +141,34 @@ TEST(Files, ReadFileBoundedStopsAnEndlessDevice) {
   EXPECT_EQ(*empty, "");
 }
 
+// A file of known size is read whole at and below the bound, refused one
+// byte past it; sizes around the first read's room and beyond it.
+TEST(Files, ReadFileBoundedAtTheBound) {
+  char dir[] = "/tmp/brumo-read-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/f";
+  for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{70000}}) {
+    SCOPED_TRACE(size);
+    std::string content(size, 'x');
+    for (size_t i = 0; i < size; i += 7) content[i] = static_cast<char>('a' + i % 26);
+    ASSERT_TRUE(WriteFileAtomic(file, content, 0644));
+    auto whole = ReadFile(file);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, content);
+    bool tooLarge = true;
+    auto atBound = ReadFileBounded(file, size, tooLarge);
+    ASSERT_TRUE(atBound);
+    EXPECT_FALSE(tooLarge);
+    EXPECT_EQ(*atBound, content);
+    if (size == 0) continue;
+    auto below = ReadFileBounded(file, size - 1, tooLarge);
+    EXPECT_FALSE(below);
+    EXPECT_TRUE(tooLarge);
+  }
+  ::unlink(file.c_str());
+  ::rmdir(dir);
+}
+
 // Runs `body` in a child process without superuser rights (those would pass
 // every permission test); whether it returned true.
 static bool asPlainUser(bool (*body)()) {

@@ -1,7 +1,6 @@
 // POSIX implementation of the platform layer.
 #include "internal/platform/platform.h"
 
-#include "internal/base/bounded.h"
 #include "internal/platform/path_rules.h"
 
 #include <fcntl.h>
@@ -18,6 +17,12 @@ namespace brumo::platform {
 
 static std::string errnoText(int err) { return std::strerror(err); }
 
+// What a read of content of unknown size takes first; it doubles from there.
+static constexpr size_t UnknownSizeReadBytes = size_t{16} << 10;
+// The least room of a first read: the kernel's own files (/proc, /sys) say
+// they are empty and then fit this in one read.
+static constexpr size_t MinReadBytes = 4096;
+
 // Reads the whole file, stopping once the content passes `maxBytes`.
 static base::Result<std::string> readFile(const std::string& path, uint64_t maxBytes,
                                           bool* tooLarge) {
@@ -31,24 +36,41 @@ static base::Result<std::string> readFile(const std::string& path, uint64_t maxB
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  // The bytes go straight into the string: a buffer on the stack as large
+  // as a good read would take every caller some sixteen fresh stack pages.
+  // A file of known size gets one byte of room more, so that the read that
+  // finds its end needs no second buffer.
   std::string data;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<uint64_t>(st.st_size) <= maxBytes) {
-    data.reserve(static_cast<size_t>(st.st_size));
+      static_cast<uint64_t>(st.st_size) < maxBytes) {
+    data.reserve(std::max(static_cast<size_t>(st.st_size) + 1, MinReadBytes));
+  } else {
+    data.reserve(UnknownSizeReadBytes);
   }
-  char buf[65536];
+  // One byte past the bound shows that the content is too large.
+  const uint64_t limit = maxBytes == UINT64_MAX ? maxBytes : maxBytes + 1;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return base::Error("read " + path + ": " + errnoText(errno));
-    }
-    if (!base::AppendWithin(data, {buf, static_cast<size_t>(n)}, maxBytes)) {
-      *tooLarge = true;
+    const size_t have = data.size();
+    uint64_t size = data.capacity() > have ? data.capacity() : uint64_t{have} * 2;
+    size = std::min(size, limit);
+    if (size <= have) {
+      if (tooLarge != nullptr) *tooLarge = true;
       return base::Error("read " + path + ": " + errnoText(EFBIG));
     }
+    data.resize(static_cast<size_t>(size));
+    const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
+    const int err = errno;
+    data.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    if (n == 0) break;
+    if (n < 0) {
+      if (err == EINTR) continue;
+      return base::Error("read " + path + ": " + errnoText(err));
+    }
+  }
+  if (data.size() > maxBytes) {
+    if (tooLarge != nullptr) *tooLarge = true;
+    return base::Error("read " + path + ": " + errnoText(EFBIG));
   }
   return data;
 }
