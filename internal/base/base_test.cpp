@@ -107,6 +107,9 @@ TEST(Json, EscapesHtmlSafe) {
   EXPECT_EQ(JsonQuote("\u2028\u2029"), "\"\\u2028\\u2029\"");
   EXPECT_EQ(JsonQuote("\"\\\n\t\x01"), "\"\\\"\\\\\\n\\t\\u0001\"");
   EXPECT_EQ(JsonQuote("ä\xff"), "\"ä\\ufffd\"");
+  // Plain runs between escapes and wide characters, at both ends.
+  EXPECT_EQ(JsonQuote("ab\"cdäef\x7f<g"), "\"ab\\\"cdäef\x7f\\u003cg\"");
+  EXPECT_EQ(JsonQuote(""), "\"\"");
 }
 
 TEST(Json, IndentedAndCompactLayouts) {

@@ -3,13 +3,34 @@
 
 #include "internal/base/utf8.h"
 
+#include <array>
+
 namespace brumo::base {
 
 static const char hexDigits[] = "0123456789abcdef";
 
+// The ASCII bytes that stand for themselves in a quoted text.
+static constexpr auto plainBytes = [] {
+  std::array<bool, 128> plain{};
+  for (int b = 0x20; b < 0x80; ++b) plain[b] = true;
+  for (char c : {'"', '\\', '<', '>', '&'}) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
 void AppendJsonQuoted(std::string& out, std::string_view s) {
   out.push_back('"');
   for (size_t i = 0; i < s.size();) {
+    // A run of plain bytes, most of a text, goes in with one append.
+    size_t end = i;
+    while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80 &&
+           plainBytes[static_cast<unsigned char>(s[end])]) {
+      ++end;
+    }
+    if (end > i) {
+      out.append(s.data() + i, end - i);
+      i = end;
+      if (i == s.size()) break;
+    }
     const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
       switch (b) {
