@@ -62,6 +62,17 @@ TEST_F(LexerTest, KeywordsMatchExactly) {
   for (const Case& c : cases) {
     EXPECT_EQ(LookupKeyword(c.word), c.want) << c.word;
   }
+  // Every keyword by its word; none with its last byte changed.
+  auto check = [](std::string_view word, TokenType want) {
+    EXPECT_EQ(LookupKeyword(word), want) << word;
+    std::string changed(word);
+    changed.back() = static_cast<char>(changed.back() ^ 1);
+    EXPECT_EQ(LookupKeyword(changed), TokenIdent) << changed;
+  };
+#define BRUMO_TOKEN(name, printed)
+#define BRUMO_KEYWORD(name, printed, word) check(word, name);
+#include "internal/lexer/token_types.def"
+#undef BRUMO_TOKEN
 }
 
 TEST(NormalizeIdent, ReplacesOnlySmallSharpS) {

@@ -33,27 +33,46 @@ static constexpr size_t keywordCount = std::size(keywordWords);
 // Every keyword is at most this many bytes long ("ö" takes two).
 static constexpr size_t maxKeywordBytes = 11;
 
-// The keywords ordered by byte length: a lookup compares a name only with
-// those of its own length, a handful at most.
-static constexpr auto keywordsByLength = [] {
+// Every keyword starts with a small ASCII letter or with the first byte of
+// "ö": its slot among those 27 starts, or -1 for any other byte.
+static constexpr int firstByteSlot(unsigned char b) {
+  if (b >= 'a' && b <= 'z') return b - 'a';
+  return b == 0xC3 ? 26 : -1;
+}
+static constexpr size_t slotCount = 27;
+// A keyword's place among those ordered by byte length and first byte.
+static constexpr size_t keywordKey(std::string_view w) {
+  return w.size() * slotCount + static_cast<size_t>(firstByteSlot(static_cast<unsigned char>(w[0])));
+}
+
+// The keywords ordered by byte length and first byte: a lookup compares a
+// name only with those that share both, one or two at most.
+static constexpr auto keywordsByKey = [] {
   std::array<KeywordEntry, keywordCount> sorted{};
   for (size_t i = 0; i < keywordCount; ++i) sorted[i] = keywordWords[i];
   std::sort(sorted.begin(), sorted.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
-    return a.word.size() < b.word.size();
+    return keywordKey(a.word) < keywordKey(b.word);
   });
   return sorted;
 }();
-// keywordsByLength[lengthStart[n] .. lengthStart[n + 1]) have n bytes.
-static constexpr auto lengthStart = [] {
-  std::array<uint8_t, maxKeywordBytes + 2> start{};
-  for (size_t n = 0; n <= maxKeywordBytes + 1; ++n) {
+// keywordsByKey[keyStart[k] .. keyStart[k + 1]) have the key k.
+static constexpr size_t keyCount = (maxKeywordBytes + 1) * slotCount;
+static constexpr auto keyStart = [] {
+  std::array<uint8_t, keyCount + 1> start{};
+  for (size_t k = 0; k <= keyCount; ++k) {
     size_t i = 0;
-    while (i < keywordCount && keywordsByLength[i].word.size() < n) ++i;
-    start[n] = static_cast<uint8_t>(i);
+    while (i < keywordCount && keywordKey(keywordsByKey[i].word) < k) ++i;
+    start[k] = static_cast<uint8_t>(i);
   }
   return start;
 }();
-static_assert(keywordsByLength[keywordCount - 1].word.size() <= maxKeywordBytes);
+static_assert([] {
+  for (const KeywordEntry& e : keywordWords) {
+    if (e.word.size() < 1 || e.word.size() > maxKeywordBytes) return false;
+    if (firstByteSlot(static_cast<unsigned char>(e.word[0])) < 0) return false;
+  }
+  return true;
+}());
 
 static constexpr auto keywordTypeSet = [] {
   std::array<bool, TokenTypeCount> set{};
@@ -79,10 +98,16 @@ bool IsKeyword(TokenType type) {
 }
 
 TokenType LookupKeyword(std::string_view name) {
-  if (name.size() > maxKeywordBytes) return TokenIdent;
-  for (size_t i = lengthStart[name.size()], end = lengthStart[name.size() + 1]; i < end; ++i) {
-    const std::string_view word = keywordsByLength[i].word;
-    if (word[0] == name[0] && word == name) return keywordsByLength[i].type;
+  if (name.empty() || name.size() > maxKeywordBytes) return TokenIdent;
+  const int slot = firstByteSlot(static_cast<unsigned char>(name[0]));
+  if (slot < 0) return TokenIdent;
+  const size_t key = name.size() * slotCount + static_cast<size_t>(slot);
+  for (size_t i = keyStart[key], end = keyStart[key + 1]; i < end; ++i) {
+    // Words of a dozen bytes at most: compared here, not by a call.
+    const char* word = keywordsByKey[i].word.data();
+    size_t k = 1;
+    while (k < name.size() && word[k] == name[k]) ++k;
+    if (k == name.size()) return keywordsByKey[i].type;
   }
   return TokenIdent;
 }
