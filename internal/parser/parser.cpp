@@ -70,18 +70,9 @@ ParseError Parser::unexpected(std::string_view format) const {
   return errorAt(peek().Pos, base::Format(format, PrintedName(peek().Type)));
 }
 
-ParseResult<const Token*> Parser::expect(TokenType type, std::string_view what) {
+ParseError Parser::notExpected(std::string_view what) const {
   const Token& t = peek();
-  if (t.Type != type) {
-    return errorAt(t.Pos, base::Format(msg::Expected, what, PrintedName(t.Type), t.Value));
-  }
-  advance();
-  return &t;
-}
-
-base::Result<void, ParseError> Parser::enter() {
-  if (++depth > MaxNesting) return tooDeep(peek().Pos);
-  return {};
+  return errorAt(t.Pos, base::Format(msg::Expected, what, PrintedName(t.Type), t.Value));
 }
 
 ParseError Parser::tooDeep(const Position& pos) {

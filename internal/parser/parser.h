@@ -102,12 +102,23 @@ class Parser {
   void skipNewlines() {
     while (at(lexer::TokenNewline)) advance();
   }
-  ParseResult<const lexer::Token*> expect(lexer::TokenType type, std::string_view what);
+  // The current token if it has the kind `type`, consumed; else the error
+  // that names `what` was expected.
+  ParseResult<const lexer::Token*> expect(lexer::TokenType type, std::string_view what) {
+    const lexer::Token& t = peek();
+    if (t.Type != type) [[unlikely]] return notExpected(what);
+    advance();
+    return &t;
+  }
+  ParseError notExpected(std::string_view what) const;
   ParseError errorAt(const lexer::Position& pos, std::string message) const;
   ParseError unexpected(std::string_view format) const;  // "%s" = printed name of the token
   // Counts one nesting level; fails past MaxNesting. Pair each call with a
   // DepthGuard, which gives the level back, also on an error.
-  base::Result<void, ParseError> enter();
+  base::Result<void, ParseError> enter() {
+    if (++depth <= MaxNesting) [[likely]] return {};
+    return tooDeep(peek().Pos);
+  }
   // The nesting-limit error at `pos`; marks the parse as NestingExceeded.
   ParseError tooDeep(const lexer::Position& pos);
   class DepthGuard {
