@@ -20,8 +20,10 @@ static std::string errnoText(int err) { return std::strerror(err); }
 // What a read of content of unknown size takes first; it doubles from there.
 static constexpr size_t UnknownSizeReadBytes = size_t{16} << 10;
 // The least room of a first read: the kernel's own files (/proc, /sys) say
-// they are empty and then fit this in one read.
-static constexpr size_t MinReadBytes = 4096;
+// they are empty and then fit this in one read. With the string's final
+// zero it is the collector's largest small object (larger ones take whole
+// pages, cleared).
+static constexpr size_t MinReadBytes = 2047;
 
 // Reads the whole file, stopping once the content passes `maxBytes`.
 static base::Result<std::string> readFile(const std::string& path, uint64_t maxBytes,
