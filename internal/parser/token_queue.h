@@ -33,16 +33,9 @@ class TokenQueue {
   // sets every field.
   lexer::Token& Append() {
     const size_t at = head + count;
-    if ((at >> BlockShift) == blocks.size()) {
-      if (spare.empty()) {
-        blocks.push_back(std::make_unique<lexer::Token[]>(BlockSize));
-      } else {
-        blocks.push_back(std::move(spare.back()));
-        spare.pop_back();
-      }
-    }
+    if ((at >> BlockShift) == blocks.size()) [[unlikely]] addBlock();
     ++count;
-    return (*this)[count - 1];
+    return blocks[at >> BlockShift][at & BlockMask];
   }
   // Takes back the last Append.
   void RemoveLast() { --count; }
@@ -59,6 +52,16 @@ class TokenQueue {
   }
 
  private:
+  // A spare block at the back, or a new one.
+  [[gnu::noinline]] void addBlock() {
+    if (spare.empty()) {
+      blocks.push_back(std::make_unique<lexer::Token[]>(BlockSize));
+    } else {
+      blocks.push_back(std::move(spare.back()));
+      spare.pop_back();
+    }
+  }
+
   // Small enough that the parse of an interpolation, a handful of tokens,
   // takes one small block.
   static constexpr size_t BlockShift = 4;
