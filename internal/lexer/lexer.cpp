@@ -164,7 +164,7 @@ bool Lexer::next(Token& out) {
   }
 }
 
-bool Lexer::nextRaw(Token& out) {
+inline bool Lexer::nextRaw(Token& out) {
   if (!skipTrivia()) return false;
   // The token may hold an earlier one: start clean. The scanners below then
   // append to the empty text, which keeps its room and is cheaper than an
@@ -201,7 +201,7 @@ bool Lexer::nextRaw(Token& out) {
 
 // Skips blanks, tabs, carriage returns, line comments and block comments.
 // A doc comment at the start of a line is left for nextRaw.
-bool Lexer::skipTrivia() {
+inline bool Lexer::skipTrivia() {
   for (;;) {
     while (!atEnd() && (byte() == ' ' || byte() == '\t' || byte() == '\r')) {
       ++pos;

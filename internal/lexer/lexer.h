@@ -34,8 +34,10 @@ class Lexer {
 
  private:
   bool next(Token& out);
-  bool nextRaw(Token& out);
-  bool skipTrivia();
+  // Both run once a token and only from next: inline there, one call frame
+  // a token instead of three.
+  [[gnu::always_inline]] bool nextRaw(Token& out);
+  [[gnu::always_inline]] bool skipTrivia();
   bool blockComment();
   void docComment(Token& out);
   bool number(Token& out);
