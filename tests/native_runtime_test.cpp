@@ -253,6 +253,8 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       BRUMO_PROTOTYPE(brumo_text_zeit),
       BRUMO_PROTOTYPE(brumo_liste_gefüllt_bytes),
       BRUMO_PROTOTYPE(brumo_list_index_error),
+      BRUMO_PROTOTYPE(brumo_text_zerlegt_beginn),
+      BRUMO_PROTOTYPE(brumo_text_zerlegt_teil),
 #undef BRUMO_PROTOTYPE
   };
   prototypes.merge(bindingPrototypes());

@@ -179,6 +179,7 @@ SKIP = {
         "stdlib/prozess/zeitlimit.brm": "the case passes function literals of different signatures to one helper; a built program's function parameter holds one signature",
         "stdlib/regex/regex.brm": "the case passes function literals of different signatures to one helper; a built program's function parameter holds one signature",
         "stdlib/text/fehler.brm": "the case passes function literals of different signatures to one helper; a built program's function parameter holds one signature",
+        "stdlib/text/zerlegt_schleife_springe.brm": "springe and weiter are refused on the native path",
         "stdlib/umgebung/beende.brm": "wrongly typed arguments are refused at build time by the native inference (Funktion `umgebung.beende` Argument 1: erwartet Ganz, bekam text)",
         "stdlib/umgebung/prozess_und_ordner.brm": "sag of a call without result is refused by the native inference",
         "stdlib/umgebung/variablen.brm": "sag of a call without result is refused by the native inference",

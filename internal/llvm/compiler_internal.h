@@ -264,8 +264,8 @@ class Compiler {
         *mapGetBoxed, *wertNichts, *wertGanz, *wertKomma, *wertBool, *wertText, *wertBytes,
         *wertListe, *wertKarte, *wertIstNichts, *alsGanz, *alsKomma, *alsBool, *alsText, *alsBytes,
         *alsListe, *alsKarte, *textBoxed, *sagBoxed, *sagListAny, *sagMapAny, *sagListListText,
-        *sagListMapAny, *sagListNested, *sagBytes, *textBytes, *bytesLaenge, *sagZeit,
-        *textZeit, *byteListFill, *byteListIndexError;
+        *sagListMapAny, *sagListNested, *sagBytes, *textBytes, *bytesLaenge, *sagZeit, *textZeit,
+        *byteListFill, *byteListIndexError, *splitBegin, *splitPiece;
   };
   void declareCollectionBridges();
   // Value kinds of the selectors: 0 ganz, 1 wahrheit, 2 komma, 3 handle;
@@ -339,6 +339,10 @@ class Compiler {
   ExprResult compileMapOptionalGet(const parser::IndexExpression& ix, Typed map);
   ExprResult compileMapIndexAssign(const parser::IndexExpression& ix, const parser::Assignment& a);
   StmtResult compileForEachMap(const parser::ForEachStatement& s, Typed map);
+  // wiederhole over text.zerlegt(…) written in place: a piece per round.
+  const parser::CallExpression* splitLoopCall(const parser::ForEachStatement& s);
+  StmtResult compileForEachPiece(const parser::ForEachStatement& s,
+                                 const parser::CallExpression& split);
   ExprResult compileMapCoalesce(const parser::CoalesceOp& c);
   ExprResult compileNullableCoalesce(const parser::Expression& lhs, const parser::Expression& def,
                                      BrumoType elemT, const lexer::Position& pos);

@@ -95,6 +95,8 @@ void Compiler::declareCollectionBridges() {
   cb.byteListFill->addRetAttr(::llvm::Attribute::NoAlias);
   cb.byteListIndexError = declare("brumo_list_index_error", v, {i64, i64, i64, i64});
   cb.byteListIndexError->addFnAttr(::llvm::Attribute::Cold);
+  cb.splitBegin = declare("brumo_text_zerlegt_beginn", v, {i64, i64, i64});
+  cb.splitPiece = declare("brumo_text_zerlegt_teil", i64, {i64, i64, ptr});
 }
 
 ::llvm::Function* Compiler::sagFunctionFor(BrumoType t) {
@@ -432,6 +434,7 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
 // visited, and the loop ends where a list the body shortened ends, as in
 // the interpreters; an element is read as the list holds it in its round.
 StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
+  if (const parser::CallExpression* split = splitLoopCall(s)) return compileForEachPiece(s, *split);
   auto coll = compileExpression(*s.Collection);
   if (!coll) return coll.error();
   if (infer::isBoxedMap(coll->T)) return compileForEachMap(s, *coll);
@@ -465,6 +468,53 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
+  b.CreateBr(head);
+  b.SetInsertPoint(exit);
+  return {};
+}
+
+// The collection text.zerlegt(text, separator) with both arguments texts:
+// its list is reachable only by the loop, so it need not be made.
+const parser::CallExpression* Compiler::splitLoopCall(const parser::ForEachStatement& s) {
+  auto* c = As<parser::CallExpression>(s.Collection.get());
+  if (!s.Value.empty() || c == nullptr || c->Args.size() != 2) return nullptr;
+  auto* m = As<parser::MemberExpression>(c->Target.get());
+  if (m == nullptr || m->Name != "zerlegt" || stdlibTarget(*m) != "text") return nullptr;
+  for (const parser::ExpressionPtr& arg : c->Args) {
+    if (inferExprType(*arg) != infer::TypBoxedString) return nullptr;
+  }
+  return c;
+}
+
+// wiederhole Name in text.zerlegt(t, sep): the arguments and the
+// separator's error where the call would be, then one new text per round
+// from the runtime, which keeps only the byte position between rounds. The
+// pieces and their order are the list's; a whole list of them would live
+// until the loop ends.
+StmtResult Compiler::compileForEachPiece(const parser::ForEachStatement& s,
+                                         const parser::CallExpression& split) {
+  auto text = compileExpression(*split.Args[0]);
+  if (!text) return text.error();
+  auto sep = compileExpression(*split.Args[1]);
+  if (!sep) return sep.error();
+  b.CreateCall(cb.splitBegin, {sep->V, line(split.Pos()), column(split.Pos())});
+  checkPending();
+  ::llvm::Value* slot = loopSlotFor(s.Key, infer::TypBoxedString);
+  if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
+  ::llvm::Value* at =
+      slotFor(base::Format("__foreach_iter_%d", blockCounter + 1), infer::TypGanzI64);
+  store(b.getInt64(0), at);
+  ::llvm::BasicBlock* head = newBlock("foreach.head");
+  ::llvm::BasicBlock* body = newBlock("foreach.body");
+  ::llvm::BasicBlock* exit = newBlock("foreach.exit");
+  b.CreateBr(head);
+  b.SetInsertPoint(head);
+  ::llvm::Value* next = b.CreateCall(cb.splitPiece, {text->V, sep->V, at});
+  b.CreateCondBr(b.CreateICmpNE(next, b.getInt64(0)), body, exit);
+  b.SetInsertPoint(body);
+  store(next, loopPlace(s.Key, slot));
+  renewDeclaredCells(s.Body.get());
+  if (auto r = compileStatements(s.Body->Statements); !r) return r;
   b.CreateBr(head);
   b.SetInsertPoint(exit);
   return {};

@@ -183,6 +183,38 @@ TEST_F(CompilerTest, ByteListsOnlyWhereTheListStaysInItsFunction) {
   }
 }
 
+// A loop over text.zerlegt written in place takes its pieces one at a time;
+// a list of pieces that anything else can reach is still made.
+TEST_F(CompilerTest, SplitPiecesOnlyWhereTheLoopIsTheListsOnlyUser) {
+  struct Case {
+    std::string_view name, body;
+    int pieceLoops, lists;  // calls of the piece cursor and of the list function
+  };
+  const Case cases[] = {
+      {"in place", "wiederhole w in text.zerlegt(\"a b\", \" \") {\n  sag(w)\n}\n", 1, 0},
+      {"nested, in a function",
+       "funktion f(t) {\n  wiederhole z in text.zerlegt(t, \";\") {\n"
+       "    wiederhole w in text.zerlegt(z, \",\") {\n      sag(w)\n    }\n  }\n}\nf(\"a,b;c\")\n",
+       2, 0},
+      {"through a variable",
+       "nimm l = text.zerlegt(\"a b\", \" \")\nwiederhole w in l {\n  sag(w)\n}\nsag(l)\n", 0, 1},
+      {"inside another call",
+       "wiederhole w in liste.umgekehrt(text.zerlegt(\"a b\", \" \")) {\n  sag(w)\n}\n", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = ir("nutze liste\nnutze text\n" + std::string(c.body));
+    int pieces = 0, lists = 0;
+    for (size_t at = text.find("call "); at != std::string::npos; at = text.find("call ", at + 1)) {
+      std::string_view line(text.data() + at, text.find('\n', at) - at);
+      if (line.find("@brumo_text_zerlegt_teil(") != std::string_view::npos) pieces++;
+      if (line.find("@brumo_text_zerlegt(") != std::string_view::npos) lists++;
+    }
+    EXPECT_EQ(pieces, c.pieceLoops);
+    EXPECT_EQ(lists, c.lists);
+  }
+}
+
 // Big inputs compile in one pass each; nesting as deep as the front end
 // allows compiles without running out of stack.
 TEST_F(CompilerTest, ManyFunctionsLongBodiesDeepNesting) {

@@ -503,6 +503,11 @@ uintptr_t brumo_text_gefüllt_links(uintptr_t s, int64_t width, uintptr_t filler
 uintptr_t brumo_text_gefüllt_rechts(uintptr_t s, int64_t width, uintptr_t filler, int64_t line,
                                     int64_t col);
 uintptr_t brumo_text_zerlegt(uintptr_t s, uintptr_t sep, int64_t line, int64_t col);
+// The pieces of text.zerlegt one at a time for a loop over them: beginn
+// raises the empty separator's error; teil makes the piece at byte *pos and
+// moves *pos on (start at 0), 0 when none is left.
+void brumo_text_zerlegt_beginn(uintptr_t sep, int64_t line, int64_t col);
+uintptr_t brumo_text_zerlegt_teil(uintptr_t s, uintptr_t sep, int64_t* pos);
 uintptr_t brumo_text_zeilen(uintptr_t h);
 uintptr_t brumo_text_wörter(uintptr_t h);
 uintptr_t brumo_text_zeichen(uintptr_t h);

@@ -285,6 +285,21 @@ uintptr_t brumo_text_zerlegt(uintptr_t s, uintptr_t sep, int64_t line, int64_t c
   std::string_view t = LookupString(s), by = LookupString(sep);
   return pieceList([&](auto&& f) { core::ForEachSplitPart(t, by, f); });
 }
+// A wiederhole over text.zerlegt(s, sep) takes the pieces one at a time
+// instead of a list nothing else can reach: the separator is checked where
+// the list would have been made, then each round asks for the piece at its
+// byte position; 0 once none is left.
+void brumo_text_zerlegt_beginn(uintptr_t sep, int64_t line, int64_t col) {
+  if (LookupString(sep).empty()) Raise(textmsg::SplitSepEmpty, line, col);
+}
+uintptr_t brumo_text_zerlegt_teil(uintptr_t s, uintptr_t sep, int64_t* pos) {
+  std::string_view t = LookupString(s);
+  auto at = static_cast<size_t>(*pos);
+  if (at > t.size()) return 0;
+  std::string_view part = core::NextSplitPart(t, LookupString(sep), at);
+  *pos = static_cast<int64_t>(at);
+  return RegisterString(part);
+}
 uintptr_t brumo_text_zeilen(uintptr_t h) {
   std::string_view t = LookupString(h);
   return pieceList([&](auto&& f) { core::ForEachLine(t, f); });
@@ -305,7 +320,8 @@ uintptr_t brumo_text_verkettet(uintptr_t listH, uintptr_t sep) {
   // Measured first and written once into the new text: a growing buffer
   // would copy the whole text at every doubling.
   size_t size = n > 0 ? static_cast<size_t>(n - 1) * between.size() : 0;
-  for (int64_t i = 0; i < n; i++) size += LookupString(static_cast<uintptr_t>(l->dataPtr[i])).size();
+  for (int64_t i = 0; i < n; i++)
+    size += LookupString(static_cast<uintptr_t>(l->dataPtr[i])).size();
   char* out = nullptr;
   uintptr_t text = NewTagged(BRUMO_TAG_TEXT, size, out);
   if (text == 0) return 0;

@@ -73,6 +73,17 @@ void ForEachSplitPart(std::string_view s, std::string_view sep, F&& f) {
   f(s.substr(pos));
 }
 
+// The same pieces one at a time: the piece that starts at byte `pos`, with
+// `pos` moved past its separator, or past the end after the last piece.
+// Nothing is left once `pos` is beyond the end.
+inline std::string_view NextSplitPart(std::string_view s, std::string_view sep, size_t& pos) {
+  size_t at = sep.size() == 1 ? s.find(sep[0], pos) : s.find(sep, pos);
+  if (at == std::string_view::npos) at = s.size();
+  std::string_view part = s.substr(pos, at - pos);
+  pos = at + sep.size();
+  return part;
+}
+
 // The lines: one final line break dropped, "\r\n" and "\n" end a line, a
 // lone "\r" stays; the empty text has no lines.
 std::vector<std::string_view> Lines(std::string_view s);
