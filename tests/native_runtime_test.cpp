@@ -199,6 +199,7 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       BRUMO_PROTOTYPE(brumo_map_get_ganz_unchecked),
       BRUMO_PROTOTYPE(brumo_map_get_ganz_or),
       BRUMO_PROTOTYPE(brumo_map_get_ganz_optional),
+      BRUMO_PROTOTYPE(brumo_map_slot_ganz),
       BRUMO_PROTOTYPE(brumo_sag_map_ganz),
       BRUMO_PROTOTYPE(brumo_list_promote_ganz_to_any),
       BRUMO_PROTOTYPE(brumo_map_set_bool),

@@ -265,7 +265,7 @@ class Compiler {
         *wertListe, *wertKarte, *wertIstNichts, *alsGanz, *alsKomma, *alsBool, *alsText, *alsBytes,
         *alsListe, *alsKarte, *textBoxed, *sagBoxed, *sagListAny, *sagMapAny, *sagListListText,
         *sagListMapAny, *sagListNested, *sagBytes, *textBytes, *bytesLaenge, *sagZeit, *textZeit,
-        *byteListFill, *byteListIndexError, *splitBegin, *splitPiece;
+        *byteListFill, *byteListIndexError, *splitBegin, *splitPiece, *mapSlotGanz;
   };
   void declareCollectionBridges();
   // Value kinds of the selectors: 0 ganz, 1 wahrheit, 2 komma, 3 handle;
@@ -338,6 +338,9 @@ class Compiler {
   ExprResult compileMapLiteral(const parser::MapLiteral& m);
   ExprResult compileMapOptionalGet(const parser::IndexExpression& ix, Typed map);
   ExprResult compileMapIndexAssign(const parser::IndexExpression& ix, const parser::Assignment& a);
+  // m[k] = (m[k] ?? d) + e on a map of ganz: one lookup of the entry.
+  bool isMapCountUpdate(const parser::IndexExpression& ix, const parser::Assignment& a);
+  ExprResult compileMapCountUpdate(const parser::IndexExpression& ix, const parser::Assignment& a);
   StmtResult compileForEachMap(const parser::ForEachStatement& s, Typed map);
   // wiederhole over text.zerlegt(…) written in place: a piece per round.
   const parser::CallExpression* splitLoopCall(const parser::ForEachStatement& s);

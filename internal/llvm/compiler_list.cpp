@@ -95,6 +95,7 @@ void Compiler::declareCollectionBridges() {
   cb.byteListFill->addRetAttr(::llvm::Attribute::NoAlias);
   cb.byteListIndexError = declare("brumo_list_index_error", v, {i64, i64, i64, i64});
   cb.byteListIndexError->addFnAttr(::llvm::Attribute::Cold);
+  cb.mapSlotGanz = declare("brumo_map_slot_ganz", ptr, {i64, i64});
   cb.splitBegin = declare("brumo_text_zerlegt_beginn", v, {i64, i64, i64});
   cb.splitPiece = declare("brumo_text_zerlegt_teil", i64, {i64, i64, ptr});
 }

@@ -80,6 +80,7 @@ ExprResult Compiler::compileMapOptionalGet(const parser::IndexExpression& ix, Ty
 // m[k] = v: replaces the entry's value in place or appends the entry.
 ExprResult Compiler::compileMapIndexAssign(const parser::IndexExpression& ix,
                                            const parser::Assignment& a) {
+  if (isMapCountUpdate(ix, a)) return compileMapCountUpdate(ix, a);
   if (a.Op != "=") return unsupported(a, std::string(msg::CompoundMapIndex));
   auto map = compileExpression(*ix.Target);
   if (!map) return map;
@@ -175,6 +176,76 @@ static bool isSimpleDefault(const parser::Expression& e) {
 
 static bool isTypedMap(BrumoType t) {
   return t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText;
+}
+
+static bool sameName(const parser::Expression& a, const parser::Expression& b) {
+  auto* x = As<parser::Identifier>(a);
+  auto* y = As<parser::Identifier>(b);
+  return x != nullptr && y != nullptr && x->Name == y->Name;
+}
+
+// m[k] = (m[k] ?? d) + e with m a map of ganz and k a text, both names, and
+// d and e ganz that cost nothing to evaluate: the count of a word.
+bool Compiler::isMapCountUpdate(const parser::IndexExpression& ix, const parser::Assignment& a) {
+  auto* sum = As<parser::BinaryOp>(a.Value.get());
+  if (a.Op != "=" || sum == nullptr || sum->Op != "+") return false;
+  auto* c = As<parser::CoalesceOp>(sum->Left.get());
+  if (c == nullptr) return false;
+  auto* read = As<parser::IndexExpression>(c->Left.get());
+  if (read == nullptr || !sameName(*read->Target, *ix.Target) ||
+      !sameName(*read->Index, *ix.Index)) {
+    return false;
+  }
+  return inferExprType(*ix.Target) == infer::TypBoxedMapGanz &&
+         inferExprType(*ix.Index) == infer::TypBoxedString && isSimpleDefault(*c->Right) &&
+         isSimpleDefault(*sum->Right) && inferExprType(*c->Right) == infer::TypGanzI64 &&
+         inferExprType(*sum->Right) == infer::TypGanzI64;
+}
+
+// The entry's slot is found once: a present value is read, added to and
+// written back in place; for a missing key the default is added to and the
+// entry appended, as the separate read and write would. An overflow raises
+// before anything is written.
+ExprResult Compiler::compileMapCountUpdate(const parser::IndexExpression& ix,
+                                           const parser::Assignment& a) {
+  auto* sum = As<parser::BinaryOp>(a.Value.get());
+  auto* c = As<parser::CoalesceOp>(sum->Left.get());
+  auto map = compileExpression(*ix.Target);
+  if (!map) return map;
+  auto key = compileExpression(*ix.Index);
+  if (!key) return key;
+  auto def = compileExpression(*c->Right);
+  if (!def) return def;
+  auto add = compileExpression(*sum->Right);
+  if (!add) return add;
+  ::llvm::Value* slot = b.CreateCall(cb.mapSlotGanz, {map->V, key->V});
+  ::llvm::Value* found =
+      b.CreateICmpNE(slot, ::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0)));
+  ::llvm::BasicBlock* read = newBlock("count.read");
+  ::llvm::BasicBlock* join = newBlock("count.join");
+  ::llvm::BasicBlock* from = b.GetInsertBlock();
+  b.CreateCondBr(found, read, join);
+  b.SetInsertPoint(read);
+  ::llvm::Value* held = b.CreateLoad(b.getInt64Ty(), slot);
+  b.CreateBr(join);
+  b.SetInsertPoint(join);
+  ::llvm::PHINode* now = b.CreatePHI(b.getInt64Ty(), 2);
+  now->addIncoming(held, read);
+  now->addIncoming(def->V, from);
+  auto r = compileBinary(*sum, "+", Typed{now, infer::TypGanzI64}, *add);
+  if (!r) return r;
+  ::llvm::BasicBlock* write = newBlock("count.write");
+  ::llvm::BasicBlock* append = newBlock("count.append");
+  ::llvm::BasicBlock* done = newBlock("count.done");
+  b.CreateCondBr(found, write, append);
+  b.SetInsertPoint(write);
+  b.CreateStore(r->V, slot);
+  b.CreateBr(done);
+  b.SetInsertPoint(append);
+  b.CreateCall(cb.mapSet[0], {map->V, key->V, r->V});
+  b.CreateBr(done);
+  b.SetInsertPoint(done);
+  return r;
 }
 
 // a ?? b: the left value when it holds one, else b.

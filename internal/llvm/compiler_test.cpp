@@ -215,6 +215,36 @@ TEST_F(CompilerTest, SplitPiecesOnlyWhereTheLoopIsTheListsOnlyUser) {
   }
 }
 
+// m[k] = (m[k] ?? d) + e finds the entry once only when both sides name
+// the same map and key of a map of ganz and d and e cost nothing.
+TEST_F(CompilerTest, CountUpdateOnlyForTheSameEntryOfAMapOfGanz) {
+  struct Case {
+    std::string_view name, body;
+    int slots;  // calls of the slot lookup in the IR
+  };
+  const Case cases[] = {
+      {"count", "m[k] = (m[k] ?? 0) + 1\n", 1},
+      {"names as default and addend", "nimm d = 3\nm[k] = (m[k] ?? d) + d\n", 1},
+      {"another map read", "nimm n = {\"a\": 1}\nm[k] = (n[k] ?? 0) + 1\n", 0},
+      {"another key read", "nimm j = \"b\"\nm[k] = (m[j] ?? 0) + 1\n", 0},
+      {"an addend that is a call", "funktion f() {\n  gib 1\n}\nm[k] = (m[k] ?? 0) + f()\n", 0},
+      {"subtracted", "m[k] = (m[k] ?? 0) - 1\n", 0},
+      {"the addend first", "m[k] = 1 + (m[k] ?? 0)\n", 0},
+      {"a map of komma", "nimm q = {\"a\": 1.5f}\nq[k] = (q[k] ?? 0.0f) + 1.0f\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text =
+        ir("nimm m = {\"a\": 1}\nnimm k = \"a\"\n" + std::string(c.body) + "sag(m)\n");
+    int slots = 0;
+    for (size_t at = text.find("call "); at != std::string::npos; at = text.find("call ", at + 1)) {
+      std::string_view line(text.data() + at, text.find('\n', at) - at);
+      if (line.find("@brumo_map_slot_ganz(") != std::string_view::npos) slots++;
+    }
+    EXPECT_EQ(slots, c.slots);
+  }
+}
+
 // Big inputs compile in one pass each; nesting as deep as the front end
 // allows compiles without running out of stack.
 TEST_F(CompilerTest, ManyFunctionsLongBodiesDeepNesting) {

@@ -241,6 +241,9 @@ int64_t brumo_map_get_ganz_optional(uintptr_t h, uintptr_t keyHandle, int8_t* ou
 int8_t brumo_map_get_bool_optional(uintptr_t h, uintptr_t keyHandle, int8_t* outHas);
 double brumo_map_get_komma_optional(uintptr_t h, uintptr_t keyHandle, int8_t* outHas);
 uintptr_t brumo_map_get_text_optional(uintptr_t h, uintptr_t keyHandle, int8_t* outHas);
+/* The value slot of the key in a map of ganz, NULL for a missing key; valid
+   until the next entry is added. */
+int64_t* brumo_map_slot_ganz(uintptr_t h, uintptr_t keyHandle);
 int64_t brumo_map_länge(uintptr_t h);
 uintptr_t brumo_map_keys_snapshot(uintptr_t h);
 

@@ -413,6 +413,10 @@ int64_t brumo_map_get_ganz_or(uintptr_t h, uintptr_t k, int64_t d) {
   uint64_t raw = 0;
   return mapGet(h, k, raw) ? static_cast<int64_t>(raw) : d;
 }
+int64_t* brumo_map_slot_ganz(uintptr_t h, uintptr_t k) {
+  int64_t i = findSlot(asMap(h), k);
+  return i < 0 ? nullptr : reinterpret_cast<int64_t*>(asMap(h)->valsPtr + i);
+}
 int8_t brumo_map_get_bool_or(uintptr_t h, uintptr_t k, int8_t d) {
   uint64_t raw = 0;
   return mapGet(h, k, raw) ? boolOf(raw) : boolOf(static_cast<uint64_t>(d != 0));
