@@ -1,6 +1,7 @@
 // Collector set-up and the large-stack worker thread.
 #include "internal/platform/platform.h"
 
+#include "internal/platform/asan.h"
 #include "internal/platform/heap.h"
 #include "internal/platform/main_stack.h"
 #include "internal/platform/memory.h"
@@ -82,15 +83,7 @@ void InitCollector() {
 
 // Sanitizer builds keep a thread: their stack bookkeeping does not follow
 // a stack switched under it.
-#if defined(__SANITIZE_ADDRESS__)
-#define BRUMO_STACK_THREAD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRUMO_STACK_THREAD 1
-#endif
-#endif
-
-#ifdef BRUMO_STACK_THREAD
+#ifdef BRUMO_ASAN
 namespace {
 struct ThreadJob {
   const std::function<int()>* work;

@@ -49,8 +49,6 @@ TEST(Collector, KeepsObjectsHeldInStdContainers) {
   EXPECT_EQ(intact, n);
 }
 
-// A large block lies in a heap section that asks for huge pages (the
-// "hg" flag of its mapping), so filling it costs few page faults.
 static bool permanentValueFreed = false;
 
 // Makes a permanent block holding the only pointer to a collected object,
@@ -95,6 +93,8 @@ TEST(Collector, FreedMemoryLeavesNoSanitizerMark) {
 }
 #endif
 
+// A large block lies in a heap section that asks for huge pages (the
+// "hg" flag of its mapping), so filling it costs few page faults.
 TEST(Collector, LargeHeapSectionsAskForHugePages) {
 #ifndef BRUMO_HUGE_ARENA
   GTEST_SKIP() << "the shared collector of this build maps its heap itself";

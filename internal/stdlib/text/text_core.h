@@ -54,34 +54,21 @@ std::optional<uint64_t> ReplacedSize(std::string_view s, std::string_view from, 
 
 // The pieces between occurrences of `sep` (not empty), empty ones kept.
 std::vector<std::string_view> Split(std::string_view s, std::string_view sep);
-// The same pieces, each handed to `f` in order, without collecting them.
-template <class F>
-void ForEachSplitPart(std::string_view s, std::string_view sep, F&& f) {
-  size_t pos = 0;
-  if (sep.size() == 1) {
-    // One byte, the common case: a plain byte search per piece.
-    for (size_t at = s.find(sep[0]); at != std::string_view::npos; at = s.find(sep[0], pos)) {
-      f(s.substr(pos, at - pos));
-      pos = at + 1;
-    }
-  } else {
-    for (size_t at = s.find(sep); at != std::string_view::npos; at = s.find(sep, pos)) {
-      f(s.substr(pos, at - pos));
-      pos = at + sep.size();
-    }
-  }
-  f(s.substr(pos));
-}
-
 // The same pieces one at a time: the piece that starts at byte `pos`, with
 // `pos` moved past its separator, or past the end after the last piece.
 // Nothing is left once `pos` is beyond the end.
 inline std::string_view NextSplitPart(std::string_view s, std::string_view sep, size_t& pos) {
+  // One byte, the common case: a plain byte search.
   size_t at = sep.size() == 1 ? s.find(sep[0], pos) : s.find(sep, pos);
   if (at == std::string_view::npos) at = s.size();
   std::string_view part = s.substr(pos, at - pos);
   pos = at + sep.size();
   return part;
+}
+// The same pieces, each handed to `f` in order, without collecting them.
+template <class F>
+void ForEachSplitPart(std::string_view s, std::string_view sep, F&& f) {
+  for (size_t pos = 0; pos <= s.size();) f(NextSplitPart(s, sep, pos));
 }
 
 // The lines: one final line break dropped, "\r\n" and "\n" end a line, a
