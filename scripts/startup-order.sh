@@ -38,6 +38,11 @@ import bisect, re, subprocess, sys
 
 brumo, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 seen, names = set(), []
+# The C start files' code, which valgrind names only by address: every
+# start runs it.
+names = ["_start", "frame_dummy", "register_tm_clones", "deregister_tm_clones",
+         "__do_global_dtors_aux"]
+seen = set(names)
 
 def add(name):
     if name not in seen:

@@ -1,12 +1,14 @@
 // Texts of brumo-ide's start.
 #pragma once
 
+#include "internal/base/fixed_text.h"
+
 #include <string_view>
 
 namespace brumo::cmd::ide::msg {
 
-inline constexpr std::string_view StartFailed = "Fehler beim Start der Brumo IDE: ";
-inline constexpr std::string_view HostUsage =
+inline constexpr brumo::base::FixedText StartFailed = "Fehler beim Start der Brumo IDE: ";
+inline constexpr brumo::base::FixedText HostUsage =
     "Verwendung: brumo-ide-testhost [--port=<n>] [datei.brm]";
 
 }  // namespace brumo::cmd::ide::msg

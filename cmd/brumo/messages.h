@@ -1,45 +1,48 @@
 // Texts of the command-line driver that users see.
 #pragma once
 
+#include "internal/base/fixed_text.h"
+
 #include <string_view>
 
 namespace brumo::cmd::msg {
 
-inline constexpr std::string_view Version = "0.10.2";
-inline constexpr std::string_view VersionLine = "brumo %s\n";
-inline constexpr std::string_view UnknownCommand = "Unbekannter Befehl: %s\n\n";
-inline constexpr std::string_view NotAvailable = "Befehl %q ist in diesem Build nicht verfügbar";
+inline constexpr brumo::base::FixedText Version = "0.10.2";
+inline constexpr brumo::base::FixedText VersionLine = "brumo %s\n";
+inline constexpr brumo::base::FixedText UnknownCommand = "Unbekannter Befehl: %s\n\n";
+inline constexpr brumo::base::FixedText NotAvailable =
+    "Befehl %q ist in diesem Build nicht verfügbar";
 
-inline constexpr std::string_view FileUnreadable = "Datei kann nicht gelesen werden: %s";
-inline constexpr std::string_view LexFailed = "lexing fehlgeschlagen";
-inline constexpr std::string_view ParseFailed = "parsing fehlgeschlagen";
+inline constexpr brumo::base::FixedText FileUnreadable = "Datei kann nicht gelesen werden: %s";
+inline constexpr brumo::base::FixedText LexFailed = "lexing fehlgeschlagen";
+inline constexpr brumo::base::FixedText ParseFailed = "parsing fehlgeschlagen";
 
 // Usage errors and flag help of lex, parse and check.
-inline constexpr std::string_view LexUsage = "Verwendung: brumo lex [--json] <datei.brm>";
-inline constexpr std::string_view ParseUsage = "Verwendung: brumo parse <datei.brm>";
-inline constexpr std::string_view CheckUsage = "Verwendung: brumo check <datei.brm>";
-inline constexpr std::string_view CheckBaseDirHelp =
+inline constexpr brumo::base::FixedText LexUsage = "Verwendung: brumo lex [--json] <datei.brm>";
+inline constexpr brumo::base::FixedText ParseUsage = "Verwendung: brumo parse <datei.brm>";
+inline constexpr brumo::base::FixedText CheckUsage = "Verwendung: brumo check <datei.brm>";
+inline constexpr brumo::base::FixedText CheckBaseDirHelp =
     "Verzeichnis der Modul-Dateien (Default: Ordner der Quelldatei); als --base-dir=<dir> "
     "angeben";
-inline constexpr std::string_view LexJsonHelp = "Tokens als JSON ausgeben";
+inline constexpr brumo::base::FixedText LexJsonHelp = "Tokens als JSON ausgeben";
 
 // The lint of check.
-inline constexpr std::string_view KommaComparison =
+inline constexpr brumo::base::FixedText KommaComparison =
     "Vergleich mit komma per %s ist fragil (IEEE-754) — verwende fast_gleich(a, b, toleranz)";
-inline constexpr std::string_view ShadowedModuleFile =
+inline constexpr brumo::base::FixedText ShadowedModuleFile =
     "lokale Datei %s wird vom eingebauten stdlib-Modul %s überschattet — die lokale Datei wird "
     "ignoriert";
 
 // The flag parser's own messages and listing.
-inline constexpr std::string_view FlagUndefined = "Flag nicht definiert: -%s";
-inline constexpr std::string_view FlagNeedsValue = "Flag braucht einen Wert: -%s";
-inline constexpr std::string_view FlagBadBool = "ungültiger Wahrheitswert %q für Flag -%s";
-inline constexpr std::string_view FlagBadSyntax = "ungültige Flag-Schreibweise: %s";
-inline constexpr std::string_view FlagHelp = "Hilfe angefordert";
-inline constexpr std::string_view FlagListingHead = "Flags von %s:\n";
-inline constexpr std::string_view FlagDefault = " (Standard: %s)";
+inline constexpr brumo::base::FixedText FlagUndefined = "Flag nicht definiert: -%s";
+inline constexpr brumo::base::FixedText FlagNeedsValue = "Flag braucht einen Wert: -%s";
+inline constexpr brumo::base::FixedText FlagBadBool = "ungültiger Wahrheitswert %q für Flag -%s";
+inline constexpr brumo::base::FixedText FlagBadSyntax = "ungültige Flag-Schreibweise: %s";
+inline constexpr brumo::base::FixedText FlagHelp = "Hilfe angefordert";
+inline constexpr brumo::base::FixedText FlagListingHead = "Flags von %s:\n";
+inline constexpr brumo::base::FixedText FlagDefault = " (Standard: %s)";
 
-inline constexpr std::string_view Usage =
+inline constexpr brumo::base::FixedText Usage =
     "Brumo — Programmiersprache mit deutscher Syntax\n"
     "\n"
     "Verwendung:\n"

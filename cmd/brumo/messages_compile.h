@@ -1,12 +1,14 @@
 // Texts of the compile command that users see.
 #pragma once
 
+#include "internal/base/fixed_text.h"
+
 #include <string_view>
 
 namespace brumo::cmd::msg::compile {
 
-inline constexpr std::string_view Usage = "Verwendung: brumo compile [--json] <datei.brm>";
-inline constexpr std::string_view HelpJson = "Disassembly als JSON ausgeben";
-inline constexpr std::string_view Failed = "compilation fehlgeschlagen";
+inline constexpr brumo::base::FixedText Usage = "Verwendung: brumo compile [--json] <datei.brm>";
+inline constexpr brumo::base::FixedText HelpJson = "Disassembly als JSON ausgeben";
+inline constexpr brumo::base::FixedText Failed = "compilation fehlgeschlagen";
 
 }  // namespace brumo::cmd::msg::compile

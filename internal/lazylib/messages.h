@@ -1,11 +1,14 @@
 // Texts of the lazily loaded libraries that users see.
 #pragma once
 
+#include "internal/base/fixed_text.h"
+
 #include <string_view>
 
 namespace brumo::lazylib::msg {
 
 // The library's file name, then the loader's reason.
-inline constexpr std::string_view CannotLoad = "Die Bibliothek %s lässt sich nicht laden: %s\n";
+inline constexpr brumo::base::FixedText CannotLoad =
+    "Die Bibliothek %s lässt sich nicht laden: %s\n";
 
 }  // namespace brumo::lazylib::msg

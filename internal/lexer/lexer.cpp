@@ -282,8 +282,8 @@ bool Lexer::number(Token& out) {
     size_t digits = pos;
     while (!atEnd() && fits(byte())) advance();
     if (pos == digits) {
-      std::string_view what = (p == 'b' || p == 'B')   ? msg::BinaryDigit
-                              : (p == 'o' || p == 'O') ? msg::OctalDigit
+      std::string_view what = (p == 'b' || p == 'B')   ? msg::BinaryDigit.view()
+                              : (p == 'o' || p == 'O') ? msg::OctalDigit.view()
                                                        : msg::HexDigit;
       return fail(here(), base::Format(msg::PrefixNeedsDigit, what));
     }
@@ -345,7 +345,7 @@ bool Lexer::text(Token& out) {
   bool innerQuote = false;
   for (;;) {
     if (atEnd()) {
-      return fail(start, std::string(depth > 0 ? msg::InterpolationOpen : msg::TextOpen));
+      return fail(start, std::string(depth > 0 ? msg::InterpolationOpen.view() : msg::TextOpen));
     }
     const unsigned char c = byte();
     if (c >= 0x80) {
@@ -353,7 +353,8 @@ bool Lexer::text(Token& out) {
       continue;
     }
     if (c == '\n') {
-      return fail(start, std::string(depth > 0 ? msg::InterpolationOpen : msg::TextOpenAtLineEnd));
+      return fail(start,
+                  std::string(depth > 0 ? msg::InterpolationOpen.view() : msg::TextOpenAtLineEnd));
     }
     if (c == '\\') {
       appendSource(value, run, pos);

@@ -1,37 +1,40 @@
 // Texts of the lexer that users see.
 #pragma once
 
+#include "internal/base/fixed_text.h"
+
 #include <string_view>
 
 namespace brumo::lexer::msg {
 
-inline constexpr std::string_view BlockCommentOpen =
+inline constexpr brumo::base::FixedText BlockCommentOpen =
     "Block-Kommentar wurde nicht geschlossen (*/ erwartet)";
-inline constexpr std::string_view PrefixNeedsDigit =
+inline constexpr brumo::base::FixedText PrefixNeedsDigit =
     "Zahl benötigt mindestens eine %s nach dem Präfix";
-inline constexpr std::string_view BinaryDigit = "Binär-Ziffer (0 oder 1)";
-inline constexpr std::string_view OctalDigit = "Oktal-Ziffer (0-7)";
-inline constexpr std::string_view HexDigit = "Hexadezimal-Ziffer (0-9, a-f)";
-inline constexpr std::string_view ExponentNeedsDigit =
+inline constexpr brumo::base::FixedText BinaryDigit = "Binär-Ziffer (0 oder 1)";
+inline constexpr brumo::base::FixedText OctalDigit = "Oktal-Ziffer (0-7)";
+inline constexpr brumo::base::FixedText HexDigit = "Hexadezimal-Ziffer (0-9, a-f)";
+inline constexpr brumo::base::FixedText ExponentNeedsDigit =
     "Exponent muss mindestens eine Ziffer enthalten";
-inline constexpr std::string_view TextOpen = "Text wurde nicht geschlossen (\" fehlt)";
-inline constexpr std::string_view TextOpenAtLineEnd =
+inline constexpr brumo::base::FixedText TextOpen = "Text wurde nicht geschlossen (\" fehlt)";
+inline constexpr brumo::base::FixedText TextOpenAtLineEnd =
     "Text wurde nicht geschlossen, bevor die Zeile endete (\" fehlt)";
-inline constexpr std::string_view InterpolationOpen =
+inline constexpr brumo::base::FixedText InterpolationOpen =
     "Interpolation in Text wurde nicht geschlossen (} fehlt)";
-inline constexpr std::string_view MultilineTextOpen =
+inline constexpr brumo::base::FixedText MultilineTextOpen =
     "mehrzeiliger Text wurde nicht geschlossen (\"\"\" fehlt)";
-inline constexpr std::string_view BackslashAtEnd =
+inline constexpr brumo::base::FixedText BackslashAtEnd =
     "Backslash am Ende des Texts ohne Escape-Zeichen";
-inline constexpr std::string_view UnknownEscape = "unbekannte Escape-Sequenz: \\%c";
-inline constexpr std::string_view UnicodeEscapeExpected = "Unicode-Escape erwartet \\u{XXXX}";
-inline constexpr std::string_view UnicodeEscapeOpen =
+inline constexpr brumo::base::FixedText UnknownEscape = "unbekannte Escape-Sequenz: \\%c";
+inline constexpr brumo::base::FixedText UnicodeEscapeExpected = "Unicode-Escape erwartet \\u{XXXX}";
+inline constexpr brumo::base::FixedText UnicodeEscapeOpen =
     "Unicode-Escape \\u{...} wurde nicht geschlossen";
-inline constexpr std::string_view UnicodeEscapeBadHex = "ungültiges Hex-Zeichen in \\u{...}: %c";
-inline constexpr std::string_view UnicodeEscapeEmpty = "leerer Unicode-Escape \\u{}";
-inline constexpr std::string_view BadCodePoint = "ungültiger Unicode-Codepoint: U+%X";
-inline constexpr std::string_view LoneBang = "unerwartetes ! — meintest du !=?";
-inline constexpr std::string_view LoneQuestion = "unerwartetes ? — meintest du ?. oder ???";
-inline constexpr std::string_view UnknownChar = "unbekanntes Zeichen: %q";
+inline constexpr brumo::base::FixedText UnicodeEscapeBadHex =
+    "ungültiges Hex-Zeichen in \\u{...}: %c";
+inline constexpr brumo::base::FixedText UnicodeEscapeEmpty = "leerer Unicode-Escape \\u{}";
+inline constexpr brumo::base::FixedText BadCodePoint = "ungültiger Unicode-Codepoint: U+%X";
+inline constexpr brumo::base::FixedText LoneBang = "unerwartetes ! — meintest du !=?";
+inline constexpr brumo::base::FixedText LoneQuestion = "unerwartetes ? — meintest du ?. oder ???";
+inline constexpr brumo::base::FixedText UnknownChar = "unbekanntes Zeichen: %q";
 
 }  // namespace brumo::lexer::msg

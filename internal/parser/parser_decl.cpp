@@ -20,11 +20,11 @@ ParseResult<StatementPtr> Parser::parseDecl(bool constant) {
     decl->Pattern = std::move(*pattern);
     if (auto t = expect(TokenAssign, msg::WantAssignAfterPattern); !t) return std::move(t).error();
   } else {
-    auto name = expect(TokenIdent, constant ? msg::WantConstName : msg::WantVarName);
+    auto name = expect(TokenIdent, constant ? msg::WantConstName.view() : msg::WantVarName);
     if (!name) return std::move(name).error();
     decl->Name = (*name)->Value;
-    auto assign =
-        expect(TokenAssign, constant ? msg::WantAssignAfterConstName : msg::WantAssignAfterVarName);
+    auto assign = expect(
+        TokenAssign, constant ? msg::WantAssignAfterConstName.view() : msg::WantAssignAfterVarName);
     if (!assign) return std::move(assign).error();
   }
   auto value = parseExpression(precLowest);
@@ -97,7 +97,7 @@ ParseResult<std::unique_ptr<MapPattern>> Parser::parseMapPattern() {
     if (at(TokenColon)) {
       bool nested = peekAhead(1).Type == TokenLBrace;
       return errorAt(peek().Pos,
-                     std::string(nested ? msg::MapPatternNested : msg::MapPatternRename));
+                     std::string(nested ? msg::MapPatternNested.view() : msg::MapPatternRename));
     }
     if (!at(TokenComma)) break;
     advance();

@@ -608,8 +608,8 @@ ParseResult<ExpressionPtr> Parser::parseRegelPosition(Stelle stelle) {
   if (!e) return e;
   const Assignment* a = findeZuweisung(e->get());
   if (a == nullptr) return e;
-  std::string_view text = stelle == stellePruefeSubjekt ? msg::AssignInSwitchSubject
-                          : stelle == stelleFallLabel   ? msg::AssignInCaseValue
+  std::string_view text = stelle == stellePruefeSubjekt ? msg::AssignInSwitchSubject.view()
+                          : stelle == stelleFallLabel   ? msg::AssignInCaseValue.view()
                                                         : msg::AssignInCondition;
   return errorAt(a->Position, std::string(text));
 }

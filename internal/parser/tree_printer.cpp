@@ -257,7 +257,8 @@ void TreePrinter::statement(const Statement& node, bool last) {
     }
     case NodeKind::FunctionDecl: {
       auto& n = static_cast<const FunctionDecl&>(node);
-      own(last, base::Format(msg::TreeFunctionDecl, n.Name, n.IsExported ? msg::TreeExported : ""));
+      own(last, base::Format(msg::TreeFunctionDecl, n.Name,
+                             n.IsExported ? msg::TreeExported.view() : ""));
       docLine(n.Doc);
       label(false, base::Format(msg::TreeParams, formatParams(n.Params)));
       headedBlock(true, msg::TreeBody, n.Body.get());
@@ -348,7 +349,8 @@ void TreePrinter::expression(const Expression& node, bool last) {
       return;
     }
     case NodeKind::BooleanLiteral:
-      own(last, static_cast<const BooleanLiteral&>(node).Value ? msg::TreeTrue : msg::TreeFalse);
+      own(last,
+          static_cast<const BooleanLiteral&>(node).Value ? msg::TreeTrue.view() : msg::TreeFalse);
       return;
     case NodeKind::NilLiteral:
       own(last, msg::TreeNil);

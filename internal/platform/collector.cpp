@@ -9,9 +9,11 @@
 #define GC_THREADS
 #include <gc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 
+#include <charconv>
 #include <cstdlib>
 
 namespace brumo::platform {
@@ -26,6 +28,8 @@ static constexpr size_t LargeStackBytes = size_t{1} << 30;
 // the world, so a small program that allocates quickly spent about half its
 // time collecting (measured: a method-call loop ran 1.7 times faster).
 static constexpr size_t InitialHeapBytes = size_t{4} << 20;
+
+static bool namedProcessors = false;
 
 // Called by the collector when an allocation fails even after a collection.
 static void* collectorOutOfMemory(size_t) { OutOfMemory(); }
@@ -49,6 +53,25 @@ static void onCollection(GC_EventType event) {
   if (thrashing >= ThrashingCollections) OutOfMemory();
 }
 
+// The collector counts the processors from /proc/stat unless GC_NPROCS
+// names them; on small virtual machines that read cost a start about 1 %.
+// The scheduler's affinity mask gives the processors this process may use.
+// putenv with our own buffer, and no printf, keep this from touching code
+// and memory that a start otherwise never needs.
+static void nameProcessors() {
+  if (std::getenv("GC_NPROCS") != nullptr) return;
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  const int n = CPU_COUNT(&set);
+  if (n <= 0) return;
+  static char entry[32] = "GC_NPROCS=";
+  char* digits = entry + sizeof "GC_NPROCS=" - 1;
+  auto [end, err] = std::to_chars(digits, entry + sizeof entry - 1, n);
+  if (err != std::errc()) return;
+  *end = '\0';
+  namedProcessors = putenv(entry) == 0;
+}
+
 void InitCollector() {
   // Start-up settings such as the marker count are made at the first
   // allocation (gc_new.cpp); a program whose static constructors allocate
@@ -64,7 +87,10 @@ void InitCollector() {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   if (GC_stackbottom == nullptr) GC_stackbottom = MainStackBottom();
 #pragma GCC diagnostic pop
+  nameProcessors();
   GC_INIT();
+  // Only the collector reads it; programs started from scripts do not see it.
+  if (namedProcessors) unsetenv("GC_NPROCS");
   // The collector's warnings (such as repeated large blocks) would land in
   // the script's standard error.
   GC_set_warn_proc(GC_ignore_warn_proc);

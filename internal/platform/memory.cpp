@@ -56,10 +56,26 @@ static std::optional<std::string> readKernelFile(const std::string& path) {
   }
 }
 
+// A file that holds one number (a limit or a usage of a control group):
+// the kernel hands such a file over in one read, so a short read ends it
+// and no second call is made to see the end.
 static std::optional<uint64_t> readNumber(const std::string& path) {
-  auto text = readKernelFile(path);
-  if (!text) return std::nullopt;
-  return numberAfter(*text, "");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buf[64];
+  ssize_t n;
+  do {
+    n = ::read(fd, buf, sizeof buf);
+  } while (n < 0 && errno == EINTR);
+  ::close(fd);
+  if (n < 0) return std::nullopt;
+  // A full buffer is no single number; read it all the usual way.
+  if (static_cast<size_t>(n) == sizeof buf) {
+    auto text = readKernelFile(path);
+    if (!text) return std::nullopt;
+    return numberAfter(*text, "");
+  }
+  return numberAfter(std::string_view(buf, static_cast<size_t>(n)), "");
 }
 
 static uint64_t pageSize() {
@@ -127,8 +143,10 @@ static uint64_t cgroupHeadroom() {
   uint64_t best = Unlimited;
   auto walk = [&](const std::string& root, std::string_view path, const char* limitFile,
                   const char* usageFile) {
-    // Each ancestor's limit holds too; the root itself is visited last.
-    for (std::string dir = root + std::string(path == "/" ? "" : path);;) {
+    // Each ancestor's limit holds too. The root group itself has none
+    // (version 1 refuses one, version 2 has no memory.max there).
+    for (std::string dir = root + std::string(path == "/" ? "" : path); dir.size() > root.size();
+         dir.resize(dir.rfind('/'))) {
       // "max" (version 2) reads as no number; version 1 writes a huge one.
       // Without a limit the usage is not read.
       auto limit = readNumber(dir + "/" + limitFile);
@@ -137,8 +155,6 @@ static uint64_t cgroupHeadroom() {
       if (usage) {
         best = std::min(best, headroom(*limit, *usage));
       }
-      if (dir.size() <= root.size()) return;
-      dir.resize(dir.rfind('/'));
     }
   };
   std::string_view text = *groups;
@@ -171,9 +187,28 @@ static uint64_t testLimit() {
 }
 
 static uint64_t memAvailable() {
-  auto info = readKernelFile("/proc/meminfo");
-  if (!info) return Unlimited;
-  auto kib = numberAfter(*info, "MemAvailable:");
+  static constexpr std::string_view Key = "MemAvailable:";
+  // The line is near the top: the first read nearly always holds it whole,
+  // and the rest of the file is then not asked for.
+  std::optional<uint64_t> kib;
+  if (const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    char buf[1024];
+    ssize_t n;
+    do {
+      n = ::read(fd, buf, sizeof buf);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    const std::string_view head(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    const size_t at = head.find(Key);
+    if (at != std::string_view::npos && head.find('\n', at) != std::string_view::npos) {
+      kib = numberAfter(head, Key);
+    }
+  }
+  if (!kib) {
+    auto info = readKernelFile("/proc/meminfo");
+    if (!info) return Unlimited;
+    kib = numberAfter(*info, Key);
+  }
   return kib ? *kib * 1024 : Unlimited;
 }
 

@@ -1,11 +1,13 @@
 // Texts of the platform layer that users see.
 #pragma once
 
+#include "internal/base/fixed_text.h"
+
 #include <string_view>
 
 namespace brumo::platform::msg {
 
-inline constexpr std::string_view OutOfMemory =
+inline constexpr brumo::base::FixedText OutOfMemory =
     "Speicher erschöpft: das Programm braucht mehr Speicher als vorhanden\n";
 
 }  // namespace brumo::platform::msg

@@ -102,7 +102,7 @@ EvalResult<Module*> ModuleLoader::Load(std::string_view name, const lexer::Posit
     if (r) continue;
     interp.PopLoadingModule();
     // The message ends in the inner error's text; the wrapper appends it.
-    static_assert(imsg::ModuleFailed.ends_with("%w"));
+    static_assert(imsg::ModuleFailed.view().ends_with("%w"));
     return EvalError::Wrap(base::Format(imsg::ModuleFailed, quoted, ""), r.error());
   }
   interp.PopLoadingModule();

@@ -87,7 +87,7 @@ TEST_F(AppTest, OpenURLTakesWebAddressesOnly) {
     SCOPED_TRACE(bad);
     auto r = app.Methods().Call("shell.Window.OpenURL", Json::array({bad}));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().Text(), msg::NotWebAddress);
+    EXPECT_EQ(r.error().Text(), msg::NotWebAddress.view());
   }
   EXPECT_EQ(ctx.URLs(), std::vector<std::string>{"https://x.invalid/a"});
   EXPECT_TRUE(app.Methods().Call("shell.Window.StartDrag", Json::array({10, 20})));

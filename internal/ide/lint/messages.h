@@ -1,13 +1,15 @@
 // Texts of the lint service.
 #pragma once
 
+#include "internal/base/fixed_text.h"
+
 #include <string_view>
 
 namespace brumo::ide::lint::msg {
 
-inline constexpr std::string_view TempFile = "temporäre Datei: %w";
-inline constexpr std::string_view CheckFailed = "brumo check fehlgeschlagen: %s";
-inline constexpr std::string_view BadJson = "ungültige JSON-Antwort von brumo check: %w";
-inline constexpr std::string_view NoObject = "kein JSON-Objekt";
+inline constexpr brumo::base::FixedText TempFile = "temporäre Datei: %w";
+inline constexpr brumo::base::FixedText CheckFailed = "brumo check fehlgeschlagen: %s";
+inline constexpr brumo::base::FixedText BadJson = "ungültige JSON-Antwort von brumo check: %w";
+inline constexpr brumo::base::FixedText NoObject = "kein JSON-Objekt";
 
 }  // namespace brumo::ide::lint::msg

@@ -1,11 +1,13 @@
 // Texts of the module symbol index.
 #pragma once
 
+#include "internal/base/fixed_text.h"
+
 #include <string_view>
 
 namespace brumo::ide::symbols::msg {
 
-inline constexpr std::string_view BadModuleName = "ungültiger Modul-Name";
-inline constexpr std::string_view LineTooLong = "Zeile %d ist länger als 1 MiB";
+inline constexpr brumo::base::FixedText BadModuleName = "ungültiger Modul-Name";
+inline constexpr brumo::base::FixedText LineTooLong = "Zeile %d ist länger als 1 MiB";
 
 }  // namespace brumo::ide::symbols::msg

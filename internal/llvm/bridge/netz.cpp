@@ -59,7 +59,7 @@ std::optional<Options> readOptions(std::string_view func, uintptr_t optsH, int8_
     if (e.Key == "header" || e.Key == "parameter") {
       const bool header = e.Key == "header";
       if (v->inner != BRUMO_IV_KARTE) {
-        error = Format(header ? netzmsg::HeaderNotMap : netzmsg::ParamsNotMap, func, kind);
+        error = Format(header ? netzmsg::HeaderNotMap.view() : netzmsg::ParamsNotMap, func, kind);
         return std::nullopt;
       }
       // Header names are case-insensitive and compared lower-cased; query
@@ -87,7 +87,7 @@ std::optional<Options> readOptions(std::string_view func, uintptr_t optsH, int8_
       // folge_redirects, tls_pruefen: truth values; certificates are
       // always verified.
       if (v->inner != BRUMO_IV_BOOL) {
-        error = Format(e.Key == "tls_pruefen" ? netzmsg::TlsNotBool : netzmsg::FollowNotBool,
+        error = Format(e.Key == "tls_pruefen" ? netzmsg::TlsNotBool.view() : netzmsg::FollowNotBool,
                        func, kind);
         return std::nullopt;
       }
@@ -152,8 +152,8 @@ uintptr_t exchange(std::string_view func, std::string method, uintptr_t urlH,
   auto res = core::Perform(req);
   if (!res) {
     const core::HttpError& e = res.error();
-    Raise(Format(e.Kind == core::HttpFailure::BodyRead ? msg::NetzBodyRead : msg::NetzFailed, func,
-                 e.Text),
+    Raise(Format(e.Kind == core::HttpFailure::BodyRead ? msg::NetzBodyRead.view() : msg::NetzFailed,
+                 func, e.Text),
           line, col);
     return 0;
   }

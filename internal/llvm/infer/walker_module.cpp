@@ -49,7 +49,7 @@ CheckResult Walker::validateHOClosureArg(const parser::Expression* arg, const st
   const FuncInfo* f = prog.Funcs.find(key);
   if (f == nullptr) return errorAt(*arg, base::Format(msg::HOClosureUnregistered, key));
   size_t want = sig.HOArg2Type != TypUnbekannt ? 2 : 1;
-  std::string_view shape = want == 2 ? msg::HOTwoParams : msg::HOOneParam;
+  std::string_view shape = want == 2 ? msg::HOTwoParams.view() : msg::HOOneParam;
   if (f->Params.size() != want) {
     return errorAt(*arg, base::Format(msg::HOClosureParamCount, f->Params.size(), sig.Module,
                                       funcName, want, shape));
@@ -88,7 +88,7 @@ CheckResult Walker::validateHOArg(const parser::Expression* arg, const StdlibSig
   if (f->Params.size() != want) {
     return errorAt(
         *id, base::Format(msg::HOFuncParamCount, id->Name, f->Params.size(), mod, funcName, want,
-                          id->Name, want == 2 ? msg::HOTwoParams : msg::HOOneParam));
+                          id->Name, want == 2 ? msg::HOTwoParams.view() : msg::HOOneParam));
   }
   if (sig.HOArgType != TypUnbekannt && f->Params[0] != sig.HOArgType) {
     std::string want1 = userName(sig.HOArgType);

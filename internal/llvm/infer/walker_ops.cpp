@@ -44,10 +44,10 @@ static std::optional<std::string> boxedValueDirectOpDiagnose(std::string_view op
   BrumoType other = l == TypBoxedValue ? r : l;
   std::string hint;
   if (op == "==" || op == "!=") {
-    std::string_view form = other == TypGanzI64       ? msg::BoxedHintGanz
-                            : other == TypKommaF64    ? msg::BoxedHintKomma
-                            : other == TypBoolI1      ? msg::BoxedHintBool
-                            : other == TypBoxedString ? msg::BoxedHintText
+    std::string_view form = other == TypGanzI64       ? msg::BoxedHintGanz.view()
+                            : other == TypKommaF64    ? msg::BoxedHintKomma.view()
+                            : other == TypBoolI1      ? msg::BoxedHintBool.view()
+                            : other == TypBoxedString ? msg::BoxedHintText.view()
                                                       : msg::BoxedHintOther;
     hint = base::Format(form, op);
   } else {

@@ -42,7 +42,7 @@ struct MessageAndKey {
 // A text or Bytes message and a key text (members 9 to 12).
 base::Result<MessageAndKey> requireMessageAndKey(runtime::MemberCall& call, Args args, bool bytes) {
   if (args.size() != 2) {
-    return Fail(bytes ? msg::ArityBytesKey : msg::ArityTextKey, call.Member(), args.size());
+    return Fail(bytes ? msg::ArityBytesKey.view() : msg::ArityTextKey, call.Member(), args.size());
   }
   MessageAndKey out;
   if (bytes) {
