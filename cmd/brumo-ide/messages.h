@@ -7,8 +7,8 @@
 
 namespace brumo::cmd::ide::msg {
 
-inline constexpr brumo::base::FixedText StartFailed = "Fehler beim Start der Brumo IDE: ";
-inline constexpr brumo::base::FixedText HostUsage =
-    "Verwendung: brumo-ide-testhost [--port=<n>] [datei.brm]";
+inline constexpr auto StartFailed = brumo::base::FixedText("Fehler beim Start der Brumo IDE: ");
+inline constexpr auto HostUsage =
+    brumo::base::FixedText("Verwendung: brumo-ide-testhost [--port=<n>] [datei.brm]");
 
 }  // namespace brumo::cmd::ide::msg

@@ -7,42 +7,45 @@
 
 namespace brumo::cmd::msg {
 
-inline constexpr brumo::base::FixedText Version = "0.10.2";
-inline constexpr brumo::base::FixedText VersionLine = "brumo %s\n";
-inline constexpr brumo::base::FixedText UnknownCommand = "Unbekannter Befehl: %s\n\n";
-inline constexpr brumo::base::FixedText NotAvailable =
-    "Befehl %q ist in diesem Build nicht verfügbar";
+inline constexpr auto Version = brumo::base::FixedText("0.10.2");
+inline constexpr auto VersionLine = brumo::base::FixedText("brumo %s\n");
+inline constexpr auto UnknownCommand = brumo::base::FixedText("Unbekannter Befehl: %s\n\n");
+inline constexpr auto NotAvailable =
+    brumo::base::FixedText("Befehl %q ist in diesem Build nicht verfügbar");
 
-inline constexpr brumo::base::FixedText FileUnreadable = "Datei kann nicht gelesen werden: %s";
-inline constexpr brumo::base::FixedText LexFailed = "lexing fehlgeschlagen";
-inline constexpr brumo::base::FixedText ParseFailed = "parsing fehlgeschlagen";
+inline constexpr auto FileUnreadable =
+    brumo::base::FixedText("Datei kann nicht gelesen werden: %s");
+inline constexpr auto LexFailed = brumo::base::FixedText("lexing fehlgeschlagen");
+inline constexpr auto ParseFailed = brumo::base::FixedText("parsing fehlgeschlagen");
 
 // Usage errors and flag help of lex, parse and check.
-inline constexpr brumo::base::FixedText LexUsage = "Verwendung: brumo lex [--json] <datei.brm>";
-inline constexpr brumo::base::FixedText ParseUsage = "Verwendung: brumo parse <datei.brm>";
-inline constexpr brumo::base::FixedText CheckUsage = "Verwendung: brumo check <datei.brm>";
-inline constexpr brumo::base::FixedText CheckBaseDirHelp =
+inline constexpr auto LexUsage =
+    brumo::base::FixedText("Verwendung: brumo lex [--json] <datei.brm>");
+inline constexpr auto ParseUsage = brumo::base::FixedText("Verwendung: brumo parse <datei.brm>");
+inline constexpr auto CheckUsage = brumo::base::FixedText("Verwendung: brumo check <datei.brm>");
+inline constexpr auto CheckBaseDirHelp = brumo::base::FixedText(
     "Verzeichnis der Modul-Dateien (Default: Ordner der Quelldatei); als --base-dir=<dir> "
-    "angeben";
-inline constexpr brumo::base::FixedText LexJsonHelp = "Tokens als JSON ausgeben";
+    "angeben");
+inline constexpr auto LexJsonHelp = brumo::base::FixedText("Tokens als JSON ausgeben");
 
 // The lint of check.
-inline constexpr brumo::base::FixedText KommaComparison =
-    "Vergleich mit komma per %s ist fragil (IEEE-754) — verwende fast_gleich(a, b, toleranz)";
-inline constexpr brumo::base::FixedText ShadowedModuleFile =
+inline constexpr auto KommaComparison = brumo::base::FixedText(
+    "Vergleich mit komma per %s ist fragil (IEEE-754) — verwende fast_gleich(a, b, toleranz)");
+inline constexpr auto ShadowedModuleFile = brumo::base::FixedText(
     "lokale Datei %s wird vom eingebauten stdlib-Modul %s überschattet — die lokale Datei wird "
-    "ignoriert";
+    "ignoriert");
 
 // The flag parser's own messages and listing.
-inline constexpr brumo::base::FixedText FlagUndefined = "Flag nicht definiert: -%s";
-inline constexpr brumo::base::FixedText FlagNeedsValue = "Flag braucht einen Wert: -%s";
-inline constexpr brumo::base::FixedText FlagBadBool = "ungültiger Wahrheitswert %q für Flag -%s";
-inline constexpr brumo::base::FixedText FlagBadSyntax = "ungültige Flag-Schreibweise: %s";
-inline constexpr brumo::base::FixedText FlagHelp = "Hilfe angefordert";
-inline constexpr brumo::base::FixedText FlagListingHead = "Flags von %s:\n";
-inline constexpr brumo::base::FixedText FlagDefault = " (Standard: %s)";
+inline constexpr auto FlagUndefined = brumo::base::FixedText("Flag nicht definiert: -%s");
+inline constexpr auto FlagNeedsValue = brumo::base::FixedText("Flag braucht einen Wert: -%s");
+inline constexpr auto FlagBadBool =
+    brumo::base::FixedText("ungültiger Wahrheitswert %q für Flag -%s");
+inline constexpr auto FlagBadSyntax = brumo::base::FixedText("ungültige Flag-Schreibweise: %s");
+inline constexpr auto FlagHelp = brumo::base::FixedText("Hilfe angefordert");
+inline constexpr auto FlagListingHead = brumo::base::FixedText("Flags von %s:\n");
+inline constexpr auto FlagDefault = brumo::base::FixedText(" (Standard: %s)");
 
-inline constexpr brumo::base::FixedText Usage =
+inline constexpr auto Usage = brumo::base::FixedText(
     "Brumo — Programmiersprache mit deutscher Syntax\n"
     "\n"
     "Verwendung:\n"
@@ -70,6 +73,6 @@ inline constexpr brumo::base::FixedText Usage =
     "\n"
     "Globale Optionen:\n"
     "  --version, -v        Version anzeigen\n"
-    "  --help, -h           Diese Hilfe anzeigen\n";
+    "  --help, -h           Diese Hilfe anzeigen\n");
 
 }  // namespace brumo::cmd::msg

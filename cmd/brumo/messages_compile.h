@@ -7,8 +7,9 @@
 
 namespace brumo::cmd::msg::compile {
 
-inline constexpr brumo::base::FixedText Usage = "Verwendung: brumo compile [--json] <datei.brm>";
-inline constexpr brumo::base::FixedText HelpJson = "Disassembly als JSON ausgeben";
-inline constexpr brumo::base::FixedText Failed = "compilation fehlgeschlagen";
+inline constexpr auto Usage =
+    brumo::base::FixedText("Verwendung: brumo compile [--json] <datei.brm>");
+inline constexpr auto HelpJson = brumo::base::FixedText("Disassembly als JSON ausgeben");
+inline constexpr auto Failed = brumo::base::FixedText("compilation fehlgeschlagen");
 
 }  // namespace brumo::cmd::msg::compile

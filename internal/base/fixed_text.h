@@ -5,6 +5,10 @@
 // memory is relocated at each start, and each page of relocated data costs
 // the start a copy-on-write fault. The texts of our messages are kept this
 // way instead and read as std::string_view wherever they are used.
+//
+// Declared as `inline constexpr auto Name = FixedText("...")`: g++ 12 puts a
+// constant whose class type is deduced from a plain `= "..."` into writable
+// data.
 #pragma once
 
 #include <cstddef>

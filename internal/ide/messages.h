@@ -7,16 +7,16 @@
 
 namespace brumo::ide::msg {
 
-inline constexpr brumo::base::FixedText UnknownMethod = "unbekannte Methode: %s";
-inline constexpr brumo::base::FixedText ArgsNoList = "Argumente müssen eine Liste sein";
-inline constexpr brumo::base::FixedText ArgMissing = "Argument %d fehlt";
-inline constexpr brumo::base::FixedText ArgNotText = "Argument %d muss ein Text sein";
-inline constexpr brumo::base::FixedText ArgNotInt = "Argument %d muss eine ganze Zahl sein";
+inline constexpr auto UnknownMethod = brumo::base::FixedText("unbekannte Methode: %s");
+inline constexpr auto ArgsNoList = brumo::base::FixedText("Argumente müssen eine Liste sein");
+inline constexpr auto ArgMissing = brumo::base::FixedText("Argument %d fehlt");
+inline constexpr auto ArgNotText = brumo::base::FixedText("Argument %d muss ein Text sein");
+inline constexpr auto ArgNotInt = brumo::base::FixedText("Argument %d muss eine ganze Zahl sein");
 
 // Refusals of the loopback servers.
-inline constexpr brumo::base::FixedText BadHost = "falscher Host";
-inline constexpr brumo::base::FixedText BadToken = "Zugriff verweigert";
-inline constexpr brumo::base::FixedText ForeignOrigin = "fremder Ursprung";
-inline constexpr brumo::base::FixedText NotJson = "Content-Type application/json erwartet";
+inline constexpr auto BadHost = brumo::base::FixedText("falscher Host");
+inline constexpr auto BadToken = brumo::base::FixedText("Zugriff verweigert");
+inline constexpr auto ForeignOrigin = brumo::base::FixedText("fremder Ursprung");
+inline constexpr auto NotJson = brumo::base::FixedText("Content-Type application/json erwartet");
 
 }  // namespace brumo::ide::msg

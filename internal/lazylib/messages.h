@@ -8,7 +8,7 @@
 namespace brumo::lazylib::msg {
 
 // The library's file name, then the loader's reason.
-inline constexpr brumo::base::FixedText CannotLoad =
-    "Die Bibliothek %s lässt sich nicht laden: %s\n";
+inline constexpr auto CannotLoad =
+    brumo::base::FixedText("Die Bibliothek %s lässt sich nicht laden: %s\n");
 
 }  // namespace brumo::lazylib::msg

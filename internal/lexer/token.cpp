@@ -2,6 +2,7 @@
 #include "internal/lexer/token.h"
 
 #include "internal/base/format.h"
+#include "internal/base/text_table.h"
 #include "internal/base/utf8.h"
 
 #include <algorithm>
@@ -11,12 +12,14 @@
 
 namespace brumo::lexer {
 
-static constexpr std::string_view printedNames[] = {
+static constexpr auto printedNames = base::MakeTextTable([] {
+  return std::to_array<std::string_view>({
 #define BRUMO_TOKEN(name, printed) printed,
 #include "internal/lexer/token_types.def"
 #undef BRUMO_TOKEN
-};
-static_assert(std::size(printedNames) == TokenTypeCount);
+  });
+});
+static_assert(printedNames.size() == TokenTypeCount);
 
 struct KeywordEntry {
   std::string_view word;

@@ -7,218 +7,233 @@
 
 namespace brumo::llvm::msg {
 
-inline constexpr brumo::base::FixedText Unsupported = "noch nicht im Phase-9.1-Subset: ";
-inline constexpr brumo::base::FixedText StatementForm = "Statement-Form *parser.%s";
-inline constexpr brumo::base::FixedText ExpressionForm = "Ausdruck *parser.%s";
+inline constexpr auto Unsupported = brumo::base::FixedText("noch nicht im Phase-9.1-Subset: ");
+inline constexpr auto StatementForm = brumo::base::FixedText("Statement-Form *parser.%s");
+inline constexpr auto ExpressionForm = brumo::base::FixedText("Ausdruck *parser.%s");
 // Forms the type inference admits that this build cannot generate yet.
-inline constexpr brumo::base::FixedText NotGeneratedYet =
-    "%s wird im Native-Build noch nicht erzeugt";
-inline constexpr brumo::base::FixedText GanzRange =
-    "Phase 9.1 unterstützt nur Ganz-Werte im i64-Bereich (|n| < 2^63)";
-inline constexpr brumo::base::FixedText UnknownVariable = "unbekannte Variable: %s";
+inline constexpr auto NotGeneratedYet =
+    brumo::base::FixedText("%s wird im Native-Build noch nicht erzeugt");
+inline constexpr auto GanzRange =
+    brumo::base::FixedText("Phase 9.1 unterstützt nur Ganz-Werte im i64-Bereich (|n| < 2^63)");
+inline constexpr auto UnknownVariable = brumo::base::FixedText("unbekannte Variable: %s");
 // A list kept as bytes inside one function was reached as a value.
-inline constexpr brumo::base::FixedText ByteListAsValue =
-    "interner Fehler: Byte-Liste '%s' als Wert";
-inline constexpr brumo::base::FixedText ByteListTypes =
-    "interner Fehler: Byte-Liste mit Werten anderer Typen";
-inline constexpr brumo::base::FixedText UnaryCondition = "UnaryOp '%s' als Bedingung";
-inline constexpr brumo::base::FixedText ConditionNotBool = "Bedingung muss Bool sein, %s gefunden";
+inline constexpr auto ByteListAsValue =
+    brumo::base::FixedText("interner Fehler: Byte-Liste '%s' als Wert");
+inline constexpr auto ByteListTypes =
+    brumo::base::FixedText("interner Fehler: Byte-Liste mit Werten anderer Typen");
+inline constexpr auto UnaryCondition = brumo::base::FixedText("UnaryOp '%s' als Bedingung");
+inline constexpr auto ConditionNotBool =
+    brumo::base::FixedText("Bedingung muss Bool sein, %s gefunden");
 // The operator, then the kind of comparison ("text-Vergleich", "Bedingung").
-inline constexpr brumo::base::FixedText CompareOperator = "Operator '%s' als %s";
-inline constexpr brumo::base::FixedText LogicalForm = "LogicalOp '%s'";
+inline constexpr auto CompareOperator = brumo::base::FixedText("Operator '%s' als %s");
+inline constexpr auto LogicalForm = brumo::base::FixedText("LogicalOp '%s'");
 // The text form of an empty nullable.
-inline constexpr brumo::base::FixedText NichtsText = "nichts";
+inline constexpr auto NichtsText = brumo::base::FixedText("nichts");
 // Closures.
-inline constexpr brumo::base::FixedText LiteralNotRegistered =
-    "interner Fehler: Funktions-Literal nicht registriert";
-inline constexpr brumo::base::FixedText NestedNotRegistered =
-    "interner Fehler: verschachtelte Funktion nicht registriert";
-inline constexpr brumo::base::FixedText ClosureNotDeclared =
-    "interner Fehler: Closure '%s' nicht deklariert";
-inline constexpr brumo::base::FixedText CaptureWithoutType =
-    "interner Fehler: Capture '%s' ohne Typ";
-inline constexpr brumo::base::FixedText CaptureCellMissing =
-    "interner Fehler: Capture-Zelle '%s' nicht im Scope";
-inline constexpr brumo::base::FixedText ClosureSignatureMissing =
-    "interner Fehler: Closure-Signatur für '%s' fehlt";
-inline constexpr brumo::base::FixedText ClosureArgCount = "Funktion '%s': falsche Argumentzahl";
-inline constexpr brumo::base::FixedText HOLiteralNotRegistered =
-    "interner Fehler: HO-Funktions-Literal nicht registriert";
-inline constexpr brumo::base::FixedText HONotInUserFuncs =
-    "interner Fehler: HO-Funktion `%s` nicht in userFuncs";
-inline constexpr brumo::base::FixedText HOUnexpectedArg =
-    "interner Fehler: unerwarteter HO-Argument-Ausdruck";
-inline constexpr brumo::base::FixedText ArgCount = "Funktion '%s': erwartet %d Argumente, bekam %d";
-inline constexpr brumo::base::FixedText ForVarNotGanz =
-    "interner Fehler: für-Variable %s nicht als ganz-i64 inferiert";
-inline constexpr brumo::base::FixedText LoopVarOtherType =
-    "Schleifenvariable %s hat schon einen anderen Typ — bitte einen eigenen Namen wählen";
+inline constexpr auto LiteralNotRegistered =
+    brumo::base::FixedText("interner Fehler: Funktions-Literal nicht registriert");
+inline constexpr auto NestedNotRegistered =
+    brumo::base::FixedText("interner Fehler: verschachtelte Funktion nicht registriert");
+inline constexpr auto ClosureNotDeclared =
+    brumo::base::FixedText("interner Fehler: Closure '%s' nicht deklariert");
+inline constexpr auto CaptureWithoutType =
+    brumo::base::FixedText("interner Fehler: Capture '%s' ohne Typ");
+inline constexpr auto CaptureCellMissing =
+    brumo::base::FixedText("interner Fehler: Capture-Zelle '%s' nicht im Scope");
+inline constexpr auto ClosureSignatureMissing =
+    brumo::base::FixedText("interner Fehler: Closure-Signatur für '%s' fehlt");
+inline constexpr auto ClosureArgCount =
+    brumo::base::FixedText("Funktion '%s': falsche Argumentzahl");
+inline constexpr auto HOLiteralNotRegistered =
+    brumo::base::FixedText("interner Fehler: HO-Funktions-Literal nicht registriert");
+inline constexpr auto HONotInUserFuncs =
+    brumo::base::FixedText("interner Fehler: HO-Funktion `%s` nicht in userFuncs");
+inline constexpr auto HOUnexpectedArg =
+    brumo::base::FixedText("interner Fehler: unerwarteter HO-Argument-Ausdruck");
+inline constexpr auto ArgCount =
+    brumo::base::FixedText("Funktion '%s': erwartet %d Argumente, bekam %d");
+inline constexpr auto ForVarNotGanz =
+    brumo::base::FixedText("interner Fehler: für-Variable %s nicht als ganz-i64 inferiert");
+inline constexpr auto LoopVarOtherType = brumo::base::FixedText(
+    "Schleifenvariable %s hat schon einen anderen Typ — bitte einen eigenen Namen wählen");
 
 // Lists, maps and beliebig values. Refusals that type inference makes first
 // begin with "interner Fehler: "; a %s names a type by its technical name.
-inline constexpr brumo::base::FixedText EmptyListLiteral =
-    "interner Fehler: leeres ListLiteral — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText ListLiteralElem =
-    "interner Fehler: ListLiteral mit Element-Typ %s — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText IndexOnType =
-    "interner Fehler: IndexExpression auf %s — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText BoxedIndexKey =
-    "interner Fehler: Index-Key auf BoxedValue ist %s — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText ForEachNotList =
+inline constexpr auto EmptyListLiteral = brumo::base::FixedText(
+    "interner Fehler: leeres ListLiteral — typeinfer hätte das ablehnen müssen");
+inline constexpr auto ListLiteralElem = brumo::base::FixedText(
+    "interner Fehler: ListLiteral mit Element-Typ %s — typeinfer hätte das ablehnen müssen");
+inline constexpr auto IndexOnType = brumo::base::FixedText(
+    "interner Fehler: IndexExpression auf %s — typeinfer hätte das ablehnen müssen");
+inline constexpr auto BoxedIndexKey = brumo::base::FixedText(
+    "interner Fehler: Index-Key auf BoxedValue ist %s — typeinfer hätte das ablehnen müssen");
+inline constexpr auto ForEachNotList = brumo::base::FixedText(
     "interner Fehler: ForEach-Collection ist keine Liste oder Karte — typeinfer hätte das "
-    "ablehnen müssen";
-inline constexpr brumo::base::FixedText CompoundKommaElement =
-    "Compound '%s' auf liste<komma>-Element";
-inline constexpr brumo::base::FixedText CompoundGanzElement =
-    "Compound '%s' nicht für Ganz definiert (9.1: nur +=, -=, *=)";
-inline constexpr brumo::base::FixedText EmptyMapLiteral =
-    "interner Fehler: leeres MapLiteral — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText MapLiteralValue =
-    "interner Fehler: MapLiteral mit Value-Typ %s — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText MapGet =
-    "interner Fehler: Map-Get auf %s — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText MapOptional = "interner Fehler: Map-Optional auf %s";
-inline constexpr brumo::base::FixedText CoalesceMap =
-    "interner Fehler: ?\?-Map mit Value-Typ %s — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText CoalesceAssignMap =
-    "interner Fehler: ?\?=-Map mit Value-Typ %s — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText CompoundMapIndex =
-    "Compound-Assignment auf Karten-Index ist nicht im 9.2.C-Subset";
-inline constexpr brumo::base::FixedText IndexAssignNoMap =
-    "interner Fehler: Index-Assignment-Target ist keine Karte";
-inline constexpr brumo::base::FixedText CoalesceNotNullable =
-    "interner Fehler: CoalesceOp-LHS ist nicht Nullable — typeinfer hätte das ablehnen müssen";
-inline constexpr brumo::base::FixedText AssignUnknownVariable =
-    "Zuweisung an unbekannte Variable: %s";
-inline constexpr brumo::base::FixedText VarInfoMissing = "interner Fehler: VarInfo fehlt für %s";
-inline constexpr brumo::base::FixedText CoalesceAssignPlain =
-    "interner Fehler: ?\?= auf nicht-Nullable-Variable";
-inline constexpr brumo::base::FixedText CoalesceAssignNoMap =
-    "interner Fehler: ?\?=-Target ist keine Karte";
-inline constexpr brumo::base::FixedText NotBoxable =
+    "ablehnen müssen");
+inline constexpr auto CompoundKommaElement =
+    brumo::base::FixedText("Compound '%s' auf liste<komma>-Element");
+inline constexpr auto CompoundGanzElement =
+    brumo::base::FixedText("Compound '%s' nicht für Ganz definiert (9.1: nur +=, -=, *=)");
+inline constexpr auto EmptyMapLiteral = brumo::base::FixedText(
+    "interner Fehler: leeres MapLiteral — typeinfer hätte das ablehnen müssen");
+inline constexpr auto MapLiteralValue = brumo::base::FixedText(
+    "interner Fehler: MapLiteral mit Value-Typ %s — typeinfer hätte das ablehnen müssen");
+inline constexpr auto MapGet =
+    brumo::base::FixedText("interner Fehler: Map-Get auf %s — typeinfer hätte das ablehnen müssen");
+inline constexpr auto MapOptional = brumo::base::FixedText("interner Fehler: Map-Optional auf %s");
+inline constexpr auto CoalesceMap = brumo::base::FixedText(
+    "interner Fehler: ?\?-Map mit Value-Typ %s — typeinfer hätte das ablehnen müssen");
+inline constexpr auto CoalesceAssignMap = brumo::base::FixedText(
+    "interner Fehler: ?\?=-Map mit Value-Typ %s — typeinfer hätte das ablehnen müssen");
+inline constexpr auto CompoundMapIndex =
+    brumo::base::FixedText("Compound-Assignment auf Karten-Index ist nicht im 9.2.C-Subset");
+inline constexpr auto IndexAssignNoMap =
+    brumo::base::FixedText("interner Fehler: Index-Assignment-Target ist keine Karte");
+inline constexpr auto CoalesceNotNullable = brumo::base::FixedText(
+    "interner Fehler: CoalesceOp-LHS ist nicht Nullable — typeinfer hätte das ablehnen müssen");
+inline constexpr auto AssignUnknownVariable =
+    brumo::base::FixedText("Zuweisung an unbekannte Variable: %s");
+inline constexpr auto VarInfoMissing =
+    brumo::base::FixedText("interner Fehler: VarInfo fehlt für %s");
+inline constexpr auto CoalesceAssignPlain =
+    brumo::base::FixedText("interner Fehler: ?\?= auf nicht-Nullable-Variable");
+inline constexpr auto CoalesceAssignNoMap =
+    brumo::base::FixedText("interner Fehler: ?\?=-Target ist keine Karte");
+inline constexpr auto NotBoxable = brumo::base::FixedText(
     "interner Fehler: heterogene-Karte-Value-Typ %s nicht boxbar — typeinfer hätte das ablehnen "
-    "müssen";
-inline constexpr brumo::base::FixedText NoCast = "interner Fehler: kein wert.als_-Cast für %s";
+    "müssen");
+inline constexpr auto NoCast =
+    brumo::base::FixedText("interner Fehler: kein wert.als_-Cast für %s");
 
 // Module calls: the check refuses every call that would reach these.
-inline constexpr brumo::base::FixedText StdlibNotInRegistry =
-    "interner Fehler: stdlib `%s.%s` nicht in Registry";
-inline constexpr brumo::base::FixedText BridgeNotDeclared =
-    "interner Fehler: bridge `%s` nicht deklariert";
-inline constexpr brumo::base::FixedText MapPromotionMissing =
-    "interner Fehler: Map-Promotion-Bridge nicht verfügbar für %s";
-inline constexpr brumo::base::FixedText ListPromotionMissing =
-    "interner Fehler: List-Promotion-Bridge nicht verfügbar für %s";
-inline constexpr brumo::base::FixedText VariadicElemType =
-    "interner Fehler: Variadic-Element-Typ %s nicht unterstützt";
-inline constexpr brumo::base::FixedText ConstUnhandledType =
-    "interner Fehler: Stdlib-Konstante %s.%s hat unbehandelten Typ %s";
-inline constexpr brumo::base::FixedText ConstNotInRegistry =
-    "interner Fehler: Stdlib-Konstante %s.%s nicht in Registry";
-inline constexpr brumo::base::FixedText AntwortNoCheck =
-    "interner Fehler: Antwort.%s ohne Type-Check";
+inline constexpr auto StdlibNotInRegistry =
+    brumo::base::FixedText("interner Fehler: stdlib `%s.%s` nicht in Registry");
+inline constexpr auto BridgeNotDeclared =
+    brumo::base::FixedText("interner Fehler: bridge `%s` nicht deklariert");
+inline constexpr auto MapPromotionMissing =
+    brumo::base::FixedText("interner Fehler: Map-Promotion-Bridge nicht verfügbar für %s");
+inline constexpr auto ListPromotionMissing =
+    brumo::base::FixedText("interner Fehler: List-Promotion-Bridge nicht verfügbar für %s");
+inline constexpr auto VariadicElemType =
+    brumo::base::FixedText("interner Fehler: Variadic-Element-Typ %s nicht unterstützt");
+inline constexpr auto ConstUnhandledType =
+    brumo::base::FixedText("interner Fehler: Stdlib-Konstante %s.%s hat unbehandelten Typ %s");
+inline constexpr auto ConstNotInRegistry =
+    brumo::base::FixedText("interner Fehler: Stdlib-Konstante %s.%s nicht in Registry");
+inline constexpr auto AntwortNoCheck =
+    brumo::base::FixedText("interner Fehler: Antwort.%s ohne Type-Check");
 // User modules.
-inline constexpr brumo::base::FixedText ModuleNotFound =
-    "Modul %q kann nicht gefunden werden: Datei %s.brm existiert nicht in %s";
-inline constexpr brumo::base::FixedText ModuleCycle = "zirkulärer Import erkannt: %s";
-inline constexpr brumo::base::FixedText ModuleUnreadable = "Modul %q kann nicht gelesen werden: %v";
-inline constexpr brumo::base::FixedText ModuleLexFailed = "Modul %q lexen fehlgeschlagen: %v";
-inline constexpr brumo::base::FixedText ModuleParseFailed = "Modul %q parsen fehlgeschlagen: %v";
-inline constexpr brumo::base::FixedText ModuleDestructuring =
-    "Modul %q: Destrukturierung auf Modul-Ebene wird im Build (noch) nicht unterstützt";
-inline constexpr brumo::base::FixedText ModuleUnresolved =
-    "interner Fehler: Modul %q nicht aufgelöst";
-inline constexpr brumo::base::FixedText ModuleNoExport =
-    "Modul %q hat kein exportiertes Symbol %q (privat oder nicht definiert)";
-inline constexpr brumo::base::FixedText VerifyFailed = "interner Fehler: LLVM-Modul ungültig: %s";
+inline constexpr auto ModuleNotFound = brumo::base::FixedText(
+    "Modul %q kann nicht gefunden werden: Datei %s.brm existiert nicht in %s");
+inline constexpr auto ModuleCycle = brumo::base::FixedText("zirkulärer Import erkannt: %s");
+inline constexpr auto ModuleUnreadable =
+    brumo::base::FixedText("Modul %q kann nicht gelesen werden: %v");
+inline constexpr auto ModuleLexFailed = brumo::base::FixedText("Modul %q lexen fehlgeschlagen: %v");
+inline constexpr auto ModuleParseFailed =
+    brumo::base::FixedText("Modul %q parsen fehlgeschlagen: %v");
+inline constexpr auto ModuleDestructuring = brumo::base::FixedText(
+    "Modul %q: Destrukturierung auf Modul-Ebene wird im Build (noch) nicht unterstützt");
+inline constexpr auto ModuleUnresolved =
+    brumo::base::FixedText("interner Fehler: Modul %q nicht aufgelöst");
+inline constexpr auto ModuleNoExport = brumo::base::FixedText(
+    "Modul %q hat kein exportiertes Symbol %q (privat oder nicht definiert)");
+inline constexpr auto VerifyFailed =
+    brumo::base::FixedText("interner Fehler: LLVM-Modul ungültig: %s");
 
 // Classes.
-inline constexpr brumo::base::FixedText NoNeuMethod = "interner Fehler: keine `neu`-Methode für ";
-inline constexpr brumo::base::FixedText ThisOutsideMethod =
-    "interner Fehler: `dies` außerhalb einer Methode (typeinfer hätte das fangen sollen)";
-inline constexpr brumo::base::FixedText ThisOutsideMethodOrNeu =
-    "interner Fehler: `dies` außerhalb einer Methode/Konstruktor";
-inline constexpr brumo::base::FixedText UnknownVariableColon = "Unbekannte Variable: ";
-inline constexpr brumo::base::FixedText ClassNotFoundQ =
-    "interner Fehler: Klasse %q nicht gefunden";
-inline constexpr brumo::base::FixedText ClassNotFound = "interner Fehler: Klasse %s nicht gefunden";
-inline constexpr brumo::base::FixedText NotInstanceTyped =
-    "Variable %q ist keine Klassen-Instanz (Typ %s)";
-inline constexpr brumo::base::FixedText NotInstance = "Variable %q ist keine Klassen-Instanz";
-inline constexpr brumo::base::FixedText MethodCallNonIdentifier =
-    "Method-Call auf einen non-Identifier-Receiver ist im Phase-9.2.D.1-Subset nicht unterstützt";
-inline constexpr brumo::base::FixedText InstanceNeedsIdentifier =
-    "Klassen-Instanz braucht einen direkten Identifier/`neu`-Ausdruck";
-inline constexpr brumo::base::FixedText NoConstructor =
-    "interner Fehler: kein Konstruktor für Klasse %q (typeinfer hätte das fangen sollen)";
-inline constexpr brumo::base::FixedText NoStorageSlot = "interner Fehler: kein Speicher-Slot für ";
-inline constexpr brumo::base::FixedText MemberNonIdentifier =
+inline constexpr auto NoNeuMethod =
+    brumo::base::FixedText("interner Fehler: keine `neu`-Methode für ");
+inline constexpr auto ThisOutsideMethod = brumo::base::FixedText(
+    "interner Fehler: `dies` außerhalb einer Methode (typeinfer hätte das fangen sollen)");
+inline constexpr auto ThisOutsideMethodOrNeu =
+    brumo::base::FixedText("interner Fehler: `dies` außerhalb einer Methode/Konstruktor");
+inline constexpr auto UnknownVariableColon = brumo::base::FixedText("Unbekannte Variable: ");
+inline constexpr auto ClassNotFoundQ =
+    brumo::base::FixedText("interner Fehler: Klasse %q nicht gefunden");
+inline constexpr auto ClassNotFound =
+    brumo::base::FixedText("interner Fehler: Klasse %s nicht gefunden");
+inline constexpr auto NotInstanceTyped =
+    brumo::base::FixedText("Variable %q ist keine Klassen-Instanz (Typ %s)");
+inline constexpr auto NotInstance = brumo::base::FixedText("Variable %q ist keine Klassen-Instanz");
+inline constexpr auto MethodCallNonIdentifier = brumo::base::FixedText(
+    "Method-Call auf einen non-Identifier-Receiver ist im Phase-9.2.D.1-Subset nicht unterstützt");
+inline constexpr auto InstanceNeedsIdentifier =
+    brumo::base::FixedText("Klassen-Instanz braucht einen direkten Identifier/`neu`-Ausdruck");
+inline constexpr auto NoConstructor = brumo::base::FixedText(
+    "interner Fehler: kein Konstruktor für Klasse %q (typeinfer hätte das fangen sollen)");
+inline constexpr auto NoStorageSlot =
+    brumo::base::FixedText("interner Fehler: kein Speicher-Slot für ");
+inline constexpr auto MemberNonIdentifier = brumo::base::FixedText(
     "Member-Zugriff auf einen non-Identifier-Ausdruck ist im Phase-9.2.D.0-Subset nicht "
-    "unterstützt";
-inline constexpr brumo::base::FixedText LaengeNoMagic =
+    "unterstützt");
+inline constexpr auto LaengeNoMagic = brumo::base::FixedText(
     "Klasse %s hat keine Magic-Method `länge` — `länge()` auf Klassen-Instanzen verlangt eine "
-    "explizite Definition. Schreibe `funktion länge() { gib ... }` in Klasse %s.";
-inline constexpr brumo::base::FixedText TypOneArgument = "typ() erwartet genau 1 Argument";
-inline constexpr brumo::base::FixedText TypNotInstance =
-    "typ(%s): Variable ist keine Klassen-Instanz";
-inline constexpr brumo::base::FixedText TypNeedsInstance =
-    "typ() braucht eine direkte Klassen-Instanz als Argument (Identifier oder `neu`-Ausdruck)";
-inline constexpr brumo::base::FixedText NoClassNameText =
-    "interner Fehler: kein C-string für Klassen-Name ";
-inline constexpr brumo::base::FixedText InstanceOperator =
-    "Operator '%s' zwischen Klassen-Instanzen nicht unterstützt";
-inline constexpr brumo::base::FixedText NoVergleichtMit =
+    "explizite Definition. Schreibe `funktion länge() { gib ... }` in Klasse %s.");
+inline constexpr auto TypOneArgument = brumo::base::FixedText("typ() erwartet genau 1 Argument");
+inline constexpr auto TypNotInstance =
+    brumo::base::FixedText("typ(%s): Variable ist keine Klassen-Instanz");
+inline constexpr auto TypNeedsInstance = brumo::base::FixedText(
+    "typ() braucht eine direkte Klassen-Instanz als Argument (Identifier oder `neu`-Ausdruck)");
+inline constexpr auto NoClassNameText =
+    brumo::base::FixedText("interner Fehler: kein C-string für Klassen-Name ");
+inline constexpr auto InstanceOperator =
+    brumo::base::FixedText("Operator '%s' zwischen Klassen-Instanzen nicht unterstützt");
+inline constexpr auto NoVergleichtMit = brumo::base::FixedText(
     "Klasse %s hat keine Magic-Method `vergleicht_mit` — Vergleichs-Operator `%s` zwischen "
     "Klassen-Instanzen ist im Phase-9.2.D.2-Subset nicht erlaubt. Definiere `funktion "
-    "vergleicht_mit(andere) { gib ... }` in Klasse %s.";
-inline constexpr brumo::base::FixedText SuperOutside =
-    "super darf nur in Methoden- oder Konstruktor-Bodies verwendet werden";
-inline constexpr brumo::base::FixedText SuperNoDies =
-    "interner Fehler: kein dies-Slot bei super-Call";
-inline constexpr brumo::base::FixedText SuperNoInit =
-    "interner Fehler: keine _init-Funktion für %s";
-inline constexpr brumo::base::FixedText SuperNoFunction =
-    "interner Fehler: keine IR-Funktion für super.%s (%s.%s)";
-inline constexpr brumo::base::FixedText SafeReceiverIdentifier =
+    "vergleicht_mit(andere) { gib ... }` in Klasse %s.");
+inline constexpr auto SuperOutside =
+    brumo::base::FixedText("super darf nur in Methoden- oder Konstruktor-Bodies verwendet werden");
+inline constexpr auto SuperNoDies =
+    brumo::base::FixedText("interner Fehler: kein dies-Slot bei super-Call");
+inline constexpr auto SuperNoInit =
+    brumo::base::FixedText("interner Fehler: keine _init-Funktion für %s");
+inline constexpr auto SuperNoFunction =
+    brumo::base::FixedText("interner Fehler: keine IR-Funktion für super.%s (%s.%s)");
+inline constexpr auto SafeReceiverIdentifier = brumo::base::FixedText(
     "interner Fehler: Safe-Member-Receiver muss Identifier sein (typeinfer hätte das fangen "
-    "sollen)";
-inline constexpr brumo::base::FixedText SafeReceiverType =
-    "interner Fehler: ?.feld auf Variable ohne ?Klasse-Typ + ClassName";
-inline constexpr brumo::base::FixedText SafeNoSlot = "interner Fehler: kein Slot für Variable ";
+    "sollen)");
+inline constexpr auto SafeReceiverType =
+    brumo::base::FixedText("interner Fehler: ?.feld auf Variable ohne ?Klasse-Typ + ClassName");
+inline constexpr auto SafeNoSlot =
+    brumo::base::FixedText("interner Fehler: kein Slot für Variable ");
 // The type word typ() gives for a caught error of the runtime.
-inline constexpr brumo::base::FixedText FehlerTypeWord = "Fehler";
+inline constexpr auto FehlerTypeWord = brumo::base::FixedText("Fehler");
 
 // Linking.
-inline constexpr brumo::base::FixedText ClangNotAt = "clang nicht gefunden unter %q";
-inline constexpr brumo::base::FixedText ClangMissing =
+inline constexpr auto ClangNotAt = brumo::base::FixedText("clang nicht gefunden unter %q");
+inline constexpr auto ClangMissing = brumo::base::FixedText(
     "clang ist weder als Brumo-Toolchain installiert noch im PATH/Standard-LLVM-Pfad zu finden — "
     "`brumo toolchain install` ausführen (lädt die Build-Toolchain selbst) oder LLVM manuell "
-    "installieren (winget install LLVM.LLVM)";
-inline constexpr brumo::base::FixedText GccMissing =
+    "installieren (winget install LLVM.LLVM)");
+inline constexpr auto GccMissing = brumo::base::FixedText(
     "gcc (mingw-w64) ist weder im PATH noch unter C:\\msys64\\ucrt64\\bin zu finden — bitte MSYS2 "
-    "installieren (winget install MSYS2.MSYS2 + pacman -S mingw-w64-ucrt-x86_64-gcc)";
-inline constexpr brumo::base::FixedText TempDir = "temp-Verzeichnis: %w";
-inline constexpr brumo::base::FixedText BridgeWrite =
-    "bridge.a konnte nicht geschrieben werden: %w";
-inline constexpr brumo::base::FixedText HeaderWrite =
-    "bridge.h konnte nicht geschrieben werden: %w";
-inline constexpr brumo::base::FixedText JmpWrite =
-    "bridge_jmp.c konnte nicht geschrieben werden: %w";
-inline constexpr brumo::base::FixedText InvokeWrite =
-    "bridge_invoke.c konnte nicht geschrieben werden: %w";
-inline constexpr brumo::base::FixedText LibgcWrite = "libgc.a konnte nicht geschrieben werden: %w";
-inline constexpr brumo::base::FixedText IrWrite = "LLVM-IR konnte nicht geschrieben werden: %w";
-inline constexpr brumo::base::FixedText CompileFailed = "clang (compile) fehlgeschlagen: %w\n%s";
-inline constexpr brumo::base::FixedText JmpCompileFailed =
-    "clang (bridge_jmp.c) fehlgeschlagen: %w\n%s";
-inline constexpr brumo::base::FixedText InvokeCompileFailed =
-    "clang (bridge_invoke.c) fehlgeschlagen: %w\n%s";
-inline constexpr brumo::base::FixedText LinkFailed = "linker (%s) fehlgeschlagen: %w\n%s";
-inline constexpr brumo::base::FixedText MoveFailed = "Binary an Zielpfad verschieben: %w";
-inline constexpr brumo::base::FixedText GuiUndGrafik =
+    "installieren (winget install MSYS2.MSYS2 + pacman -S mingw-w64-ucrt-x86_64-gcc)");
+inline constexpr auto TempDir = brumo::base::FixedText("temp-Verzeichnis: %w");
+inline constexpr auto BridgeWrite =
+    brumo::base::FixedText("bridge.a konnte nicht geschrieben werden: %w");
+inline constexpr auto HeaderWrite =
+    brumo::base::FixedText("bridge.h konnte nicht geschrieben werden: %w");
+inline constexpr auto JmpWrite =
+    brumo::base::FixedText("bridge_jmp.c konnte nicht geschrieben werden: %w");
+inline constexpr auto InvokeWrite =
+    brumo::base::FixedText("bridge_invoke.c konnte nicht geschrieben werden: %w");
+inline constexpr auto LibgcWrite =
+    brumo::base::FixedText("libgc.a konnte nicht geschrieben werden: %w");
+inline constexpr auto IrWrite =
+    brumo::base::FixedText("LLVM-IR konnte nicht geschrieben werden: %w");
+inline constexpr auto CompileFailed =
+    brumo::base::FixedText("clang (compile) fehlgeschlagen: %w\n%s");
+inline constexpr auto JmpCompileFailed =
+    brumo::base::FixedText("clang (bridge_jmp.c) fehlgeschlagen: %w\n%s");
+inline constexpr auto InvokeCompileFailed =
+    brumo::base::FixedText("clang (bridge_invoke.c) fehlgeschlagen: %w\n%s");
+inline constexpr auto LinkFailed = brumo::base::FixedText("linker (%s) fehlgeschlagen: %w\n%s");
+inline constexpr auto MoveFailed = brumo::base::FixedText("Binary an Zielpfad verschieben: %w");
+inline constexpr auto GuiUndGrafik = brumo::base::FixedText(
     "`nutze gui` und `nutze grafik` gehen nicht im selben Programm: gui ist für Werkzeuge mit "
     "Knöpfen und Menüs, grafik für Spiele mit 60 Bildern pro Sekunde. Beide bringen ein eigenes "
     "Fenstersystem mit, und die beiden vertragen sich in einem Programm nicht. Teile das Programm "
-    "in zwei, oder entscheide dich für eines.";
+    "in zwei, oder entscheide dich für eines.");
 
 }  // namespace brumo::llvm::msg

@@ -8,15 +8,15 @@
 
 namespace brumo::numbers::msg {
 
-inline constexpr brumo::base::FixedText DivisionByZero = "Division durch Null";
-inline constexpr brumo::base::FixedText ModuloByZero = "Modulo durch Null";
-inline constexpr brumo::base::FixedText ResultTooBig =
-    "Zahl zu groß: das Ergebnis passt nicht in den Speicher";
-inline constexpr brumo::base::FixedText DezimalExponentRange =
-    "dezimal-Ergebnis außerhalb des darstellbaren Bereichs (Exponent jenseits von 32 Bit)";
-inline constexpr brumo::base::FixedText PowNegativeBaseFraction =
-    "dezimal-Potenz nicht definiert: negative Basis mit gebrochenem Exponenten";
-inline constexpr brumo::base::FixedText ReadEmpty = "leerer Text";
-inline constexpr brumo::base::FixedText ReadInvalidSyntax = "ungültige Schreibweise";
+inline constexpr auto DivisionByZero = brumo::base::FixedText("Division durch Null");
+inline constexpr auto ModuloByZero = brumo::base::FixedText("Modulo durch Null");
+inline constexpr auto ResultTooBig =
+    brumo::base::FixedText("Zahl zu groß: das Ergebnis passt nicht in den Speicher");
+inline constexpr auto DezimalExponentRange = brumo::base::FixedText(
+    "dezimal-Ergebnis außerhalb des darstellbaren Bereichs (Exponent jenseits von 32 Bit)");
+inline constexpr auto PowNegativeBaseFraction = brumo::base::FixedText(
+    "dezimal-Potenz nicht definiert: negative Basis mit gebrochenem Exponenten");
+inline constexpr auto ReadEmpty = brumo::base::FixedText("leerer Text");
+inline constexpr auto ReadInvalidSyntax = brumo::base::FixedText("ungültige Schreibweise");
 
 }  // namespace brumo::numbers::msg

@@ -1,28 +1,40 @@
 // Kind texts and type names of the node kinds, and the parse error's text.
 #include "internal/parser/ast.h"
 
+#include "internal/base/text_table.h"
+
 #include <algorithm>
+#include <array>
 
 namespace brumo::parser {
 
-struct KindInfo {
-  std::string_view typeName;
-  std::string_view kindText;
-  NodeFamily family;
-};
-static constexpr KindInfo kindInfos[] = {
-#define BRUMO_NODE(type, text, family) {#type, text, NodeFamily::family},
+static constexpr auto typeNames = base::MakeTextTable([] {
+  return std::to_array<std::string_view>({
+#define BRUMO_NODE(type, text, family) #type,
+#include "internal/parser/node_kinds.def"
+#undef BRUMO_NODE
+  });
+});
+static constexpr auto kindTexts = base::MakeTextTable([] {
+  return std::to_array<std::string_view>({
+#define BRUMO_NODE(type, text, family) text,
+#include "internal/parser/node_kinds.def"
+#undef BRUMO_NODE
+  });
+});
+static constexpr NodeFamily families[] = {
+#define BRUMO_NODE(type, text, family) NodeFamily::family,
 #include "internal/parser/node_kinds.def"
 #undef BRUMO_NODE
 };
 
-std::string_view KindText(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)].kindText; }
+std::string_view KindText(NodeKind kind) { return kindTexts[static_cast<size_t>(kind)]; }
 // The packed list is a list literal to everyone who prints a type name.
 std::string_view TypeName(NodeKind kind) {
   if (kind == NodeKind::ConstListLiteral) return TypeName(NodeKind::ListLiteral);
-  return kindInfos[static_cast<size_t>(kind)].typeName;
+  return typeNames[static_cast<size_t>(kind)];
 }
-NodeFamily FamilyOf(NodeKind kind) { return kindInfos[static_cast<size_t>(kind)].family; }
+NodeFamily FamilyOf(NodeKind kind) { return families[static_cast<size_t>(kind)]; }
 
 void DeleteNode(Node* node) {
   if (node == nullptr) return;

@@ -7,7 +7,7 @@
 
 namespace brumo::platform::msg {
 
-inline constexpr brumo::base::FixedText OutOfMemory =
-    "Speicher erschöpft: das Programm braucht mehr Speicher als vorhanden\n";
+inline constexpr auto OutOfMemory = brumo::base::FixedText(
+    "Speicher erschöpft: das Programm braucht mehr Speicher als vorhanden\n");
 
 }  // namespace brumo::platform::msg

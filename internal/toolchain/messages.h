@@ -7,46 +7,49 @@
 
 namespace brumo::toolchain::msg {
 
-inline constexpr brumo::base::FixedText CacheDirUnresolvable =
-    "Cache-Verzeichnis nicht auflösbar: %w";
-inline constexpr brumo::base::FixedText NoCacheHome =
-    "weder $XDG_CACHE_HOME noch $HOME ist gesetzt";
+inline constexpr auto CacheDirUnresolvable =
+    brumo::base::FixedText("Cache-Verzeichnis nicht auflösbar: %w");
+inline constexpr auto NoCacheHome =
+    brumo::base::FixedText("weder $XDG_CACHE_HOME noch $HOME ist gesetzt");
 
 // Verify. The distribution, its release and the LLVM version, then the folder.
-inline constexpr brumo::base::FixedText VerifyOk = "Toolchain OK (%s %s, LLVM %s): %s";
-inline constexpr brumo::base::FixedText VerifyNoMarker =
-    "Install unvollständig (Marker fehlt) — `brumo toolchain update` ausführen";
-inline constexpr brumo::base::FixedText MarkerMissing = "install-marker fehlt";
-inline constexpr brumo::base::FixedText VerifyNotInstalled =
-    "keine Toolchain installiert — `brumo toolchain install` ausführen";
-inline constexpr brumo::base::FixedText NotInstalled = "toolchain nicht installiert";
+inline constexpr auto VerifyOk = brumo::base::FixedText("Toolchain OK (%s %s, LLVM %s): %s");
+inline constexpr auto VerifyNoMarker = brumo::base::FixedText(
+    "Install unvollständig (Marker fehlt) — `brumo toolchain update` ausführen");
+inline constexpr auto MarkerMissing = brumo::base::FixedText("install-marker fehlt");
+inline constexpr auto VerifyNotInstalled =
+    brumo::base::FixedText("keine Toolchain installiert — `brumo toolchain install` ausführen");
+inline constexpr auto NotInstalled = brumo::base::FixedText("toolchain nicht installiert");
 // Without a bundle, the system's tools serve build: their names, their folder.
-inline constexpr brumo::base::FixedText VerifySystemOk = "System-Toolchain OK (%s): %s";
+inline constexpr auto VerifySystemOk = brumo::base::FixedText("System-Toolchain OK (%s): %s");
 
 // Install.
-inline constexpr brumo::base::FixedText AlreadyInstalled = "bereits installiert: %s";
-inline constexpr brumo::base::FixedText DownloadDirFailed = "Download-Verzeichnis anlegen: %w";
-inline constexpr brumo::base::FixedText DigestChecking = "Prüfsumme wird geprüft …";
-inline constexpr brumo::base::FixedText DigestMismatch =
-    "Prüfsumme stimmt nicht: erwartet %s, erhalten %s";
-inline constexpr brumo::base::FixedText DigestOk = "Prüfsumme OK (SHA-256)";
-inline constexpr brumo::base::FixedText Extracting = "Toolchain wird entpackt …";
-inline constexpr brumo::base::FixedText ExtractFailed = "Entpacken fehlgeschlagen: %w";
-inline constexpr brumo::base::FixedText MarkerUnwritable = "Install-Marker nicht schreibbar: %w";
-inline constexpr brumo::base::FixedText Ready = "Toolchain bereit: %s";
+inline constexpr auto AlreadyInstalled = brumo::base::FixedText("bereits installiert: %s");
+inline constexpr auto DownloadDirFailed =
+    brumo::base::FixedText("Download-Verzeichnis anlegen: %w");
+inline constexpr auto DigestChecking = brumo::base::FixedText("Prüfsumme wird geprüft …");
+inline constexpr auto DigestMismatch =
+    brumo::base::FixedText("Prüfsumme stimmt nicht: erwartet %s, erhalten %s");
+inline constexpr auto DigestOk = brumo::base::FixedText("Prüfsumme OK (SHA-256)");
+inline constexpr auto Extracting = brumo::base::FixedText("Toolchain wird entpackt …");
+inline constexpr auto ExtractFailed = brumo::base::FixedText("Entpacken fehlgeschlagen: %w");
+inline constexpr auto MarkerUnwritable =
+    brumo::base::FixedText("Install-Marker nicht schreibbar: %w");
+inline constexpr auto Ready = brumo::base::FixedText("Toolchain bereit: %s");
 
 // Download.
-inline constexpr brumo::base::FixedText SourceFailed =
-    "Quelle nicht verfügbar (%s), versuche Fallback …";
-inline constexpr brumo::base::FixedText AllSourcesFailed =
-    "Download fehlgeschlagen (Mirror + Upstream): %w";
-inline constexpr brumo::base::FixedText HttpStatus = "HTTP %d von %s";
+inline constexpr auto SourceFailed =
+    brumo::base::FixedText("Quelle nicht verfügbar (%s), versuche Fallback …");
+inline constexpr auto AllSourcesFailed =
+    brumo::base::FixedText("Download fehlgeschlagen (Mirror + Upstream): %w");
+inline constexpr auto HttpStatus = brumo::base::FixedText("HTTP %d von %s");
 // The source's short form and the assumed size in MiB.
-inline constexpr brumo::base::FixedText DownloadStart = "Lade Toolchain (%s, ~%d MiB) …";
-inline constexpr brumo::base::FixedText DownloadPercent = "Lade Toolchain … %d%%";
+inline constexpr auto DownloadStart = brumo::base::FixedText("Lade Toolchain (%s, ~%d MiB) …");
+inline constexpr auto DownloadPercent = brumo::base::FixedText("Lade Toolchain … %d%%");
 
 // Unpacking.
-inline constexpr brumo::base::FixedText UnsafePath = "unsicherer Pfad im Archiv: %s";
-inline constexpr brumo::base::FixedText FolderMissing = "erwarteter Ordner %q nicht im Archiv: %w";
+inline constexpr auto UnsafePath = brumo::base::FixedText("unsicherer Pfad im Archiv: %s");
+inline constexpr auto FolderMissing =
+    brumo::base::FixedText("erwarteter Ordner %q nicht im Archiv: %w");
 
 }  // namespace brumo::toolchain::msg

@@ -7,7 +7,7 @@
 
 namespace brumo::ide::app::msg {
 
-inline constexpr brumo::base::FixedText NotWebAddress =
-    "nur http- und https-Adressen werden geöffnet";
+inline constexpr auto NotWebAddress =
+    brumo::base::FixedText("nur http- und https-Adressen werden geöffnet");
 
 }  // namespace brumo::ide::app::msg

@@ -7,11 +7,11 @@
 
 namespace brumo::ide::desktop::msg {
 
-inline constexpr brumo::base::FixedText Title = "Brumo IDE";
-inline constexpr brumo::base::FixedText NoDisplay = "keine grafische Anzeige verfügbar";
-inline constexpr brumo::base::FixedText Cancel = "Abbrechen";
-inline constexpr brumo::base::FixedText Open = "Öffnen";
-inline constexpr brumo::base::FixedText Save = "Speichern";
-inline constexpr brumo::base::FixedText Choose = "Auswählen";
+inline constexpr auto Title = brumo::base::FixedText("Brumo IDE");
+inline constexpr auto NoDisplay = brumo::base::FixedText("keine grafische Anzeige verfügbar");
+inline constexpr auto Cancel = brumo::base::FixedText("Abbrechen");
+inline constexpr auto Open = brumo::base::FixedText("Öffnen");
+inline constexpr auto Save = brumo::base::FixedText("Speichern");
+inline constexpr auto Choose = brumo::base::FixedText("Auswählen");
 
 }  // namespace brumo::ide::desktop::msg

@@ -7,18 +7,20 @@
 
 namespace brumo::ide::files::msg {
 
-inline constexpr brumo::base::FixedText NotInitialised = "Files-Service wurde nicht initialisiert";
-inline constexpr brumo::base::FixedText NotReadable = "Datei kann nicht gelesen werden: %w";
-inline constexpr brumo::base::FixedText NotWritable = "Datei kann nicht geschrieben werden: %w";
-inline constexpr brumo::base::FixedText PathMissing =
-    "Pfad fehlt — verwende SaveFileDialog für 'Speichern unter'";
+inline constexpr auto NotInitialised =
+    brumo::base::FixedText("Files-Service wurde nicht initialisiert");
+inline constexpr auto NotReadable = brumo::base::FixedText("Datei kann nicht gelesen werden: %w");
+inline constexpr auto NotWritable =
+    brumo::base::FixedText("Datei kann nicht geschrieben werden: %w");
+inline constexpr auto PathMissing =
+    brumo::base::FixedText("Pfad fehlt — verwende SaveFileDialog für 'Speichern unter'");
 
-inline constexpr brumo::base::FixedText OpenTitle = "Brumo-Datei öffnen";
-inline constexpr brumo::base::FixedText SaveTitle = "Speichern unter";
-inline constexpr brumo::base::FixedText DefaultName = "ohne_titel.brm";
-inline constexpr brumo::base::FixedText FilterBrumoBoth = "Brumo-Dateien (*.brm, *.brmd)";
-inline constexpr brumo::base::FixedText FilterBrumo = "Brumo-Dateien (*.brm)";
-inline constexpr brumo::base::FixedText FilterDesigns = "GUI-Entwürfe (*.brmd)";
-inline constexpr brumo::base::FixedText FilterAll = "Alle Dateien (*.*)";
+inline constexpr auto OpenTitle = brumo::base::FixedText("Brumo-Datei öffnen");
+inline constexpr auto SaveTitle = brumo::base::FixedText("Speichern unter");
+inline constexpr auto DefaultName = brumo::base::FixedText("ohne_titel.brm");
+inline constexpr auto FilterBrumoBoth = brumo::base::FixedText("Brumo-Dateien (*.brm, *.brmd)");
+inline constexpr auto FilterBrumo = brumo::base::FixedText("Brumo-Dateien (*.brm)");
+inline constexpr auto FilterDesigns = brumo::base::FixedText("GUI-Entwürfe (*.brmd)");
+inline constexpr auto FilterAll = brumo::base::FixedText("Alle Dateien (*.*)");
 
 }  // namespace brumo::ide::files::msg

@@ -7,9 +7,10 @@
 
 namespace brumo::ide::lint::msg {
 
-inline constexpr brumo::base::FixedText TempFile = "temporäre Datei: %w";
-inline constexpr brumo::base::FixedText CheckFailed = "brumo check fehlgeschlagen: %s";
-inline constexpr brumo::base::FixedText BadJson = "ungültige JSON-Antwort von brumo check: %w";
-inline constexpr brumo::base::FixedText NoObject = "kein JSON-Objekt";
+inline constexpr auto TempFile = brumo::base::FixedText("temporäre Datei: %w");
+inline constexpr auto CheckFailed = brumo::base::FixedText("brumo check fehlgeschlagen: %s");
+inline constexpr auto BadJson =
+    brumo::base::FixedText("ungültige JSON-Antwort von brumo check: %w");
+inline constexpr auto NoObject = brumo::base::FixedText("kein JSON-Objekt");
 
 }  // namespace brumo::ide::lint::msg

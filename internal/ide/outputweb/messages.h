@@ -7,15 +7,15 @@
 
 namespace brumo::ide::outputweb::msg {
 
-inline constexpr brumo::base::FixedText StartFailed = "HTTP-Server konnte nicht starten: %w";
-inline constexpr brumo::base::FixedText PostExpected = "POST erwartet";
-inline constexpr brumo::base::FixedText BodyRead = "Body-Lesefehler: %s";
-inline constexpr brumo::base::FixedText BodyTooLarge = "Anfrage-Body ist zu groß";
-inline constexpr brumo::base::FixedText BadJson = "ungültiges JSON: %s";
-inline constexpr brumo::base::FixedText NoLine = "Feld \"line\" fehlt oder ist kein Text";
-inline constexpr brumo::base::FixedText NoInputWanted = "kein frage() offen";
-inline constexpr brumo::base::FixedText NoRunner = "kein Runner registriert";
-inline constexpr brumo::base::FixedText StdinWrite = "stdin-Schreibfehler: %s";
-inline constexpr brumo::base::FixedText ListenFailed = "kein Port auf 127.0.0.1 frei";
+inline constexpr auto StartFailed = brumo::base::FixedText("HTTP-Server konnte nicht starten: %w");
+inline constexpr auto PostExpected = brumo::base::FixedText("POST erwartet");
+inline constexpr auto BodyRead = brumo::base::FixedText("Body-Lesefehler: %s");
+inline constexpr auto BodyTooLarge = brumo::base::FixedText("Anfrage-Body ist zu groß");
+inline constexpr auto BadJson = brumo::base::FixedText("ungültiges JSON: %s");
+inline constexpr auto NoLine = brumo::base::FixedText("Feld \"line\" fehlt oder ist kein Text");
+inline constexpr auto NoInputWanted = brumo::base::FixedText("kein frage() offen");
+inline constexpr auto NoRunner = brumo::base::FixedText("kein Runner registriert");
+inline constexpr auto StdinWrite = brumo::base::FixedText("stdin-Schreibfehler: %s");
+inline constexpr auto ListenFailed = brumo::base::FixedText("kein Port auf 127.0.0.1 frei");
 
 }  // namespace brumo::ide::outputweb::msg

@@ -8,33 +8,40 @@
 
 namespace brumo::ide::runner::msg {
 
-inline constexpr brumo::base::FixedText NotFound =
-    "brumo nicht gefunden — bitte brumo-lang/brumo gebaut bereitstellen";
-inline constexpr brumo::base::FixedText TempCreate =
-    "temporäre Datei kann nicht erstellt werden: %w";
-inline constexpr brumo::base::FixedText TempWrite =
-    "temporäre Datei kann nicht geschrieben werden: %w";
-inline constexpr brumo::base::FixedText TempBuildDir = "temporäres Build-Verzeichnis: %w";
-inline constexpr brumo::base::FixedText AlreadyRunning =
-    "ein Programm läuft bereits — bitte zuerst abbrechen";
-inline constexpr brumo::base::FixedText DistCreate = "dist-Ordner kann nicht erstellt werden: %w";
-inline constexpr brumo::base::FixedText BuildFailed = "Build fehlgeschlagen";
-inline constexpr brumo::base::FixedText StdoutPipe = "stdout-Pipe: %w";
-inline constexpr brumo::base::FixedText StderrPipe = "stderr-Pipe: %w";
-inline constexpr brumo::base::FixedText StdinPipe = "stdin-Pipe: %w";
-inline constexpr brumo::base::FixedText StartFailed = "Prozess konnte nicht gestartet werden: %w";
-inline constexpr brumo::base::FixedText NoProcess = "kein laufender Prozess — SendInput verworfen";
-inline constexpr brumo::base::FixedText StdinWrite = "stdin-Schreibfehler: %w";
-inline constexpr brumo::base::FixedText KillFailed = "Prozess kann nicht beendet werden: %w";
-inline constexpr brumo::base::FixedText FileManager =
-    "Datei-Manager konnte nicht geöffnet werden: %w";
+inline constexpr auto NotFound =
+    brumo::base::FixedText("brumo nicht gefunden — bitte brumo-lang/brumo gebaut bereitstellen");
+inline constexpr auto TempCreate =
+    brumo::base::FixedText("temporäre Datei kann nicht erstellt werden: %w");
+inline constexpr auto TempWrite =
+    brumo::base::FixedText("temporäre Datei kann nicht geschrieben werden: %w");
+inline constexpr auto TempBuildDir = brumo::base::FixedText("temporäres Build-Verzeichnis: %w");
+inline constexpr auto AlreadyRunning =
+    brumo::base::FixedText("ein Programm läuft bereits — bitte zuerst abbrechen");
+inline constexpr auto DistCreate =
+    brumo::base::FixedText("dist-Ordner kann nicht erstellt werden: %w");
+inline constexpr auto BuildFailed = brumo::base::FixedText("Build fehlgeschlagen");
+inline constexpr auto StdoutPipe = brumo::base::FixedText("stdout-Pipe: %w");
+inline constexpr auto StderrPipe = brumo::base::FixedText("stderr-Pipe: %w");
+inline constexpr auto StdinPipe = brumo::base::FixedText("stdin-Pipe: %w");
+inline constexpr auto StartFailed =
+    brumo::base::FixedText("Prozess konnte nicht gestartet werden: %w");
+inline constexpr auto NoProcess =
+    brumo::base::FixedText("kein laufender Prozess — SendInput verworfen");
+inline constexpr auto StdinWrite = brumo::base::FixedText("stdin-Schreibfehler: %w");
+inline constexpr auto KillFailed = brumo::base::FixedText("Prozess kann nicht beendet werden: %w");
+inline constexpr auto FileManager =
+    brumo::base::FixedText("Datei-Manager konnte nicht geöffnet werden: %w");
 
-inline constexpr brumo::base::FixedText BannerTreeWalker = "=== Tree-Walker (Variablen-Modus) ===";
-inline constexpr brumo::base::FixedText BannerNativeBuild = "=== Native Build (brumo build) ===";
-inline constexpr brumo::base::FixedText BannerBuildFailedNoRun =
-    "=== Build fehlgeschlagen (%dms) — keine Ausführung ===";
-inline constexpr brumo::base::FixedText BannerBuildOkRun = "=== Build OK (%dms) — Läuft native ===";
-inline constexpr brumo::base::FixedText BannerBuildFailed = "=== Build fehlgeschlagen (%dms) ===";
-inline constexpr brumo::base::FixedText BannerBuildOk = "=== Build OK (%dms) — %s ===";
+inline constexpr auto BannerTreeWalker =
+    brumo::base::FixedText("=== Tree-Walker (Variablen-Modus) ===");
+inline constexpr auto BannerNativeBuild =
+    brumo::base::FixedText("=== Native Build (brumo build) ===");
+inline constexpr auto BannerBuildFailedNoRun =
+    brumo::base::FixedText("=== Build fehlgeschlagen (%dms) — keine Ausführung ===");
+inline constexpr auto BannerBuildOkRun =
+    brumo::base::FixedText("=== Build OK (%dms) — Läuft native ===");
+inline constexpr auto BannerBuildFailed =
+    brumo::base::FixedText("=== Build fehlgeschlagen (%dms) ===");
+inline constexpr auto BannerBuildOk = brumo::base::FixedText("=== Build OK (%dms) — %s ===");
 
 }  // namespace brumo::ide::runner::msg

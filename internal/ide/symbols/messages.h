@@ -7,7 +7,7 @@
 
 namespace brumo::ide::symbols::msg {
 
-inline constexpr brumo::base::FixedText BadModuleName = "ungültiger Modul-Name";
-inline constexpr brumo::base::FixedText LineTooLong = "Zeile %d ist länger als 1 MiB";
+inline constexpr auto BadModuleName = brumo::base::FixedText("ungültiger Modul-Name");
+inline constexpr auto LineTooLong = brumo::base::FixedText("Zeile %d ist länger als 1 MiB");
 
 }  // namespace brumo::ide::symbols::msg

@@ -7,10 +7,11 @@
 
 namespace brumo::ide::testhost::msg {
 
-inline constexpr brumo::base::FixedText ListenFailed = "Test-Host: kein Port auf 127.0.0.1 frei";
-inline constexpr brumo::base::FixedText PostExpected = "POST erwartet";
-inline constexpr brumo::base::FixedText NotFound = "nicht gefunden";
-inline constexpr brumo::base::FixedText BadCall =
-    "ungültiger Aufruf: {\"method\", \"args\"} erwartet";
+inline constexpr auto ListenFailed =
+    brumo::base::FixedText("Test-Host: kein Port auf 127.0.0.1 frei");
+inline constexpr auto PostExpected = brumo::base::FixedText("POST erwartet");
+inline constexpr auto NotFound = brumo::base::FixedText("nicht gefunden");
+inline constexpr auto BadCall =
+    brumo::base::FixedText("ungültiger Aufruf: {\"method\", \"args\"} erwartet");
 
 }  // namespace brumo::ide::testhost::msg

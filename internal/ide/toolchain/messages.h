@@ -7,7 +7,8 @@
 
 namespace brumo::ide::toolchain::msg {
 
-inline constexpr brumo::base::FixedText StatusUnknown = "Toolchain-Status unbekannt";
-inline constexpr brumo::base::FixedText InstallFailed = "Installation der Toolchain fehlgeschlagen";
+inline constexpr auto StatusUnknown = brumo::base::FixedText("Toolchain-Status unbekannt");
+inline constexpr auto InstallFailed =
+    brumo::base::FixedText("Installation der Toolchain fehlgeschlagen");
 
 }  // namespace brumo::ide::toolchain::msg

@@ -7,27 +7,29 @@
 
 namespace brumo::ide::workspace::msg {
 
-inline constexpr brumo::base::FixedText NotInitialised = "workspace nicht initialisiert";
-inline constexpr brumo::base::FixedText DialogTitle = "Ordner als Workspace öffnen";
-inline constexpr brumo::base::FixedText NoWorkspace = "kein Workspace geöffnet";
-inline constexpr brumo::base::FixedText Outside = "Pfad liegt außerhalb des Workspace";
-inline constexpr brumo::base::FixedText NameEmpty = "Name darf nicht leer sein";
-inline constexpr brumo::base::FixedText NameSeparator = "Name darf keine Pfad-Trenner enthalten";
-inline constexpr brumo::base::FixedText NameInvalid = "ungültiger Name";
-inline constexpr brumo::base::FixedText NotADir = "nicht ein Verzeichnis: %s";
-inline constexpr brumo::base::FixedText Exists = "»%s« existiert bereits";
-inline constexpr brumo::base::FixedText FileCreate = "Datei kann nicht erstellt werden: %w";
-inline constexpr brumo::base::FixedText DirCreate = "Ordner kann nicht erstellt werden: %w";
-inline constexpr brumo::base::FixedText RenameRoot =
-    "der Workspace-Ordner selbst kann nicht umbenannt werden";
-inline constexpr brumo::base::FixedText RenameFailed = "Umbenennen fehlgeschlagen: %w";
-inline constexpr brumo::base::FixedText DeleteRoot =
-    "der Workspace-Ordner selbst kann nicht gelöscht werden";
-inline constexpr brumo::base::FixedText NotFound = "Pfad nicht gefunden: %w";
-inline constexpr brumo::base::FixedText DirDelete = "Ordner kann nicht gelöscht werden: %w";
-inline constexpr brumo::base::FixedText FileDelete = "Datei kann nicht gelöscht werden: %w";
-inline constexpr brumo::base::FixedText NotSearchable = "kein durchsuchbarer Ordner: %s";
-inline constexpr brumo::base::FixedText QueryTooShort = "Suchbegriff braucht mindestens 2 Zeichen";
-inline constexpr brumo::base::FixedText Ellipsis = "…";
+inline constexpr auto NotInitialised = brumo::base::FixedText("workspace nicht initialisiert");
+inline constexpr auto DialogTitle = brumo::base::FixedText("Ordner als Workspace öffnen");
+inline constexpr auto NoWorkspace = brumo::base::FixedText("kein Workspace geöffnet");
+inline constexpr auto Outside = brumo::base::FixedText("Pfad liegt außerhalb des Workspace");
+inline constexpr auto NameEmpty = brumo::base::FixedText("Name darf nicht leer sein");
+inline constexpr auto NameSeparator =
+    brumo::base::FixedText("Name darf keine Pfad-Trenner enthalten");
+inline constexpr auto NameInvalid = brumo::base::FixedText("ungültiger Name");
+inline constexpr auto NotADir = brumo::base::FixedText("nicht ein Verzeichnis: %s");
+inline constexpr auto Exists = brumo::base::FixedText("»%s« existiert bereits");
+inline constexpr auto FileCreate = brumo::base::FixedText("Datei kann nicht erstellt werden: %w");
+inline constexpr auto DirCreate = brumo::base::FixedText("Ordner kann nicht erstellt werden: %w");
+inline constexpr auto RenameRoot =
+    brumo::base::FixedText("der Workspace-Ordner selbst kann nicht umbenannt werden");
+inline constexpr auto RenameFailed = brumo::base::FixedText("Umbenennen fehlgeschlagen: %w");
+inline constexpr auto DeleteRoot =
+    brumo::base::FixedText("der Workspace-Ordner selbst kann nicht gelöscht werden");
+inline constexpr auto NotFound = brumo::base::FixedText("Pfad nicht gefunden: %w");
+inline constexpr auto DirDelete = brumo::base::FixedText("Ordner kann nicht gelöscht werden: %w");
+inline constexpr auto FileDelete = brumo::base::FixedText("Datei kann nicht gelöscht werden: %w");
+inline constexpr auto NotSearchable = brumo::base::FixedText("kein durchsuchbarer Ordner: %s");
+inline constexpr auto QueryTooShort =
+    brumo::base::FixedText("Suchbegriff braucht mindestens 2 Zeichen");
+inline constexpr auto Ellipsis = brumo::base::FixedText("…");
 
 }  // namespace brumo::ide::workspace::msg

@@ -7,27 +7,28 @@
 
 namespace brumo::stdlib::db::msg {
 
-inline constexpr brumo::base::FixedText Doc =
+inline constexpr auto Doc = brumo::base::FixedText(
     "Eingebettete SQLite-Datenbank: öffnen, ausführen, abfragen, Transaktionen. Eine Datenbank "
     "ist ein Ganz-Handle. Abfragen liefern eine liste<karte> (Spaltenname → Wert). Siehe "
-    "docs/db.md.";
+    "docs/db.md.");
 
-inline constexpr brumo::base::FixedText ArgCount = "db.%s: erwartet %d Argumente, bekam %d";
-inline constexpr brumo::base::FixedText ArgCountRange =
-    "db.%s: erwartet %d bis %d Argumente, bekam %d";
-inline constexpr brumo::base::FixedText ArgType = "db.%s: Argument %d muss %s sein, bekam %s";
+inline constexpr auto ArgCount = brumo::base::FixedText("db.%s: erwartet %d Argumente, bekam %d");
+inline constexpr auto ArgCountRange =
+    brumo::base::FixedText("db.%s: erwartet %d bis %d Argumente, bekam %d");
+inline constexpr auto ArgType = brumo::base::FixedText("db.%s: Argument %d muss %s sein, bekam %s");
 // The handle is shown as the caller wrote it, which may exceed 64 bits.
-inline constexpr brumo::base::FixedText NoHandle = "db.%s: keine Datenbank mit Handle %s";
-inline constexpr brumo::base::FixedText ParamAt = "db.%s: Parameter %d: %v";
-inline constexpr brumo::base::FixedText ParamNamed = "db.%s: Parameter %q: %v";
-inline constexpr brumo::base::FixedText GanzTooLarge =
-    "ganz-Wert %s passt nicht in ein SQLite-INTEGER (64 Bit)";
-inline constexpr brumo::base::FixedText NotStorable = "%s kann nicht in SQLite gespeichert werden";
-inline constexpr brumo::base::FixedText Failed = "db.%s: %v";
+inline constexpr auto NoHandle = brumo::base::FixedText("db.%s: keine Datenbank mit Handle %s");
+inline constexpr auto ParamAt = brumo::base::FixedText("db.%s: Parameter %d: %v");
+inline constexpr auto ParamNamed = brumo::base::FixedText("db.%s: Parameter %q: %v");
+inline constexpr auto GanzTooLarge =
+    brumo::base::FixedText("ganz-Wert %s passt nicht in ein SQLite-INTEGER (64 Bit)");
+inline constexpr auto NotStorable =
+    brumo::base::FixedText("%s kann nicht in SQLite gespeichert werden");
+inline constexpr auto Failed = brumo::base::FixedText("db.%s: %v");
 
 // Words of the type message.
-inline constexpr brumo::base::FixedText WantGanz = "ganz";
-inline constexpr brumo::base::FixedText WantText = "text";
-inline constexpr brumo::base::FixedText WantParams = "liste oder karte";
+inline constexpr auto WantGanz = brumo::base::FixedText("ganz");
+inline constexpr auto WantText = brumo::base::FixedText("text");
+inline constexpr auto WantParams = brumo::base::FixedText("liste oder karte");
 
 }  // namespace brumo::stdlib::db::msg

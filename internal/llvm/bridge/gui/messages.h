@@ -7,11 +7,11 @@
 
 namespace brumo::llvm::bridge::gui::msg {
 
-inline constexpr brumo::base::FixedText KeinDoppelklick =
+inline constexpr auto KeinDoppelklick = brumo::base::FixedText(
     "gui.bei_doppelklick: dieses Widget unterstützt keinen Doppelklick — möglich bei: Liste, "
-    "Tabelle (tabelle_wählbar), Leinwand";
+    "Tabelle (tabelle_wählbar), Leinwand");
 // starte without a display to show windows on.
-inline constexpr brumo::base::FixedText KeinBildschirm =
-    "brumo: gui: Fenster können nicht angezeigt werden (%s)\n";
+inline constexpr auto KeinBildschirm =
+    brumo::base::FixedText("brumo: gui: Fenster können nicht angezeigt werden (%s)\n");
 
 }  // namespace brumo::llvm::bridge::gui::msg

@@ -7,29 +7,30 @@
 
 namespace brumo::llvm::bridge::gui::anzeige::msg {
 
-inline constexpr brumo::base::FixedText KeinDisplay = "keine Anzeige erreichbar";
-inline constexpr brumo::base::FixedText AuswahlLeer = "(Select one)";
-inline constexpr brumo::base::FixedText UngueltigeEingabe = "Ungültige Eingabe";
-inline constexpr brumo::base::FixedText Absenden = "Absenden";
-inline constexpr brumo::base::FixedText Abbrechen = "Abbrechen";
-inline constexpr brumo::base::FixedText Ok = "OK";
-inline constexpr brumo::base::FixedText Ja = "Ja";
-inline constexpr brumo::base::FixedText Nein = "Nein";
-inline constexpr brumo::base::FixedText Schliessen = "Schließen";
-inline constexpr brumo::base::FixedText DateiOeffnen = "Datei öffnen";
-inline constexpr brumo::base::FixedText SpeichernUnter = "Speichern unter";
-inline constexpr brumo::base::FixedText OrdnerWaehlen = "Ordner wählen";
-inline constexpr brumo::base::FixedText FarbeWaehlen = "Farbe wählen";
-inline constexpr brumo::base::FixedText AlleDateien = "Alle Dateien (*.*)";
-inline constexpr brumo::base::FixedText UnterstuetzteDateien = "Unterstützte Dateien (%s)";
-inline constexpr brumo::base::FixedText DateiName = "Name";
-inline constexpr brumo::base::FixedText DatumHinweis = "TT.MM.JJJJ";
-inline constexpr brumo::base::FixedText BildNichtLadbar = "brumo: bild_an: %q nicht ladbar (%v)\n";
-inline constexpr brumo::base::FixedText CursorNichtLadbar =
-    "brumo: setze_cursor_bild: %q nicht ladbar (%v)\n";
-inline constexpr brumo::base::FixedText CursorSvgFehlerhaft =
-    "brumo: setze_cursor_bild: SVG %q fehlerhaft (%v)\n";
-inline constexpr brumo::base::FixedText CursorBildFehlerhaft =
-    "brumo: setze_cursor_bild: Bild %q fehlerhaft (%v)\n";
+inline constexpr auto KeinDisplay = brumo::base::FixedText("keine Anzeige erreichbar");
+inline constexpr auto AuswahlLeer = brumo::base::FixedText("(Select one)");
+inline constexpr auto UngueltigeEingabe = brumo::base::FixedText("Ungültige Eingabe");
+inline constexpr auto Absenden = brumo::base::FixedText("Absenden");
+inline constexpr auto Abbrechen = brumo::base::FixedText("Abbrechen");
+inline constexpr auto Ok = brumo::base::FixedText("OK");
+inline constexpr auto Ja = brumo::base::FixedText("Ja");
+inline constexpr auto Nein = brumo::base::FixedText("Nein");
+inline constexpr auto Schliessen = brumo::base::FixedText("Schließen");
+inline constexpr auto DateiOeffnen = brumo::base::FixedText("Datei öffnen");
+inline constexpr auto SpeichernUnter = brumo::base::FixedText("Speichern unter");
+inline constexpr auto OrdnerWaehlen = brumo::base::FixedText("Ordner wählen");
+inline constexpr auto FarbeWaehlen = brumo::base::FixedText("Farbe wählen");
+inline constexpr auto AlleDateien = brumo::base::FixedText("Alle Dateien (*.*)");
+inline constexpr auto UnterstuetzteDateien = brumo::base::FixedText("Unterstützte Dateien (%s)");
+inline constexpr auto DateiName = brumo::base::FixedText("Name");
+inline constexpr auto DatumHinweis = brumo::base::FixedText("TT.MM.JJJJ");
+inline constexpr auto BildNichtLadbar =
+    brumo::base::FixedText("brumo: bild_an: %q nicht ladbar (%v)\n");
+inline constexpr auto CursorNichtLadbar =
+    brumo::base::FixedText("brumo: setze_cursor_bild: %q nicht ladbar (%v)\n");
+inline constexpr auto CursorSvgFehlerhaft =
+    brumo::base::FixedText("brumo: setze_cursor_bild: SVG %q fehlerhaft (%v)\n");
+inline constexpr auto CursorBildFehlerhaft =
+    brumo::base::FixedText("brumo: setze_cursor_bild: Bild %q fehlerhaft (%v)\n");
 
 }  // namespace brumo::llvm::bridge::gui::anzeige::msg
