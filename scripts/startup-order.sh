@@ -37,7 +37,6 @@ python3 - "$brumo" "$work" "$i" >cmd/brumo/startup.order <<'PY'
 import bisect, re, subprocess, sys
 
 brumo, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-seen, names = set(), []
 # The C start files' code, which valgrind names only by address: every
 # start runs it.
 names = ["_start", "frame_dummy", "register_tm_clones", "deregister_tm_clones",

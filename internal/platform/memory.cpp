@@ -37,7 +37,7 @@ static std::optional<uint64_t> numberAfter(std::string_view text, std::string_vi
 }
 
 // The content of one of the kernel's small files (/proc, /sys), or nullopt.
-// Every start reads about ten of them, most missing: no error text is made.
+// Every start reads several of them, some missing: no error text is made.
 static std::optional<std::string> readKernelFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
