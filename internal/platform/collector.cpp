@@ -29,8 +29,6 @@ static constexpr size_t LargeStackBytes = size_t{1} << 30;
 // time collecting (measured: a method-call loop ran 1.7 times faster).
 static constexpr size_t InitialHeapBytes = size_t{4} << 20;
 
-static bool namedProcessors = false;
-
 // Called by the collector when an allocation fails even after a collection.
 static void* collectorOutOfMemory(size_t) { OutOfMemory(); }
 
@@ -57,19 +55,20 @@ static void onCollection(GC_EventType event) {
 // names them; on small virtual machines that read cost a start about 1 %.
 // The scheduler's affinity mask gives the processors this process may use.
 // putenv with our own buffer, and no printf, keep this from touching code
-// and memory that a start otherwise never needs.
-static void nameProcessors() {
-  if (std::getenv("GC_NPROCS") != nullptr) return;
+// and memory that a start otherwise never needs. True when the variable is
+// ours to remove again.
+static bool nameProcessors() {
+  if (std::getenv("GC_NPROCS") != nullptr) return false;
   cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return false;
   const int n = CPU_COUNT(&set);
-  if (n <= 0) return;
+  if (n <= 0) return false;
   static char entry[32] = "GC_NPROCS=";
   char* digits = entry + sizeof "GC_NPROCS=" - 1;
   auto [end, err] = std::to_chars(digits, entry + sizeof entry - 1, n);
-  if (err != std::errc()) return;
+  if (err != std::errc()) return false;
   *end = '\0';
-  namedProcessors = putenv(entry) == 0;
+  return putenv(entry) == 0;
 }
 
 void InitCollector() {
@@ -87,7 +86,7 @@ void InitCollector() {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   if (GC_stackbottom == nullptr) GC_stackbottom = MainStackBottom();
 #pragma GCC diagnostic pop
-  nameProcessors();
+  const bool namedProcessors = nameProcessors();
   GC_INIT();
   // Only the collector reads it; programs started from scripts do not see it.
   if (namedProcessors) unsetenv("GC_NPROCS");

@@ -56,18 +56,25 @@ static std::optional<std::string> readKernelFile(const std::string& path) {
   }
 }
 
+// The first bytes of a kernel file, at most `size`, from a single read: the
+// count read, or -1 when the file cannot be read.
+static ssize_t readHead(const char* path, char* buf, size_t size) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  ssize_t n;
+  do {
+    n = ::read(fd, buf, size);
+  } while (n < 0 && errno == EINTR);
+  ::close(fd);
+  return n;
+}
+
 // A file that holds one number (a limit or a usage of a control group):
 // the kernel hands such a file over in one read, so a short read ends it
 // and no second call is made to see the end.
 static std::optional<uint64_t> readNumber(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
   char buf[64];
-  ssize_t n;
-  do {
-    n = ::read(fd, buf, sizeof buf);
-  } while (n < 0 && errno == EINTR);
-  ::close(fd);
+  const ssize_t n = readHead(path.c_str(), buf, sizeof buf);
   if (n < 0) return std::nullopt;
   // A full buffer is no single number; read it all the usual way.
   if (static_cast<size_t>(n) == sizeof buf) {
@@ -191,18 +198,12 @@ static uint64_t memAvailable() {
   // The line is near the top: the first read nearly always holds it whole,
   // and the rest of the file is then not asked for.
   std::optional<uint64_t> kib;
-  if (const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC); fd >= 0) {
-    char buf[1024];
-    ssize_t n;
-    do {
-      n = ::read(fd, buf, sizeof buf);
-    } while (n < 0 && errno == EINTR);
-    ::close(fd);
-    const std::string_view head(buf, n > 0 ? static_cast<size_t>(n) : 0);
-    const size_t at = head.find(Key);
-    if (at != std::string_view::npos && head.find('\n', at) != std::string_view::npos) {
-      kib = numberAfter(head, Key);
-    }
+  char buf[1024];
+  const ssize_t n = readHead("/proc/meminfo", buf, sizeof buf);
+  const std::string_view head(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  if (size_t at = head.find(Key);
+      at != std::string_view::npos && head.find('\n', at) != std::string_view::npos) {
+    kib = numberAfter(head, Key);
   }
   if (!kib) {
     auto info = readKernelFile("/proc/meminfo");
