@@ -1,6 +1,8 @@
+// Decoding sound files into memory, and the mixer.
 #include "internal/llvm/bridge/klang/kern.h"
 
 #include "internal/base/format.h"
+#include "internal/llvm/bridge/klang/messages.h"
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace brumo::llvm::bridge::klang {
 
@@ -62,6 +65,73 @@ struct Format {
   const char* name;
 };
 
+uint32_t le(const std::string& d, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(d[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+uint32_t be32(const std::string& d, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; i++) v = v << 8 | static_cast<uint8_t>(d[at + i]);
+  return v;
+}
+
+// The frames a WAV file's data chunk announces, counted in whole frames of
+// its block size. None where the header states no size (0, or all bits set
+// as writers to a pipe leave it) or where a block is no frame (compressed
+// formats such as ADPCM pack many frames into one block).
+std::optional<int64_t> wavAngesagt(const std::string& d) {
+  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return std::nullopt;
+  constexpr uint32_t Pcm = 1, Float = 3, ALaw = 6, MuLaw = 7, Extensible = 0xFFFE, Unbekannt = 0xFFFFFFFFu;
+  uint32_t blockGroesse = 0;
+  bool blockIstFrame = false;
+  for (uint64_t pos = 12; pos + 8 <= d.size();) {
+    uint32_t laenge = le(d, pos + 4, 4);
+    if (d.compare(pos, 4, "fmt ") == 0 && laenge >= 14 && pos + 8 + 14 <= d.size()) {
+      uint32_t tag = le(d, pos + 8, 2);
+      blockIstFrame = tag == Pcm || tag == Float || tag == ALaw || tag == MuLaw || tag == Extensible;
+      blockGroesse = le(d, pos + 8 + 12, 2);
+    } else if (d.compare(pos, 4, "data") == 0) {
+      if (!blockIstFrame || blockGroesse == 0 || laenge == 0 || laenge == Unbekannt) return std::nullopt;
+      return static_cast<int64_t>(laenge / blockGroesse);
+    }
+    pos += 8 + static_cast<uint64_t>(laenge) + (laenge & 1);
+  }
+  return std::nullopt;
+}
+
+// Whether an MP3 file states its length: a Xing or Info tag with a frame
+// count in its first frame, behind an ID3v2 tag. Without one the decoder
+// only estimates the length from the file's size and the first frame, and
+// the frames that decode are all there is.
+bool mp3NenntLaenge(const std::string& d) {
+  size_t pos = 0;
+  if (d.size() >= 10 && d.compare(0, 3, "ID3") == 0) {
+    auto byte = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(d[i]) & 0x7F); };
+    pos = 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9));
+    if (static_cast<uint8_t>(d[5]) & 0x10) pos += 10;  // a footer follows the tag
+  }
+  // The first frame header: the sync bits, Layer III, a bit rate and a
+  // sample rate that are not reserved.
+  for (; pos + 4 <= d.size(); pos++) {
+    auto b = [&](size_t i) { return static_cast<uint8_t>(d[pos + i]); };
+    if (b(0) != 0xFF || (b(1) & 0xE0) != 0xE0) continue;
+    int version = b(1) >> 3 & 3, layer = b(1) >> 1 & 3;
+    if (version == 1 || layer != 1 || (b(2) >> 4) == 0xF || (b(2) >> 2 & 3) == 3) continue;
+    bool mpeg1 = version == 3, mono = (b(3) >> 6) == 3;
+    size_t seiten = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    for (size_t crc : {size_t{0}, size_t{2}}) {
+      size_t tag = pos + 4 + crc + seiten;
+      if (tag + 8 > d.size()) continue;
+      if (d.compare(tag, 4, "Xing") != 0 && d.compare(tag, 4, "Info") != 0) continue;
+      return (be32(d, tag + 4) & 1) != 0;  // the frame-count flag
+    }
+    return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
@@ -76,7 +146,7 @@ base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
   } else if (e == ".ogg") {
     f = {SF_FORMAT_OGG, "Ogg-Vorbis"};
   } else {
-    return base::Error(base::Format("unbekanntes Audioformat %q (nur .wav/.mp3/.ogg)", ext));
+    return base::Error(base::Format(msg::UnbekanntesFormat, ext));
   }
 
   Speicher m{&daten};
@@ -92,7 +162,7 @@ base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
   if (f.typ == SF_FORMAT_OGG && sub != SF_FORMAT_VORBIS) passt = false;
   if (!passt || info.channels < 1 || info.samplerate < 1) {
     sf_close(sf);
-    return base::Error(base::Format("keine %s-Daten", f.name));
+    return base::Error(base::Format(msg::KeineDaten, f.name));
   }
 
   auto p = std::make_shared<Puffer>();
@@ -118,10 +188,21 @@ base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
   p->frames = static_cast<int64_t>(p->stereo.size() / 2);
   std::string grund = fehler != 0 ? sf_strerror(sf) : "";
   sf_close(sf);
-  if (fehler != 0) return base::Error(base::Format("Audiodaten unvollständig/beschädigt (%v)", grund));
-  if (info.frames > 0 && info.frames != SF_COUNT_MAX && p->frames < info.frames) {
-    return base::Error(base::Format("Audiodaten unvollständig (nur %d von %d Samples lesbar)",
-                                    p->frames, static_cast<int64_t>(info.frames)));
+  if (fehler != 0) return base::Error(base::Format(msg::Beschaedigt, grund));
+  // Incomplete is a file that ends before the length it states. The
+  // decoder's own count cannot say so for every format: it shortens a WAV
+  // file's count to the data present, and for an MP3 file without a frame
+  // count it guesses from the size (a little more than decodes, when the
+  // encoder's delay and padding fill the last frame).
+  std::optional<int64_t> angesagt;
+  bool bekannt = info.frames > 0 && info.frames != SF_COUNT_MAX;
+  if (f.typ == SF_FORMAT_WAV) {
+    angesagt = wavAngesagt(daten);
+  } else if (bekannt && (f.typ != SF_FORMAT_MPEG || mp3NenntLaenge(daten))) {
+    angesagt = static_cast<int64_t>(info.frames);
+  }
+  if (angesagt && p->frames < *angesagt) {
+    return base::Error(base::Format(msg::Unvollstaendig, p->frames, *angesagt));
   }
 
   if (p->rate == AusgabeRate || p->frames == 0) {
@@ -137,7 +218,7 @@ base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
     d.src_ratio = ratio;
     d.end_of_input = 1;
     int r = src_simple(&d, SRC_SINC_MEDIUM_QUALITY, 2);
-    if (r != 0) return base::Error(base::Format("Audiodaten unvollständig/beschädigt (%s)", src_strerror(r)));
+    if (r != 0) return base::Error(base::Format(msg::Beschaedigt, std::string(src_strerror(r))));
     p->aus.resize(static_cast<size_t>(d.output_frames_gen) * 2);
     for (float& v : p->aus) v = std::clamp(v, -1.0f, 1.0f);
   }

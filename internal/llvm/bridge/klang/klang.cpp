@@ -3,6 +3,7 @@
 // voices of the mixer.
 #include "internal/base/format.h"
 #include "internal/llvm/bridge/klang/kern.h"
+#include "internal/llvm/bridge/klang/messages.h"
 #include "internal/llvm/bridge/module_support.h"
 #include "internal/platform/platform.h"
 
@@ -45,6 +46,12 @@ Zustand& z() {
   return *s;
 }
 
+// Writes a whole line to standard error at once.
+void meldeZeile(const std::string& zeile) {
+  std::fwrite(zeile.data(), 1, zeile.size(), stderr);
+  std::fflush(stderr);
+}
+
 void rueckruf(void* u, Uint8* strom, int len) {
   std::memset(strom, 0, static_cast<size_t>(len));
   static_cast<Mischer*>(u)->Mische(reinterpret_cast<float*>(strom), len / static_cast<int>(2 * sizeof(float)));
@@ -56,10 +63,7 @@ bool kopflos() {
 }
 
 void oeffneGeraet() {
-  auto fehlt = [](const char* grund) {
-    std::fprintf(stderr, "brumo: klang: Audio-Gerät nicht verfügbar (%s)\n", grund);
-    std::fflush(stderr);
-  };
+  auto fehlt = [](const char* grund) { meldeZeile(base::Format(msg::GeraetFehlt, std::string(grund))); };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fehlt(SDL_GetError());
   SDL_AudioSpec will{};
   will.freq = AusgabeRate;
@@ -174,7 +178,7 @@ std::shared_ptr<const Puffer> leseOderWirf(const char* funktion, uintptr_t pfadH
   std::string pfad = text(pfadH);
   auto p = leseBuffer(pfad);
   if (p) return *p;
-  Raise(base::Format("klang.%s: %q nicht ladbar (%v)", funktion, pfad, p.error().Text()), line, col);
+  Raise(base::Format(msg::NichtLadbar, std::string(funktion), pfad, p.error().Text()), line, col);
   return nullptr;
 }
 
@@ -198,8 +202,7 @@ int64_t brumo_klang_lade(uintptr_t pfadH) {
   }
   auto p = dekodiere(pfad);
   if (!p) {
-    std::fprintf(stderr, "%s\n", Format("brumo: klang.lade: %q nicht ladbar (%v)", pfad, p.error().Text()).c_str());
-    std::fflush(stderr);
+    meldeZeile(Format(msg::LadeNichtLadbar, pfad, p.error().Text()));
     std::lock_guard lock(z().mu);
     z().pfadCache[pfad] = 0;
     return 0;
@@ -261,7 +264,7 @@ uintptr_t brumo_klang_lese_samples(uintptr_t pfadH, int64_t line, int64_t col) {
   // fit raises instead of ending the program halfway through the list.
   uintptr_t liste = AllocListIfFits(BRUMO_ELEM_KOMMA, b.frames);
   if (liste == 0) {
-    Raise("klang.lese_samples: Speicher erschöpft", line, col);
+    Raise(msg::SpeicherErschoepft, line, col);
     return 0;
   }
   uint64_t* slots = reinterpret_cast<brumo_list*>(liste)->dataPtr;

@@ -115,31 +115,28 @@ TEST(KlangDekodieren, BadInputGivesTheReason) {
   ASSERT_NE(data, std::string::npos);
   std::memcpy(&gross[data + 4], &riesig, 4);
 
+  // A file cut short holds fewer frames than its header announces.
+  std::string halb = wav.substr(0, wav.size() / 2);
+  std::string haelfte = std::to_string((halb.size() - (data + 8)) / 2);
+
   struct Fall {
     const char* pfad;
     std::string daten;
-    const char* grund;  // empty: decodes
+    std::string grund;  // empty: any error
   } faelle[] = {
       {"x.flac", wav, "unbekanntes Audioformat \".flac\" (nur .wav/.mp3/.ogg)"},
       {"ordner.d/ohne", wav, "unbekanntes Audioformat \"\" (nur .wav/.mp3/.ogg)"},
       {"falsch.ogg", wav, "keine Ogg-Vorbis-Daten"},
-      {"leer.wav", "", nullptr},
-      {"müll.mp3", std::string(3000, '\x17'), nullptr},
-      {"halb.wav", wav.substr(0, wav.size() / 2), ""},
-      {"gross.wav", gross, ""},
+      {"leer.wav", "", ""},
+      {"müll.mp3", std::string(3000, '\x17'), ""},
+      {"halb.wav", halb, "Audiodaten unvollständig (nur " + haelfte + " von 4000 Samples lesbar)"},
+      {"gross.wav", gross, "Audiodaten unvollständig (nur 4000 von 1073741816 Samples lesbar)"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.pfad);
     auto d = Dekodiere(f.pfad, f.daten);
-    if (f.grund == nullptr) {
-      EXPECT_FALSE(d);
-    } else if (*f.grund == '\0') {
-      // A cut file yields what it holds, within what it holds.
-      if (d) {
-        EXPECT_LE((*d)->frames, 4000);
-      }
-    } else {
-      ASSERT_FALSE(d);
+    ASSERT_FALSE(d);
+    if (!f.grund.empty()) {
       EXPECT_EQ(d.error().Text(), f.grund);
     }
   }
