@@ -91,26 +91,35 @@ base::Result<void> Runner::RunFileStreaming(const std::string& path) {
   return interpreterRun(path, folderOf(path), "", nullptr);
 }
 
-// Writes the buffer to a new temporary "brumo-*.brm".
-static base::Result<std::string> temporaryCopy(const std::string& code) {
-  auto file = CreateTempFile("brumo-", ".brm");
-  if (!file) return base::Error(wrap(msg::TempCreate, file.error()));
-  if (auto w = WriteWholeFile(*file, code); !w) {
-    (void)platform::Remove(*file);
-    return base::Error(wrap(msg::TempWrite, w.error()));
+// The buffer of an unsaved tab as "brumo-run-*.brm" in a private folder of
+// its own (mode 0700): without an origin that folder is also the base
+// folder, so `nutze` finds no module that someone else put beside it.
+struct TemporaryCopy {
+  std::string folder, file;
+};
+
+static base::Result<TemporaryCopy> temporaryCopy(const std::string& code) {
+  auto folder = CreateTempDir("brumo-run-");
+  if (!folder) return base::Error(wrap(msg::TempCreate, folder.error()));
+  const std::string name = folder->substr(folder->rfind('/') + 1) + ".brm";
+  TemporaryCopy copy{*folder, platform::JoinPath(*folder, name)};
+  auto written = WriteWholeFile(copy.file, code);
+  if (!written) {
+    (void)platform::RemoveAll(copy.folder);
+    return base::Error(wrap(msg::TempWrite, written.error()));
   }
-  return file;
+  return copy;
 }
 
 base::Result<void> Runner::RunCodeStreaming(const std::string& code,
                                             const std::string& originPath) {
   auto copy = temporaryCopy(code);
   if (!copy) return copy.error();
-  std::string file = *copy;
   // The origin's folder is also the base folder, so that `nutze` finds the
   // modules beside the edited file rather than beside the copy.
   std::string origin = originPath.empty() ? "" : folderOf(originPath);
-  return interpreterRun(file, origin, origin, [file] { (void)platform::Remove(file); });
+  return interpreterRun(copy->file, origin, origin.empty() ? copy->folder : origin,
+                        [dir = copy->folder] { (void)platform::RemoveAll(dir); });
 }
 
 base::Result<void> Runner::interpreterRun(const std::string& file, const std::string& workDir,
@@ -334,9 +343,9 @@ base::Result<void> Runner::RunCodeBuildStreaming(const std::string& code,
                                                  const std::string& originPath) {
   auto copy = temporaryCopy(code);
   if (!copy) return copy.error();
-  std::string file = *copy;
   std::string origin = originPath.empty() ? "" : folderOf(originPath);
-  return nativeRun(file, origin, origin, [file] { (void)platform::Remove(file); });
+  return nativeRun(copy->file, origin, origin.empty() ? copy->folder : origin,
+                   [dir = copy->folder] { (void)platform::RemoveAll(dir); });
 }
 
 base::Result<void> Runner::nativeRun(const std::string& file, const std::string& workDir,

@@ -221,6 +221,24 @@ TEST_F(RunnerTest, BufferRunFindsSiblingModulesAndRemovesItsCopy) {
   EXPECT_TRUE(TempEntries().empty());
 }
 
+// An unsaved tab runs from a private folder of its own, which is also its
+// base folder: a module that someone put into the shared temporary folder
+// is not found, on either engine.
+TEST_F(RunnerTest, UnsavedBufferRunsFromAPrivateFolder) {
+  Write("tmp/fremd.brm", "teile funktion f() {\n  gib \"fremd geladen\"\n}\n");
+  const std::string code = "nutze fremd\nsag fremd.f()\n";
+  for (const char* method : {"RunCodeStreaming", "RunCodeBuildStreaming"}) {
+    SCOPED_TRACE(method);
+    ctx.Clear();
+    ASSERT_TRUE(Call(method, {code, ""}));
+    Json fin = Finished();
+    EXPECT_NE(fin["exit_code"], 0);
+    EXPECT_THAT(Trace(), ::testing::Not(::testing::Contains("std:[fremd geladen]")));
+    runner.Shutdown();
+    EXPECT_THAT(TempEntries(), ElementsAre("fremd.brm"));
+  }
+}
+
 TEST_F(RunnerTest, NativeBuildFailureAndSuccess) {
   std::string bad = Write("kaputt.brm", "sag (\n");
   ASSERT_TRUE(Call("RunBuildFileStreaming", {bad}));
@@ -267,7 +285,12 @@ TEST_F(RunnerTest, BuildFileToDist) {
 
 TEST_F(RunnerTest, ShutdownEndsTheChildAndRemovesItsCopy) {
   ASSERT_TRUE(Call("RunCodeStreaming", {"solange wahr {\n}\n", ""}));
-  EXPECT_EQ(TempEntries().size(), 1u);
+  ASSERT_EQ(TempEntries().size(), 1u);
+  // The copy's folder is the run's own.
+  struct stat st {};
+  ASSERT_EQ(::stat((tmp + "/" + TempEntries()[0]).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
   runner.Shutdown();
   EXPECT_EQ(Finished()["cancelled"], true);
   EXPECT_TRUE(TempEntries().empty());

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace brumo::ide::workspace {
@@ -25,13 +26,40 @@ bool Inside(const std::string& root, const std::string& path) {
          path[root.size()] == '/';
 }
 
-base::Result<std::string> Workspace::Guard(const std::string& path) const {
+// The path with its links resolved: the real path of its nearest existing
+// ancestor, joined with the parts that do not exist yet. The last part
+// stays as it is unless followLast: renaming or deleting a link acts on the
+// link, not on what it points to.
+static std::string resolved(const std::string& abs, bool followLast) {
+  std::string head = followLast ? abs : platform::DirName(abs);
+  std::string tail = followLast ? "" : "/" + abs.substr(abs.rfind('/') + 1);
+  while (true) {
+    if (char* real = ::realpath(head.c_str(), nullptr)) {
+      std::string r(real);
+      std::free(real);
+      if (r == "/" && !tail.empty()) return tail;
+      return r + tail;
+    }
+    if (head == "/" || head.empty()) return abs;
+    tail = "/" + head.substr(head.rfind('/') + 1) + tail;
+    head = platform::DirName(head);
+  }
+}
+
+// Inside the workspace by name and, with every link resolved, in fact.
+static bool insideReally(const std::string& root, const std::string& abs, bool followLast) {
+  if (!Inside(root, abs)) return false;
+  if (abs == root) return true;
+  return Inside(resolved(root, true), resolved(abs, followLast));
+}
+
+base::Result<std::string> Workspace::Guard(const std::string& path, bool followLast) const {
   if (root.empty()) return base::Error(std::string(msg::NoWorkspace));
   // AbsolutePath cleans the path lexically, so "root/sub/.." is the root and
   // "root/../x" lies outside before the test is made.
   auto abs = platform::AbsolutePath(path);
   if (!abs) return abs.error();
-  if (!Inside(root, *abs)) return base::Error(std::string(msg::Outside));
+  if (!insideReally(root, *abs, followLast)) return base::Error(std::string(msg::Outside));
   return *abs;
 }
 
@@ -105,14 +133,16 @@ base::Result<Json> Workspace::SetRoot(const std::string& path) {
 base::Result<Json> Workspace::ListDir(const std::string& path) {
   auto abs = platform::AbsolutePath(path);
   if (!abs) return abs.error();
-  if (!root.empty() && !Inside(root, *abs)) return base::Error(std::string(msg::Outside));
+  if (!root.empty() && !insideReally(root, *abs, true)) {
+    return base::Error(std::string(msg::Outside));
+  }
   return listing(*abs);
 }
 
 // The guarded parent joined with a name that passes the name rule.
 static base::Result<std::string> target(const Workspace& w, const std::string& parent,
                                         const std::string& name) {
-  auto dir = w.Guard(parent);
+  auto dir = w.Guard(parent, true);
   if (!dir) return dir.error();
   if (auto ok = nameRule(name); !ok) return ok.error();
   return platform::JoinPath(*dir, name);

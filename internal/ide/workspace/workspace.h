@@ -40,8 +40,10 @@ class Workspace {
 
   // The absolute, normalised path when it lies inside the workspace (the
   // root itself included); "kein Workspace geöffnet" or "Pfad liegt
-  // außerhalb des Workspace" otherwise. ".." parts are resolved first.
-  base::Result<std::string> Guard(const std::string& path) const;
+  // außerhalb des Workspace" otherwise. ".." parts are resolved first, and
+  // links are followed for the test (the last part only with followLast,
+  // for a folder that something is made in).
+  base::Result<std::string> Guard(const std::string& path, bool followLast = false) const;
 
  private:
   Context* ctx = nullptr;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace brumo::ide::workspace {
 namespace {
 
@@ -84,6 +86,46 @@ TEST_F(WorkspaceTest, PathGuardNormalisesBeforeDeciding) {
   EXPECT_EQ(platform::StatPath(ws_ + "/sub"), platform::FileKind::Missing);
   EXPECT_EQ(platform::StatPath(ws_), platform::FileKind::Folder);
   EXPECT_EQ(Error("Delete", {ws_ + "/weg"}).rfind("Pfad nicht gefunden: ", 0), 0u);
+}
+
+// A link inside the workspace that points out of it: nothing is made,
+// moved, removed or listed through it, while the link itself stays an
+// ordinary entry that can be renamed and removed.
+TEST_F(WorkspaceTest, PathGuardFollowsLinksOutOfTheWorkspace) {
+  ASSERT_TRUE(Call("SetRoot", {ws_}));
+  Write("outside/x.brm", "draussen");
+  Write("ws/sub/a.brm", "");
+  ASSERT_EQ(::symlink("../outside", (ws_ + "/link").c_str()), 0);
+  ASSERT_EQ(::symlink(root.c_str(), (ws_ + "/sub/hoch").c_str()), 0);
+  const std::string out = "Pfad liegt außerhalb des Workspace";
+  struct Case {
+    std::string method;
+    Json args;
+  };
+  const Case cases[] = {
+      {"CreateFile", {ws_ + "/link", "neu.brm"}},
+      {"CreateDir", {ws_ + "/link", "neu"}},
+      {"CreateFile", {ws_ + "/sub/hoch/outside", "neu.brm"}},
+      {"CreateFile", {ws_ + "/link/fehlt/tiefer", "neu.brm"}},
+      {"Rename", {ws_ + "/link/x.brm", "y.brm"}},
+      {"Delete", {ws_ + "/link/x.brm"}},
+      {"Delete", {ws_ + "/sub/hoch/outside/x.brm"}},
+      {"ListDir", {ws_ + "/link"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.args.dump());
+    EXPECT_EQ(Error(c.method, c.args), out);
+  }
+  EXPECT_EQ(platform::StatPath(root + "/outside/x.brm"), platform::FileKind::File);
+  EXPECT_EQ(platform::StatPath(root + "/outside/neu.brm"), platform::FileKind::Missing);
+  EXPECT_EQ(platform::StatPath(root + "/outside/neu"), platform::FileKind::Missing);
+  // Inside links and new names below existing folders still pass.
+  ASSERT_EQ(::symlink("sub", (ws_ + "/innen").c_str()), 0);
+  EXPECT_TRUE(Call("CreateFile", {ws_ + "/innen", "b.brm"}));
+  EXPECT_EQ(platform::StatPath(ws_ + "/sub/b.brm"), platform::FileKind::File);
+  EXPECT_TRUE(Call("Rename", {ws_ + "/link", "verweis"}));
+  EXPECT_TRUE(Call("Delete", {ws_ + "/verweis"}));
+  EXPECT_EQ(platform::StatPath(root + "/outside/x.brm"), platform::FileKind::File);
 }
 
 TEST_F(WorkspaceTest, CreateWithTheNameRule) {
