@@ -2,11 +2,15 @@
 """Opens the real brumo-ide window under Xvfb with a start-up file, waits
 until the page has called the back end (start-up file, reading the
 file, the lint), takes a screenshot and checks that the page is drawn in it.
+Then it changes the text and closes the window as a window manager would:
+the window must stay and ask in the page's own dialog, and close once the
+question is answered.
 
     python3 tests/ide_window_smoke.py --ide build/cmd/brumo/brumo-ide --out shot.png
 """
 
 import argparse
+import ctypes
 import os
 import subprocess
 import sys
@@ -21,6 +25,7 @@ from PIL import Image, ImageGrab
 SURFACES = [(0x18, 0x18, 0x1C), (0x1F, 0x1F, 0x24), (0x2A, 0x2A, 0x31),
             (0x0C, 0x0C, 0x0E), (0x10, 0x10, 0x12), (0x15, 0x15, 0x18)]
 ACCENT = [(0xE6, 0xA9, 0x55), (0x73, 0x54, 0x2A)]
+DANGER = (0xF8, 0x71, 0x71)  # the dark theme's --danger: the question's red button
 WAIT_SECONDS = 60
 
 
@@ -37,6 +42,63 @@ def start_xvfb():
         number += chunk
     os.close(read)
     return xvfb, ":" + number.decode().strip()
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def ask_to_close(display, window):
+    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(XEvent)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = x.XOpenDisplay(display.encode())
+    if not d:
+        raise SystemExit("cannot open " + display)
+    event = XEvent()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+    event.client.data[1] = 0  # CurrentTime
+    x.XSendEvent(d, window, 0, 0, ctypes.byref(event))
+    x.XFlush(d)
+    x.XCloseDisplay(d)
+
+
+def xdotool(display, *args):
+    return subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display), check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def danger_pixels(display):
+    """Pixels of the page's danger colour: the dialog's red button."""
+    rgb = ImageGrab.grab(xdisplay=display).convert("RGB").crop((0, 0, 1280, 800))
+    return sum(n for n, c in (rgb.getcolors(maxcolors=1 << 20) or []) if near(c, DANGER, 10))
+
+
+def wait_until(check, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if check():
+            return True
+        time.sleep(0.2)
+    return False
 
 
 def near(a, b, tolerance=6):
@@ -102,7 +164,43 @@ def main():
         if any(near(outside, s, 2) for s in SURFACES) or any(near(outside, a) for a in ACCENT):
             print("the window is larger than 1280x800")
             return 1
-        print("1 passed, 0 failed")
+        print("window drawn")
+
+        # Closing with unsaved text: the window asks in the page's dialog.
+        window = int(xdotool(display, "search", "--name", "^Brumo IDE$").split()[0])
+        xdotool(display, "mousemove", "640", "200", "click", "1")
+        xdotool(display, "type", "--delay", "20", "x")
+        time.sleep(0.5)
+        ask_to_close(display, window)
+        if not wait_until(lambda: danger_pixels(display) > 300, WAIT_SECONDS):
+            ImageGrab.grab(xdisplay=display).save(args.out)
+            print("no question in the page after closing with unsaved text")
+            return 1
+        if ide.poll() is not None:
+            print("the window closed with unsaved text")
+            return 1
+        ImageGrab.grab(xdisplay=display).save(args.out.replace(".png", "-frage.png"))
+        # Declining keeps the window; then the second button closes it.
+        xdotool(display, "key", "Escape")
+        if not wait_until(lambda: danger_pixels(display) < 50, WAIT_SECONDS) or ide.poll() is not None:
+            print("declining the question did not keep the window")
+            return 1
+        ask_to_close(display, window)
+        if not wait_until(lambda: danger_pixels(display) > 300, WAIT_SECONDS):
+            print("no question on the second close")
+            return 1
+        xdotool(display, "key", "Tab", "Return")
+        try:
+            ide.wait(WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            print("the window did not close after the answer")
+            return 1
+        with open(log_path) as f:
+            if "call shell.Window.Quit" not in f.read():
+                print("the page did not quit the window")
+                return 1
+        print("closing asks first")
+        print("2 passed, 0 failed")
         return 0
     finally:
         ide.terminate()

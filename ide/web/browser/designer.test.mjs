@@ -105,6 +105,17 @@ test("designer: add, nest, move, drag, delete, properties, undo, save, reopen, g
   await page.keyboard.press("Enter");
   assert.equal(await feedback(page), "»2x« ist kein gültiger Brumo-Name.");
   assert.equal(await field(page, "ID (Variablenname)").inputValue(), "etikett_1");
+  // A module's name or a keyword would break the generated program.
+  for (const [id, message] of [
+    ["gui", "»gui« ist der Name eines Moduls und kann keine ID sein."],
+    ["text", "»text« ist der Name eines Moduls und kann keine ID sein."],
+    ["solange", "»solange« ist kein gültiger Brumo-Name."],
+  ]) {
+    await field(page, "ID (Variablenname)").fill(id);
+    await page.keyboard.press("Enter");
+    assert.equal(await feedback(page), message);
+    assert.equal(await field(page, "ID (Variablenname)").inputValue(), "etikett_1");
+  }
   await field(page, "ID (Variablenname)").fill("gruss");
   await page.keyboard.press("Enter");
   assert.equal(await feedback(page),
@@ -131,6 +142,8 @@ test("designer: add, nest, move, drag, delete, properties, undo, save, reopen, g
   // Save, close, reopen: the same tree.
   await page.keyboard.press("Control+S");
   await page.locator(".tab.active:not(.dirty)", { hasText: "fenster.brmd" }).waitFor();
+  // What the page writes shows in the explorer at once.
+  await page.locator('.explorer-row[data-path$="/fenster.brmd"]').waitFor();
   const saved = readFileSync(join(root, "fenster.brmd"), "utf8");
   const doc = parseDesign(saved).doc;
   assert.equal(doc.fenster.breite, 400);
@@ -146,6 +159,7 @@ test("designer: add, nest, move, drag, delete, properties, undo, save, reopen, g
   await page.getByRole("button", { name: "Generieren" }).click();
   await toast(page, "✓ Generiert: fenster.brm");
   await page.locator(".tab.active", { hasText: "fenster.brm" }).waitFor();
+  await page.locator('.explorer-row[data-path$="/fenster.brm"]').waitFor();
   const partner = readFileSync(join(root, "fenster.brm"), "utf8");
   assert.equal(partner, generateCode(doc, null).text);
   assert.match(partner, /gui\.etikett_neu\("Hallo \\\{Welt\\\} \\"!\\""\)/);
@@ -262,6 +276,7 @@ test("designer: crafted files, refusals, a broken partner and the preview", asyn
   await openFile(page, "boese.brmd");
   await page.keyboard.press("F5");
   await page.locator(".status-run", { hasText: "Vorschau baut …" }).waitFor();
+  await shot(page, "vorschau");
   const call = page.calls.find((c) => c.method === "runner.Runner.RunBuildFileStreaming");
   assert.deepEqual(call.args, [join(root, "boese.brm")]);
   await deliver(page, "brumo:finished", { exit_code: 0, duration_ms: 12, cancelled: false, brumo_binary: "" });

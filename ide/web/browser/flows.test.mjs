@@ -6,7 +6,9 @@ import assert from "node:assert/strict";
 import { readFileSync, existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
-import { deliver, missing, openPage, pageWith as pageOn, ready, session, shot } from "./harness.js";
+import {
+  deliver, editorText, missing, openPage, pageWith as pageOn, ready, session, setEditorText, shot,
+} from "./harness.js";
 
 const s = session();
 
@@ -14,18 +16,6 @@ const text = (page, sel) => page.locator(sel).first().innerText();
 // An explorer row by its file or folder name.
 const row = (page, name) => page.locator(`.explorer-row[data-path$="/${name}"]`);
 const status = (page) => text(page, ".status-run");
-
-async function setEditorText(page, value) {
-  await page.locator(".cm-content").click();
-  await page.keyboard.press("Control+A");
-  if (value === "") await page.keyboard.press("Delete");
-  else await page.keyboard.insertText(value);
-}
-
-async function editorText(page) {
-  return page.evaluate(() =>
-    [...document.querySelectorAll(".cm-line")].map((l) => l.textContent).join("\n"));
-}
 
 // A page with the toolchain ready (or as given); the workspace is opened
 // through the explorer's button.
@@ -53,6 +43,7 @@ test("start-up, tabs with dirty marks, open, save, save as and close", async () 
   assert.equal(await text(page, ".tab.active .tab-name"), "ohne_titel.brm");
   assert.match(await editorText(page), /^\/\/ Willkommen bei der Brumo IDE!/);
   assert.equal(await status(page), "Bereit");
+  await shot(page, "start");
   await openWorkspace(page);
   assert.equal(await text(page, ".explorer-title"), root.split("/").pop().toUpperCase());
   await page.locator(".explorer-row", { hasText: "a.brm" }).click();
@@ -80,18 +71,15 @@ test("start-up, tabs with dirty marks, open, save, save as and close", async () 
   assert.equal(await page.locator(".tab.active").getAttribute("title"),
     join(root, "neu_ohne_titel.brm"));
   await page.locator(".tab", { hasText: /^b\.brm/ }).click();
-  // Closing a changed tab asks first; declining keeps it.
+  // Closing a changed tab asks first, in the page's own dialog; declining
+  // keeps it.
   await setEditorText(page, "x");
-  let asked = "";
-  page.once("dialog", (d) => {
-    asked = d.message();
-    d.dismiss();
-  });
   await page.locator(".tab.active .tab-close").click();
-  assert.equal(asked, '"b.brm" hat ungespeicherte Änderungen. Trotzdem schließen?');
+  assert.equal(await text(page, ".dialog-body"), '"b.brm" hat ungespeicherte Änderungen. Trotzdem schließen?');
+  await page.getByRole("button", { name: "Abbrechen" }).click();
   assert.equal(await page.locator(".tab").count(), 5);
-  page.once("dialog", (d) => d.accept());
   await page.locator(".tab.active .tab-close").click();
+  await page.getByRole("button", { name: "Schließen ohne Speichern" }).click();
   assert.equal(await page.locator(".tab").count(), 4);
   for (let i = 0; i < 4; i++) await page.keyboard.press("Control+W");
   // The last tab closed leaves one new empty tab.
@@ -225,6 +213,7 @@ test("F5 in the interpreter: output, input row, variables panel, error jumps, a 
   await page.locator(".op-status", { hasText: "✗ Fehler" }).waitFor();
   await page.locator(".op-jump").first().click();
   assert.match(await text(page, ".status-pos"), /^Z 3, S \d+$/);
+  await shot(page, "fehler");
   // A start the back end refuses shows its reason in the output panel.
   page.overrides["runner.Runner.RunCodeStreaming"] = () => ({ error: "es läuft bereits ein Programm" });
   await page.keyboard.press("F5");
@@ -252,7 +241,7 @@ test("F5 natively, F7 with its dialog and its refusals", async () => {
   await page.locator(".op-status", { hasText: /erfolgreich|Fehler/ }).waitFor({ timeout: 60000 });
   // F7 refuses an unsaved tab.
   await page.keyboard.press("F7");
-  const refusal = "Bitte die Datei zuerst speichern (Strg+S) — dann kannst du die .exe bauen.";
+  const refusal = "Bitte die Datei zuerst speichern (Strg+S) — dann kannst du das Programm bauen.";
   assert.equal(await status(page), "✗ " + refusal);
   assert.equal(await text(page, ".toast"), refusal);
   await openWorkspace(page);
@@ -265,6 +254,8 @@ test("F5 natively, F7 with its dialog and its refusals", async () => {
   await shot(page, "build-dialog");
   await page.getByRole("button", { name: "Schließen" }).click();
   assert.ok(existsSync(join(root, "dist", "prog")));
+  // The new dist folder shows in the explorer at once.
+  await row(page, "dist").waitFor();
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -12,6 +12,7 @@ const modules = process.env.BRUMO_WEB_MODULES;
 const testhost = process.env.BRUMO_TESTHOST;
 const chromiumPath = process.env.BRUMO_CHROMIUM || "/usr/bin/chromium";
 export const shots = process.env.BRUMO_SHOTS || "";
+if (shots) mkdirSync(shots, { recursive: true });
 
 if (!modules || !testhost) {
   throw new Error("BRUMO_WEB_MODULES and BRUMO_TESTHOST name the npm modules and the test host");
@@ -64,6 +65,10 @@ export async function openPage(browser, url, overrides = {}, context = null) {
   page.setDefaultNavigationTimeout(120000);
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(e.message));
+  // A part of the page that the Content-Security-Policy blocks is a fault.
+  page.on("console", (m) => {
+    if (m.type() === "error" && /Content Security Policy/i.test(m.text())) page.errors.push(m.text());
+  });
   page.overrides = overrides;
   page.calls = [];
   await page.route("**/api/call", async (route) => {
@@ -86,6 +91,19 @@ export async function openPage(browser, url, overrides = {}, context = null) {
 // Sends an event to the page as the back end would.
 export function deliver(page, name, payload) {
   return page.evaluate(([n, p]) => window.brumo.deliver(n, p), [name, payload]);
+}
+
+// The editor's whole text replaced as typed input.
+export async function setEditorText(page, value) {
+  await page.locator(".cm-content").click();
+  await page.keyboard.press("Control+A");
+  if (value === "") await page.keyboard.press("Delete");
+  else await page.keyboard.insertText(value);
+}
+
+export function editorText(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll(".cm-line")].map((l) => l.textContent).join("\n"));
 }
 
 export async function shot(page, name) {

@@ -184,7 +184,7 @@ export class Designer {
         h("div", { class: "designer-subtitle" },
           "Palette anklicken fügt in den gewählten Container ein · »Vorschau« baut und öffnet das echte Fenster.")),
       h("div", { class: "designer-actions" },
-        button("⛶ Fokus", "Explorer + Ausgabe ein-/ausblenden — voller Platz für den Designer",
+        button("Fokus", "Explorer + Ausgabe ein-/ausblenden — voller Platz für den Designer",
           () => this.listeners.onFocus(), "btn"),
         button("Generieren", "Brumo-Code (.brm) neben der .brmd erzeugen/aktualisieren",
           () => this.listeners.onGenerate(tab()), "btn"),

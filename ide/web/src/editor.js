@@ -25,7 +25,7 @@ import {
   declarationDoc, documentWords, findDeclaration, importedModules, memberContext, wordAt,
 } from "./lib/editing.js";
 import {
-  BUILTINS, copyState, KEYWORDS, startState, STDLIB_MODULES, token,
+  BUILTINS, copyState, indentFor, KEYWORDS, openBraces, startState, STDLIB_MODULES, token,
 } from "./lib/language.js";
 import { codePointToUtf16 } from "./lib/columns.js";
 import { mapDiagnostics } from "./lib/lint.js";
@@ -39,6 +39,7 @@ const brumoLanguage = StreamLanguage.define({
   startState,
   copyState,
   token,
+  indent: (state, textAfter, cx) => indentFor(state, textAfter, cx.unit),
   tokenTable: {
     keyword: tags.keyword, atom: tags.atom, null: tags.null, string: tags.string,
     number: tags.number, comment: tags.comment, docComment: tags.docComment,
@@ -76,6 +77,30 @@ const SNIPPETS = [
   ["klasse", "Snippet · Klassendefinition", "klasse ${Name} {\n  ${}\n}"],
   ["versuche", "Snippet · versuche/fange-Block", "versuche {\n  ${}\n} fange ${fehler} {\n  ${}\n}"],
 ];
+
+// A "}" typed on a blank line before the "}" that the closing of brackets
+// already put there: when every "{" is closed, the blank line goes and the
+// cursor steps over the existing brace instead of adding a second one.
+export function closeBraceOver(view, from, to, text) {
+  if (text !== "}" || from !== to) return false;
+  const doc = view.state.doc;
+  const line = doc.lineAt(from);
+  if (line.text.slice(0, from - line.from).trim() !== "") return false;
+  const after = /^\s*\}/.exec(doc.sliceString(from, Math.min(doc.length, from + 4096)));
+  if (!after || openBraces(doc.toString()) > 0) return false;
+  const brace = from + after[0].length - 1;
+  const braceLine = doc.lineAt(brace);
+  const changes = braceLine.number > line.number && line.number > 1
+    ? { from: line.from - 1, to: braceLine.from - 1 }
+    : [];
+  view.dispatch({
+    changes,
+    selection: { anchor: view.state.changes(changes).mapPos(brace + 1) },
+    scrollIntoView: true,
+    userEvent: "input.type",
+  });
+  return true;
+}
 
 const stdlib = new Set(STDLIB_MODULES);
 const excludedWords = new Set([...KEYWORDS, ...BUILTINS]);
@@ -186,6 +211,7 @@ export class EditorController {
       linter((view) => this.lint(view), { delay: 500 }),
       lintGutter(),
       hoverTooltip((view, pos) => this.hover(view, pos), { hoverTime: 250 }),
+      EditorView.inputHandler.of((view, from, to, text) => closeBraceOver(view, from, to, text)),
       EditorView.domEventHandlers({ mousedown: (e, view) => this.ctrlClick(e, view) }),
       darkBase,
       EditorView.updateListener.of((u) => {
@@ -223,7 +249,9 @@ export class EditorController {
   }
 
   async memberOptions(module, text) {
-    if (stdlib.has(module)) {
+    // Every module the documentation lists is a standard module, also one
+    // that this page does not name yet.
+    if (stdlib.has(module) || this.deps.docs.modules.has(module)) {
       const table = this.deps.docs.modules.get(module);
       if (!table) return null;
       return [...table].map(([name, e]) => ({

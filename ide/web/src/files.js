@@ -1,7 +1,8 @@
 // The document side: the tab bar, opening, saving and closing, jumps to
 // locations, and the explorer's file tree with its context menu.
 import { confirmDialog, inputDialog } from "./dialogs.js";
-import { h } from "./dom.js";
+import { h, icon } from "./dom.js";
+import { ICONS } from "./icons.js";
 import { baseName, folderOf, renamedPath, sameOrBelow, validateName } from "./lib/tabs.js";
 import { errText } from "./output.js";
 
@@ -44,7 +45,9 @@ export function documents(ctx) {
     }
     const name = baseName(path);
     if (path.toLowerCase().endsWith(".brmd")) {
-      tabs.openOrFocus(path, name, ctx.newDesignerState(content), content, "designer");
+      // An empty file (made outside the IDE) opens as an empty design.
+      const text = content.trim() === "" ? ctx.newDesignText() : content;
+      tabs.openOrFocus(path, name, ctx.newDesignerState(text), content, "designer");
     } else {
       tabs.openOrFocus(path, name, ctx.newCodeState(content), content, "code");
     }
@@ -54,11 +57,36 @@ export function documents(ctx) {
   function closeTab(id) {
     const tab = tabs.byId(id);
     if (!tab) return;
-    if (tab.dirty && !window.confirm('"' + tab.name + '" hat ungespeicherte Änderungen. Trotzdem schließen?')) {
-      return;
-    }
-    tabs.close(id);
-    if (tabs.list().length === 0) tabs.addNew(ctx.newCodeState(""));
+    const close = () => {
+      tabs.close(id);
+      if (tabs.list().length === 0) tabs.addNew(ctx.newCodeState(""));
+    };
+    if (!tab.dirty) return close();
+    // The page's own question: the web view's confirm box would show its
+    // address and English buttons.
+    confirmDialog({
+      title: "Ungespeicherte Änderungen",
+      body: '"' + tab.name + '" hat ungespeicherte Änderungen. Trotzdem schließen?',
+      dangerLabel: "Schließen ohne Speichern",
+      action: close,
+    });
+  }
+
+  // Closing the window: with changed tabs only after the same question.
+  function quit() {
+    const dirty = tabs.list().filter((t) => t.dirty);
+    const leave = () => services.window.Quit().catch(() => {});
+    if (dirty.length === 0) return leave();
+    if (document.querySelector(".quit-dialog")) return;
+    const names = dirty.map((t) => '"' + t.name + '"').join(", ");
+    const el = confirmDialog({
+      title: "Brumo IDE beenden?",
+      body: names + (dirty.length === 1 ? " hat" : " haben") +
+        " ungespeicherte Änderungen. Trotzdem beenden?",
+      dangerLabel: "Beenden ohne Speichern",
+      action: leave,
+    });
+    el.classList.add("quit-dialog");
   }
 
   async function openDialog() {
@@ -98,6 +126,7 @@ export function documents(ctx) {
       status.update({ runStatus: "Gespeichert: " + name });
       toast.show("✓ Gespeichert: " + name);
       if (tab.kind === "designer" && ctx.onDesignerSaved) await ctx.onDesignerSaved(oldPath, r.path);
+      ctx.explorer.refresh();
     } catch (err) {
       output.showError("Fehler beim Speichern: " + errText(err));
     }
@@ -125,15 +154,16 @@ export function documents(ctx) {
     ctx.editor.jumpToCodePoints(line, column);
   }
 
-  return { openPath, closeTab, openDialog, save, saveAs, cycle, jumpToLocation };
+  return { openPath, closeTab, quit, openDialog, save, saveAs, cycle, jumpToLocation };
 }
 
-const FILE_ICONS = [[".brmd", "🎨"], [".brm", "📦"], [".md", "📄"], [".json", "🗂️"]];
+const FILE_ICONS = [[".brmd", "fileDesign"], [".brm", "fileCode"], [".json", "fileData"],
+  [".csv", "fileData"]];
 
 function fileIcon(name) {
   const lower = name.toLowerCase();
-  for (const [end, ic] of FILE_ICONS) if (lower.endsWith(end)) return ic;
-  return "📄";
+  for (const [end, ic] of FILE_ICONS) if (lower.endsWith(end)) return icon(ICONS[ic]);
+  return icon(ICONS.file);
 }
 
 // The explorer: the workspace's file tree with creation, renaming and
@@ -228,7 +258,8 @@ export class FileBrowser {
   }
 
   draw() {
-    const b = (text, title, fn) => h("button", { class: "explorer-btn", title, onclick: fn }, text);
+    const b = (name, title, fn) =>
+      h("button", { class: "explorer-btn", title, onclick: fn }, icon(ICONS[name]));
     if (!this.root) {
       this.header.replaceChildren(h("span", { class: "explorer-title" }, "EXPLORER"));
       this.tree.replaceChildren(h("div", { class: "explorer-empty" },
@@ -240,9 +271,9 @@ export class FileBrowser {
     this.header.replaceChildren(
       h("span", { class: "explorer-title", title: this.root.path }, this.root.name.toUpperCase()),
       h("div", { class: "explorer-actions" },
-        b("📄+", "Neue Datei", () => this.newEntry(false, this.targetFolder())),
-        b("📁+", "Neuer Ordner", () => this.newEntry(true, this.targetFolder())),
-        b("📂", "Anderen Ordner öffnen", () => this.openWorkspace())));
+        b("fileNew", "Neue Datei", () => this.newEntry(false, this.targetFolder())),
+        b("folderNew", "Neuer Ordner", () => this.newEntry(true, this.targetFolder())),
+        b("folderOpen", "Anderen Ordner öffnen", () => this.openWorkspace())));
     const rows = [];
     const walk = (n, depth) => {
       for (const c of n.children || []) {
@@ -270,7 +301,8 @@ export class FileBrowser {
       },
     },
     h("span", { class: "explorer-chevron" }, n.isDir ? (n.expanded ? "▾" : "▸") : ""),
-    h("span", { class: "explorer-icon" }, n.isDir ? (n.expanded ? "📂" : "📁") : fileIcon(n.name)),
+    h("span", { class: "explorer-icon" },
+      n.isDir ? icon(n.expanded ? ICONS.folderExpanded : ICONS.folder) : fileIcon(n.name)),
     h("span", { class: "explorer-name" }, n.name));
   }
 
@@ -297,16 +329,16 @@ export class FileBrowser {
 
   openMenu(n, x, y) {
     this.closeMenu();
-    const item = (text, fn, cls = "") =>
+    const item = (ic, text, fn, cls = "") =>
       h("div", { class: "ctx-item " + cls, onclick: () => {
         this.closeMenu();
         fn();
-      } }, text);
+      } }, icon(ICONS[ic]), text);
     this.menu = h("div", { class: "ctx-menu" },
-      n.isDir ? item("📄 Neue Datei", () => this.newEntry(false, n.path)) : null,
-      n.isDir ? item("📁 Neuer Ordner", () => this.newEntry(true, n.path)) : null,
-      item("✏️ Umbenennen", () => this.rename(n)),
-      item("🗑️ Löschen", () => this.remove(n), "danger"));
+      n.isDir ? item("fileNew", "Neue Datei", () => this.newEntry(false, n.path)) : null,
+      n.isDir ? item("folderNew", "Neuer Ordner", () => this.newEntry(true, n.path)) : null,
+      item("rename", "Umbenennen", () => this.rename(n)),
+      item("trash", "Löschen", () => this.remove(n), "danger"));
     document.body.append(this.menu);
     const r = this.menu.getBoundingClientRect();
     this.menu.style.left = Math.max(0, Math.min(x, window.innerWidth - r.width)) + "px";
@@ -329,6 +361,10 @@ export class FileBrowser {
         try {
           const ws = this.ctx.services.workspace;
           const path = dir ? await ws.CreateDir(folder, name) : await ws.CreateFile(folder, name);
+          // A new design starts as an empty design, not as an empty file.
+          if (!dir && path.toLowerCase().endsWith(".brmd")) {
+            await this.ctx.services.files.WriteFile(path, this.ctx.newDesignText());
+          }
           this.expanded.add(folder);
           await this.refresh();
           if (!dir) await this.ctx.openPath(path);

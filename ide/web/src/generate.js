@@ -99,6 +99,7 @@ export function designerCommands(ctx) {
       output.showError("Fehler beim Schreiben der .brm: " + errText(err));
       return;
     }
+    ctx.explorer.refresh();
     if (open) tabs.replaceState(open.id, ctx.newCodeState(code.text), code.text);
     const clean = await checked(partner, code.text);
     if (!preview) {

@@ -58,7 +58,7 @@ app.replaceChildren();
 const registry = new CommandRegistry();
 const toast = new Toast();
 const tabs = new TabManager((s) => s.doc.toString());
-const titleBar = new TitleBar(services);
+const titleBar = new TitleBar(services, () => doc.quit());
 const status = new StatusBar({
   onFontClick: () => setFontSize(FONT_DEFAULT),
   onAutoSaveClick: () => toggleAutoSave(),
@@ -85,8 +85,15 @@ const ctx = {
   services, tabs, status, toast, output, vars,
   newCodeState: (text) => editor.createState(text),
   newDesignerState: (text) => EditorState.create({ doc: text }),
+  newDesignText: () => designer.newDocument(),
 };
 const doc = documents(ctx);
+// The desktop window asks the page before it closes: true means the page
+// took the request over and quits itself once nothing is lost.
+window.__brumoCloseRequested = () => {
+  doc.quit();
+  return true;
+};
 ctx.openPath = doc.openPath;
 ctx.jumpToLocation = doc.jumpToLocation;
 ctx.registry = registry;
@@ -294,7 +301,7 @@ services.update.Check().then((answer) => {
 }).catch(() => {});
 output.startViewerPoll();
 
-const { runGo, runBuild } = runCommands(ctx);
+const { runGo, runBuild, runStop } = runCommands(ctx);
 const inCodeTab = (fn) => () => {
   const t = tabs.active();
   if (!t || t.kind !== "code") return;
@@ -341,8 +348,9 @@ const commands = [
   ["tabs.next", "Nächster Tab", "Ctrl+Tab", () => doc.cycle(1)],
   ["tabs.prev", "Vorheriger Tab", "Ctrl+Shift+Tab", () => doc.cycle(-1)],
   ["run.go", "Programm ausführen", "F5", runGo],
+  ["run.stop", "Laufendes Programm abbrechen", "Shift+F5", runStop],
   ["toolchain.setup", "Build-Toolchain einrichten / reparieren", null, () => toolchain.setup()],
-  ["run.build", "Build (.exe in dist/)", "F7", runBuild],
+  ["run.build", "Build (Programm in dist/)", "F7", runBuild],
 ];
 for (const c of commands) {
   if (c === "theme") registerTheme();

@@ -1,7 +1,8 @@
 // The output panel: streamed standard output and error with colours,
 // virtual scrolling over millions of lines, clickable error locations, the
 // input row for `frage` and the live-output viewer's banner.
-import { h } from "./dom.js";
+import { h, icon } from "./dom.js";
+import { ICONS } from "./icons.js";
 import { newAnsiState, parseAnsiLine } from "./lib/ansi.js";
 import { jumpPath, parseErrorLocation } from "./lib/locations.js";
 
@@ -63,15 +64,14 @@ export class OutputPanel {
   }
 
   build() {
-    const hb = (text, title, fn, cls = "") =>
-      h("button", { class: "op-btn " + cls, title, onclick: fn }, text);
-    this.cancelBtn = hb("⏹", "Programm abbrechen (Esc)", () =>
-      this.services.runner.Cancel().catch(() => {}), "op-cancel");
+    const hb = (name, title, fn, cls = "") =>
+      h("button", { class: "op-btn " + cls, title, onclick: fn }, icon(ICONS[name]));
+    this.cancelBtn = hb("stop", "Programm abbrechen (Esc)", () => this.cancel(), "op-cancel");
     this.cancelBtn.hidden = true;
-    this.viewerBtn = hb("🌐", "In Browser öffnen (für 2. Monitor)", () => this.openViewer());
-    this.maxBtn = hb("⛶", "Ausgabe vergrößern (Editor bleibt sichtbar)", () =>
+    this.viewerBtn = hb("browser", "In Browser öffnen (für 2. Monitor)", () => this.openViewer());
+    this.maxBtn = hb("maximise", "Ausgabe vergrößern (Editor bleibt sichtbar)", () =>
       this.toggleMaximize());
-    this.hideBtn = hb("▾", "Ausgabe ausblenden", () => this.toggleHidden());
+    this.hideBtn = hb("collapse", "Ausgabe ausblenden", () => this.toggleHidden());
     this.statusEl = h("span", { class: "op-status" }, "—");
     this.header = h("div", { class: "op-header" }, h("span", { class: "op-title" }, "Ausgabe"),
       this.statusEl, h("div", { class: "op-spacer" }), this.cancelBtn, this.viewerBtn, this.maxBtn,
@@ -155,6 +155,10 @@ export class OutputPanel {
     } catch (err) {
       this.appendErrorLine("Browser-Modus fehlgeschlagen: " + errText(err));
     }
+  }
+
+  cancel() {
+    return this.services.runner.Cancel().catch(() => {});
   }
 
   // Run lifecycle.

@@ -9,6 +9,8 @@ import { errText } from "./output.js";
 // as a start the back end refused.
 const REFUSAL_GRACE_MS = 500;
 
+export const ALREADY_RUNNING = "ein Programm läuft bereits — bitte zuerst abbrechen";
+
 export const VARS_NATIVE_NOTICE =
   "Variablen-Snapshot für gui/klang-Programme nicht verfügbar — sie laufen nur nativ.";
 
@@ -198,6 +200,23 @@ export class ToolchainDialog {
 export function runCommands(ctx) {
   const { services, tabs, output, vars, status, toast, toolchain } = ctx;
 
+  // A second start while a program runs is refused here, before the
+  // output panel starts over: the running program keeps its output, its
+  // input row and its stop button.
+  function refuseWhileRunning() {
+    if (!output.running) return false;
+    toast.show(ALREADY_RUNNING, "error");
+    return true;
+  }
+
+  async function runStop() {
+    if (!output.running) {
+      toast.show("Es läuft kein Programm.", "info");
+      return;
+    }
+    await output.cancel();
+  }
+
   async function runGo() {
     const tab = tabs.active();
     if (!tab) return;
@@ -205,6 +224,7 @@ export function runCommands(ctx) {
       if (ctx.designerPreview) ctx.designerPreview(tab);
       return;
     }
+    if (refuseWhileRunning()) return;
     const text = tabs.textOf(tab.state);
     const native = !(vars.isVisible() && !needsNative(text));
     if (native && !(await toolchain.ensureReady())) {
@@ -248,17 +268,18 @@ export function runCommands(ctx) {
     let refusal = null;
     if (tab.kind === "designer") refusal = "Erst »Generieren«, dann die erzeugte .brm-Datei bauen.";
     else if (!tab.path) {
-      refusal = "Bitte die Datei zuerst speichern (Strg+S) — dann kannst du die .exe bauen.";
+      refusal = "Bitte die Datei zuerst speichern (Strg+S) — dann kannst du das Programm bauen.";
     } else if (tab.dirty) {
       refusal = "Bitte zuerst speichern (Strg+S) — gebaut wird der gespeicherte Stand.";
     } else if (!tab.path.toLowerCase().endsWith(".brm")) {
-      refusal = "Nur .brm-Dateien lassen sich zu einer .exe bauen.";
+      refusal = "Nur .brm-Dateien lassen sich zu einem Programm bauen.";
     }
     if (refusal) {
       status.update({ runStatus: "✗ " + refusal });
       toast.show(refusal, "error");
       return;
     }
+    if (refuseWhileRunning()) return;
     status.update({ runStatus: "Baut …" });
     output.beginRun({
       onFinished: (p) => {
@@ -269,6 +290,8 @@ export function runCommands(ctx) {
     try {
       exe = await services.runner.BuildFileToDist(tab.path);
     } catch (err) {
+      // A failed build may still have made the dist folder.
+      ctx.explorer.refresh();
       status.update({ runStatus: "✗ Build fehlgeschlagen" });
       toast.show("Build fehlgeschlagen — die Fehler stehen in der Ausgabe.", "error");
       // A build that ran ends with its finished event; a refused start has
@@ -278,6 +301,7 @@ export function runCommands(ctx) {
       }, REFUSAL_GRACE_MS);
       return;
     }
+    ctx.explorer.refresh();
     status.update({ runStatus: "✓ Gebaut: " + distPart(exe) });
     messageDialog({
       title: "Build erfolgreich",
@@ -292,5 +316,5 @@ export function runCommands(ctx) {
     });
   }
 
-  return { runGo, runBuild };
+  return { runGo, runBuild, runStop };
 }

@@ -1,6 +1,7 @@
 // The variables panel (the global variables of the last interpreted run)
 // and the outline of the active code tab.
-import { h } from "./dom.js";
+import { h, icon } from "./dom.js";
+import { ICONS } from "./icons.js";
 import { parseOutline } from "./lib/outline.js";
 import { clampVarsWidth, readSetting, VARS_DEFAULT, writeSetting } from "./settings.js";
 
@@ -132,7 +133,7 @@ export class VariableExplorer {
     },
     h("td", { class: "ve-name", style: { paddingLeft: depth === 0 ? null : 8 + 14 * depth + "px" } },
       toggle, String(name ?? ""),
-      depth === 0 && e.konstante ? h("span", { class: "ve-lock", title: "fest (Konstante)" }, "🔒")
+      depth === 0 && e.konstante ? h("span", { class: "ve-lock", title: "fest (Konstante)" }, icon(ICONS.lock))
         : null),
     h("td", {}, h("span", { class: "ve-type " + typeClass(e.type) }, String(e.type ?? ""))),
     h("td", { class: "ve-size" }, e.size === null || e.size === undefined ? "—" : String(e.size)),

@@ -76,6 +76,10 @@ test("renames follow the name rule and keep ids unique", () => {
   addNode(doc, "inhalt", "knopf");
   assert.equal(renameId(doc, "knopf_1", "2x").msg, "»2x« ist kein gültiger Brumo-Name.");
   assert.equal(renameId(doc, "knopf_1", "solange").msg, "»solange« ist kein gültiger Brumo-Name.");
+  // A module's name would hide the module in the generated program.
+  for (const m of ["gui", "text", "mathe", "klang"]) {
+    assert.equal(renameId(doc, "knopf_1", m).msg, "»" + m + "« ist der Name eines Moduls und kann keine ID sein.");
+  }
   assert.equal(renameId(doc, "knopf_1", " knopf_2 ").msg, "ID »knopf_2« ist schon vergeben.");
   assert.equal(renameId(doc, "knopf_1", " los ").select, "los");
   assert.deepEqual(ids(doc.wurzel), ["los", "knopf_2"]);

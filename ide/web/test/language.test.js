@@ -3,7 +3,9 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
-import { BUILTINS, KEYWORDS, STDLIB_MODULES, TYPE_NAMES } from "../src/lib/language.js";
+import {
+  BUILTINS, indentFor, KEYWORDS, openBraces, STDLIB_MODULES, TYPE_NAMES,
+} from "../src/lib/language.js";
 import { tokenize } from "./stream.js";
 
 test("word sets have the language's sizes", () => {
@@ -59,7 +61,32 @@ test("block comments and triple-quoted texts span lines", () => {
     ["x", "variableName"], ["=", "operator"], ['"""eins', "string"], ["zwei", "string"],
     ['drei"""', "string"], ["y", "variableName"],
   ]);
-  assert.deepEqual(state, { inBlockComment: false, inTripleText: false });
+  assert.deepEqual(state, { inBlockComment: false, inTripleText: false, depth: 0 });
   assert.equal(tokenize(["/* offen"]).state.inBlockComment, true);
   assert.equal(tokenize(['"""offen']).state.inTripleText, true);
+});
+
+// Re-indentation: the lines before decide the depth, a closing bracket at
+// the start of the line takes one unit back; brackets in texts and
+// comments do not count.
+test("indentation follows open brackets outside texts and comments", () => {
+  const cases = [
+    [["wenn x {"], "", 2],
+    [["wenn x {"], "}", 0],
+    [["klasse K {", "  funktion m() {"], "sag 1", 4],
+    [["klasse K {", "  funktion m() {"], "  }", 2],
+    [['sag "{"', "// {"], "", 0],
+    [["/* {", "{ */ liste = [1,"], "2]", 2],
+    [["/* {", "{ */ liste = [1,"], "]", 0],
+    [["liste = [1,"], "]", 0],
+    [["liste = [1,"], "2", 2],
+    [["}", "}"], "", 0],
+  ];
+  for (const [lines, after, want] of cases) {
+    const { state } = tokenize(lines);
+    assert.equal(indentFor(state, after, 2), want, lines.join("|") + " / " + after);
+  }
+  assert.equal(openBraces('wenn x {\n  sag "}"\n  // }\n'), 1);
+  assert.equal(openBraces("wenn x {\n  sag 1\n}\n"), 0);
+  assert.equal(openBraces('sag """ { """\n/* { */'), 0);
 });

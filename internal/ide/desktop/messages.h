@@ -13,5 +13,7 @@ inline constexpr auto Cancel = brumo::base::FixedText("Abbrechen");
 inline constexpr auto Open = brumo::base::FixedText("Öffnen");
 inline constexpr auto Save = brumo::base::FixedText("Speichern");
 inline constexpr auto Choose = brumo::base::FixedText("Auswählen");
+inline constexpr auto NotFromPage =
+    brumo::base::FixedText("Aufruf nur von der Seite der IDE erlaubt");
 
 }  // namespace brumo::ide::desktop::msg

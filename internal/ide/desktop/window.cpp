@@ -4,7 +4,9 @@
 #include "internal/ide/assets/assets.h"
 #include "internal/ide/context.h"
 #include "internal/ide/desktop/messages.h"
+#include "internal/ide/desktop/policy.h"
 #include "internal/ide/dispatcher.h"
+#include "internal/platform/child.h"
 #include "internal/platform/platform.h"
 #include "internal/platform/process.h"
 
@@ -76,11 +78,7 @@ class Window : public Context {
     return dialog(FileDialogSpec{title, "", {}}, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
                   msg::Choose);
   }
-  void OpenURL(const std::string& url) override {
-    post([this, url] {
-      gtk_show_uri_on_window(GTK_WINDOW(window), url.c_str(), GDK_CURRENT_TIME, nullptr);
-    });
-  }
+  void OpenURL(const std::string& url) override { openOutside(url); }
   void MinimiseWindow() override {
     post([this] { gtk_window_iconify(GTK_WINDOW(window)); });
   }
@@ -107,6 +105,10 @@ class Window : public Context {
   DialogAnswer dialog(const FileDialogSpec& spec, GtkFileChooserAction action,
                       std::string_view accept);
   static void onScheme(WebKitURISchemeRequest* request, gpointer);
+  static gboolean onPolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                           WebKitPolicyDecisionType type, gpointer);
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static void openOutside(const std::string& url);
   static gboolean onMessage(WebKitUserContentManager*, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self);
 
@@ -133,9 +135,71 @@ void Window::onScheme(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
+// The system browser shows web addresses; the child is not waited for
+// beyond reaping it.
+void Window::openOutside(const std::string& url) {
+  platform::ChildSpec spec;
+  spec.Args = {"xdg-open", url};
+  auto started = platform::Child::Start(spec);
+  if (!started) return;
+  std::shared_ptr<platform::Child> child(std::move(*started));
+  child->CloseStdin();
+  std::thread([child] { (void)child->Wait(); }).detach();
+}
+
+// The view shows the IDE's page and nothing else: a link or a file dropped
+// outside the editor would otherwise replace the page and keep the bridge.
+gboolean Window::onPolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string target = uri ? uri : "";
+  Navigation verdict = DecideNavigation(target);
+  if (verdict == Navigation::Allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  if (verdict == Navigation::OpenOutside) openOutside(target);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// Closing the window asks the page first, which quits itself once no
+// unsaved text is lost. A page that does not answer (not loaded, broken)
+// cannot keep the window open.
+gboolean Window::onDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<Window*>(data);
+  webkit_web_view_evaluate_javascript(
+      self->view, "window.__brumoCloseRequested ? window.__brumoCloseRequested() === true : false",
+      -1, nullptr, nullptr, nullptr,
+      [](GObject* object, GAsyncResult* result, gpointer data) {
+        auto* self = static_cast<Window*>(data);
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, nullptr);
+        bool taken = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+        if (value) g_object_unref(value);
+        if (!taken) gtk_widget_destroy(self->window);
+      },
+      self);
+  return TRUE;
+}
+
 gboolean Window::onMessage(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<Window*>(data);
+  // Only the IDE's own page reaches the back end. The message does not say
+  // which frame sent it; the page's policy allows no frames, and the view
+  // shows no other page.
+  const char* shown = webkit_web_view_get_uri(self->view);
+  if (!shown || !FromIdePage(shown)) {
+    webkit_script_message_reply_return_error_message(reply, std::string(msg::NotFromPage).c_str());
+    return TRUE;
+  }
   char* text = jsc_value_to_string(value);
   std::string message = text ? text : "";
   g_free(text);
@@ -242,6 +306,8 @@ void Window::Build() {
   webkit_web_view_set_background_color(view, &Background);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), this);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onPolicy), nullptr);
   webkit_web_view_load_uri(view, "brumo://app/index.html");
   gtk_widget_show_all(window);
 }

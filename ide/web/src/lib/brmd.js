@@ -2,7 +2,7 @@
 // properties and defaults, the name rule, and parsing, validating and
 // writing a document. A document is plain JSON so that a user can repair a
 // broken file in any text editor.
-import { KEYWORDS } from "./language.js";
+import { KEYWORDS, STDLIB_MODULES } from "./language.js";
 
 export const FORMAT_VERSION = 1;
 
@@ -204,6 +204,16 @@ export function isValidName(name) {
   return typeof name === "string" && NAME_RE.test(name) && !keywordSet.has(name);
 }
 
+// Why a widget id cannot be used, or null: besides the name rule, an id
+// that is a module's name would hide the module in the generated program
+// (`nimm gui = gui.knopf(…)`), which then cannot build.
+const moduleSet = new Set(STDLIB_MODULES);
+export function idProblem(id) {
+  if (!isValidName(id)) return "»" + id + "« ist kein gültiger Brumo-Name.";
+  if (moduleSet.has(id)) return "»" + id + "« ist der Name eines Moduls und kann keine ID sein.";
+  return null;
+}
+
 export function isBlank(v) {
   return v === undefined || v === null || String(v).trim() === "";
 }
@@ -307,7 +317,8 @@ export function reservedNames(doc) {
 
 function nodeProblems(node, seen, out) {
   const id = node.id;
-  if (!isValidName(id)) out.push("»" + id + "« ist kein gültiger Brumo-Name.");
+  const problem = idProblem(id);
+  if (problem) out.push(problem);
   if (seen.has(id)) out.push("ID »" + id + "« ist doppelt vergeben.");
   seen.add(id);
   const w = widgetType(node.typ);

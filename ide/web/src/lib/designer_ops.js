@@ -2,7 +2,9 @@
 // nodes, renaming ids, default handler names and the tree's texts. Each
 // edit changes the document in place and returns {ok, msg, select}: msg is
 // the feedback line (or null), select the id to select afterwards.
-import { hasFixedSize, isContainer, isValidName, kinderOf, newNode, walk, widgetType } from "./brmd.js";
+import {
+  hasFixedSize, idProblem, isContainer, isValidName, kinderOf, newNode, walk, widgetType,
+} from "./brmd.js";
 
 const fail = (msg) => ({ ok: false, msg, select: null });
 const none = () => ({ ok: false, msg: null, select: null });
@@ -168,7 +170,8 @@ export function dropNode(doc, dragId, targetId) {
 export function renameId(doc, oldId, raw) {
   const id = String(raw).trim();
   if (id === oldId) return none();
-  if (!isValidName(id)) return fail("»" + id + "« ist kein gültiger Brumo-Name.");
+  const problem = idProblem(id);
+  if (problem) return fail(problem);
   if (idsInUse(doc).has(id)) return fail("ID »" + id + "« ist schon vergeben.");
   const at = locate(doc, oldId);
   if (!at) return none();

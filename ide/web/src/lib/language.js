@@ -37,12 +37,44 @@ const PUNCTUATION = "(){}[],:;.";
 const WORD_START = /[\p{L}_]/u;
 const WORD_CHAR = /[\p{L}\p{N}_]/u;
 
+// depth: brackets opened and not yet closed before the current position.
 export function startState() {
-  return { inBlockComment: false, inTripleText: false };
+  return { inBlockComment: false, inTripleText: false, depth: 0 };
 }
 
 export function copyState(s) {
-  return { inBlockComment: s.inBlockComment, inTripleText: s.inTripleText };
+  return { inBlockComment: s.inBlockComment, inTripleText: s.inTripleText, depth: s.depth };
+}
+
+// The indentation of a line: one unit per open bracket before it, one less
+// when the line starts with a closing bracket.
+export function indentFor(state, textAfter, unit) {
+  const closing = /^\s*[}\])]/.test(textAfter) ? 1 : 0;
+  return Math.max(0, state.depth - closing) * unit;
+}
+
+// Open "{" not yet closed in the text, outside texts and comments.
+export function openBraces(text) {
+  let depth = 0;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (c === "/" && text[i + 1] === "/") {
+      const end = text.indexOf("\n", i);
+      i = end < 0 ? text.length : end;
+    } else if (c === "/" && text[i + 1] === "*") {
+      const end = text.indexOf("*/", i + 2);
+      i = end < 0 ? text.length : end + 1;
+    } else if (text.startsWith('"""', i)) {
+      const end = text.indexOf('"""', i + 3);
+      i = end < 0 ? text.length : end + 2;
+    } else if (c === '"') {
+      for (i++; i < text.length && text[i] !== '"' && text[i] !== "\n"; i++) {
+        if (text[i] === "\\") i++;
+      }
+    } else if (c === "{") depth++;
+    else if (c === "}") depth--;
+  }
+  return depth;
 }
 
 function number(stream) {
@@ -132,6 +164,8 @@ export function token(stream, state) {
   }
   stream.next();
   if (SINGLE_OPERATORS.includes(ch)) return "operator";
+  if ("([{".includes(ch)) state.depth++;
+  else if (")]}".includes(ch)) state.depth = Math.max(0, state.depth - 1);
   if (PUNCTUATION.includes(ch)) return "punctuation";
   return null;
 }
