@@ -84,9 +84,9 @@ void Compiler::declareBridges() {
   br.dezimalFromGanz = declare("brumo_dezimal_from_ganz", i64, {i64});
   br.dezimalFromKomma = declare("brumo_dezimal_from_komma", i64, {dbl, i64, i64});
   br.dezimalFromText = declare("brumo_dezimal_from_text", i64, {i64, i64, i64});
-  br.dezimalAdd = declare("brumo_dezimal_add", i64, {i64, i64});
-  br.dezimalSub = declare("brumo_dezimal_sub", i64, {i64, i64});
-  br.dezimalMul = declare("brumo_dezimal_mul", i64, {i64, i64});
+  br.dezimalAdd = declare("brumo_dezimal_add", i64, {i64, i64, i64, i64});
+  br.dezimalSub = declare("brumo_dezimal_sub", i64, {i64, i64, i64, i64});
+  br.dezimalMul = declare("brumo_dezimal_mul", i64, {i64, i64, i64, i64});
   br.dezimalDiv = declare("brumo_dezimal_div", i64, {i64, i64, i64, i64});
   br.dezimalMod = declare("brumo_dezimal_mod", i64, {i64, i64, i64, i64});
   br.dezimalNeg = declare("brumo_dezimal_neg", i64, {i64});

@@ -389,7 +389,8 @@ ExprResult Compiler::compileDezimalLiteral(const parser::NumberLiteral& n) {
 }
 
 // Arithmetic with a dezimal side, or ganz / ganz: a ganz operand becomes a
-// dezimal first (left before right); division and remainder can fail.
+// dezimal first (left before right); every operation can fail (a division
+// by zero, an exponent outside the decimal's range).
 ExprResult Compiler::compileDezimalBinary(const parser::Node& at, std::string_view op, Typed l,
                                           Typed r) {
   ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
@@ -402,12 +403,9 @@ ExprResult Compiler::compileDezimalBinary(const parser::Node& at, std::string_vi
                          : op == "%" ? br.dezimalMod
                                      : nullptr;
   if (fn == nullptr) return notGenerated(at, "Operator '" + std::string(op) + "' auf Dezimal");
-  if (fn == br.dezimalDiv || fn == br.dezimalMod) {
-    ::llvm::Value* v = b.CreateCall(fn, {x, y, line(pos), column(pos)});
-    checkPending();
-    return Typed{v, infer::TypBoxedDezimal};
-  }
-  return Typed{b.CreateCall(fn, {x, y}), infer::TypBoxedDezimal};
+  ::llvm::Value* v = b.CreateCall(fn, {x, y, line(pos), column(pos)});
+  checkPending();
+  return Typed{v, infer::TypBoxedDezimal};
 }
 
 ExprResult Compiler::compileAssignment(const parser::Assignment& a) {

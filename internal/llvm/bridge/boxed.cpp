@@ -11,10 +11,13 @@
 #include "internal/numbers/numbers.h"
 #include "internal/stdlib/wert/messages.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace brumo::llvm::bridge {
 
@@ -172,12 +175,44 @@ static uintptr_t promoteMap(uintptr_t src, uint8_t inner) {
 
 // ---- display texts ----------------------------------------------------------------------
 
-// Deeper data than this is shown as "…": a list that holds itself must
-// not run the printer out of stack.
-static constexpr int MaxDisplayDepth = 200;
+// The lists and maps being written, outermost first. Data of any depth is
+// shown whole (a stack overflow on absurdly deep data ends the program with
+// its message); a container met again inside itself is shown as "[...]" or
+// "{...}" instead of running the printer out of stack.
+namespace {
+class DisplayPath {
+ public:
+  // False, after writing the short form, when h is already on the path.
+  bool Enter(std::string& out, uintptr_t h, bool list) {
+    if (contains(h)) {
+      out += list ? "[...]" : "{...}";
+      return false;
+    }
+    path.push_back(h);
+    if (!index.empty()) index.insert(h);
+    return true;
+  }
+  void Leave() {
+    if (!index.empty()) index.erase(path.back());
+    path.pop_back();
+  }
 
-static void nestedForm(std::string& out, uintptr_t h, int depth);
-static void mapForm(std::string& out, uintptr_t h, int depth);
+ private:
+  // Short paths are searched; a long one gets a set, so that deep data
+  // costs linear time.
+  static constexpr size_t SearchedPath = 64;
+  bool contains(uintptr_t h) {
+    if (path.size() < SearchedPath) return std::find(path.begin(), path.end(), h) != path.end();
+    if (index.empty()) index.insert(path.begin(), path.end());
+    return index.count(h) > 0;
+  }
+  std::vector<uintptr_t> path;
+  std::unordered_set<uintptr_t> index;
+};
+}  // namespace
+
+static void nestedForm(std::string& out, uintptr_t h, DisplayPath& path);
+static void mapForm(std::string& out, uintptr_t h, DisplayPath& path);
 
 static void kommaNested(std::string& out, double v) {
   // The bounds of the plain integral form are themselves shown plainly here.
@@ -188,15 +223,9 @@ static void kommaNested(std::string& out, double v) {
   out += KommaForm(v);
 }
 
-static bool tooDeep(std::string& out, int depth) {
-  if (depth <= MaxDisplayDepth) return false;
-  out += "…";
-  return true;
-}
-
 // A list of boxed values: "[a, b]", elements that are no boxed value "?".
-static void listAnyForm(std::string& out, uintptr_t h, int depth) {
-  if (tooDeep(out, depth)) return;
+static void listAnyForm(std::string& out, uintptr_t h, DisplayPath& path) {
+  if (!path.Enter(out, h, true)) return;
   out += '[';
   uint32_t tag = 0;
   if (TagOfHandle(h, tag) && tag == BRUMO_TAG_LIST) {
@@ -207,10 +236,11 @@ static void listAnyForm(std::string& out, uintptr_t h, int depth) {
         out += '?';
         continue;
       }
-      nestedForm(out, l->dataPtr[i], depth + 1);
+      nestedForm(out, l->dataPtr[i], path);
     }
   }
   out += ']';
+  path.Leave();
 }
 
 static void rawForm(std::string& out, uint32_t kind, uint64_t raw) {
@@ -232,8 +262,8 @@ static void rawForm(std::string& out, uint32_t kind, uint64_t raw) {
 
 // A nested typed list: raw elements by the list's kind, handles by their
 // object's tag.
-static void typedListForm(std::string& out, uintptr_t h, int depth) {
-  if (tooDeep(out, depth)) return;
+static void typedListForm(std::string& out, uintptr_t h, DisplayPath& path) {
+  if (!path.Enter(out, h, true)) return;
   out += '[';
   uint32_t tag = 0;
   if (TagOfHandle(h, tag) && tag == BRUMO_TAG_LIST) {
@@ -253,20 +283,21 @@ static void typedListForm(std::string& out, uintptr_t h, int depth) {
       } else if (t == BRUMO_TAG_BYTES) {
         out += BytesForm(raw);
       } else if (t == BRUMO_TAG_LIST) {
-        typedListForm(out, raw, depth + 1);
+        typedListForm(out, raw, path);
       } else if (t == BRUMO_TAG_MAP) {
-        mapForm(out, raw, depth + 1);
+        mapForm(out, raw, path);
       } else {
         out += '?';
       }
     }
   }
   out += ']';
+  path.Leave();
 }
 
 // A map: every entry as its quoted key, ": " and the value by its slot.
-static void mapForm(std::string& out, uintptr_t h, int depth) {
-  if (tooDeep(out, depth)) return;
+static void mapForm(std::string& out, uintptr_t h, DisplayPath& path) {
+  if (!path.Enter(out, h, false)) return;
   out += '{';
   uint32_t tag = 0;
   if (TagOfHandle(h, tag) && tag == BRUMO_TAG_MAP) {
@@ -284,24 +315,25 @@ static void mapForm(std::string& out, uintptr_t h, int depth) {
       if (!TagOfHandle(raw, t)) {
         out += '?';
       } else if (t == BRUMO_TAG_BOXED) {
-        nestedForm(out, raw, depth + 1);
+        nestedForm(out, raw, path);
       } else if (t == BRUMO_TAG_TEXT) {
         out += base::Quote(LookupString(raw));
       } else if (t == BRUMO_TAG_BYTES) {
         out += BytesForm(raw);
       } else if (t == BRUMO_TAG_LIST) {
-        listAnyForm(out, raw, depth + 1);
+        listAnyForm(out, raw, path);
       } else if (t == BRUMO_TAG_MAP) {
-        mapForm(out, raw, depth + 1);
+        mapForm(out, raw, path);
       } else {
         out += '?';
       }
     }
   }
   out += '}';
+  path.Leave();
 }
 
-static void nestedForm(std::string& out, uintptr_t h, int depth) {
+static void nestedForm(std::string& out, uintptr_t h, DisplayPath& path) {
   const brumo_boxed* b = LookupBoxed(h);
   if (b == nullptr) {
     out += "nichts";
@@ -327,10 +359,10 @@ static void nestedForm(std::string& out, uintptr_t h, int depth) {
       out += base::Quote(LookupString(b->textHandle));
       return;
     case BRUMO_IV_LISTE:
-      listAnyForm(out, b->listHandle, depth + 1);
+      listAnyForm(out, b->listHandle, path);
       return;
     case BRUMO_IV_KARTE:
-      mapForm(out, b->mapHandle, depth + 1);
+      mapForm(out, b->mapHandle, path);
       return;
     case BRUMO_IV_BYTES:
       out += BytesForm(b->bytesHandle);
@@ -345,7 +377,8 @@ std::string BoxedTopForm(uintptr_t h) {
   const brumo_boxed* b = LookupBoxed(h);
   if (b != nullptr && b->inner == BRUMO_IV_TEXT) return std::string(LookupString(b->textHandle));
   std::string out;
-  nestedForm(out, h, 0);
+  DisplayPath path;
+  nestedForm(out, h, path);
   return out;
 }
 
@@ -469,13 +502,15 @@ void brumo_sag_boxed_value(uintptr_t h) { sagLine(BoxedTopForm(h)); }
 
 void brumo_sag_list_any(uintptr_t h) {
   std::string out;
-  listAnyForm(out, h, 0);
+  DisplayPath path;
+  listAnyForm(out, h, path);
   sagLine(std::move(out));
 }
 
 void brumo_sag_map_any(uintptr_t h) {
   std::string out;
-  mapForm(out, h, 0);
+  DisplayPath path;
+  mapForm(out, h, path);
   sagLine(std::move(out));
 }
 
@@ -513,9 +548,10 @@ void brumo_sag_list_map_any(uintptr_t h) {
   uint32_t tag = 0;
   if (TagOfHandle(h, tag) && tag == BRUMO_TAG_LIST) {
     auto* l = reinterpret_cast<const brumo_list*>(h);
+    DisplayPath path;
     for (int64_t i = 0; i < l->len; i++) {
       if (i > 0) out += ", ";
-      mapForm(out, l->elemKind == BRUMO_ELEM_HANDLE ? l->dataPtr[i] : 0, 1);
+      mapForm(out, l->elemKind == BRUMO_ELEM_HANDLE ? l->dataPtr[i] : 0, path);
     }
   }
   sagLine(out + "]");
@@ -523,7 +559,8 @@ void brumo_sag_list_map_any(uintptr_t h) {
 
 void brumo_sag_list_nested(uintptr_t h) {
   std::string out;
-  typedListForm(out, h, 0);
+  DisplayPath path;
+  typedListForm(out, h, path);
   sagLine(std::move(out));
 }
 

@@ -324,9 +324,10 @@ uintptr_t brumo_dezimal_from_string(uintptr_t s);
 uintptr_t brumo_dezimal_from_ganz(int64_t n);
 uintptr_t brumo_dezimal_from_komma(double f, int64_t line, int64_t col);
 uintptr_t brumo_dezimal_from_text(uintptr_t s, int64_t line, int64_t col);
-uintptr_t brumo_dezimal_add(uintptr_t a, uintptr_t b);
-uintptr_t brumo_dezimal_sub(uintptr_t a, uintptr_t b);
-uintptr_t brumo_dezimal_mul(uintptr_t a, uintptr_t b);
+/* Exact; a result whose exponent leaves the decimal's range raises. */
+uintptr_t brumo_dezimal_add(uintptr_t a, uintptr_t b, int64_t line, int64_t col);
+uintptr_t brumo_dezimal_sub(uintptr_t a, uintptr_t b, int64_t line, int64_t col);
+uintptr_t brumo_dezimal_mul(uintptr_t a, uintptr_t b, int64_t line, int64_t col);
 uintptr_t brumo_dezimal_div(uintptr_t a, uintptr_t b, int64_t line, int64_t col);
 uintptr_t brumo_dezimal_mod(uintptr_t a, uintptr_t b, int64_t line, int64_t col);
 uintptr_t brumo_dezimal_neg(uintptr_t a);
@@ -387,6 +388,10 @@ int8_t brumo_thrown_active_load(void);
 uintptr_t brumo_thrown_handle_load(void);
 void brumo_thrown_clear(void);
 void brumo_default_unwind(void); /* does not return */
+/* Called once before the program body: a stack overflow of the main thread
+   and a failed allocation of the runtime's own C++ memory end the program
+   with a message and exit code 1 instead of a bare signal or an abort. */
+void brumo_install_guards(void);
 
 uintptr_t brumo_fehler_nachricht(uintptr_t h);
 uintptr_t brumo_text_fehler(uintptr_t h);

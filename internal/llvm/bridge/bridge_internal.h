@@ -35,6 +35,9 @@ uintptr_t RegisterBytes(std::string_view bytes);
 // A new text or bytes object (`tag`) of `len` bytes, left for the caller to
 // fill through `bytes`; 0 when the collector cannot allocate.
 uintptr_t NewTagged(uint32_t tag, size_t len, char*& bytes);
+// A new text of `first` followed by the `rest`, through a buffer with room
+// to grow when `first` was itself made by joining (TextJoined).
+uintptr_t JoinTexts(uintptr_t first, std::span<const uintptr_t> rest);
 
 // The zeit object's data; the zero time (year 1, UTC) for handle 0 or an
 // object of the wrong size.

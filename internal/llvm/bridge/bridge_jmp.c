@@ -21,6 +21,7 @@ static brumo_try_frame* tryTop;
 enum { NoFrameExitCode = 2 };
 
 void brumo_run_with_unwind(void) {
+  brumo_install_guards();
   rootFrame.parent = NULL;
   tryTop = &rootFrame;
   if (_setjmp(rootFrame.env) == 0) {

@@ -20,8 +20,7 @@
 
 static std::string text(uintptr_t h) {
   if (h == 0) return "<0>";
-  auto* t = reinterpret_cast<const brumo_text*>(h);
-  return std::string(t->bytes, static_cast<size_t>(t->len));
+  return std::string(brumo::llvm::bridge::LookupString(h));
 }
 
 static uintptr_t str(std::string_view s) {
@@ -336,12 +335,27 @@ TEST(BridgeBoxed, DisplayForms) {
             "[{\"k\": wahr, \"l\": [\"a\", 1, ?], \"n\": nichts, \"z\": 2.0}]\n"
             "1.5\n");
 
-  // A list that holds itself is shown up to a depth, not until the stack
-  // runs out.
+  // A list that holds itself is shown once, its place inside itself as
+  // "[...]", not until the stack runs out; the same list twice side by side
+  // is no cycle. Deep data is shown whole.
   uintptr_t self = brumo_list_create();
   brumo_list_append_text(self, brumo_wert_liste(self));
-  std::string shown = text(brumo_text_boxed_value(brumo_wert_liste(self)));
-  EXPECT_NE(shown.find("…"), std::string::npos);
+  EXPECT_EQ(text(brumo_text_boxed_value(brumo_wert_liste(self))), "[[...]]");
+  uintptr_t one = brumo_list_create();
+  brumo_list_append_text(one, brumo_wert_ganz(1));
+  uintptr_t twice = brumo_list_create();
+  brumo_list_append_text(twice, brumo_wert_liste(one));
+  brumo_list_append_text(twice, brumo_wert_liste(one));
+  EXPECT_EQ(text(brumo_text_boxed_value(brumo_wert_liste(twice))), "[[1], [1]]");
+  uintptr_t deep = brumo_wert_ganz(7);
+  constexpr int Levels = 1000;
+  for (int i = 0; i < Levels; i++) {
+    uintptr_t l = brumo_list_create();
+    brumo_list_append_text(l, deep);
+    deep = brumo_wert_liste(l);
+  }
+  EXPECT_EQ(text(brumo_text_boxed_value(deep)),
+            std::string(Levels, '[') + "7" + std::string(Levels, ']'));
 }
 
 TEST(BridgeClass, Allocation) {
@@ -397,9 +411,9 @@ TEST(BridgeDezimal, ArithmeticAndTexts) {
       {brumo_dezimal_mod(dez("-7"), dez("2"), 1, 1), "-1"},
       {brumo_dezimal_mod(dez("7"), dez("-2"), 1, 1), "1"},
       {brumo_dezimal_mod(dez("7.5"), dez("2"), 1, 1), "1.5"},
-      {brumo_dezimal_add(dez("0.1"), dez("0.2")), "0.3"},
-      {brumo_dezimal_sub(dez("1"), dez("1.25")), "-0.25"},
-      {brumo_dezimal_mul(dez("1.5"), dez("-4")), "-6"},
+      {brumo_dezimal_add(dez("0.1"), dez("0.2"), 0, 0), "0.3"},
+      {brumo_dezimal_sub(dez("1"), dez("1.25"), 0, 0), "-0.25"},
+      {brumo_dezimal_mul(dez("1.5"), dez("-4"), 0, 0), "-6"},
       {brumo_dezimal_neg(dez("2.5")), "-2.5"},
       {brumo_dezimal_from_ganz(std::numeric_limits<int64_t>::min()), "-9223372036854775808"},
       {brumo_dezimal_from_komma(0.1, 1, 1), "0.1"},

@@ -71,9 +71,8 @@ uintptr_t RegisterDezimal(const Dezimal& d) {
 
 std::string DezimalForm(uintptr_t h) { return numbers::DezimalText(LookupDezimal(h)); }
 
-// The result of a number-core operation as a new object. The operations
-// that have no position to report (sum, difference, product) still make a
-// result that does not fit memory pending rather than inventing a value.
+// The result of a number-core operation as a new object, or the operation's
+// error made pending at the position.
 static uintptr_t fromResult(const numbers::NumberResult<const Dezimal*>& r, int64_t line,
                             int64_t col) {
   if (!r) {
@@ -162,19 +161,19 @@ uintptr_t brumo_dezimal_from_text(uintptr_t s, int64_t line, int64_t col) {
   return 0;
 }
 
-uintptr_t brumo_dezimal_add(uintptr_t a, uintptr_t b) {
+uintptr_t brumo_dezimal_add(uintptr_t a, uintptr_t b, int64_t line, int64_t col) {
   GcInitOnce();
-  return fromResult(numbers::DezimalAdd(LookupDezimal(a), LookupDezimal(b)), 0, 0);
+  return fromResult(numbers::DezimalAdd(LookupDezimal(a), LookupDezimal(b)), line, col);
 }
 
-uintptr_t brumo_dezimal_sub(uintptr_t a, uintptr_t b) {
+uintptr_t brumo_dezimal_sub(uintptr_t a, uintptr_t b, int64_t line, int64_t col) {
   GcInitOnce();
-  return fromResult(numbers::DezimalSub(LookupDezimal(a), LookupDezimal(b)), 0, 0);
+  return fromResult(numbers::DezimalSub(LookupDezimal(a), LookupDezimal(b)), line, col);
 }
 
-uintptr_t brumo_dezimal_mul(uintptr_t a, uintptr_t b) {
+uintptr_t brumo_dezimal_mul(uintptr_t a, uintptr_t b, int64_t line, int64_t col) {
   GcInitOnce();
-  return fromResult(numbers::DezimalMul(LookupDezimal(a), LookupDezimal(b)), 0, 0);
+  return fromResult(numbers::DezimalMul(LookupDezimal(a), LookupDezimal(b)), line, col);
 }
 
 uintptr_t brumo_dezimal_div(uintptr_t a, uintptr_t b, int64_t line, int64_t col) {

@@ -5,8 +5,11 @@
 
 #include "internal/base/format.h"
 #include "internal/base/quote.h"
+#include "internal/platform/memory.h"
 
 #include <gc.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <bit>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace brumo::llvm::bridge {
@@ -233,3 +237,74 @@ void brumo_emit_gc_stats(void) {
 }
 
 }  // extern "C"
+
+// ---- Guards -------------------------------------------------------------------
+
+namespace brumo::llvm::bridge {
+
+// The main thread's stack: [stackLow, stackHigh). A fault at most this far
+// below it is an overflow: the kernel keeps a gap of unmapped pages there.
+static uintptr_t stackLow = 0, stackHigh = 0;
+static constexpr uintptr_t StackGapBytes = uintptr_t{4} << 20;
+// The handler needs a stack of its own: the one that overflowed is full.
+static constexpr size_t AltStackBytes = size_t{64} << 10;
+static struct sigaction previousSegv;
+
+static void onSegv(int sig, siginfo_t* info, void* context) {
+  auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
+  if (stackHigh != 0 && addr < stackHigh && addr + StackGapBytes >= stackLow) {
+    (void)!::write(2, msg::StackOverflow.data(), msg::StackOverflow.size());
+    ::_exit(1);
+  }
+  // Any other fault is not ours (the collector's write barrier, or a real
+  // fault): hand it on, and with no handler before us let it end the
+  // process by its signal when the instruction runs again.
+  if ((previousSegv.sa_flags & SA_SIGINFO) != 0 && previousSegv.sa_sigaction != nullptr) {
+    previousSegv.sa_sigaction(sig, info, context);
+    return;
+  }
+  if (previousSegv.sa_handler != SIG_DFL && previousSegv.sa_handler != SIG_IGN &&
+      previousSegv.sa_handler != nullptr) {
+    previousSegv.sa_handler(sig);
+    return;
+  }
+  ::signal(sig, SIG_DFL);
+}
+
+static void guardStack() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+  void* low = nullptr;
+  size_t size = 0;
+  int got = pthread_attr_getstack(&attr, &low, &size);
+  pthread_attr_destroy(&attr);
+  if (got != 0 || low == nullptr) return;
+  void* alt = std::malloc(AltStackBytes);
+  if (alt == nullptr) return;
+  stack_t ss{};
+  ss.ss_sp = alt;
+  ss.ss_size = AltStackBytes;
+  if (sigaltstack(&ss, nullptr) != 0) {
+    std::free(alt);
+    return;
+  }
+  stackLow = reinterpret_cast<uintptr_t>(low);
+  stackHigh = stackLow + size;
+  struct sigaction sa{};
+  sa.sa_sigaction = onSegv;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGSEGV, &sa, &previousSegv);
+}
+
+// operator new of the runtime's own working memory (texts being built,
+// vectors, the regular-expression and hash libraries) ends the program the
+// way a full collector heap does, instead of an uncaught bad_alloc.
+[[noreturn]] static void onNewFailure() { platform::OutOfMemory(); }
+
+}  // namespace brumo::llvm::bridge
+
+extern "C" void brumo_install_guards(void) {
+  brumo::llvm::bridge::guardStack();
+  std::set_new_handler(brumo::llvm::bridge::onNewFailure);
+}

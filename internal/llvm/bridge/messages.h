@@ -18,6 +18,8 @@ inline constexpr auto DivisionByZero = brumo::base::FixedText("Division durch Nu
 inline constexpr auto ModuloByZero = brumo::base::FixedText("Modulo durch Null");
 inline constexpr auto StepZero = brumo::base::FixedText("Schrittweite darf nicht 0 sein");
 inline constexpr auto NoFehler = brumo::base::FixedText("<Fehler>");
+inline constexpr auto StackOverflow = brumo::base::FixedText(
+    "Aufruf-Stack zu tief — möglicherweise unendliche Rekursion\n");
 inline constexpr auto UnknownNoHandle =
     brumo::base::FixedText("Unbekannter Fehler (kein Handle)\n");
 inline constexpr auto UnknownBadHandle =

@@ -16,11 +16,34 @@ namespace brumo::llvm::bridge {
 // program that allocates nothing never starts the collector.
 void GcInitOnce();
 
+// The growable byte store behind texts made by repeated joining. Bytes
+// [0, used) belong to texts already made; a join whose left text ends at
+// `used` writes the right text behind it in place, so `s = s + x` in a loop
+// copies each byte a few times in all instead of once per join. Pointer-free.
+struct TextBuffer {
+  uint64_t used;
+  uint64_t capacity;
+  char bytes[];
+};
+
+// Flags of a text object in its `reserved` word. A buffered text is a small
+// scanned block whose first word behind the header points at its
+// TextBuffer; it sees the buffer's first `len` bytes, which no later join
+// changes. A joined text was made by a join: a further join onto it is
+// likely one of a series, so it gets a buffer with room to grow.
+inline constexpr uint32_t TextBuffered = 1;
+inline constexpr uint32_t TextJoined = 2;
+
+inline const TextBuffer* BufferOfText(const brumo_text* t) {
+  return *reinterpret_cast<const TextBuffer* const*>(t->bytes);
+}
+
 // The bytes of a text or bytes object (empty for handle 0); no tag test.
 inline std::string_view LookupString(uintptr_t h) {
   if (h == 0) return {};
   auto* t = reinterpret_cast<const brumo_text*>(h);
-  return std::string_view(t->bytes, static_cast<size_t>(t->len));
+  const char* bytes = (t->reserved & TextBuffered) != 0 ? BufferOfText(t)->bytes : t->bytes;
+  return std::string_view(bytes, static_cast<size_t>(t->len));
 }
 
 // The record when h is a boxed value (heap test and tag), else null.

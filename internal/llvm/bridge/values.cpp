@@ -258,6 +258,60 @@ uintptr_t NewTagged(uint32_t tag, size_t len, char*& bytes) {
 }
 
 uintptr_t RegisterString(std::string_view bytes) { return registerTagged(BRUMO_TAG_TEXT, bytes); }
+
+// Joins at or above this size go through a buffer: below it a plain copy
+// is as cheap as the buffer's bookkeeping.
+static constexpr uint64_t BufferedJoinBytes = 64;
+
+static uintptr_t bufferedText(TextBuffer* buf, uint64_t len) {
+  auto* t = static_cast<brumo_text*>(AllocObject(sizeof(brumo_text) + sizeof(TextBuffer*), false));
+  t->tag = BRUMO_TAG_TEXT;
+  t->reserved = TextBuffered;
+  t->len = static_cast<int64_t>(len);
+  *reinterpret_cast<TextBuffer**>(t->bytes) = buf;
+  return reinterpret_cast<uintptr_t>(t);
+}
+
+uintptr_t JoinTexts(uintptr_t first, std::span<const uintptr_t> rest) {
+  std::string_view head = LookupString(first);
+  uint64_t total = head.size();
+  for (uintptr_t h : rest) total += LookupString(h).size();
+  auto* t = reinterpret_cast<brumo_text*>(first);
+  const uint32_t flags = first != 0 ? t->reserved : 0;
+  auto appendRest = [&](char* out) {
+    for (uintptr_t h : rest) {
+      std::string_view part = LookupString(h);
+      if (!part.empty()) std::memmove(out, part.data(), part.size());
+      out += part.size();
+    }
+  };
+  // The first text ends where its buffer's bytes end: the rest goes behind
+  // it in place. A part may be the first text itself, whose bytes stay put.
+  if ((flags & TextBuffered) != 0) {
+    auto* buf = const_cast<TextBuffer*>(BufferOfText(t));
+    if (buf->used == head.size() && buf->capacity - buf->used >= total - head.size()) {
+      appendRest(buf->bytes + buf->used);
+      buf->used = total;
+      return bufferedText(buf, total);
+    }
+  }
+  if ((flags & (TextBuffered | TextJoined)) != 0 && total >= BufferedJoinBytes) {
+    uint64_t capacity = total + total / 2;
+    auto* buf = static_cast<TextBuffer*>(AllocAtomic(sizeof(TextBuffer) + capacity));
+    buf->capacity = capacity;
+    if (!head.empty()) std::memcpy(buf->bytes, head.data(), head.size());
+    appendRest(buf->bytes + head.size());
+    buf->used = total;
+    return bufferedText(buf, total);
+  }
+  char* out = nullptr;
+  uintptr_t joined = NewTagged(BRUMO_TAG_TEXT, total, out);
+  if (joined == 0) return 0;
+  reinterpret_cast<brumo_text*>(joined)->reserved = TextJoined;
+  if (!head.empty()) std::memcpy(out, head.data(), head.size());
+  appendRest(out + head.size());
+  return joined;
+}
 uintptr_t RegisterBytes(std::string_view bytes) { return registerTagged(BRUMO_TAG_BYTES, bytes); }
 
 uintptr_t RegisterZeit(const brumo_zeit_data& z) {
@@ -357,29 +411,13 @@ uintptr_t brumo_string_create(const char* ptr, int64_t length) {
 }
 
 uintptr_t brumo_string_concat(uintptr_t a, uintptr_t b) {
-  std::string_view x = LookupString(a), y = LookupString(b);
-  auto* t = static_cast<brumo_text*>(allocText(sizeof(brumo_text) + x.size() + y.size()));
-  if (t == nullptr) return 0;
-  t->tag = BRUMO_TAG_TEXT;
-  t->reserved = 0;
-  t->len = static_cast<int64_t>(x.size() + y.size());
-  if (!x.empty()) std::memcpy(t->bytes, x.data(), x.size());
-  if (!y.empty()) std::memcpy(t->bytes + x.size(), y.data(), y.size());
-  return reinterpret_cast<uintptr_t>(t);
+  const uintptr_t rest[] = {b};
+  return JoinTexts(a, rest);
 }
 
 uintptr_t brumo_string_concat_n(const uintptr_t* parts, int64_t n) {
-  size_t total = 0;
-  for (int64_t i = 0; i < n; i++) total += LookupString(parts[i]).size();
-  char* out = nullptr;
-  uintptr_t t = NewTagged(BRUMO_TAG_TEXT, total, out);
-  if (t == 0) return 0;
-  for (int64_t i = 0; i < n; i++) {
-    std::string_view part = LookupString(parts[i]);
-    if (!part.empty()) std::memcpy(out, part.data(), part.size());
-    out += part.size();
-  }
-  return t;
+  if (n <= 0) return JoinTexts(0, {});
+  return JoinTexts(parts[0], std::span<const uintptr_t>(parts + 1, static_cast<size_t>(n - 1)));
 }
 
 int8_t brumo_string_equal(uintptr_t a, uintptr_t b) {
