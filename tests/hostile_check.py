@@ -93,6 +93,83 @@ def check_large_literal(brumo, source, want, mib):
     return None
 
 
+def nested(depth, open_, close):
+    return "".join(open_(i) for i in range(depth)) + "".join(close(i) for i in reversed(range(depth)))
+
+
+# Programs that `brumo build` must build within the time limit and a memory
+# limit: the inference walks a nested body once per pass of the loop around
+# it, and what it learns of one top-level function stays linear in the
+# number of functions. name -> (source, MiB)
+BUILDS = {
+    "solange_34_tief": (
+        "nimm n = 0\n" + nested(34, lambda i: f"nimm z{i} = 0\nsolange z{i} < 1 {{\nz{i} = z{i} + 1\n",
+                                 lambda i: "}\n") + "sag(z0)\n", 2048),
+    "karte_34_tief": (
+        "nimm k = " + "".join(f'{{"a{i}": ' for i in range(34)) + "1" + "}" * 34 + "\nsag(k)\n",
+        2048),
+    "viele_funktionswerte": (
+        "".join(f"nimm f{i} = funktion(x) {{ gib x + {i} }}\n" for i in range(3000)) +
+        "sag(f2999(1))\n", 2048),
+}
+
+
+def build(brumo, source, mib, tmp):
+    brm = Path(tmp) / "prog.brm"
+    brm.write_text(source, encoding="utf-8")
+    env = dict(os.environ)
+    env.pop("BRUMO_GC_STRESS", None)
+    try:
+        proc = subprocess.run([brumo, "build", brm.name, "-o", "prog"], cwd=tmp, env=env,
+                              preexec_fn=limit_address_space(mib), capture_output=True,
+                              timeout=TIME_LIMIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        return None, f"no build within {TIME_LIMIT_SECONDS} s"
+    if proc.returncode != 0:
+        err = proc.stderr.decode("utf-8", "replace")
+        return None, f"build ended with exit code {proc.returncode} under {mib} MiB:\n{err[-1500:]}"
+    return Path(tmp) / "prog", None
+
+
+# Built programs that run out of memory inside the runtime's own work
+# (under an address-space limit): they must end with the message and exit
+# code 1 (or finish), never with an abort. name -> (source, MiB)
+BUILT_RUNS = {
+    f"speicher_{name}": ('nimm s = text.wiederholt("abcdefghi", 1000000)\n' + line, 146)
+    for name, line in {
+        "umgekehrt": "sag(länge(text.umgekehrt(s)))\n",
+        "großgeschrieben": "sag(länge(text.großgeschrieben(s)))\n",
+        "ersetzt": 'sag(länge(text.ersetzt(s, "a", "xyz")))\n',
+        "regex": 'sag(länge(regex.ersetzt(s, "a", "xyz")))\n',
+        "json": "sag(länge(json.erzeugt([s, s, s])))\n",
+        "sha256": "sag(hash.sha256(s + s + s))\n",
+        "gzip": "sag(bytes.als_hex(pack.gzip(bytes.von_text(s + s))))\n",
+    }.items()
+}
+
+
+def check_built(brumo, source, mib):
+    with tempfile.TemporaryDirectory() as tmp:
+        exe, problem = build(brumo, source, 4096, tmp)
+        if problem:
+            return problem
+        try:
+            proc = subprocess.run([str(exe)], cwd=tmp, preexec_fn=limit_address_space(mib),
+                                  capture_output=True, timeout=TIME_LIMIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            return f"no end within {TIME_LIMIT_SECONDS} s"
+    err = proc.stderr.decode("utf-8", "replace")
+    if proc.returncode < 0:
+        return f"ended by signal {-proc.returncode}:\n{err[-1500:]}"
+    if proc.returncode not in (0, 1):
+        return f"exit code {proc.returncode}:\n{err[-1500:]}"
+    if proc.returncode == 1 and not err.strip():
+        return "exit code 1 without a message"
+    if FORBIDDEN.search(err):
+        return f"forbidden text on standard error:\n{err[-1500:]}"
+    return None
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--brumo", required=True)
@@ -123,7 +200,20 @@ def main():
         if problem:
             failed += 1
             print(f"FAIL {name}: {problem}")
-    total = len(cases) + len(large)
+    builds = [n for n in BUILDS if not opts.names or n in opts.names]
+    for name in builds:
+        with tempfile.TemporaryDirectory() as tmp:
+            _, problem = build(opts.brumo, *BUILDS[name], tmp)
+        if problem:
+            failed += 1
+            print(f"FAIL {name}: {problem}")
+    runs = [n for n in BUILT_RUNS if not opts.names or n in opts.names]
+    for name in runs:
+        problem = check_built(opts.brumo, *BUILT_RUNS[name])
+        if problem:
+            failed += 1
+            print(f"FAIL {name}: {problem}")
+    total = len(cases) + len(large) + len(builds) + len(runs)
     print(f"hostile programs ({how}): {total - failed} passed, {failed} failed")
     return 1 if failed else 0
 

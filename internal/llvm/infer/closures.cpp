@@ -420,10 +420,20 @@ static void inheritTopBindings(ProgramInfo& pi) {
     }
     return false;
   };
+  // Only the names a body mentions (its nested callables included): a copy
+  // of every top-level binding for every function would grow with the
+  // square of the program.
   for (auto& [name, fi] : pi.Funcs) {
-    if (fi.Decl == nullptr) continue;
-    for (const auto& [var, key] : globals) {
-      if (!hides(fi, var)) pi.ClosureBindings[&fi].emplace(var, key);
+    if (fi.Decl == nullptr || fi.Decl->Body == nullptr) continue;
+    NameSet mentioned;
+    auto visit = [&](const parser::Node* n) {
+      if (auto* id = As<parser::Identifier>(*n)) mentioned.insert(id->Name);
+      return true;
+    };
+    scanTree(fi.Decl->Body.get(), visit);
+    for (const std::string& var : mentioned) {
+      auto key = globals.find(var);
+      if (key != globals.end() && !hides(fi, var)) pi.ClosureBindings[&fi].emplace(var, key->second);
     }
   }
 }

@@ -142,6 +142,9 @@ class Walker {
   FuncInfo& fn;
   ProgramInfo& prog;
   int tryDepth = 0;
+  // Inside the body of a loop that is being walked twice: a loop nested in
+  // it is walked once per pass of the outer one, so nesting stays linear.
+  bool inRepeatedLoop = false;
   // The record resolveVar hands out for a global read from a function; it is
   // refilled on every lookup, so writes to it do not outlast one use.
   std::unordered_map<std::string, VarInfo> globalViews;

@@ -5,6 +5,8 @@
 #include "internal/llvm/infer/steps.h"
 #include "internal/llvm/infer/walker.h"
 
+#include <vector>
+
 namespace brumo::llvm::infer {
 
 using parser::As;
@@ -140,6 +142,10 @@ ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
   if (m.Pairs.empty()) return errorAt(m, std::string(msg::EmptyMap));
   BrumoType first = TypUnbekannt;
   bool homogeneous = true;
+  // Each value is walked once: a map nested in a value would otherwise be
+  // walked again for every level above it.
+  std::vector<BrumoType> values;
+  values.reserve(m.Pairs.size());
   for (size_t i = 0; i < m.Pairs.size(); i++) {
     auto k = walkExpression(m.Pairs[i].Key.get());
     if (!k) return k.error();
@@ -148,6 +154,7 @@ ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
     }
     auto v = walkExpression(m.Pairs[i].Value.get());
     if (!v) return v.error();
+    values.push_back(v->Type);
     if (i == 0) {
       first = v->Type;
     } else if (v->Type != first) {
@@ -161,11 +168,9 @@ ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
     }
   }
   for (size_t i = 0; i < m.Pairs.size(); i++) {
-    auto v = walkExpression(m.Pairs[i].Value.get());
-    if (!v) return v.error();
-    if (!isBoxableMapValue(v->Type)) {
+    if (!isBoxableMapValue(values[i])) {
       return errorAt(*m.Pairs[i].Value,
-                     base::Format(msg::MapEntryUnsupported, i + 1, userName(v->Type)));
+                     base::Format(msg::MapEntryUnsupported, i + 1, userName(values[i])));
     }
   }
   return Typed{{}, TypBoxedMapAny};

@@ -224,9 +224,15 @@ CheckResult Walker::walkWhile(const parser::WhileStatement& s) {
   if (!c) return c.error();
   if (auto problem = conditionProblem(c->Type, msg::WhileCondition)) return errorAt(s, *problem);
   // The second pass sees what the first recorded: declarations meet
-  // themselves again and assignments have typed what was unknown.
-  if (auto r = walkBlock(s.Body.get()); !r) return r;
-  return walkBlock(s.Body.get());
+  // themselves again and assignments have typed what was unknown. A loop
+  // inside a loop already meets its body once in each of the outer passes;
+  // passes of its own would double the work at every level of nesting.
+  if (inRepeatedLoop) return walkBlock(s.Body.get());
+  inRepeatedLoop = true;
+  CheckResult r = walkBlock(s.Body.get());
+  if (r) r = walkBlock(s.Body.get());
+  inRepeatedLoop = false;
+  return r;
 }
 
 // A loop variable stores into the variable of its name in the same scope:
