@@ -25,6 +25,9 @@ own pixels, from its top-left corner.
   groesse B H              resizes the window to B × H
   ist_groesse B H          the window is B × H (its position is read anew:
                            later steps follow it, into full screen too)
+  grenzen MINB MINH MAXB MAXH  the window's size hints for the window
+                           manager: its least and greatest size ("-" for
+                           a bound it does not set)
   schliesse                asks the window manager's way to close it
   warte MS                 waits (for timers only; prefer ausgabe)
 Every wait gives up after a few seconds with a problem.
@@ -51,6 +54,14 @@ class _XFixesCursorImage(ctypes.Structure):
                 ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
                 ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
                 ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+class _XSizeHints(ctypes.Structure):
+    _fields_ = [("flags", ctypes.c_long), ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("min_width", ctypes.c_int), ("min_height", ctypes.c_int),
+                ("max_width", ctypes.c_int), ("max_height", ctypes.c_int), ("width_inc", ctypes.c_int),
+                ("height_inc", ctypes.c_int), ("min_aspect", ctypes.c_int * 2), ("max_aspect", ctypes.c_int * 2),
+                ("base_width", ctypes.c_int), ("base_height", ctypes.c_int), ("win_gravity", ctypes.c_int)]
 
 
 class _X:
@@ -118,6 +129,17 @@ class _X:
         if fmt.value != 32 or len(words) < 2 or len(words) < 2 + words[0] * words[1]:
             return None
         return words[0], words[1], words[2:2 + words[0] * words[1]]
+
+    def size_limits(self, window):
+        """The window's (min width, min height, max width, max height) hints, None for each unset."""
+        hints, supplied = _XSizeHints(), ctypes.c_long()
+        self.lib.XGetWMNormalHints.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_void_p]
+        if not self.lib.XGetWMNormalHints(self.dpy, window, ctypes.byref(hints), ctypes.byref(supplied)):
+            return (None, None, None, None)
+        p_min, p_max = 1 << 4, 1 << 5
+        least = (hints.min_width, hints.min_height) if hints.flags & p_min else (None, None)
+        most = (hints.max_width, hints.max_height) if hints.flags & p_max else (None, None)
+        return least + most
 
     def close(self, window):
         ev = _XClientMessage()
@@ -280,6 +302,9 @@ class Driver:
         elif cmd == "ist_groesse":
             want = (int(args[0]), int(args[1]))
             self._until("the window size %d × %d" % want, lambda: self._geometry() == want)
+        elif cmd == "grenzen":
+            want = tuple(None if a == "-" else int(a) for a in args[:4])
+            self._until("the size hints %s" % " ".join(args), lambda: self.x.size_limits(self.window) == want)
         elif cmd == "schliesse":
             self.x.close(self.window)
         elif cmd == "warte":

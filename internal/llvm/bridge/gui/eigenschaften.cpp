@@ -52,10 +52,12 @@ int64_t brumo_gui_fenster_schließe(int64_t winID) {
   return 0;
 }
 
+// Stored for the window's building; a shown window takes it at once.
 int64_t brumo_gui_fenster_fest(int64_t winID, int8_t fest) {
   withWidget(winID, [fest](guiWidget& w) {
     if (w.kind == guiKindWindow) w.fixedSize = fest != 0;
   });
+  windowAction(winID, fest != 0 ? WindowAction::FixedOn : WindowAction::FixedOff);
   return 0;
 }
 
@@ -120,8 +122,12 @@ int64_t brumo_gui_setze_cursor(int64_t widgetID, uint64_t nameH) {
   return 0;
 }
 
+// The image is made at the call, which reports a failure; a failed image
+// leaves the cursor as it was.
 int64_t brumo_gui_setze_cursor_bild(int64_t widgetID, uint64_t pathH, int64_t hotX, int64_t hotY) {
   std::string path = Text(pathH);
+  if (!withWidget(widgetID, [](guiWidget&) { return true; })) return 0;
+  if (!ToolkitLoadCursorImage(path, hotX, hotY)) return 0;
   withWidget(widgetID, [&](guiWidget& w) {
     w.cursorPath = std::move(path);
     w.cursorHotX = hotX;

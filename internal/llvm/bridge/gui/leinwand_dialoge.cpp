@@ -151,9 +151,12 @@ int64_t brumo_gui_text_an(int64_t canvasID, int64_t x, int64_t y, uint64_t textH
   return 0;
 }
 
-// The picture is loaded by the toolkit when it draws the primitive.
+// The picture is loaded at the call (a failure is reported once per path);
+// one that cannot be loaded still adds its primitive, which draws nothing.
 int64_t brumo_gui_bild_an(int64_t canvasID, uint64_t pfadH, int64_t x, int64_t y, int64_t breite,
                           int64_t höhe) {
+  if (!withWidget(canvasID, [](guiWidget&) { return true; })) return 0;
+  ToolkitLoadPicture(Text(pfadH));
   canvasPrim p;
   p.kind = primImage;
   p.path = Text(pfadH);

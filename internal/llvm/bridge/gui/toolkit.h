@@ -35,6 +35,16 @@ ScreenSize ToolkitScreenSize();
 // the nearest pixel; 0 without a font. Called whether or not the GUI runs.
 int64_t ToolkitTextWidth(std::string_view text, int64_t size);
 
+// The picture of an image file for the canvas (bild_an): read and decoded
+// once per path as given, a failure reported on standard error only then.
+// Called whether or not the GUI runs.
+void ToolkitLoadPicture(const std::string& path);
+
+// The cursor made from an image file with its hot spot (setze_cursor_bild):
+// true when it could be made; each failure is reported on standard error.
+// Called whether or not the GUI runs.
+bool ToolkitLoadCursorImage(const std::string& path, int64_t hotX, int64_t hotY);
+
 // Running: theme name, colour overrides or the application icon changed.
 void ToolkitApplyTheme();
 void ToolkitApplyAppIcon();
@@ -47,7 +57,7 @@ void ToolkitSetClipboard(const std::string& text);
 // Running: builds and shows the window record, which is not shown yet.
 void ToolkitShowWindow(int64_t winID);
 
-enum class WindowAction { Close, FullscreenOn, FullscreenOff, Maximize, Unfocus, MenuChanged };
+enum class WindowAction { Close, FullscreenOn, FullscreenOff, Maximize, FixedOn, FixedOff, Unfocus, MenuChanged };
 // The window record is shown (its `win` is set).
 void ToolkitWindowAction(int64_t winID, WindowAction action);
 

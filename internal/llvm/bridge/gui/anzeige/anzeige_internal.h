@@ -48,10 +48,7 @@ struct Merkzettel {
   std::string dateText;  // what the user typed into a date entry
   bool dateTextSet = false;
   bool leftDown = false;  // a primary press began on the canvas
-  bool edited = false;
-  // A window's title and fixed-size flag as last given to GLFW.
-  std::string title;
-  int fixed = -1;  // the user changed an entry (its validation shows)
+  bool edited = false;    // the user changed an entry (its validation shows)
 };
 Merkzettel& Zettel(int64_t id);
 
@@ -63,6 +60,9 @@ void ZeichneWidget(int64_t id, ImVec2 given);
 // The leaf widgets and lists, tables and trees (zeichner_felder.cpp); the
 // canvas (leinwand.cpp). The caller holds guiMu().
 bool ZeichneFeld(guiWidget& w, ImVec2 given);
+// The width a list, table, tree or multi-line entry takes when its parent
+// gives none (those fill what they are given); 0 for other kinds.
+float EigeneBreite(const guiWidget& w);
 void ZeichneLeinwand(guiWidget& w, ImVec2 given);
 
 // The window record's whole frame: menu bar, content, tooltips, dialogs.
@@ -95,7 +95,7 @@ void ZeichneDialoge(Fenster& f);
 void OeffneDialog(const DialogRequest& r);
 
 // Pictures (bilder.cpp): the GL texture of an image file (loaded and
-// reported once per path), 0 when it cannot be loaded.
+// reported once per path, see LadeBildDaten), 0 when it cannot be loaded.
 struct Textur {
   unsigned id = 0;
   int width = 0, height = 0;
@@ -105,8 +105,10 @@ Textur LadeBild(const std::string& path);
 // first use); 0 for an identifier that names no image.
 Textur LadeBildPixel(int64_t bildID, bool refresh);
 
-// The regular and large fonts.
+// The regular and large fonts, and the bold one at the regular size; null
+// outside a window's frame.
 ImFont* Schrift(bool large);
+ImFont* FetteSchrift();
 
 // Opens a URL or file with the desktop's opener, through an argument
 // vector (never a shell), without waiting.

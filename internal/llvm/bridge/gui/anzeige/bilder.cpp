@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 
 // Only programs that use bild define it.
 #pragma weak brumo_bild_raster
@@ -35,8 +37,6 @@ using PixelStorei = void (*)(unsigned, int);
 constexpr unsigned GlTexture2D = 0x0DE1, GlMinFilter = 0x2801, GlMagFilter = 0x2800, GlNearest = 0x2600,
                    GlWrapS = 0x2802, GlWrapT = 0x2803, GlClampToEdge = 0x812F, GlRgba = 0x1908,
                    GlUnsignedByte = 0x1401, GlUnpackRowLength = 0x0CF2;
-
-std::map<std::string, Textur>* cache = nullptr;
 
 unsigned hochladen(const Pixelbild& b, unsigned id = 0) {
   auto gen = reinterpret_cast<GenTextures>(glfwGetProcAddress("glGenTextures"));
@@ -156,11 +156,36 @@ std::optional<Pixelbild> IconBild(const std::string& bytes, const std::string& n
   return std::move(*b);
 }
 
-Textur LadeBild(const std::string& path) {
-  if (cache == nullptr) cache = new std::map<std::string, Textur>();
-  auto it = cache->find(path);
-  if (it != cache->end()) return it->second;
-  Textur t;
+namespace {
+
+// Pictures decoded once per path as given, a failure (null) included; a
+// decoded picture's pixels are let go once its texture holds them.
+struct BildCache {
+  std::mutex mu;
+  std::map<std::string, std::shared_ptr<Pixelbild>> bilder;
+};
+
+BildCache& bildCache() {
+  static auto* c = new BildCache();
+  return *c;
+}
+
+// Textures of the pictures, made on the main thread when first drawn.
+std::map<std::string, Textur>& texturen() {
+  static auto* t = new std::map<std::string, Textur>();
+  return *t;
+}
+
+}  // namespace
+
+bool LadeBildDaten(const std::string& path) {
+  BildCache& c = bildCache();
+  {
+    std::lock_guard lock(c.mu);
+    auto it = c.bilder.find(path);
+    if (it != c.bilder.end()) return it->second != nullptr;
+  }
+  std::shared_ptr<Pixelbild> bild;
   std::string error;
   auto bytes = platform::ReadFile(ResolveAssetPath(path));
   if (!bytes) {
@@ -168,16 +193,38 @@ Textur LadeBild(const std::string& path) {
   } else if (auto b = DekodiereBild(*bytes); !b) {
     error = b.error().Text();
   } else {
-    t.id = hochladen(*b);
-    t.width = b->Width;
-    t.height = b->Height;
+    bild = std::make_shared<Pixelbild>(std::move(*b));
   }
-  if (!error.empty()) {
+  std::lock_guard lock(c.mu);
+  // Two first loads of one path may meet: the first result stays, and only
+  // its failure is reported.
+  auto [it, neu] = c.bilder.emplace(path, std::move(bild));
+  if (neu && it->second == nullptr) {
     std::string line = base::Format(msg::BildNichtLadbar, path, error);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   }
-  cache->emplace(path, t);
+  return it->second != nullptr;
+}
+
+Textur LadeBild(const std::string& path) {
+  auto it = texturen().find(path);
+  if (it != texturen().end()) return it->second;
+  Textur t;
+  if (LadeBildDaten(path)) {
+    BildCache& c = bildCache();
+    std::shared_ptr<Pixelbild> b;
+    {
+      std::lock_guard lock(c.mu);
+      b = c.bilder[path];
+    }
+    t.id = hochladen(*b);
+    t.width = b->Width;
+    t.height = b->Height;
+    std::lock_guard lock(c.mu);
+    b->Pix = {};
+  }
+  texturen().emplace(path, t);
   return t;
 }
 

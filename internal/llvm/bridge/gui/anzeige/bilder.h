@@ -15,6 +15,11 @@ namespace brumo::llvm::bridge::gui::anzeige {
 // folder when that names an existing file or folder, else unchanged.
 std::string ResolveAssetPath(const std::string& path);
 
+// Reads and decodes the picture of the file once per path as given, from
+// any thread, and reports a failure on standard error the first time;
+// true when it could be loaded. Drawing it later makes its texture.
+bool LadeBildDaten(const std::string& path);
+
 // Decodes a raster image of any format the runtime reads.
 base::Result<Pixelbild> DekodiereBild(const std::string& bytes);
 

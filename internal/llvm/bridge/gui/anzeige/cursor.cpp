@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <optional>
 
 namespace brumo::llvm::bridge::gui::anzeige {
@@ -22,10 +23,17 @@ namespace {
 // Cursors made from image files are this many pixels square.
 constexpr int CursorImgSize = 28;
 
-// What the canvas under the pointer asked for in this frame.
-std::string wunschName;
-GLFWcursor* wunschBild = nullptr;
-bool wunsch = false;
+// What the canvas under the pointer asked for in this frame (main thread).
+struct Wunsch {
+  bool da = false;
+  std::string name;
+  GLFWcursor* bild = nullptr;
+};
+
+Wunsch& wunsch() {
+  static auto* w = new Wunsch();
+  return *w;
+}
 
 GLFWcursor* standard(int shape) {
   static std::map<int, GLFWcursor*>* made = new std::map<int, GLFWcursor*>();
@@ -104,36 +112,68 @@ std::optional<Pixelbild> rasterisiere(const std::string& path) {
   return MitHalo(*b, CursorImgSize);
 }
 
-// Cursors from image files, kept per path and hot spot when they could be
-// made; a failure is tried again by the next setze_cursor_bild.
+std::string schluessel(const std::string& path, int64_t hotX, int64_t hotY) {
+  return base::Format("%s|%d|%d", path, hotX, hotY);
+}
+
+// Cursor images of files, kept per path and hot spot when they could be
+// made (any thread); a failure is tried and reported again at the next
+// call.
+struct BildCursor {
+  Pixelbild bild;
+  int64_t hotX = 0, hotY = 0;
+  GLFWcursor* made = nullptr;  // made on the main thread when first shown
+};
+struct CursorCache {
+  std::mutex mu;
+  std::map<std::string, BildCursor> bilder;
+};
+
+CursorCache& cursorCache() {
+  static auto* c = new CursorCache();
+  return *c;
+}
+
+// The GLFW cursor of an image cursor made by LadeCursorBild (main thread);
+// null when there is none.
 GLFWcursor* ausDatei(const guiWidget& canvas) {
-  static auto* made = new std::map<std::string, GLFWcursor*>();
-  static auto* tried = new std::map<int64_t, std::string>();  // canvas → key of its last attempt
-  std::string key = base::Format("%s|%d|%d", canvas.cursorPath, canvas.cursorHotX, canvas.cursorHotY);
-  auto it = made->find(key);
-  if (it != made->end()) return it->second;
-  auto last = tried->find(canvas.id);
-  if (last != tried->end() && last->second == key) return nullptr;
-  (*tried)[canvas.id] = key;
-  auto b = rasterisiere(canvas.cursorPath);
-  if (!b) return nullptr;
-  GLFWcursor* c = ausBild(*b, static_cast<int>(canvas.cursorHotX), static_cast<int>(canvas.cursorHotY));
-  if (c != nullptr) made->emplace(key, c);
-  return c;
+  CursorCache& c = cursorCache();
+  std::lock_guard lock(c.mu);
+  auto it = c.bilder.find(schluessel(canvas.cursorPath, canvas.cursorHotX, canvas.cursorHotY));
+  if (it == c.bilder.end()) return nullptr;
+  BildCursor& b = it->second;
+  if (b.made == nullptr) b.made = ausBild(b.bild, static_cast<int>(b.hotX), static_cast<int>(b.hotY));
+  return b.made;
 }
 
 }  // namespace
 
+bool LadeCursorBild(const std::string& path, int64_t hotX, int64_t hotY) {
+  CursorCache& c = cursorCache();
+  std::string key = schluessel(path, hotX, hotY);
+  {
+    std::lock_guard lock(c.mu);
+    if (c.bilder.count(key) != 0) return true;
+  }
+  auto b = rasterisiere(path);
+  if (!b) return false;
+  std::lock_guard lock(c.mu);
+  c.bilder.emplace(key, BildCursor{std::move(*b), hotX, hotY, nullptr});
+  return true;
+}
+
 void SetzeCanvasCursor(const guiWidget& canvas) {
-  wunsch = true;
-  wunschName = canvas.cursorName;
-  // An image cursor set earlier takes precedence while it can be made.
-  wunschBild = canvas.cursorPath.empty() ? nullptr : ausDatei(canvas);
+  Wunsch& w = wunsch();
+  w.da = true;
+  w.name = canvas.cursorName;
+  // An image cursor set earlier takes precedence.
+  w.bild = canvas.cursorPath.empty() ? nullptr : ausDatei(canvas);
 }
 
 void WendeCursorAn(Fenster& f) {
-  GLFWcursor* c = !wunsch ? toolkitCursor() : wunschBild != nullptr ? wunschBild : nachName(wunschName);
-  wunsch = false;
+  Wunsch& w = wunsch();
+  GLFWcursor* c = !w.da ? toolkitCursor() : w.bild != nullptr ? w.bild : nachName(w.name);
+  w.da = false;
   static std::map<GLFWwindow*, GLFWcursor*>* current = new std::map<GLFWwindow*, GLFWcursor*>();
   auto it = current->find(f.Glfw);
   if (it != current->end() && it->second == c) return;

@@ -8,6 +8,12 @@
 
 namespace brumo::llvm::bridge::gui::anzeige {
 
+// Makes the cursor image of a file with its hot spot (an SVG drawing
+// scaled onto the cursor's square, any other picture cut to it), from any
+// thread, kept when it could be made; true then. A failure is reported on
+// standard error at every call.
+bool LadeCursorBild(const std::string& path, int64_t hotX, int64_t hotY);
+
 // The pointer is over the canvas (which has pointer handlers) in this
 // frame: its cursor wins over the toolkit's. Caller holds guiMu().
 void SetzeCanvasCursor(const guiWidget& canvas);

@@ -19,6 +19,9 @@ namespace {
 constexpr int64_t TooltipDelayMs = 500;
 constexpr float TooltipPadding = 6, TooltipRadius = 4;
 constexpr float InputDialogWidth = 400;
+// Room kept between a dialog and the window's edges; a message is never
+// wrapped narrower than MinWrapWidth.
+constexpr float DialogMargin = 20, MinWrapWidth = 120;
 constexpr float FileDialogWidth = 520, FileDialogListHeight = 260;
 
 // The widget under the pointer that has a tooltip, seen in this frame and
@@ -31,7 +34,10 @@ struct Schwebe {
   bool seenThisFrame = false;
   bool woken = false;
 };
-Schwebe schwebe;
+Schwebe& schwebeZustand() {
+  static auto* s = new Schwebe();
+  return *s;
+}
 
 struct OffenerDialog {
   DialogRequest req;
@@ -43,7 +49,11 @@ struct OffenerDialog {
   int64_t percent = 0;
   bool hidden = false;
 };
-std::list<OffenerDialog> dialoge;  // main thread only
+// The open dialogs of all windows (main thread only).
+std::list<OffenerDialog>& offeneDialoge() {
+  static auto* d = new std::list<OffenerDialog>();
+  return *d;
+}
 int nextSerial = 0;
 // A marker for the Dialog record's dlg/progDlg: "shown by the toolkit".
 int shownMarker = 0;
@@ -135,6 +145,17 @@ std::string titel(const DialogRequest& r) {
   return " ";  // ImGui needs a visible title
 }
 
+// A dialog's message, wrapped where the dialog would reach past the window's
+// edges (less a margin on each side).
+void meldung(const std::string& text) {
+  float margins = 2 * (DialogMargin + ImGui::GetStyle().WindowPadding.x);
+  float widest = std::max(ImGui::GetIO().DisplaySize.x - margins, MinWrapWidth);
+  float width = std::min(ImGui::CalcTextSize(text.c_str()).x, widest);
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+  ImGui::TextUnformatted(text.c_str());
+  ImGui::PopTextWrapPos();
+}
+
 // Draws one dialog; true when it has ended.
 bool zeichneDialog(OffenerDialog& d) {
   const DialogRequest& r = d.req;
@@ -151,11 +172,11 @@ bool zeichneDialog(OffenerDialog& d) {
   auto knopf = [](std::string_view text) { return ImGui::Button(std::string(text).c_str()); };
   switch (r.kind) {
     case DialogKind::Info:
-      ImGui::TextUnformatted(r.message.c_str());
+      meldung(r.message);
       done = knopf(msg::Ok);
       break;
     case DialogKind::Question:
-      ImGui::TextUnformatted(r.message.c_str());
+      meldung(r.message);
       if (knopf(msg::Nein)) {
         Vormerken(r.handler, 0);
         done = true;
@@ -167,7 +188,7 @@ bool zeichneDialog(OffenerDialog& d) {
       }
       break;
     case DialogKind::Input: {
-      ImGui::TextUnformatted(r.message.c_str());
+      ImGui::TextWrapped("%s", r.message.c_str());
       if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
       ImGui::SetNextItemWidth(-FLT_MIN);
       bool enter = ImGui::InputText("##eingabe", &d.input, ImGuiInputTextFlags_EnterReturnsTrue);
@@ -208,7 +229,7 @@ bool zeichneDialog(OffenerDialog& d) {
       break;
     case DialogKind::Wait:
     case DialogKind::Progress: {
-      ImGui::TextUnformatted(r.message.c_str());
+      meldung(r.message);
       float frac = r.kind == DialogKind::Progress ? static_cast<float>(d.percent) / 100.0f
                                                  : static_cast<float>(JetztMs() % 1000) / 1000.0f;
       ImGui::ProgressBar(frac, ImVec2(InputDialogWidth - 40, 0), r.kind == DialogKind::Wait ? "" : nullptr);
@@ -230,6 +251,7 @@ bool zeichneDialog(OffenerDialog& d) {
 }  // namespace
 
 void MerkeTooltip(const guiWidget& w) {
+  Schwebe& schwebe = schwebeZustand();
   if (w.id != schwebe.id) {
     schwebe = Schwebe{w.id, w.tooltip, {}, {}, JetztMs(), true, false};
   }
@@ -240,6 +262,7 @@ void MerkeTooltip(const guiWidget& w) {
 }
 
 void ZeichneTooltip(Fenster&) {
+  Schwebe& schwebe = schwebeZustand();
   if (!schwebe.seenThisFrame) {
     schwebe = Schwebe{};
     return;
@@ -271,6 +294,7 @@ void ZeichneTooltip(Fenster&) {
 }
 
 void OeffneDialog(const DialogRequest& r) {
+  std::list<OffenerDialog>& dialoge = offeneDialoge();
   std::lock_guard lock(guiMu());
   if (r.kind == DialogKind::SetProgress || r.kind == DialogKind::Close) {
     for (OffenerDialog& d : dialoge) {
@@ -297,6 +321,7 @@ void OeffneDialog(const DialogRequest& r) {
 void ZeichneDialoge(Fenster& f) {
   // One dialog at a time per window: the oldest is shown, the next follows
   // when it ends.
+  std::list<OffenerDialog>& dialoge = offeneDialoge();
   for (auto it = dialoge.begin(); it != dialoge.end(); ++it) {
     if (it->req.winID != f.ID) continue;
     if (zeichneDialog(*it)) dialoge.erase(it);

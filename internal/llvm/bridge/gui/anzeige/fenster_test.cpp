@@ -51,7 +51,7 @@ TEST(Schleife, DrawsHandsOverAndEndsWithTheMainWindow) {
     read(5, h - 1 - 5, 1, 1, GlRgba, GlUnsignedByte, corner.data());
   };
   if (!StarteToolkit(r)) GTEST_SKIP() << "no display";
-  Fenster* f = OeffneFenster(1, "fenster_test", 120, 60, true);
+  Fenster* f = OeffneFenster(1, "fenster_test", 120, 60, true, false);
   ASSERT_NE(f, nullptr);
   std::thread timer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -30,6 +30,9 @@ inline constexpr auto CursorNichtLadbar =
     brumo::base::FixedText("brumo: setze_cursor_bild: %q nicht ladbar (%v)\n");
 inline constexpr auto CursorSvgFehlerhaft =
     brumo::base::FixedText("brumo: setze_cursor_bild: SVG %q fehlerhaft (%v)\n");
+// The reasons of an SVG drawing that librsvg refuses without saying why.
+inline constexpr auto SvgUnlesbar = brumo::base::FixedText("unlesbar");
+inline constexpr auto SvgNichtDarstellbar = brumo::base::FixedText("nicht darstellbar");
 inline constexpr auto CursorBildFehlerhaft =
     brumo::base::FixedText("brumo: setze_cursor_bild: Bild %q fehlerhaft (%v)\n");
 

@@ -240,12 +240,14 @@ bool StarteToolkit(Rueckrufe r) {
   return true;
 }
 
-Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main) {
+Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main, bool fixed) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  // The window manager reads the size hints when the window is mapped.
+  glfwWindowHint(GLFW_RESIZABLE, fixed ? GLFW_FALSE : GLFW_TRUE);
   GLFWwindow* w = glfwCreateWindow(std::max(width, 1), std::max(height, 1), title.c_str(), nullptr,
                                    zustand->shareWith);
   glfwDefaultWindowHints();
@@ -315,6 +317,8 @@ void ZerstoereFenster(Fenster* f) {
   }
   delete f;
 }
+
+void SetzeFest(Fenster& f, bool fixed) { glfwSetWindowAttrib(f.Glfw, GLFW_RESIZABLE, fixed ? GLFW_FALSE : GLFW_TRUE); }
 
 Fenster* FensterVon(int64_t id) {
   if (zustand == nullptr) return nullptr;

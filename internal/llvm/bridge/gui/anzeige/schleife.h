@@ -74,9 +74,14 @@ struct Rueckrufe {
 // thread. False when there is no display.
 bool StarteToolkit(Rueckrufe r);
 
-// Opens a window of the given title and size, centred on the screen.
+// Opens a window of the given title and size, centred on the screen; a
+// fixed one cannot be resized (its minimum and maximum size are its size).
 // Null when GLFW refuses it.
-Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main);
+Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main,
+                       bool fixed);
+
+// Makes a shown window fixed at its current size, or resizable again.
+void SetzeFest(Fenster& f, bool fixed);
 
 // The icon of every window, those open now and those opened later.
 void SetzeFensterIcon(const Pixelbild& icon);

@@ -4,20 +4,24 @@
 
 #include <imgui.h>
 
-// The TrueType file, included byte for byte when the runtime is built.
-__asm__(
-    ".pushsection .rodata\n"
-    ".p2align 3\n"
-    ".globl brumo_gui_schrift_start\n"
-    ".hidden brumo_gui_schrift_start\n"
-    "brumo_gui_schrift_start:\n"
-    ".incbin \"" BRUMO_GUI_SCHRIFT_TTF "\"\n"
-    ".globl brumo_gui_schrift_end\n"
-    ".hidden brumo_gui_schrift_end\n"
-    "brumo_gui_schrift_end:\n"
-    ".popsection\n");
+// The TrueType files, included byte for byte when the runtime is built.
+#define BRUMO_GUI_EINBETTEN(name, file)        \
+  __asm__(".pushsection .rodata\n"             \
+          ".p2align 3\n"                       \
+          ".globl " #name "_start\n"           \
+          ".hidden " #name "_start\n" #name     \
+          "_start:\n"                          \
+          ".incbin \"" file "\"\n"             \
+          ".globl " #name "_end\n"             \
+          ".hidden " #name "_end\n" #name       \
+          "_end:\n"                            \
+          ".popsection\n")
+BRUMO_GUI_EINBETTEN(brumo_gui_schrift, BRUMO_GUI_SCHRIFT_TTF);
+BRUMO_GUI_EINBETTEN(brumo_gui_schrift_fett, BRUMO_GUI_SCHRIFT_FETT_TTF);
 extern "C" const char brumo_gui_schrift_start[];
 extern "C" const char brumo_gui_schrift_end[];
+extern "C" const char brumo_gui_schrift_fett_start[];
+extern "C" const char brumo_gui_schrift_fett_end[];
 
 namespace brumo::llvm::bridge::gui::anzeige {
 
@@ -30,16 +34,17 @@ static const ImWchar glyphRanges[] = {
 
 Fonts AddEmbeddedFonts(ImFontAtlas& atlas) {
   Fonts f;
-  auto add = [&](float size) {
+  auto add = [&](const char* start, const char* end, float size) {
     ImFontConfig cfg;
     cfg.FontDataOwnedByAtlas = false;
     cfg.OversampleH = 2;
-    return atlas.AddFontFromMemoryTTF(const_cast<char*>(brumo_gui_schrift_start),
-                                      static_cast<int>(brumo_gui_schrift_end - brumo_gui_schrift_start),
-                                      size, &cfg, glyphRanges);
+    return atlas.AddFontFromMemoryTTF(const_cast<char*>(start), static_cast<int>(end - start), size, &cfg,
+                                      glyphRanges);
   };
-  f.Regular = add(TextSize);
-  f.Large = add(LargeTextSize);
+  // The order is the atlas's font index (see Schrift).
+  f.Regular = add(brumo_gui_schrift_start, brumo_gui_schrift_end, TextSize);
+  f.Large = add(brumo_gui_schrift_start, brumo_gui_schrift_end, LargeTextSize);
+  f.Bold = add(brumo_gui_schrift_fett_start, brumo_gui_schrift_fett_end, TextSize);
   return f;
 }
 

@@ -1,6 +1,6 @@
-// schrift.h — the embedded font of the GUI: DejaVu Sans Mono, which has
+// schrift.h — the embedded fonts of the GUI: DejaVu Sans Mono, which has
 // the German letters, € and the sort marks ▲ ▼ that the toolkit's default
-// font lacks.
+// font lacks, and its bold cut.
 #pragma once
 
 struct ImFont;
@@ -17,9 +17,10 @@ inline constexpr float LargeTextSize = 30.0f;
 struct Fonts {
   ImFont* Regular = nullptr;
   ImFont* Large = nullptr;
+  ImFont* Bold = nullptr;  // at the regular size
 };
 
-// Adds both sizes of the embedded font to the atlas (which keeps pointing
+// Adds the embedded fonts to the atlas, in the order of Fonts (which keeps pointing
 // at the embedded bytes; they live for the whole run).
 Fonts AddEmbeddedFonts(ImFontAtlas& atlas);
 

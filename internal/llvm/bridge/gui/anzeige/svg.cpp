@@ -1,6 +1,8 @@
 // SVG cursors and icons through librsvg and cairo.
 #include "internal/llvm/bridge/gui/anzeige/svg.h"
 
+#include "internal/llvm/bridge/gui/anzeige/messages.h"
+
 #include <librsvg/rsvg.h>
 
 namespace brumo::llvm::bridge::gui::anzeige {
@@ -8,14 +10,14 @@ namespace brumo::llvm::bridge::gui::anzeige {
 base::Result<Pixelbild> RasterisiereSvg(const std::string& bytes, int size) {
   GError* err = nullptr;
   RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &err);
-  auto fehler = [&err](const char* fallback) {
-    std::string m = err != nullptr && err->message != nullptr ? err->message : fallback;
+  auto fehler = [&err](std::string_view fallback) {
+    std::string m = err != nullptr && err->message != nullptr ? err->message : std::string(fallback);
     if (err != nullptr) g_error_free(err);
     // librsvg ends some messages with a line break: the report is one line.
     while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
     return base::Error(m);
   };
-  if (h == nullptr) return fehler("unlesbar");
+  if (h == nullptr) return fehler(msg::SvgUnlesbar);
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(s);
   RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
@@ -45,7 +47,7 @@ base::Result<Pixelbild> RasterisiereSvg(const std::string& bytes, int size) {
   }
   cairo_surface_destroy(s);
   g_object_unref(h);
-  if (!ok) return fehler("nicht darstellbar");
+  if (!ok) return fehler(msg::SvgNichtDarstellbar);
   return b;
 }
 

@@ -18,14 +18,18 @@ ImVec4 rgb(int r, int g, int b, int a = 255) {
 ImVec4 von(const guiColor& c) { return rgb(c.r, c.g, c.b, c.a); }
 
 // The accent colour #d97757 of the "primary" colour name.
-const ImVec4 Akzent = rgb(217, 119, 87);
+ImVec4 akzent() { return rgb(217, 119, 87); }
 
-Palette palette;
+// The palette of the current theme (written under guiMu(), read in frames).
+Palette& aktuell() {
+  static auto* p = new Palette();
+  return *p;
+}
 int paletteVersion = 0;
 
 Palette grund(bool light) {
   Palette p;
-  p.primary = Akzent;
+  p.primary = akzent();
   p.error = rgb(244, 67, 54);
   p.warning = rgb(255, 152, 0);
   p.success = rgb(67, 160, 71);
@@ -64,7 +68,7 @@ ImVec4 heller(ImVec4 c, float f) {
 
 ImU32 Farbe(const guiColor& c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
-const Palette& AktuellePalette() { return palette; }
+const Palette& AktuellePalette() { return aktuell(); }
 
 void WendeThemaAn() {
   const guiGlobals& g = guiState();
@@ -83,7 +87,7 @@ void WendeThemaAn() {
   role("flaeche", p.menu);
   role("flaeche", p.overlay);
   p.selection = ImVec4(p.primary.x, p.primary.y, p.primary.z, 0.45f);
-  palette = p;
+  aktuell() = p;
   ++paletteVersion;
 }
 
@@ -91,7 +95,7 @@ void StilFuerKontext() {
   ImGuiIO& io = ImGui::GetIO();
   if (reinterpret_cast<intptr_t>(io.UserData) == paletteVersion) return;
   io.UserData = reinterpret_cast<void*>(static_cast<intptr_t>(paletteVersion));
-  const Palette& p = palette;
+  const Palette& p = aktuell();
   ImGuiStyle& s = ImGui::GetStyle();
   s = ImGuiStyle();
   s.WindowPadding = ImVec2(8, 8);

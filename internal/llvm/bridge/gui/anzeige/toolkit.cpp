@@ -6,6 +6,7 @@
 #include "internal/llvm/bridge/canvasbatch/coalescer.h"
 #include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
 #include "internal/llvm/bridge/gui/anzeige/bilder.h"
+#include "internal/llvm/bridge/gui/anzeige/cursor.h"
 #include "internal/llvm/bridge/gui/anzeige/messages.h"
 #include "internal/llvm/bridge/gui/anzeige/schrift.h"
 #include "internal/llvm/bridge/gui/anzeige/tasten.h"
@@ -33,19 +34,27 @@ namespace {
 // Marks the running application in guiApp: the module tests it for null.
 int runningApp = 0;
 
-std::vector<Aufruf> aufrufe;                   // main thread only
-std::vector<std::function<void()>> arbeiten;  // main thread only
-std::unordered_map<int64_t, Merkzettel> zettel;  // main thread only
-ImFontAtlas* messAtlas = nullptr;              // fonts for measuring without a window
-Fonts messFonts;
+// What the toolkit keeps between frames (main thread only).
+struct Lauf {
+  std::vector<Aufruf> aufrufe;
+  std::vector<std::function<void()>> arbeiten;
+  std::unordered_map<int64_t, Merkzettel> zettel;
+  ImFontAtlas* messAtlas = nullptr;  // fonts for measuring without a window
+  Fonts messFonts;
+};
+
+Lauf& lauf() {
+  static auto* l = new Lauf();
+  return *l;
+}
 
 void rufeVorgemerkte() {
   // Handlers may draw, open windows and register more handlers: take the
   // lists first.
   std::vector<Aufruf> calls;
-  calls.swap(aufrufe);
+  calls.swap(lauf().aufrufe);
   std::vector<std::function<void()>> work;
-  work.swap(arbeiten);
+  work.swap(lauf().arbeiten);
   for (auto& w : work) w();
   for (const Aufruf& a : calls) guiCallHandler(a.handler, a.arg);
   if (!calls.empty() || !work.empty()) Neuzeichnen();
@@ -156,6 +165,7 @@ void beiGeschlossen(int64_t id) {
 void baueFenster(int64_t id, bool main) {
   std::string title;
   int64_t width = 0, height = 0;
+  bool fixed = false;
   {
     std::lock_guard lock(guiMu());
     guiWidget* w = guiGet(id);
@@ -163,13 +173,14 @@ void baueFenster(int64_t id, bool main) {
     title = w->text;
     width = w->width;
     height = w->height;
+    fixed = w->fixedSize;
   }
   // A window given no size gets the size its content needs at first draw.
   constexpr int64_t DefaultWidth = 400, DefaultHeight = 300, MaxSide = 16384;
   if (width <= 0) width = DefaultWidth;
   if (height <= 0) height = DefaultHeight;
   Fenster* f = OeffneFenster(id, title, static_cast<int>(std::min(width, MaxSide)),
-                             static_cast<int>(std::min(height, MaxSide)), main);
+                             static_cast<int>(std::min(height, MaxSide)), main, fixed);
   if (f == nullptr) return;
   StilFuerKontext();
   std::lock_guard lock(guiMu());
@@ -183,17 +194,23 @@ namespace anzeige {
 int64_t FokusWunsch = 0;
 
 void Vormerken(uintptr_t handler, int64_t arg) {
-  if (handler != 0) aufrufe.push_back({handler, arg});
+  if (handler != 0) lauf().aufrufe.push_back({handler, arg});
 }
 
-void VormerkenArbeit(std::function<void()> work) { arbeiten.push_back(std::move(work)); }
+void VormerkenArbeit(std::function<void()> work) { lauf().arbeiten.push_back(std::move(work)); }
 
-Merkzettel& Zettel(int64_t id) { return zettel[id]; }
+Merkzettel& Zettel(int64_t id) { return lauf().zettel[id]; }
 
 ImFont* Schrift(bool large) {
   ImFontAtlas* atlas = ImGui::GetCurrentContext() != nullptr ? ImGui::GetIO().Fonts : nullptr;
   if (atlas == nullptr || atlas->Fonts.Size < 2) return nullptr;
   return atlas->Fonts[large ? 1 : 0];
+}
+
+ImFont* FetteSchrift() {
+  ImFontAtlas* atlas = ImGui::GetCurrentContext() != nullptr ? ImGui::GetIO().Fonts : nullptr;
+  if (atlas == nullptr || atlas->Fonts.Size < 3) return nullptr;
+  return atlas->Fonts[2];
 }
 
 void OeffneExtern(const std::string& target) {
@@ -274,15 +291,22 @@ ScreenSize ToolkitScreenSize() {
 }
 
 int64_t ToolkitTextWidth(std::string_view text, int64_t size) {
-  if (messAtlas == nullptr) {
-    messAtlas = new ImFontAtlas();
-    messFonts = AddEmbeddedFonts(*messAtlas);
-    messAtlas->Build();
+  Lauf& l = lauf();
+  if (l.messAtlas == nullptr) {
+    l.messAtlas = new ImFontAtlas();
+    l.messFonts = AddEmbeddedFonts(*l.messAtlas);
+    l.messAtlas->Build();
   }
   float px = static_cast<float>(size);
-  ImFont* font = px > TextSize * 1.5f ? messFonts.Large : messFonts.Regular;
+  ImFont* font = px > TextSize * 1.5f ? l.messFonts.Large : l.messFonts.Regular;
   ImVec2 s = font->CalcTextSizeA(px, 1e9f, 0, text.data(), text.data() + text.size());
   return static_cast<int64_t>(s.x + 0.5f);
+}
+
+void ToolkitLoadPicture(const std::string& path) { LadeBildDaten(path); }
+
+bool ToolkitLoadCursorImage(const std::string& path, int64_t hotX, int64_t hotY) {
+  return LadeCursorBild(path, hotX, hotY);
 }
 
 void ToolkitApplyTheme() {
@@ -350,6 +374,10 @@ void ToolkitWindowAction(int64_t winID, WindowAction action) {
       break;
     case WindowAction::Maximize:
       glfwMaximizeWindow(f->Glfw);
+      break;
+    case WindowAction::FixedOn:
+    case WindowAction::FixedOff:
+      SetzeFest(*f, action == WindowAction::FixedOn);
       break;
     case WindowAction::Unfocus:
       ImGui::SetCurrentContext(f->Ctx);

@@ -26,28 +26,94 @@ constexpr float IconSide = 18;
 // The record's size in the last frame (0 × 0 before its first).
 ImVec2 zuletzt(int64_t id) { return Zettel(id).size; }
 
-// Children of a box that are stretching spacers share what the others
-// leave of the box's length.
-float spacerLength(const std::vector<int64_t>& children, float length, bool horizontal) {
-  if (length <= 0) return 0;
+// Kinds that fill the width their parent gives them.
+bool fuellt(const guiWidget& w) {
+  switch (w.kind) {
+    case guiKindList:
+    case guiKindTable:
+    case guiKindTree:
+    case guiKindScroll:
+    case guiKindSplit:
+    case guiKindBorder:
+    case guiKindTabs:
+      return true;
+    case guiKindEntry:
+      return w.multiline;
+    case guiKindCanvas:
+      return w.elastisch;
+    default:
+      return false;
+  }
+}
+
+// A vertical box gives each child its whole width and its spacers share
+// what the other children leave of the height.
+void zeichneVertikal(guiWidget& w, ImVec2 given) {
   int spacers = 0;
-  float used = 0;
-  for (int64_t c : children) {
-    guiWidget* w = guiGet(c);
-    if (w == nullptr) continue;
-    if (w->kind == guiKindSpacer) {
+  float used = 0, gaps = 0;
+  for (int64_t c : w.children) {
+    guiWidget* child = guiGet(c);
+    if (child == nullptr) continue;
+    gaps += ImGui::GetStyle().ItemSpacing.y;
+    if (child->kind == guiKindSpacer) {
       ++spacers;
-      continue;
+    } else {
+      used += zuletzt(c).y;
     }
-    ImVec2 s = zuletzt(c);
-    used += horizontal ? s.x : s.y;
   }
-  if (spacers == 0) return 0;
-  float gaps = 0;
-  for (int64_t c : children) {
-    if (guiGet(c) != nullptr) gaps += horizontal ? ImGui::GetStyle().ItemSpacing.x : ImGui::GetStyle().ItemSpacing.y;
+  float spacer = spacers > 0 && given.y > 0 ? std::max(0.0f, (given.y - used - gaps) / static_cast<float>(spacers)) : 0;
+  for (int64_t c : w.children) {
+    guiWidget* child = guiGet(c);
+    if (child == nullptr) continue;
+    ZeichneWidget(c, child->kind == guiKindSpacer ? ImVec2(1, spacer) : ImVec2(given.x, 0));
   }
-  return std::max(0.0f, (length - used - gaps) / static_cast<float>(spacers));
+}
+
+// A horizontal box lays its children side by side. Each takes its own
+// width (a table the width of its columns, a list that of its longest
+// entry); the width left over goes to the spacers or, without spacers,
+// is shared by the children that fill what they are given (lists, tables,
+// multi-line entries, trees, scrolling and split views), so that none of
+// them pushes its neighbours out of the window.
+void zeichneHorizontal(guiWidget& w, ImVec2 given) {
+  struct Kind {
+    int64_t id;
+    bool spacer, fill;
+    float width;  // its own
+  };
+  std::vector<Kind> kinder;
+  float used = 0;
+  int spacers = 0, fills = 0;
+  for (int64_t c : w.children) {
+    guiWidget* child = guiGet(c);
+    if (child == nullptr) continue;
+    Kind k{c, child->kind == guiKindSpacer, fuellt(*child), 0};
+    if (k.spacer) {
+      ++spacers;
+    } else {
+      // What a non-filling child drew last frame is its width (0 before
+      // its first frame, which the next corrects).
+      if (k.fill) ++fills;
+      k.width = k.fill ? EigeneBreite(*child) : zuletzt(c).x;
+      used += k.width;
+    }
+    kinder.push_back(k);
+  }
+  float gaps = kinder.empty() ? 0 : ImGui::GetStyle().ItemSpacing.x * static_cast<float>(kinder.size() - 1);
+  float rest = given.x > 0 ? std::max(0.0f, given.x - used - gaps) : 0;
+  bool first = true;
+  for (const Kind& k : kinder) {
+    if (!first) ImGui::SameLine();
+    first = false;
+    if (k.spacer) {
+      ZeichneWidget(k.id, ImVec2(spacers > 0 ? rest / static_cast<float>(spacers) : 0, 1));
+    } else if (k.fill) {
+      float extra = spacers == 0 && fills > 0 ? rest / static_cast<float>(fills) : 0;
+      ZeichneWidget(k.id, ImVec2(std::floor(k.width + extra), 0));
+    } else {
+      ZeichneWidget(k.id, ImVec2(0, 0));
+    }
+  }
 }
 
 void zeichneBox(guiWidget& w, ImVec2 given) {
@@ -63,21 +129,8 @@ void zeichneBox(guiWidget& w, ImVec2 given) {
     }
     return;
   }
-  float spacer = spacerLength(w.children, w.horizontal ? given.x : given.y, w.horizontal);
-  bool first = true;
-  for (int64_t c : w.children) {
-    guiWidget* child = guiGet(c);
-    if (child == nullptr) continue;
-    if (w.horizontal && !first) ImGui::SameLine();
-    first = false;
-    if (child->kind == guiKindSpacer) {
-      ZeichneWidget(c, w.horizontal ? ImVec2(spacer, 1) : ImVec2(1, spacer));
-      continue;
-    }
-    // A vertical box gives its children its whole width; a horizontal one
-    // its height.
-    ZeichneWidget(c, w.horizontal ? ImVec2(0, 0) : ImVec2(given.x, 0));
-  }
+  if (w.horizontal) return zeichneHorizontal(w, given);
+  zeichneVertikal(w, given);
 }
 
 // The region a split or scroll fills: what its parent gives, else what the
@@ -131,11 +184,18 @@ void zeichneRand(guiWidget& w, ImVec2 given) {
   int64_t centre = slot(0), top = slot(1), bottom = slot(2), left = slot(3), right = slot(4);
   ImVec2 r = region(given);
   float spacingY = ImGui::GetStyle().ItemSpacing.y;
-  if (top != 0) ZeichneWidget(top, ImVec2(r.x, 0));
-  float middle = r.y - (top != 0 ? zuletzt(top).y + spacingY : 0) -
-                 (bottom != 0 ? zuletzt(bottom).y + spacingY : 0);
+  float topHeight = 0;
+  if (top != 0) {
+    ZeichneWidget(top, ImVec2(r.x, 0));
+    topHeight = ImGui::GetItemRectSize().y + spacingY;
+  }
+  // The middle row takes what the edges leave, exactly: its cells have no
+  // padding above and below, so that the layout never outgrows the space
+  // it is given (a window would scroll by those few pixels).
+  float middle = r.y - topHeight - (bottom != 0 ? zuletzt(bottom).y + spacingY : 0);
   middle = std::max(middle, 1.0f);
   if (left != 0 || right != 0 || centre != 0) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(ImGui::GetStyle().CellPadding.x, 0));
     if (ImGui::BeginTable("##rand", 3, ImGuiTableFlags_SizingFixedFit, ImVec2(r.x, middle))) {
       ImGui::TableSetupColumn("l", ImGuiTableColumnFlags_WidthFixed);
       ImGui::TableSetupColumn("m", ImGuiTableColumnFlags_WidthStretch);
@@ -149,6 +209,7 @@ void zeichneRand(guiWidget& w, ImVec2 given) {
       if (right != 0) ZeichneWidget(right, ImVec2(0, middle));
       ImGui::EndTable();
     }
+    ImGui::PopStyleVar();
   }
   if (bottom != 0) ZeichneWidget(bottom, ImVec2(r.x, 0));
 }
@@ -163,13 +224,20 @@ void hintergrund(int64_t id, ImU32 fill, float radius, ImU32 stroke, float strok
   if (strokeW > 0) dl->AddRect(p, ImVec2(p.x + s.x, p.y + s.y), stroke, radius, 0, strokeW);
 }
 
-void gepolstert(int64_t child, ImVec2 given) {
+// The content inset by FramePadding on every side, the right included: the
+// frame reaches past the content's right edge, and is at least as wide as
+// its parent gives it.
+template <class Inhalt>
+void gepolstert(ImVec2 given, Inhalt inhalt) {
+  float left = ImGui::GetCursorScreenPos().x;
   ImGui::Dummy(ImVec2(1, FramePadding));
   ImGui::Indent(FramePadding);
-  ImVec2 inner(given.x > 0 ? std::max(given.x - 2 * FramePadding, 1.0f) : 0, 0);
-  if (guiGet(child) != nullptr) ZeichneWidget(child, inner);
+  ImGui::BeginGroup();
+  inhalt(ImVec2(given.x > 0 ? std::max(given.x - 2 * FramePadding, 1.0f) : 0, 0));
+  ImGui::EndGroup();
+  float right = ImGui::GetItemRectMax().x + FramePadding;
   ImGui::Unindent(FramePadding);
-  ImGui::Dummy(ImVec2(given.x > 0 ? given.x : 1, FramePadding));
+  ImGui::Dummy(ImVec2(std::max(given.x, right - left), FramePadding));
 }
 
 void zeichneRahmen(guiWidget& w, ImVec2 given) {
@@ -178,30 +246,30 @@ void zeichneRahmen(guiWidget& w, ImVec2 given) {
   hintergrund(w.id, fill ? Farbe(*fill) : ImGui::GetColorU32(ImGuiCol_FrameBg),
               static_cast<float>(w.cardRadius), stroke ? Farbe(*stroke) : 0,
               stroke ? static_cast<float>(w.cardStrokeW) : 0);
-  gepolstert(w.children.empty() ? 0 : w.children[0], given);
+  int64_t child = w.children.empty() ? 0 : w.children[0];
+  gepolstert(given, [child](ImVec2 inner) {
+    if (guiGet(child) != nullptr) ZeichneWidget(child, inner);
+  });
 }
 
 void zeichneTitelkarte(guiWidget& w, ImVec2 given) {
   const Palette& p = AktuellePalette();
   hintergrund(w.id, ImGui::GetColorU32(p.button), 4, 0, 0);
-  ImGui::Dummy(ImVec2(1, FramePadding));
-  ImGui::Indent(FramePadding);
-  if (ImFont* large = Schrift(true)) {
-    ImGui::PushFont(large);
-    ImGui::TextUnformatted(w.text.c_str());
-    ImGui::PopFont();
-  } else {
-    ImGui::TextUnformatted(w.text.c_str());
-  }
-  if (!w.subtitle.empty()) {
-    ImGui::PushStyleColor(ImGuiCol_Text, p.disabled);
-    ImGui::TextUnformatted(w.subtitle.c_str());
-    ImGui::PopStyleColor();
-  }
-  ImVec2 inner(given.x > 0 ? std::max(given.x - 2 * FramePadding, 1.0f) : 0, 0);
-  if (!w.children.empty() && guiGet(w.children[0]) != nullptr) ZeichneWidget(w.children[0], inner);
-  ImGui::Unindent(FramePadding);
-  ImGui::Dummy(ImVec2(given.x > 0 ? given.x : 1, FramePadding));
+  gepolstert(given, [&w, &p](ImVec2 inner) {
+    if (ImFont* large = Schrift(true)) {
+      ImGui::PushFont(large);
+      ImGui::TextUnformatted(w.text.c_str());
+      ImGui::PopFont();
+    } else {
+      ImGui::TextUnformatted(w.text.c_str());
+    }
+    if (!w.subtitle.empty()) {
+      ImGui::PushStyleColor(ImGuiCol_Text, p.disabled);
+      ImGui::TextUnformatted(w.subtitle.c_str());
+      ImGui::PopStyleColor();
+    }
+    if (!w.children.empty() && guiGet(w.children[0]) != nullptr) ZeichneWidget(w.children[0], inner);
+  });
 }
 
 void zeichneAkkordeon(guiWidget& w, ImVec2 given) {
@@ -523,7 +591,12 @@ void ZeichneWidget(int64_t id, ImVec2 given) {
   }
   ImGui::EndGroup();
   Merkzettel& z = Zettel(id);
-  z.size = ImGui::GetItemRectSize();
+  // A record's first frame is laid out without the sizes that its
+  // neighbours and it had before (none yet): more frames follow, so that
+  // the layout settles before the loop sleeps.
+  ImVec2 size = ImGui::GetItemRectSize();
+  if (z.size.x == 0 && z.size.y == 0 && (size.x > 0 || size.y > 0)) Neuzeichnen();
+  z.size = size;
   if (!w->tooltip.empty() && ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) &&
       ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
     MerkeTooltip(*w);

@@ -3,6 +3,7 @@
 // trees. Each writes what the user changed into its record at once and
 // collects the handler that the change calls.
 #include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
+#include "internal/llvm/bridge/gui/anzeige/markdown.h"
 #include "internal/llvm/bridge/gui/anzeige/messages.h"
 
 #include <imgui_stdlib.h>
@@ -27,6 +28,9 @@ constexpr int64_t EntryRowPixels = 26, EntryExtraPixels = 16, EntryMinRows = 2, 
 // Table columns without a set width: bytes × 9 + 28, clamped to 80 … 320.
 constexpr float ColumnPerByte = 9, ColumnExtra = 28, ColumnMin = 80, ColumnMax = 320;
 constexpr float IconSide = 20;
+// Widths of fields given no width: one-line fields and multi-line entries,
+// trees, and the least a list takes (its longest entry decides beyond).
+constexpr float FieldWidth = 200, ListMinWidth = 120, ListTextInset = 8;
 
 void fokus(const guiWidget& w) {
   if (FokusWunsch != w.id) return;
@@ -34,7 +38,10 @@ void fokus(const guiWidget& w) {
   FokusWunsch = 0;
 }
 
-float breite(ImVec2 given) { return given.x > 0 ? given.x : 0; }
+// The width of a field that fills what it is given: what the parent gives,
+// else its own (a list, a table or a multi-line entry beside another
+// widget must leave it room).
+float breite(const guiWidget& w, ImVec2 given) { return given.x > 0 ? given.x : EigeneBreite(w); }
 
 // The validation pattern of an entry, compiled once; null when there is
 // none or the engine rejects it (the entry then has no validator).
@@ -68,8 +75,15 @@ void eingabe(guiWidget& w, ImVec2 given) {
   if (w.multiline) {
     int64_t rows = w.entryRows <= 0 ? EntryDefaultRows : std::clamp(w.entryRows, EntryMinRows, EntryMaxRows);
     float height = static_cast<float>(rows * EntryRowPixels + EntryExtraPixels);
-    float width = given.x > 0 ? given.x : ImGui::GetContentRegionAvail().x;
+    float width = breite(w, given);
     changed = ImGui::InputTextMultiline("##text", &w.text, ImVec2(width, height));
+    // ImGui's multi-line field has no hint of its own: the placeholder is
+    // drawn where the text would start, while the field is empty and idle.
+    if (w.text.empty() && !w.placeholder.empty() && !ImGui::IsItemActive()) {
+      ImVec2 min = ImGui::GetItemRectMin(), pad = ImGui::GetStyle().FramePadding;
+      ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + pad.x, min.y + pad.y),
+                                          ImGui::GetColorU32(ImGuiCol_TextDisabled), w.placeholder.c_str());
+    }
   } else {
     ImGui::SetNextItemWidth(given.x > 0 ? given.x : 200);
     ImGuiInputTextFlags flags = w.password ? ImGuiInputTextFlags_Password : 0;
@@ -204,7 +218,7 @@ void knopf(guiWidget& w, ImVec2 given) {
   Textur bild = w.iconPath.empty() ? Textur{} : LadeBild(w.iconPath);
   bool icon = bild.id != 0 || SymbolBekannt(w.icon);
   std::string label = (icon ? "      " : "") + w.text + "##knopf";
-  ImVec2 size(breite(given), given.y > 0 ? given.y : 0);
+  ImVec2 size(given.x > 0 ? given.x : 0, given.y > 0 ? given.y : 0);
   fokus(w);
   if (ImGui::Button(label.c_str(), size)) Vormerken(w.handler, w.id);
   if (icon) {
@@ -223,9 +237,58 @@ void knopf(guiWidget& w, ImVec2 given) {
   ImGui::PopStyleColor(colours);
 }
 
+// Italic text is the upright glyphs slanted by about 12 degrees (the
+// horizontal shift per pixel of height), as the font's oblique cut is.
+constexpr float ItalicSlant = 0.21f;
+
+// Draws the runs of one Markdown line from the cursor on, word by word,
+// wrapped at `wrap` pixels from where the line starts; bold in the bold
+// cut (or drawn twice, a pixel apart, where the size has none), italic
+// slanted. Leaves the cursor below the line.
+void zeichneLaeufe(const std::vector<MarkdownLauf>& runs, ImFont* font, ImFont* bold, float wrap) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  float size = font->FontSize, lineHeight = size;
+  ImVec2 origin = ImGui::GetCursorScreenPos();
+  ImU32 col = ImGui::GetColorU32(ImGuiCol_Text);
+  float x = 0, y = 0, widest = 0;
+  for (const MarkdownLauf& run : runs) {
+    ImFont* f = run.Fett && bold != nullptr ? bold : font;
+    bool fauxBold = run.Fett && bold == nullptr;
+    std::string_view t = run.Text;
+    for (size_t i = 0; i < t.size();) {
+      size_t end = i;
+      bool space = t[i] == ' ';
+      while (end < t.size() && (t[end] == ' ') == space) ++end;
+      std::string_view piece = t.substr(i, end - i);
+      i = end;
+      float width = f->CalcTextSizeA(size, FLT_MAX, 0, piece.data(), piece.data() + piece.size()).x;
+      if (space) {
+        if (x > 0) x += width;  // blanks at the start of a wrapped line vanish
+        continue;
+      }
+      if (x > 0 && x + width > wrap) {
+        x = 0;
+        y += lineHeight;
+      }
+      ImVec2 at(origin.x + x, origin.y + y);
+      int first = dl->VtxBuffer.Size;
+      dl->AddText(f, size, at, col, piece.data(), piece.data() + piece.size());
+      if (fauxBold) dl->AddText(f, size, ImVec2(at.x + 1, at.y), col, piece.data(), piece.data() + piece.size());
+      if (run.Kursiv) {
+        float base = at.y + size;
+        for (int v = first; v < dl->VtxBuffer.Size; ++v) dl->VtxBuffer[v].pos.x += (base - dl->VtxBuffer[v].pos.y) * ItalicSlant;
+      }
+      x += width;
+      widest = std::max(widest, x);
+    }
+  }
+  ImGui::Dummy(ImVec2(std::max(widest, 1.0f), y + lineHeight));
+}
+
 void markdown(const guiWidget& w, ImVec2 given) {
   float wrap = given.x > 0 ? given.x : ImGui::GetContentRegionAvail().x;
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+  float left = ImGui::GetCursorPosX();
+  ImFont* regular = ImGui::GetFont();
   size_t start = 0;
   while (start <= w.text.size()) {
     size_t end = w.text.find('\n', start);
@@ -236,20 +299,21 @@ void markdown(const guiWidget& w, ImVec2 given) {
     while (level < line.size() && line[level] == '#') ++level;
     if (level > 0 && level < line.size() && line[level] == ' ') {
       ImFont* large = level <= 2 ? Schrift(true) : nullptr;
-      if (large != nullptr) ImGui::PushFont(large);
-      ImGui::TextUnformatted(line.c_str() + level + 1);
-      if (large != nullptr) ImGui::PopFont();
+      // Large headings have no bold cut of their size; the others are bold.
+      zeichneLaeufe(InlineLaeufe(std::string_view(line).substr(level + 1)), large != nullptr ? large : regular,
+                    large != nullptr ? nullptr : FetteSchrift(), wrap);
     } else if (line.size() > 1 && (line[0] == '-' || line[0] == '*') && line[1] == ' ') {
       ImGui::Bullet();
-      ImGui::TextWrapped("%s", line.c_str() + 2);
+      float indent = ImGui::GetCursorPosX() - left;
+      zeichneLaeufe(InlineLaeufe(std::string_view(line).substr(2)), regular, FetteSchrift(),
+                    std::max(wrap - indent, 1.0f));
     } else if (line.empty()) {
       ImGui::Dummy(ImVec2(1, ImGui::GetTextLineHeight() / 2));
     } else {
-      ImGui::TextWrapped("%s", line.c_str());
+      zeichneLaeufe(InlineLaeufe(line), regular, FetteSchrift(), wrap);
     }
     if (end == w.text.size()) break;
   }
-  ImGui::PopTextWrapPos();
 }
 
 bool urlGueltig(const std::string& url) {
@@ -291,7 +355,7 @@ void liste(guiWidget& w, ImVec2 given) {
   int64_t n = static_cast<int64_t>(w.options.size());
   float height = static_cast<float>(std::clamp(n, ListMinRows, ListMaxRows)) * RowHeight;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  ImGui::BeginChild("##liste", ImVec2(breite(given), height), true);
+  ImGui::BeginChild("##liste", ImVec2(breite(w, given), height), true);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
   ImGuiListClipper clipper;
   clipper.Begin(static_cast<int>(n), RowHeight);
@@ -312,7 +376,7 @@ void liste(guiWidget& w, ImVec2 given) {
         }
       }
       ImVec2 after = ImGui::GetCursorPos();
-      ImGui::SetCursorPos(ImVec2(top.x + 8, top.y + (row.y - ImGui::GetTextLineHeight()) / 2));
+      ImGui::SetCursorPos(ImVec2(top.x + ListTextInset, top.y + (row.y - ImGui::GetTextLineHeight()) / 2));
       ImGui::TextUnformatted(w.options[i].c_str());
       ImGui::SetCursorPos(after);
       ImGui::PopID();
@@ -364,7 +428,7 @@ void tabelle(guiWidget& w, ImVec2 given) {
   ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_ScrollX | ImGuiTableFlags_BordersInnerV |
                           ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
   if (!ImGui::BeginTable("##tabelle", static_cast<int>(std::min<size_t>(ncols, 64)), flags,
-                         ImVec2(breite(given), height))) {
+                         ImVec2(breite(w, given), height))) {
     return;
   }
   size_t shown = std::min<size_t>(ncols, 64);
@@ -466,12 +530,40 @@ void baumKnoten(guiWidget& w, const std::string& key, int depth) {
 }
 
 void baum(guiWidget& w, ImVec2 given) {
-  ImGui::BeginChild("##baum", ImVec2(breite(given), given.y > 0 ? given.y : ListMaxRows * RowHeight / 2), true);
+  ImGui::BeginChild("##baum", ImVec2(breite(w, given), given.y > 0 ? given.y : ListMaxRows * RowHeight / 2), true);
   baumKnoten(w, "", 0);
   ImGui::EndChild();
 }
 
 }  // namespace
+
+float EigeneBreite(const guiWidget& w) {
+  const ImGuiStyle& st = ImGui::GetStyle();
+  switch (w.kind) {
+    case guiKindList: {
+      float widest = 0;
+      for (const std::string& o : w.options) widest = std::max(widest, ImGui::CalcTextSize(o.c_str()).x);
+      float bar = static_cast<int64_t>(w.options.size()) > ListMaxRows ? st.ScrollbarSize : 0;
+      return std::max(ListMinWidth, widest + 2 * ListTextInset + bar + 2 * st.ChildBorderSize);
+    }
+    case guiKindTable: {
+      // Each column as wide as set or as its texts, with the cells' padding
+      // and the lines between columns; the scroll bar when rows are hidden.
+      size_t n = std::min<size_t>(w.cols.size(), 64);
+      float sum = 0;
+      for (size_t c = 0; c < n; ++c) sum += spaltenBreite(w, c) + 2 * st.CellPadding.x;
+      if (n > 1) sum += static_cast<float>(n - 1);
+      if (static_cast<int64_t>(w.rows.size()) > TableMaxRows) sum += st.ScrollbarSize;
+      return sum;
+    }
+    case guiKindEntry:
+      return w.multiline ? FieldWidth : 0;
+    case guiKindTree:
+      return FieldWidth;
+    default:
+      return 0;
+  }
+}
 
 bool ZeichneFeld(guiWidget& w, ImVec2 given) {
   switch (w.kind) {
