@@ -8,8 +8,8 @@
 #include "internal/platform/memory.h"
 
 #include <gc.h>
-#include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <bit>
@@ -240,6 +240,9 @@ void brumo_emit_gc_stats(void) {
 
 // ---- Guards -------------------------------------------------------------------
 
+// Where the C library saw the stack at the process's start.
+extern "C" void* __libc_stack_end;
+
 namespace brumo::llvm::bridge {
 
 // The main thread's stack: [stackLow, stackHigh). A fault at most this far
@@ -271,14 +274,17 @@ static void onSegv(int sig, siginfo_t* info, void* context) {
   ::signal(sig, SIG_DFL);
 }
 
+// A stack without a limit would grow into all of memory before anything
+// faults; recursion that deep is a runaway one.
+static constexpr rlim_t UnlimitedStackCap = rlim_t{1} << 30;
+
 static void guardStack() {
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
-  void* low = nullptr;
-  size_t size = 0;
-  int got = pthread_attr_getstack(&attr, &low, &size);
-  pthread_attr_destroy(&attr);
-  if (got != 0 || low == nullptr) return;
+  struct rlimit lim;
+  if (getrlimit(RLIMIT_STACK, &lim) != 0) return;
+  if (lim.rlim_cur == RLIM_INFINITY) {
+    lim.rlim_cur = UnlimitedStackCap;
+    setrlimit(RLIMIT_STACK, &lim);
+  }
   void* alt = std::malloc(AltStackBytes);
   if (alt == nullptr) return;
   stack_t ss{};
@@ -288,8 +294,14 @@ static void guardStack() {
     std::free(alt);
     return;
   }
-  stackLow = reinterpret_cast<uintptr_t>(low);
-  stackHigh = stackLow + size;
+  // The stack's extent from where the process began and its limit, not
+  // from the kernel's list of mappings (reading that costs a start-up
+  // tens of microseconds). The arguments and environment lie above the
+  // start; the kernel gives them at most a quarter of the limit.
+  auto start = reinterpret_cast<uintptr_t>(__libc_stack_end);
+  uintptr_t limit = lim.rlim_cur;
+  stackHigh = start + limit / 4 + StackGapBytes;
+  stackLow = start > limit ? start - limit : 0;
   struct sigaction sa{};
   sa.sa_sigaction = onSegv;
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -305,6 +317,13 @@ static void guardStack() {
 }  // namespace brumo::llvm::bridge
 
 extern "C" void brumo_install_guards(void) {
+  // The collector's incremental mode catches its own write faults with a
+  // SIGSEGV handler that does not run on the alternate stack: it is set up
+  // first, so that ours comes before it and hands its faults on.
+  if (const char* inc = std::getenv("BRUMO_GC_INCREMENTAL");
+      inc != nullptr && std::strcmp(inc, "1") == 0) {
+    brumo::llvm::bridge::GcInitOnce();
+  }
   brumo::llvm::bridge::guardStack();
   std::set_new_handler(brumo::llvm::bridge::onNewFailure);
 }
