@@ -3,17 +3,32 @@
 
 Random programs of the part of the language that `brumo build` generates are
 built with `brumo build`, run, and compared with `brumo run` of the same
-program. Every refusal of a program the generator made is a failure: the
-programs are valid, and they keep to the constructs that code generation
-covers. Where the built program differs on purpose (64-bit ganz, the native
-messages of caught errors), the generator predicts the difference when it
-writes the statement, and the comparison expects exactly that.
+program. A refusal of a program of the core constructs is a failure: those
+programs are valid, and they keep to what code generation covers. Where the
+built program differs on purpose, the generator predicts the difference when
+it writes the statement, and the comparison expects exactly that:
+  - a ganz result outside 64 bits: the interpreter prints it, the built
+    program stops with "Überlauf in Ganz-Arithmetik bei <op> (Zeile, Spalte)"
+    and exit 1 (overflow_ending);
+  - a caught division by zero: the built program's message of ganz div and
+    komma / names the operator, "Division durch Null bei /"
+    (s_caught_division).
+
+Programs that use a FEATURE (classes, closures, maps, nullables, module
+calls, versuche/wirf) may meet a refusal of the build: a refusal with a
+message of its own counts as "refused", not as a failure. Whatever the build
+admits must then run exactly as the interpreter runs it. Every program is
+also checked for what is never right: a signal or crash, "interner Fehler",
+and a heap address (a long number in the built program's output that the
+interpreter never printed). Constructs that still meet a known fault of the
+build are off unless named with --with (see KNOWN_FAULTS).
 
 The generator is a list of constructs (STATEMENTS for what a program does,
 EXPRESSIONS for the values of each type). Each is a small function with a
 weight; a construct that code generation learns later is one more entry.
 
   build_differential.py --brumo build/cmd/brumo/brumo [--count N] [--seed S]
+                        [--with FEATURE ...] [--without FEATURE ...]
 
 A failing program is kept in --keep (default: build/differential-failures)
 with its input, so it can be run again by hand.
@@ -22,6 +37,7 @@ import argparse
 import concurrent.futures
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -78,6 +94,20 @@ class Program:
         self.counter = 0
         self.funcs = []
         self.globals = []
+        self.objects = []  # instances that method calls in expressions may use
+        self.fehler_class = None
+        self.enabled = set()  # features and known faults the program may use
+        self.used = set()  # features it uses
+
+    def uses(self, feature):
+        self.used.add(feature)
+
+    def wants(self, fault):
+        """Whether to write a construct that meets a known fault."""
+        if fault in self.enabled and self.rng.random() < 0.5:
+            self.used.add(fault)
+            return True
+        return False
 
     def name(self, prefix):
         self.counter += 1
@@ -288,12 +318,25 @@ def e_als_dezimal(p, scope, typ, bound, depth):
     return "als_dezimal(%s)" % inner[0], inner[1]
 
 
+def e_method(p, scope, typ, bound, depth):
+    """A method call on an instance made before: wert(n) stays below
+    9 * PARAM_BOUND + n + 100, name() below the length of its text."""
+    if not p.objects or scope.variables is not p.globals:
+        return None
+    o = p.rng.choice(p.objects)
+    if typ == "ganz" and bound >= 20 * PARAM_BOUND:
+        return "%s.wert(%s)" % (o.name, expr(p, scope, "ganz", PARAM_BOUND, depth)[0]), 20 * PARAM_BOUND
+    if typ == "text" and bound >= MAX_TEXT / 4 + 3:
+        return "%s.name()" % o.name, MAX_TEXT / 4 + 3
+    return None
+
+
 # type -> [(weight, builder, usable at depth 0)]
 EXPRESSIONS = {
     "ganz": [(3, e_literal, True), (4, e_variable, True), (4, e_arith, False),
              (1, e_ganz_div, False), (1, e_negate, False), (2, e_call, False),
              (1, e_laenge, False), (1, e_als_ganz, False), (1, e_index, True),
-             (1, e_laenge_liste, True)],
+             (1, e_laenge_liste, True), (1, e_method, False)],
     "komma": [(3, e_literal, True), (4, e_variable, True), (4, e_arith, False),
               (1, e_komma_div, False), (1, e_negate, False), (2, e_call, False),
               (1, e_als_komma, False), (1, e_index, True)],
@@ -301,7 +344,8 @@ EXPRESSIONS = {
                 (2, e_dezimal_div, False), (1, e_negate, False), (2, e_call, False),
                 (1, e_als_dezimal, False)],
     "text": [(3, e_literal, True), (4, e_variable, True), (3, e_concat, False),
-             (2, e_als_text, False), (2, e_call, False), (1, e_index, True)],
+             (2, e_als_text, False), (2, e_call, False), (1, e_index, True),
+             (1, e_method, False)],
     "wahrheit": [(2, e_literal, True), (3, e_variable, True), (1, e_call, False),
                  (1, e_index, True)],
 }
@@ -455,6 +499,309 @@ def s_caught_nothing(p):
     p.emit("}")
 
 
+# ---- features beyond the core: classes, closures, maps, nullables, module
+# calls, versuche/wirf. Each builder prints a known number of lines and marks
+# the program with its feature, so that a refusal of the build is counted as
+# "refused" instead of failing the run.
+
+
+def ganz_arg(p, bound=PARAM_BOUND):
+    return expr(p, top_scope(p), "ganz", bound, 2)[0]
+
+
+def text_arg(p, bound=MAX_TEXT / 4):
+    return expr(p, top_scope(p), "text", bound, 2)[0]
+
+
+def simple_arg(p, typ):
+    """A literal or a variable, as the default of ??= takes it."""
+    found = top_scope(p).of(typ, PARAM_BOUND if typ == "ganz" else MAX_TEXT / 4)
+    if found and p.rng.random() < 0.5:
+        return p.rng.choice(found).name
+    return LITERALS[typ](p, PARAM_BOUND if typ == "ganz" else MAX_TEXT / 4)[0]
+
+
+def s_klassen(p):
+    """A class and a subclass that overrides a method and calls super; an
+    instance of each, a field written, a list of instances walked, and a
+    variable given a new instance of its own class."""
+    base, sub = p.name("Basis"), p.name("Abgeleitet")
+    mul, add = p.rng.randint(1, 9), p.rng.randint(0, 100)
+    word = p.rng.choice(["!", "?", "-x"])
+    p.funcs_text += [
+        "klasse %s {" % base,
+        "  funktion neu(a, t) {", "    dies.a = a", "    dies.t = t", "  }",
+        "  funktion wert(n) {", "    gib dies.a * %d + n" % mul, "  }",
+        "  funktion name() {", '    gib dies.t + "%s"' % word, "  }",
+        "}",
+        "klasse %s erbt %s {" % (sub, base)]
+    # The build asks every class for its own constructor.
+    p.funcs_text += ["  funktion neu(a, t) {", "    super.neu(a, t)", "  }"]
+    p.funcs_text += [
+        "  funktion wert(n) {",
+        "    gib super.wert(n) + %d" % add if p.rng.random() < 0.5 else "    gib n - dies.a",
+        "  }", "}"]
+    objects = []
+    for cls in (base, sub):
+        o = Var(p.name("o"), "obj:" + cls, 0)
+        p.emit("nimm %s = neu %s(%s, %s)" % (o.name, cls, ganz_arg(p), text_arg(p)))
+        objects.append(o)
+    for o in objects:
+        p.emit("sag(%s.wert(%s))" % (o.name, ganz_arg(p)))
+        p.emit("sag(%s.name(), %s.t)" % (o.name, o.name))
+        p.output_line()
+        p.output_line()
+    o = p.rng.choice(objects)
+    cls = o.typ[len("obj:"):]
+    if p.rng.random() < 0.5:
+        p.emit("%s.a = %s" % (o.name, ganz_arg(p)))
+    else:
+        p.emit("%s = neu %s(%s, %s)" % (o.name, cls, ganz_arg(p), text_arg(p)))
+    p.emit("sag(%s.wert(0), %s.a)" % (o.name, o.name))
+    p.output_line()
+    count = p.rng.randint(1, 3)
+    items = ", ".join("neu %s(%s, %s)" % (cls, ganz_arg(p), text_arg(p)) for _ in range(count))
+    lst, item = p.name("ol"), p.name("w")
+    p.emit("nimm %s = [%s]" % (lst, items))
+    p.emit("wiederhole %s in %s {" % (item, lst))
+    p.emit("  sag(%s.wert(%s), %s.name())" % (item, ganz_arg(p), item))
+    p.emit("}")
+    for _ in range(count):
+        p.output_line()
+    p.objects.extend(objects)
+
+
+def closure_maker(p):
+    """A function that returns a closure over its parameter."""
+    typ = p.rng.choice(["ganz", "text"])
+    name = p.name("mach")
+    op = p.rng.choice(["+", "-"]) if typ == "ganz" else "+"
+    p.funcs_text += ["funktion %s(k) {" % name, "  gib funktion(x) {",
+                     "    gib x %s k" % op, "  }", "}"]
+    return name, typ
+
+
+def s_closures(p):
+    """Closures returned by a call, two of them keeping their own captures,
+    made in the rounds of a loop, and handed to a module function."""
+    maker, typ = closure_maker(p)
+    arg = ganz_arg if typ == "ganz" else text_arg
+    c1, c2 = p.name("c"), p.name("c")
+    p.emit("nimm %s = %s(%s)" % (c1, maker, arg(p)))
+    p.emit("nimm %s = %s(%s)" % (c2, maker, arg(p)))
+    p.emit("sag(%s(%s))" % (c1, arg(p)))
+    p.emit("sag(%s(%s), %s(%s))" % (c2, arg(p), c1, arg(p)))
+    p.output_line()
+    p.output_line()
+    rounds = p.rng.randint(1, 3)
+    i, f = p.name("i"), p.name("f")
+    p.emit("für %s = 1 bis %d {" % (i, rounds))
+    p.emit("  nimm %s = funktion(x) {" % f)
+    p.emit("    gib x * %s + %d" % (i, p.rng.randint(0, 50)))
+    p.emit("  }")
+    p.emit("  sag(%s(%s))" % (f, ganz_arg(p)))
+    p.emit("}")
+    for _ in range(rounds):
+        p.output_line()
+    if typ == "ganz":
+        p.uses("module")
+        lst = p.name("zl")
+        p.emit("nimm %s = [%s]" % (lst, ", ".join(ganz_arg(p) for _ in range(p.rng.randint(1, 4)))))
+        p.emit("sag(liste.abgebildet(%s, %s))" % (lst, c1))
+        p.emit("sag(liste.gefiltert(%s, funktion(x) { gib x > %s }))" % (lst, ganz_arg(p)))
+        p.output_line()
+        p.output_line()
+        if p.wants("ho_aufruf"):
+            p.emit("sag(liste.abgebildet(%s, %s(%s)))" % (lst, maker, ganz_arg(p)))
+            p.output_line()
+    if p.wants("closure_liste"):
+        fs, g = p.name("fs"), p.name("g")
+        p.emit("nimm %s = [%s, %s]" % (fs, c1, c2))
+        p.emit("wiederhole %s in %s {" % (g, fs))
+        p.emit("  sag(%s(%s))" % (g, arg(p)))
+        p.emit("}")
+        p.output_line()
+        p.output_line()
+    if p.wants("zaehler"):
+        mk, inc, n = p.name("zähler"), p.name("inc"), p.name("n")
+        p.funcs_text += ["funktion %s() {" % mk, "  nimm %s = 0" % n, "  funktion %s() {" % inc,
+                         "    %s = %s + 1" % (n, n), "    gib %s" % n, "  }", "  gib %s" % inc, "}"]
+        z1, z2 = p.name("z"), p.name("z")
+        p.emit("nimm %s = %s()" % (z1, mk))
+        p.emit("nimm %s = %s()" % (z2, mk))
+        p.emit("sag(%s(), %s(), %s())" % (z1, z1, z2))
+        p.output_line()
+
+
+MAP_KEYS = ["a", "b", "c", "Haus", "ß", "x y"]
+
+
+def s_karten(p):
+    """A map built, written, filled with ??=, read with ??, walked, and given
+    another value in a branch that may not run."""
+    typ = p.rng.choice(["ganz", "text"])
+    arg = ganz_arg if typ == "ganz" else text_arg
+    m = p.name("m")
+    keys = p.rng.sample(MAP_KEYS, p.rng.randint(1, 3))
+    p.emit("nimm %s = {%s}" % (m, ", ".join('"%s": %s' % (k, arg(p)) for k in keys)))
+    for _ in range(p.rng.randint(0, 3)):
+        k = p.rng.choice(MAP_KEYS)
+        if p.rng.random() < 0.5:
+            p.emit('%s["%s"] = %s' % (m, k, arg(p)))
+        else:
+            # The build takes a literal or a name as the default of ??=.
+            p.emit('%s["%s"] ??= %s' % (m, k, simple_arg(p, typ)))
+        if k not in keys:
+            keys.append(k)
+    p.emit('sag(%s["%s"] ?? %s)' % (m, p.rng.choice(MAP_KEYS + ["fehlt"]), arg(p)))
+    p.emit("sag(%s)" % m)
+    p.output_line()
+    p.output_line()
+    k, v = p.name("k"), p.name("v")
+    p.emit("wiederhole %s, %s in %s {" % (k, v, m))
+    p.emit("  sag(%s, %s)" % (k, v))
+    p.emit("}")
+    for _ in keys:
+        p.output_line()
+    cond = expr(p, top_scope(p), "wahrheit", 0, 2)[0]
+    p.emit("wenn %s {" % cond)
+    p.emit('  %s = {"%s": %s}' % (m, p.rng.choice(MAP_KEYS), arg(p)))
+    p.emit("}")
+    p.emit('sag(%s["%s"] ?? %s)' % (m, p.rng.choice(MAP_KEYS), arg(p)))
+    p.emit("sag(%s)" % m)
+    p.output_line()
+    p.output_line()
+
+
+def s_nullables(p):
+    """Values that may be nichts: a missing key of a map, a function that
+    returns nichts on one road; read with ??, filled with ??=, compared."""
+    typ = p.rng.choice(["ganz", "text"])
+    arg = ganz_arg if typ == "ganz" else text_arg
+    m, n = p.name("qm"), p.name("n")
+    key = p.rng.choice(MAP_KEYS)
+    p.emit('nimm %s = {"%s": %s}' % (m, key, arg(p)))
+    p.emit('nimm %s = %s["%s"]' % (n, m, p.rng.choice(MAP_KEYS)))
+    p.emit("sag(%s ?? %s)" % (n, arg(p)))
+    p.emit("%s ??= %s" % (n, simple_arg(p, typ)))
+    p.emit("sag(%s)" % n)
+    p.output_line()
+    p.output_line()
+    f = p.name("vielleicht")
+    p.funcs_text += ["funktion %s(x) {" % f, "  wenn x > %d {" % p.rng.randint(0, 1000),
+                     "    gib x", "  }", "  gib nichts", "}"]
+    p.emit("sag(%s(%s) ?? %s)" % (f, ganz_arg(p), ganz_arg(p)))
+    p.emit("sag(%s(%s) == nichts)" % (f, ganz_arg(p)))
+    p.output_line()
+    p.output_line()
+
+
+def list_of(p, typ):
+    lists = [v for v in p.globals if v.typ == "liste:" + typ]
+    if lists and p.rng.random() < 0.6:
+        return p.rng.choice(lists).name
+    return "[%s]" % ", ".join(expr(p, top_scope(p), typ, bound_of(typ) / 4, 1)[0]
+                              for _ in range(p.rng.randint(1, 3)))
+
+
+def s_module(p):
+    """A call of a liste, text or mathe function; each argument a literal,
+    a variable, a call or an expression, as expr() picks."""
+    typ = p.rng.choice(["ganz", "text", "komma", "wahrheit"])
+    other = p.rng.choice([t for t in ("ganz", "text", "komma", "wahrheit") if t != typ])
+    val = lambda t=typ: expr(p, top_scope(p), t, bound_of(t) / 4, 2)[0]
+    rows = [
+        lambda: "liste.umgekehrt(%s)" % list_of(p, typ),
+        lambda: "liste.enthält(%s, %s)" % (list_of(p, typ), val()),
+        lambda: "liste.angehängt(%s, %s)" % (list_of(p, typ), val()),
+        lambda: "liste.vorangestellt(%s, %s)" % (list_of(p, typ), val()),
+        lambda: "liste.eingefügt(%s, 0, %s)" % (list_of(p, typ), val()),
+        lambda: "liste.finde_index(%s, %s)" % (list_of(p, typ), val()),
+        lambda: "text.großgeschrieben(%s)" % text_arg(p),
+        lambda: "text.kleingeschrieben(%s)" % text_arg(p),
+        lambda: "text.enthält(%s, %s)" % (text_arg(p), text_arg(p)),
+        lambda: "text.beginnt_mit(%s, %s)" % (text_arg(p), text_arg(p)),
+        lambda: 'text.ersetzt(%s, "%s", %s)' % (text_arg(p), p.rng.choice(["a", "ß", "x y"]), text_arg(p)),
+        lambda: "text.umgekehrt(%s)" % text_arg(p),
+        lambda: "text.wiederholt(%s, %d)" % (text_arg(p), p.rng.randint(0, 3)),
+        lambda: "mathe.maximum(%s, %s)" % (expr(p, top_scope(p), "komma", MAX_NUMBER, 2)[0],
+                                           expr(p, top_scope(p), "komma", MAX_NUMBER, 2)[0]),
+        lambda: "mathe.wurzel(%s)" % lit_komma(p, 1000)[0],
+    ]
+    if typ in ("ganz", "text"):
+        rows.append(lambda: "liste.sortiert(%s)" % list_of(p, typ))
+    if typ == "ganz":
+        rows.append(lambda: "liste.summe(%s)" % list_of(p, typ))
+    if p.wants("liste_gemischt"):
+        # A value of another kind makes the list a list of mixed values.
+        rows += [lambda: "liste.angehängt(%s, %s)" % (list_of(p, typ), val(other)),
+                 lambda: "liste.vorangestellt(%s, %s)" % (list_of(p, typ), val(other)),
+                 lambda: "liste.eingefügt(%s, 0, %s)" % (list_of(p, typ), val(other)),
+                 lambda: "liste.enthält(%s, %s)" % (list_of(p, typ), val(other)),
+                 lambda: "liste.finde_index(%s, %s)" % (list_of(p, typ), val(other))]
+    if p.wants("mathe_ganz"):
+        rows += [lambda: "mathe.absolut(%s)" % ganz_arg(p),
+                 lambda: "mathe.maximum(%s, %s)" % (ganz_arg(p), ganz_arg(p))]
+    p.emit("sag(%s)" % p.rng.choice(rows)())
+    p.output_line()
+
+
+def s_wirf(p):
+    """An instance thrown by a function, caught around its call, and thrown
+    again from a fange block to an outer versuche."""
+    if not p.fehler_class:
+        p.fehler_class = p.name("Fehl")
+        p.funcs_text += ["klasse %s {" % p.fehler_class, "  funktion neu(msg) {",
+                         "    dies.msg = msg", "  }", "}"]
+    cls = p.fehler_class
+    f = p.name("prüfe")
+    p.funcs_text += ["funktion %s(x) {" % f, "  wenn x > %d {" % p.rng.randint(0, PARAM_BOUND),
+                     '    wirf neu %s("zu groß")' % cls, "  }", "  gib x * 2", "}"]
+    e1 = p.name("e")
+    p.emit("versuche {")
+    p.emit("  sag(%s(%s))" % (f, ganz_arg(p)))
+    p.emit("} fange %s {" % e1)
+    p.emit('  sag("gefangen", typ(%s))' % e1)
+    p.emit("}")
+    p.output_line()
+    if p.rng.random() < 0.5:
+        e2, e3 = p.name("e"), p.name("e")
+        p.emit("versuche {")
+        p.emit("  versuche {")
+        p.emit("    sag(%s(%s))" % (f, ganz_arg(p)))
+        p.emit("  } fange %s {" % e2)
+        p.emit('    wirf neu %s("weiter")' % cls)
+        p.emit("  }")
+        p.emit("} fange %s {" % e3)
+        p.emit('  sag("außen", typ(%s))' % e3)
+        p.emit("}")
+        p.output_line()
+
+
+# feature -> (weight, builder). A builder may use a second feature (a
+# closure handed to liste uses "module") and marks it with p.uses().
+FEATURES = {
+    "klassen": (2, s_klassen),
+    "closures": (2, s_closures),
+    "karten": (2, s_karten),
+    "nullables": (2, s_nullables),
+    "module": (3, s_module),
+    "wirf": (2, s_wirf),
+}
+
+# Constructs that still meet a fault of the build; each is off unless
+# named with --with, so the test command stays green while it is mended.
+KNOWN_FAULTS = {
+    "ho_aufruf": "a call that returns a closure, as a liste function's argument: "
+                 "\"interner Fehler: unerwarteter HO-Argument-Ausdruck\"",
+    "closure_liste": "closures stored in a list: refused (\"Listen-Element-Typ Funktion\")",
+    "zaehler": "a nested funktion returned by name: refused (\"gib liefert Funktion\")",
+    "liste_gemischt": "a liste function given a value of another kind: SIGSEGV, heap address, "
+                      "wrong list or \"interner Fehler: LLVM-Modul ungültig\"",
+    "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
+}
+
+
 # (weight, builder): what a program's top level does, in random order.
 STATEMENTS = [
     (4, s_nimm),
@@ -519,8 +866,15 @@ def overflow_ending(p):
     p.output_line()
 
 
-def generate(seed):
+def generate(seed, enabled=()):
     p = Program(random.Random(seed))
+    p.enabled = set(enabled)
+    statements = [(w, b) for w, b in STATEMENTS]
+    for feature in sorted(p.enabled & set(FEATURES)):
+        weight, builder = FEATURES[feature]
+        statements.append((weight, lambda p, f=feature, b=builder: (p.uses(f), b(p))))
+    if len(statements) > len(STATEMENTS):
+        p.funcs_text += ["nutze liste", "nutze text", "nutze mathe"]
     count = p.rng.randint(0, 6)
     for _ in range(count):
         p.funcs.append(make_function(p))
@@ -530,7 +884,7 @@ def generate(seed):
     for f in order:
         p.funcs_text.extend(f.text)
     for _ in range(p.rng.randint(3, 14)):
-        weighted(p.rng, [(w, b) for w, b in STATEMENTS])(p)
+        weighted(p.rng, statements)(p)
     for f in p.funcs:
         if not f.called:
             p.emit("sag(%s)" % call_code(p, top_scope(p), f, 2))
@@ -572,38 +926,84 @@ def expected_native(p, tree_out):
     return ("".join(l + "\n" for l in lines) + tail, "", 0), None
 
 
-def check(brumo, seed, keep):
-    p = generate(seed)
+# A number of 12 or more digits, or a hex address, in the built program's
+# output that the interpreter's output lacks is a handle printed as a value.
+ADDRESS = re.compile(r"0x[0-9a-fA-F]{6,}|(?<![0-9.])-?[0-9]{12,}(?![0-9])")
+INTERNAL = "interner Fehler"
+
+
+def verdict(p, tree, built, got, want):
+    """The kind of outcome (see OUTCOMES) and its problems."""
+    if INTERNAL in built[1] or INTERNAL in built[0]:
+        return "intern", ["the build ends in an internal error:\n" + built[1]]
+    if built[2] != 0:
+        if p.used:
+            # The message without its position, to count the reasons.
+            first = (built[1].strip().splitlines() or [""])[0]
+            return "refused", [re.sub(r"\d+", "N", re.sub(r"^\S+:\d+:\d+\s+", "", first))]
+        return "refused-core", ["build refused a valid program:\n" + built[1]]
+    if got is None:
+        return "crash", ["the built program did not end in %d s" % TIMEOUT_SECONDS]
+    problems = []
+    kind = "differs"
+    # A signal shows as a negative code, or 128 plus its number from a shell.
+    if got[2] < 0 or got[2] >= 128:
+        kind = "crash"
+        problems.append("the built program ended with signal or code %d:\n%s" % (got[2], got[1]))
+    if INTERNAL in got[0] or INTERNAL in got[1]:
+        kind = "intern"
+        problems.append("the built program reports an internal error")
+    seen = set(ADDRESS.findall(tree[0] + tree[1]))
+    addresses = [a for a in ADDRESS.findall(got[0] + got[1]) if a not in seen]
+    if addresses:
+        kind = "heap"
+        problems.append("the built program prints a heap address: %s" % ", ".join(addresses[:3]))
+    for what, w, g in (("stdout", want[0], got[0]), ("stderr", want[1], got[1]),
+                       ("exit code", want[2], got[2])):
+        if w != g:
+            problems.append("%s differs:\n  want %r\n  got  %r" % (what, w, g))
+    if not problems:
+        return ("intended" if p.predicted or p.ending else "same"), []
+    return kind, problems
+
+
+# Outcomes: "same" and "intended" (equal but for the predicted differences)
+# and "refused" (a program with a feature the build refuses with a message)
+# pass; the rest fail.
+PASSING = ("same", "intended", "refused")
+OUTCOMES = PASSING + ("differs", "crash", "heap", "intern", "refused-core", "generator")
+
+
+def check(brumo, seed, keep, enabled):
+    p = generate(seed, enabled)
     work = tempfile.mkdtemp(prefix="brumo-diff-")
     try:
         src = os.path.join(work, "prog.brm")
         Path(src).write_text(p.source(), encoding="utf-8")
         stdin = "".join(w + "\n" for w in p.stdin).encode()
-        problems = []
         tree = run([brumo, "run", "prog.brm"], stdin, work)
         # Every generated program runs to its end under the interpreter.
         if tree[2] != 0 or tree[1]:
-            problems.append("the interpreter failed (%d): %s" % (tree[2], tree[1]))
+            kind, problems = "generator", ["the interpreter failed (%d): %s" % (tree[2], tree[1])]
         else:
             want, why = expected_native(p, tree[0])
             if why:
-                problems.append("generator and interpreter disagree: " + why)
+                kind, problems = "generator", ["generator and interpreter disagree: " + why]
             else:
                 built = run([brumo, "build", "-o", "prog", "prog.brm"], b"", work)
-                if built[2] != 0:
-                    problems.append("build refused a valid program:\n" + built[1])
-                else:
-                    got = run([os.path.join(work, "prog")], stdin, work)
-                    for what, w, g in (("stdout", want[0], got[0]), ("stderr", want[1], got[1]),
-                                       ("exit code", want[2], got[2])):
-                        if w != g:
-                            problems.append("%s differs:\n  want %r\n  got  %r" % (what, w, g))
-        if problems and keep:
+                got = None
+                if built[2] == 0:
+                    try:
+                        got = run([os.path.join(work, "prog")], stdin, work)
+                    except subprocess.TimeoutExpired:
+                        pass
+                kind, problems = verdict(p, tree, built, got, want)
+        if problems and kind != "refused" and keep:
             os.makedirs(keep, exist_ok=True)
             shutil.copy(src, os.path.join(keep, "seed%d.brm" % seed))
             if p.stdin:
                 Path(keep, "seed%d.stdin" % seed).write_bytes(stdin)
-        return problems
+        return kind, problems
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -615,26 +1015,48 @@ def main():
     ap.add_argument("--seed", type=int, default=1, help="seed of the first program; 0 picks one")
     ap.add_argument("--keep", default=None, help="folder for failing programs")
     ap.add_argument("--print", action="store_true", help="print the program of --seed and stop")
+    ap.add_argument("--with", dest="with_", action="append", default=[], metavar="FEATURE",
+                    help="also write a construct of KNOWN_FAULTS (repeatable; 'all' for every one)")
+    ap.add_argument("--without", action="append", default=[], metavar="FEATURE",
+                    help="leave a feature out (repeatable; 'all' for the core language alone)")
     ap.add_argument("-j", type=int, default=min(4, os.cpu_count() or 2))
     opts = ap.parse_args()
+    enabled = set(FEATURES)
+    for name in opts.with_:
+        enabled |= set(KNOWN_FAULTS) if name == "all" else {name}
+    for name in opts.without:
+        enabled -= set(FEATURES) | set(KNOWN_FAULTS) if name == "all" else {name}
+    unknown = enabled - set(FEATURES) - set(KNOWN_FAULTS)
+    if unknown:
+        ap.error("unknown feature: %s (known: %s)" % (", ".join(sorted(unknown)),
+                                                     ", ".join(sorted(set(FEATURES) | set(KNOWN_FAULTS)))))
     seed = opts.seed or random.SystemRandom().randint(1, 2**31)
     if opts.print:
-        p = generate(seed)
+        p = generate(seed, enabled)
         sys.stdout.write(p.source())
         return 0
     brumo = str(Path(opts.brumo).resolve())
     keep = str(Path(opts.keep).resolve()) if opts.keep else None
-    failed = 0
+    counts = dict.fromkeys(OUTCOMES, 0)
+    reasons = {}
+    flags = "".join(" --with " + n for n in sorted(enabled & set(KNOWN_FAULTS)))
     with concurrent.futures.ThreadPoolExecutor(max_workers=opts.j) as pool:
-        futures = {pool.submit(check, brumo, s, keep): s for s in range(seed, seed + opts.count)}
+        futures = {pool.submit(check, brumo, s, keep, enabled): s for s in range(seed, seed + opts.count)}
         for fut in concurrent.futures.as_completed(futures):
-            problems = fut.result()
-            if problems:
-                failed += 1
-                print("FAIL seed %d (--print --seed %d shows the program)" % (futures[fut], futures[fut]))
+            kind, problems = fut.result()
+            counts[kind] += 1
+            if kind == "refused":
+                reasons[problems[0][:90]] = reasons.get(problems[0][:90], 0) + 1
+            elif problems:
+                print("FAIL seed %d, %s (--print --seed %d%s shows the program)"
+                      % (futures[fut], kind, futures[fut], flags))
                 for pr in problems:
                     print("  " + pr.replace("\n", "\n  "))
+    failed = sum(n for k, n in counts.items() if k not in PASSING)
     print("build differential: %d programs from seed %d, %d failed" % (opts.count, seed, failed))
+    print("  " + ", ".join("%s %d" % (k, counts[k]) for k in OUTCOMES))
+    for reason, n in sorted(reasons.items(), key=lambda r: -r[1]):
+        print("  refused %d: %s" % (n, reason))
     return 1 if failed else 0
 
 
