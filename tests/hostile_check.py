@@ -5,7 +5,9 @@ limit and a time limit, and checks that brumo ends each one the way it must
 end any input: exit code 0 or 1, on exit 1 a message on standard error, and
 no signal, abort, sanitizer report or hang. What exactly a program prints is
 left to the end-to-end cases. Generated programs with huge literals must
-besides run to their end within a small memory limit.
+besides run to their end within a small memory limit. Generated programs of
+deep nesting or many functions must build within the limits, and built
+programs that run out of memory inside the runtime must end the same way.
 
 The memory limit is an address-space limit (as `ulimit -v` sets it). A
 sanitizer build cannot start under one (its shadow memory is reserved up
@@ -42,11 +44,11 @@ def starts_under_rlimit(brumo, mib):
     return proc.returncode == 0
 
 
-def check(brumo, brm, env, preexec):
+def run_limited(cmd, cwd, env, preexec):
+    """Runs cmd; returns what is wrong with how it ended, or None."""
     start = time.monotonic()
     try:
-        proc = subprocess.run([brumo, "run", "--base-dir=_module", brm.name], cwd=brm.parent,
-                              env=env, preexec_fn=preexec, capture_output=True,
+        proc = subprocess.run(cmd, cwd=cwd, env=env, preexec_fn=preexec, capture_output=True,
                               timeout=TIME_LIMIT_SECONDS)
     except subprocess.TimeoutExpired:
         return f"no end within {TIME_LIMIT_SECONDS} s"
@@ -61,6 +63,10 @@ def check(brumo, brm, env, preexec):
     if FORBIDDEN.search(err):
         return f"forbidden text on standard error:\n{err[-1500:]}"
     return None
+
+
+def check(brumo, brm, env, preexec):
+    return run_limited([brumo, "run", "--base-dir=_module", brm.name], brm.parent, env, preexec)
 
 
 # Programs with one huge literal (about 2 MB of source each) that must run,
@@ -121,13 +127,13 @@ def build(brumo, source, mib, tmp):
     env.pop("BRUMO_GC_STRESS", None)
     try:
         proc = subprocess.run([brumo, "build", brm.name, "-o", "prog"], cwd=tmp, env=env,
-                              preexec_fn=limit_address_space(mib), capture_output=True,
-                              timeout=TIME_LIMIT_SECONDS)
+                              preexec_fn=limit_address_space(mib) if mib else None,
+                              capture_output=True, timeout=TIME_LIMIT_SECONDS)
     except subprocess.TimeoutExpired:
         return None, f"no build within {TIME_LIMIT_SECONDS} s"
     if proc.returncode != 0:
         err = proc.stderr.decode("utf-8", "replace")
-        return None, f"build ended with exit code {proc.returncode} under {mib} MiB:\n{err[-1500:]}"
+        return None, f"build ended with exit code {proc.returncode} (limit {mib} MiB):\n{err[-1500:]}"
     return Path(tmp) / "prog", None
 
 
@@ -153,21 +159,7 @@ def check_built(brumo, source, mib):
         exe, problem = build(brumo, source, 4096, tmp)
         if problem:
             return problem
-        try:
-            proc = subprocess.run([str(exe)], cwd=tmp, preexec_fn=limit_address_space(mib),
-                                  capture_output=True, timeout=TIME_LIMIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            return f"no end within {TIME_LIMIT_SECONDS} s"
-    err = proc.stderr.decode("utf-8", "replace")
-    if proc.returncode < 0:
-        return f"ended by signal {-proc.returncode}:\n{err[-1500:]}"
-    if proc.returncode not in (0, 1):
-        return f"exit code {proc.returncode}:\n{err[-1500:]}"
-    if proc.returncode == 1 and not err.strip():
-        return "exit code 1 without a message"
-    if FORBIDDEN.search(err):
-        return f"forbidden text on standard error:\n{err[-1500:]}"
-    return None
+        return run_limited([str(exe)], tmp, None, limit_address_space(mib))
 
 
 def main():
@@ -194,26 +186,27 @@ def main():
         if problem:
             failed += 1
             print(f"FAIL {brm.name}: {problem}")
-    large = [n for n in LARGE_LITERALS if not opts.names or n in opts.names]
-    for name in large:
-        problem = check_large_literal(opts.brumo, *LARGE_LITERALS[name])
-        if problem:
-            failed += 1
-            print(f"FAIL {name}: {problem}")
-    builds = [n for n in BUILDS if not opts.names or n in opts.names]
-    for name in builds:
+    # A sanitizer build cannot start under an address-space limit: there
+    # the builds run without one and the built programs' runs are left out
+    # (their runtime is the instrumented one).
+    limited = preexec is not None
+
+    def build_only(source, mib):
         with tempfile.TemporaryDirectory() as tmp:
-            _, problem = build(opts.brumo, *BUILDS[name], tmp)
-        if problem:
-            failed += 1
-            print(f"FAIL {name}: {problem}")
-    runs = [n for n in BUILT_RUNS if not opts.names or n in opts.names]
-    for name in runs:
-        problem = check_built(opts.brumo, *BUILT_RUNS[name])
-        if problem:
-            failed += 1
-            print(f"FAIL {name}: {problem}")
-    total = len(cases) + len(large) + len(builds) + len(runs)
+            return build(opts.brumo, source, mib if limited else None, tmp)[1]
+
+    tables = [(LARGE_LITERALS, lambda *row: check_large_literal(opts.brumo, *row)),
+              (BUILDS, build_only)]
+    if limited:
+        tables.append((BUILT_RUNS, lambda *row: check_built(opts.brumo, *row)))
+    total = len(cases)
+    for table, checker in tables:
+        for name in (n for n in table if not opts.names or n in opts.names):
+            total += 1
+            problem = checker(*table[name])
+            if problem:
+                failed += 1
+                print(f"FAIL {name}: {problem}")
     print(f"hostile programs ({how}): {total - failed} passed, {failed} failed")
     return 1 if failed else 0
 
