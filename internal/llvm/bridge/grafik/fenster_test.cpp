@@ -47,7 +47,11 @@ class FensterTest : public ::testing::Test {
     if (p != nullptr) (void)p->Schliessen();
   }
   void SetUp() override {
-    if (wand == nullptr) GTEST_SKIP() << "no window";
+    if (wand != nullptr) return;
+    // On the tests' own X server a window must come: only elsewhere may
+    // there be no display to open it on.
+    if (std::getenv("BRUMO_EIGENES_XVFB") != nullptr) FAIL() << "no window on the tests' own Xvfb";
+    GTEST_SKIP() << "no window";
   }
 
   static std::array<uint8_t, 4> pixel(int64_t x, int64_t y) {

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <cstdlib>
 #include <thread>
 
 namespace brumo::llvm::bridge::gui::anzeige {
@@ -50,7 +51,11 @@ TEST(Schleife, DrawsHandsOverAndEndsWithTheMainWindow) {
     read(20, h - 1 - 20, 1, 1, GlRgba, GlUnsignedByte, red.data());
     read(5, h - 1 - 5, 1, 1, GlRgba, GlUnsignedByte, corner.data());
   };
-  if (!StarteToolkit(r)) GTEST_SKIP() << "no display";
+  if (!StarteToolkit(r)) {
+    // On the tests' own X server the toolkit must start.
+    if (std::getenv("BRUMO_EIGENES_XVFB") != nullptr) FAIL() << "no display on the tests' own Xvfb";
+    GTEST_SKIP() << "no display";
+  }
   Fenster* f = OeffneFenster(1, "fenster_test", 120, 60, true, false);
   ASSERT_NE(f, nullptr);
   std::thread timer([&] {
