@@ -614,6 +614,15 @@ def s_closures(p):
         if p.wants("ho_aufruf"):
             p.emit("sag(liste.abgebildet(%s, %s(%s)))" % (lst, maker, ganz_arg(p)))
             p.output_line()
+    if p.wants("closure_feld"):
+        holder = p.name("Halter")
+        p.funcs_text += ["klasse %s {" % holder, "  funktion neu(f, n) {", "    dies.f = f",
+                         "    dies.n = n", "  }", "  funktion rufe(x) {", "    gib dies.f(x) + dies.n",
+                         "  }", "}"]
+        h = p.name("h")
+        p.emit("nimm %s = neu %s(%s, %s)" % (h, holder, c2, arg(p)))
+        p.emit("sag(%s.rufe(%s))" % (h, arg(p)))
+        p.output_line()
     if p.wants("closure_liste"):
         fs, g = p.name("fs"), p.name("g")
         p.emit("nimm %s = [%s, %s]" % (fs, c1, c2))
@@ -686,6 +695,15 @@ def s_nullables(p):
     p.emit("%s ??= %s" % (n, simple_arg(p, typ)))
     p.emit("sag(%s)" % n)
     p.output_line()
+    p.output_line()
+    # Bound again in branches that may not run.
+    p.emit("wenn %s {" % expr(p, top_scope(p), "wahrheit", 0, 2)[0])
+    p.emit('  %s = %s["%s"]' % (n, m, p.rng.choice(MAP_KEYS)))
+    p.emit("}")
+    p.emit("wenn %s {" % expr(p, top_scope(p), "wahrheit", 0, 2)[0])
+    p.emit("  %s ??= %s" % (n, simple_arg(p, typ)))
+    p.emit("}")
+    p.emit("sag(%s ?? %s)" % (n, simple_arg(p, typ)))
     p.output_line()
     f = p.name("vielleicht")
     p.funcs_text += ["funktion %s(x) {" % f, "  wenn x > %d {" % p.rng.randint(0, 1000),
@@ -794,6 +812,8 @@ FEATURES = {
 KNOWN_FAULTS = {
     "ho_aufruf": "a call that returns a closure, as a liste function's argument: "
                  "\"interner Fehler: unerwarteter HO-Argument-Ausdruck\"",
+    "closure_feld": "a closure kept in a field and called through it: refused "
+                    "(\"Klasse ... hat keine Methode `f`\")",
     "closure_liste": "closures stored in a list: refused (\"Listen-Element-Typ Funktion\")",
     "zaehler": "a nested funktion returned by name: refused (\"gib liefert Funktion\")",
     "liste_gemischt": "a liste function given a value of another kind: SIGSEGV, heap address, "
