@@ -8,19 +8,34 @@ Three checks, all on by default:
   references  every "docs/NAME.md" a message or module text of internal/ or
               cmd/ names exists, with the "§N" section it names as a heading;
               every relative link between the pages reaches a file.
+  readme      what README.md claims where a command can check it: the
+              examples marked in its table build and print their .stdout,
+              the unmarked ones are refused by `build`, the scripts of its
+              two commands exist, and `brumo --help` names every command of
+              its command list.
   members     docs/mitglieder.json, the member documentation that pages and
               the IDE share, equals what the pages say, and so does the
               overview of call forms at the top of each module's page
               (regenerate both with --write-members after changing a page).
 
 Example blocks. The info string after ```brumo may hold words:
-  baum        runs under the tree-walker only (the example shows its rules)
-  vm          runs under `run --vm` only
+  baum, vm, nativ
+              the engines the example runs under: the tree-walker, `run --vm`,
+              and a program made by `brumo build` (built, then run; a refused
+              build shows the build's own output). Without any of them an
+              example runs under the tree-walker and `run --vm`.
+  bildschirmfoto=NAME.png
+              (nativ only) the built program is also started with a window on
+              the display of DISPLAY, and a picture of its window is written
+              as NAME.png into the folder of --shots
   --flag      passed to `run` before the file (--emit-vars, --ide)
   datei=NAME  no example: the block is written as the file NAME beside every
               later example of the same page (a module to load, an input)
 A ```eingabe block between the code and its output is the standard input.
-Examples run in a fresh folder of their own. In the output, the byte 0x1E of
+Examples run in a fresh folder of their own. Built programs run with SDL's
+silent sound driver, those that use gui with BRUMO_GUI_HEADLESS=1 (no
+windows, every handler called once); grafik examples need a display (DISPLAY, for instance
+from tests/mit_bildschirm.py). In the output, the byte 0x1E of
 the IDE markers is shown as "␞". The netz examples talk to a small server on
 127.0.0.1: the address "127.0.0.1:8080" in an example is replaced by the
 server's own before the run.
@@ -40,18 +55,24 @@ import tempfile
 import threading
 from pathlib import Path
 
-ENGINES = {"baum": [], "vm": ["--vm"]}
+ENGINES = {"baum": [], "vm": ["--vm"], "nativ": None}
+DEFAULT_ENGINES = ["baum", "vm"]
+BUILT_PROGRAM = "beispiel"
 EXAMPLE_TIMEOUT = 60  # seconds; the examples are short, this only stops a hang
+# A build runs clang and lld; on a machine busy with other builds one can
+# take minutes, which is no hang.
+BUILD_TIMEOUT = 900
 RECORD_SEPARATOR = "\x1e"
 SHOWN_SEPARATOR = "␞"
 DOC_SERVER_PLACEHOLDER = "127.0.0.1:8080"
+EXAMPLE_FOLDER = "/home/ada/projekt"
 
 # The modules' pages: the module name and its page (bild's page carries
 # "-modul" in its name, as its doc text says).
 MODULES = [
     "mathe", "zufall", "liste", "text", "geld", "datei", "json", "pfad",
     "umgebung", "hash", "regex", "csv", "zeit", "prozess", "bytes", "netz",
-    "bild", "db", "pack", "wert",
+    "bild", "db", "pack", "wert", "grafik", "gui", "klang",
 ]
 
 
@@ -105,7 +126,7 @@ def read_examples(page, text):
         if names:
             fixtures[names[0]] = b.text
             continue
-        engines = [w for w in b.words if w in ENGINES] or list(ENGINES)
+        engines = [w for w in b.words if w in ENGINES] or list(DEFAULT_ENGINES)
         flags = [w for w in b.words if w.startswith("--")]
         stdin = None
         if i < len(blocks) and blocks[i].lang == "eingabe":
@@ -119,7 +140,18 @@ def read_examples(page, text):
     return examples, errors
 
 
-def run_example(brumo, ex, engine, server):
+def run_command(args, folder, stdin, env, timeout=EXAMPLE_TIMEOUT):
+    """Standard output and error together, as the user sees them."""
+    try:
+        proc = subprocess.run(args, cwd=folder, input=(stdin or "").encode(),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              env=env, timeout=timeout)
+        return proc.returncode, proc.stdout.decode("utf-8", "replace")
+    except subprocess.TimeoutExpired:
+        return None, f"(nach {timeout} s abgebrochen)\n"
+
+
+def run_example(brumo, ex, engine, server, shots):
     with tempfile.TemporaryDirectory(prefix="brumo-doku-") as tmp:
         folder = Path(tmp)
         for name, content in ex.fixtures.items():
@@ -127,18 +159,96 @@ def run_example(brumo, ex, engine, server):
             (folder / name).write_text(content, encoding="utf-8")
         code = ex.code.text.replace(DOC_SERVER_PLACEHOLDER, server)
         (folder / "beispiel.brm").write_text(code, encoding="utf-8")
-        args = [brumo, "run"] + ENGINES[engine] + ex.flags + ["beispiel.brm"]
         env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
         env.pop("BRUMO_IDE", None)
-        try:
-            proc = subprocess.run(args, cwd=folder, input=(ex.stdin or "").encode(),
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                  env=env, timeout=EXAMPLE_TIMEOUT)
-            out = proc.stdout.decode("utf-8", "replace")
-        except subprocess.TimeoutExpired:
-            out = f"(nach {EXAMPLE_TIMEOUT} s abgebrochen)\n"
-        out = out.replace(server, DOC_SERVER_PLACEHOLDER)
+        if ENGINES[engine] is not None:
+            args = [brumo, "run"] + ENGINES[engine] + ex.flags + ["beispiel.brm"]
+            _, out = run_command(args, folder, ex.stdin, env)
+        else:
+            out = run_built(brumo, ex, folder, env, shots)
+        out = out.replace(server, DOC_SERVER_PLACEHOLDER).replace(str(folder), EXAMPLE_FOLDER)
         return out.replace(RECORD_SEPARATOR, SHOWN_SEPARATOR)
+
+
+def run_built(brumo, ex, folder, env, shots):
+    """Builds the example; a refused build gives the build's output, a built
+    program its own output, run without windows or a sound device."""
+    code, out = run_command([brumo, "build", "-o", BUILT_PROGRAM, "beispiel.brm"], folder, None, env, BUILD_TIMEOUT)
+    if code != 0:
+        return out
+    program = str(folder / BUILT_PROGRAM)
+    shot = [w[len("bildschirmfoto="):] for w in ex.code.words if w.startswith("bildschirmfoto=")]
+    if shot and shots:
+        take_picture(program, folder, env, Path(shots) / shot[0])
+    # Sound goes to SDL's silent driver, so klang plays for real; a GUI
+    # program runs headless (no windows, every handler called once).
+    quiet = dict(env, SDL_AUDIODRIVER="dummy")
+    if re.search(r"^\s*nutze gui\b", ex.code.text, re.M):
+        quiet["BRUMO_GUI_HEADLESS"] = "1"
+    _, out = run_command([program] + ex.flags, folder, ex.stdin, quiet)
+    return out
+
+
+PICTURE_WAIT = 30  # seconds a window may take to appear under a software renderer
+
+
+GRAB = """import sys, time
+from PIL import ImageGrab
+box = tuple(int(v) for v in sys.argv[3:7])
+# The first frames may still be on their way: wait for a picture that is not
+# one flat colour, for a few seconds at most, and keep the last one.
+for _ in range(100):
+    picture = ImageGrab.grab(bbox=box, xdisplay=sys.argv[1])
+    colours = picture.getcolors(2)
+    if colours is None or len(colours) > 1:
+        break
+    time.sleep(0.1)
+picture.save(sys.argv[2])
+"""
+# Pillow's screen grab: this interpreter's, else Debian's (a pyenv Python
+# often lacks Pillow while python3-pil is installed).
+GRAB_PYTHONS = [sys.executable, "/usr/bin/python3"]
+
+
+def take_picture(program, folder, env, target):
+    """Starts the program with its window on the display and saves a picture
+    of the window once it is drawn. A picture, not a check: a missing display
+    or Pillow only leaves the picture out, with a note."""
+    if not env.get("DISPLAY"):
+        print(f"picture {target.name}: no display", file=sys.stderr)
+        return
+    proc = subprocess.Popen([program], cwd=folder, env=dict(env, SDL_AUDIODRIVER="dummy"),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = None
+        for _ in range(PICTURE_WAIT * 10):
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+            ids = [w for w in found.stdout.split() if w.isdigit()]
+            if ids:
+                window = ids[-1].decode()
+                break
+            if proc.poll() is not None:
+                break
+            threading.Event().wait(0.1)
+        if window is None:
+            print(f"picture {target.name}: no window appeared", file=sys.stderr)
+            return
+        geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                             stdout=subprocess.PIPE, env=env, text=True).stdout
+        g = dict(line.split("=", 1) for line in geo.split())
+        box = [g["X"], g["Y"], str(int(g["X"]) + int(g["WIDTH"])), str(int(g["Y"]) + int(g["HEIGHT"]))]
+        target.parent.mkdir(parents=True, exist_ok=True)
+        for python in GRAB_PYTHONS:
+            grab = subprocess.run([python, "-c", GRAB, env["DISPLAY"], str(target)] + box,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            if grab.returncode == 0:
+                print(f"picture {target}")
+                return
+        print(f"picture {target.name}: no screen grab ({grab.stderr.strip().splitlines()[-1:]})", file=sys.stderr)
+    finally:
+        proc.kill()
+        proc.wait()
 
 
 class DocServer(http.server.BaseHTTPRequestHandler):
@@ -179,9 +289,11 @@ def start_server():
     return server, f"127.0.0.1:{server.server_address[1]}"
 
 
-def check_examples(brumo, docs, fill):
+def check_examples(brumo, docs, fill, shots, only_pages):
     failures, pages, count = [], {}, 0
     for path in sorted(docs.glob("*.md")):
+        if only_pages and path.name not in only_pages:
+            continue
         text = path.read_text(encoding="utf-8")
         examples, errors = read_examples(path.name, text)
         failures += errors
@@ -193,7 +305,7 @@ def check_examples(brumo, docs, fill):
             for path, (_, examples) in pages.items():
                 for ex in examples:
                     for engine in ex.engines:
-                        jobs[(path, id(ex), engine)] = pool.submit(run_example, brumo, ex, engine, address)
+                        jobs[(path, id(ex), engine)] = pool.submit(run_example, brumo, ex, engine, address, shots)
                         count += 1
         results = {k: f.result() for k, f in jobs.items()}
     finally:
@@ -417,13 +529,60 @@ def check_members(docs, write):
     return errors
 
 
+README_EXAMPLE = re.compile(r"^\| `([a-z_]+)\.brm` \| .* \| (yes|no) \|$", re.M)
+
+
+def check_readme(brumo, root):
+    """The claims of README.md that a command can check."""
+    text = (root / "README.md").read_text(encoding="utf-8")
+    failures, rows = [], README_EXAMPLE.findall(text)
+    if not rows:
+        failures.append("README.md: no example table with a build column")
+    examples = root / "examples"
+    for name, mark in rows:
+        src = examples / (name + ".brm")
+        if not src.is_file():
+            failures.append(f"README.md: examples/{name}.brm does not exist")
+            continue
+        with tempfile.TemporaryDirectory(prefix="brumo-readme-") as tmp:
+            out = Path(tmp) / name
+            env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
+            code, log = run_command([brumo, "build", "--base-dir", str(examples), "-o", str(out), str(src)],
+                                    examples, None, env, BUILD_TIMEOUT)
+            if mark == "no":
+                if code == 0:
+                    failures.append(f"README.md: examples/{name}.brm is marked as not built, but build translates it")
+                continue
+            if code != 0:
+                failures.append(f"README.md: examples/{name}.brm is marked as built, but build refuses it:\n{log}")
+                continue
+            stdin = examples / (name + ".stdin")
+            want = (examples / (name + ".stdout")).read_text(encoding="utf-8")
+            proc = subprocess.run([str(out)], cwd=examples, env=env, stdout=subprocess.PIPE,
+                                  input=stdin.read_bytes() if stdin.is_file() else b"", timeout=EXAMPLE_TIMEOUT)
+            got = proc.stdout.decode("utf-8", "replace")
+            if got != want:
+                failures.append(f"README.md: built examples/{name}.brm prints\n{got}--- instead of\n{want}")
+    for script in re.findall(r"bash (scripts/[a-z_-]+\.sh)", text):
+        if not (root / script).is_file():
+            failures.append(f"README.md: names {script}, which does not exist")
+    usage = subprocess.run([brumo, "--help"], stdout=subprocess.PIPE, text=True).stdout
+    commands = text[text.index("## Commands"):]
+    for command in re.findall(r"^    brumo ([a-z]+)", commands, re.M):
+        if not re.search(r"^  " + command + r"\b", usage, re.M):
+            failures.append(f"README.md: lists the command {command}, which brumo --help does not name")
+    return failures, len(rows)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--brumo", help="the brumo to run the examples with")
     ap.add_argument("--root", default=str(Path(__file__).resolve().parent.parent))
     ap.add_argument("--fill", action="store_true", help="write the current outputs into the pages")
     ap.add_argument("--write-members", action="store_true", help="regenerate docs/mitglieder.json")
-    ap.add_argument("--only", choices=["examples", "references", "members"])
+    ap.add_argument("--only", choices=["examples", "references", "members", "readme"])
+    ap.add_argument("--shots", help="the folder for the pictures of bildschirmfoto= examples")
+    ap.add_argument("--page", action="append", help="check the examples of this page only (repeatable)")
     opts = ap.parse_args()
     root = Path(opts.root)
     docs = root / "docs"
@@ -434,10 +593,16 @@ def main():
         print(f"references: {n} named by the code")
     if opts.only in (None, "members"):
         failures += check_members(docs, opts.write_members)
+    if opts.only in (None, "readme") and not opts.page:
+        if not opts.brumo:
+            ap.error("--brumo is needed for the README's claims")
+        errs, n = check_readme(os.path.abspath(opts.brumo), root)
+        failures += errs
+        print(f"readme: {n} examples")
     if opts.only in (None, "examples"):
         if not opts.brumo:
             ap.error("--brumo is needed for the examples")
-        errs, n = check_examples(os.path.abspath(opts.brumo), docs, opts.fill)
+        errs, n = check_examples(os.path.abspath(opts.brumo), docs, opts.fill, opts.shots, opts.page)
         failures += errs
         print(f"examples: {n} runs")
     for f in failures:
