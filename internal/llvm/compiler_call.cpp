@@ -103,9 +103,10 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
 ExprResult Compiler::compileSagNullable(Typed v) {
   ::llvm::Value* has = b.CreateTrunc(b.CreateExtractValue(v.V, 0), b.getInt1Ty());
   ::llvm::Value* payload = b.CreateExtractValue(v.V, 1);
-  ::llvm::BasicBlock* yes = newBlock("sag.nullable.has");
-  ::llvm::BasicBlock* no = newBlock("sag.nullable.nichts");
-  ::llvm::BasicBlock* exit = newBlock("sag.nullable.exit");
+  BlockFamily fam = blocks("sag.nullable");
+  ::llvm::BasicBlock* yes = fam("has");
+  ::llvm::BasicBlock* no = fam("nichts");
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateCondBr(has, yes, no);
   b.SetInsertPoint(yes);
   switch (infer::elementTypeOfNullable(v.T)) {

@@ -524,8 +524,9 @@ ExprResult Compiler::instanceText(const ClassSchema& cls, ::llvm::Value* handle)
   if (const MethodDecl* m = cls.MethodByName("als_text")) {
     // An object not set yet shows as nichts, as the interpreters show it.
     ::llvm::BasicBlock* from = b.GetInsertBlock();
-    ::llvm::BasicBlock* live = newBlock("text.obj");
-    ::llvm::BasicBlock* done = newBlock("text.done");
+    BlockFamily fam = blocks("text");
+    ::llvm::BasicBlock* live = fam("obj");
+    ::llvm::BasicBlock* done = fam("done");
     auto none = compileString(msg::NichtsText);
     if (!none) return none;
     from = b.GetInsertBlock();
@@ -564,15 +565,16 @@ ExprResult Compiler::instanceText(const ClassSchema& cls, ::llvm::Value* handle)
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   ::llvm::Value* h = current->getArg(0);
-  ::llvm::BasicBlock* otherBlock = newBlock("caught.other");
-  ::llvm::BasicBlock* isObj = newBlock("caught.obj");
+  BlockFamily fam = blocks("caught");
+  ::llvm::BasicBlock* otherBlock = fam("other");
+  ::llvm::BasicBlock* isObj = fam("obj");
   b.CreateCondBr(b.CreateICmpEQ(h, b.getInt64(0)), otherBlock, isObj);
   b.SetInsertPoint(isObj);
   ::llvm::Value* tag =
       b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(h, ::llvm::PointerType::get(ctx, 0)));
   ::llvm::SwitchInst* sw = b.CreateSwitch(tag, otherBlock);
   for (const ClassSchema* cls : classesByIndex(pi)) {
-    ::llvm::BasicBlock* bb = newBlock("caught.class");
+    ::llvm::BasicBlock* bb = fam("class." + std::to_string(cls->Tag));
     sw->addCase(b.getInt32(cls->Tag), bb);
     b.SetInsertPoint(bb);
     b.CreateRet(perClass(*cls, h));
@@ -721,9 +723,10 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
     // unrelated class (or none) is never equal; with no object on the left
     // the handles decide.
     ::llvm::BasicBlock* from = b.GetInsertBlock();
-    ::llvm::BasicBlock* check = newBlock("eq.check");
-    ::llvm::BasicBlock* call = newBlock("eq.call");
-    ::llvm::BasicBlock* done = newBlock("eq.done");
+    BlockFamily fam = blocks("eq");
+    ::llvm::BasicBlock* check = fam("check");
+    ::llvm::BasicBlock* call = fam("call");
+    ::llvm::BasicBlock* done = fam("done");
     ::llvm::Value* same = b.CreateICmpEQ(l.V, r.V);
     ::llvm::Value* anyNull =
         b.CreateOr(b.CreateICmpEQ(l.V, b.getInt64(0)), b.CreateICmpEQ(r.V, b.getInt64(0)));
@@ -750,16 +753,17 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   payloadOf(l.V, "vergleicht_mit", op.Pos());
   // An ordering with an object of an unrelated class is a catchable error.
   ::llvm::Value* rightNull = b.CreateICmpEQ(r.V, b.getInt64(0));
-  ::llvm::BasicBlock* check = newBlock("ord.check");
-  ::llvm::BasicBlock* bad = newBlock("ord.bad");
-  ::llvm::BasicBlock* call = newBlock("ord.call");
+  BlockFamily fam = blocks("ord");
+  ::llvm::BasicBlock* check = fam("check");
+  ::llvm::BasicBlock* bad = fam("bad");
+  ::llvm::BasicBlock* call = fam("call");
   b.CreateCondBr(rightNull, bad, check);
   b.SetInsertPoint(check);
   b.CreateCondBr(hasLayoutOf(**cls, r.V), call, bad);
   b.SetInsertPoint(bad);
   // The right object's class, by its tag; nichts for none.
-  ::llvm::BasicBlock* named = newBlock("ord.name");
-  ::llvm::BasicBlock* report = newBlock("ord.report");
+  ::llvm::BasicBlock* named = fam("name");
+  ::llvm::BasicBlock* report = fam("report");
   ::llvm::BasicBlock* fromBad = b.GetInsertBlock();
   b.CreateCondBr(rightNull, report, named);
   b.SetInsertPoint(named);
@@ -911,7 +915,7 @@ StmtResult Compiler::compileThrow(const parser::ThrowStatement& t) {
   b.CreateCall(br.raise, {v->V});
   b.CreateCall(br.longjmpTop);
   b.CreateUnreachable();
-  b.SetInsertPoint(newBlock("nach.wirf"));
+  b.SetInsertPoint(blocks("wirf")("nach"));
   return {};
 }
 

@@ -10,6 +10,12 @@ using parser::NodeKind;
 
 static bool isNil(const parser::Expression& e) { return e.Kind == NodeKind::NilLiteral; }
 
+// Handles that == compares by identity.
+static bool isIdentityHandle(BrumoType t) {
+  return infer::isBoxedList(t) || infer::isBoxedMap(t) || t == infer::TypBoxedBytes ||
+         t == infer::TypBoxedZeit;
+}
+
 ExprResult Compiler::compileCondition(const parser::Expression& e) {
   switch (e.Kind) {
     case NodeKind::LogicalOp:
@@ -144,6 +150,12 @@ ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, 
     if (op == "!=") return result(b.CreateFCmpONE(x, y));
     return unsupported(at, base::Format(msg::CompareOperator, op, "Komma-Vergleich"));
   }
+  if (l.T == r.T && isIdentityHandle(l.T)) {
+    // Lists, maps, byte strings and times are equal only as the same object.
+    if (op == "==") return result(b.CreateICmpEQ(l.V, r.V));
+    if (op == "!=") return result(b.CreateICmpNE(l.V, r.V));
+    return unsupported(at, base::Format(msg::CompareOperator, op, "Bedingung"));
+  }
   bool plain = (l.T == infer::TypGanzI64 || l.T == infer::TypBoolI1) && r.T == l.T;
   if (!plain) {
     return notGenerated(at, base::Format("Vergleich zwischen %s und %s", infer::userName(l.T),
@@ -175,8 +187,9 @@ ExprResult Compiler::compareNullables(const parser::Node& at, std::string_view o
   // Not both present: equal exactly when both are nichts.
   ::llvm::Value* sameFlags = b.CreateICmpEQ(lHas, rHas);
   ::llvm::BasicBlock* from = b.GetInsertBlock();
-  ::llvm::BasicBlock* both = newBlock("nullable.eq.both");
-  ::llvm::BasicBlock* exit = newBlock("nullable.eq.exit");
+  BlockFamily fam = blocks("nullable.eq");
+  ::llvm::BasicBlock* both = fam("both");
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateCondBr(b.CreateAnd(lHas, rHas), both, exit);
   b.SetInsertPoint(both);
   auto same = compareValues(at, "==", lVal, rVal);
@@ -199,8 +212,9 @@ ExprResult Compiler::compileLogical(const parser::LogicalOp& op) {
   auto l = compileCondition(*op.Left);
   if (!l) return l;
   ::llvm::BasicBlock* from = b.GetInsertBlock();
-  ::llvm::BasicBlock* eval = newBlock("logical.eval");
-  ::llvm::BasicBlock* skip = newBlock("logical.skip");
+  BlockFamily fam = blocks("logical");
+  ::llvm::BasicBlock* eval = fam("eval");
+  ::llvm::BasicBlock* skip = fam("skip");
   if (und) {
     b.CreateCondBr(l->V, eval, skip);
   } else {

@@ -98,8 +98,9 @@ ExprResult Compiler::compileNumber(const parser::NumberLiteral& n) {
                                           b.getInt64(0), std::string(name));
   ::llvm::Value* cached = b.CreateLoad(i64, slot);
   ::llvm::BasicBlock* before = b.GetInsertBlock();
-  ::llvm::BasicBlock* makeBlock = newBlock(std::string(name) + ".make");
-  ::llvm::BasicBlock* done = newBlock(std::string(name) + ".done");
+  BlockFamily fam = blocks(name);
+  ::llvm::BasicBlock* makeBlock = fam("make");
+  ::llvm::BasicBlock* done = fam("done");
   b.CreateCondBr(b.CreateICmpEQ(cached, b.getInt64(0)), makeBlock, done);
   b.SetInsertPoint(makeBlock);
   ::llvm::Value* made = make();
@@ -139,8 +140,9 @@ ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
 
 void Compiler::raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Function* thrower,
                        std::vector<::llvm::Value*> args) {
-  ::llvm::BasicBlock* bad = newBlock(std::string(name) + ".bad");
-  ::llvm::BasicBlock* ok = newBlock(std::string(name) + ".ok");
+  BlockFamily fam = blocks(name);
+  ::llvm::BasicBlock* bad = fam("bad");
+  ::llvm::BasicBlock* ok = fam("ok");
   b.CreateCondBr(cond, bad, ok);
   b.SetInsertPoint(bad);
   b.CreateCall(thrower, args);
@@ -150,8 +152,9 @@ void Compiler::raiseIf(::llvm::Value* cond, std::string_view name, ::llvm::Funct
 }
 
 void Compiler::checkPending() {
-  ::llvm::BasicBlock* bad = newBlock("err.bad");
-  ::llvm::BasicBlock* ok = newBlock("err.ok");
+  BlockFamily fam = blocks("throw");
+  ::llvm::BasicBlock* bad = fam("unwind");
+  ::llvm::BasicBlock* ok = fam("ok");
   ::llvm::Value* active = b.CreateCall(br.thrownActiveLoad);
   b.CreateCondBr(b.CreateICmpNE(active, b.getInt8(0)), bad, ok);
   b.SetInsertPoint(bad);

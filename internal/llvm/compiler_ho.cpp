@@ -112,6 +112,13 @@ ExprResult Compiler::buildHOArgBaseHandle(const parser::Expression& arg,
     }
     return compileClosureValue(it->second, *lit);
   }
+  if (auto* call = As<parser::CallExpression>(&arg)) {
+    // A call that returns a closure passes the block it returns.
+    auto v = compileExpression(*call);
+    if (!v) return v;
+    if (v->T != infer::TypFunktion) return CompileError{arg.Pos(), std::string(msg::HOUnexpectedArg)};
+    return v;
+  }
   auto* id = As<parser::Identifier>(&arg);
   if (id == nullptr) return CompileError{arg.Pos(), std::string(msg::HOUnexpectedArg)};
   const infer::VarInfo* v = varInfo(id->Name);

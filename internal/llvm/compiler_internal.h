@@ -117,6 +117,7 @@ class Compiler {
                                std::vector<::llvm::Value*>& args);
   ExprResult compileGeldBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
   ExprResult compareGeld(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult removeForeignValue(::llvm::Function* fn, const std::vector<Typed>& values);
   ExprResult compileListeCall(const parser::CallExpression& c, const infer::StdlibSig& sig,
                               ::llvm::Function* fn, std::vector<Typed>& values);
   BrumoType hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
@@ -455,8 +456,24 @@ class Compiler {
     return b.CreateLoad(t, place, volatileSlots, name);
   }
   void store(::llvm::Value* v, ::llvm::Value* place) { b.CreateStore(v, place, volatileSlots); }
-  ::llvm::BasicBlock* newBlock(std::string_view name) {
-    return ::llvm::BasicBlock::Create(ctx, base::Format("%s.%d", name, ++blockCounter), current);
+  // The blocks of one construct share one number, drawn from the counter of
+  // their family: "if.then.1", "if.else.1", "if.exit.1", then "if.then.2".
+  struct BlockFamily {
+    Compiler& c;
+    std::string family;
+    int n;
+    ::llvm::BasicBlock* operator()(std::string_view role) const {
+      return ::llvm::BasicBlock::Create(c.ctx, base::Format("%s.%s.%d", family, role, n),
+                                        c.current);
+    }
+  };
+  BlockFamily blocks(std::string_view family) {
+    return BlockFamily{*this, std::string(family), ++familyCounters[std::string(family)]};
+  }
+  // The number the next construct of `family` will get.
+  int nextInFamily(std::string_view family) {
+    auto it = familyCounters.find(std::string(family));
+    return (it == familyCounters.end() ? 0 : it->second) + 1;
   }
 
   // Closures (compiler_closures.cpp).
@@ -521,7 +538,7 @@ class Compiler {
   std::unordered_map<std::string, ::llvm::Function*> hoBoolShims;
   bool volatileSlots = false;
   int stringCounter = 0;
-  int blockCounter = 0;
+  std::unordered_map<std::string, int> familyCounters;
 };
 
 }  // namespace brumo::llvm

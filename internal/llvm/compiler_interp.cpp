@@ -77,9 +77,10 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
 ExprResult Compiler::textOfNullable(Typed v) {
   ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(v.V, 0), b.getInt8(0));
   ::llvm::Value* payload = b.CreateExtractValue(v.V, 1);
-  ::llvm::BasicBlock* yes = newBlock("interp.nullable.has");
-  ::llvm::BasicBlock* no = newBlock("interp.nullable.nichts");
-  ::llvm::BasicBlock* exit = newBlock("interp.nullable.exit");
+  BlockFamily fam = blocks("interp.nullable");
+  ::llvm::BasicBlock* yes = fam("has");
+  ::llvm::BasicBlock* no = fam("nichts");
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateCondBr(has, yes, no);
   b.SetInsertPoint(yes);
   Typed inner{payload, infer::elementTypeOfNullable(v.T)};

@@ -447,12 +447,13 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   ::llvm::Value* slot = loopSlotFor(s.Key, varType);
   if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
   ::llvm::Value* index =
-      slotFor(base::Format("__foreach_iter_%d", blockCounter + 1), infer::TypGanzI64);
+      slotFor(base::Format("__foreach_iter_%d", nextInFamily("foreach")), infer::TypGanzI64);
   store(b.getInt64(0), index);
   ::llvm::Value* length = emitLen8Native(coll->V, "llen");
-  ::llvm::BasicBlock* head = newBlock("foreach.head");
-  ::llvm::BasicBlock* body = newBlock("foreach.body");
-  ::llvm::BasicBlock* exit = newBlock("foreach.exit");
+  BlockFamily fam = blocks("foreach");
+  ::llvm::BasicBlock* head = fam("head");
+  ::llvm::BasicBlock* body = fam("body");
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateBr(head);
   b.SetInsertPoint(head);
   ::llvm::Value* i = load(b.getInt64Ty(), index);
@@ -503,11 +504,12 @@ StmtResult Compiler::compileForEachPiece(const parser::ForEachStatement& s,
   ::llvm::Value* slot = loopSlotFor(s.Key, infer::TypBoxedString);
   if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
   ::llvm::Value* at =
-      slotFor(base::Format("__foreach_iter_%d", blockCounter + 1), infer::TypGanzI64);
+      slotFor(base::Format("__foreach_iter_%d", nextInFamily("foreach")), infer::TypGanzI64);
   store(b.getInt64(0), at);
-  ::llvm::BasicBlock* head = newBlock("foreach.head");
-  ::llvm::BasicBlock* body = newBlock("foreach.body");
-  ::llvm::BasicBlock* exit = newBlock("foreach.exit");
+  BlockFamily fam = blocks("foreach");
+  ::llvm::BasicBlock* head = fam("head");
+  ::llvm::BasicBlock* body = fam("body");
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateBr(head);
   b.SetInsertPoint(head);
   ::llvm::Value* next = b.CreateCall(cb.splitPiece, {text->V, sep->V, at});

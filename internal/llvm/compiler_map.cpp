@@ -130,12 +130,13 @@ StmtResult Compiler::compileForEachMap(const parser::ForEachStatement& s, Typed 
   }
   ::llvm::Value* keys = b.CreateCall(cb.mapKeysSnapshot, {map.V});
   ::llvm::Value* index =
-      slotFor(base::Format("__foreach_iter_%d", blockCounter + 1), infer::TypGanzI64);
+      slotFor(base::Format("__foreach_iter_%d", nextInFamily("foreach")), infer::TypGanzI64);
   store(b.getInt64(0), index);
   ::llvm::Value* length = emitLen8Native(keys, "llen");
-  ::llvm::BasicBlock* head = newBlock("foreach.head");
-  ::llvm::BasicBlock* body = newBlock("foreach.body");
-  ::llvm::BasicBlock* exit = newBlock("foreach.exit");
+  BlockFamily fam = blocks("foreach");
+  ::llvm::BasicBlock* head = fam("head");
+  ::llvm::BasicBlock* body = fam("body");
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateBr(head);
   b.SetInsertPoint(head);
   ::llvm::Value* i = load(b.getInt64Ty(), index);
@@ -221,8 +222,9 @@ ExprResult Compiler::compileMapCountUpdate(const parser::IndexExpression& ix,
   ::llvm::Value* slot = b.CreateCall(cb.mapSlotGanz, {map->V, key->V});
   ::llvm::Value* found =
       b.CreateICmpNE(slot, ::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0)));
-  ::llvm::BasicBlock* read = newBlock("count.read");
-  ::llvm::BasicBlock* join = newBlock("count.join");
+  BlockFamily fam = blocks("count");
+  ::llvm::BasicBlock* read = fam("read");
+  ::llvm::BasicBlock* join = fam("join");
   ::llvm::BasicBlock* from = b.GetInsertBlock();
   b.CreateCondBr(found, read, join);
   b.SetInsertPoint(read);
@@ -234,9 +236,9 @@ ExprResult Compiler::compileMapCountUpdate(const parser::IndexExpression& ix,
   now->addIncoming(def->V, from);
   auto r = compileBinary(*sum, "+", Typed{now, infer::TypGanzI64}, *add);
   if (!r) return r;
-  ::llvm::BasicBlock* write = newBlock("count.write");
-  ::llvm::BasicBlock* append = newBlock("count.append");
-  ::llvm::BasicBlock* done = newBlock("count.done");
+  ::llvm::BasicBlock* write = fam("write");
+  ::llvm::BasicBlock* append = fam("append");
+  ::llvm::BasicBlock* done = fam("done");
   b.CreateCondBr(found, write, append);
   b.SetInsertPoint(write);
   b.CreateStore(r->V, slot);

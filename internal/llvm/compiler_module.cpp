@@ -326,8 +326,18 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
   }
   BrumoType listT = values[0].T;
   bool typed = listT != infer::TypBoxedListAny;
+  std::vector<BrumoType> types;
+  for (const Typed& v : values) types.push_back(v.T);
+  // A value of another kind than a typed list's elements: the list goes in
+  // as boxed values, and so does the value.
+  infer::ListeForeign foreign = infer::listeForeignValue(sig, types).How;
+  if (foreign == infer::ListeForeign::RemoveRaw) return removeForeignValue(fn, values);
+  if (foreign == infer::ListeForeign::Refused) {
+    return CompileError{c.Pos(), base::Format(msg::InPlaceForeignValue, sig.Func)};
+  }
   // Two lists of different representations meet as boxed values.
-  bool promote = n == 2 && sig.ParamTypes[1] == infer::TypBoxedListAny && values[1].T != listT;
+  bool promote = foreign == infer::ListeForeign::BoxedCopy ||
+                 (n == 2 && sig.ParamTypes[1] == infer::TypBoxedListAny && values[1].T != listT);
   std::vector<::llvm::Value*> args;
   for (size_t i = 0; i < n; i++) {
     BrumoType param = sig.ParamTypes[i];
@@ -338,7 +348,7 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
       args.push_back(arg->V);
       continue;
     }
-    if (param == infer::TypBoxedValue && typed) {
+    if (param == infer::TypBoxedValue && typed && foreign == infer::ListeForeign::None) {
       BrumoType elem = infer::elementTypeOfList(listT).value_or(infer::TypUnbekannt);
       auto same = coerce(elem, v, c.Args[i]->Pos());
       if (!same) return same;
@@ -380,12 +390,53 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
   return Typed{result, type};
 }
 
+// liste.entferne_wert of a value of another kind than the typed list's
+// elements. Numbers compare by value: a ganz is searched in a komma list as
+// its komma, and a komma that holds a whole number in a ganz list as that
+// number. No other value equals any element, and the list stays as it is.
+ExprResult Compiler::removeForeignValue(::llvm::Function* fn, const std::vector<Typed>& values) {
+  Typed list = values[0], value = values[1];
+  BrumoType elem = infer::elementTypeOfList(list.T).value_or(infer::TypUnbekannt);
+  ::llvm::Function* art =
+      declare("brumo_liste_art", b.getVoidTy(), {b.getInt64Ty(), b.getInt64Ty()});
+  if (elem == infer::TypKommaF64 && value.T == infer::TypGanzI64) {
+    b.CreateCall(art, {list.V, b.getInt64(static_cast<uint64_t>(slotKindOf(elem)))});
+    b.CreateCall(fn, {list.V, b.CreateBitCast(toKomma(value), b.getInt64Ty())});
+    return Typed{b.getInt64(0), infer::TypNichts};
+  }
+  if (elem != infer::TypGanzI64 || value.T != infer::TypKommaF64) {
+    return Typed{b.getInt64(0), infer::TypNichts};
+  }
+  // 2^63: doubles in [-2^63, 2^63) convert to ganz without overflow.
+  constexpr double GanzBound = 9223372036854775808.0;
+  ::llvm::Value* x = value.V;
+  ::llvm::Value* inRange = b.CreateAnd(
+      b.CreateFCmpOGE(x, ::llvm::ConstantFP::get(b.getDoubleTy(), -GanzBound)),
+      b.CreateFCmpOLT(x, ::llvm::ConstantFP::get(b.getDoubleTy(), GanzBound)));
+  BlockFamily fam = blocks("entferne.wert");
+  ::llvm::BasicBlock* convert = fam("umwandeln");
+  ::llvm::BasicBlock* remove = fam("entfernen");
+  ::llvm::BasicBlock* done = fam("fertig");
+  b.CreateCondBr(inRange, convert, done);
+  b.SetInsertPoint(convert);
+  ::llvm::Value* whole = b.CreateFPToSI(x, b.getInt64Ty());
+  b.CreateCondBr(b.CreateFCmpOEQ(b.CreateSIToFP(whole, b.getDoubleTy()), x), remove, done);
+  b.SetInsertPoint(remove);
+  b.CreateCall(art, {list.V, b.getInt64(static_cast<uint64_t>(slotKindOf(elem)))});
+  b.CreateCall(fn, {list.V, whole});
+  b.CreateBr(done);
+  b.SetInsertPoint(done);
+  return Typed{b.getInt64(0), infer::TypNichts};
+}
+
 BrumoType Compiler::hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
                                        const std::set<size_t>& funcSlots) {
   for (size_t i : funcSlots) {
     if (i >= args.size()) continue;
     std::string key;
-    if (auto* lit = As<parser::FunctionLiteral>(args[i].get())) {
+    if (auto k = pi.HOArgClosures.find(args[i].get()); k != pi.HOArgClosures.end()) {
+      key = k->second;
+    } else if (auto* lit = As<parser::FunctionLiteral>(args[i].get())) {
       if (auto k = pi.ClosureLit.find(lit); k != pi.ClosureLit.end()) key = k->second;
     } else if (auto* id = As<parser::Identifier>(args[i].get())) {
       const infer::VarInfo* v = currentInfo->Vars.find(id->Name);

@@ -68,9 +68,10 @@ StmtResult Compiler::compileStatements(const std::vector<parser::StatementPtr>& 
 StmtResult Compiler::compileIf(const parser::IfStatement& s) {
   auto cond = compileCondition(*s.Condition);
   if (!cond) return cond.error();
-  ::llvm::BasicBlock* then = newBlock("if.then");
-  ::llvm::BasicBlock* otherwise = s.Else != nullptr ? newBlock("if.else") : nullptr;
-  ::llvm::BasicBlock* exit = newBlock("if.exit");
+  BlockFamily fam = blocks("if");
+  ::llvm::BasicBlock* then = fam("then");
+  ::llvm::BasicBlock* otherwise = s.Else != nullptr ? fam("else") : nullptr;
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateCondBr(cond->V, then, otherwise != nullptr ? otherwise : exit);
   b.SetInsertPoint(then);
   if (auto r = compileStatements(s.Then->Statements); !r) return r;
@@ -86,9 +87,10 @@ StmtResult Compiler::compileIf(const parser::IfStatement& s) {
 
 // solange Bedingung Block: the condition is tested before every round.
 StmtResult Compiler::compileWhile(const parser::WhileStatement& s) {
-  ::llvm::BasicBlock* head = newBlock("while.head");
-  ::llvm::BasicBlock* body = newBlock("while.body");
-  ::llvm::BasicBlock* exit = newBlock("while.exit");
+  BlockFamily fam = blocks("while");
+  ::llvm::BasicBlock* head = fam("head");
+  ::llvm::BasicBlock* body = fam("body");
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateBr(head);
   b.SetInsertPoint(head);
   auto cond = compileCondition(*s.Condition);
@@ -128,8 +130,9 @@ StmtResult Compiler::compileFor(const parser::ForStatement& s) {
   // is; otherwise the head asks the step's sign on every round.
   auto* constant = ::llvm::dyn_cast<::llvm::ConstantInt>(step.V);
   if (constant == nullptr || constant->isZero()) {
-    ::llvm::BasicBlock* bad = newBlock("for.step.zero");
-    ::llvm::BasicBlock* ok = newBlock("for.step.ok");
+    BlockFamily check = blocks("for.step");
+    ::llvm::BasicBlock* bad = check("zero");
+    ::llvm::BasicBlock* ok = check("ok");
     b.CreateCondBr(b.CreateICmpEQ(step.V, b.getInt64(0)), bad, ok);
     b.SetInsertPoint(bad);
     b.CreateCall(br.throwStepZero, {line(pos), column(pos)});
@@ -138,9 +141,10 @@ StmtResult Compiler::compileFor(const parser::ForStatement& s) {
     b.SetInsertPoint(ok);
   }
   store(start->V, loopPlace(s.Var, slot));
-  ::llvm::BasicBlock* head = newBlock("for.head");
-  ::llvm::BasicBlock* body = newBlock("for.body");
-  ::llvm::BasicBlock* exit = newBlock("for.exit");
+  BlockFamily fam = blocks("for");
+  ::llvm::BasicBlock* head = fam("head");
+  ::llvm::BasicBlock* body = fam("body");
+  ::llvm::BasicBlock* exit = fam("exit");
   b.CreateBr(head);
   b.SetInsertPoint(head);
   ::llvm::Value* i = load(b.getInt64Ty(), loopPlace(s.Var, slot), s.Var);
@@ -174,9 +178,10 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   ::llvm::CallInst* saved = b.CreateCall(
       br.setjmp, {env, ::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0))});
   saved->addFnAttr(::llvm::Attribute::ReturnsTwice);
-  ::llvm::BasicBlock* body = newBlock("try.body");
-  ::llvm::BasicBlock* handler = newBlock("try.catch");
-  ::llvm::BasicBlock* end = newBlock("try.end");
+  BlockFamily fam = blocks("try");
+  ::llvm::BasicBlock* body = fam("body");
+  ::llvm::BasicBlock* handler = fam("catch");
+  ::llvm::BasicBlock* end = fam("end");
   b.CreateCondBr(b.CreateICmpEQ(saved, b.getInt32(0)), body, handler);
   b.SetInsertPoint(body);
   for (const parser::StatementPtr& x : t.Body->Statements) {
@@ -187,7 +192,13 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   b.SetInsertPoint(handler);
   b.CreateCall(br.tryPop);
   ::llvm::Value* caught = b.CreateCall(br.thrownHandleLoad);
-  store(caught, slotFor(t.CatchVarName, infer::TypClassInstance));
+  if (ensureCell(t.CatchVarName) != nullptr) {
+    // Each catch binds a new variable: a closure made by an earlier catch
+    // keeps the error it saw.
+    renewCell(t.CatchVarName, caught);
+  } else {
+    store(caught, slotFor(t.CatchVarName, infer::TypClassInstance));
+  }
   b.CreateCall(br.thrownClear);
   if (t.CatchBlock != nullptr) {
     for (const parser::StatementPtr& x : t.CatchBlock->Statements) {
@@ -286,7 +297,7 @@ StmtResult Compiler::compileReturn(const parser::ReturnStatement& r) {
     }
   }
   // Statements after a gib are never reached; they still need a block.
-  b.SetInsertPoint(newBlock("nach.gib"));
+  b.SetInsertPoint(blocks("gib")("nach"));
   return {};
 }
 

@@ -122,6 +122,22 @@ TEST_F(CompilerTest, UserFunctionsAreInternalAndPrefixed) {
   EXPECT_EQ(text.find("@free("), std::string::npos);
 }
 
+// The blocks of one construct share its number, and each kind of construct
+// counts on its own over the whole module.
+TEST_F(CompilerTest, BlockFamiliesCountOnTheirOwn) {
+  std::string text = ir(
+      "funktion f(x) {\n  wenn x > 0 {\n    gib 1\n  }\n  gib 2\n}\n"
+      "nimm i = f(3)\nwenn i > 0 {\n  sag(\"a\")\n} sonst {\n  sag(\"b\")\n}\n"
+      "solange i < 3 {\n  i = i + 1\n}\n");
+  for (std::string_view label : {"if.then.1:", "if.exit.1:", "if.then.2:", "if.else.2:",
+                                 "if.exit.2:", "while.head.1:", "while.body.1:", "while.exit.1:",
+                                 "ov.bad.1:", "ov.ok.1:"}) {
+    EXPECT_NE(text.find(label), std::string::npos) << label << "\n" << text;
+  }
+  EXPECT_EQ(text.find("if.else.1:"), std::string::npos);
+  EXPECT_EQ(text.find("while.head.2:"), std::string::npos);
+}
+
 // Only a function that holds a versuche keeps its variables in volatile
 // memory; every other one leaves them to the optimiser.
 TEST_F(CompilerTest, VolatileOnlyAroundVersuche) {

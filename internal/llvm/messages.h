@@ -21,6 +21,9 @@ inline constexpr auto ByteListAsValue =
     brumo::base::FixedText("interner Fehler: Byte-Liste '%s' als Wert");
 inline constexpr auto ByteListTypes =
     brumo::base::FixedText("interner Fehler: Byte-Liste mit Werten anderer Typen");
+// The inference refuses an insertion of another kind into a typed list.
+inline constexpr auto InPlaceForeignValue = brumo::base::FixedText(
+    "interner Fehler: liste.%s mit einem Wert anderer Art — typeinfer hätte das ablehnen müssen");
 inline constexpr auto UnaryCondition = brumo::base::FixedText("UnaryOp '%s' als Bedingung");
 inline constexpr auto ConditionNotBool =
     brumo::base::FixedText("Bedingung muss Bool sein, %s gefunden");

@@ -184,19 +184,6 @@ std::string literalKey(const ProgramInfo& pi, const parser::Expression* e) {
   return it == pi.ClosureLit.end() ? std::string() : it->second;
 }
 
-// The closure of a function declared by name among the direct statements
-// of `body`.
-std::string nestedClosureByName(const ProgramInfo& pi, const parser::Block* body,
-                                const std::string& name) {
-  if (body == nullptr) return {};
-  for (const parser::StatementPtr& s : body->Statements) {
-    auto* fd = As<parser::FunctionDecl>(s.get());
-    if (fd == nullptr || fd->Name != name) continue;
-    auto it = pi.ClosureNested.find(fd);
-    if (it != pi.ClosureNested.end()) return it->second;
-  }
-  return {};
-}
 
 // The names a body declares and the names it reads or writes, nested
 // callables left out (their declared names count as declared).
@@ -277,6 +264,20 @@ bool ownsName(const FuncInfo& fi, const std::string& name) {
 }
 
 }  // namespace
+
+// The closure of a function declared by name among the direct statements
+// of `body`.
+std::string nestedClosureByName(const ProgramInfo& pi, const parser::Block* body,
+                                const std::string& name) {
+  if (body == nullptr) return {};
+  for (const parser::StatementPtr& s : body->Statements) {
+    auto* fd = As<parser::FunctionDecl>(s.get());
+    if (fd == nullptr || fd->Name != name) continue;
+    auto it = pi.ClosureNested.find(fd);
+    if (it != pi.ClosureNested.end()) return it->second;
+  }
+  return {};
+}
 
 ClosureStep registerClosures(ProgramInfo& pi, const parser::Program& prog) {
   ClosureCollector collect(pi);

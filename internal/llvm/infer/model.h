@@ -266,6 +266,10 @@ struct ProgramInfo {
   // The result type the check gave each module call; code generation uses
   // it so that both agree.
   std::unordered_map<const parser::CallExpression*, BrumoType> StdlibCallTypes;
+  // The closure that a call's value passes as a module function's function
+  // argument, where the check found it through a call (a function or method
+  // that returns one closure).
+  std::unordered_map<const parser::Expression*, std::string> HOArgClosures;
 
   const std::vector<parser::StatementPtr>& topStatements() const { return *TopStatements; }
 };

@@ -66,6 +66,21 @@ std::optional<int> listeInsertMutatorArg(std::string_view name);
 bool isSafeReadOnlySink(std::string_view name);
 // The `liste` functions that change a list in place.
 bool isListeMutatorFunc(std::string_view name);
+// How a liste call on a typed list takes a value argument of another kind
+// than the list's elements (an insertion in place takes a ganz into a komma
+// list as its komma).
+enum class ListeForeign {
+  None,       // every value fits the list's elements
+  Refused,    // an insertion that would change the list's kind
+  BoxedCopy,  // list and value go in as boxed values; a list result is liste<beliebig>
+  AsIs,       // the list's elements are handles: the list as it is, the value boxed
+  RemoveRaw,  // entferne_wert on a list of numbers or truth values
+};
+struct ListeForeignValue {
+  ListeForeign How = ListeForeign::None;
+  size_t Arg = 0;  // the first value argument that does not fit
+};
+ListeForeignValue listeForeignValue(const StdlibSig& sig, std::span<const BrumoType> types);
 
 // ---- names ----
 

@@ -171,12 +171,19 @@ static bool returnWalk(const parser::Statement* s, F& onReturn) {
   }
 }
 
-ConstraintList gatherReturnConstraints(const FuncInfo& fi, const LocalTypes& lt) {
+ConstraintList gatherReturnConstraints(const ProgramInfo& pi, const FuncInfo& fi,
+                                       const LocalTypes& lt) {
   ConstraintList out;
   if (fi.Decl == nullptr) return out;
   auto onReturn = [&](const parser::ReturnStatement& r) {
     if (r.Value != nullptr) {
       BrumoType t = lt.exprType(r.Value.get());
+      // gib of a function declared in the body itself returns its closure.
+      auto* id = As<parser::Identifier>(r.Value.get());
+      if (t == TypUnbekannt && id != nullptr &&
+          !nestedClosureByName(pi, fi.Decl->Body.get(), id->Name).empty()) {
+        t = TypFunktion;
+      }
       if (t != TypUnbekannt) out.add(ParamConstraint{t, r.Pos(), "return"});
     }
     return false;
@@ -354,7 +361,7 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
     // return types were solved in this round.
     for (FuncInfo* f : order) {
       FuncInfo& fi = *f;
-      fi.ReturnConstraints = gatherReturnConstraints(fi, LocalTypes(fi, pi, &globals));
+      fi.ReturnConstraints = gatherReturnConstraints(pi, fi, LocalTypes(fi, pi, &globals));
       auto r = unify(fi.ReturnConstraints, base::Format(msg::ReturnLabel, fi.Name), false, true);
       if (!r) {
         conflicts.returns.emplace(&fi, r.error());

@@ -45,7 +45,8 @@ base::Result<BrumoType, InferenceError> unify(const ConstraintList& cl, const st
 base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
                                                  const std::vector<CallSite>& callSites,
                                                  const std::vector<HoClosureBinding>& hoBindings);
-ConstraintList gatherReturnConstraints(const FuncInfo& fi, const LocalTypes& lt);
+ConstraintList gatherReturnConstraints(const ProgramInfo& pi, const FuncInfo& fi,
+                                       const LocalTypes& lt);
 bool hatWertRueckgabe(const FuncInfo& fi);
 void defaultResolve(ProgramInfo& pi);
 base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi);
@@ -58,6 +59,10 @@ using ClosureStep = base::Result<void, InferenceError>;
 std::string closureName(int n);
 ClosureStep registerClosures(ProgramInfo& pi, const parser::Program& prog);
 void inferReturnFuncNames(ProgramInfo& pi);
+// The closure of the function declared by `name` among the direct
+// statements of `body`; empty when there is none.
+std::string nestedClosureByName(const ProgramInfo& pi, const parser::Block* body,
+                                const std::string& name);
 void buildClosureBindings(ProgramInfo& pi);
 // The closure a function-typed parameter was bound to; empty for none.
 std::string boundParamClosure(const ProgramInfo& pi, const FuncInfo& fi, const std::string& param);

@@ -72,6 +72,7 @@ CheckResult Walker::validateHOClosureArg(const parser::Expression* arg, const st
 CheckResult Walker::validateHOArg(const parser::Expression* arg, const StdlibSig& sig,
                                   const std::string& funcName) {
   if (std::string key = closureNameForValue(arg); !key.empty()) {
+    if (arg->Kind == parser::NodeKind::CallExpression) prog.HOArgClosures[arg] = key;
     return validateHOClosureArg(arg, key, sig, funcName);
   }
   const std::string& mod = sig.Module;
@@ -124,6 +125,45 @@ static bool listeTakesAsIs(const StdlibSig& sig, size_t i, BrumoType listT, Brum
   if (param != TypBoxedValue || listT == TypBoxedListAny || !isBoxedList(listT)) return false;
   BrumoType elem = elementTypeOfList(listT).value_or(TypUnbekannt);
   return t == elem || (elem == TypKommaF64 && t == TypGanzI64);
+}
+
+// Whether a value of type t goes into a typed list of type listT in the
+// representation of its elements. An insertion in place turns a ganz into
+// the komma of a komma list; everywhere else a ganz stays a ganz, as the
+// interpreters keep it.
+static bool fitsListElements(BrumoType listT, BrumoType t, bool inPlace) {
+  BrumoType elem = elementTypeOfList(listT).value_or(TypUnbekannt);
+  return t == TypUnbekannt || t == elem || (inPlace && elem == TypKommaF64 && t == TypGanzI64);
+}
+
+ListeForeignValue listeForeignValue(const StdlibSig& sig, std::span<const BrumoType> types) {
+  ListeForeignValue out;
+  if (types.empty() || sig.ParamTypes.empty() || sig.ParamTypes[0] != TypBoxedListAny) return out;
+  BrumoType listT = types[0];
+  if (listT == TypBoxedListAny || !isBoxedList(listT)) return out;
+  bool inPlace = listeInsertMutatorArg(sig.Func).has_value();
+  size_t i = 1;
+  while (i < types.size() && i < sig.ParamTypes.size() &&
+         (sig.ParamTypes[i] != TypBoxedValue || fitsListElements(listT, types[i], inPlace))) {
+    i++;
+  }
+  if (i >= types.size() || i >= sig.ParamTypes.size()) return out;
+  out.Arg = i;
+  BrumoType elem = elementTypeOfList(listT).value_or(TypUnbekannt);
+  bool rawElems = elem == TypGanzI64 || elem == TypKommaF64 || elem == TypBoolI1;
+  bool inserts = sig.Func == "angehängt" || sig.Func == "vorangestellt" || sig.Func == "eingefügt";
+  if (inPlace || (inserts && !isHomogeneousBoxedList(listT))) {
+    out.How = ListeForeign::Refused;
+  } else if (inserts || (rawElems && sig.Func != "entferne_wert")) {
+    out.How = ListeForeign::BoxedCopy;
+  } else if (rawElems) {
+    out.How = ListeForeign::RemoveRaw;
+  } else {
+    // The elements are handles, which the runtime tells apart from a boxed
+    // value: the list goes in as it is.
+    out.How = ListeForeign::AsIs;
+  }
+  return out;
 }
 
 // The result of a liste call on a typed list where it keeps the list's
@@ -248,8 +288,18 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
         c, base::Format(msg::StdlibArgType, module, func, i + 1, userName(param), userName(t)));
   }
 
+  // A value of another kind than a typed list's elements: a function that
+  // reads or copies the list gets it as boxed values and returns a list of
+  // boxed values; an insertion in place cannot change the list's kind.
+  ListeForeignValue foreign;
+  if (module == "liste" && !exempt[0]) foreign = listeForeignValue(sig, types);
+  if (foreign.How == ListeForeign::Refused) {
+    BrumoType elem = elementTypeOfList(types[0]).value_or(TypUnbekannt);
+    return errorAt(c, base::Format(msg::StdlibArgType, module, func, foreign.Arg + 1,
+                                   userName(elem), userName(types[foreign.Arg])));
+  }
   BrumoType result = sig.ReturnType;
-  if (module == "liste") {
+  if (module == "liste" && foreign.How != ListeForeign::BoxedCopy) {
     if (BrumoType r = listeResultType(sig, types); r != TypUnbekannt) result = r;
   }
   if (module == "liste" && (sig.Func == "erste" || sig.Func == "letzte") && n == 1 &&
