@@ -28,7 +28,13 @@ TEST(MemberDocs, NameEveryMemberOfEveryModuleInOrder) {
   const std::vector<std::string> modules = {
       "mathe", "zufall", "liste", "text",    "geld",  "datei", "json", "pfad", "umgebung", "hash",
       "regex", "csv",    "zeit",  "prozess", "bytes", "netz",  "bild", "db",   "pack",     "wert"};
-  ASSERT_EQ(docs["modules"].size(), modules.size());
+  // The modules of built programs only follow; they have no interpreter
+  // module to compare with.
+  const std::vector<std::string> builtOnly = {"grafik", "gui", "klang"};
+  ASSERT_EQ(docs["modules"].size(), modules.size() + builtOnly.size());
+  for (size_t i = 0; i < builtOnly.size(); ++i) {
+    EXPECT_EQ(docs["modules"][modules.size() + i]["name"], builtOnly[i]);
+  }
   for (size_t i = 0; i < modules.size(); ++i) {
     const nlohmann::json& doc = docs["modules"][i];
     SCOPED_TRACE(modules[i]);
