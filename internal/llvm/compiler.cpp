@@ -104,6 +104,7 @@ void Compiler::declareBridges() {
   br.dezimalEq = declare("brumo_dezimal_eq", i8, {i64, i64});
   br.textFehler = declare("brumo_text_fehler", i64, {i64});
   br.throwStepZero = declare("brumo_throw_step_zero", v, {i64, i64});
+  br.throwNotCallable = declare("brumo_throw_not_callable", v, {i64, i64});
   br.defaultUnwind = declare("brumo_default_unwind", v, {});
   br.defaultUnwind->setDoesNotReturn();
   br.classAlloc = declare("brumo_class_alloc", i64, {i64, b.getInt32Ty(), ptr});
@@ -128,7 +129,7 @@ void Compiler::declareBridges() {
   br.longjmpTop->setDoesNotReturn();
   for (::llvm::Function* f :
        {br.longjmpTop, br.defaultUnwind, br.throwOverflow, br.throwDivZero, br.throwModZero,
-        br.throwStepZero, br.throwMemberOnNichts, br.throwCompareClasses}) {
+        br.throwStepZero, br.throwNotCallable, br.throwMemberOnNichts, br.throwCompareClasses}) {
     f->addFnAttr(::llvm::Attribute::Cold);
   }
   auto opString = [&](std::string_view text, std::string_view name) -> ::llvm::Value* {
@@ -231,6 +232,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
   current = ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), false),
                                      ::llvm::GlobalValue::ExternalLinkage, "brumo_main_body", *mod);
   currentInfo = &pi.Top;
+  startRetypedLoopVars();
   locals.clear();
   cellVars.clear();
   volatileSlots = containsTry(pi.topStatements());
@@ -328,6 +330,7 @@ StmtResult Compiler::defineGlobals() {
 StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd, ::llvm::Function* into) {
   current = into;
   currentInfo = pi.Funcs.find(fd.Name);
+  startRetypedLoopVars();
   locals.clear();
   cellVars.clear();
   volatileSlots = containsTry(fd.Body->Statements);

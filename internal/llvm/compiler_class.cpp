@@ -164,6 +164,7 @@ StmtResult Compiler::compileClassInit(const ClassSchema& cls) {
   ClassIR& ir = classIR.at(cls.Name);
   current = ir.init;
   currentInfo = pi.NeuInfos.find(cls.Name);
+  startRetypedLoopVars();
   if (currentInfo == nullptr)
     return CompileError{cls.Pos, std::string(msg::NoNeuMethod) + cls.Name};
   locals.clear();
@@ -190,6 +191,7 @@ StmtResult Compiler::compileClassMethod(const ClassSchema& cls, const MethodDecl
   std::string key = infer::methodFuncKey(cls.Name, m.Name);
   current = classMethodFns.at(key);
   currentInfo = pi.Funcs.find(key);
+  startRetypedLoopVars();
   locals.clear();
   byteLists.clear();
   cellVars.clear();

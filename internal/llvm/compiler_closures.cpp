@@ -137,6 +137,7 @@ StmtResult Compiler::compileClosureBodies() {
     infer::FuncInfo& info = *pi.Funcs.find(key);
     current = userFns.at(key);
     currentInfo = &info;
+    startRetypedLoopVars();
     // A closure made in a method reaches the object through its captured
     // "dies".
     ownerClass = info.OwnerClass;
@@ -236,6 +237,12 @@ StmtResult Compiler::compileNestedFunctionDecl(const parser::FunctionDecl& d) {
   return {};
 }
 
+::llvm::Value* Compiler::callableHandle(::llvm::Value* handle, const lexer::Position& pos) {
+  raiseIf(b.CreateICmpEQ(handle, b.getInt64(0)), "call.nichts", br.throwNotCallable,
+          {line(pos), column(pos)});
+  return handle;
+}
+
 ExprResult Compiler::compileIndirectCall(const parser::CallExpression& c,
                                          const parser::Identifier& id, const infer::VarInfo& var) {
   const infer::FuncInfo* info = pi.Funcs.find(var.FuncName);
@@ -245,8 +252,8 @@ ExprResult Compiler::compileIndirectCall(const parser::CallExpression& c,
   }
   Storage st = storageOf(id.Name);
   if (st.place == nullptr) return CompileError{c.Pos(), base::Format(msg::UnknownVariable, id.Name)};
-  ::llvm::Value* env =
-      b.CreateIntToPtr(load(b.getInt64Ty(), st.place, id.Name), ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* handle = callableHandle(load(b.getInt64Ty(), st.place, id.Name), c.Pos());
+  ::llvm::Value* env = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
   ::llvm::Value* code = b.CreateLoad(::llvm::PointerType::get(ctx, 0), env, "code");
   std::vector<::llvm::Value*> args{env};
   for (size_t i = 0; i < c.Args.size(); i++) {

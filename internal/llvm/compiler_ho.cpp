@@ -128,7 +128,8 @@ ExprResult Compiler::buildHOArgBaseHandle(const parser::Expression& arg,
       return CompileError{arg.Pos(), base::Format(msg::UnknownVariable, id->Name)};
     }
     // The closure's own block: its cells stay shared with the program.
-    return Typed{load(b.getInt64Ty(), st.place, id->Name), infer::TypFunktion};
+    ::llvm::Value* handle = callableHandle(load(b.getInt64Ty(), st.place, id->Name), arg.Pos());
+    return Typed{handle, infer::TypFunktion};
   }
   auto fn = userFns.find(id->Name);
   const infer::FuncInfo* info = pi.Funcs.find(id->Name);

@@ -96,7 +96,7 @@ class Compiler {
         *dezimalFromGanz, *dezimalFromKomma, *dezimalFromText, *dezimalAdd, *dezimalSub,
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
         *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
-        *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *defaultUnwind,
+        *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *throwNotCallable, *defaultUnwind,
         *classAlloc, *classAllocPlain, *classNew, *classNewPlain, *throwMemberOnNichts, *throwCompareClasses, *raise, *sagListObjects, *wertTyp;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
@@ -498,6 +498,14 @@ class Compiler {
   ExprResult compileClosureValue(const std::string& key, const parser::Node& at);
   ExprResult compileFunctionLiteral(const parser::FunctionLiteral& f);
   StmtResult compileNestedFunctionDecl(const parser::FunctionDecl& d);
+  // The closure handle, after a check that raises "nichts ist nicht
+  // aufrufbar" at pos for the handle 0 (a function variable never stored).
+  // Loop variables that replace a variable of another type (the inference
+  // records them): every body starts with the variables the names denote
+  // before such loops, and each such loop binds its own in a new slot.
+  void startRetypedLoopVars();
+  void enterRetypedLoopVars(const parser::Statement& loop);
+  ::llvm::Value* callableHandle(::llvm::Value* handle, const lexer::Position& pos);
   ExprResult compileIndirectCall(const parser::CallExpression& c, const parser::Identifier& id,
                                  const infer::VarInfo& var);
   // Function arguments of module calls (compiler_ho.cpp).

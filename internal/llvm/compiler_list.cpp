@@ -444,6 +444,7 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   BrumoType confined = confinedElemType(*s.Collection);
   BrumoType varType = confined != infer::TypUnbekannt ? confined : *elem;
   if (auto get = listGetForList(coll->T, s.Pos()); !get) return get.error();
+  enterRetypedLoopVars(s);
   ::llvm::Value* slot = loopSlotFor(s.Key, varType);
   if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
   ::llvm::Value* index =
@@ -501,6 +502,7 @@ StmtResult Compiler::compileForEachPiece(const parser::ForEachStatement& s,
   if (!sep) return sep.error();
   b.CreateCall(cb.splitBegin, {sep->V, line(split.Pos()), column(split.Pos())});
   checkPending();
+  enterRetypedLoopVars(s);
   ::llvm::Value* slot = loopSlotFor(s.Key, infer::TypBoxedString);
   if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
   ::llvm::Value* at =

@@ -122,6 +122,7 @@ StmtResult Compiler::compileForEachMap(const parser::ForEachStatement& s, Typed 
     if (!f) return f.error();
     get = *f;
   }
+  enterRetypedLoopVars(s);
   ::llvm::Value* keySlot = loopSlotFor(s.Key, infer::TypBoxedString);
   if (keySlot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
   ::llvm::Value* valSlot = loopSlotFor(s.Value, valT);

@@ -123,6 +123,7 @@ StmtResult Compiler::compileFor(const parser::ForStatement& s) {
   if (start->T != infer::TypGanzI64 || end->T != infer::TypGanzI64 || step.T != infer::TypGanzI64) {
     return CompileError{s.Pos(), base::Format(msg::ForVarNotGanz, s.Var)};
   }
+  enterRetypedLoopVars(s);
   ::llvm::Value* slot = loopSlotFor(s.Var, infer::TypGanzI64);
   if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Var)};
   const lexer::Position& pos = s.Pos();
@@ -223,6 +224,23 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
     head.CreateStore(::llvm::Constant::getNullValue(slotType(type)), slot);
   }
   return slot;
+}
+
+void Compiler::startRetypedLoopVars() {
+  if (currentInfo == nullptr) return;
+  for (const auto& [name, v] : currentInfo->RetypedVarStart) currentInfo->Vars.set(name, v);
+}
+
+void Compiler::enterRetypedLoopVars(const parser::Statement& loop) {
+  auto it = currentInfo->RetypedLoopVars.find(&loop);
+  if (it == currentInfo->RetypedLoopVars.end()) return;
+  for (const infer::VarInfo& v : it->second) {
+    currentInfo->Vars.set(v.Name, v);
+    ::llvm::IRBuilder<> head(entry, entry->begin());
+    ::llvm::Value* slot = head.CreateAlloca(slotType(v.Type), nullptr, v.Name);
+    head.CreateStore(::llvm::Constant::getNullValue(slotType(v.Type)), slot);
+    locals[v.Name] = slot;
+  }
 }
 
 ::llvm::Value* Compiler::loopSlotFor(const std::string& name, BrumoType type) {

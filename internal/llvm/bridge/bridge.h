@@ -384,6 +384,9 @@ void brumo_throw_modulo_by_zero(int64_t line, int64_t col);
 /* für with the step 0; generated code reports it at once through
    brumo_default_unwind, past every versuche, as the interpreter does. */
 void brumo_throw_step_zero(int64_t line, int64_t col);
+/* A call through a function value that holds the handle 0 (bound only in a
+   branch that did not run); a catchable error. */
+void brumo_throw_not_callable(int64_t line, int64_t col);
 int8_t brumo_thrown_active_load(void);
 uintptr_t brumo_thrown_handle_load(void);
 void brumo_thrown_clear(void);

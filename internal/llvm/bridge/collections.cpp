@@ -233,8 +233,10 @@ static void remember(brumo_map* m, uintptr_t key, int64_t i) {
   m->lastIndex = i;
 }
 
-// The lookup of the readers, inlined into each of them.
+// The lookup of the readers, inlined into each of them. The handle 0 (a map
+// variable or field read before its first store) is the empty map.
 [[gnu::always_inline]] static inline int64_t findSlot(brumo_map* m, uintptr_t key) {
+  if (m == nullptr) return -1;
   if (int64_t i = remembered(m, key); i >= 0) return i;
   std::string_view want = LookupString(key);
   int64_t i = mapFind(m, key, want, m->indexPtr != nullptr ? hashBytes(want) : 0);
@@ -242,10 +244,7 @@ static void remember(brumo_map* m, uintptr_t key, int64_t i) {
   return i;
 }
 
-int64_t MapFindSlot(uintptr_t h, uintptr_t key) {
-  brumo_map* m = asMap(h);
-  return m == nullptr ? -1 : findSlot(m, key);
-}
+int64_t MapFindSlot(uintptr_t h, uintptr_t key) { return findSlot(asMap(h), key); }
 
 // Positions are kept in 32 bits of an index word.
 static constexpr int64_t MaxEntries = 0xFFFFFFFEll;
@@ -289,8 +288,11 @@ static void mapAppend(brumo_map* m, uintptr_t key, uint64_t hash, uint32_t kind,
   return i;
 }
 
+// The empty map of the handle 0 takes no entries, as the empty list of the
+// handle 0 takes no elements: there is no object to hold them.
 void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
+  if (m == nullptr) return;
   uint64_t hash = 0;
   int64_t i = findForSet(m, key, hash);
   if (i >= 0) {
@@ -302,6 +304,7 @@ void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
 
 static void mapSetIfAbsent(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
+  if (m == nullptr) return;
   uint64_t hash = 0;
   if (findForSet(m, key, hash) < 0) mapAppend(m, key, hash, kind, raw);
 }
@@ -457,7 +460,7 @@ uintptr_t brumo_map_keys_snapshot(uintptr_t h) {
   uintptr_t list = brumo_list_create();
   if (list == 0) return 0;
   const brumo_map* m = asMap(h);
-  if (m->len == 0) return list;
+  if (m == nullptr || m->len == 0) return list;
   brumo_list* l = asList(list);
   uint64_t* slots = allocSlots(BRUMO_ELEM_HANDLE, m->len);
   if (slots == nullptr) return list;

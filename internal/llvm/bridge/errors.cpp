@@ -69,6 +69,10 @@ void brumo_throw_division_by_zero(int64_t line, int64_t col) {
 void brumo_throw_modulo_by_zero(int64_t line, int64_t col) { Raise(msg::ModuloByZero, line, col); }
 void brumo_throw_step_zero(int64_t line, int64_t col) { Raise(msg::StepZero, line, col); }
 
+void brumo_throw_not_callable(int64_t line, int64_t col) {
+  Raise(msg::NichtsNotCallable, line, col);
+}
+
 void brumo_throw_member_on_nichts(const char* member, int64_t line, int64_t col) {
   Raise(brumo::base::Format(msg::MemberOnNichts, member), line, col);
 }

@@ -17,6 +17,8 @@ inline constexpr auto DivisionByZeroAt = brumo::base::FixedText("Division durch 
 inline constexpr auto DivisionByZero = brumo::base::FixedText("Division durch Null");
 inline constexpr auto ModuloByZero = brumo::base::FixedText("Modulo durch Null");
 inline constexpr auto StepZero = brumo::base::FixedText("Schrittweite darf nicht 0 sein");
+// A function value read before its first store is nichts.
+inline constexpr auto NichtsNotCallable = brumo::base::FixedText("nichts ist nicht aufrufbar");
 inline constexpr auto NoFehler = brumo::base::FixedText("<Fehler>");
 inline constexpr auto StackOverflow = brumo::base::FixedText(
     "Aufruf-Stack zu tief — möglicherweise unendliche Rekursion\n");

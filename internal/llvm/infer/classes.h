@@ -48,4 +48,11 @@ std::string scanReturnsForUniqueClass(const parser::FunctionDecl& f);
 // code generation unboxes.
 bool classArgumentFits(BrumoType param, BrumoType arg);
 
+// Whether an instance of class `got` may be held where instances of `want`
+// are: the same class or one derived from it.
+bool classAdmits(const ProgramInfo& pi, std::string_view want, std::string_view got);
+// The class that holds instances of both `a` and `b` when one of them is
+// derived from the other (or they are the same); empty otherwise.
+std::string commonInstanceClass(const ProgramInfo& pi, const std::string& a, const std::string& b);
+
 }  // namespace brumo::llvm::infer

@@ -378,15 +378,6 @@ Step ClassBodyEnv::discoverFields(const LocalTypes& lt) {
     BrumoType t = lt.exprType(da->assign->Value.get());
     if (t == TypUnbekannt || t == TypUnspezialisierbar) {
       if (soft) continue;
-      // A field that only takes over an untyped parameter: the parameter
-      // is what lacks a type.
-      if (auto* id = As<parser::Identifier>(da->assign->Value.get())) {
-        for (size_t i = 0; i < neu.Params.size(); i++) {
-          if (neu.Params[i].Name != id->Name || paramTypes[i].second != TypUnbekannt) continue;
-          return InferenceError{neu.Params[i].Position,
-                                base::Format(msg::NeuParamUntyped, cls.Name, id->Name, cls.Name)};
-        }
-      }
       return InferenceError{da->assign->Pos(), base::Format(msg::FieldUntypable, cls.Name, m.Name)};
     }
     if (const FieldDecl* old = cls.FieldByName(m.Name)) {

@@ -405,9 +405,47 @@ void gatherBodyHints(FuncInfo& fi) {
   HintWalker(fi).walkBlock(fi.Decl->Body.get());
 }
 
+// A call through a class's table entry may run the method of that class or
+// any override of it: each call site of a method also observes the
+// parameters of every other method of the same name in its family (the
+// classes below the topmost one that declares it).
+static void shareOverrideCallSites(const ProgramInfo& pi, std::vector<CallSite>& sites) {
+  std::unordered_map<std::string, std::vector<std::string>> family;
+  for (const auto& [name, cls] : pi.Classes) {
+    for (const MethodDecl& m : cls.OwnMethods) {
+      const ClassSchema* root = &cls;
+      for (const ClassSchema* c = cls.Parent; c != nullptr; c = c->Parent) {
+        for (const MethodDecl& pm : c->OwnMethods) {
+          if (pm.Name == m.Name) root = c;
+        }
+      }
+      family[methodFuncKey(root->Name, m.Name)].push_back(methodFuncKey(cls.Name, m.Name));
+    }
+  }
+  std::unordered_map<std::string, const std::vector<std::string>*> familyOf;
+  for (const auto& [root, members] : family) {
+    if (members.size() < 2) continue;
+    for (const std::string& k : members) familyOf[k] = &members;
+  }
+  if (familyOf.empty()) return;
+  const size_t n = sites.size();
+  for (size_t i = 0; i < n; i++) {
+    if (!sites[i].skipFirstParam) continue;
+    auto f = familyOf.find(sites[i].callee);
+    if (f == familyOf.end()) continue;
+    for (const std::string& other : *f->second) {
+      if (other == sites[i].callee) continue;
+      CallSite copy = sites[i];
+      copy.callee = other;
+      sites.push_back(std::move(copy));
+    }
+  }
+}
+
 std::vector<CallSite> collectCallSites(ProgramInfo& pi) {
   std::vector<CallSite> out;
   CallSiteWalker(pi, out).walkTop();
+  shareOverrideCallSites(pi, out);
   return out;
 }
 

@@ -137,11 +137,7 @@ static Step walkTopLevel(ProgramInfo& pi) {
     pi.Top.ConfinedElemTypes.erase(name);
   }
   Walker w(pi.Top, pi);
-  for (const parser::StatementPtr& s : pi.topStatements()) {
-    if (s->Kind == NodeKind::FunctionDecl || s->Kind == NodeKind::ClassDecl) continue;
-    if (auto r = w.walkStatement(s.get()); !r) return r;
-  }
-  return {};
+  return w.walkTopLevelStatements(pi.topStatements());
 }
 
 base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::Program& prog) {

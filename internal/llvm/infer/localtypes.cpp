@@ -1,6 +1,7 @@
 // localtypes.cpp — the pre-walk over declarations and the quick queries.
 #include "internal/llvm/infer/localtypes.h"
 
+#include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/infer/steps.h"
 
@@ -396,6 +397,10 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
     }
     case NodeKind::NewExpression:
       return As<parser::NewExpression>(*e)->ClassName;
+    case NodeKind::CoalesceOp: {
+      auto* c = As<parser::CoalesceOp>(*e);
+      return commonInstanceClass(pi, exprClassName(c->Left.get()), exprClassName(c->Right.get()));
+    }
     case NodeKind::IndexExpression:
       return listElemClassName(As<parser::IndexExpression>(*e)->Target.get());
     case NodeKind::ThisExpression:

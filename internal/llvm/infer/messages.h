@@ -174,10 +174,16 @@ inline constexpr auto IfCondition = brumo::base::FixedText(
     "Bedingung im 'wenn' liefert %s, erwartet Bool — Brumo hat keinen Truthy-Cast");
 inline constexpr auto WhileCondition =
     brumo::base::FixedText("Bedingung im 'solange' liefert %s, erwartet Bool");
-// A loop variable reusing the name of a variable of another type.
-inline constexpr auto LoopVarRetyped = brumo::base::FixedText(
-    "Schleifenvariable %s ist schon als %s deklariert (Zeile %d) — bitte einen eigenen Namen "
-    "wählen");
+// A loop variable of another type than the variable of its name binds a
+// variable of its own; refused where the old one is still in use.
+inline constexpr auto LoopVarRetypedCaptured = brumo::base::FixedText(
+    "Schleifenvariable %s ersetzt die Variable %s vom Typ %s (Zeile %d) durch eine vom Typ %s, "
+    "aber eine Funktion in diesem Body greift auf %s zu — dort hätte der Name zwei Typen; "
+    "bitte einen eigenen Namen wählen");
+inline constexpr auto LoopVarRetypedRead = brumo::base::FixedText(
+    "Schleifenvariable %s ersetzt die Variable %s vom Typ %s (Zeile %d) durch eine vom Typ %s, "
+    "aber %s wird in Zeile %d noch gelesen, wo je nach Zahl der Schleifenrunden noch die alte "
+    "Variable gemeint sein kann — bitte einen eigenen Namen wählen");
 inline constexpr auto ForStart =
     brumo::base::FixedText("'für'-Startwert liefert %s, erwartet Ganz");
 inline constexpr auto ForEnd = brumo::base::FixedText("'für'-Endwert liefert %s, erwartet Ganz");
@@ -344,6 +350,40 @@ inline constexpr auto NeuParamType =
     brumo::base::FixedText("Konstruktor `%s.neu`-Parameter %q erwartet %s, bekam %s");
 inline constexpr auto FieldWriteType =
     brumo::base::FixedText("Feld `%s` in Klasse %s hat Typ %s, kann nicht %s annehmen");
+// The class belongs to the type of whatever holds an instance: a variable,
+// a field or the elements of a list hold one class and its subclasses.
+inline constexpr auto VarClassMismatch = brumo::base::FixedText(
+    "Variable %q hält eine Instanz von %s und kann keine Instanz von %s aufnehmen "
+    "(nur %s oder eine Unterklasse davon)");
+inline constexpr auto VarClassUnknown = brumo::base::FixedText(
+    "Variable %q hält eine Instanz von %s; die Klasse des zugewiesenen Werts ist nicht bekannt");
+inline constexpr auto FieldClassMismatch = brumo::base::FixedText(
+    "Feld `%s` in Klasse %s hält eine Instanz von %s und kann keine Instanz von %s aufnehmen "
+    "(nur %s oder eine Unterklasse davon)");
+inline constexpr auto FieldClassUnknown = brumo::base::FixedText(
+    "Feld `%s` in Klasse %s hält eine Instanz von %s; die Klasse des zugewiesenen Werts ist "
+    "nicht bekannt");
+inline constexpr auto VarListClassMismatch = brumo::base::FixedText(
+    "Variable %q hält eine Liste von %s und kann keine Liste von %s aufnehmen");
+inline constexpr auto VarListClassUnknown = brumo::base::FixedText(
+    "Variable %q hält eine Liste von %s; die Element-Klasse der zugewiesenen Liste ist nicht "
+    "bekannt");
+inline constexpr auto ListClassMismatch = brumo::base::FixedText(
+    "Liste %s enthält Instanzen von %s und kann keine Instanz von %s aufnehmen "
+    "(nur %s oder eine Unterklasse davon)");
+inline constexpr auto ListClassUnknown = brumo::base::FixedText(
+    "Liste %s enthält Instanzen von %s; die Klasse des zugewiesenen Werts ist nicht bekannt");
+// An override is called through its parent's entry with the parent's
+// arguments.
+inline constexpr auto OverrideParamCount = brumo::base::FixedText(
+    "Methode `%s.%s` überschreibt `%s.%s` mit %d Parametern, die Elternmethode hat %d — eine "
+    "Überschreibung braucht dieselben Parameter");
+inline constexpr auto OverrideParamType = brumo::base::FixedText(
+    "Methode `%s.%s` überschreibt `%s.%s`, aber Parameter %q hat Typ %s, in der Elternmethode %s "
+    "— eine Überschreibung braucht dieselben Parametertypen");
+inline constexpr auto OverrideReturnType = brumo::base::FixedText(
+    "Methode `%s.%s` überschreibt `%s.%s`, gibt aber %s zurück, die Elternmethode %s — eine "
+    "Überschreibung braucht denselben Rückgabetyp");
 inline constexpr auto MethodArity =
     brumo::base::FixedText("Methode `%s.%s` erwartet %d Argumente, bekam %d");
 inline constexpr auto MethodParamType =

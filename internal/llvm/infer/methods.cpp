@@ -36,6 +36,48 @@ static Step validateMagicMethodSignature(const ClassSchema& cls, const MethodDec
   return {};
 }
 
+// An override is called through its parent's table entry, with arguments
+// made for the parent's parameters and a result read as the parent's: both
+// must match, classes of instance parameters included.
+static Step validateOverride(const ProgramInfo& pi, const ClassSchema& cls, const MethodDecl& m) {
+  if (cls.Parent == nullptr || magicMethodSlot(m.Name) >= 0) return {};
+  const MethodDecl* base = cls.Parent->MethodByName(m.Name);
+  if (base == nullptr) return {};
+  const std::string& owner = base->DefiningClass.empty() ? cls.Parent->Name : base->DefiningClass;
+  if (m.ParamNames.size() != base->ParamNames.size()) {
+    return InferenceError{m.Pos, base::Format(msg::OverrideParamCount, cls.Name, m.Name, owner,
+                                              m.Name, m.ParamNames.size(),
+                                              base->ParamNames.size())};
+  }
+  const FuncInfo* mine = pi.Funcs.find(methodFuncKey(cls.Name, m.Name));
+  const FuncInfo* theirs = pi.Funcs.find(methodFuncKey(owner, m.Name));
+  auto classOf = [](const FuncInfo* f, size_t i) -> std::string {
+    return f != nullptr && i < f->ParamClassNames.size() ? f->ParamClassNames[i] : "";
+  };
+  for (size_t j = 0; j < m.ParamNames.size() && j < m.Params->size(); j++) {
+    BrumoType a = (*m.Params)[j], b = (*base->Params)[j];
+    std::string shownA(brumoTypeUserName(a)), shownB(brumoTypeUserName(b));
+    bool differ = a != TypUnbekannt && b != TypUnbekannt && a != b;
+    if (!differ && a == TypClassInstance && b == TypClassInstance) {
+      std::string ca = classOf(mine, j + 1), cb = classOf(theirs, j + 1);
+      differ = !ca.empty() && !cb.empty() && ca != cb;
+      shownA = ca;
+      shownB = cb;
+    }
+    if (differ) {
+      return InferenceError{m.Pos, base::Format(msg::OverrideParamType, cls.Name, m.Name, owner,
+                                                m.Name, m.ParamNames[j], shownA, shownB)};
+    }
+  }
+  if (m.ReturnTyp != TypUnbekannt && base->ReturnTyp != TypUnbekannt &&
+      m.ReturnTyp != base->ReturnTyp) {
+    return InferenceError{m.Pos, base::Format(msg::OverrideReturnType, cls.Name, m.Name, owner,
+                                              m.Name, brumoTypeUserName(m.ReturnTyp),
+                                              brumoTypeUserName(base->ReturnTyp))};
+  }
+  return {};
+}
+
 Step finalizeClassMethods(ProgramInfo& pi) {
   for (ClassSchema* cls : topoSortByParent(pi)) {
     for (MethodDecl& m : cls->OwnMethods) {
@@ -50,6 +92,7 @@ Step finalizeClassMethods(ProgramInfo& pi) {
       }
       m.ReturnTyp = fi->ReturnTyp;
       if (auto r = validateMagicMethodSignature(*cls, m); !r) return r;
+      if (auto r = validateOverride(pi, *cls, m); !r) return r;
     }
     buildVtableTable(*cls);
     for (MethodDecl& m : cls->OwnMethods) {
@@ -65,7 +108,7 @@ Step finalizeClassMethods(ProgramInfo& pi) {
         } else {
           v.Pos = m.Decl->Params[i - 1].Position;
           if (i < fi.ParamElemClassNames.size()) v.ElemClassName = fi.ParamElemClassNames[i];
-          if (v.Type == TypClassInstance) {
+          if (v.Type == TypClassInstance || v.Type == TypNullableClass) {
             if (m.Name == "gleicht" || m.Name == "vergleicht_mit") {
               v.ClassName = cls->Name;
             } else if (i < fi.ParamClassNames.size()) {
@@ -123,6 +166,20 @@ Step walkConstructorBodies(ProgramInfo& pi) {
       if (auto r = w.walkStatements(neu->Body->Statements); !r) return r;
     }
   }
+  return {};
+}
+
+bool classAdmits(const ProgramInfo& pi, std::string_view want, std::string_view got) {
+  for (const ClassSchema* c = pi.Classes.find(got); c != nullptr; c = c->Parent) {
+    if (c->Name == want) return true;
+  }
+  return false;
+}
+
+std::string commonInstanceClass(const ProgramInfo& pi, const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return {};
+  if (classAdmits(pi, a, b)) return a;
+  if (classAdmits(pi, b, a)) return b;
   return {};
 }
 

@@ -213,6 +213,12 @@ struct FuncInfo {
   std::string ParentFunc;
   NameSet CapturedLocals;
   std::string ReturnFuncName;
+  // Loop variables that replace a variable of another type bind a variable
+  // of their own: the variable each such name denotes before its first
+  // such loop, and the variables each such loop binds. Code generation
+  // follows them in source order; Vars holds the last.
+  std::unordered_map<std::string, VarInfo> RetypedVarStart;
+  std::unordered_map<const parser::Statement*, std::vector<VarInfo>> RetypedLoopVars;
 };
 
 inline constexpr std::string_view TopLevelName = "<top-level>";

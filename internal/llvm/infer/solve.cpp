@@ -285,6 +285,23 @@ static BrumoType hoParamType(const parser::CallExpression& c, size_t i, const Lo
   return i <= 1 ? elemOf(0) : TypUnbekannt;
 }
 
+// The class of parameter i of a closure handed to a higher-order liste
+// function, when that parameter is an element of a list of instances (or
+// gesammelt's accumulator instance); empty when not known.
+static std::string hoParamClass(const parser::CallExpression& c, size_t i, const LocalTypes& t) {
+  auto* m = As<parser::MemberExpression>(c.Target.get());
+  auto elemOf = [&](size_t arg) -> std::string {
+    if (arg >= c.Args.size() || t.exprType(c.Args[arg].get()) != TypBoxedListClass) return {};
+    return t.listElemClassName(c.Args[arg].get());
+  };
+  if (m->Name == "gesammelt") {
+    if (i == 0) return c.Args.size() > 1 ? t.exprClassName(c.Args[1].get()) : std::string();
+    return elemOf(0);
+  }
+  if (m->Name == "gezippt_mit") return elemOf(i);
+  return i <= 1 ? elemOf(0) : std::string();
+}
+
 base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
                                                  const std::vector<CallSite>& callSites,
                                                  const std::vector<HoClosureBinding>& hoBindings) {
@@ -336,6 +353,16 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
           if (h.closureKey != fi.Name) continue;
           BrumoType t = hoParamType(*h.call, i, tableOf(h.caller));
           if (t != TypUnbekannt) list.add(ParamConstraint{t, h.call->Pos(), "call-site"});
+          // An element of a list of instances has the list's element class.
+          if (t == TypClassInstance) {
+            std::string cn = hoParamClass(*h.call, i, tableOf(h.caller));
+            if (!cn.empty()) {
+              if (fi.ParamClassNames.size() < fi.Params.size()) {
+                fi.ParamClassNames.resize(fi.Params.size());
+              }
+              fi.ParamClassNames[i] = std::move(cn);
+            }
+          }
         }
         if (sites != sitesByCallee.end()) {
           for (const CallSite* s : sites->second) {
@@ -455,7 +482,8 @@ base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
     }
     for (size_t i = 0; i < callee->Params.size(); i++) {
       bool list = callee->Params[i] == TypBoxedListClass;
-      if ((callee->Params[i] != TypClassInstance && !list) || (s.skipFirstParam && i == 0)) {
+      bool instance = callee->Params[i] == TypClassInstance || callee->Params[i] == TypNullableClass;
+      if ((!instance && !list) || (s.skipFirstParam && i == 0)) {
         continue;
       }
       size_t arg = s.skipFirstParam ? i - 1 : i;

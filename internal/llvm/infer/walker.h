@@ -50,7 +50,28 @@ class Walker {
   CheckResult walkFor(const parser::ForStatement& s);
   CheckResult walkForEach(const parser::ForEachStatement& s);
   std::optional<std::string> loopVarProblem(const std::string& name, BrumoType t);
+  // Enters a loop variable; one of another type than the variable of its
+  // name becomes a variable of its own (recorded for code generation).
+  std::optional<InferenceError> enterLoopVar(const parser::Statement& loop, VarInfo v);
+  // Where the old variable of `name` is still read after a loop that
+  // replaces it by one of another type: the first mention in the rest of
+  // the enclosing blocks or in an enclosing loop's body, or in a function
+  // that reads the top level's variable.
+  const parser::Node* readAfterLoop(const parser::Statement& loop, const std::string& name);
   CheckResult walkBlock(const parser::Block* b);
+  // The statement lists being walked with the index of the statement in
+  // each, outermost first; and the bodies of the enclosing loops.
+  struct Frame {
+    const std::vector<parser::StatementPtr>* list;
+    size_t index;
+  };
+  std::vector<Frame> frames;
+  std::vector<const parser::Block*> loopBodies;
+ public:
+  // The top level's statements, declarations of functions and classes
+  // left out (they are walked on their own).
+  CheckResult walkTopLevelStatements(const std::vector<parser::StatementPtr>& stmts);
+ private:
 
   // Names (walker_stmt.cpp).
   VarInfo* resolveVar(const std::string& name);
@@ -92,7 +113,8 @@ class Walker {
   base::Result<const ClassSchema*, InferenceError> resolveTargetClass(
       const parser::MemberExpression& m);
   ExprResult walkClassFieldRead(const parser::MemberExpression& m);
-  ExprResult walkClassFieldWrite(const parser::MemberExpression& m, BrumoType value,
+  ExprResult walkClassFieldWrite(const parser::MemberExpression& m, const Typed& value,
+                                 const parser::Expression* valueExpr,
                                  const lexer::Position& pos);
   ExprResult walkClassMethodCall(const parser::CallExpression& c,
                                  const parser::MemberExpression& m);
@@ -112,6 +134,23 @@ class Walker {
                               const VarInfo& var);
   ExprResult walkSuperCall(const parser::SuperCallExpression& s);
   std::string exprInstanceClass(const parser::Expression* e);
+  // Refuses a value of another class, or of a class not known, where
+  // instances of `want` are held (a variable, a field of `owner`, or the
+  // elements of a list); nothing when `want` is empty or the value is no
+  // instance.
+  enum class Holder { Variable, Field, List };
+  // The same for a variable that holds a list of instances of `want`: a
+  // list of another element class is refused (also of a subclass, whose
+  // list would then take instances of `want`).
+  std::optional<InferenceError> heldListClassError(const std::string& name,
+                                                   const std::string& want, BrumoType valueType,
+                                                   const parser::Expression* value,
+                                                   const lexer::Position& pos);
+  std::optional<InferenceError> heldClassError(Holder h, const std::string& name,
+                                               const std::string& owner, const std::string& want,
+                                               BrumoType valueType,
+                                               const parser::Expression* value,
+                                               const lexer::Position& pos);
   // Classes (walker_classes.cpp).
   struct ElemClass {
     const ClassSchema* cls = nullptr;

@@ -218,17 +218,62 @@ ExprResult Walker::walkClassFieldRead(const parser::MemberExpression& m) {
   return makeUnknownFieldError(**cls, m.Name, m.Pos());
 }
 
-ExprResult Walker::walkClassFieldWrite(const parser::MemberExpression& m, BrumoType value,
+ExprResult Walker::walkClassFieldWrite(const parser::MemberExpression& m, const Typed& value,
+                                       const parser::Expression* valueExpr,
                                        const lexer::Position& pos) {
   auto cls = resolveTargetClass(m);
   if (!cls) return cls.error();
   const FieldDecl* f = (*cls)->FieldByName(m.Name);
   if (f == nullptr) return makeUnknownFieldError(**cls, m.Name, m.Pos());
-  if (value != TypUnbekannt && value != f->Typ) {
-    return InferenceError{pos, base::Format(msg::FieldWriteType, m.Name, (*cls)->Name,
-                                            brumoTypeUserName(f->Typ), brumoTypeUserName(value))};
+  if (value.Type != TypUnbekannt && value.Type != f->Typ) {
+    return InferenceError{pos,
+                          base::Format(msg::FieldWriteType, m.Name, (*cls)->Name,
+                                       brumoTypeUserName(f->Typ), brumoTypeUserName(value.Type))};
+  }
+  if (auto e = heldClassError(Holder::Field, m.Name, (*cls)->Name, f->ClassName, value.Type,
+                              valueExpr, pos)) {
+    return *e;
   }
   return Typed{{}, f->Typ};
+}
+
+std::optional<InferenceError> Walker::heldListClassError(const std::string& name,
+                                                         const std::string& want,
+                                                         BrumoType valueType,
+                                                         const parser::Expression* value,
+                                                         const lexer::Position& pos) {
+  if (want.empty() || valueType != TypBoxedListClass) return std::nullopt;
+  std::string got = listExprElemClassName(value);
+  if (got == want) return std::nullopt;
+  if (got.empty()) return InferenceError{pos, base::Format(msg::VarListClassUnknown, name, want)};
+  return InferenceError{pos, base::Format(msg::VarListClassMismatch, name, want, got)};
+}
+
+std::optional<InferenceError> Walker::heldClassError(Holder h, const std::string& name,
+                                                     const std::string& owner,
+                                                     const std::string& want, BrumoType valueType,
+                                                     const parser::Expression* value,
+                                                     const lexer::Position& pos) {
+  if (want.empty() || (valueType != TypClassInstance && valueType != TypNullableClass)) {
+    return std::nullopt;
+  }
+  std::string got = instanceClassNameOf(value);
+  if (!got.empty() && classAdmits(prog, want, got)) return std::nullopt;
+  switch (h) {
+    case Holder::Variable:
+      if (got.empty()) return InferenceError{pos, base::Format(msg::VarClassUnknown, name, want)};
+      return InferenceError{pos, base::Format(msg::VarClassMismatch, name, want, got, want)};
+    case Holder::Field:
+      if (got.empty()) {
+        return InferenceError{pos, base::Format(msg::FieldClassUnknown, name, owner, want)};
+      }
+      return InferenceError{pos,
+                            base::Format(msg::FieldClassMismatch, name, owner, want, got, want)};
+    case Holder::List:
+      if (got.empty()) return InferenceError{pos, base::Format(msg::ListClassUnknown, name, want)};
+      return InferenceError{pos, base::Format(msg::ListClassMismatch, name, want, got, want)};
+  }
+  return std::nullopt;
 }
 
 base::Result<const MethodDecl*, InferenceError> Walker::walkMethodCallArgs(

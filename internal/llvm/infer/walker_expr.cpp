@@ -232,7 +232,12 @@ ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
     if (v != nullptr && v->Type == TypBoxedAntwort) return walkAntwortFieldRead(m);
     if (isModuleReceiver(id)) return walkStdlibConstAccess(m, id->Name);
   }
-  if (isAnyClassCatchVarExpr(m.Target.get())) return walkCatchVarFehlerField(m);
+  // Only a caught error has the fields of an error; any other instance of
+  // a class not known is refused by the receiver lookup.
+  if (isAnyClassCatchVarExpr(m.Target.get())) {
+    const VarInfo* v = resolveVar(As<parser::Identifier>(*m.Target)->Name);
+    if (v->IsCatchVar) return walkCatchVarFehlerField(m);
+  }
   // A method named without a call would be a bound method value.
   if (auto cls = resolveTargetClass(m); cls) {
     if ((*cls)->FieldByName(m.Name) == nullptr && (*cls)->MethodByName(m.Name) != nullptr) {

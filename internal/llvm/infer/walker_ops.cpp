@@ -270,7 +270,7 @@ ExprResult Walker::walkAssignment(const parser::Assignment& a) {
     if (a.Op != "=") return unsupportedAst(a.Pos(), msg::CompoundFieldDetail);
     auto v = walkExpression(a.Value.get());
     if (!v) return v.error();
-    return walkClassFieldWrite(*m, v->Type, a.Pos());
+    return walkClassFieldWrite(*m, *v, a.Value.get(), a.Pos());
   }
   if (auto* id = As<parser::Identifier>(a.Target.get())) return walkIdentAssign(a, *id);
   return unsupportedAst(a.Pos(), base::Format(msg::ExpressionForm, a.TypeName()));
@@ -313,6 +313,18 @@ ExprResult Walker::walkIdentAssign(const parser::Assignment& a, const parser::Id
     } else if (d != TypUnbekannt && s != d &&
                !((s == TypKommaF64 || s == TypBoxedDezimal) && d == TypGanzI64)) {
       return errorAt(id, reassignTypfehler(id.Name, s, d));
+    }
+    if (s == TypClassInstance || s == TypNullableClass) {
+      std::string want = var->ClassName;
+      if (auto e = heldClassError(Holder::Variable, id.Name, "", want, d, a.Value.get(), a.Pos())) {
+        return *e;
+      }
+      // The value's walk may have handed out the record anew.
+      var = resolveVar(id.Name);
+    } else if (s == TypBoxedListClass) {
+      std::string want = var->ElemClassName;
+      if (auto e = heldListClassError(id.Name, want, d, a.Value.get(), a.Pos())) return *e;
+      var = resolveVar(id.Name);
     }
     var->Range = rangeUnion(var->Range, value.Range);
     var->StoreCount++;
@@ -365,6 +377,16 @@ ExprResult Walker::walkIndexAssign(const parser::Assignment& a, const parser::In
   return errorAt(a, base::Format(msg::MapAssignMismatch, userName(want), userName(r)));
 }
 
+// How a message names the list an element is written into.
+static std::string holderLabel(const parser::Expression* e) {
+  if (auto* id = As<parser::Identifier>(e)) return id->Name;
+  if (auto* m = As<parser::MemberExpression>(e)) {
+    if (m->Target->Kind == NodeKind::ThisExpression) return "dies." + m->Name;
+    if (auto* t = As<parser::Identifier>(m->Target.get())) return t->Name + "." + m->Name;
+  }
+  return "";
+}
+
 ExprResult Walker::walkListIndexAssign(const parser::Assignment& a,
                                        const parser::IndexExpression& ix, BrumoType target) {
   BrumoType e =
@@ -384,6 +406,13 @@ ExprResult Walker::walkListIndexAssign(const parser::Assignment& a,
         return Typed{{}, TypBoxedValue};
       }
       return errorAt(a, base::Format(msg::ListAnyWrite, userName(r)));
+    }
+    if (target == TypBoxedListClass) {
+      if (auto err = heldClassError(Holder::List, holderLabel(ix.Target.get()), "",
+                                    listExprElemClassName(ix.Target.get()), r, a.Value.get(),
+                                    a.Pos())) {
+        return *err;
+      }
     }
     if (orUnknown(r, e) || (e == TypKommaF64 && r == TypGanzI64)) return Typed{{}, e};
     return errorAt(a, base::Format(msg::ListElemMismatch, userName(target), userName(r)));
@@ -418,6 +447,12 @@ ExprResult Walker::walkCoalesceAssign(const parser::Assignment& a) {
     if (!orUnknown(v->Type, elem)) {
       return errorAt(
           a, base::Format(msg::NullableDefaultMismatch, userName(nullable), userName(v->Type)));
+    }
+    if (nullable == TypNullableClass) {
+      std::string want = resolveVar(n)->ClassName;
+      if (auto e = heldClassError(Holder::Variable, n, "", want, v->Type, a.Value.get(), a.Pos())) {
+        return *e;
+      }
     }
     // The value's walk may have handed out the record anew.
     if (VarInfo* again = resolveVar(n)) again->StoreCount++;

@@ -1,6 +1,8 @@
 // walker_stmt.cpp — the statement checks of the walker and its name lookup.
 #include "internal/base/format.h"
+#include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/scan.h"
 #include "internal/llvm/infer/walker.h"
 #include "internal/parser/predeclared.h"
 
@@ -18,9 +20,30 @@ static InferenceError statementForm(const parser::Statement& s) {
 }
 
 CheckResult Walker::walkStatements(const std::vector<parser::StatementPtr>& stmts) {
-  for (const parser::StatementPtr& s : stmts) {
-    if (auto r = walkStatement(s.get()); !r) return r;
+  frames.push_back(Frame{&stmts, 0});
+  for (size_t i = 0; i < stmts.size(); i++) {
+    frames.back().index = i;
+    if (auto r = walkStatement(stmts[i].get()); !r) {
+      frames.pop_back();
+      return r;
+    }
   }
+  frames.pop_back();
+  return {};
+}
+
+CheckResult Walker::walkTopLevelStatements(const std::vector<parser::StatementPtr>& stmts) {
+  frames.push_back(Frame{&stmts, 0});
+  for (size_t i = 0; i < stmts.size(); i++) {
+    const parser::Statement* s = stmts[i].get();
+    if (s->Kind == NodeKind::FunctionDecl || s->Kind == NodeKind::ClassDecl) continue;
+    frames.back().index = i;
+    if (auto r = walkStatement(s); !r) {
+      frames.pop_back();
+      return r;
+    }
+  }
+  frames.pop_back();
   return {};
 }
 
@@ -151,6 +174,13 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
     if (auto r = checkFunctionValueFits(*existing, value, *value); !r) return r;
   }
   if (t.Type == existing->Type || t.Type == TypUnbekannt || existing->Type == TypUnbekannt) {
+    // The class is part of the type: the name keeps its one storage.
+    const std::string wantClass = existing->ClassName, wantElems = existing->ElemClassName;
+    if (auto e = heldClassError(Holder::Variable, name, "", wantClass, t.Type, value, pos)) {
+      return *e;
+    }
+    if (auto e = heldListClassError(name, wantElems, t.Type, value, pos)) return *e;
+    existing = fn.Vars.find(name);
     if (confined != fn.ConfinedElemTypes.end()) existing->ElemType = confined->second;
     existing->StoreCount++;
     return {};
@@ -227,17 +257,23 @@ CheckResult Walker::walkWhile(const parser::WhileStatement& s) {
   // themselves again and assignments have typed what was unknown. A loop
   // inside a loop already meets its body once in each of the outer passes;
   // passes of its own would double the work at every level of nesting.
-  if (inRepeatedLoop) return walkBlock(s.Body.get());
-  inRepeatedLoop = true;
-  CheckResult r = walkBlock(s.Body.get());
-  if (r) r = walkBlock(s.Body.get());
-  inRepeatedLoop = false;
+  loopBodies.push_back(s.Body.get());
+  CheckResult r;
+  if (inRepeatedLoop) {
+    r = walkBlock(s.Body.get());
+  } else {
+    inRepeatedLoop = true;
+    r = walkBlock(s.Body.get());
+    if (r) r = walkBlock(s.Body.get());
+    inRepeatedLoop = false;
+  }
+  loopBodies.pop_back();
   return r;
 }
 
 // A loop variable stores into the variable of its name in the same scope:
-// never a constant, and never one of another type, whose storage would be
-// read as this one.
+// never a constant. (One of another type binds a variable of its own, see
+// enterLoopVar.)
 std::optional<std::string> predeclaredProblem(std::string_view name, bool isConst) {
   for (std::string_view c : parser::TypeConstantNames) {
     if (c == name) return base::Format(msg::FestRedeclared, name, 0);
@@ -249,16 +285,101 @@ std::optional<std::string> predeclaredProblem(std::string_view name, bool isCons
   return std::nullopt;
 }
 
-std::optional<std::string> Walker::loopVarProblem(const std::string& name, BrumoType t) {
+std::optional<std::string> Walker::loopVarProblem(const std::string& name, BrumoType) {
   if (fn.Name == TopLevelName) {
     if (auto p = predeclaredProblem(name, false)) return p;
   }
   const VarInfo* old = fn.Vars.find(name);
   if (old == nullptr) return std::nullopt;
   if (old->IsConst) return base::Format(msg::FestRedeclared, name, old->Pos.Line);
-  if (old->Type != t && old->Type != TypUnbekannt && t != TypUnbekannt) {
-    return base::Format(msg::LoopVarRetyped, name, userName(old->Type), old->Pos.Line);
+  return std::nullopt;
+}
+
+// Does n mention the name outside the bodies of loops that bind it anew?
+static const parser::Node* mentionOf(const parser::Node* n, const std::string& name) {
+  const parser::Node* found = nullptr;
+  auto visit = [&](const parser::Node* x) {
+    if (found != nullptr) return false;
+    if (auto* id = As<parser::Identifier>(*x); id != nullptr && id->Name == name) {
+      found = x;
+      return false;
+    }
+    // A loop that binds the name: its body reads that loop's variable.
+    if (auto* f = As<parser::ForStatement>(*x); f != nullptr && f->Var == name) {
+      for (const parser::Expression* e : {f->Start.get(), f->End.get(), f->Step.get()}) {
+        if (e != nullptr && found == nullptr) found = mentionOf(e, name);
+      }
+      return false;
+    }
+    if (auto* f = As<parser::ForEachStatement>(*x);
+        f != nullptr && (f->Key == name || f->Value == name)) {
+      found = mentionOf(f->Collection.get(), name);
+      return false;
+    }
+    return true;
+  };
+  scanTree(n, visit);
+  return found;
+}
+
+const parser::Node* Walker::readAfterLoop(const parser::Statement& loop, const std::string& name) {
+  // Later in the enclosing blocks, up to a nimm that binds the name anew in
+  // the same block.
+  for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
+    for (size_t i = f->index + 1; i < f->list->size(); i++) {
+      const parser::Statement* s = (*f->list)[i].get();
+      if (auto* d = As<parser::VarDecl>(*s); d != nullptr && d->Name == name) {
+        if (const parser::Node* m = mentionOf(d->Value.get(), name)) return m;
+        break;
+      }
+      if (const parser::Node* m = mentionOf(s, name)) return m;
+    }
   }
+  // The next round of an enclosing loop runs what stands before the loop.
+  for (const parser::Block* body : loopBodies) {
+    for (const parser::StatementPtr& s : body->Statements) {
+      if (s.get() == &loop) continue;
+      if (const parser::Node* m = mentionOf(s.get(), name)) return m;
+    }
+  }
+  // Functions read the top level's variables as globals.
+  if (&fn == &prog.Top) {
+    for (auto& [key, f] : prog.Funcs) {
+      if (f.Decl == nullptr || f.Decl->Body == nullptr || f.IsConstructor) continue;
+      if (const parser::Node* m = mentionOf(f.Decl->Body.get(), name)) return m;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<InferenceError> Walker::enterLoopVar(const parser::Statement& loop, VarInfo v) {
+  const VarInfo* old = fn.Vars.find(v.Name);
+  // Instances of another class count as another type: fields and methods
+  // are found through the class.
+  auto shown = [](const VarInfo& x) {
+    return x.Type == TypClassInstance && !x.ClassName.empty() ? x.ClassName
+                                                              : userName(x.Type);
+  };
+  if (old != nullptr && old->Type != TypUnbekannt && v.Type != TypUnbekannt &&
+      (old->Type != v.Type || (v.Type == TypClassInstance && old->ClassName != v.ClassName))) {
+    // The loop binds a variable of its own; the old one must not be read
+    // where, by the number of rounds run, either of the two could be meant.
+    if (fn.CapturedLocals.count(v.Name) != 0) {
+      return errorAt(loop, base::Format(msg::LoopVarRetypedCaptured, v.Name, v.Name, shown(*old),
+                                        old->Pos.Line, shown(v), v.Name));
+    }
+    if (const parser::Node* m = readAfterLoop(loop, v.Name)) {
+      return errorAt(loop, base::Format(msg::LoopVarRetypedRead, v.Name, v.Name, shown(*old),
+                                        old->Pos.Line, shown(v), v.Name, m->Pos().Line));
+    }
+    fn.RetypedVarStart.try_emplace(v.Name, *old);
+    std::vector<VarInfo>& bound = fn.RetypedLoopVars[&loop];
+    bool known = false;
+    for (const VarInfo& b : bound) known = known || b.Name == v.Name;
+    if (!known) bound.push_back(v);
+  }
+  std::string name = v.Name;
+  fn.Vars.set(name, std::move(v));
   return std::nullopt;
 }
 
@@ -286,8 +407,11 @@ CheckResult Walker::walkFor(const parser::ForStatement& s) {
   v.Range = Range{ranges[0].Min, ranges[1].Max, ranges[0].Definite && ranges[1].Definite};
   v.Pos = s.Pos();
   v.StoreCount = 1;
-  fn.Vars.set(s.Var, std::move(v));
-  return walkBlock(s.Body.get());
+  if (auto e = enterLoopVar(s, std::move(v))) return *e;
+  loopBodies.push_back(s.Body.get());
+  CheckResult r = walkBlock(s.Body.get());
+  loopBodies.pop_back();
+  return r;
 }
 
 CheckResult Walker::walkForEach(const parser::ForEachStatement& s) {
@@ -303,14 +427,19 @@ CheckResult Walker::walkForEach(const parser::ForEachStatement& s) {
     v.Pos = s.Pos();
     v.StoreCount = 1;
     v.ClassName = std::move(className);
-    fn.Vars.set(name, std::move(v));
-    return std::nullopt;
+    return enterLoopVar(s, std::move(v));
+  };
+  auto body = [&]() -> CheckResult {
+    loopBodies.push_back(s.Body.get());
+    CheckResult r = walkBlock(s.Body.get());
+    loopBodies.pop_back();
+    return r;
   };
   if (isBoxedMap(c)) {
     if (s.Value.empty()) return errorAt(s, std::string(msg::MapIterTwoVars));
     if (auto e = enter(s.Key, TypBoxedString, "")) return *e;
     if (auto e = enter(s.Value, valueTypeOfMap(c), "")) return *e;
-    return walkBlock(s.Body.get());
+    return body();
   }
   if (!s.Value.empty()) return errorAt(s, std::string(msg::ListIterOneVar));
   auto elem = elementTypeOfList(c);
@@ -325,7 +454,7 @@ CheckResult Walker::walkForEach(const parser::ForEachStatement& s) {
                      c == TypBoxedListClass ? listExprElemClassName(s.Collection.get()) : "")) {
     return *e;
   }
-  return walkBlock(s.Body.get());
+  return body();
 }
 
 // ---- names ----
@@ -394,6 +523,12 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
     }
     case NodeKind::ThisExpression:
       return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
+    case NodeKind::CoalesceOp: {
+      // `k ?? neu K(…)`: one of the two, so the class that holds both.
+      auto* c = As<parser::CoalesceOp>(*value);
+      return commonInstanceClass(prog, instanceClassNameOf(c->Left.get()),
+                                 instanceClassNameOf(c->Right.get()));
+    }
     case NodeKind::Identifier: {
       const VarInfo* v = fn.Vars.find(As<parser::Identifier>(*value)->Name);
       return v != nullptr ? v->ClassName : "";
