@@ -166,7 +166,8 @@ const re2::RE2* CompileCached(std::string_view pattern, std::string& error) {
     if (auto it = cache->find(std::string(pattern)); it != cache->end()) return it->second.get();
   }
   // Compiled outside the lock: two threads may both compile a missing
-  // pattern, and the later insertion wins.
+  // pattern. The first insertion stays, since the other thread may already
+  // use it; the later compilation is dropped.
   re2::RE2::Options options;
   options.set_log_errors(false);
   auto re = std::make_unique<re2::RE2>(base::RewriteNamedGroups(pattern), options);
@@ -175,9 +176,8 @@ const re2::RE2* CompileCached(std::string_view pattern, std::string& error) {
     return nullptr;
   }
   std::lock_guard lock(mu);
-  auto& slot = (*cache)[std::string(pattern)];
-  slot = std::move(re);
-  return slot.get();
+  auto [it, inserted] = cache->try_emplace(std::string(pattern), std::move(re));
+  return it->second.get();
 }
 
 }  // namespace brumo::stdlib::regex
