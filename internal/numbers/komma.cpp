@@ -113,12 +113,15 @@ static bool equalsIgnoringCase(std::string_view s, std::string_view word) {
 }
 
 // Whether `s` has the form of a komma text: an optional sign, then the word
-// infinity or nan (any case), or digits with an optional point and exponent,
+// inf, infinity or nan (any case), or digits with an optional point and exponent,
 // or hexadecimal digits with a power-of-two exponent. strtod alone would
 // also take "inf", "nan(...)" and hexadecimal digits without an exponent.
 static bool kommaSyntax(std::string_view s) {
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
-  if (equalsIgnoringCase(s, "infinity") || equalsIgnoringCase(s, "nan")) return true;
+  if (equalsIgnoringCase(s, "inf") || equalsIgnoringCase(s, "infinity") ||
+      equalsIgnoringCase(s, "nan")) {
+    return true;
+  }
   const bool hex = s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
   if (hex) s.remove_prefix(2);
   auto isDigit = [hex](char c) {

@@ -107,7 +107,7 @@ bool TextFits(uint64_t bytes);
 // `overflow`; below the smallest subnormal it gives zero.
 double DecimalTextToDouble(std::string_view text, bool& overflow);
 // The komma that als_komma reads from a text: an optional sign, then
-// infinity or nan in any letter case, or digits with an optional point and
+// inf, infinity or nan in any letter case, or digits with an optional point and
 // exponent, or hexadecimal digits with a power-of-two exponent; underscores
 // and one trailing "f" are ignored. Nothing for any other text or a value
 // beyond the range of a double.

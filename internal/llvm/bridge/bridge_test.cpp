@@ -499,7 +499,7 @@ TEST(BridgeConvert, TextToKommaAndKommaToGanz) {
   };
   const Case cases[] = {
       {"2.5f", 2.5, true}, {"1_000.5", 1000.5, true}, {"-Infinity", -INFINITY, true},
-      {"-INF", 0, false},  {"0x1p-2", 0.25, true},    {"1e-400", 0.0, true},
+      {"-INF", -INFINITY, true}, {"+INF", INFINITY, true}, {"0x1p-2", 0.25, true},    {"1e-400", 0.0, true},
       {"-Inf", 0, false},  {"inf", 0, false},         {"1e400", 0, false},
       {"abc", 0, false},   {" 1", 0, false},          {"0x10", 0, false},
       {"", 0, false},
