@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +30,33 @@ Instant Now() {
 
 static bool readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 
+static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `tz` begins as the C library's zone rule does: a name of at least
+// three letters (or "<...>" around at least three letters, digits and
+// signs), then the offset west of UTC as [+-]hh[:mm[:ss]] ("JST-9",
+// "EST5EDT,M3.2.0,M11.1.0", "<+09>-9"). Without the offset the C library
+// falls back to UTC.
+static bool zoneRule(std::string_view tz) {
+  size_t i = 0;
+  if (!tz.empty() && tz[0] == '<') {
+    const size_t close = tz.find('>');
+    if (close == std::string_view::npos || close < 4) return false;
+    for (size_t k = 1; k < close; ++k) {
+      const char c = tz[k];
+      if (!isDigit(c) && c != '+' && c != '-' && !std::isalpha(static_cast<unsigned char>(c))) {
+        return false;
+      }
+    }
+    i = close + 1;
+  } else {
+    while (i < tz.size() && std::isalpha(static_cast<unsigned char>(tz[i]))) ++i;
+    if (i < 3) return false;
+  }
+  if (i < tz.size() && (tz[i] == '+' || tz[i] == '-')) ++i;
+  return i < tz.size() && isDigit(tz[i]);
+}
+
 bool LocalZoneLoaded() {
   const char* tz = std::getenv("TZ");
   if (tz == nullptr) return readable("/etc/localtime");
@@ -37,8 +65,12 @@ bool LocalZoneLoaded() {
   if (name.empty()) return false;
   if (name[0] == '/') return readable(std::string(name));
   // Relative names never leave the zone folder.
-  if (name.find("..") != std::string_view::npos) return false;
-  return readable(std::string(ZoneInfoDir) + std::string(name));
+  if (name.find("..") == std::string_view::npos &&
+      readable(std::string(ZoneInfoDir) + std::string(name))) {
+    return true;
+  }
+  // Not a zone file: the C library reads TZ as a rule.
+  return zoneRule(name);
 }
 
 int32_t LocalOffset(int64_t seconds) {

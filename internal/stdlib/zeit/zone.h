@@ -13,8 +13,8 @@ namespace brumo::stdlib::zeit {
 Instant Now();
 
 // Whether the local zone's information could be read: TZ unset with a
-// readable /etc/localtime, or TZ naming a readable zone file. An empty or
-// unknown TZ means UTC.
+// readable /etc/localtime, TZ naming a readable zone file, or TZ holding a
+// zone rule such as "JST-9". An empty or unknown TZ means UTC.
 bool LocalZoneLoaded();
 
 // The local zone's offset east of UTC at `seconds`; 0 when the zone is not
