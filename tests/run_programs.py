@@ -17,6 +17,9 @@ A case is NAME.brm with, beside it, only the files it needs:
   NAME.drive   steps that drive the built program's window while it runs
                (tests/fenster_treiber.py): built programs only, and only on
                an X server of the test's own (tests/mit_bildschirm.py)
+  NAME.closed  (empty) standard output is a pipe whose reader has already
+               gone, as in `prog | head -1` once head has its line; only
+               standard error and the exit code are compared
   NAME.scratch (empty) run in a fresh temporary folder holding a copy of
                NAME.brm and, if present, of the fixture folder _NAME, so
                the program may write files; the folder is removed after.
@@ -175,6 +178,20 @@ def native_command(brumo, args, folder, cwd, env):
     return [exe] + args[source + 1:], []
 
 
+def run_into_closed_pipe(command, cwd, stdin, env):
+    """Runs the command with standard output into a pipe nobody reads any
+    more. The child gets the default SIGPIPE action back, as from a shell."""
+    reader, writer = os.pipe()
+    os.close(reader)
+    try:
+        proc = subprocess.run(command, cwd=cwd, input=stdin, stdout=writer, stderr=subprocess.PIPE,
+                              timeout=TIMEOUT_SECONDS, env=env)
+    finally:
+        os.close(writer)
+    proc.stdout = b""
+    return proc
+
+
 def run_case(brumo, brm, engine, args, gc_stress, update):
     """Runs one case; (how it failed or None, problems). How it failed is
     "refused" when the native build refused it, "differs" when its output
@@ -224,6 +241,8 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
             if problems:
                 return "differs", problems + [diff("stdout", read(brm.with_suffix(".stdout"), b""), out),
                                               "stderr: " + err.decode("utf-8", "replace")]
+        elif brm.with_suffix(".closed").exists():
+            proc = run_into_closed_pipe(command, cwd, stdin, env)
         else:
             proc = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True,
                                   timeout=TIMEOUT_SECONDS, env=env)

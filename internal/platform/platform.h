@@ -32,6 +32,10 @@ base::Result<std::string> ReadFileBounded(const std::string& path, uint64_t maxB
 void WriteStdout(std::string_view bytes);
 void WriteStderr(std::string_view bytes);
 
+// Writes to a pipe whose reader has gone fail from now on instead of ending
+// the process. Programs started later get the default back.
+void IgnoreBrokenPipe();
+
 // The absolute, lexically cleaned form of `path` against the working folder;
 // an error for a path holding a zero byte or when the folder is unknown.
 base::Result<std::string> AbsolutePath(const std::string& path);

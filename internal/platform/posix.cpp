@@ -4,6 +4,7 @@
 #include "internal/platform/path_rules.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +101,8 @@ static void writeAll(int fd, std::string_view bytes) {
 
 void WriteStdout(std::string_view bytes) { writeAll(1, bytes); }
 void WriteStderr(std::string_view bytes) { writeAll(2, bytes); }
+
+void IgnoreBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }
 
 std::string CleanPath(const std::string& path) { return PosixPathRules().Clean(path); }
 

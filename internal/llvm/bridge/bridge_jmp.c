@@ -6,6 +6,7 @@
 #include "bridge.h"
 
 #include <setjmp.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -22,6 +23,11 @@ enum { NoFrameExitCode = 2 };
 
 void brumo_run_with_unwind(void) {
   brumo_install_guards();
+#ifdef SIGPIPE
+  /* Output to a reader that has gone (`| head`) is lost, as writes to a full
+     disk are; the program runs on and does its other work. */
+  signal(SIGPIPE, SIG_IGN);
+#endif
   rootFrame.parent = NULL;
   tryTop = &rootFrame;
   if (_setjmp(rootFrame.env) == 0) {
