@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -168,7 +169,7 @@ TEST_F(HandWrittenLink, GuiMarkerPicksTheGuiRuntime) {
 }
 
 // A target on another file system is reached by copying, and the copy can
-// still be run.
+// still be run, also where it replaces a file that was not executable.
 TEST_F(HandWrittenLink, MovesAcrossFileSystems) {
   struct stat tmp {
   }, shm{};
@@ -177,8 +178,18 @@ TEST_F(HandWrittenLink, MovesAcrossFileSystems) {
     GTEST_SKIP() << "no second file system to move to";
   }
   std::string exe = "/dev/shm/brumo-handlink-" + std::to_string(getpid());
-  ASSERT_TRUE(LinkExecutable(std::string(Program), exe, LinkOptions()).ok());
-  expectProgramOutput(exe);
+  for (bool existing : {false, true}) {
+    SCOPED_TRACE(existing);
+    if (existing) {
+      std::ofstream(exe) << "alt";
+      ASSERT_EQ(chmod(exe.c_str(), 0644), 0);
+    }
+    ASSERT_TRUE(LinkExecutable(std::string(Program), exe, LinkOptions()).ok());
+    struct stat built {};
+    ASSERT_EQ(stat(exe.c_str(), &built), 0);
+    EXPECT_NE(built.st_mode & S_IXUSR, 0u);
+    expectProgramOutput(exe);
+  }
   std::filesystem::remove(exe);
 }
 
@@ -209,6 +220,74 @@ TEST_F(HandWrittenLink, EndingSignalsRemoveTheFolder) {
     std::ifstream(pidFile) >> toolPid;
     ASSERT_GT(toolPid, 0);
     EXPECT_NE(kill(toolPid, 0), 0) << "the tool still runs";
+  }
+}
+
+// A build killed outright (SIGKILL, a time-out) cannot clear up; the next
+// build removes the folder it left.
+TEST_F(HandWrittenLink, NextBuildRemovesTheFolderOfAKilledBuild) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  std::string tool = (dir / "clang").string();
+  {
+    std::ofstream script(tool);
+    script << "#!/bin/sh\ntouch \"$6/out.o.tmp\"\nkill -KILL $PPID\nexit 0\n";
+  }
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  LinkOptions opts;
+  opts.ClangPath = tool;
+  EXPECT_EXIT((void)LinkExecutable(std::string(Program), (dir / "prog").string(), opts),
+              testing::KilledBySignal(SIGKILL), "");
+  ASSERT_FALSE(linkFolderGone());
+  {
+    std::ofstream script(tool);
+    script << "#!/bin/sh\nexit 1\n";
+  }
+  EXPECT_FALSE(LinkExecutable(std::string(Program), (dir / "prog").string(), opts).ok());
+  EXPECT_TRUE(linkFolderGone());
+}
+
+// Only folders named like link folders, of this user, whose owner file (a
+// file of this user, not a link) names a process that is gone.
+TEST_F(HandWrittenLink, AbandonedFoldersOnlyAreRemoved) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child) + "\n";
+  const std::filesystem::path tmp = dir / "tmp";
+  auto folder = [&](const std::string& name, const std::string* owner) {
+    std::filesystem::create_directory(tmp / name);
+    std::ofstream(tmp / name / "out.o") << "x";
+    if (owner != nullptr) std::ofstream(tmp / name / "brumo.pid") << *owner;
+  };
+  const std::string live = std::to_string(getpid()) + "\n";
+  const std::string garbage = "abc\n";
+  folder("brumo-link-dead", &dead);
+  folder("brumo-link-live", &live);
+  folder("brumo-link-none", nullptr);
+  folder("brumo-link-garbage", &garbage);
+  folder("other-dead", &dead);
+  folder("target", &dead);
+  std::filesystem::create_directory_symlink(tmp / "target", tmp / "brumo-link-symlink");
+  folder("brumo-link-ownerlink", nullptr);
+  std::ofstream(tmp / "dead.pid") << dead;
+  std::filesystem::create_symlink(tmp / "dead.pid", tmp / "brumo-link-ownerlink" / "brumo.pid");
+  const bool root = geteuid() == 0;
+  if (root) {
+    folder("brumo-link-stranger", &dead);
+    ASSERT_EQ(chown((tmp / "brumo-link-stranger").c_str(), 12345, 12345), 0);
+  }
+
+  RemoveAbandonedLinkFolders(tmp.string());
+
+  EXPECT_FALSE(std::filesystem::exists(tmp / "brumo-link-dead"));
+  for (const char* kept : {"brumo-link-live", "brumo-link-none", "brumo-link-garbage", "other-dead",
+                           "target", "brumo-link-ownerlink"}) {
+    EXPECT_TRUE(std::filesystem::exists(tmp / kept / "out.o")) << kept;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(tmp / "brumo-link-symlink"));
+  if (root) {
+    EXPECT_TRUE(std::filesystem::exists(tmp / "brumo-link-stranger" / "out.o"));
   }
 }
 

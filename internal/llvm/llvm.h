@@ -45,6 +45,11 @@ struct LinkOptions {
 base::Result<void> LinkExecutable(const std::string& irText, const std::string& outPath,
                                   const LinkOptions& opts);
 
+// Removes the link folders in `tempDir` that a build left when it was
+// killed: only folders of this user whose owner file (of this user too)
+// names a process that no longer exists. Every failure leaves the folder.
+void RemoveAbandonedLinkFolders(const std::string& tempDir);
+
 // The output path for a source path without -o, beside the source: the
 // name without ".brm" (plus the target's suffix), or, for a source named
 // otherwise, the whole name with a suffix of ours. Never the source path.

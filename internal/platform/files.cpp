@@ -267,6 +267,14 @@ base::Result<void> MoveFile(const std::string& src, const std::string& dst, uint
   if (err != EXDEV || ::lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return moveError;
   // Another file system: the source goes only once its copy is on disk.
   if (!CopyFile(src, dst, copyMode)) return moveError;
+  // The copy replaced the old file with its mode; a rename would have kept
+  // the source's (an executable stays executable).
+  struct stat out;
+  const mode_t mode = st.st_mode & 07777;
+  if (::stat(dst.c_str(), &out) == 0 && (out.st_mode & 07777) != mode &&
+      ::chmod(dst.c_str(), mode) != 0) {
+    return opError("chmod", dst, errno);
+  }
   syncFolderOf(dst);
   if (::unlink(src.c_str()) != 0) return moveError;
   return {};

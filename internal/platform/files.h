@@ -68,7 +68,9 @@ base::Result<void, CopyError> CopyFile(const std::string& src, const std::string
 
 // Renames `src` to `dst`, replacing a target file. Only a rename of a
 // regular file across file systems falls back to a durable copy followed by
-// the removal of the source; every error reported is the rename's.
+// the removal of the source; the copy gets the source's mode, as a rename
+// would. Every error reported is the rename's, except that of giving a file
+// written in place (another user's) that mode.
 base::Result<void> MoveFile(const std::string& src, const std::string& dst, uint32_t copyMode);
 
 // Removes a file or an empty folder.
