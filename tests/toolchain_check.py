@@ -31,6 +31,9 @@ SERVER_LIFETIME_MS = 600000
 # Large enough for a run of progress lines, small enough to stay quick.
 PADDING_BYTES = 400 * 1024
 MARKER = ".brumo-toolchain-ok"
+# The system's toolchain that build takes without a bundle.
+SYSTEM_TOOL_DIR = "/usr/lib/llvm-22/bin"
+SYSTEM_TOOLS = ("clang", "ld.lld")
 
 
 class Failures:
@@ -69,10 +72,10 @@ class World:
         self.port = None
 
     def bundle_folder(self):
-        """The bundle folder's name, as `toolchain status` shows it."""
-        out = self.run(["status"], work_base=self.work / "probe")[1]
-        target = out.splitlines()[1].strip()
-        return Path(target.split("Ziel: ", 1)[1]).name
+        """The bundle folder's name, as `toolchain path` names it before an install."""
+        err = self.run(["path"], work_base=self.work / "probe")[2]
+        target = err.split("(erwartet unter ", 1)[1].split(") — ", 1)[0]
+        return Path(target).name
 
     def run(self, args, base=None, sources=None, sha=None, env=None, work_base=None):
         e = {k: v for k, v in os.environ.items()
@@ -176,13 +179,21 @@ def run_cases(w, f):
     # --- A fresh base: status, path and verify before any install.
     base = fresh()
     root = base / folder
+    # Without a bundle, status and verify agree: the system's clang and lld
+    # serve build when they are there.
+    system_ready = all(os.access(os.path.join(SYSTEM_TOOL_DIR, t), os.X_OK) for t in SYSTEM_TOOLS)
     code, out, err = w.run([], base)
-    f.check("status without action", (code, out) == (0, "nicht installiert — `brumo toolchain install`\n  Ziel: %s\n" % root), (code, out, err))
+    if system_ready:
+        f.check("status without action: system toolchain", (code, out) == (0, "installiert: System-Toolchain (clang-22, lld-22)\n  %s\n" % SYSTEM_TOOL_DIR), (code, out, err))
+    else:
+        f.check("status without action", (code, out) == (0, "nicht installiert — `brumo toolchain install`\n  Ziel: %s\n" % root), (code, out, err))
     code, out, err = w.run(["path", "egal"], base)
     f.check("path before install", (code, out, err) == (1, "", "keine Toolchain installiert (erwartet unter %s) — `brumo toolchain install`\n" % root), (code, out, err))
     code, out, err = w.run(["verify"], base)
-    if real_clang:
-        f.check("verify through the system toolchain", (code, statuses(out), err) == (0, [{"phase": "done", "percent": 100, "message": "System-Toolchain OK (clang-22, lld-22): /usr/lib/llvm-22/bin"}], ""), (code, out, err))
+    if system_ready:
+        f.check("verify through the system toolchain", (code, statuses(out), err) == (0, [{"phase": "done", "percent": 100, "message": "System-Toolchain OK (clang-22, lld-22): %s" % SYSTEM_TOOL_DIR}], ""), (code, out, err))
+    else:
+        f.check("verify without toolchain", (code, statuses(out), err) == (1, [{"phase": "error", "percent": -1, "message": "keine Toolchain installiert — `brumo toolchain install` ausführen"}], "toolchain nicht installiert\n"), (code, out, err))
     code, out, err = w.run(["weg"], base)
     f.check("unknown action", (code, out, err) == (1, "", "unbekanntes toolchain-Unterkommando \"weg\" (install|verify|path|update|status)\n"), (code, out, err))
 

@@ -54,6 +54,9 @@ base::Result<void> runToolchain(Args args) {
     if (manager.IsInstalled()) {
       platform::WriteStdout(
           base::Format(msg::ToolchainInstalled, b.Distribution, b.Release, b.LlvmVersion, folder));
+    } else if (manager.SystemToolsReady()) {
+      // What verify accepts and build links with, status names too.
+      platform::WriteStdout(base::Format(msg::ToolchainSystem, b.SystemLabel, b.SystemToolDir));
     } else {
       platform::WriteStdout(base::Format(msg::ToolchainMissing, folder));
     }

@@ -94,6 +94,14 @@ bool Manager::IsInstalled() const {
   return clang && platform::StatPath(*clang) == platform::FileKind::File;
 }
 
+bool Manager::SystemToolsReady() const {
+  bool ready = !bundle.SystemToolDir.empty() && !bundle.SystemTools.empty();
+  for (const std::string& tool : bundle.SystemTools) {
+    ready = ready && executableFile(bundle.SystemToolDir + "/" + tool);
+  }
+  return ready;
+}
+
 Verification Manager::Verify() const {
   if (IsInstalled()) {
     auto root = BundleRoot();
@@ -110,11 +118,7 @@ Verification Manager::Verify() const {
   }
   // Without a bundle, build takes the system's tools: when they are there,
   // nothing needs downloading.
-  bool system = !bundle.SystemToolDir.empty() && !bundle.SystemTools.empty();
-  for (const std::string& tool : bundle.SystemTools) {
-    system = system && executableFile(bundle.SystemToolDir + "/" + tool);
-  }
-  if (system) {
+  if (SystemToolsReady()) {
     return {
         {"done", 100, base::Format(msg::VerifySystemOk, bundle.SystemLabel, bundle.SystemToolDir)},
         std::nullopt};

@@ -72,6 +72,9 @@ class Manager {
 
   // clang is a file in the bundle's "bin"; the marker is not looked at.
   bool IsInstalled() const;
+  // Every one of the system's tools is an executable file in its folder:
+  // build links with them when no bundle is installed.
+  bool SystemToolsReady() const;
   // The installed bundle with its marker; without a bundle, the system's
   // toolchain when it is usable.
   Verification Verify() const;
