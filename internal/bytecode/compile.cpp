@@ -14,7 +14,34 @@ base::Result<std::unique_ptr<Function>, CompileError> Compile(const parser::Prog
   return c.run(prog);
 }
 
+// The names that the top-level statement `s` declares as globals.
+static void collectTopLevelGlobals(const parser::Statement& s,
+                                   std::unordered_set<std::string_view>& names) {
+  auto pattern = [&names](const parser::Pattern* p) {
+    if (auto* l = parser::As<parser::ListPattern>(*p)) {
+      for (const std::string& n : l->Names) names.insert(n);
+      if (!l->Rest.empty()) names.insert(l->Rest);
+    } else if (auto* m = parser::As<parser::MapPattern>(*p)) {
+      for (const std::string& k : m->Keys) names.insert(k);
+    }
+  };
+  if (auto* v = parser::As<parser::VarDecl>(s)) {
+    if (v->Pattern) pattern(v->Pattern.get());
+    else names.insert(v->Name);
+  } else if (auto* c = parser::As<parser::ConstDecl>(s)) {
+    if (c->Pattern) pattern(c->Pattern.get());
+    else names.insert(c->Name);
+  } else if (auto* f = parser::As<parser::FunctionDecl>(s)) {
+    names.insert(f->Name);
+  } else if (auto* k = parser::As<parser::ClassDecl>(s)) {
+    names.insert(k->Name);
+  } else if (auto* e = parser::As<parser::ExportStatement>(s)) {
+    collectTopLevelGlobals(*e->Inner, names);
+  }
+}
+
 base::Result<std::unique_ptr<Function>, CompileError> compiler::run(const parser::Program& prog) {
+  for (const parser::StatementPtr& s : prog.Statements) collectTopLevelGlobals(*s, topLevelGlobals);
   pushFrame("<top-level>", nullptr);
   cur().fn->Doc = prog.Doc;
   for (const parser::StatementPtr& s : prog.Statements) {

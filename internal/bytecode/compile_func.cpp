@@ -164,7 +164,11 @@ Status compiler::compileImport(const parser::ImportStatement& s) {
   auto k = name(s.Module, s.Pos());
   if (!k) return std::move(k).error();
   const bool top = atTopLevel();
-  auto slot = cur().resolver.declareLocal(s.Module, true, s.Pos());
+  // A module name that a top-level declaration takes over lives in the
+  // global alone; its slot is anonymous.
+  const bool globalOnly = top && topLevelGlobals.count(s.Module) != 0;
+  auto slot = globalOnly ? cur().resolver.declareAnonymousSlot("import")
+                         : cur().resolver.declareLocal(s.Module, true, s.Pos());
   if (!slot) return wrapError(s.Pos(), slot.error());
   cur().emit.emitU16U16(line, OpImport, *k, *slot);
   if (top) {

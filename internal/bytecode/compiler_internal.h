@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "internal/base/format.h"
@@ -261,6 +262,11 @@ class compiler {
   std::vector<loopCtx> loops;
   std::vector<classCtx> classes;
   int tryDepth = 0;  // open versuche bodies of the current function
+  // Names that a top-level declaration (nimm, fest, funktion, klasse) makes
+  // a global. A top-level nutze of such a name keeps the module in the
+  // global only, so that every read sees the later declaration, as in the
+  // tree-walker, instead of the module's local.
+  std::unordered_set<std::string_view> topLevelGlobals;
 };
 
 // A compile error at `pos`.
