@@ -75,8 +75,18 @@ void Lexer::appendSource(std::string& out, size_t from, size_t to) const {
 }
 
 bool Lexer::fail(Position at, std::string message) {
-  failure = LexError{at, std::move(message), LineOf(source, at.Line)};
+  failure = LexError{at, std::move(message), LineOf(source, at.Line - firstLine + 1)};
   return false;
+}
+
+std::optional<Position> Lexer::InterpolationStart(const Position& token, size_t offset) const {
+  // The parser asks about a text soon after it was read: search from the end.
+  for (auto m = marks.rbegin(); m != marks.rend(); ++m) {
+    if (m->tokenLine == token.Line && m->tokenColumn == token.Column && m->offset == offset) {
+      return Position{file, m->line, m->column};
+    }
+  }
+  return std::nullopt;
 }
 
 base::Result<std::vector<Token>, LexError> Lexer::Tokenize() {
@@ -343,6 +353,7 @@ bool Lexer::text(Token& out) {
   size_t run = pos;
   int depth = 0;
   bool innerQuote = false;
+  bool escaped = false;  // from here on, the text's places differ from the file's
   for (;;) {
     if (atEnd()) {
       return fail(start, std::string(depth > 0 ? msg::InterpolationOpen.view() : msg::TextOpen));
@@ -360,12 +371,18 @@ bool Lexer::text(Token& out) {
       appendSource(value, run, pos);
       if (!escape(value)) return false;
       run = pos;
+      escaped = true;
       continue;
     }
     if (c == '"') {
       if (depth == 0) break;
       innerQuote = !innerQuote;
     } else if (!innerQuote && c == '{') {
+      if (depth == 0 && escaped) {
+        appendSource(value, run, pos);
+        run = pos;
+        markInterpolation(start, value.size());
+      }
       ++depth;
     } else if (!innerQuote && c == '}' && depth > 0) {
       --depth;
@@ -460,10 +477,13 @@ bool Lexer::multilineText(Token& out) {
   advance();
   advance();
   size_t from = pos;
+  size_t invalidExtra = 0;  // bytes each invalid byte grows by in the text
   for (;;) {
     if (atEnd()) return fail(start, std::string(msg::MultilineTextOpen));
     const unsigned char c = byte();
     if (c == '"' && peekAt(1) == '"' && peekAt(2) == '"') break;
+    if (c == '{') markInterpolation(start, pos - from + invalidExtra);
+    if (c >= 0x80 && charAt(pos) == 0xFFFD && charLength(pos) == 1) invalidExtra += 2;
     advance();
     if (c == '\n') newLine();
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +32,22 @@ class Lexer {
   // keeps its tokens in place the moves of a returned token.
   bool NextInto(Token& out) { return next(out); }
   LexError TakeError() { return std::move(failure); }
+
+  // Lexes a source that stands at `line`, `column` of its file (the source
+  // of an interpolation), so that its positions are places in the file. Call
+  // before the first token.
+  void StartAt(int32_t line, int32_t column) {
+    this->line = firstLine = line;
+    col = column;
+  }
+
+  // Where the interpolation whose "{" stands at byte `offset` of the text of
+  // the text token at `token` starts in the file, for the braces whose place
+  // cannot be counted from the token's text: every one in a multi-line text
+  // (after the opening quotes), and in a one-line text those after an escape.
+  // Nothing for every other brace: its place is the token's column plus one
+  // plus the code points before it, plus one.
+  std::optional<Position> InterpolationStart(const Position& token, size_t offset) const;
 
  private:
   bool next(Token& out);
@@ -88,11 +105,23 @@ class Lexer {
   }
   bool fail(Position at, std::string message);
 
+  // A brace that InterpolationStart tells about.
+  struct interpolationMark {
+    int32_t tokenLine, tokenColumn;
+    size_t offset;
+    int32_t line, column;
+  };
+  void markInterpolation(const Position& token, size_t offset) {
+    marks.push_back({token.Line, token.Column, offset, clampPlace(line), clampPlace(col + 1)});
+  }
+
   std::string_view file;
   std::string_view source;
   size_t pos = 0;  // byte offset, always at the start of a character
   int64_t line = 1;
   int64_t col = 1;
+  int64_t firstLine = 1;  // the line of the source's start in its file
+  std::vector<interpolationMark> marks;
   bool atLineStart = true;
   std::vector<TokenType> bracketStack;
   TokenType lastSignificant = TokenIllegal;

@@ -11,12 +11,13 @@ using namespace lexer;
 
 const Token Parser::eofToken{TokenEOF, "", Position{}};
 
-Parser::Parser(std::string_view file, std::vector<Token> list, int depth)
-    : file(InternFileName(file)), depth(depth) {
+Parser::Parser(std::string_view file, std::vector<Token> list, int depth, const Lexer* origin)
+    : origin(origin), file(InternFileName(file)), depth(depth) {
   for (Token& t : list) tokens.Append() = std::move(t);
 }
 
-Parser::Parser(std::string_view file, Lexer& lexer) : source(&lexer), file(InternFileName(file)) {}
+Parser::Parser(std::string_view file, Lexer& lexer)
+    : source(&lexer), origin(&lexer), file(InternFileName(file)) {}
 
 bool Parser::pull() const {
   if (source == nullptr) return false;

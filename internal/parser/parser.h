@@ -54,7 +54,10 @@ class Parser {
  public:
   // `tokens` ends with the EOF token. `depth` is the nesting already used by
   // an enclosing parse (interpolations parse their expressions afresh).
-  Parser(std::string_view file, std::vector<lexer::Token> tokens, int depth = 0);
+  // `origin`, the lexer that made the tokens, tells where interpolations
+  // start in the file; without it they are counted from the texts.
+  Parser(std::string_view file, std::vector<lexer::Token> tokens, int depth = 0,
+         const lexer::Lexer* origin = nullptr);
 
   // Takes the tokens from `lexer` as it goes, so the whole token list is
   // never held. The outcome is that of Tokenize followed by the parse: when
@@ -205,6 +208,7 @@ class Parser {
   // references to them.
   mutable TokenQueue tokens;
   mutable lexer::Lexer* source = nullptr;  // null once it gave EOF or failed
+  const lexer::Lexer* origin = nullptr;     // the lexer that fed the parser, if one did
   mutable std::optional<lexer::LexError> lexFailure;
   size_t base = 0;
   size_t pos = 0;
@@ -216,11 +220,13 @@ class Parser {
 // The NumberKind of a number text.
 NumberKind classifyNumberLiteral(std::string_view raw);
 
-// Lexes and parses the source of one interpolation. The error text is the
+// Lexes and parses the source of one interpolation, which starts at `start`
+// in the file (line and column; the file is `file`). The error text is the
 // lexical or syntax error's text form, or the plain leftover-token message.
 // `nestingExceeded`, when given, is set when the nesting limit was the cause.
 base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::string_view source,
-                                                    int depth = 0, bool* nestingExceeded = nullptr);
+                                                    lexer::Position start, int depth = 0,
+                                                    bool* nestingExceeded = nullptr);
 
 // The tree text of `brumo parse`, one line per node.
 std::string PrintTree(const Program& program);

@@ -149,10 +149,50 @@ class NameShare {
 
 }  // namespace
 
+// Counts the places in the file of a text token's text as the split walks
+// it from the front: the text is the source's own after the opening quote,
+// unless the lexer says otherwise (see Lexer::InterpolationStart).
+class PlaceCounter {
+ public:
+  PlaceCounter(const Token& token, const Lexer* origin)
+      : token(token), origin(origin), line(token.Pos.Line), column(token.Pos.Column + 1) {}
+
+  // The place of the first code point after the "{" at byte `brace`, which
+  // lies at or after every brace asked about before.
+  Position AfterBrace(size_t brace) {
+    std::string_view v = token.Value;
+    for (; at < brace; ++at) {
+      const auto b = static_cast<unsigned char>(v[at]);
+      if (b == '\n') {
+        ++line;
+        column = 1;
+      } else if ((b & 0xC0) != 0x80) {
+        ++column;
+      }
+    }
+    if (origin != nullptr) {
+      if (auto p = origin->InterpolationStart(token.Pos, brace)) return *p;
+    }
+    return Position{token.Pos.File, clamp(line), clamp(column + 1)};
+  }
+
+ private:
+  static int32_t clamp(int64_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n); }
+
+  const Token& token;
+  const Lexer* origin;
+  size_t at = 0;
+  int64_t line;
+  int64_t column;  // of the code point at byte `at`
+};
+
 // Text {"{" Ausdruck "}" Text}
 ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
   std::string_view v = token.Value;
   auto result = std::make_unique<InterpolatedString>(token.Pos);
+  // Nodes of an interpolation stand at their places in the file, so that
+  // messages and the editor's jumps point there.
+  PlaceCounter places(token, origin);
   size_t parts = 0;
   size_t textBytes = 0;
   countParts(v, parts, textBytes);
@@ -171,6 +211,7 @@ ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
     size_t j = interpolationEnd(v, i);
     if (j == std::string_view::npos) return errorAt(token.Pos, std::string(msg::InterpolationOpen));
     std::string_view source = v.substr(i + 1, j - i - 1);
+    const Position start = places.AfterBrace(i);
     i = j + 1;
     if (isPlainName(source, depth + 1)) {
       if (const uint32_t* index = names.Find(source)) {
@@ -178,14 +219,14 @@ ParseResult<ExpressionPtr> Parser::parseInterpolatedString(const Token& token) {
         continue;
       }
       // Where the full parse of the source would place it.
-      auto id = std::make_unique<Identifier>(Position{InternFileName(token.Pos.File), 1, 1});
+      auto id = std::make_unique<Identifier>(start);
       id->Name = source;
       std::string_view name = id->Name;
       names.Add(name, result->Parts.AddExpression(std::move(id)));
       continue;
     }
     bool innerTooDeep = false;
-    auto expr = parseEmbeddedExpression(token.Pos.File, source, depth + 1, &innerTooDeep);
+    auto expr = parseEmbeddedExpression(token.Pos.File, source, start, depth + 1, &innerTooDeep);
     if (!expr) {
       // Wrapping the limit error at every level would copy each level's
       // source into the message: quadratic work for a short answer.
@@ -209,17 +250,19 @@ base::Result<ExpressionPtr> Parser::ParseEmbedded() {
 }
 
 base::Result<ExpressionPtr> parseEmbeddedExpression(std::string_view file, std::string_view source,
-                                                    int depth, bool* nestingExceeded) {
+                                                    Position start, int depth,
+                                                    bool* nestingExceeded) {
   if (depth > MaxNesting) {
     if (nestingExceeded != nullptr) *nestingExceeded = true;
-    return base::Error(ParseError{Position{InternFileName(file), 1, 1},
+    return base::Error(ParseError{Position{InternFileName(file), start.Line, start.Column},
                                   base::Format(msg::NestingTooDeep, MaxNesting)}
                            .Error());
   }
   Lexer lexer(file, source);
+  lexer.StartAt(start.Line, start.Column);
   base::Result<std::vector<Token>, lexer::LexError> tokens = lexer.Tokenize();
   if (!tokens) return base::Error(tokens.error().Error());
-  Parser parser(file, std::move(*tokens), depth);
+  Parser parser(file, std::move(*tokens), depth, &lexer);
   auto expr = parser.ParseEmbedded();
   if (!expr && nestingExceeded != nullptr) *nestingExceeded = parser.NestingExceeded();
   return expr;

@@ -27,7 +27,7 @@ class ParserTest : public testing::Test {
       error = tokens.error().Error();
       return nullptr;
     }
-    Parser p("t.brm", std::move(*tokens));
+    Parser p("t.brm", std::move(*tokens), 0, &lex);
     auto program = p.Parse();
     if (!program) {
       error = program.error().Error();
@@ -163,19 +163,19 @@ TEST_F(ParserTest, SyntaxErrors) {
        "verglichen wird (`fall y = 5` setzt y auf 5 und vergleicht dann gegen 5 — egal, was vorher "
        "in y stand)."},
       {"x = \"{}\"",
-       "1:5: Fehler in Interpolation {}: t.brm:1:1: Ausdruck erwartet, aber EOF gefunden (\"\")"},
+       "1:5: Fehler in Interpolation {}: t.brm:1:7: Ausdruck erwartet, aber EOF gefunden (\"\")"},
       {"x = \"{a b}\"",
        "1:5: Fehler in Interpolation {a b}: unerwartete Token nach Ausdruck: IDENT"},
       {"x = \"Summe: {a +}\"",
-       "1:5: Fehler in Interpolation {a +}: t.brm:1:4: Ausdruck erwartet, aber EOF gefunden "
+       "1:5: Fehler in Interpolation {a +}: t.brm:1:17: Ausdruck erwartet, aber EOF gefunden "
        "(\"\")"},
       {"x = \"{\n}\"", "1:5: Interpolation in Text wurde nicht geschlossen (} fehlt)"},
       {"x = \"\"\"{\n\"\"\"", "1:5: Interpolation in Text wurde nicht geschlossen (} fehlt)"},
       {"x = \"\"\"{\nx}\"\"\"",
-       "1:5: Fehler in Interpolation {\nx}: t.brm:1:1: Ausdruck erwartet, aber NEWLINE gefunden "
+       "1:5: Fehler in Interpolation {\nx}: t.brm:1:9: Ausdruck erwartet, aber NEWLINE gefunden "
        "(\"\\n\")"},
       {"x = \"{\\u{1}}\"",
-       "1:5: Fehler in Interpolation {\x01}: t.brm:1:1: unbekanntes Zeichen: '\\x01'"},
+       "1:5: Fehler in Interpolation {\x01}: t.brm:1:7: unbekanntes Zeichen: '\\x01'"},
   };
   for (const Case& c : cases) {
     parse(c.source);
@@ -194,7 +194,7 @@ std::string outcome(std::string_view source, bool streaming) {
   }
   auto tokens = lex.Tokenize();
   if (!tokens) return "lex " + tokens.error().Error();
-  Parser p("t.brm", std::move(*tokens));
+  Parser p("t.brm", std::move(*tokens), 0, &lex);
   auto program = p.Parse();
   return program ? PrintTree(**program) : "parse " + program.error().Error();
 }
@@ -284,13 +284,20 @@ TEST_F(ParserTest, ShapesTheTreeTextHides) {
   EXPECT_TRUE(left->Parenthesized);
   EXPECT_NE(As<Identifier>(expr("((a))")), nullptr);
 
-  // Nodes inside an interpolation count from the first code point after the
-  // brace, in the literal's file.
+  // Nodes inside an interpolation stand at their places in the file.
   auto* interp = As<InterpolatedString>(expr("\n  \"Summe: {a + b * 2}\""));
   ASSERT_NE(interp, nullptr);
   ASSERT_EQ(interp->Parts.size(), 2u);
   EXPECT_EQ(interp->Position, (lexer::Position{"t.brm", 2, 3}));
-  EXPECT_EQ(partsOf(interp)[1].Expr->Position, (lexer::Position{"t.brm", 1, 3}));
+  EXPECT_EQ(partsOf(interp)[1].Expr->Position, (lexer::Position{"t.brm", 2, 14}));
+  // After escapes (one of them with braces), and in a multi-line text on a
+  // later line.
+  interp = As<InterpolatedString>(expr("\"\\t\\u{e4}{a + b}\""));
+  ASSERT_NE(interp, nullptr);
+  EXPECT_EQ(partsOf(interp)[1].Expr->Position, (lexer::Position{"t.brm", 1, 13}));
+  interp = As<InterpolatedString>(expr("\"\"\"a\nbc {x * y}\"\"\""));
+  ASSERT_NE(interp, nullptr);
+  EXPECT_EQ(partsOf(interp)[1].Expr->Position, (lexer::Position{"t.brm", 2, 7}));
   interp = As<InterpolatedString>(expr("\"{a}{b}\""));
   ASSERT_NE(interp, nullptr);
   EXPECT_EQ(interp->Parts.size(), 2u);
@@ -301,13 +308,13 @@ TEST_F(ParserTest, ShapesTheTreeTextHides) {
   auto* name = As<Identifier>(partsOf(interp)[0].Expr);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->Name, "_a1");
-  EXPECT_EQ(name->Position, (lexer::Position{"t.brm", 1, 1}));
+  EXPECT_EQ(name->Position, (lexer::Position{"t.brm", 1, 3}));
   EXPECT_NE(As<BooleanLiteral>(partsOf(interp)[1].Expr), nullptr);
   EXPECT_NE(As<NilLiteral>(partsOf(interp)[2].Expr), nullptr);
   EXPECT_NE(As<MemberExpression>(partsOf(interp)[3].Expr), nullptr);
   name = As<Identifier>(partsOf(interp)[4].Expr);
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->Position, (lexer::Position{"t.brm", 1, 2}));
+  EXPECT_EQ(name->Position, (lexer::Position{"t.brm", 1, 28}));
 
   // Parts read back in order; an escaped brace stays in its text, and a bare
   // name that comes back is the same node.

@@ -27,7 +27,7 @@ static std::string fromTokenList(std::string_view source) {
     if (e.Pos.Line < 1 || e.Pos.Column < 1 || e.PrettyPrint().empty()) __builtin_trap();
     return "lex " + e.Error();
   }
-  parser::Parser parse("f.brm", std::move(*tokens));
+  parser::Parser parse("f.brm", std::move(*tokens), 0, &lex);
   auto program = parse.Parse();
   if (!program) {
     if (program.error().Message.empty()) __builtin_trap();
