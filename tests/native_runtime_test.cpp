@@ -156,6 +156,8 @@ TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
       {"brumo_text_fehler", irSignature(static_cast<decltype(&brumo_text_fehler)>(nullptr))},
       {"brumo_throw_step_zero",
        irSignature(static_cast<decltype(&brumo_throw_step_zero)>(nullptr))},
+      {"brumo_throw_not_callable",
+       irSignature(static_cast<decltype(&brumo_throw_not_callable)>(nullptr))},
       {"brumo_default_unwind", irSignature(static_cast<decltype(&brumo_default_unwind)>(nullptr))},
       {"brumo_list_create", irSignature(static_cast<decltype(&brumo_list_create)>(nullptr))},
       {"brumo_list_länge", irSignature(static_cast<decltype(&brumo_list_länge)>(nullptr))},
