@@ -46,6 +46,9 @@ inline constexpr auto GefuelltStartwert = brumo::base::FixedText(
 inline constexpr auto ClassListElement = brumo::base::FixedText(
     "Funktion `liste.%s`: die Liste enthält Objekte der Klasse %s, das Element ist %s — eine "
     "Liste von Objekten bleibt homogen (nur dieselbe Klasse)");
+inline constexpr auto ClassListJoined = brumo::base::FixedText(
+    "Funktion `liste.%s`: die Liste enthält Objekte der Klasse %s, die angehängte Liste Objekte "
+    "der Klasse %s — eine Liste von Objekten hält nur %s oder eine Unterklasse davon");
 inline constexpr auto HOFuncParamCount = brumo::base::FixedText(
     "Funktion `%s` hat %d Parameter — `%s.%s` braucht eine %d-Parameter-Funktion.\n\n"
     "Was du tun kannst:\n"

@@ -122,6 +122,10 @@ class Walker {
   ExprResult walkSafeMethodCall(const parser::CallExpression& c, const parser::MemberExpression& m);
   ExprResult walkStdlibCall(const parser::CallExpression& c, const parser::MemberExpression& m,
                             const std::string& module);
+  // Refuses an instance of another class put into a list of class
+  // instances; marks the arguments that need no further type check.
+  CheckResult checkClassListInsert(const parser::CallExpression& c, const std::string& func,
+                                   std::vector<bool>& exempt);
   ExprResult walkStdlibConstAccess(const parser::MemberExpression& m, const std::string& module);
   BrumoType hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
                                const std::set<size_t>& funcSlots);

@@ -2,6 +2,7 @@
 // record for the call's arguments, their count and types, the shape of a
 // function argument, the two rules of `liste`, and the call's result type.
 #include "internal/base/format.h"
+#include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/walker.h"
 
@@ -189,6 +190,57 @@ static BrumoType listeResultType(const StdlibSig& sig, std::span<const BrumoType
   return TypUnbekannt;
 }
 
+// The argument that a liste function puts into the list it changes or
+// returns, counted from 0.
+static std::optional<int> listeInsertedValueArg(std::string_view name) {
+  if (auto pos = listeInsertMutatorArg(name)) return pos;
+  if (name == "angehängt" || name == "vorangestellt") return 1;
+  if (name == "eingefügt") return 2;
+  return std::nullopt;
+}
+
+CheckResult Walker::checkClassListInsert(const parser::CallExpression& c, const std::string& func,
+                                         std::vector<bool>& exempt) {
+  std::optional<int> valueArg = listeInsertedValueArg(func);
+  bool joins = func == "verbunden";
+  if (!valueArg && !joins && func != "entferne") return {};
+  std::string elemClass;
+  bool inPlace = listeInsertMutatorArg(func).has_value() || func == "entferne";
+  auto* id = As<parser::Identifier>(c.Args[0].get());
+  if (inPlace) {
+    // A list changed in place is a variable; its argument is not type-checked.
+    const VarInfo* list = id != nullptr ? resolveVar(id->Name) : nullptr;
+    if (list == nullptr || list->Type != TypBoxedListClass || list->ElemClassName.empty()) return {};
+    elemClass = list->ElemClassName;
+    exempt[0] = true;
+  } else {
+    elemClass = listExprElemClassName(c.Args[0].get());
+    if (elemClass.empty()) return {};
+  }
+  const size_t n = c.Args.size();
+  if (joins) {
+    if (n < 2) return {};
+    std::string got = listExprElemClassName(c.Args[1].get());
+    if (got.empty() || classAdmits(prog, elemClass, got)) return {};
+    return errorAt(c, base::Format(msg::ClassListJoined, func, elemClass, got, elemClass));
+  }
+  if (!valueArg || static_cast<size_t>(*valueArg) >= n) return {};
+  const parser::Expression* value = c.Args[*valueArg].get();
+  std::string got = instanceClassNameOf(value);
+  if (!got.empty() && classAdmits(prog, elemClass, got)) {
+    exempt[*valueArg] = true;
+    return {};
+  }
+  if (got.empty()) {
+    auto r = walkExpression(value);
+    if (!r) return r.error();
+    // A value of another kind than an instance meets the argument's type check.
+    if (!inPlace && r->Type != TypClassInstance && r->Type != TypNullableClass) return {};
+    got = userName(r->Type);
+  }
+  return errorAt(c, base::Format(msg::ClassListElement, func, elemClass, got));
+}
+
 ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
                                   const parser::MemberExpression& m, const std::string& module) {
   const std::string& func = m.Name;
@@ -236,31 +288,12 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
     return errorAt(c, stdlibArityError(module, func, sig, n));
   }
 
-  // A list of class instances stays homogeneous: the list argument is not
-  // type-checked, and an inserted value must be of the element class.
+  // A list of class instances holds one class and its subclasses: what a
+  // liste function puts into it, in place or into the list it returns, must
+  // be such an instance, since the elements are used as that class later.
   std::vector<bool> exempt(n, false);
   if (module == "liste" && n >= 1) {
-    std::optional<int> valueArg = listeInsertMutatorArg(sig.Func);
-    bool classListFunc = valueArg.has_value() || sig.Func == "entferne";
-    auto* id = As<parser::Identifier>(c.Args[0].get());
-    const VarInfo* list = classListFunc && id != nullptr ? resolveVar(id->Name) : nullptr;
-    if (list != nullptr && list->Type == TypBoxedListClass && !list->ElemClassName.empty()) {
-      std::string elemClass = list->ElemClassName;
-      exempt[0] = true;
-      if (valueArg && static_cast<size_t>(*valueArg) < n) {
-        const parser::Expression* value = c.Args[*valueArg].get();
-        std::string got = instanceClassNameOf(value);
-        if (got != elemClass) {
-          if (got.empty()) {
-            auto r = walkExpression(value);
-            if (!r) return r.error();
-            got = userName(r->Type);
-          }
-          return errorAt(c, base::Format(msg::ClassListElement, func, elemClass, got));
-        }
-        exempt[*valueArg] = true;
-      }
-    }
+    if (auto r = checkClassListInsert(c, sig.Func, exempt); !r) return r.error();
   }
 
   for (size_t i = 0; i < n; i++) {
