@@ -445,10 +445,10 @@ ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
     if (v != nullptr && v->IsCatchVar && v->ClassName.empty()) {
       auto h = compileIdentifier(*id);
       if (!h) return h;
-      if (m.Name == "nachricht")
-        return Typed{b.CreateCall(br.fehlerNachricht, {h->V}), infer::TypBoxedString};
-      if (m.Name == "zeile") return Typed{b.CreateCall(br.fehlerZeile, {h->V}), infer::TypGanzI64};
-      return Typed{b.CreateCall(br.fehlerSpalte, {h->V}), infer::TypGanzI64};
+      if (m.Name == "nachricht") {
+        return Typed{b.CreateCall(caughtMessageFn(m), {h->V}), infer::TypBoxedString};
+      }
+      return Typed{b.CreateCall(caughtPositionFn(m.Name), {h->V}), infer::TypGanzI64};
     }
   }
   auto acc = resolveMemberAccess(m);
@@ -601,6 +601,65 @@ ExprResult Compiler::instanceText(const ClassSchema& cls, ::llvm::Value* handle)
         [&](::llvm::Value* h) { return b.CreateCall(br.textFehler, {h}); });
   }
   return caughtText;
+}
+
+// The field `name` of a caught object, loaded; null when its class has no
+// such field.
+const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Value* h,
+                                              std::string_view name, ::llvm::Value*& value) {
+  int index = cls.FieldIndex(std::string(name));
+  if (index < 0) return nullptr;
+  const infer::FieldDecl* f = &cls.Fields[static_cast<size_t>(index)];
+  ::llvm::Value* payload = payloadOf(h, name, lexer::Position{}, false);
+  ::llvm::Value* address =
+      b.CreateStructGEP(classIR.at(cls.Name).object, payload, static_cast<unsigned>(index + 1));
+  value = load(slotType(f->Typ), address, name);
+  return f;
+}
+
+// `nachricht` of a caught value: an error's message, or what the thrown
+// object keeps in its field of that name, shown as text ("nichts" when its
+// class has none), as the interpreters read the field.
+::llvm::Function* Compiler::caughtMessageFn(const parser::Node& at) {
+  if (caughtMessage == nullptr) {
+    caughtMessage = caughtSwitch(
+        "brumo.caught.nachricht",
+        [&](const ClassSchema& cls, ::llvm::Value* h) -> ::llvm::Value* {
+          ::llvm::Value* v = nullptr;
+          const infer::FieldDecl* f = caughtField(cls, h, "nachricht", v);
+          ExprResult t = CompileError{at.Pos(), {}};
+          if (f == nullptr) {
+            t = compileString(msg::NichtsText);
+          } else if (f->Typ == infer::TypClassInstance || f->Typ == infer::TypNullableClass) {
+            const ClassSchema* held = pi.Classes.find(f->ClassName);
+            if (held != nullptr) t = instanceText(*held, v);
+          } else {
+            t = textOf(at, Typed{v, f->Typ});
+          }
+          if (t) return t->V;
+          return b.CreateCall(br.fehlerNachricht, {h});
+        },
+        [&](::llvm::Value* h) { return b.CreateCall(br.fehlerNachricht, {h}); });
+  }
+  return caughtMessage;
+}
+
+// `zeile` and `spalte` of a caught value: an error's position, or the
+// thrown object's ganz field of that name (0 when it has none).
+::llvm::Function* Compiler::caughtPositionFn(const std::string& name) {
+  ::llvm::Function*& fn = name == "zeile" ? caughtLine : caughtColumn;
+  if (fn == nullptr) {
+    ::llvm::Function* runtime = name == "zeile" ? br.fehlerZeile : br.fehlerSpalte;
+    fn = caughtSwitch(
+        "brumo.caught." + name,
+        [&](const ClassSchema& cls, ::llvm::Value* h) -> ::llvm::Value* {
+          ::llvm::Value* v = nullptr;
+          const infer::FieldDecl* f = caughtField(cls, h, name, v);
+          return f != nullptr && f->Typ == infer::TypGanzI64 ? v : b.getInt64(0);
+        },
+        [&](::llvm::Value* h) { return b.CreateCall(runtime, {h}); });
+  }
+  return fn;
 }
 
 ::llvm::Function* Compiler::caughtTypFn() {

@@ -236,6 +236,11 @@ class Compiler {
       const std::function<::llvm::Value*(::llvm::Value*)>& other);
   ::llvm::Function* caughtTextFn();
   ::llvm::Function* caughtTypFn();
+  // `at` is the first read, named by an error of a field's text form.
+  ::llvm::Function* caughtMessageFn(const parser::Node& at);
+  ::llvm::Function* caughtPositionFn(const std::string& name);
+  const infer::FieldDecl* caughtField(const infer::ClassSchema& cls, ::llvm::Value* h,
+                                      std::string_view name, ::llvm::Value*& value);
   bool isCatchVar(const parser::Expression& e);
   ExprResult compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r);
   // Whether the object behind `handle` (not 0) is of `cls` or a subclass.
@@ -254,6 +259,9 @@ class Compiler {
   bool inPlaceListArg = false;
   ::llvm::Function* caughtText = nullptr;
   ::llvm::Function* caughtTyp = nullptr;
+  ::llvm::Function* caughtMessage = nullptr;
+  ::llvm::Function* caughtLine = nullptr;
+  ::llvm::Function* caughtColumn = nullptr;
   ::llvm::GlobalVariable* classNameTable = nullptr;  // the names by class index
   // The runtime functions of lists, maps and boxed values, by value kind:
   // ganz, wahrheit, komma, handle (see valueKind).
