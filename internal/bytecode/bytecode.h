@@ -24,7 +24,7 @@ namespace brumo::bytecode {
 
 // One byte: the opcode. The numbers are the encoding.
 enum Op : uint8_t {
-#define BRUMO_OP(name, mnemonic) name,
+#define BRUMO_OP(name, ...) name,
 #include "internal/bytecode/opcodes.def"
 #undef BRUMO_OP
   opCount

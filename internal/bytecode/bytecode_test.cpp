@@ -1,8 +1,9 @@
 // Unit tests of the bytecode compiler: pool keys, jump patching at the
-// edges of 16 bits, the resolver's slot rules, and every encoding limit with
-// its message.
+// edges of 16 bits, the resolver's slot rules, every encoding limit with
+// its message, and the listing of code the compiler did not make.
 #include "internal/bytecode/bytecode.h"
 #include "internal/bytecode/compiler_internal.h"
+#include "internal/bytecode/instruction.h"
 #include "internal/lexer/lexer.h"
 #include "internal/parser/parser.h"
 #include "internal/runtime/numbers.h"
@@ -260,6 +261,62 @@ TEST_F(CompileTest, LargeProgramsCompileAndKeepTheLineTable) {
   EXPECT_EQ((*fn)->Code.size(), (*fn)->LineTable.size());
   EXPECT_EQ((*fn)->LineTable[(*fn)->LineTable.size() - 2], 65535);  // lines beyond 16 bits
   programs.push_back(std::move(*program));
+}
+
+// Bytes that are no whole instruction end the listing with the reason, at
+// the offset where the instruction starts.
+TEST(Listing, CutAndUnknownInstructionsEndIt) {
+  struct Case {
+    std::vector<uint8_t> code;
+    std::string_view lastLine;
+  };
+  const Case cases[] = {
+      {{OpLoadConst, 0}, "  0000  <decode error: u16-Operand abgeschnitten>"},
+      {{OpLoadNil, OpJumpIfFalse, 0}, "  0001  <decode error: s16-Operand abgeschnitten>"},
+      {{OpCall}, "  0000  <decode error: u8-Operand abgeschnitten>"},
+      {{OpCallMethod, 0, 0}, "  0000  <decode error: u8-Operand abgeschnitten>"},
+      {{OpTryPush, 0, 3, 0}, "  0000  <decode error: u16-Operand abgeschnitten>"},
+      {{OpBuildClass, 0, 0, 0, 1, 0, 2, 0}, "  0000  <decode error: u16-Operand abgeschnitten>"},
+      {{OpMakeClosure, 0, 0, 2, 1, 0, 1},
+       "  0000  <decode error: MAKE_CLOSURE Trailer abgeschnitten>"},
+      {{OpLoadTrue, OpPop, 0xEE}, "  0002  <decode error: unbekannter Opcode 0xee>"},
+      {{OpInvalid}, "  0000  <decode error: unbekannter Opcode 0x00>"},
+      {{OpIterNext, 0xFF, 0xFD, 2}, "  0000  ITER_NEXT            -3 2"},
+      {{OpBuildSlice, 5}, "  0000  BUILD_SLICE          0b101        ; start"},
+  };
+  for (const Case& c : cases) {
+    Function fn;
+    fn.Name = "f";
+    fn.Code = c.code;
+    std::string listing = Disassemble(fn);
+    SCOPED_TRACE(listing);
+    ASSERT_FALSE(listing.empty());
+    listing.pop_back();
+    EXPECT_EQ(listing.substr(listing.rfind('\n') + 1), c.lastLine);
+  }
+}
+
+// Every opcode the table knows decodes from its own bytes to its full
+// length, and one byte short of it to no instruction.
+TEST(Instructions, LengthsFollowTheLayouts) {
+  for (int op = 0; op < 256; ++op) {
+    SCOPED_TRACE(op);
+    // Operands of 1 everywhere: a closure with one captured variable.
+    std::vector<uint8_t> code(16, 1);
+    code[0] = static_cast<uint8_t>(op);
+    const Instruction ins = Decode(code, 0);
+    if (op == OpInvalid || op >= opCount) {
+      EXPECT_FALSE(ins.Valid());
+      continue;
+    }
+    ASSERT_TRUE(ins.Valid());
+    code.resize(ins.Length - 1);
+    if (!code.empty()) {
+      EXPECT_FALSE(Decode(code, 0).Valid());
+    }
+  }
+  const std::vector<uint8_t> closure = {OpMakeClosure, 0, 0, 2, 1, 0, 0, 3};
+  EXPECT_EQ(Decode(closure, 0).Length, 8u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The listings of `brumo compile`: text and JSON, both decoding the code
+// The listings of `brumo compile`: text and JSON, both reading the code
 // through decodeOperands so that they agree instruction by instruction.
 #include <cstdio>
 
@@ -6,6 +6,7 @@
 #include "internal/base/json_writer.h"
 #include "internal/base/quote.h"
 #include "internal/bytecode/bytecode.h"
+#include "internal/bytecode/instruction.h"
 #include "internal/bytecode/messages.h"
 
 namespace brumo::bytecode {
@@ -17,38 +18,6 @@ struct decoded {
   std::string comment;
   size_t size = 0;  // operand bytes
   std::string error;
-};
-
-class reader {
- public:
-  explicit reader(std::span<const uint8_t> code) : code(code) {}
-  bool u8(uint32_t& v, std::string& err) {
-    if (at + 1 > code.size()) return fail(err, msg::U8Cut);
-    v = code[at++];
-    return true;
-  }
-  bool u16(uint32_t& v, std::string& err) {
-    if (at + 2 > code.size()) return fail(err, msg::U16Cut);
-    v = (uint32_t(code[at]) << 8) | code[at + 1];
-    at += 2;
-    return true;
-  }
-  bool s16(int32_t& v, std::string& err) {
-    if (at + 2 > code.size()) return fail(err, msg::S16Cut);
-    v = static_cast<int16_t>((uint16_t(code[at]) << 8) | code[at + 1]);
-    at += 2;
-    return true;
-  }
-  size_t consumed() const { return at; }
-  size_t left() const { return code.size() - at; }
-
- private:
-  static bool fail(std::string& err, std::string_view m) {
-    err = m;
-    return false;
-  }
-  std::span<const uint8_t> code;
-  size_t at = 0;
 };
 
 }  // namespace
@@ -84,91 +53,53 @@ static std::string localComment(const Function& fn, uint32_t slot) {
 
 static std::string signedText(int32_t v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
 
-// The operands after the opcode at `code[0]` (code holds the rest of the
-// function's code after the opcode byte).
-static decoded decodeOperands(const Function& fn, uint8_t op, std::span<const uint8_t> code) {
+// The operands of the instruction at `code[at]` as the listings show them,
+// formatted by its operand layout.
+static decoded decodeOperands(const Function& fn, std::span<const uint8_t> code, size_t at) {
   decoded d;
-  reader r(code);
-  uint32_t a = 0, b = 0, c = 0, e = 0;
-  int32_t s = 0;
-  std::string& err = d.error;
-  auto done = [&] {
-    d.size = r.consumed();
+  const Instruction ins = Decode(code, at);
+  if (!ins.Valid()) {
+    if (!ins.Error.empty()) {
+      d.error = ins.Error;
+      return d;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, msg::UnknownOpcode.data(), ins.Op);
+    d.error = buf;
     return d;
-  };
-  switch (static_cast<Op>(op)) {
-    case OpLoadNil:
-    case OpLoadTrue:
-    case OpLoadFalse:
-    case OpLoadThis:
-    case OpLoadIndex:
-    case OpLoadIndexSafe:
-    case OpStoreIndex:
-    case OpAdd:
-    case OpSub:
-    case OpMul:
-    case OpDiv:
-    case OpDivGanz:
-    case OpMod:
-    case OpPow:
-    case OpNeg:
-    case OpNot:
-    case OpEq:
-    case OpNeq:
-    case OpLt:
-    case OpLte:
-    case OpGt:
-    case OpGte:
-    case OpIn:
-    case OpPop:
-    case OpDup:
-    case OpReturn:
-    case OpReturnNil:
-    case OpSpread:
-    case OpTryPop:
-    case OpThrow:
-    case OpIterInit:
-      return done();
-    case OpLoadConst:
-      if (!r.u16(a, err)) return done();
+  }
+  d.size = ins.Length - 1;
+  const auto a = static_cast<uint32_t>(ins.Field[0]);
+  const auto b = static_cast<uint32_t>(ins.Field[1]);
+  const auto c = static_cast<uint32_t>(ins.Field[2]);
+  const auto e = static_cast<uint32_t>(ins.Field[3]);
+  const std::string both = std::to_string(a) + " " + std::to_string(b);
+  switch (Info(ins.Op).Layout) {
+    case Operands::None:
+    case Operands::Invalid:
+      break;
+    case Operands::Const:
       d.operands = std::to_string(a);
       d.comment =
           a < fn.Constants.size() ? formatConstant(fn.Constants[a]) : std::string(msg::OutOfBounds);
-      return done();
-    case OpLoadLocal:
-    case OpStoreLocal:
-    case OpReassignLocal:
-      if (!r.u16(a, err)) return done();
+      break;
+    case Operands::Local:
       d.operands = std::to_string(a);
       d.comment = localComment(fn, a);
-      return done();
-    case OpLoadUpvalue:
-    case OpStoreUpvalue:
-    case OpReassignUpvalue:
-      if (!r.u16(a, err)) return done();
+      break;
+    case Operands::Upvalue:
       d.operands = std::to_string(a);
       if (a < fn.Upvalues.size()) d.comment = fn.Upvalues[a].Name;
-      return done();
-    case OpLoadGlobal:
-    case OpStoreGlobal:
-    case OpStoreGlobalConst:
-    case OpLoadMember:
-    case OpLoadMemberSafe:
-    case OpStoreMember:
-    case OpClassDefine:
-    case OpReassignGlobal:
-      if (!r.u16(a, err)) return done();
+      break;
+    case Operands::Name:
       d.operands = std::to_string(a);
       d.comment = nameComment(fn, a);
-      return done();
-    case OpLoadBuiltin:
-      if (!r.u16(a, err)) return done();
+      break;
+    case Operands::Builtin:
       d.operands = std::to_string(a);
       d.comment = builtinComment(a);
-      return done();
-    case OpBuildSlice:
-    case OpBuildRange: {
-      if (!r.u8(a, err)) return done();
+      break;
+    case Operands::Flags: {
       char buf[16];
       std::snprintf(buf, sizeof buf, "0b%c%c", (a & 2) ? '1' : '0', (a & 1) ? '1' : '0');
       d.operands = buf;
@@ -179,75 +110,46 @@ static decoded decodeOperands(const Function& fn, uint8_t op, std::span<const ui
         d.operands = "0b" + bits;
       }
       d.comment = flagsComment(a);
-      return done();
+      break;
     }
-    case OpJump:
-    case OpJumpIfFalse:
-    case OpJumpIfTrue:
-    case OpJumpIfNil:
-      if (!r.s16(s, err)) return done();
-      d.operands = signedText(s);
-      return done();
-    case OpCall:
-    case OpNewFromValue:
-      if (!r.u8(a, err)) return done();
+    case Operands::Jump:
+      d.operands = signedText(ins.Field[0]);
+      break;
+    case Operands::Count8:
+    case Operands::Count16:
+    case Operands::Slot:
       d.operands = std::to_string(a);
-      return done();
-    case OpBuildList:
-    case OpBuildMap:
-    case OpBuildInterpolation:
-    case OpCloseUpvalue:
-      if (!r.u16(a, err)) return done();
-      d.operands = std::to_string(a);
-      return done();
-    case OpCallMethod:
-    case OpCallSuper:
-    case OpCallNative:
-    case OpNew:
-      if (!r.u16(a, err) || !r.u8(b, err)) return done();
-      d.operands = std::to_string(a) + " " + std::to_string(b);
+      break;
+    case Operands::NameCount:
+    case Operands::Import:
+      d.operands = both;
       d.comment = nameComment(fn, a);
-      return done();
-    case OpCallBuiltin:
-      if (!r.u16(a, err) || !r.u8(b, err)) return done();
-      d.operands = std::to_string(a) + " " + std::to_string(b);
+      break;
+    case Operands::BuiltinCount:
+      d.operands = both;
       d.comment = builtinComment(a);
-      return done();
-    case OpMakeClosure: {
-      if (!r.u16(a, err) || !r.u8(b, err)) return done();
-      if (r.left() < 2 * size_t(b)) {
-        err = msg::TrailerCut;
-        return done();
-      }
-      d.operands = std::to_string(a) + " " + std::to_string(b);
+      break;
+    case Operands::Closure: {
+      d.operands = both;
       if (a < fn.NestedFunctions.size()) d.comment = fn.NestedFunctions[a]->Name;
       std::string pairs;
       for (uint32_t i = 0; i < b; ++i) {
-        uint32_t kind = 0, idx = 0;
-        (void)r.u8(kind, err);
-        (void)r.u8(idx, err);
+        const uint8_t kind = code[at + 4 + 2 * i];
+        const uint8_t idx = code[at + 5 + 2 * i];
         if (i > 0) pairs += ", ";
         pairs += (kind != 0 ? "local " : "upvalue ") + std::to_string(idx);
       }
       if (b > 0) d.comment += "  [" + pairs + "]";
-      return done();
+      break;
     }
-    case OpTryPush:
-      if (!r.s16(s, err) || !r.u16(a, err)) return done();
-      d.operands = signedText(s) + " " + std::to_string(a);
-      d.comment = localComment(fn, a);
-      return done();
-    case OpIterNext:
-      if (!r.s16(s, err) || !r.u8(a, err)) return done();
-      d.operands = signedText(s) + " " + std::to_string(a);
-      return done();
-    case OpImport:
-      if (!r.u16(a, err) || !r.u16(b, err)) return done();
-      d.operands = std::to_string(a) + " " + std::to_string(b);
-      d.comment = nameComment(fn, a);
-      return done();
-    case OpBuildClass: {
-      if (!r.u16(a, err) || !r.u16(b, err) || !r.u16(c, err) || !r.u16(e, err)) return done();
+    case Operands::Handler:
+      d.operands = signedText(ins.Field[0]) + " " + std::to_string(b);
+      d.comment = localComment(fn, b);
+      break;
+    case Operands::IterNext:
+      d.operands = signedText(ins.Field[0]) + " " + std::to_string(b);
+      break;
+    case Operands::Class: {
       auto orDash = [](uint32_t v) {
         return v == NoParentSentinel ? std::string("-") : std::to_string(v);
       };
@@ -256,16 +158,10 @@ static decoded decodeOperands(const Function& fn, uint8_t op, std::span<const ui
           base::Format(msg::BuildClassComment, nameComment(fn, a),
                        b == NoParentSentinel ? std::string(msg::NoParent) : nameComment(fn, b),
                        c == NoParentSentinel ? std::string(msg::NoDoc) : nameComment(fn, c), e);
-      return done();
-    }
-    case OpInvalid:
-    case opCount:
       break;
+    }
   }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, msg::UnknownOpcode.data(), op);
-  err = buf;
-  return done();
+  return d;
 }
 
 static std::string offsetText(size_t offset) {
@@ -279,7 +175,7 @@ static void disassembleInto(std::string& out, const Function& fn) {
   const std::span<const uint8_t> code(fn.Code);
   for (size_t off = 0; off < code.size();) {
     const uint8_t op = code[off];
-    decoded d = decodeOperands(fn, op, code.subspan(off + 1));
+    decoded d = decodeOperands(fn, code, off);
     if (!d.error.empty()) {
       out += "  " + offsetText(off) + "  <decode error: " + d.error + ">\n";
       return;
@@ -390,7 +286,7 @@ static void buildDisassemblyJSON(base::JsonWriter& w, const Function& fn) {
     const std::span<const uint8_t> code(fn.Code);
     for (size_t off = 0; off < code.size();) {
       const uint8_t op = code[off];
-      decoded d = decodeOperands(fn, op, code.subspan(off + 1));
+      decoded d = decodeOperands(fn, code, off);
       w.BeginObject();
       w.Key("offset");
       w.Int(static_cast<int64_t>(off));

@@ -1,28 +1,18 @@
 // The instruction names, the built-in index, the function record, and the
 // compiler's three companions: constant pool, emitter and local resolver.
-#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "internal/base/text_table.h"
 #include "internal/bytecode/compiler_internal.h"
+#include "internal/bytecode/instruction.h"
 #include "internal/bytecode/messages.h"
 #include "internal/runtime/numbers.h"
 
 namespace brumo::bytecode {
 
-static constexpr auto mnemonics = base::MakeTextTable([] {
-  return std::to_array<std::string_view>({
-#define BRUMO_OP(name, mnemonic) mnemonic,
-#include "internal/bytecode/opcodes.def"
-#undef BRUMO_OP
-  });
-});
-static_assert(mnemonics.size() == opCount);
-
 std::string_view String(Op op) {
-  if (op < opCount && !mnemonics[op].empty()) return mnemonics[op];
+  if (op < opCount) return Info(op).Mnemonic;
   return "UNKNOWN";
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "internal/bytecode/instruction.h"
 #include "internal/vm/vm_internal.h"
 
 namespace brumo::vm {
@@ -18,7 +19,7 @@ bool isCondJump(uint8_t op) { return op == OpJumpIfFalse || op == OpJumpIfTrue; 
 bool isLocalArith(uint8_t op) { return op == OpAdd || op == OpSub || op == OpMul || isCompare(op); }
 bool isConstArith(uint8_t op) { return isLocalArith(op) || op == OpMod || op == OpDivGanz; }
 
-bool isStepSlot(const Function& fn, uint16_t slot) {
+bool isStepSlot(const Function& fn, int32_t slot) {
   for (uint16_t s : fn.StepSlots) {
     if (s == slot) return true;
   }
@@ -33,29 +34,30 @@ struct fusion {
 // The length of an interpolation whose parts are literal texts and locals
 // starting at `at` (see FusedInterpolation), or 0.
 size_t interpolationRun(const Function& fn, std::span<const uint8_t> code, size_t at) {
-  auto u16 = [&](size_t p) { return static_cast<uint16_t>((code[p] << 8) | code[p + 1]); };
   size_t parts = 0;
-  for (size_t p = at; parts <= InterpolationParts;) {
-    const size_t len = InstructionLength(code, p);
-    if (len == 0) return 0;
-    switch (code[p]) {
-      case OpLoadConst: {
-        const uint16_t k = u16(p + 1);
-        if (k >= fn.Constants.size() || !fn.Constants[k].IsString()) return 0;
-        p += len;
-        break;
-      }
-      case OpLoadLocal: {
-        p += len;
-        if (InstructionLength(code, p) == 0 || code[p] != OpCallBuiltin ||
-            u16(p + 1) != AlsTextIndex || code[p + 3] != 1) {
+  for (size_t p = at; parts <= InterpolationParts && p < code.size();) {
+    const Instruction ins = Decode(code, p);
+    if (!ins.Valid()) return 0;
+    p += ins.Length;
+    switch (ins.Op) {
+      case OpLoadConst:
+        if (static_cast<size_t>(ins.Field[0]) >= fn.Constants.size() ||
+            !fn.Constants[ins.Field[0]].IsString()) {
           return 0;
         }
-        p += 4;
+        break;
+      case OpLoadLocal: {
+        if (p >= code.size()) return 0;
+        const Instruction call = Decode(code, p);
+        if (!call.Valid() || call.Op != OpCallBuiltin || call.Field[0] != AlsTextIndex ||
+            call.Field[1] != 1) {
+          return 0;
+        }
+        p += call.Length;
         break;
       }
       case OpBuildInterpolation:
-        return parts >= 1 && u16(p + 1) == parts ? p + len - at : 0;
+        return parts >= 1 && static_cast<size_t>(ins.Field[0]) == parts ? p - at : 0;
       default:
         return 0;
     }
@@ -66,20 +68,23 @@ size_t interpolationRun(const Function& fn, std::span<const uint8_t> code, size_
 
 // The fused instruction for the run starting at `at`.
 fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
-  // The opcodes of up to six whole instructions from `at` on.
-  uint8_t ops[6] = {};
-  size_t ends[6] = {};
+  // Up to six whole instructions from `at` on: their opcodes, their first
+  // operands and where each ends.
+  constexpr size_t window = 6;
+  uint8_t ops[window] = {};
+  int32_t a[window] = {};
+  size_t ends[window] = {};
   size_t n = 0;
-  for (size_t p = at; n < 6; ++n) {
-    const size_t len = InstructionLength(code, p);
-    if (len == 0) break;
-    ops[n] = code[p];
-    p += len;
+  for (size_t p = at; n < window && p < code.size(); ++n) {
+    const Instruction ins = Decode(code, p);
+    if (!ins.Valid()) break;
+    ops[n] = ins.Op;
+    a[n] = ins.Field[0];
+    p += ins.Length;
     ends[n] = p;
   }
-  auto u16 = [&](size_t p) { return static_cast<uint16_t>((code[p] << 8) | code[p + 1]); };
-  auto smallConst = [&](size_t p) {
-    const uint16_t k = u16(p + 1);
+  auto smallConst = [&](size_t i) {
+    const auto k = static_cast<size_t>(a[i]);
     return k < fn.Constants.size() && fn.Constants[k].IsSmallGanz();
   };
   auto run = [&](uint8_t op, size_t count) { return fusion{op, ends[count - 1] - at}; };
@@ -90,26 +95,24 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
   }
   if (n >= 2 && ops[0] == OpLoadThis && ops[1] == OpLoadMember) return run(FusedThisMember, 2);
   if (n >= 6 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal && ops[2] == OpLoadLocal &&
-      ops[3] == OpStoreIndex && ops[4] == OpLoadLocal && ops[5] == OpPop &&
-      u16(ends[1] + 1) == u16(ends[3] + 1)) {
+      ops[3] == OpStoreIndex && ops[4] == OpLoadLocal && ops[5] == OpPop && a[2] == a[4]) {
     return run(FusedLocalIndexAssign, 6);
   }
   if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpLoadIndex) return run(FusedLocalIndex, 2);
   if (n >= 6 && ops[0] == OpLoadGlobal && ops[1] == OpLoadLocal && ops[2] == OpAdd &&
-      ops[3] == OpDup && ops[4] == OpReassignGlobal && ops[5] == OpPop &&
-      u16(at + 1) == u16(ends[3] + 1)) {
+      ops[3] == OpDup && ops[4] == OpReassignGlobal && ops[5] == OpPop && a[0] == a[4]) {
     return run(FusedGlobalAddLocal, 6);
   }
   if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal) {
     if (n >= 4 && isCompare(ops[2]) && isCondJump(ops[3])) {
       return run(FusedLocalLocalCompareJump, 4);
     }
-    if (n >= 4 && ops[2] == OpAdd && ops[3] == OpStoreLocal && !isStepSlot(fn, u16(ends[2] + 1))) {
+    if (n >= 4 && ops[2] == OpAdd && ops[3] == OpStoreLocal && !isStepSlot(fn, a[3])) {
       return run(FusedLocalLocalAddStore, 4);
     }
     if (isLocalArith(ops[2])) return run(FusedLocalLocalArith, 3);
   }
-  if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadConst && smallConst(ends[0])) {
+  if (n >= 3 && ops[0] == OpLoadLocal && ops[1] == OpLoadConst && smallConst(1)) {
     if (n >= 4 && (isCompare(ops[2]) || isEquality(ops[2])) && isCondJump(ops[3])) {
       return run(FusedLocalConstCompareJump, 4);
     }
@@ -134,14 +137,13 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     return run(FusedDupReassignGlobalPop, 3);
   }
   if (n >= 5 && ops[0] == OpDup && ops[1] == OpStoreLocal && ops[2] == OpStoreMember &&
-      ops[3] == OpLoadLocal && ops[4] == OpPop && u16(ends[0] + 1) == u16(ends[2] + 1) &&
-      !isStepSlot(fn, u16(ends[0] + 1))) {
+      ops[3] == OpLoadLocal && ops[4] == OpPop && a[1] == a[3] && !isStepSlot(fn, a[1])) {
     return run(FusedMemberAssign, 5);
   }
-  if (n >= 2 && ops[0] == OpLoadConst && smallConst(at) && isConstArith(ops[1])) {
+  if (n >= 2 && ops[0] == OpLoadConst && smallConst(0) && isConstArith(ops[1])) {
     return run(FusedConstArith, 2);
   }
-  if (n >= 1 && ops[0] == OpStoreLocal && !isStepSlot(fn, u16(at + 1))) {
+  if (n >= 1 && ops[0] == OpStoreLocal && !isStepSlot(fn, a[0])) {
     return run(FusedStoreLocal, 1);
   }
   return {};
@@ -157,10 +159,10 @@ bool fusesInside(uint8_t op) {
 
 void fuseInside(const Function& fn, std::span<const uint8_t> code, std::vector<uint8_t>& run,
                 size_t at, size_t end) {
-  for (size_t p = at + InstructionLength(code, at); p < end;) {
+  for (size_t p = at + Decode(code, at).Length; p < end;) {
     const fusion inner = fusedAt(fn, code, p);
     if (inner.op == 0 || p + inner.length > end) {
-      p += InstructionLength(code, p);
+      p += Decode(code, p).Length;
       continue;
     }
     run[p] = inner.op;
@@ -185,7 +187,7 @@ const uint8_t* FuseCode(const Function& fn) {
   // compiled. Code the compiler did not make is fused only up to its first
   // byte that is no instruction.
   for (size_t at = 0; at < code.size();) {
-    const size_t len = InstructionLength(code, at);
+    const size_t len = Decode(code, at).Length;
     if (len == 0) {
       maySpread = true;
       break;

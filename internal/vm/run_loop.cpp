@@ -536,7 +536,7 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 
 EvalResult<Value> VM::runLoop() {
   static void* const dispatchTable[] = {
-#define BRUMO_OP(name, mnemonic) &&L_##name,
+#define BRUMO_OP(name, ...) &&L_##name,
 #include "internal/bytecode/opcodes.def"
 #undef BRUMO_OP
       &&L_FusedLocalLocalCompareJump,

@@ -29,10 +29,6 @@ inline size_t StackNeed(const bytecode::Function& fn) {
   return fn.StackNeed >= 0 ? static_cast<size_t>(fn.StackNeed) : StackNeedSlow(fn);
 }
 
-// The length of the instruction at `at`, or 0 where no whole instruction
-// starts there.
-size_t InstructionLength(std::span<const uint8_t> code, size_t at);
-
 // The instructions one fused instruction of the machine stands for: the
 // first opcode byte of such a run is replaced in the machine's copy of the
 // code, the rest of the run stays, so a jump into the run still finds the
