@@ -15,8 +15,9 @@ it writes the statement, and the comparison expects exactly that:
     (s_caught_division).
 
 Programs that use a FEATURE (classes, closures, maps, nullables, module
-calls, versuche/wirf) may meet a refusal of the build: a refusal with a
-message of its own counts as "refused", not as a failure. Whatever the build
+calls, versuche/wirf) or one of its CONSTRUCTS may meet a refusal of the
+build: a refusal with a message of its own counts as "refused", not as a
+failure. Whatever the build
 admits must then run exactly as the interpreter runs it. Every program is
 also checked for what is never right: a signal or crash, "interner Fehler",
 and a heap address (a long number in the built program's output that the
@@ -563,6 +564,14 @@ def s_klassen(p):
     items = ", ".join("neu %s(%s, %s)" % (cls, ganz_arg(p), text_arg(p)) for _ in range(count))
     lst, item = p.name("ol"), p.name("w")
     p.emit("nimm %s = [%s]" % (lst, items))
+    if cls == base and p.rng.random() < 0.5:
+        # A subclass instance goes into a list of the base class, through
+        # the module's functions; calls on the elements reach the override.
+        p.uses("module")
+        row = p.rng.choice(["liste.angehängt(%s, %s)", "liste.vorangestellt(%s, %s)",
+                            "liste.eingefügt(%s, 0, %s)"])
+        p.emit("%s = %s" % (lst, row % (lst, "neu %s(%s, %s)" % (sub, ganz_arg(p), text_arg(p)))))
+        count += 1
     p.emit("wiederhole %s in %s {" % (item, lst))
     p.emit("  sag(%s.wert(%s), %s.name())" % (item, ganz_arg(p), item))
     p.emit("}")
@@ -769,8 +778,8 @@ def s_wirf(p):
     again from a fange block to an outer versuche."""
     if not p.fehler_class:
         p.fehler_class = p.name("Fehl")
-        p.funcs_text += ["klasse %s {" % p.fehler_class, "  funktion neu(msg) {",
-                         "    dies.msg = msg", "  }", "}"]
+        p.funcs_text += ["klasse %s {" % p.fehler_class, "  funktion neu(nachricht) {",
+                         "    dies.nachricht = nachricht", "  }", "}"]
     cls = p.fehler_class
     f = p.name("prüfe")
     p.funcs_text += ["funktion %s(x) {" % f, "  wenn x > %d {" % p.rng.randint(0, PARAM_BOUND),
@@ -779,7 +788,7 @@ def s_wirf(p):
     p.emit("versuche {")
     p.emit("  sag(%s(%s))" % (f, ganz_arg(p)))
     p.emit("} fange %s {" % e1)
-    p.emit('  sag("gefangen", typ(%s))' % e1)
+    p.emit('  sag("gefangen", typ(%s), %s.nachricht)' % (e1, e1))
     p.emit("}")
     p.output_line()
     if p.rng.random() < 0.5:
@@ -788,10 +797,10 @@ def s_wirf(p):
         p.emit("  versuche {")
         p.emit("    sag(%s(%s))" % (f, ganz_arg(p)))
         p.emit("  } fange %s {" % e2)
-        p.emit('    wirf neu %s("weiter")' % cls)
+        p.emit('    wirf neu %s("weiter " + %s.nachricht)' % (cls, e2))
         p.emit("  }")
         p.emit("} fange %s {" % e3)
-        p.emit('  sag("außen", typ(%s))' % e3)
+        p.emit('  sag("außen", typ(%s), %s.nachricht)' % (e3, e3))
         p.emit("}")
         p.output_line()
 
@@ -807,17 +816,20 @@ FEATURES = {
     "wirf": (2, s_wirf),
 }
 
+# Constructs inside a feature's statements, each written in about half the
+# programs that use the feature; --without leaves one out. A refusal of one
+# by the build counts as "refused" like that of its feature.
+CONSTRUCTS = {
+    "ho_aufruf": "a call that returns a closure, as a liste function's argument",
+    "closure_feld": "a closure kept in a field and called through it",
+    "closure_liste": "closures stored in a list and called from it",
+    "zaehler": "a nested funktion returned by name, two counters with their own cells",
+    "liste_gemischt": "a liste function given a value of another kind than the list's",
+}
+
 # Constructs that still meet a fault of the build; each is off unless
 # named with --with, so the test command stays green while it is mended.
 KNOWN_FAULTS = {
-    "ho_aufruf": "a call that returns a closure, as a liste function's argument: "
-                 "\"interner Fehler: unerwarteter HO-Argument-Ausdruck\"",
-    "closure_feld": "a closure kept in a field and called through it: refused "
-                    "(\"Klasse ... hat keine Methode `f`\")",
-    "closure_liste": "closures stored in a list: refused (\"Listen-Element-Typ Funktion\")",
-    "zaehler": "a nested funktion returned by name: refused (\"gib liefert Funktion\")",
-    "liste_gemischt": "a liste function given a value of another kind: SIGSEGV, heap address, "
-                      "wrong list or \"interner Fehler: LLVM-Modul ungültig\"",
     "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
 }
 
@@ -1041,15 +1053,15 @@ def main():
                     help="leave a feature out (repeatable; 'all' for the core language alone)")
     ap.add_argument("-j", type=int, default=min(4, os.cpu_count() or 2))
     opts = ap.parse_args()
-    enabled = set(FEATURES)
+    known = set(FEATURES) | set(CONSTRUCTS) | set(KNOWN_FAULTS)
+    enabled = set(FEATURES) | set(CONSTRUCTS)
     for name in opts.with_:
         enabled |= set(KNOWN_FAULTS) if name == "all" else {name}
     for name in opts.without:
-        enabled -= set(FEATURES) | set(KNOWN_FAULTS) if name == "all" else {name}
-    unknown = enabled - set(FEATURES) - set(KNOWN_FAULTS)
+        enabled -= known if name == "all" else {name}
+    unknown = enabled - known
     if unknown:
-        ap.error("unknown feature: %s (known: %s)" % (", ".join(sorted(unknown)),
-                                                     ", ".join(sorted(set(FEATURES) | set(KNOWN_FAULTS)))))
+        ap.error("unknown feature: %s (known: %s)" % (", ".join(sorted(unknown)), ", ".join(sorted(known))))
     seed = opts.seed or random.SystemRandom().randint(1, 2**31)
     if opts.print:
         p = generate(seed, enabled)
@@ -1060,6 +1072,7 @@ def main():
     counts = dict.fromkeys(OUTCOMES, 0)
     reasons = {}
     flags = "".join(" --with " + n for n in sorted(enabled & set(KNOWN_FAULTS)))
+    flags += "".join(" --without " + n for n in sorted((set(FEATURES) | set(CONSTRUCTS)) - enabled))
     with concurrent.futures.ThreadPoolExecutor(max_workers=opts.j) as pool:
         futures = {pool.submit(check, brumo, s, keep, enabled): s for s in range(seed, seed + opts.count)}
         for fut in concurrent.futures.as_completed(futures):
