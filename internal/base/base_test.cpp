@@ -1,6 +1,7 @@
 // Tests of the shared text helpers: quoting, placeholders, JSON, UTF-8.
 #include "internal/base/bounded.h"
 #include "internal/base/format.h"
+#include "internal/base/graphemes.h"
 #include "internal/base/json_writer.h"
 #include "internal/base/nfc.h"
 #include "internal/base/quote.h"
@@ -11,6 +12,8 @@
 #include <utf8proc.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace brumo::base {
 namespace {
@@ -58,6 +61,61 @@ TEST(Nfc, AgreesWithUtf8procAndRefusesInvalidUtf8) {
   std::string out;
   EXPECT_FALSE(Nfc("a\xff", out));
   EXPECT_FALSE(Nfc("\xed\xa0\x80", out));  // a surrogate
+}
+
+// The cluster ends of utf8proc's stateful test run pair by pair over the
+// whole text, with no shortcut for ASCII.
+static std::vector<size_t> referenceClusterEnds(std::string_view s) {
+  std::vector<size_t> ends;
+  int32_t state = 0;
+  size_t pos = 0;
+  while (pos < s.size()) {
+    size_t len = 0;
+    char32_t c = DecodeRune(s, pos, len);
+    pos += len;
+    while (pos < s.size()) {
+      size_t next = 0;
+      char32_t d = DecodeRune(s, pos, next);
+      if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(c),
+                                           static_cast<utf8proc_int32_t>(d), &state)) {
+        break;
+      }
+      pos += next;
+      c = d;
+    }
+    ends.push_back(pos);
+  }
+  return ends;
+}
+
+TEST(GraphemeCursor, AgreesWithThePairwiseWalk) {
+  // ASCII next to what joins to it: marks, CR LF, flags, emoji sequences,
+  // Hangul, Indic conjuncts and invalid bytes.
+  const std::string pieces[] = {"a",  "Z",  " ",  "\r", "\n", "\u0301", "\U0001F1E9", "\U0001F1EA",
+                                "\U0001F44D", "\U0001F3FD", "\u200d", "\u2764", "\uFE0F", "\u1100",
+                                "\u1161", "\u0915", "\u094D", "\u0937", "\xff", "\t"};
+  std::vector<std::string> cases = {"", "abc", "a\r\nb", "\r\r\n\n", "e\u0301x",
+                                    "ab\U0001F1E9\U0001F1EA\U0001F1E9z", "x\U0001F44D\U0001F3FDy"};
+  // Every text of up to four pieces would be 160,000; a fixed-seed walk over
+  // them keeps the table small and still mixes every neighbour pair.
+  uint32_t seed = 12345;
+  for (int n = 0; n < 4000; n++) {
+    std::string s;
+    for (int k = 0; k < 1 + n % 7; k++) {
+      seed = seed * 1103515245 + 12345;
+      s += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    cases.push_back(s);
+  }
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    std::vector<size_t> got;
+    GraphemeCursor cur(c);
+    size_t end = 0;
+    while (cur.Next(end)) got.push_back(end);
+    EXPECT_EQ(got, referenceClusterEnds(c));
+    EXPECT_EQ(ClusterCount(c), static_cast<int64_t>(got.size()));
+  }
 }
 
 TEST(Quote, EscapesOnlyWhatIsNotPrintable) {

@@ -8,6 +8,23 @@ namespace brumo::base {
 
 bool GraphemeCursor::Next(size_t& clusterEnd) {
   if (pos >= text.size()) return false;
+  // Two ASCII characters other than CR LF always have a boundary between
+  // them, whatever came before; most texts are walked a byte at a time
+  // here. The state then starts afresh from the next character, which is
+  // what the stateful test would have left after an ASCII character.
+  auto first = static_cast<unsigned char>(text[pos]);
+  if (first < 0x80) {
+    if (pos + 1 == text.size()) {
+      clusterEnd = ++pos;
+      return true;
+    }
+    auto second = static_cast<unsigned char>(text[pos + 1]);
+    if (second < 0x80 && !(first == '\r' && second == '\n')) {
+      state = 0;
+      clusterEnd = ++pos;
+      return true;
+    }
+  }
   size_t len = 0;
   char32_t c = DecodeRune(text, pos, len);
   pos += len;
@@ -25,6 +42,23 @@ bool GraphemeCursor::Next(size_t& clusterEnd) {
   }
   clusterEnd = pos;
   return true;
+}
+
+int64_t ClusterCount(std::string_view s) {
+  if (IsAscii(s)) {
+    // Every byte is a cluster, except that CR LF is one.
+    auto n = static_cast<int64_t>(s.size());
+    for (size_t i = s.find('\r'); i != std::string_view::npos && i + 1 < s.size();
+         i = s.find('\r', i + 1)) {
+      if (s[i + 1] == '\n') n--;
+    }
+    return n;
+  }
+  GraphemeCursor cur(s);
+  int64_t n = 0;
+  size_t end = 0;
+  while (cur.Next(end)) n++;
+  return n;
 }
 
 }  // namespace brumo::base

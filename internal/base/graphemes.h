@@ -24,4 +24,7 @@ class GraphemeCursor {
   int32_t state = 0;
 };
 
+// The number of clusters in `s`; an ASCII text is counted without a walk.
+int64_t ClusterCount(std::string_view s);
+
 }  // namespace brumo::base

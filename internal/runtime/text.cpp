@@ -11,23 +11,7 @@
 
 namespace brumo::runtime {
 
-// Clusters of an ASCII text: every byte, except that "\r\n" is one.
-static int64_t asciiClusterCount(std::string_view s) {
-  int64_t n = static_cast<int64_t>(s.size());
-  for (size_t i = 0; i + 1 < s.size(); i++) {
-    if (s[i] == '\r' && s[i + 1] == '\n') n--;
-  }
-  return n;
-}
-
-int64_t GraphemeCount(std::string_view s) {
-  if (IsAscii(s)) return asciiClusterCount(s);
-  GraphemeCursor cur(s);
-  int64_t n = 0;
-  size_t end = 0;
-  while (cur.Next(end)) n++;
-  return n;
-}
+int64_t GraphemeCount(std::string_view s) { return base::ClusterCount(s); }
 
 std::optional<std::string_view> GraphemeSlice(std::string_view s, int64_t first, int64_t last) {
   if (first < 0 || last < first) return std::nullopt;

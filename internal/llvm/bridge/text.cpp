@@ -16,6 +16,7 @@ namespace textmsg = brumo::stdlib::text::msg;
 namespace core = brumo::stdlib::text;
 using namespace brumo::llvm::bridge;
 using brumo::base::Format;
+using brumo::base::ClusterCount;
 using brumo::base::GraphemeCursor;
 
 namespace {
@@ -23,14 +24,6 @@ namespace {
 // The same bound the interpreter keeps: no text beyond this many bytes is
 // built, so an enormous count is a catchable error, not a crash.
 constexpr uint64_t MaxTextBytes = uint64_t{1} << 32;
-
-int64_t clusterCount(std::string_view s) {
-  GraphemeCursor cur(s);
-  int64_t n = 0;
-  size_t end = 0;
-  while (cur.Next(end)) n++;
-  return n;
-}
 
 // Bytes from cluster `first` to cluster `last`, both included, with
 // 0 <= first <= last < the count.
@@ -86,7 +79,7 @@ uintptr_t repeated(std::string_view member, std::string_view prefix, std::string
 
 }  // namespace
 
-int64_t brumo_text_länge(uintptr_t h) { return clusterCount(LookupString(h)); }
+int64_t brumo_text_länge(uintptr_t h) { return ClusterCount(LookupString(h)); }
 int64_t brumo_text_bytes_länge(uintptr_t h) { return static_cast<int64_t>(LookupString(h).size()); }
 int64_t brumo_text_zeichen_länge(uintptr_t h) { return core::CodePointCount(LookupString(h)); }
 int8_t brumo_text_leer(uintptr_t h) { return LookupString(h).empty() ? 1 : 0; }
@@ -210,7 +203,7 @@ uintptr_t brumo_text_ersetzt_erstes(uintptr_t s, uintptr_t old, uintptr_t neu, i
 
 uintptr_t brumo_text_scheibe(uintptr_t h, int64_t startIdx, int64_t endIdx) {
   std::string_view s = LookupString(h);
-  int64_t total = clusterCount(s);
+  int64_t total = ClusterCount(s);
   int64_t first = startIdx < 0 ? startIdx + total : startIdx;
   int64_t last = endIdx < 0 ? endIdx + total : endIdx;
   first = std::max<int64_t>(first, 0);
@@ -221,7 +214,7 @@ uintptr_t brumo_text_scheibe(uintptr_t h, int64_t startIdx, int64_t endIdx) {
 
 uintptr_t brumo_text_zeichen_bei(uintptr_t h, int64_t idx, int64_t line, int64_t col) {
   std::string_view s = LookupString(h);
-  int64_t total = clusterCount(s);
+  int64_t total = ClusterCount(s);
   int64_t p = idx < 0 ? idx + total : idx;
   if (p < 0 || p >= total) {
     Raise(Format(textmsg::IndexOutOfRange, p, total), line, col);
@@ -237,7 +230,7 @@ static uintptr_t firstOrLast(std::string_view member, uintptr_t h, int64_t n, bo
     return 0;
   }
   std::string_view s = LookupString(h);
-  int64_t total = clusterCount(s);
+  int64_t total = ClusterCount(s);
   int64_t m = std::min(n, total);
   if (m == 0) return RegisterString("");
   return RegisterString(first ? clusterSlice(s, 0, m - 1) : clusterSlice(s, total - m, total - 1));
@@ -256,13 +249,13 @@ static uintptr_t pad(std::string_view member, uintptr_t s, int64_t width, uintpt
     return 0;
   }
   std::string_view f = LookupString(filler);
-  int64_t fillerWidth = clusterCount(f);
+  int64_t fillerWidth = ClusterCount(f);
   if (fillerWidth != 1) {
     Raise(Format(textmsg::FillerWidth, member, fillerWidth), line, col);
     return 0;
   }
   std::string_view t = LookupString(s);
-  int64_t current = clusterCount(t);
+  int64_t current = ClusterCount(t);
   if (current >= width) return RegisterString(t);
   auto n = static_cast<uint64_t>(width - current);
   if (left) return repeated(member, "", f, n, t, line, col);
