@@ -152,6 +152,8 @@ def run_command(args, folder, stdin, env, timeout=EXAMPLE_TIMEOUT):
 
 
 def run_example(brumo, ex, engine, server, shots):
+    """The example's output as the page shows it, and what kept its picture
+    from being made (None when there is none to make or it was made)."""
     with tempfile.TemporaryDirectory(prefix="brumo-doku-") as tmp:
         folder = Path(tmp)
         for name, content in ex.fixtures.items():
@@ -161,13 +163,14 @@ def run_example(brumo, ex, engine, server, shots):
         (folder / "beispiel.brm").write_text(code, encoding="utf-8")
         env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
         env.pop("BRUMO_IDE", None)
+        problem = None
         if ENGINES[engine] is not None:
             args = [brumo, "run"] + ENGINES[engine] + ex.flags + ["beispiel.brm"]
             _, out = run_command(args, folder, ex.stdin, env)
         else:
-            out = run_built(brumo, ex, folder, env, shots)
+            out, problem = run_built(brumo, ex, folder, env, shots)
         out = out.replace(server, DOC_SERVER_PLACEHOLDER).replace(str(folder), EXAMPLE_FOLDER)
-        return out.replace(RECORD_SEPARATOR, SHOWN_SEPARATOR)
+        return out.replace(RECORD_SEPARATOR, SHOWN_SEPARATOR), problem
 
 
 def run_built(brumo, ex, folder, env, shots):
@@ -175,18 +178,19 @@ def run_built(brumo, ex, folder, env, shots):
     program its own output, run without windows or a sound device."""
     code, out = run_command([brumo, "build", "-o", BUILT_PROGRAM, "beispiel.brm"], folder, None, env, BUILD_TIMEOUT)
     if code != 0:
-        return out
+        return out, None
     program = str(folder / BUILT_PROGRAM)
     shot = [w[len("bildschirmfoto="):] for w in ex.code.words if w.startswith("bildschirmfoto=")]
+    problem = None
     if shot and shots:
-        take_picture(program, folder, env, Path(shots) / shot[0])
+        problem = take_picture(program, folder, env, Path(shots) / shot[0])
     # Sound goes to SDL's silent driver, so klang plays for real; a GUI
     # program runs headless (no windows, every handler called once).
     quiet = dict(env, SDL_AUDIODRIVER="dummy")
     if re.search(r"^\s*nutze gui\b", ex.code.text, re.M):
         quiet["BRUMO_GUI_HEADLESS"] = "1"
     _, out = run_command([program] + ex.flags, folder, ex.stdin, quiet)
-    return out
+    return out, problem
 
 
 PICTURE_WAIT = 30  # seconds a window may take to appear under a software renderer
@@ -212,11 +216,19 @@ GRAB_PYTHONS = [sys.executable, "/usr/bin/python3"]
 
 def take_picture(program, folder, env, target):
     """Starts the program with its window on the display and saves a picture
-    of the window once it is drawn. A picture, not a check: a missing display
-    or Pillow only leaves the picture out, with a note."""
+    of the window once it is drawn. Elsewhere a missing display or Pillow
+    only leaves the picture out, with a note; on the tests' own X server
+    (tests/mit_bildschirm.py) the window must come and the picture be made,
+    and what kept it from being made is returned."""
+    def missing(why):
+        note = f"picture {target.name}: {why}"
+        if env.get("BRUMO_EIGENES_XVFB") == "1":
+            return note
+        print(note, file=sys.stderr)
+        return None
+
     if not env.get("DISPLAY"):
-        print(f"picture {target.name}: no display", file=sys.stderr)
-        return
+        return missing("no display")
     proc = subprocess.Popen([program], cwd=folder, env=dict(env, SDL_AUDIODRIVER="dummy"),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -232,8 +244,7 @@ def take_picture(program, folder, env, target):
                 break
             threading.Event().wait(0.1)
         if window is None:
-            print(f"picture {target.name}: no window appeared", file=sys.stderr)
-            return
+            return missing("no window appeared")
         geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
                              stdout=subprocess.PIPE, env=env, text=True).stdout
         g = dict(line.split("=", 1) for line in geo.split())
@@ -244,8 +255,8 @@ def take_picture(program, folder, env, target):
                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             if grab.returncode == 0:
                 print(f"picture {target}")
-                return
-        print(f"picture {target.name}: no screen grab ({grab.stderr.strip().splitlines()[-1:]})", file=sys.stderr)
+                return None
+        return missing(f"no screen grab ({grab.stderr.strip().splitlines()[-1:]})")
     finally:
         proc.kill()
         proc.wait()
@@ -307,7 +318,11 @@ def check_examples(brumo, docs, fill, shots, only_pages):
                     for engine in ex.engines:
                         jobs[(path, id(ex), engine)] = pool.submit(run_example, brumo, ex, engine, address, shots)
                         count += 1
-        results = {k: f.result() for k, f in jobs.items()}
+        results = {}
+        for k, f in jobs.items():
+            results[k], problem = f.result()
+            if problem:
+                failures.append(f"{k[0].name}: {problem}")
     finally:
         server.shutdown()
     for path, (text, examples) in pages.items():

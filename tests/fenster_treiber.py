@@ -4,7 +4,8 @@ of the test's own (tests/mit_bildschirm.py). Positions are in the window's
 own pixels, from its top-left corner.
 
   fenster                  wait until the program shows its window (the
-                           first one; every later step addresses it)
+                           first one; every later step addresses it) and
+                           has drawn it (not all black)
   ausgabe TEXT             wait until standard output holds the line TEXT
   meldung TEXT             wait until standard error holds TEXT
   klick X Y [rechts]       move the pointer there and click
@@ -29,8 +30,9 @@ own pixels, from its top-left corner.
                            manager: its least and greatest size ("-" for
                            a bound it does not set)
   schliesse                asks the window manager's way to close it
-  warte MS                 waits (for timers only; prefer ausgabe)
-Every wait gives up after a few seconds with a problem.
+Every wait gives up after a few seconds with a problem. There is no step
+that sleeps: a case waits for what shows that the program got on (a line
+of output, a colour, a size), which holds on a slow machine too.
 """
 import ctypes
 import ctypes.util
@@ -56,6 +58,14 @@ class _XFixesCursorImage(ctypes.Structure):
                 ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
 
 
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as the pixels.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
 class _XSizeHints(ctypes.Structure):
     _fields_ = [("flags", ctypes.c_long), ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
                 ("height", ctypes.c_int), ("min_width", ctypes.c_int), ("min_height", ctypes.c_int),
@@ -76,6 +86,8 @@ class _X:
                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         self.lib.XGetPixel.restype = ctypes.c_ulong
         self.lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.lib.XDisplayWidth.argtypes = self.lib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.lib.XInternAtom.restype = ctypes.c_ulong
         self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
@@ -96,7 +108,24 @@ class _X:
         if not img:
             return None
         p = self.lib.XGetPixel(img, 0, 0)
+        self.lib.XDestroyImage(img)
         return ((p >> 16) & 255, (p >> 8) & 255, p & 255)
+
+    def blank(self, x, y, width, height):
+        """Whether the screen's part of the rectangle is all black, as the
+        screen is where no window has drawn (also when it cannot be read)."""
+        # Xlib ends the process when the rectangle reaches beyond the screen.
+        screen = (self.lib.XDisplayWidth(self.dpy, 0), self.lib.XDisplayHeight(self.dpy, 0))
+        width, height = min(width, screen[0] - x), min(height, screen[1] - y)
+        if x < 0 or y < 0 or width <= 0 or height <= 0:
+            return True
+        img = self.lib.XGetImage(self.dpy, self.root, x, y, width, height, 0xFFFFFF, 2)  # ZPixmap
+        if not img:
+            return True
+        c = ctypes.cast(img, ctypes.POINTER(_XImage)).contents
+        data = ctypes.string_at(c.data, c.bytes_per_line * c.height)
+        self.lib.XDestroyImage(img)
+        return not any(data)
 
     def cursor(self):
         """The pointer's cursor as (width, height, hot x, hot y, ARGB words), or None."""
@@ -216,6 +245,10 @@ class Driver:
         self.origin = (int(geo["X"]), int(geo["Y"]))
         return int(geo["WIDTH"]), int(geo["HEIGHT"])
 
+    def _drawn(self):
+        size = self._geometry()
+        return size is not None and not self.x.blank(*self.origin, *size)
+
     def _move(self, x, y, *then):
         # One xdotool run for the move and what follows: each run costs a start.
         _xdotool("mousemove", self.origin[0] + int(x), self.origin[1] + int(y), *then)
@@ -226,8 +259,9 @@ class Driver:
         if cmd == "fenster":
             self._until("the window", self._find_window)
             self.x = _X()
-            # The first frames are drawn once the window is mapped.
-            time.sleep(0.2)
+            # A click before the first frame finds no widget under it; until
+            # then the window shows the screen's black.
+            self._until("the first frame", self._drawn)
         elif cmd == "ausgabe":
             want = (line.split(None, 1)[1] + "\n").encode()
             self._until("the output line %r" % want, lambda: want in self.output())
@@ -307,8 +341,6 @@ class Driver:
             self._until("the size hints %s" % " ".join(args), lambda: self.x.size_limits(self.window) == want)
         elif cmd == "schliesse":
             self.x.close(self.window)
-        elif cmd == "warte":
-            time.sleep(int(args[0]) / 1000)
         else:
             raise RuntimeError("unknown step %r" % line)
 

@@ -168,9 +168,14 @@ def main():
 
         # Closing with unsaved text: the window asks in the page's dialog.
         window = int(xdotool(display, "search", "--name", "^Brumo IDE$").split()[0])
+        # The edit has reached the page once it lints the changed text.
+        checks = lambda: open(log_path).read().count("call linter.Linter.CheckCode")
+        before = checks()
         xdotool(display, "mousemove", "640", "200", "click", "1")
         xdotool(display, "type", "--delay", "20", "x")
-        time.sleep(0.5)
+        if not wait_until(lambda: checks() > before, WAIT_SECONDS):
+            print("the page did not lint the changed text")
+            return 1
         ask_to_close(display, window)
         if not wait_until(lambda: danger_pixels(display) > 300, WAIT_SECONDS):
             ImageGrab.grab(xdisplay=display).save(args.out)
