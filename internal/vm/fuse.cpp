@@ -31,6 +31,8 @@ struct fusion {
   size_t length = 0;  // of the whole run
 };
 
+fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at);
+
 // The length of an interpolation whose parts are literal texts and locals
 // starting at `at` (see FusedInterpolation), or 0.
 size_t interpolationRun(const Function& fn, std::span<const uint8_t> code, size_t at) {
@@ -66,11 +68,84 @@ size_t interpolationRun(const Function& fn, std::span<const uint8_t> code, size_
   return 0;
 }
 
+// A byte for "any instruction" in the shapes below; no opcode has it.
+constexpr uint8_t anyOp = 0xFF;
+
+bool isValueLoad(uint8_t op) {
+  return op == OpLoadLocal || op == OpLoadConst || op == OpLoadTrue || op == OpLoadFalse ||
+         op == OpLoadNil;
+}
+
+// The fusions of whole statements and loop steps, tried before the shorter
+// runs that share their start.
+fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at, const uint8_t* ops,
+                   const int32_t* a, const size_t* ends, size_t n) {
+  auto run = [&](uint8_t op, size_t count) { return fusion{op, ends[count - 1] - at}; };
+  auto is = [&](size_t i, uint8_t op) { return i < n && ops[i] == op; };
+  auto smallConst = [&](size_t i) {
+    const auto k = static_cast<size_t>(a[i]);
+    return k < fn.Constants.size() && fn.Constants[k].IsSmallGanz();
+  };
+  auto addOrSub = [&](size_t i) { return is(i, OpAdd) || is(i, OpSub); };
+  auto compareJump = [&](size_t i) {
+    return i + 1 < n && (isCompare(ops[i]) || isEquality(ops[i])) && isCondJump(ops[i + 1]);
+  };
+  // x[i] = v as a statement: the compiler keeps target, index and value in
+  // temporaries first.
+  if (is(0, OpLoadLocal) && is(1, OpStoreLocal) && is(2, OpLoadLocal) && is(3, OpStoreLocal) &&
+      n > 4 && isValueLoad(ops[4]) && is(5, OpStoreLocal) && is(6, OpLoadLocal) &&
+      is(7, OpLoadLocal) && is(8, OpLoadLocal) && is(9, OpStoreIndex) && is(10, OpLoadLocal) &&
+      is(11, OpPop) && a[1] == a[6] && a[3] == a[7] && a[5] == a[8] && a[5] == a[10] &&
+      !isStepSlot(fn, a[1]) && !isStepSlot(fn, a[3]) && !isStepSlot(fn, a[5])) {
+    return run(FusedIndexAssignStatement, 12);
+  }
+  // The step at the end of a für loop and the jump back to its test, when
+  // that test is a fused compare of the same variable with the end.
+  if (is(0, OpLoadLocal) && is(1, OpLoadLocal) && is(2, OpAdd) && is(3, OpStoreLocal) &&
+      is(4, OpJump) && a[0] == a[3] && !isStepSlot(fn, a[3])) {
+    const int64_t target = static_cast<int64_t>(ends[4]) + a[4];
+    if (target >= 0 && static_cast<size_t>(target) < at) {
+      const fusion head = fusedAt(fn, code, static_cast<size_t>(target));
+      const Instruction first = Decode(code, static_cast<size_t>(target));
+      if (head.op == FusedLocalLocalCompareJump && first.Field[0] == a[0]) {
+        return run(FusedForStep, 5);
+      }
+    }
+  }
+  // x += y and x -= y on locals, and with a small constant.
+  if (is(0, OpLoadLocal) && (is(1, OpLoadLocal) || (is(1, OpLoadConst) && smallConst(1))) &&
+      addOrSub(2) && is(3, OpDup) && is(4, OpReassignLocal) && is(5, OpPop) && a[0] == a[4]) {
+    return run(ops[1] == OpLoadLocal ? FusedLocalLocalCompound : FusedLocalConstCompound, 6);
+  }
+  if (is(0, OpLoadLocal) && is(1, OpLoadLocal) && is(2, OpLoadIndex) && is(3, OpJumpIfFalse)) {
+    return run(FusedLocalLocalIndexJump, 4);
+  }
+  if (is(0, OpLoadLocal) && is(1, OpLoadLocal) && is(2, OpLoadIndex) && is(3, OpJumpIfTrue)) {
+    return run(FusedLocalLocalIndexJump, 4);
+  }
+  if (is(0, OpLoadLocal) && is(1, OpLoadGlobal) && compareJump(2)) {
+    return run(FusedLocalGlobalCompareJump, 4);
+  }
+  if (is(0, OpLoadGlobal) && is(1, OpLoadConst) && smallConst(1)) {
+    if (addOrSub(2) && is(3, OpDup) && is(4, OpReassignGlobal) && is(5, OpPop) && a[0] == a[4]) {
+      return run(FusedGlobalConstStep, 6);
+    }
+    if (compareJump(2)) return run(FusedGlobalConstCompareJump, 4);
+  }
+  if (is(0, OpLoadConst) && smallConst(0) && compareJump(1)) {
+    return run(FusedConstCompareJump, 3);
+  }
+  if (is(0, OpLoadLocal) && is(1, OpStoreLocal) && !isStepSlot(fn, a[1])) {
+    return run(FusedCopyLocal, 2);
+  }
+  return {};
+}
+
 // The fused instruction for the run starting at `at`.
 fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
-  // Up to six whole instructions from `at` on: their opcodes, their first
-  // operands and where each ends.
-  constexpr size_t window = 6;
+  // Up to twelve whole instructions from `at` on: their opcodes, their
+  // first operands and where each ends.
+  constexpr size_t window = 12;
   uint8_t ops[window] = {};
   int32_t a[window] = {};
   size_t ends[window] = {};
@@ -83,6 +158,7 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     p += ins.Length;
     ends[n] = p;
   }
+
   auto smallConst = [&](size_t i) {
     const auto k = static_cast<size_t>(a[i]);
     return k < fn.Constants.size() && fn.Constants[k].IsSmallGanz();
@@ -93,6 +169,7 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
       return fusion{FusedInterpolation, len};
     }
   }
+  if (const fusion f = statementAt(fn, code, at, ops, a, ends, n); f.op != 0) return f;
   if (n >= 2 && ops[0] == OpLoadThis && ops[1] == OpLoadMember) return run(FusedThisMember, 2);
   if (n >= 6 && ops[0] == OpLoadLocal && ops[1] == OpLoadLocal && ops[2] == OpLoadLocal &&
       ops[3] == OpStoreIndex && ops[4] == OpLoadLocal && ops[5] == OpPop && a[2] == a[4]) {
@@ -197,6 +274,17 @@ const uint8_t* FuseCode(const Function& fn) {
     if (f.op != 0) run[at] = f.op;
     if (fusesInside(f.op)) fuseInside(fn, code, run, at, at + f.length);
     at += f.op != 0 ? f.length : len;
+  }
+  // A für step jumps into its loop's test and reads the test's bytes: it
+  // keeps its fusion only where that test is fused whole.
+  for (size_t at = 0; at < code.size();) {
+    const size_t len = Decode(code, at).Length;
+    if (len == 0) break;
+    if (run[at] == FusedForStep) {
+      const auto target = static_cast<size_t>(Decode(code, at + 10).Target(at + 10));
+      if (run[target] != FusedLocalLocalCompareJump) run[at] = code[at];
+    }
+    at += len;
   }
   fn.MaySpread = maySpread;
   fn.RunCode = std::move(run);

@@ -269,16 +269,26 @@ static inline bool compareSmall(uint8_t op, int64_t a, int64_t b) {
   return ((compareMasks[op] >> outcome) & 1u) != 0;
 }
 
+// Where the code goes on after a conditional jump at p (its opcode, then
+// its offset) for the outcome res.
+static inline const uint8_t* jumpOn(const uint8_t* p, bool res) {
+  const bool onTrue = p[0] == OpJumpIfTrue;
+  const int16_t off = readS16At(p, 1);
+  p += 3;
+  if (res == onTrue) p += off;
+  return p;
+}
+
 // A fused compare-and-jump of a and b, pc after its first opcode (two
 // operands, the compare's opcode at pc[5], the jump's at pc[6], its
 // offset after): where the code goes on.
 static inline const uint8_t* compareAndJump(const uint8_t* pc, int64_t a, int64_t b) {
-  const bool res = compareSmall(pc[5], a, b);
-  const bool onTrue = pc[6] == OpJumpIfTrue;
-  const int16_t off = readS16At(pc, 7);
-  pc += 9;
-  if (res == onTrue) pc += off;
-  return pc;
+  return jumpOn(pc + 6, compareSmall(pc[5], a, b));
+}
+
+// `a + b` or `a - b` by the opcode at `op` into `out`; false on overflow.
+static inline bool addOrSub(uint8_t op, int64_t a, int64_t b, int64_t& out) {
+  return op == OpSub ? !__builtin_sub_overflow(a, b, &out) : !__builtin_add_overflow(a, b, &out);
 }
 
 // `a op b` for two small ganz into `out`, as the operator instructions
@@ -539,26 +549,9 @@ EvalResult<Value> VM::runLoop() {
 #define BRUMO_OP(name, ...) &&L_##name,
 #include "internal/bytecode/opcodes.def"
 #undef BRUMO_OP
-      &&L_FusedLocalLocalCompareJump,
-      &&L_FusedLocalConstCompareJump,
-      &&L_FusedLocalLocalAddStore,
-      &&L_FusedLocalConstArith,
-      &&L_FusedLocalLocalArith,
-      &&L_FusedCompareJump,
-      &&L_FusedDupReassignGlobalPop,
-      &&L_FusedConstArith,
-      &&L_FusedMemberAssign,
-      &&L_FusedThisMember,
-      &&L_FusedInterpolation,
-      &&L_FusedLocalConstAdd,
-      &&L_FusedLocalConstSub,
-      &&L_FusedLocalReturn,
-      &&L_FusedLocalMember,
-      &&L_FusedStoreLocal,
-      &&L_FusedLocalIndex,
-      &&L_FusedLocalIndexAssign,
-      &&L_FusedGlobalAddLocal,
-      &&L_FusedArithReassignGlobalPop,
+#define BRUMO_FUSED(name) &&L_##name,
+#include "internal/vm/fused.def"
+#undef BRUMO_FUSED
       // The bytes from fusedEnd to 255.
       BRUMO_INVALID16,
       BRUMO_INVALID16,
@@ -569,13 +562,11 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID16,
       BRUMO_INVALID16,
-      BRUMO_INVALID16,
       BRUMO_INVALID4,
-      &&L_OpInvalid,
-      &&L_OpInvalid,
+      BRUMO_INVALID4,
+      BRUMO_INVALID4,
   };
-  static_assert(FusedArithReassignGlobalPop + 1 == fusedEnd, "a fused instruction without a label");
-  static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
+    static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
   EvalError err;
@@ -1709,6 +1700,148 @@ EvalResult<Value> VM::runLoop() {
       op = f->fn->Code[static_cast<size_t>(pc - f->code) - 1];
       goto* dispatchTable[op];
     }
+    L_FusedIndexAssignStatement : {
+      // t(2) STORE_LOCAL t'(2) LOAD_LOCAL i(2) STORE_LOCAL i'(2) value
+      // [operand(2)] STORE_LOCAL v'(2), then the 14 bytes of the store
+      const Value t = lb[readU16At(pc, 0)];
+      const Value i = lb[readU16At(pc, 6)];
+      if (Value* e = listElement(t, i)) {
+        const uint8_t* p = pc + 12;
+        Value v;
+        switch (pc[11]) {
+          case OpLoadLocal:
+            v = lb[readU16At(p, 0)];
+            p += 2;
+            break;
+          case OpLoadConst:
+            v = f->fn->Constants[readU16At(p, 0)];
+            p += 2;
+            break;
+          case OpLoadTrue:
+            v = runtime::True;
+            break;
+          case OpLoadFalse:
+            v = runtime::False;
+            break;
+          default:
+            break;
+        }
+        lb[readU16At(pc, 3)] = t;
+        lb[readU16At(pc, 9)] = i;
+        lb[readU16At(p, 1)] = v;
+        *e = v;
+        pc = p + 3 + 14;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedForStep : {
+      // i(2) LOAD_LOCAL s(2) ADD STORE_LOCAL i(2) JUMP off(2), back to the
+      // loop's fused test: LOAD_LOCAL i, LOAD_LOCAL e, compare, jump
+      Value& i = lb[readU16At(pc, 0)];
+      const Value& step = lb[readU16At(pc, 3)];
+      int64_t next;
+      if (i.IsSmallGanz() && step.IsSmallGanz() &&
+          !__builtin_add_overflow(i.AsSmallGanz(), step.AsSmallGanz(), &next)) {
+        PutSmallGanz(&i, next);
+        const uint8_t* test = pc + 12 + readS16At(pc, 10);
+        const Value& end = lb[readU16At(test, 4)];
+        pc = end.IsSmallGanz() ? compareAndJump(test + 1, next, end.AsSmallGanz()) : test;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalLocalCompound:
+    L_FusedLocalConstCompound : {
+      // a(2) LOAD_LOCAL|LOAD_CONST b(2) ADD|SUB DUP REASSIGN_LOCAL a(2) POP
+      Value& a = lb[readU16At(pc, 0)];
+      const Value& b = op == FusedLocalLocalCompound ? lb[readU16At(pc, 3)]
+                                                     : f->fn->Constants[readU16At(pc, 3)];
+      int64_t out;
+      if (a.IsSmallGanz() && b.IsSmallGanz() &&
+          addOrSub(pc[5], a.AsSmallGanz(), b.AsSmallGanz(), out)) {
+        PutSmallGanz(&a, out);
+        pc += 11;
+        DISPATCH();
+      }
+      if (a.IsKomma() && b.IsKomma()) {
+        a = Value::Komma(pc[5] == OpSub ? a.AsKomma() - b.AsKomma() : a.AsKomma() + b.AsKomma());
+        pc += 11;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalLocalIndexJump : {
+      // t(2) LOAD_LOCAL i(2) LOAD_INDEX JUMP_IF_* off(2)
+      const Value* e = listElement(lb[readU16At(pc, 0)], lb[readU16At(pc, 3)]);
+      if (e != nullptr && e->IsBool()) {
+        pc = jumpOn(pc + 6, e->AsBool());
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalGlobalCompareJump : {
+      // a(2) LOAD_GLOBAL g(2) compare JUMP_IF_* off(2)
+      const Value& a = lb[readU16At(pc, 0)];
+      if (a.IsSmallGanz()) {
+        const runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 3));
+        if (b != nullptr && b->Val.IsSmallGanz()) {
+          pc = compareAndJump(pc, a.AsSmallGanz(), b->Val.AsSmallGanz());
+          DISPATCH();
+        }
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedGlobalConstStep : {
+      // g(2) LOAD_CONST k(2) ADD|SUB DUP REASSIGN_GLOBAL g(2) POP; k is a
+      // small ganz. The operator's opcode stays as compiled: a run fused
+      // inside this one starts at LOAD_CONST or later and covers it.
+      runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      int64_t out;
+      if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
+          addOrSub(pc[5], b->Val.AsSmallGanz(),
+                   f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), out)) {
+        PutSmallGanz(&b->Val, out);
+        pc += 11;
+        DISPATCH();
+      }
+      op = OpLoadGlobal;
+      goto L_OpLoadGlobal;
+    }
+    L_FusedGlobalConstCompareJump : {
+      // g(2) LOAD_CONST k(2) compare JUMP_IF_* off(2); k is a small ganz
+      const runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      if (b != nullptr && b->Val.IsSmallGanz()) {
+        pc = compareAndJump(pc, b->Val.AsSmallGanz(),
+                            f->fn->Constants[readU16At(pc, 3)].AsSmallGanz());
+        DISPATCH();
+      }
+      op = OpLoadGlobal;
+      goto L_OpLoadGlobal;
+    }
+    L_FusedConstCompareJump : {
+      // k(2) compare JUMP_IF_* off(2); k is a small ganz
+      const Value& a = tp[-1];
+      if (a.IsSmallGanz()) {
+        const bool res = compareSmall(pc[2], a.AsSmallGanz(),
+                                      f->fn->Constants[readU16At(pc, 0)].AsSmallGanz());
+        DROP();
+        pc = jumpOn(pc + 3, res);
+        DISPATCH();
+      }
+      op = OpLoadConst;
+      goto L_OpLoadConst;
+    }
+    L_FusedCopyLocal:
+      // a(2) STORE_LOCAL b(2), b no step slot
+      lb[readU16At(pc, 3)] = lb[readU16At(pc, 0)];
+      pc += 5;
+      DISPATCH();
     L_OpInvalid : {
       SYNC();
       char buf[64];

@@ -35,51 +35,10 @@ inline size_t StackNeed(const bytecode::Function& fn) {
 // instructions it was compiled to. A fused instruction only ever takes its
 // fast path; otherwise it does what the run's first instruction does.
 enum FusedOp : uint8_t {
-  // LOAD_LOCAL a, LOAD_LOCAL b, LT|LTE|GT|GTE, JUMP_IF_FALSE|JUMP_IF_TRUE
-  FusedLocalLocalCompareJump = bytecode::opCount,
-  // LOAD_LOCAL a, LOAD_CONST k (a small ganz), LT|LTE|GT|GTE|EQ|NEQ, JUMP_IF_*
-  FusedLocalConstCompareJump,
-  // LOAD_LOCAL a, LOAD_LOCAL b, ADD, STORE_LOCAL c (no step slot)
-  FusedLocalLocalAddStore,
-  // LOAD_LOCAL a, LOAD_CONST k (a small ganz), ADD|SUB|MUL|MOD|DIV_GANZ|LT|LTE|GT|GTE
-  FusedLocalConstArith,
-  // LOAD_LOCAL a, LOAD_LOCAL b, ADD|SUB|MUL|LT|LTE|GT|GTE
-  FusedLocalLocalArith,
-  // LT|LTE|GT|GTE|EQ|NEQ, JUMP_IF_FALSE|JUMP_IF_TRUE
-  FusedCompareJump,
-  // DUP, REASSIGN_GLOBAL k, POP
-  FusedDupReassignGlobalPop,
-  // LOAD_CONST k (a small ganz), ADD|SUB|MUL|MOD|DIV_GANZ|LT|LTE|GT|GTE
-  FusedConstArith,
-  // DUP, STORE_LOCAL t, STORE_MEMBER k, LOAD_LOCAL t, POP (t no step slot):
-  // a member assignment as a statement
-  FusedMemberAssign,
-  // LOAD_THIS, LOAD_MEMBER k: a field of dies
-  FusedThisMember,
-  // up to InterpolationParts parts, each LOAD_CONST k (a text) or
-  // LOAD_LOCAL s, CALL_BUILTIN als_text 1; then BUILD_INTERPOLATION n
-  FusedInterpolation,
-  // LOAD_LOCAL a, LOAD_CONST k (a small ganz), ADD or SUB: the common
-  // step of a count, without the operator's switch
-  FusedLocalConstAdd,
-  FusedLocalConstSub,
-  // LOAD_LOCAL a, RETURN
-  FusedLocalReturn,
-  // LOAD_LOCAL a, LOAD_MEMBER k (no pattern site): a field of a local
-  FusedLocalMember,
-  // STORE_LOCAL s (no step slot)
-  FusedStoreLocal,
-  // LOAD_LOCAL i, LOAD_INDEX: an element at an index in a local
-  FusedLocalIndex,
-  // LOAD_LOCAL t, LOAD_LOCAL i, LOAD_LOCAL v, STORE_INDEX, LOAD_LOCAL v,
-  // POP: an element assignment as a statement
-  FusedLocalIndexAssign,
-  // LOAD_GLOBAL g, LOAD_LOCAL a, ADD, DUP, REASSIGN_GLOBAL g, POP: a
-  // global counted up by a local
-  FusedGlobalAddLocal,
-  // ADD|SUB, DUP, REASSIGN_GLOBAL g, POP: the end of a compound
-  // assignment to a global
-  FusedArithReassignGlobalPop,
+  fusedBefore = bytecode::opCount - 1,
+#define BRUMO_FUSED(name) name,
+#include "internal/vm/fused.def"
+#undef BRUMO_FUSED
   fusedEnd
 };
 
