@@ -315,7 +315,7 @@ EvalResult<Value> VM::newInstanceFromValue(Value v, std::span<const Value> args,
 
 // ---- cells ----
 
-Cell* VM::captureUpvalue(Frame& f, size_t stackIdx) {
+Cell* VM::captureUpvalue(Frame& f, size_t stackIdx, Cell* room) {
   Cell* prev = nullptr;
   Cell* c = f.openUpvals;
   while (c != nullptr && c->stackIdx > static_cast<int64_t>(stackIdx)) {
@@ -323,7 +323,7 @@ Cell* VM::captureUpvalue(Frame& f, size_t stackIdx) {
     c = c->next;
   }
   if (c != nullptr && c->stackIdx == static_cast<int64_t>(stackIdx)) return c;
-  auto* fresh = runtime::GcNew<Cell>();
+  auto* fresh = room != nullptr ? new (room) Cell() : runtime::GcNew<Cell>();
   fresh->stackIdx = static_cast<int64_t>(stackIdx);
   fresh->next = c;
   if (prev == nullptr) {

@@ -145,7 +145,8 @@ class VM {
                                                            const lexer::Position& pos);
   bool handleThrow(runtime::EvalError& err, size_t ownedFrame);
   void attachStacktraceIfNeeded(runtime::EvalError& err);
-  Cell* captureUpvalue(Frame& f, size_t stackIdx);
+  // The open cell of the slot, or a new one: made in `room` when given.
+  Cell* captureUpvalue(Frame& f, size_t stackIdx, Cell* room = nullptr);
   void closeUpvaluesFrom(Frame& f, size_t threshold);
   lexer::Position curPos(const Frame& f) const;
   int64_t frameLine(const Frame& f) const;
