@@ -586,7 +586,9 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID4,
       BRUMO_INVALID4,
-      BRUMO_INVALID4,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
   };
     static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
@@ -1864,6 +1866,21 @@ EvalResult<Value> VM::runLoop() {
       lb[readU16At(pc, 3)] = lb[readU16At(pc, 0)];
       pc += 5;
       DISPATCH();
+    L_FusedLocalConstArithCompareJump : {
+      // a(2) LOAD_CONST k(2) operator LOAD_CONST k2(2) compare JUMP_IF_*
+      // off(2); k and k2 are small ganz
+      const Value& a = lb[readU16At(pc, 0)];
+      Value r;
+      if (a.IsSmallGanz() &&
+          smallArith(pc[5], a.AsSmallGanz(), f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(),
+                     &r)) {
+        pc = jumpOn(pc + 10, compareSmall(pc[9], r.AsSmallGanz(),
+                                          f->fn->Constants[readU16At(pc, 7)].AsSmallGanz()));
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
     L_OpInvalid : {
       SYNC();
       char buf[64];
