@@ -17,6 +17,8 @@ bool isCompare(uint8_t op) { return op == OpLt || op == OpLte || op == OpGt || o
 bool isEquality(uint8_t op) { return op == OpEq || op == OpNeq; }
 bool isCondJump(uint8_t op) { return op == OpJumpIfFalse || op == OpJumpIfTrue; }
 bool isLocalArith(uint8_t op) { return op == OpAdd || op == OpSub || op == OpMul || isCompare(op); }
+// The operators the fused loads apply to the value on the stack.
+bool isTopArith(uint8_t op) { return op == OpAdd || op == OpSub || op == OpMul || op == OpDiv; }
 bool isConstArith(uint8_t op) { return isLocalArith(op) || op == OpMod || op == OpDivGanz; }
 
 bool isStepSlot(const Function& fn, int32_t slot) {
@@ -207,6 +209,7 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
   if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpLoadMember &&
       !std::binary_search(fn.PatternSites.begin(), fn.PatternSites.end(),
                           static_cast<uint32_t>(ends[0]))) {
+    if (n >= 3 && isTopArith(ops[2])) return run(FusedLocalMemberArith, 3);
     return run(FusedLocalMember, 2);
   }
   if (n >= 4 && (ops[0] == OpAdd || ops[0] == OpSub) && ops[1] == OpDup &&
@@ -223,6 +226,7 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
       ops[3] == OpLoadLocal && ops[4] == OpPop && a[1] == a[3] && !isStepSlot(fn, a[1])) {
     return run(FusedMemberAssign, 5);
   }
+  if (n >= 2 && ops[0] == OpLoadLocal && isTopArith(ops[1])) return run(FusedLocalArith, 2);
   if (n >= 2 && ops[0] == OpLoadConst && smallConst(0) && isConstArith(ops[1])) {
     return run(FusedConstArith, 2);
   }

@@ -336,6 +336,25 @@ static inline bool localConstStep(const Value& a, const Value& k, Value* out) {
   return true;
 }
 
+// `l op r` in place of l for ADD, SUB, MUL and DIV where both are komma,
+// or both small ganz and the operator keeps them ganz without overflow;
+// false where the general operators must answer (a komma divisor of 0
+// among them, whose error is theirs).
+static inline bool arithInPlace(uint8_t op, Value& l, const Value& r) {
+  if (l.IsKomma() && r.IsKomma()) {
+    const double a = l.AsKomma(), b = r.AsKomma();
+    if (op == OpDiv) {
+      if (b == 0.0) return false;
+      l = Value::Komma(a / b);
+      return true;
+    }
+    l = Value::Komma(op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
+    return true;
+  }
+  if (op == OpDiv || !l.IsSmallGanz() || !r.IsSmallGanz()) return false;
+  return smallArith(op, l.AsSmallGanz(), r.AsSmallGanz(), &l);
+}
+
 // Whether the function value cf of body bc, which no call has yet shown to
 // run in a frame of this loop, can: no rest parameter and a return-kind
 // rule that leaves its result as it is. Remembers a yes in bc.
@@ -586,8 +605,6 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID4,
       BRUMO_INVALID4,
-      &&L_OpInvalid,
-      &&L_OpInvalid,
       &&L_OpInvalid,
   };
     static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
@@ -1588,7 +1605,15 @@ EvalResult<Value> VM::runLoop() {
         lb[readU16At(pc, 1)] = v;
         DROP();
         DROP();
-        siteSetField(t.AsInstance(), memberSite(*f->fn, k), f->fn->Constants[k], v);
+        // A field the site found before is written in place.
+        Function::MemberSite& site = memberSite(*f->fn, k);
+        std::span<runtime::FieldTable::Entry> es = t.AsInstance()->Fields.Entries();
+        if (site.Place < es.size() && es[site.Place].Key == site.Key) {
+          es[site.Place].Val = v;
+          pc += 10;
+          DISPATCH();
+        }
+        siteSetField(t.AsInstance(), site, f->fn->Constants[k], v);
         pc += 10;
         DISPATCH();
       }
@@ -1881,6 +1906,29 @@ EvalResult<Value> VM::runLoop() {
       op = OpLoadLocal;
       goto L_OpLoadLocal;
     }
+    L_FusedLocalMemberArith : {
+      // a(2) LOAD_MEMBER k(2) operator: the stack top with a field of an
+      // instance in a local
+      const Value& t = lb[readU16At(pc, 0)];
+      if (t.Kind() == ValueKind::Instance) {
+        const uint16_t k = readU16At(pc, 3);
+        const Value* v = siteField(t.AsInstance(), memberSite(*f->fn, k), f->fn->Constants[k]);
+        if (v != nullptr && arithInPlace(pc[5], tp[-1], *v)) {
+          pc += 6;
+          DISPATCH();
+        }
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalArith:
+      // a(2) operator: the stack top with a local
+      if (arithInPlace(pc[2], tp[-1], lb[readU16At(pc, 0)])) {
+        pc += 3;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
     L_OpInvalid : {
       SYNC();
       char buf[64];
