@@ -14,6 +14,8 @@ packages=(
   libssl-dev zlib1g-dev libzip-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev openssl
   libpng-dev libturbojpeg0-dev libgif-dev libtiff-dev libwebp-dev libstb-dev
   llvm-22-dev libzstd-dev clang-22 lld-22
+  # lld's ELF linker as a library: build links programs inside brumo.
+  liblld-22-dev
   unzip python3-pil
   libwebkit2gtk-4.1-dev libgtk-3-dev xvfb
   # The graphics runtime: GLFW for the window, OpenGL through Mesa (its

@@ -1,8 +1,9 @@
 // link.cpp — the link pipeline: the IR text, the runtime archive, the
 // collector archive and the runtime's two C sources go into a fresh
-// temporary folder, clang compiles and lld (or gcc) links them, the
-// executable moves to its place and the folder goes.
+// temporary folder, the IR is compiled and lld (or gcc) links the
+// executable, which moves to its place, and the folder goes.
 #include "internal/base/format.h"
+#include "internal/llvm/link_internal.h"
 #include "internal/llvm/llvm.h"
 #include "internal/llvm/messages.h"
 #include "internal/llvm/target.h"
@@ -18,11 +19,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +44,14 @@ extern const char brumo_payload_jmp_start[];
 extern const char brumo_payload_jmp_end[];
 extern const char brumo_payload_invoke_start[];
 extern const char brumo_payload_invoke_end[];
+extern const char brumo_payload_jmp_debug_start[];
+extern const char brumo_payload_jmp_debug_end[];
+extern const char brumo_payload_jmp_release_start[];
+extern const char brumo_payload_jmp_release_end[];
+extern const char brumo_payload_invoke_debug_start[];
+extern const char brumo_payload_invoke_debug_end[];
+extern const char brumo_payload_invoke_release_start[];
+extern const char brumo_payload_invoke_release_end[];
 }
 
 namespace brumo::llvm {
@@ -324,7 +334,8 @@ void RemoveAbandonedLinkFolders(const std::string& tempDir) {
   const uid_t me = geteuid();
   std::vector<std::string> abandoned;
   while (const dirent* e = readdir(folder)) {
-    if (std::string_view(e->d_name).substr(0, LinkFolderPrefix.size()) != LinkFolderPrefix) continue;
+    if (std::string_view(e->d_name).substr(0, LinkFolderPrefix.size()) != LinkFolderPrefix)
+      continue;
     int dir = openat(dirfd(folder), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0) continue;
     struct stat st {};
@@ -352,6 +363,13 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
     if (!g) return g.error();
     gcc = *g;
   }
+
+  // The IR is compiled inside brumo, and linked there by lld wherever the
+  // host's C runtime is where the compiler driver finds it. An explicit
+  // clang, gcc as the linker or a system root take the external tools.
+  const bool compileHere = opts.ClangPath.empty();
+  std::optional<HostCRuntime> crt;
+  if (compileHere && !useGcc && opts.SysrootDir.empty()) crt = FindHostCRuntime(target);
 
   LinkFolder folder;
   if (auto r = folder.Create(); !r) return r;
@@ -386,23 +404,45 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   if (auto r = writeFile(irPath, irText, msg::IrWrite); !r) return r;
 
   std::string triple(target.Triple);
-  std::vector<std::string> compile = {*clang, "-c", "-target", triple, "-Wno-override-module",
-                                      "-I",   d,    irPath,    "-o",   d + "/out.o"};
-  compile.insert(compile.end(), releaseCompile.begin(), releaseCompile.end());
-  // Loop strength reduction turns the checked integer arithmetic of nested
-  // loops into extra induction variables and a third more instructions;
-  // generated code reaches list elements through runtime calls, so it has
-  // no addressing for the pass to improve.
-  if (opts.Release) compile.insert(compile.end(), {"-mllvm", "-disable-lsr"});
-  if (auto r = runTool(folder, compile, msg::CompileFailed); !r) return r;
+  if (compileHere) {
+    auto object = CompileObjectFile(irText, opts.Release);
+    if (!object) {
+      return base::Error(
+          base::Format(msg::CompileFailed, object.error().Cause, object.error().Output));
+    }
+    if (auto r = writeFile(d + "/out.o", *object, "%s"); !r) {
+      return base::Error(base::Format(msg::CompileFailed, r.error().Text(), ""));
+    }
+  } else {
+    std::vector<std::string> compile = {*clang, "-c", "-target", triple, "-Wno-override-module",
+                                        "-I",   d,    irPath,    "-o",   d + "/out.o"};
+    compile.insert(compile.end(), releaseCompile.begin(), releaseCompile.end());
+    // Loop strength reduction stays off, as in the compile inside brumo.
+    if (opts.Release) compile.insert(compile.end(), {"-mllvm", "-disable-lsr"});
+    if (auto r = runTool(folder, compile, msg::CompileFailed); !r) return r;
+  }
   struct Source {
     const char* name;
     const char* object;
+    std::string_view prepared;
     std::string_view failure;
   };
-  const Source sources[] = {{"bridge_jmp.c", "bridge_jmp.o", msg::JmpCompileFailed},
-                            {"bridge_invoke.c", "bridge_invoke.o", msg::InvokeCompileFailed}};
+  const Source sources[] = {
+      {"bridge_jmp.c", "bridge_jmp.o",
+       opts.Release ? payload(brumo_payload_jmp_release_start, brumo_payload_jmp_release_end)
+                    : payload(brumo_payload_jmp_debug_start, brumo_payload_jmp_debug_end),
+       msg::JmpCompileFailed},
+      {"bridge_invoke.c", "bridge_invoke.o",
+       opts.Release ? payload(brumo_payload_invoke_release_start, brumo_payload_invoke_release_end)
+                    : payload(brumo_payload_invoke_debug_start, brumo_payload_invoke_debug_end),
+       msg::InvokeCompileFailed}};
   for (const Source& s : sources) {
+    if (compileHere) {
+      // Compiled by clang when brumo was built, with the same flags.
+      auto r = writeFile(d + "/" + s.object, s.prepared, "%s");
+      if (!r) return base::Error(base::Format(s.failure, r.error().Text(), ""));
+      continue;
+    }
     std::vector<std::string> cc = {*clang,           "-c", "-target",         triple,
                                    d + "/" + s.name, "-o", d + "/" + s.object};
     cc.insert(cc.end(), releaseCompile.begin(), releaseCompile.end());
@@ -411,28 +451,39 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
 
   const std::vector<std::string> objects = {
       d + "/out.o", d + "/bridge_jmp.o", d + "/bridge_invoke.o", d + "/bridge.a", d + "/libgc.a"};
-  std::vector<std::string> link;
+  std::vector<std::string> libraries;
+  if (variant == "grafik")
+    libraries.assign(target.GrafikLibraries.begin(), target.GrafikLibraries.end());
+  if (variant == "gui") libraries.assign(target.GuiLibraries.begin(), target.GuiLibraries.end());
+  libraries.insert(libraries.end(), target.SystemLibraries.begin(), target.SystemLibraries.end());
+  const std::vector<std::string> memoryFlags(target.MemoryLinkFlags.begin(),
+                                             target.MemoryLinkFlags.end());
   std::string linked = useGcc ? outPath : d + "/brumo-out.bin";
-  if (useGcc) {
-    link = {gcc};
+  if (crt) {
+    auto args =
+        LinkerArguments(target, *crt, memoryFlags, objects, libraries, linked, opts.Release);
+    if (auto r = LinkWithLld(args); !r) {
+      return base::Error(
+          base::Format(msg::LinkFailed, "clang+lld", r.error().Cause, r.error().Output));
+    }
   } else {
-    link = {*clang, "-target", triple};
-    for (std::string_view f : target.LinkFlags) link.emplace_back(f);
-    if (!opts.SysrootDir.empty()) link.insert(link.end(), {"--sysroot", opts.SysrootDir});
+    std::vector<std::string> link;
+    if (useGcc) {
+      link = {gcc};
+    } else {
+      link = {*clang, "-target", triple};
+      for (std::string_view f : target.LinkFlags) link.emplace_back(f);
+      if (!opts.SysrootDir.empty()) link.insert(link.end(), {"--sysroot", opts.SysrootDir});
+    }
+    link.insert(link.end(), memoryFlags.begin(), memoryFlags.end());
+    link.insert(link.end(), objects.begin(), objects.end());
+    link.insert(link.end(), {"-o", linked});
+    link.insert(link.end(), libraries.begin(), libraries.end());
+    link.insert(link.end(), releaseLink.begin(), releaseLink.end());
+    if (auto r = runTool(folder, link, msg::LinkFailed, useGcc ? gcc : std::string("clang+lld"));
+        !r)
+      return r;
   }
-  for (std::string_view f : target.MemoryLinkFlags) link.emplace_back(f);
-  link.insert(link.end(), objects.begin(), objects.end());
-  link.insert(link.end(), {"-o", linked});
-  if (variant == "grafik") {
-    for (std::string_view l : target.GrafikLibraries) link.emplace_back(l);
-  }
-  if (variant == "gui") {
-    for (std::string_view l : target.GuiLibraries) link.emplace_back(l);
-  }
-  for (std::string_view l : target.SystemLibraries) link.emplace_back(l);
-  link.insert(link.end(), releaseLink.begin(), releaseLink.end());
-  if (auto r = runTool(folder, link, msg::LinkFailed, useGcc ? gcc : std::string("clang+lld")); !r)
-    return r;
 
   if (!useGcc) {
     if (auto r = platform::MoveFile(linked, outPath, ExecutableMode); !r) {

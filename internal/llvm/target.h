@@ -11,6 +11,27 @@
 
 namespace brumo::llvm {
 
+// What the compiler driver adds to a link on this target around the
+// objects and libraries it is given, so that brumo can run the linker
+// itself: the linker's own flags, the C runtime's start and end files,
+// the compiler runtime's begin and end files (in the folder of the newest
+// compiler version that has them) and the library search folders.
+struct DriverLink {
+  std::vector<std::string_view> Flags;
+  std::vector<std::string_view> CRuntimeDirs;  // tried in order for each start and end file
+  std::vector<std::string_view> StartFiles;
+  std::vector<std::string_view> EndFiles;
+  std::string_view CompilerRuntimeRoot;  // holds one folder per compiler version
+  std::string_view CompilerBegin;
+  std::string_view CompilerEnd;
+  // The compiler runtime's folder with each of these appended, then the
+  // others, then those of LIBRARY_PATH.
+  std::vector<std::string_view> CompilerSearchDirs;
+  std::vector<std::string_view> SearchDirs;
+  // After the program's own libraries: the compiler runtime and the C library.
+  std::vector<std::string_view> RuntimeLibraries;
+};
+
 struct Target {
   std::string_view Triple;
   std::string_view ExecutableSuffix;
@@ -40,6 +61,7 @@ struct Target {
   // The toolchain bundle that `brumo toolchain install` fetches for this
   // target, and the system's tools that serve without one.
   toolchain::Bundle Toolchain;
+  DriverLink Driver;
 };
 
 // The Linux host: an installed bundle's clang, else Debian's clang-22 with
@@ -78,6 +100,21 @@ inline Target HostTarget() {
           .SystemToolDir = "/usr/lib/llvm-22/bin",
           .SystemTools = {"clang", "ld.lld"},
           .SystemLabel = "clang-22, lld-22",
+      },
+      {
+          .Flags = {"--hash-style=gnu", "--build-id", "--eh-frame-hdr", "-m", "elf_x86_64", "-pie",
+                    "-dynamic-linker", "/lib64/ld-linux-x86-64.so.2"},
+          .CRuntimeDirs = {"/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu"},
+          .StartFiles = {"Scrt1.o", "crti.o"},
+          .EndFiles = {"crtn.o"},
+          .CompilerRuntimeRoot = "/usr/lib/gcc/x86_64-linux-gnu",
+          .CompilerBegin = "crtbeginS.o",
+          .CompilerEnd = "crtendS.o",
+          .CompilerSearchDirs = {"", "/../../../../lib64"},
+          .SearchDirs = {"/lib/x86_64-linux-gnu", "/lib/../lib64", "/usr/lib/x86_64-linux-gnu",
+                         "/usr/lib64", "/lib", "/usr/lib"},
+          .RuntimeLibraries = {"-lgcc", "--as-needed", "-lgcc_s", "--no-as-needed", "-lc", "-lgcc",
+                               "--as-needed", "-lgcc_s", "--no-as-needed"},
       },
   };
 }

@@ -1,0 +1,50 @@
+// link_internal.h — the steps of the link pipeline that run inside brumo:
+// the IR becomes an object file with the LLVM linked in, and lld links the
+// executable, so that a build starts neither clang nor a linker.
+#pragma once
+
+#include "internal/base/result.h"
+#include "internal/llvm/target.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brumo::llvm {
+
+// A step that failed, as a tool would report it: the cause ("exit status
+// 1") and what it printed.
+struct StepFailure {
+  std::string Cause;
+  std::string Output;
+};
+
+// Compiles the IR text into the bytes of an object file as clang would
+// with the same options: unoptimised, or with `release` at -O2 with a
+// section for each function and datum. A failure carries LLVM's
+// diagnostics.
+base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irText, bool release);
+
+// The files of the host's C runtime that a link needs beside the
+// libraries (start files, the compiler's begin and end files, search
+// folders), or nothing when one is missing.
+struct HostCRuntime {
+  std::vector<std::string> StartFiles;  // before the objects
+  std::vector<std::string> EndFiles;    // after the libraries
+  std::vector<std::string> SearchDirs;
+};
+std::optional<HostCRuntime> FindHostCRuntime(const Target& target);
+
+// The linker's arguments for the objects and archives in `inputs`, as the
+// compiler driver would pass them: `driverFlags` are the driver's -Wl,
+// options and -l libraries, `release` adds the removal of unused sections.
+std::vector<std::string> LinkerArguments(const Target& target, const HostCRuntime& crt,
+                                         const std::vector<std::string>& driverFlagsBefore,
+                                         const std::vector<std::string>& inputs,
+                                         const std::vector<std::string>& libraries,
+                                         const std::string& output, bool release);
+
+// Links with lld inside this process. A failure carries lld's messages.
+base::Result<void, StepFailure> LinkWithLld(const std::vector<std::string>& args);
+
+}  // namespace brumo::llvm

@@ -1,0 +1,164 @@
+// lld_link.cpp — the executable is linked by lld inside brumo. The link
+// line is the one clang's driver made for lld: the same start files,
+// search folders and runtime libraries around the pipeline's own objects,
+// archives and flags.
+#include "internal/llvm/link_internal.h"
+
+#include "internal/base/format.h"
+#include "internal/platform/files.h"
+
+#include <lld/Common/Driver.h>
+#include <llvm/Support/raw_ostream.h>
+
+#include <dirent.h>
+
+#include <charconv>
+#include <cstdlib>
+
+LLD_HAS_DRIVER(elf)
+
+namespace brumo::llvm {
+
+namespace {
+
+bool isFile(const std::string& path) {
+  return platform::StatPath(path) == platform::FileKind::File;
+}
+
+std::optional<std::string> findIn(const std::vector<std::string_view>& dirs,
+                                  std::string_view name) {
+  for (std::string_view dir : dirs) {
+    std::string path = std::string(dir) + "/" + std::string(name);
+    if (isFile(path)) return path;
+  }
+  return std::nullopt;
+}
+
+// "12", "12.2.0": the numbers of a version folder, or nothing for a name
+// that is not one.
+std::optional<std::vector<int>> versionOf(std::string_view name) {
+  std::vector<int> parts;
+  while (!name.empty()) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+    if (ec != std::errc()) return std::nullopt;
+    parts.push_back(n);
+    name.remove_prefix(static_cast<size_t>(end - name.data()));
+    if (name.empty()) break;
+    if (name.front() != '.') return std::nullopt;
+    name.remove_prefix(1);
+  }
+  if (parts.empty()) return std::nullopt;
+  return parts;
+}
+
+// The newest version folder below `root` that holds both files.
+std::optional<std::string> compilerRuntimeDir(const DriverLink& driver) {
+  DIR* dir = opendir(std::string(driver.CompilerRuntimeRoot).c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::vector<int>> best;
+  std::string bestDir;
+  while (const dirent* e = readdir(dir)) {
+    auto version = versionOf(e->d_name);
+    if (!version || (best && *version <= *best)) continue;
+    std::string candidate = std::string(driver.CompilerRuntimeRoot) + "/" + e->d_name;
+    if (!isFile(candidate + "/" + std::string(driver.CompilerBegin)) ||
+        !isFile(candidate + "/" + std::string(driver.CompilerEnd))) {
+      continue;
+    }
+    best = version;
+    bestDir = candidate;
+  }
+  closedir(dir);
+  if (!best) return std::nullopt;
+  return bestDir;
+}
+
+// A compiler driver's option as the linker takes it: "-Wl,a,b" gives "a"
+// and "b"; libraries and everything else stay as they are.
+void addDriverFlag(std::vector<std::string>& args, std::string_view flag) {
+  constexpr std::string_view linkerPrefix = "-Wl,";
+  if (!flag.starts_with(linkerPrefix)) {
+    args.emplace_back(flag);
+    return;
+  }
+  flag.remove_prefix(linkerPrefix.size());
+  while (true) {
+    size_t comma = flag.find(',');
+    args.emplace_back(flag.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    flag.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace
+
+std::optional<HostCRuntime> FindHostCRuntime(const Target& target) {
+  const DriverLink& driver = target.Driver;
+  HostCRuntime crt;
+  for (std::string_view name : driver.StartFiles) {
+    auto path = findIn(driver.CRuntimeDirs, name);
+    if (!path) return std::nullopt;
+    crt.StartFiles.push_back(*path);
+  }
+  auto compilerDir = compilerRuntimeDir(driver);
+  if (!compilerDir) return std::nullopt;
+  crt.StartFiles.push_back(*compilerDir + "/" + std::string(driver.CompilerBegin));
+  crt.EndFiles.push_back(*compilerDir + "/" + std::string(driver.CompilerEnd));
+  for (std::string_view name : driver.EndFiles) {
+    auto path = findIn(driver.CRuntimeDirs, name);
+    if (!path) return std::nullopt;
+    crt.EndFiles.push_back(*path);
+  }
+  for (std::string_view below : driver.CompilerSearchDirs) {
+    crt.SearchDirs.push_back(*compilerDir + std::string(below));
+  }
+  for (std::string_view dir : driver.SearchDirs) crt.SearchDirs.emplace_back(dir);
+  // The compiler drivers search the folders of LIBRARY_PATH last.
+  if (const char* extra = std::getenv("LIBRARY_PATH"); extra != nullptr) {
+    std::string_view dirs = extra;
+    while (!dirs.empty()) {
+      size_t colon = dirs.find(':');
+      if (colon != 0) crt.SearchDirs.emplace_back(dirs.substr(0, colon));
+      if (colon == std::string_view::npos) break;
+      dirs.remove_prefix(colon + 1);
+    }
+  }
+  return crt;
+}
+
+std::vector<std::string> LinkerArguments(const Target& target, const HostCRuntime& crt,
+                                         const std::vector<std::string>& driverFlagsBefore,
+                                         const std::vector<std::string>& inputs,
+                                         const std::vector<std::string>& libraries,
+                                         const std::string& output, bool release) {
+  std::vector<std::string> args(target.Driver.Flags.begin(), target.Driver.Flags.end());
+  args.insert(args.end(), {"-o", output});
+  args.insert(args.end(), crt.StartFiles.begin(), crt.StartFiles.end());
+  for (const std::string& dir : crt.SearchDirs) args.push_back("-L" + dir);
+  for (const std::string& f : driverFlagsBefore) addDriverFlag(args, f);
+  args.insert(args.end(), inputs.begin(), inputs.end());
+  for (const std::string& l : libraries) addDriverFlag(args, l);
+  if (release) args.emplace_back("--gc-sections");
+  args.insert(args.end(), target.Driver.RuntimeLibraries.begin(),
+              target.Driver.RuntimeLibraries.end());
+  args.insert(args.end(), crt.EndFiles.begin(), crt.EndFiles.end());
+  return args;
+}
+
+base::Result<void, StepFailure> LinkWithLld(const std::vector<std::string>& args) {
+  // One thread: a link is mostly reading the runtime archive, and threads
+  // of lld's own won nothing measurable. They would also allocate through
+  // whatever operator new the process has, which in brumo's test programs
+  // is the collector's, and the collector refuses unregistered threads.
+  std::vector<const char*> argv = {"ld.lld", "--threads=1"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::string printed;
+  ::llvm::raw_string_ostream out(printed);
+  lld::Result r = lld::lldMain(argv, out, out, {{lld::Gnu, &lld::elf::link}});
+  out.flush();
+  if (r.retCode == 0) return {};
+  return StepFailure{base::Format("exit status %d", r.retCode), std::move(printed)};
+}
+
+}  // namespace brumo::llvm

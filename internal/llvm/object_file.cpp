@@ -1,0 +1,146 @@
+// object_file.cpp — the IR text becomes an object file inside brumo, with
+// the options clang gave it when the pipeline still started clang for it:
+// position-independent code for a position-independent executable, the
+// generic x86-64 processor, address-significance tables for the linker, and
+// for release builds the -O2 pipeline with vectorisers and unrolling, a
+// section for each function and datum, and no loop strength reduction.
+#include "internal/llvm/link_internal.h"
+
+#include <llvm/Analysis/CGSCCPassManager.h>
+#include <llvm/Analysis/LoopAnalysisManager.h>
+#include <llvm/Analysis/TargetLibraryInfo.h>
+#include <llvm/AsmParser/Parser.h>
+#include <llvm/IR/LLVMContext.h>
+#include <llvm/IR/LegacyPassManager.h>
+#include <llvm/IR/Module.h>
+#include <llvm/IR/PassManager.h>
+#include <llvm/MC/TargetRegistry.h>
+#include <llvm/Passes/OptimizationLevel.h>
+#include <llvm/Passes/PassBuilder.h>
+#include <llvm/Support/CommandLine.h>
+#include <llvm/Support/MemoryBuffer.h>
+#include <llvm/Support/SourceMgr.h>
+#include <llvm/Support/TargetSelect.h>
+#include <llvm/Support/raw_ostream.h>
+#include <llvm/Target/TargetMachine.h>
+#include <llvm/Target/TargetOptions.h>
+#include <llvm/TargetParser/Triple.h>
+
+#include <memory>
+#include <mutex>
+
+extern "C" {
+void LLVMInitializeX86TargetInfo();
+void LLVMInitializeX86Target();
+void LLVMInitializeX86TargetMC();
+void LLVMInitializeX86AsmPrinter();
+void LLVMInitializeX86AsmParser();
+}
+
+namespace brumo::llvm {
+
+namespace {
+
+// The processor generated code is compiled for: any x86-64.
+constexpr const char* TargetCpu = "x86-64";
+
+// Loop strength reduction turns the checked integer arithmetic of nested
+// loops into extra induction variables and a third more instructions;
+// generated code reaches list elements through runtime calls, so it has no
+// addressing for the pass to improve. The pass has no switch but LLVM's
+// option of this name.
+constexpr const char* DisableLsrOption = "disable-lsr";
+
+void initialiseOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    LLVMInitializeX86TargetInfo();
+    LLVMInitializeX86Target();
+    LLVMInitializeX86TargetMC();
+    LLVMInitializeX86AsmPrinter();
+    LLVMInitializeX86AsmParser();
+  });
+}
+
+// Set before every compile: lld puts LLVM's options back to their
+// defaults when it starts. The option only acts in optimised code
+// generation, which only release builds ask for.
+void disableLoopStrengthReduction() {
+  auto& options = ::llvm::cl::getRegisteredOptions();
+  if (auto it = options.find(DisableLsrOption); it != options.end()) {
+    static_cast<::llvm::cl::opt<bool>*>(it->second)->setValue(true);
+  }
+}
+
+StepFailure failure(std::string output) { return StepFailure{"exit status 1", std::move(output)}; }
+
+// The -O2 pipeline as clang builds it for IR.
+void optimise(::llvm::Module& mod, ::llvm::TargetMachine& machine) {
+  ::llvm::PipelineTuningOptions tuning;
+  tuning.LoopUnrolling = true;
+  tuning.LoopInterleaving = true;
+  tuning.LoopVectorization = true;
+  tuning.SLPVectorization = true;
+  ::llvm::LoopAnalysisManager loops;
+  ::llvm::FunctionAnalysisManager functions;
+  ::llvm::CGSCCAnalysisManager sccs;
+  ::llvm::ModuleAnalysisManager modules;
+  ::llvm::PassBuilder builder(&machine, tuning);
+  const ::llvm::Triple& triple = machine.getTargetTriple();
+  functions.registerPass(
+      [&] { return ::llvm::TargetLibraryAnalysis(::llvm::TargetLibraryInfoImpl(triple)); });
+  builder.registerModuleAnalyses(modules);
+  builder.registerCGSCCAnalyses(sccs);
+  builder.registerFunctionAnalyses(functions);
+  builder.registerLoopAnalyses(loops);
+  builder.crossRegisterProxies(loops, functions, sccs, modules);
+  ::llvm::ModulePassManager passes =
+      builder.buildPerModuleDefaultPipeline(::llvm::OptimizationLevel::O2);
+  passes.run(mod, modules);
+}
+
+}  // namespace
+
+base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irText, bool release) {
+  initialiseOnce();
+  disableLoopStrengthReduction();
+  ::llvm::LLVMContext context;
+  ::llvm::SMDiagnostic diagnostic;
+  // Named as the file the IR is written to; diagnostics carry the name.
+  std::unique_ptr<::llvm::Module> mod =
+      ::llvm::parseAssembly(::llvm::MemoryBufferRef(irText, "out.ll"), diagnostic, context);
+  if (mod == nullptr) {
+    std::string text;
+    ::llvm::raw_string_ostream out(text);
+    diagnostic.print(nullptr, out, /*ShowColors=*/false);
+    return failure(std::move(text));
+  }
+  ::llvm::Triple triple(std::string(HostTarget().Triple));
+  mod->setTargetTriple(triple);
+  std::string problem;
+  const ::llvm::Target* target = ::llvm::TargetRegistry::lookupTarget(triple, problem);
+  if (target == nullptr) return failure(problem);
+  ::llvm::TargetOptions options;
+  options.EmitAddrsig = true;
+  options.FunctionSections = release;
+  options.DataSections = release;
+  std::unique_ptr<::llvm::TargetMachine> machine(target->createTargetMachine(
+      triple, TargetCpu, "", options, ::llvm::Reloc::PIC_, std::nullopt,
+      release ? ::llvm::CodeGenOptLevel::Default : ::llvm::CodeGenOptLevel::None));
+  if (machine == nullptr) return failure("no target machine for " + triple.str());
+  mod->setDataLayout(machine->createDataLayout());
+  if (release) optimise(*mod, *machine);
+
+  ::llvm::SmallVector<char, 0> object;
+  ::llvm::raw_svector_ostream stream(object);
+  ::llvm::legacy::PassManager codegen;
+  codegen.add(new ::llvm::TargetLibraryInfoWrapperPass(::llvm::TargetLibraryInfoImpl(triple)));
+  if (machine->addPassesToEmitFile(codegen, stream, nullptr, ::llvm::CodeGenFileType::ObjectFile,
+                                   /*DisableVerify=*/true)) {
+    return failure("no object file emission for " + triple.str());
+  }
+  codegen.run(*mod);
+  return std::string(object.data(), object.size());
+}
+
+}  // namespace brumo::llvm
