@@ -345,10 +345,10 @@ static inline bool arithInPlace(uint8_t op, Value& l, const Value& r) {
     const double a = l.AsKomma(), b = r.AsKomma();
     if (op == OpDiv) {
       if (b == 0.0) return false;
-      l = Value::Komma(a / b);
+      PutKomma(&l, a / b);
       return true;
     }
-    l = Value::Komma(op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
+    PutKomma(&l, op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
     return true;
   }
   if (op == OpDiv || !l.IsSmallGanz() || !r.IsSmallGanz()) return false;
@@ -909,7 +909,7 @@ EvalResult<Value> VM::runLoop() {
         }
       } else if (l.IsKomma() && r.IsKomma()) {
         const double a = l.AsKomma(), b = r.AsKomma();
-        l = Value::Komma(op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
+        PutKomma(&l, op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
         DROP();
         DISPATCH();
       }
@@ -951,7 +951,7 @@ EvalResult<Value> VM::runLoop() {
         // A zero divisor (either sign) is the general way's catchable error.
         const double q = l.AsKomma() / r.AsKomma();
         DROP();
-        tp[-1] = Value::Komma(q);
+        PutKomma(&tp[-1], q);
         DISPATCH();
       } else if (op >= OpLt && l.IsKomma() && r.IsKomma()) {
         const double a = l.AsKomma(), b = r.AsKomma();
@@ -961,7 +961,7 @@ EvalResult<Value> VM::runLoop() {
                          : op == OpGt  ? a > b
                                        : !(a < b);
         DROP();
-        tp[-1] = runtime::BoolValue(res);
+        PutBool(&tp[-1], res);
         DISPATCH();
       }
       const NumOp nop = numOps[op];
@@ -1007,7 +1007,7 @@ EvalResult<Value> VM::runLoop() {
     L_OpNot : {
       const Value v = tp[-1];
       if (op == OpNot && v.IsBool()) {
-        tp[-1] = runtime::BoolValue(!v.AsBool());
+        PutBool(&tp[-1], !v.AsBool());
         DISPATCH();
       }
       SYNC();
@@ -1816,7 +1816,7 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       if (a.IsKomma() && b.IsKomma()) {
-        a = Value::Komma(pc[5] == OpSub ? a.AsKomma() - b.AsKomma() : a.AsKomma() + b.AsKomma());
+        PutKomma(&a, pc[5] == OpSub ? a.AsKomma() - b.AsKomma() : a.AsKomma() + b.AsKomma());
         pc += 11;
         DISPATCH();
       }

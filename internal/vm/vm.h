@@ -3,6 +3,7 @@
 // interpreter it runs on.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +62,9 @@ inline void putWords(runtime::Value* slot, uint64_t tag, uint64_t payload) {
 }
 inline void PutSmallGanz(runtime::Value* slot, int64_t i) {
   putWords(slot, static_cast<uint64_t>(runtime::ValueKind::Ganz), static_cast<uint64_t>(i));
+}
+inline void PutKomma(runtime::Value* slot, double d) {
+  putWords(slot, static_cast<uint64_t>(runtime::ValueKind::Komma), std::bit_cast<uint64_t>(d));
 }
 inline void PutBool(runtime::Value* slot, bool b) {
   putWords(slot, static_cast<uint64_t>(runtime::ValueKind::Boolean), b ? 1u : 0u);
