@@ -109,7 +109,10 @@ fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at,
     if (target >= 0 && static_cast<size_t>(target) < at) {
       const fusion head = fusedAt(fn, code, static_cast<size_t>(target));
       const Instruction first = Decode(code, static_cast<size_t>(target));
-      if (head.op == FusedLocalLocalCompareJump && first.Field[0] == a[0]) {
+      // The test of a loop counting up: i > end leaves it.
+      const size_t compareAt = static_cast<size_t>(target) + 6;
+      if (head.op == FusedLocalLocalCompareJump && first.Field[0] == a[0] &&
+          code[compareAt] == OpGt && code[compareAt + 1] == OpJumpIfTrue) {
         return run(FusedForStep, 5);
       }
     }

@@ -1787,7 +1787,7 @@ EvalResult<Value> VM::runLoop() {
     }
     L_FusedForStep : {
       // i(2) LOAD_LOCAL s(2) ADD STORE_LOCAL i(2) JUMP off(2), back to the
-      // loop's fused test: LOAD_LOCAL i, LOAD_LOCAL e, compare, jump
+      // loop's fused test: LOAD_LOCAL i, LOAD_LOCAL e, GT, JUMP_IF_TRUE off
       Value& i = lb[readU16At(pc, 0)];
       const Value& step = lb[readU16At(pc, 3)];
       int64_t next;
@@ -1796,7 +1796,12 @@ EvalResult<Value> VM::runLoop() {
         PutSmallGanz(&i, next);
         const uint8_t* test = pc + 12 + readS16At(pc, 10);
         const Value& end = lb[readU16At(test, 4)];
-        pc = end.IsSmallGanz() ? compareAndJump(test + 1, next, end.AsSmallGanz()) : test;
+        if (!end.IsSmallGanz()) {
+          pc = test;
+          DISPATCH();
+        }
+        pc = test + 10;
+        if (next > end.AsSmallGanz()) pc += readS16At(test, 8);
         DISPATCH();
       }
       op = OpLoadLocal;
