@@ -115,6 +115,17 @@ TEST(GraphemeCursor, AgreesWithThePairwiseWalk) {
     while (cur.Next(end)) got.push_back(end);
     EXPECT_EQ(got, referenceClusterEnds(c));
     EXPECT_EQ(ClusterCount(c), static_cast<int64_t>(got.size()));
+    // Every slice of up to three clusters, and the ones past either end.
+    for (int64_t first = -1; first <= static_cast<int64_t>(got.size()); first++) {
+      for (int64_t last = first - 1; last <= first + 2; last++) {
+        std::optional<std::string_view> want;
+        if (first >= 0 && last >= first && last < static_cast<int64_t>(got.size())) {
+          size_t from = first == 0 ? 0 : got[first - 1];
+          want = std::string_view(c).substr(from, got[last] - from);
+        }
+        EXPECT_EQ(ClusterSlice(c, first, last), want) << first << ".." << last;
+      }
+    }
   }
 }
 

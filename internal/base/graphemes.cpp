@@ -61,4 +61,24 @@ int64_t ClusterCount(std::string_view s) {
   return n;
 }
 
+std::optional<std::string_view> ClusterSlice(std::string_view s, int64_t first, int64_t last) {
+  if (first < 0 || last < first) return std::nullopt;
+  if (IsAscii(s) && s.find('\r') == std::string_view::npos) {
+    if (static_cast<uint64_t>(last) >= s.size()) return std::nullopt;
+    return s.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+  }
+  GraphemeCursor cur(s);
+  int64_t i = 0;
+  size_t start = 0;
+  size_t end = 0;
+  size_t before = 0;
+  while (cur.Next(end)) {
+    if (i == first) start = before;
+    if (i == last) return s.substr(start, end - start);
+    before = end;
+    i++;
+  }
+  return std::nullopt;
+}
+
 }  // namespace brumo::base

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace brumo::base {
@@ -26,5 +27,10 @@ class GraphemeCursor {
 
 // The number of clusters in `s`; an ASCII text is counted without a walk.
 int64_t ClusterCount(std::string_view s);
+
+// The bytes of clusters `first` to `last` (from 0, both included); none
+// when first < 0, last < first or last is past the end. An ASCII text
+// without CR is cut without a walk.
+std::optional<std::string_view> ClusterSlice(std::string_view s, int64_t first, int64_t last);
 
 }  // namespace brumo::base

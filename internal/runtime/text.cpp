@@ -14,19 +14,7 @@ namespace brumo::runtime {
 int64_t GraphemeCount(std::string_view s) { return base::ClusterCount(s); }
 
 std::optional<std::string_view> GraphemeSlice(std::string_view s, int64_t first, int64_t last) {
-  if (first < 0 || last < first) return std::nullopt;
-  GraphemeCursor cur(s);
-  int64_t i = 0;
-  size_t start = 0;
-  size_t end = 0;
-  size_t before = 0;
-  while (cur.Next(end)) {
-    if (i == first) start = before;
-    if (i == last) return s.substr(start, end - start);
-    before = end;
-    i++;
-  }
-  return std::nullopt;
+  return base::ClusterSlice(s, first, last);
 }
 
 std::optional<std::string_view> GraphemeAt(std::string_view s, int64_t i) {

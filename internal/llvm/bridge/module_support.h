@@ -33,6 +33,11 @@ struct TextBuffer {
 // likely one of a series, so it gets a buffer with room to grow.
 inline constexpr uint32_t TextBuffered = 1;
 inline constexpr uint32_t TextJoined = 2;
+// Set by the text module once it has looked: whether every cluster of the
+// text is one byte (ASCII without CR LF), so that counting and cutting by
+// cluster is byte arithmetic from then on.
+inline constexpr uint32_t TextClustersKnown = 4;
+inline constexpr uint32_t TextOneByteClusters = 8;
 
 inline const TextBuffer* BufferOfText(const brumo_text* t) {
   return *reinterpret_cast<const TextBuffer* const*>(t->bytes);

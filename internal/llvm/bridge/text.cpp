@@ -6,6 +6,7 @@
 
 #include "internal/base/format.h"
 #include "internal/base/graphemes.h"
+#include "internal/base/utf8.h"
 #include "internal/stdlib/text/messages.h"
 #include "internal/stdlib/text/text_core.h"
 
@@ -28,16 +29,55 @@ constexpr uint64_t MaxTextBytes = uint64_t{1} << 32;
 // Bytes from cluster `first` to cluster `last`, both included, with
 // 0 <= first <= last < the count.
 std::string_view clusterSlice(std::string_view s, int64_t first, int64_t last) {
-  GraphemeCursor cur(s);
-  int64_t i = 0;
-  size_t start = 0, end = 0, before = 0;
-  while (cur.Next(end)) {
-    if (i == first) start = before;
-    if (i == last) return s.substr(start, end - start);
-    before = end;
-    i++;
+  return brumo::base::ClusterSlice(s, first, last).value_or(std::string_view());
+}
+
+// A text with its cluster count, cut by cluster.
+struct Clustered {
+  std::string_view s;
+  int64_t count = 0;
+  bool oneByte = false;
+  // Clusters `first` to `last`, both included, as clusterSlice takes them.
+  std::string_view Slice(int64_t first, int64_t last) const {
+    if (oneByte) return s.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+    return clusterSlice(s, first, last);
   }
-  return {};
+};
+
+// Programs that index a text character by character ask about the same
+// text again and again: the answer of the first look stays in its flags.
+// Two threads that look at once write the same bits.
+Clustered clustered(uintptr_t h) {
+  Clustered c{LookupString(h)};
+  if (h == 0) {
+    c.oneByte = true;
+    return c;
+  }
+  auto* t = reinterpret_cast<brumo_text*>(h);
+  uint32_t flags = __atomic_load_n(&t->reserved, __ATOMIC_RELAXED);
+  if ((flags & TextClustersKnown) != 0) {
+    c.oneByte = (flags & TextOneByteClusters) != 0;
+  } else {
+    c.oneByte = brumo::base::IsAscii(c.s) && c.s.find("\r\n") == std::string_view::npos;
+    __atomic_fetch_or(&t->reserved, TextClustersKnown | (c.oneByte ? TextOneByteClusters : 0),
+                      __ATOMIC_RELAXED);
+  }
+  c.count = c.oneByte ? static_cast<int64_t>(c.s.size()) : ClusterCount(c.s);
+  return c;
+}
+
+// Texts of one ASCII character, made at their first use and shared from
+// then on (texts never change, and equality compares bytes); a program that
+// walks a text character by character then makes no object per character.
+// Static data is a root of the collector.
+uintptr_t asciiTexts[128];
+
+// A text of the bytes of `piece`: shared when it is one ASCII character.
+uintptr_t pieceText(std::string_view piece) {
+  if (piece.size() != 1 || static_cast<unsigned char>(piece[0]) >= 128) return RegisterString(piece);
+  uintptr_t& shared = asciiTexts[static_cast<unsigned char>(piece[0])];
+  if (shared == 0) shared = RegisterString(piece);
+  return shared;
 }
 
 // A list of new texts, one per piece that `each` hands to its callback.
@@ -51,7 +91,7 @@ uintptr_t pieceList(Each&& each) {
   if (n == 0) return brumo_list_create();
   uintptr_t list = AllocTypedList(BRUMO_ELEM_HANDLE, n);
   uint64_t* slot = reinterpret_cast<brumo_list*>(list)->dataPtr;
-  each([&](std::string_view part) { *slot++ = RegisterString(part); });
+  each([&](std::string_view part) { *slot++ = pieceText(part); });
   return list;
 }
 
@@ -79,7 +119,9 @@ uintptr_t repeated(std::string_view member, std::string_view prefix, std::string
 
 }  // namespace
 
-int64_t brumo_text_länge(uintptr_t h) { return ClusterCount(LookupString(h)); }
+int64_t brumo_text_länge(uintptr_t h) { return clustered(h).count; }
+// länge(t) of a text: the same count as text.länge.
+int64_t brumo_string_länge(uintptr_t h) { return clustered(h).count; }
 int64_t brumo_text_bytes_länge(uintptr_t h) { return static_cast<int64_t>(LookupString(h).size()); }
 int64_t brumo_text_zeichen_länge(uintptr_t h) { return core::CodePointCount(LookupString(h)); }
 int8_t brumo_text_leer(uintptr_t h) { return LookupString(h).empty() ? 1 : 0; }
@@ -202,25 +244,25 @@ uintptr_t brumo_text_ersetzt_erstes(uintptr_t s, uintptr_t old, uintptr_t neu, i
 }
 
 uintptr_t brumo_text_scheibe(uintptr_t h, int64_t startIdx, int64_t endIdx) {
-  std::string_view s = LookupString(h);
-  int64_t total = ClusterCount(s);
+  Clustered c = clustered(h);
+  int64_t total = c.count;
   int64_t first = startIdx < 0 ? startIdx + total : startIdx;
   int64_t last = endIdx < 0 ? endIdx + total : endIdx;
   first = std::max<int64_t>(first, 0);
   last = std::min<int64_t>(last, total - 1);
   if (last < first) return RegisterString("");
-  return RegisterString(clusterSlice(s, first, last));
+  return pieceText(c.Slice(first, last));
 }
 
 uintptr_t brumo_text_zeichen_bei(uintptr_t h, int64_t idx, int64_t line, int64_t col) {
-  std::string_view s = LookupString(h);
-  int64_t total = ClusterCount(s);
+  Clustered c = clustered(h);
+  int64_t total = c.count;
   int64_t p = idx < 0 ? idx + total : idx;
   if (p < 0 || p >= total) {
     Raise(Format(textmsg::IndexOutOfRange, p, total), line, col);
     return 0;
   }
-  return RegisterString(clusterSlice(s, p, p));
+  return pieceText(c.Slice(p, p));
 }
 
 static uintptr_t firstOrLast(std::string_view member, uintptr_t h, int64_t n, bool first,
@@ -229,11 +271,11 @@ static uintptr_t firstOrLast(std::string_view member, uintptr_t h, int64_t n, bo
     Raise(Format(textmsg::NNegative, member, n), line, col);
     return 0;
   }
-  std::string_view s = LookupString(h);
-  int64_t total = ClusterCount(s);
+  Clustered c = clustered(h);
+  int64_t total = c.count;
   int64_t m = std::min(n, total);
   if (m == 0) return RegisterString("");
-  return RegisterString(first ? clusterSlice(s, 0, m - 1) : clusterSlice(s, total - m, total - 1));
+  return pieceText(first ? c.Slice(0, m - 1) : c.Slice(total - m, total - 1));
 }
 uintptr_t brumo_text_erste_n(uintptr_t h, int64_t n, int64_t line, int64_t col) {
   return firstOrLast("erste_n", h, n, true, line, col);
@@ -249,13 +291,13 @@ static uintptr_t pad(std::string_view member, uintptr_t s, int64_t width, uintpt
     return 0;
   }
   std::string_view f = LookupString(filler);
-  int64_t fillerWidth = ClusterCount(f);
+  int64_t fillerWidth = clustered(filler).count;
   if (fillerWidth != 1) {
     Raise(Format(textmsg::FillerWidth, member, fillerWidth), line, col);
     return 0;
   }
   std::string_view t = LookupString(s);
-  int64_t current = ClusterCount(t);
+  int64_t current = clustered(s).count;
   if (current >= width) return RegisterString(t);
   auto n = static_cast<uint64_t>(width - current);
   if (left) return repeated(member, "", f, n, t, line, col);

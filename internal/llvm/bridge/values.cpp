@@ -11,7 +11,6 @@
 #include <gc.h>
 #include <gc/gc_inline.h>
 #include <unistd.h>
-#include <utf8proc.h>
 
 #include <atomic>
 #include <charconv>
@@ -421,6 +420,7 @@ uintptr_t brumo_string_concat_n(const uintptr_t* parts, int64_t n) {
 }
 
 int8_t brumo_string_equal(uintptr_t a, uintptr_t b) {
+  if (a == b) return 1;
   return LookupString(a) == LookupString(b) ? 1 : 0;
 }
 
@@ -428,27 +428,6 @@ int64_t brumo_string_compare(uintptr_t a, uintptr_t b) {
   // string_view compares bytes as unsigned char.
   int c = LookupString(a).compare(LookupString(b));
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-// Extended grapheme clusters; an invalid byte counts as one character.
-int64_t brumo_string_länge(uintptr_t h) {
-  std::string_view s = LookupString(h);
-  int64_t count = 0;
-  utf8proc_int32_t state = 0, prev = -1;
-  size_t i = 0;
-  while (i < s.size()) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
-                                          static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
-    if (n <= 0) {
-      n = 1;
-      cp = 0xFFFD;
-    }
-    if (prev < 0 || utf8proc_grapheme_break_stateful(prev, cp, &state)) count++;
-    prev = cp;
-    i += static_cast<size_t>(n);
-  }
-  return count;
 }
 
 int64_t brumo_bytes_länge(uintptr_t h) {
