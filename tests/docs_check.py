@@ -7,7 +7,8 @@ Three checks, all on by default:
               equal the ```ausgabe block that follows it.
   references  every "docs/NAME.md" a message or module text of internal/ or
               cmd/ names exists, with the "§N" section it names as a heading;
-              every relative link between the pages reaches a file.
+              every relative link between the pages reaches a file, and
+              the heading its #anchor names.
   readme      what README.md claims where a command can check it: the
               examples marked in its table build and print their .stdout,
               the unmarked ones are refused by `build`, the scripts of its
@@ -53,6 +54,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import unicodedata
 from pathlib import Path
 
 ENGINES = {"baum": [], "vm": ["--vm"], "nativ": None}
@@ -312,7 +314,8 @@ def check_examples(brumo, docs, fill, shots, only_pages):
     server, address = start_server()
     try:
         jobs = {}
-        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        # As many at a time as this process has cores (taskset limits them).
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
             for path, (_, examples) in pages.items():
                 for ex in examples:
                     for engine in ex.engines:
@@ -393,13 +396,36 @@ def check_references(root, docs):
                         failures.append(f"{where}: names docs/{page}, which does not exist")
                     elif section and not has_section(target.read_text(encoding="utf-8"), section):
                         failures.append(f"{where}: names docs/{page} {section}, a section the page lacks")
-    link = re.compile(r"\]\(([^)#:]+)(?:#[^)]*)?\)")
+    link = re.compile(r"\]\(([^)#:]*)(?:#([^)]*))?\)")
     for page in sorted(docs.glob("*.md")):
         for m in link.finditer(page.read_text(encoding="utf-8")):
-            target = (page.parent / m.group(1)).resolve()
+            file, anchor = m.group(1), m.group(2)
+            target = (page.parent / file).resolve() if file else page
             if not target.exists():
-                failures.append(f"docs/{page.name}: link to {m.group(1)}, which does not exist")
+                failures.append(f"docs/{page.name}: link to {file}, which does not exist")
+            elif anchor and target.suffix == ".md" and anchor not in anchors(target.read_text(encoding="utf-8")):
+                failures.append(f"docs/{page.name}: link to {file}#{anchor}, a heading the page lacks")
     return failures, len(names)
+
+
+def anchors(text):
+    """The anchors of a page's headings as the repository's Markdown view
+    makes them: lower case, without punctuation, spaces as "-", a repeated
+    one numbered."""
+    seen, out, fenced = {}, set(), False
+    for line in text.split("\n"):
+        if line.startswith("```"):
+            fenced = not fenced
+            continue
+        m = None if fenced else re.match(r"^#+ (.*)$", line)
+        if not m:
+            continue
+        slug = "".join(c for c in m.group(1).strip().lower()
+                       if c.isalnum() or c in "-_ " or unicodedata.category(c).startswith("M")).replace(" ", "-")
+        n = seen.get(slug, 0)
+        seen[slug] = n + 1
+        out.add(slug if n == 0 else f"{slug}-{n}")
+    return out
 
 
 # Member documentation: a paragraph that begins with the call form in bold
