@@ -314,7 +314,8 @@ def main():
     ap.add_argument("--engine", action="append", help="only these engines")
     ap.add_argument("--update", action="store_true", help="write the actual outputs as expected (review them!)")
     ap.add_argument("--summary-file", help="also write the summary line to this file")
-    ap.add_argument("-j", type=int, default=os.cpu_count() or 2)
+    # The cores this process may use (taskset limits them), not the machine's.
+    ap.add_argument("-j", type=int, default=len(os.sched_getaffinity(0)))
     ap.add_argument("root")
     ap.add_argument("filter", nargs="*", help="only cases whose path contains one of these")
     opts = ap.parse_args()
@@ -349,6 +350,11 @@ def main():
             # not write a failure's output as expected.
             if skip and (skip.expect == "not-run" or opts.gc_stress or opts.update):
                 reason = skip.reason
+            # The stress mode looks for values a running program loses; a
+            # case that runs none (lex, parse, check, compile, build) has
+            # only the front end's, which every run case passes under it too.
+            if not reason and opts.gc_stress and args[:1] != ["run"]:
+                reason = "no program runs: the front end is stressed by every case that runs one"
             if not reason and brm.with_suffix(".drive").exists() and os.environ.get("BRUMO_EIGENES_XVFB") != "1":
                 reason = "window cases click and type: they run on an X server of their own (mit_bildschirm.py without DISPLAY)"
             if engine in RUN_ONLY and not any(rel.startswith(p) for p in RUN_ONLY[engine]):
