@@ -209,6 +209,9 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     if (isConstArith(ops[2])) return run(FusedLocalConstArith, 3);
   }
   if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpReturn) return run(FusedLocalReturn, 2);
+  if (n >= 2 && (ops[0] == OpAdd || ops[0] == OpSub) && ops[1] == OpReturn) {
+    return run(FusedArithReturn, 2);
+  }
   if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpLoadMember &&
       !std::binary_search(fn.PatternSites.begin(), fn.PatternSites.end(),
                           static_cast<uint32_t>(ends[0]))) {

@@ -605,7 +605,6 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID4,
       BRUMO_INVALID4,
-      &&L_OpInvalid,
   };
     static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
@@ -1238,6 +1237,23 @@ EvalResult<Value> VM::runLoop() {
       // a(2) RETURN
       retSlot = &lb[readU16At(pc, 0)];
       goto returnValue;
+    L_FusedArithReturn : {
+      // RETURN; the operator's own opcode is in the compiled code, and
+      // the run is fused only after ADD or SUB
+      const Value& l = tp[-2];
+      const Value& r = tp[-1];
+      int64_t out;
+      const uint8_t arith = f->fn->Code[static_cast<size_t>(pc - f->code) - 1];
+      if (l.IsSmallGanz() && r.IsSmallGanz() &&
+          addOrSub(arith, l.AsSmallGanz(), r.AsSmallGanz(), out)) {
+        PutSmallGanz(&tp[-2], out);
+        DROP();
+        retSlot = tp - 1;
+        goto returnValue;
+      }
+      op = arith;
+      goto L_OpAdd;
+    }
     L_OpReturn:
     L_OpReturnNil : {
       retSlot = op == OpReturn ? tp - 1 : &runtime::Nichts;
