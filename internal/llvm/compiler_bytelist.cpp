@@ -28,7 +28,7 @@ static bool mentions(const parser::Node* n, const std::string& name) {
     if (isName(x, name)) found = true;
     return !found;
   };
-  infer::scanTree(n, visit);
+  parser::ForEachNode(n, visit);
   return found;
 }
 
@@ -64,7 +64,7 @@ bool Compiler::byteListAdmitted(const std::string& name,
   bool ok = true;
   bool declared = false;
   std::function<bool(const parser::Node*)> visit;
-  auto scan = [&](const parser::Node* n) { infer::scanTree(n, visit); };
+  auto scan = [&](const parser::Node* n) { parser::ForEachNode(n, visit); };
   auto refuse = [&] {
     ok = false;
     return false;
@@ -174,7 +174,7 @@ void Compiler::findByteLists(const std::vector<parser::StatementPtr>& body) {
     }
     return true;
   };
-  for (const parser::StatementPtr& s : body) infer::scanTree(s.get(), gather);
+  for (const parser::StatementPtr& s : body) parser::ForEachNode(s.get(), gather);
   const std::vector<std::string>& params = currentInfo->ParamNames;
   for (const std::string& name : names) {
     const infer::VarInfo* v = currentInfo->Vars.find(name);

@@ -88,7 +88,7 @@ void Compiler::renewDeclaredCells(const parser::Block* body) {
     }
     return n->Kind != NodeKind::FunctionLiteral && n->Kind != NodeKind::FunctionDecl;
   };
-  for (const parser::StatementPtr& s : body->Statements) infer::scanTree(s.get(), visit);
+  for (const parser::StatementPtr& s : body->Statements) parser::ForEachNode(s.get(), visit);
   // A new cell per round, holding what the variable held: closures made in
   // different rounds keep their own variable.
   for (const std::string& name : names) renewCell(name, nullptr);

@@ -7,10 +7,10 @@
 
 #include "internal/base/format.h"
 #include "internal/llvm/infer/infer.h"
-#include "internal/llvm/infer/scan.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/llvm.h"
 #include "internal/llvm/messages.h"
+#include "internal/parser/walk.h"
 
 #include <llvm/IR/BasicBlock.h>
 #include <llvm/IR/Constants.h>

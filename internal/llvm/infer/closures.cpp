@@ -5,10 +5,10 @@
 #include "internal/llvm/infer/bindings.h"
 #include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/messages.h"
-#include "internal/llvm/infer/scan.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/infer/steps.h"
 #include "internal/llvm/infer/walker.h"
+#include "internal/parser/walk.h"
 
 #include <algorithm>
 #include <optional>
@@ -41,7 +41,7 @@ class ClosureCollector {
     std::string saved = std::move(encloser);
     encloser = std::move(encloserKey);
     auto visit = [this](const parser::Node* x) { return visitNode(x); };
-    scanTree(n, visit);
+    parser::ForEachNode(n, visit);
     encloser = std::move(saved);
     if (failure) return *failure;
     return {};
@@ -128,7 +128,7 @@ const parser::Node* firstFunctionIn(const parser::Node* n) {
     }
     return true;
   };
-  scanTree(n, visit);
+  parser::ForEachNode(n, visit);
   return found;
 }
 
@@ -241,7 +241,7 @@ NameUse namesOf(const std::vector<const parser::Statement*>& stmts,
         return true;
     }
   };
-  for (const parser::Statement* s : stmts) scanTree(s, visit);
+  for (const parser::Statement* s : stmts) parser::ForEachNode(s, visit);
   return u;
 }
 
@@ -431,7 +431,7 @@ static void inheritTopBindings(ProgramInfo& pi) {
       if (auto* id = As<parser::Identifier>(*n)) mentioned.insert(id->Name);
       return true;
     };
-    scanTree(fi.Decl->Body.get(), visit);
+    parser::ForEachNode(fi.Decl->Body.get(), visit);
     for (const std::string& var : mentioned) {
       auto key = globals.find(var);
       if (key != globals.end() && !hides(fi, var)) pi.ClosureBindings[&fi].emplace(var, key->second);
@@ -481,7 +481,7 @@ static void bindFunctionParams(ProgramInfo& pi) {
         }
         return true;
       };
-      for (const parser::Statement* s : stmts) scanTree(s, visit);
+      for (const parser::Statement* s : stmts) parser::ForEachNode(s, visit);
     };
     std::vector<const parser::Statement*> top;
     for (const parser::StatementPtr& s : pi.topStatements()) {

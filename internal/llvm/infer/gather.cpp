@@ -1,9 +1,9 @@
 // gather.cpp — the observations that do not depend on the signatures being
 // solved: body hints of parameters and the list of call sites.
 #include "internal/llvm/infer/classes.h"
-#include "internal/llvm/infer/scan.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/infer/steps.h"
+#include "internal/parser/walk.h"
 
 namespace brumo::llvm::infer {
 
@@ -477,7 +477,7 @@ std::vector<HoClosureBinding> collectHOClosureBindings(ProgramInfo& pi) {
       if (!key.empty()) out.push_back(HoClosureBinding{key, c, slot, &caller});
       return true;
     };
-    for (const parser::Statement* s : stmts) scanTree(s, visit);
+    for (const parser::Statement* s : stmts) parser::ForEachNode(s, visit);
   };
   std::vector<const parser::Statement*> top;
   for (const parser::StatementPtr& s : pi.topStatements()) {

@@ -2,9 +2,9 @@
 #include "internal/base/format.h"
 #include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/messages.h"
-#include "internal/llvm/infer/scan.h"
 #include "internal/llvm/infer/walker.h"
 #include "internal/parser/predeclared.h"
+#include "internal/parser/walk.h"
 
 namespace brumo::llvm::infer {
 
@@ -318,7 +318,7 @@ static const parser::Node* mentionOf(const parser::Node* n, const std::string& n
     }
     return true;
   };
-  scanTree(n, visit);
+  parser::ForEachNode(n, visit);
   return found;
 }
 
