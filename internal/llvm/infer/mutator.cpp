@@ -4,6 +4,7 @@
 #include "internal/llvm/infer/localtypes.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/infer/steps.h"
+#include "internal/parser/walk.h"
 
 #include <algorithm>
 #include <functional>
@@ -35,7 +36,10 @@ const parser::Identifier* mutatedList(const parser::CallExpression& c) {
   return As<parser::Identifier>(c.Args[0].get());
 }
 
-class MutatorBoundVisitor {
+// Reports each list that a mutating call changes, with whether a scope
+// inside the walk binds its name there. Nested function and class
+// declarations are not entered: their bodies are visited on their own.
+class MutatorBoundVisitor : public parser::Visitor {
  public:
   using OnUse = std::function<void(const std::string& name, bool boundLocally)>;
   MutatorBoundVisitor(OnUse onUse, bool topLevelNoBind)
@@ -54,12 +58,55 @@ class MutatorBoundVisitor {
     return false;
   }
 
-  void visitBlock(const parser::Block* b) {
-    if (b == nullptr) return;
-    for (const parser::StatementPtr& s : b->Statements) visitStatement(s.get());
+  parser::Visit Pre(const parser::Node& n) {
+    switch (n.Kind) {
+      case NodeKind::FunctionDecl:
+      case NodeKind::ClassDecl:
+        return parser::Visit::Skip;
+      // A loop's variables are bound after its head and before its body.
+      case NodeKind::ForStatement: {
+        auto* f = As<parser::ForStatement>(n);
+        for (const parser::Expression* e : {f->Start.get(), f->End.get(), f->Step.get()}) {
+          parser::Walk(e, *this);
+        }
+        bind(f->Var);
+        parser::Walk(f->Body.get(), *this);
+        return parser::Visit::Skip;
+      }
+      case NodeKind::ForEachStatement: {
+        auto* f = As<parser::ForEachStatement>(n);
+        parser::Walk(f->Collection.get(), *this);
+        bind(f->Key);
+        bind(f->Value);
+        parser::Walk(f->Body.get(), *this);
+        return parser::Visit::Skip;
+      }
+      case NodeKind::CallExpression:
+        if (const parser::Identifier* list = mutatedList(*As<parser::CallExpression>(n))) {
+          onUse(list->Name, bound(list->Name));
+        }
+        return parser::Visit::Children;
+      default:
+        return parser::Visit::Children;
+    }
   }
-  void visitStatement(const parser::Statement* s);
-  void visitExpr(const parser::Expression* e);
+  void Post(const parser::Node& n) {
+    if (auto* d = As<parser::VarDecl>(n)) bind(d->Name);
+    if (auto* d = As<parser::ConstDecl>(n)) bind(d->Name);
+  }
+  void EnterBody(const parser::Node& owner) {
+    if (auto* t = As<parser::TryStatement>(owner)) {
+      bind(t->CatchVarName);
+      return;
+    }
+    if (auto* f = As<parser::FunctionLiteral>(owner)) {
+      push();
+      for (const parser::FunctionParam& p : f->Params) bind(p.Name);
+    }
+  }
+  void LeaveBody(const parser::Node& owner) {
+    if (owner.Kind == NodeKind::FunctionLiteral) pop();
+  }
 
  private:
   OnUse onUse;
@@ -67,204 +114,19 @@ class MutatorBoundVisitor {
   std::vector<NameSet> scopes;
 };
 
-void MutatorBoundVisitor::visitStatement(const parser::Statement* s) {
-  if (s == nullptr) return;
-  switch (s->Kind) {
-    case NodeKind::Block:
-      visitBlock(As<parser::Block>(*s));
-      return;
-    case NodeKind::VarDecl: {
-      auto* d = As<parser::VarDecl>(*s);
-      visitExpr(d->Value.get());
-      bind(d->Name);
-      return;
-    }
-    case NodeKind::ConstDecl: {
-      auto* d = As<parser::ConstDecl>(*s);
-      visitExpr(d->Value.get());
-      bind(d->Name);
-      return;
-    }
-    case NodeKind::ForStatement: {
-      auto* f = As<parser::ForStatement>(*s);
-      visitExpr(f->Start.get());
-      visitExpr(f->End.get());
-      visitExpr(f->Step.get());
-      bind(f->Var);
-      visitBlock(f->Body.get());
-      return;
-    }
-    case NodeKind::ForEachStatement: {
-      auto* f = As<parser::ForEachStatement>(*s);
-      visitExpr(f->Collection.get());
-      bind(f->Key);
-      bind(f->Value);
-      visitBlock(f->Body.get());
-      return;
-    }
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      visitBlock(t->Body.get());
-      bind(t->CatchVarName);
-      visitBlock(t->CatchBlock.get());
-      return;
-    }
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      visitExpr(i->Condition.get());
-      visitBlock(i->Then.get());
-      visitStatement(i->Else.get());
-      return;
-    }
-    case NodeKind::WhileStatement: {
-      auto* w = As<parser::WhileStatement>(*s);
-      visitExpr(w->Condition.get());
-      visitBlock(w->Body.get());
-      return;
-    }
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*s);
-      visitExpr(sw->Subject.get());
-      for (const parser::SwitchCase& c : sw->Cases) {
-        for (const parser::ExpressionPtr& v : c.Values) visitExpr(v.get());
-        visitBlock(c.Body.get());
-      }
-      visitBlock(sw->Default.get());
-      return;
-    }
-    case NodeKind::ExpressionStatement:
-      visitExpr(As<parser::ExpressionStatement>(*s)->Expression.get());
-      return;
-    case NodeKind::ThrowStatement:
-      visitExpr(As<parser::ThrowStatement>(*s)->Value.get());
-      return;
-    case NodeKind::ReturnStatement:
-      visitExpr(As<parser::ReturnStatement>(*s)->Value.get());
-      return;
-    case NodeKind::ExportStatement:
-      visitStatement(As<parser::ExportStatement>(*s)->Inner.get());
-      return;
-    default:
-      return;
-  }
-}
-
-void MutatorBoundVisitor::visitExpr(const parser::Expression* e) {
-  if (e == nullptr) return;
-  switch (e->Kind) {
-    case NodeKind::CallExpression: {
-      auto* c = As<parser::CallExpression>(*e);
-      if (const parser::Identifier* list = mutatedList(*c)) onUse(list->Name, bound(list->Name));
-      visitExpr(c->Target.get());
-      for (const parser::ExpressionPtr& a : c->Args) visitExpr(a.get());
-      return;
-    }
-    case NodeKind::FunctionLiteral: {
-      auto* f = As<parser::FunctionLiteral>(*e);
-      push();
-      for (const parser::FunctionParam& p : f->Params) bind(p.Name);
-      visitBlock(f->Body.get());
-      pop();
-      return;
-    }
-    case NodeKind::Assignment: {
-      auto* a = As<parser::Assignment>(*e);
-      visitExpr(a->Target.get());
-      visitExpr(a->Value.get());
-      return;
-    }
-    case NodeKind::BinaryOp: {
-      auto* b = As<parser::BinaryOp>(*e);
-      visitExpr(b->Left.get());
-      visitExpr(b->Right.get());
-      return;
-    }
-    case NodeKind::LogicalOp: {
-      auto* l = As<parser::LogicalOp>(*e);
-      visitExpr(l->Left.get());
-      visitExpr(l->Right.get());
-      return;
-    }
-    case NodeKind::CoalesceOp: {
-      auto* c = As<parser::CoalesceOp>(*e);
-      visitExpr(c->Left.get());
-      visitExpr(c->Right.get());
-      return;
-    }
-    case NodeKind::UnaryOp:
-      visitExpr(As<parser::UnaryOp>(*e)->Operand.get());
-      return;
-    case NodeKind::IndexExpression: {
-      auto* ix = As<parser::IndexExpression>(*e);
-      visitExpr(ix->Target.get());
-      visitExpr(ix->Index.get());
-      return;
-    }
-    case NodeKind::MemberExpression:
-      visitExpr(As<parser::MemberExpression>(*e)->Target.get());
-      return;
-    case NodeKind::SliceExpression: {
-      auto* s = As<parser::SliceExpression>(*e);
-      visitExpr(s->Target.get());
-      visitExpr(s->Range.get());
-      return;
-    }
-    case NodeKind::RangeExpression: {
-      auto* r = As<parser::RangeExpression>(*e);
-      visitExpr(r->Start.get());
-      visitExpr(r->End.get());
-      return;
-    }
-    case NodeKind::SpreadExpression:
-      visitExpr(As<parser::SpreadExpression>(*e)->Value.get());
-      return;
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-      for (const parser::ExpressionPtr& x : parser::AsListLiteral(e)->Elements)
-        visitExpr(x.get());
-      return;
-    case NodeKind::MapLiteral:
-      for (const parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {
-        visitExpr(p.Key.get());
-        visitExpr(p.Value.get());
-      }
-      return;
-    case NodeKind::InterpolatedString:
-      for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(*e)->Parts) {
-        if (!p.IsText) visitExpr(p.Expr);
-      }
-      return;
-    case NodeKind::NewExpression:
-      for (const parser::ExpressionPtr& a : As<parser::NewExpression>(*e)->Args) visitExpr(a.get());
-      return;
-    case NodeKind::SuperCallExpression:
-      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args)
-        visitExpr(a.get());
-      return;
-    case NodeKind::MembershipExpression: {
-      auto* m = As<parser::MembershipExpression>(*e);
-      visitExpr(m->Value.get());
-      visitExpr(m->Collection.get());
-      return;
-    }
-    default:
-      return;
-  }
-}
-
 void visitFuncBodyForFreeMutatorBound(const parser::FunctionDecl& fd,
                                       const MutatorBoundVisitor::OnUse& callback) {
   MutatorBoundVisitor v(callback, false);
   v.push();
   for (const parser::FunctionParam& p : fd.Params) v.bind(p.Name);
-  v.visitBlock(fd.Body.get());
+  parser::Walk(fd.Body.get(), v);
 }
 
 void visitTopStatementForFreeMutatorBound(const parser::Statement* s,
                                           const MutatorBoundVisitor::OnUse& callback) {
   MutatorBoundVisitor v(callback, true);
   v.push();
-  v.visitStatement(s);
+  parser::Walk(s, v);
 }
 
 // Function and class declarations directly in the list, or exported.
@@ -298,7 +160,7 @@ NameSet gatherMutatorBoundVars(const parser::Block* block) {
   NameSet out;
   MutatorBoundVisitor v([&](const std::string& name, bool) { out.insert(name); }, false);
   v.push();
-  v.visitBlock(block);
+  parser::Walk(block, v);
   return out;
 }
 
@@ -306,7 +168,7 @@ NameSet gatherMutatorBoundVarsFromStatements(const std::vector<parser::Statement
   NameSet out;
   MutatorBoundVisitor v([&](const std::string& name, bool) { out.insert(name); }, false);
   v.push();
-  for (const parser::StatementPtr& s : stmts) v.visitStatement(s.get());
+  parser::Walk(stmts, v);
   return out;
 }
 
@@ -343,18 +205,26 @@ NameSet funcFreeMutatorBoundVars(const std::vector<parser::StatementPtr>& stmts)
 
 namespace {
 
-class ConfineAnalyzer {
+// Gathers the types of the elements stored into the list `name`, and gives
+// up (disqualifies) at any use that could let other elements in or hand the
+// list to code that is not followed. Nested function and class declarations
+// are not entered.
+class ConfineAnalyzer : public parser::Visitor {
  public:
   ConfineAnalyzer(const std::string& name, const ProgramInfo& pi, const LocalTypes& lt)
       : name(name), pi(pi), lt(lt) {}
 
-  void stmt(const parser::Statement* s);
   BrumoType result() const {
     if (disq || elemTypes.size() != 1) return TypUnbekannt;
     BrumoType t = elemTypes[0];
     return t >= TypGanzI64 && t <= TypBoxedString ? t : TypUnbekannt;
   }
-  bool disqualified() const { return disq; }
+
+  parser::Visit Pre(const parser::Node& n) {
+    if (disq) return parser::Visit::Stop;
+    parser::Visit v = step(n);
+    return disq ? parser::Visit::Stop : v;
+  }
 
  private:
   bool isList(const parser::Expression* e) const {
@@ -369,12 +239,9 @@ class ConfineAnalyzer {
       elemTypes.push_back(t);
     }
   }
-  void block(const parser::Block* b) {
-    if (b == nullptr) return;
-    for (const parser::StatementPtr& s : b->Statements) stmt(s.get());
-  }
+  void sub(const parser::Node* n) { parser::Walk(n, *this); }
+  parser::Visit step(const parser::Node& n);
   void bindingRHS(const parser::Expression* v);
-  void expr(const parser::Expression* e);
   void call(const parser::CallExpression& c);
   void assignment(const parser::Assignment& a);
 
@@ -385,85 +252,62 @@ class ConfineAnalyzer {
   bool disq = false;
 };
 
-void ConfineAnalyzer::stmt(const parser::Statement* s) {
-  if (disq || s == nullptr) return;
-  switch (s->Kind) {
+parser::Visit ConfineAnalyzer::step(const parser::Node& n) {
+  switch (n.Kind) {
+    case NodeKind::FunctionDecl:
+    case NodeKind::ClassDecl:
+      return parser::Visit::Skip;
     case NodeKind::VarDecl: {
-      auto* d = As<parser::VarDecl>(*s);
-      if (d->Name == name) {
-        bindingRHS(d->Value.get());
-      } else {
-        expr(d->Value.get());
-      }
-      return;
+      auto* d = As<parser::VarDecl>(n);
+      if (d->Name != name) return parser::Visit::Children;
+      bindingRHS(d->Value.get());
+      return parser::Visit::Skip;
     }
-    case NodeKind::ConstDecl:
-      expr(As<parser::ConstDecl>(*s)->Value.get());
-      return;
-    case NodeKind::ExpressionStatement:
-      expr(As<parser::ExpressionStatement>(*s)->Expression.get());
-      return;
-    case NodeKind::ReturnStatement: {
-      // Handing the list itself back ends its use here: the caller gets it
-      // with its element type, as it would any typed list.
-      const parser::Expression* v = As<parser::ReturnStatement>(*s)->Value.get();
-      if (!isList(v)) expr(v);
-      return;
-    }
-    case NodeKind::ThrowStatement:
-      expr(As<parser::ThrowStatement>(*s)->Value.get());
-      return;
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      expr(i->Condition.get());
-      block(i->Then.get());
-      stmt(i->Else.get());
-      return;
-    }
-    case NodeKind::WhileStatement: {
-      auto* w = As<parser::WhileStatement>(*s);
-      expr(w->Condition.get());
-      block(w->Body.get());
-      return;
-    }
-    case NodeKind::ForStatement: {
-      auto* f = As<parser::ForStatement>(*s);
-      expr(f->Start.get());
-      expr(f->End.get());
-      expr(f->Step.get());
-      block(f->Body.get());
-      return;
-    }
+    // Handing the list itself back ends its use here: the caller gets it
+    // with its element type, as it would any typed list.
+    case NodeKind::ReturnStatement:
+      return isList(As<parser::ReturnStatement>(n)->Value.get()) ? parser::Visit::Skip
+                                                                 : parser::Visit::Children;
     case NodeKind::ForEachStatement: {
-      auto* f = As<parser::ForEachStatement>(*s);
-      if (!isList(f->Collection.get())) expr(f->Collection.get());
-      block(f->Body.get());
-      return;
+      auto* f = As<parser::ForEachStatement>(n);
+      if (!isList(f->Collection.get())) sub(f->Collection.get());
+      sub(f->Body.get());
+      return parser::Visit::Skip;
     }
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*s);
-      expr(sw->Subject.get());
-      for (const parser::SwitchCase& c : sw->Cases) {
-        for (const parser::ExpressionPtr& v : c.Values) expr(v.get());
-        block(c.Body.get());
+    case NodeKind::Identifier:
+      if (isList(As<parser::Identifier>(n))) disq = true;
+      return parser::Visit::Skip;
+    case NodeKind::IndexExpression: {
+      auto* ix = As<parser::IndexExpression>(n);
+      if (!isList(ix->Target.get())) sub(ix->Target.get());
+      sub(ix->Index.get());
+      return parser::Visit::Skip;
+    }
+    case NodeKind::SliceExpression: {
+      auto* s = As<parser::SliceExpression>(n);
+      if (!isList(s->Target.get())) sub(s->Target.get());
+      sub(s->Range.get());
+      return parser::Visit::Skip;
+    }
+    case NodeKind::InterpolatedString:
+      for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(n)->Parts) {
+        if (!p.IsText && !isList(p.Expr)) sub(p.Expr);
       }
-      block(sw->Default.get());
-      return;
-    }
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      block(t->Body.get());
-      block(t->CatchBlock.get());
-      return;
-    }
-    case NodeKind::Block:
-      block(As<parser::Block>(*s));
-      return;
-    case NodeKind::ExportStatement:
-      stmt(As<parser::ExportStatement>(*s)->Inner.get());
-      return;
+      return parser::Visit::Skip;
+    // A parameter of the list's name hides it in the literal's body.
+    case NodeKind::FunctionLiteral:
+      for (const parser::FunctionParam& p : As<parser::FunctionLiteral>(n)->Params) {
+        if (p.Name == name) return parser::Visit::Skip;
+      }
+      return parser::Visit::Children;
+    case NodeKind::CallExpression:
+      call(*As<parser::CallExpression>(n));
+      return parser::Visit::Skip;
+    case NodeKind::Assignment:
+      assignment(*As<parser::Assignment>(n));
+      return parser::Visit::Skip;
     default:
-      return;
+      return parser::Visit::Children;
   }
 }
 
@@ -483,104 +327,6 @@ void ConfineAnalyzer::bindingRHS(const parser::Expression* v) {
   disq = true;
 }
 
-void ConfineAnalyzer::expr(const parser::Expression* e) {
-  if (disq || e == nullptr) return;
-  switch (e->Kind) {
-    case NodeKind::Identifier:
-      if (isList(e)) disq = true;
-      return;
-    case NodeKind::IndexExpression: {
-      auto* ix = As<parser::IndexExpression>(*e);
-      if (!isList(ix->Target.get())) expr(ix->Target.get());
-      expr(ix->Index.get());
-      return;
-    }
-    case NodeKind::SliceExpression: {
-      auto* s = As<parser::SliceExpression>(*e);
-      if (!isList(s->Target.get())) expr(s->Target.get());
-      expr(s->Range.get());
-      return;
-    }
-    case NodeKind::InterpolatedString:
-      for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(*e)->Parts) {
-        if (!p.IsText && !isList(p.Expr)) expr(p.Expr);
-      }
-      return;
-    case NodeKind::FunctionLiteral: {
-      auto* f = As<parser::FunctionLiteral>(*e);
-      for (const parser::FunctionParam& p : f->Params) {
-        if (p.Name == name) return;
-      }
-      block(f->Body.get());
-      return;
-    }
-    case NodeKind::CallExpression:
-      call(*As<parser::CallExpression>(*e));
-      return;
-    case NodeKind::Assignment:
-      assignment(*As<parser::Assignment>(*e));
-      return;
-    case NodeKind::MemberExpression:
-      expr(As<parser::MemberExpression>(*e)->Target.get());
-      return;
-    case NodeKind::BinaryOp: {
-      auto* b = As<parser::BinaryOp>(*e);
-      expr(b->Left.get());
-      expr(b->Right.get());
-      return;
-    }
-    case NodeKind::LogicalOp: {
-      auto* l = As<parser::LogicalOp>(*e);
-      expr(l->Left.get());
-      expr(l->Right.get());
-      return;
-    }
-    case NodeKind::CoalesceOp: {
-      auto* c = As<parser::CoalesceOp>(*e);
-      expr(c->Left.get());
-      expr(c->Right.get());
-      return;
-    }
-    case NodeKind::RangeExpression: {
-      auto* r = As<parser::RangeExpression>(*e);
-      expr(r->Start.get());
-      expr(r->End.get());
-      return;
-    }
-    case NodeKind::MembershipExpression: {
-      auto* m = As<parser::MembershipExpression>(*e);
-      expr(m->Value.get());
-      expr(m->Collection.get());
-      return;
-    }
-    case NodeKind::UnaryOp:
-      expr(As<parser::UnaryOp>(*e)->Operand.get());
-      return;
-    case NodeKind::SpreadExpression:
-      expr(As<parser::SpreadExpression>(*e)->Value.get());
-      return;
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-      for (const parser::ExpressionPtr& x : parser::AsListLiteral(e)->Elements) expr(x.get());
-      return;
-    case NodeKind::MapLiteral:
-      for (const parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {
-        expr(p.Key.get());
-        expr(p.Value.get());
-      }
-      return;
-    case NodeKind::NewExpression:
-      for (const parser::ExpressionPtr& a : As<parser::NewExpression>(*e)->Args) expr(a.get());
-      return;
-    case NodeKind::SuperCallExpression:
-      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args)
-        expr(a.get());
-      return;
-    default:
-      return;
-  }
-}
-
 void ConfineAnalyzer::call(const parser::CallExpression& c) {
   std::string_view liste = moduleMember(c, "liste");
   if (!liste.empty()) {
@@ -589,22 +335,22 @@ void ConfineAnalyzer::call(const parser::CallExpression& c) {
           pos && static_cast<size_t>(*pos) < c.Args.size()) {
         contribute(c.Args[*pos].get());
       }
-      for (size_t i = 1; i < c.Args.size(); i++) expr(c.Args[i].get());
+      for (size_t i = 1; i < c.Args.size(); i++) sub(c.Args[i].get());
       return;
     }
-    for (const parser::ExpressionPtr& a : c.Args) expr(a.get());
+    for (const parser::ExpressionPtr& a : c.Args) sub(a.get());
     return;
   }
   if (moduleMember(c, "zufall") == "mische" && !c.Args.empty() && isList(c.Args[0].get())) {
-    for (size_t i = 1; i < c.Args.size(); i++) expr(c.Args[i].get());
+    for (size_t i = 1; i < c.Args.size(); i++) sub(c.Args[i].get());
     return;
   }
   if (auto* id = As<parser::Identifier>(c.Target.get());
       id != nullptr && isSafeReadOnlySink(id->Name) && !pi.Funcs.contains(id->Name)) {
     return;
   }
-  expr(c.Target.get());
-  for (const parser::ExpressionPtr& a : c.Args) expr(a.get());
+  sub(c.Target.get());
+  for (const parser::ExpressionPtr& a : c.Args) sub(a.get());
 }
 
 void ConfineAnalyzer::assignment(const parser::Assignment& a) {
@@ -613,17 +359,17 @@ void ConfineAnalyzer::assignment(const parser::Assignment& a) {
     if (a.Op == "=") {
       contribute(a.Value.get());
     } else {
-      expr(a.Value.get());
+      sub(a.Value.get());
     }
-    expr(ix->Index.get());
+    sub(ix->Index.get());
     return;
   }
   if (isList(a.Target.get())) {
     disq = true;
     return;
   }
-  expr(a.Target.get());
-  expr(a.Value.get());
+  sub(a.Target.get());
+  sub(a.Value.get());
 }
 
 }  // namespace
@@ -631,10 +377,7 @@ void ConfineAnalyzer::assignment(const parser::Assignment& a) {
 BrumoType confinedElemType(const std::string& name, const std::vector<parser::StatementPtr>& stmts,
                            const ProgramInfo& pi, const LocalTypes& lt) {
   ConfineAnalyzer a(name, pi, lt);
-  for (const parser::StatementPtr& s : stmts) {
-    a.stmt(s.get());
-    if (a.disqualified()) return TypUnbekannt;
-  }
+  parser::Walk(stmts, a);
   return a.result();
 }
 
