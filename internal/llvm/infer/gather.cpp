@@ -12,21 +12,18 @@ using parser::NodeKind;
 
 namespace {
 
-// The hint walk through one callable's body.
-class HintWalker {
+// The hint walk through one callable's body. It looks only where an
+// operand's use fixes its type: conditions, loop bounds, operators and the
+// values handed to calls and assignments.
+class HintWalker : public parser::Visitor {
  public:
   explicit HintWalker(FuncInfo& fi) : fi(fi) {
     for (size_t i = 0; i < fi.ParamNames.size(); i++) paramSet[fi.ParamNames[i]] = i;
   }
 
-  void walkStatement(const parser::Statement* s);
-  void walkBlock(const parser::Block* b) {
-    if (b == nullptr) return;
-    for (const parser::StatementPtr& s : b->Statements) walkStatement(s.get());
-  }
+  parser::Visit Pre(const parser::Node& n);
 
  private:
-  void walkExpr(const parser::Expression* e);
   void addHint(const parser::Expression* e, BrumoType t, std::string_view source) {
     auto* id = As<parser::Identifier>(e);
     if (id == nullptr) return;
@@ -40,106 +37,54 @@ class HintWalker {
   std::unordered_map<std::string, size_t> paramSet;  // a later parameter wins a shared name
 };
 
-void HintWalker::walkStatement(const parser::Statement* s) {
-  if (s == nullptr) return;
-  switch (s->Kind) {
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      addHint(i->Condition.get(), TypBoolI1, "wenn-Bedingung");
-      walkExpr(i->Condition.get());
-      walkBlock(i->Then.get());
-      walkStatement(i->Else.get());
-      return;
-    }
-    case NodeKind::WhileStatement: {
-      auto* w = As<parser::WhileStatement>(*s);
-      addHint(w->Condition.get(), TypBoolI1, "solange-Bedingung");
-      walkExpr(w->Condition.get());
-      walkBlock(w->Body.get());
-      return;
-    }
+parser::Visit HintWalker::Pre(const parser::Node& n) {
+  switch (n.Kind) {
+    case NodeKind::IfStatement:
+      addHint(As<parser::IfStatement>(n)->Condition.get(), TypBoolI1, "wenn-Bedingung");
+      return parser::Visit::Children;
+    case NodeKind::WhileStatement:
+      addHint(As<parser::WhileStatement>(n)->Condition.get(), TypBoolI1, "solange-Bedingung");
+      return parser::Visit::Children;
     case NodeKind::ForStatement: {
-      auto* f = As<parser::ForStatement>(*s);
+      auto* f = As<parser::ForStatement>(n);
       addHint(f->Start.get(), TypGanzI64, "für-Start");
       addHint(f->End.get(), TypGanzI64, "für-End");
       addHint(f->Step.get(), TypGanzI64, "für-Schritt");
-      walkExpr(f->Start.get());
-      walkExpr(f->End.get());
-      walkExpr(f->Step.get());
-      walkBlock(f->Body.get());
-      return;
+      return parser::Visit::Children;
     }
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*s);
-      walkExpr(sw->Subject.get());
-      for (const parser::SwitchCase& c : sw->Cases) {
-        for (const parser::ExpressionPtr& v : c.Values) walkExpr(v.get());
-        walkBlock(c.Body.get());
-      }
-      walkBlock(sw->Default.get());
-      return;
-    }
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      walkBlock(t->Body.get());
-      walkBlock(t->CatchBlock.get());
-      return;
-    }
+    case NodeKind::SwitchStatement:
+    case NodeKind::TryStatement:
     case NodeKind::Block:
-      walkBlock(As<parser::Block>(*s));
-      return;
     case NodeKind::ExpressionStatement:
-      walkExpr(As<parser::ExpressionStatement>(*s)->Expression.get());
-      return;
     case NodeKind::ReturnStatement:
-      walkExpr(As<parser::ReturnStatement>(*s)->Value.get());
-      return;
     case NodeKind::ThrowStatement:
-      walkExpr(As<parser::ThrowStatement>(*s)->Value.get());
-      return;
     case NodeKind::VarDecl:
-      walkExpr(As<parser::VarDecl>(*s)->Value.get());
-      return;
     case NodeKind::ConstDecl:
-      walkExpr(As<parser::ConstDecl>(*s)->Value.get());
-      return;
-    default:
-      return;
-  }
-}
-
-void HintWalker::walkExpr(const parser::Expression* e) {
-  if (e == nullptr) return;
-  switch (e->Kind) {
+      return parser::Visit::Children;
     case NodeKind::LogicalOp: {
-      auto* l = As<parser::LogicalOp>(*e);
+      auto* l = As<parser::LogicalOp>(n);
       addHint(l->Left.get(), TypBoolI1, "logisch");
       addHint(l->Right.get(), TypBoolI1, "logisch");
-      walkExpr(l->Left.get());
-      walkExpr(l->Right.get());
-      return;
+      return parser::Visit::Children;
     }
-    case NodeKind::BinaryOp: {
-      auto* b = As<parser::BinaryOp>(*e);
-      hintArithOrCmp(*b);
-      walkExpr(b->Left.get());
-      walkExpr(b->Right.get());
-      return;
-    }
+    case NodeKind::BinaryOp:
+      hintArithOrCmp(*As<parser::BinaryOp>(n));
+      return parser::Visit::Children;
     case NodeKind::UnaryOp: {
-      auto* u = As<parser::UnaryOp>(*e);
+      auto* u = As<parser::UnaryOp>(n);
       if (u->Op == "nicht") addHint(u->Operand.get(), TypBoolI1, "nicht");
-      walkExpr(u->Operand.get());
-      return;
+      return parser::Visit::Children;
     }
     case NodeKind::Assignment:
-      walkExpr(As<parser::Assignment>(*e)->Value.get());
-      return;
+      parser::Walk(As<parser::Assignment>(n)->Value.get(), *this);
+      return parser::Visit::Skip;
     case NodeKind::CallExpression:
-      for (const parser::ExpressionPtr& a : As<parser::CallExpression>(*e)->Args) walkExpr(a.get());
-      return;
+      for (const parser::ExpressionPtr& a : As<parser::CallExpression>(n)->Args) {
+        parser::Walk(a.get(), *this);
+      }
+      return parser::Visit::Skip;
     default:
-      return;
+      return parser::Visit::Skip;
   }
 }
 
@@ -150,8 +95,10 @@ void HintWalker::hintArithOrCmp(const parser::BinaryOp& b) {
   if (left != TypUnbekannt) addHint(b.Right.get(), left, source);
 }
 
-// The program walk that finds call sites.
-class CallSiteWalker {
+// The program walk that finds call sites. A call belongs to the callable
+// whose body holds it; closures and nested functions that have their own
+// record are callables of their own.
+class CallSiteWalker : public parser::Visitor {
  public:
   CallSiteWalker(ProgramInfo& pi, std::vector<CallSite>& out) : pi(pi), out(out) {}
 
@@ -161,7 +108,7 @@ class CallSiteWalker {
         FuncInfo* fi = pi.Funcs.find(f->Name);
         if (fi == nullptr) continue;
         current = fi;
-        walkBlock(f->Body.get());
+        parser::Walk(f->Body.get(), *this);
         continue;
       }
       if (auto* cd = As<parser::ClassDecl>(s.get())) {
@@ -171,207 +118,64 @@ class CallSiteWalker {
           FuncInfo* fi = pi.Funcs.find(methodFuncKey(cd->Name, m->Name));
           if (fi == nullptr || m->Name == "neu") continue;
           current = fi;
-          walkBlock(m->Body.get());
+          parser::Walk(m->Body.get(), *this);
         }
         continue;
       }
       current = &pi.Top;
-      walkStatement(s.get());
+      parser::Walk(s.get(), *this);
     }
   }
 
- private:
-  void walkBlock(const parser::Block* b) {
-    if (b == nullptr) return;
-    for (const parser::StatementPtr& s : b->Statements) walkStatement(s.get());
+  parser::Visit Pre(const parser::Node& n) {
+    switch (n.Kind) {
+      case NodeKind::CallExpression: {
+        auto* c = As<parser::CallExpression>(n);
+        examineCall(*c);
+        for (const parser::ExpressionPtr& a : c->Args) parser::Walk(a.get(), *this);
+        return parser::Visit::Skip;
+      }
+      case NodeKind::Assignment:
+        parser::Walk(As<parser::Assignment>(n)->Value.get(), *this);
+        return parser::Visit::Skip;
+      case NodeKind::FunctionDecl:
+      case NodeKind::FunctionLiteral:
+        return keyOf(n).empty() ? parser::Visit::Skip : parser::Visit::Children;
+      case NodeKind::ClassDecl:
+      case NodeKind::ExportStatement:
+        return parser::Visit::Skip;
+      default:
+        return parser::Visit::Children;
+    }
   }
-  void walkStatement(const parser::Statement* s);
-  void walkExpr(const parser::Expression* e);
+  void EnterBody(const parser::Node& owner) {
+    if (owner.Kind == NodeKind::TryStatement) return;
+    outer.push_back(current);
+    current = pi.Funcs.find(keyOf(owner));
+  }
+  void LeaveBody(const parser::Node& owner) {
+    if (owner.Kind == NodeKind::TryStatement) return;
+    current = outer.back();
+    outer.pop_back();
+  }
+
+ private:
   void examineCall(const parser::CallExpression& c);
-  void walkIn(FuncInfo* callable, const parser::Block* body) {
-    FuncInfo* saved = current;
-    current = callable;
-    walkBlock(body);
-    current = saved;
+  // The record key of a nested function or closure; empty when it has none.
+  std::string keyOf(const parser::Node& n) const {
+    if (auto* f = As<parser::FunctionDecl>(n)) {
+      auto it = pi.ClosureNested.find(f);
+      return it != pi.ClosureNested.end() ? it->second : std::string();
+    }
+    auto it = pi.ClosureLit.find(As<parser::FunctionLiteral>(n));
+    return it != pi.ClosureLit.end() ? it->second : std::string();
   }
 
   ProgramInfo& pi;
   std::vector<CallSite>& out;
   FuncInfo* current = nullptr;
+  std::vector<FuncInfo*> outer;  // the callables around the current one
 };
-
-void CallSiteWalker::walkStatement(const parser::Statement* s) {
-  if (s == nullptr) return;
-  switch (s->Kind) {
-    case NodeKind::ThrowStatement:
-      walkExpr(As<parser::ThrowStatement>(*s)->Value.get());
-      return;
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*s);
-      walkExpr(sw->Subject.get());
-      for (const parser::SwitchCase& c : sw->Cases) {
-        for (const parser::ExpressionPtr& v : c.Values) walkExpr(v.get());
-        walkBlock(c.Body.get());
-      }
-      walkBlock(sw->Default.get());
-      return;
-    }
-    case NodeKind::WhileStatement: {
-      auto* w = As<parser::WhileStatement>(*s);
-      walkExpr(w->Condition.get());
-      walkBlock(w->Body.get());
-      return;
-    }
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      walkBlock(t->Body.get());
-      walkBlock(t->CatchBlock.get());
-      return;
-    }
-    case NodeKind::VarDecl:
-      walkExpr(As<parser::VarDecl>(*s)->Value.get());
-      return;
-    case NodeKind::ConstDecl:
-      walkExpr(As<parser::ConstDecl>(*s)->Value.get());
-      return;
-    case NodeKind::ForStatement: {
-      auto* f = As<parser::ForStatement>(*s);
-      walkExpr(f->Start.get());
-      walkExpr(f->End.get());
-      walkExpr(f->Step.get());
-      walkBlock(f->Body.get());
-      return;
-    }
-    case NodeKind::ForEachStatement: {
-      auto* f = As<parser::ForEachStatement>(*s);
-      walkExpr(f->Collection.get());
-      walkBlock(f->Body.get());
-      return;
-    }
-    case NodeKind::ExpressionStatement:
-      walkExpr(As<parser::ExpressionStatement>(*s)->Expression.get());
-      return;
-    case NodeKind::FunctionDecl: {
-      auto* f = As<parser::FunctionDecl>(*s);
-      auto it = pi.ClosureNested.find(f);
-      if (it == pi.ClosureNested.end() || it->second.empty()) return;
-      walkIn(pi.Funcs.find(it->second), f->Body.get());
-      return;
-    }
-    case NodeKind::Block:
-      walkBlock(As<parser::Block>(*s));
-      return;
-    case NodeKind::ReturnStatement:
-      walkExpr(As<parser::ReturnStatement>(*s)->Value.get());
-      return;
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      walkExpr(i->Condition.get());
-      walkBlock(i->Then.get());
-      walkStatement(i->Else.get());
-      return;
-    }
-    default:
-      return;
-  }
-}
-
-void CallSiteWalker::walkExpr(const parser::Expression* e) {
-  if (e == nullptr) return;
-  switch (e->Kind) {
-    case NodeKind::CallExpression: {
-      auto* c = As<parser::CallExpression>(*e);
-      examineCall(*c);
-      for (const parser::ExpressionPtr& a : c->Args) walkExpr(a.get());
-      return;
-    }
-    case NodeKind::MemberExpression:
-      walkExpr(As<parser::MemberExpression>(*e)->Target.get());
-      return;
-    case NodeKind::LogicalOp: {
-      auto* l = As<parser::LogicalOp>(*e);
-      walkExpr(l->Left.get());
-      walkExpr(l->Right.get());
-      return;
-    }
-    case NodeKind::BinaryOp: {
-      auto* b = As<parser::BinaryOp>(*e);
-      walkExpr(b->Left.get());
-      walkExpr(b->Right.get());
-      return;
-    }
-    case NodeKind::CoalesceOp: {
-      auto* c = As<parser::CoalesceOp>(*e);
-      walkExpr(c->Left.get());
-      walkExpr(c->Right.get());
-      return;
-    }
-    case NodeKind::Assignment:
-      walkExpr(As<parser::Assignment>(*e)->Value.get());
-      return;
-    case NodeKind::IndexExpression: {
-      auto* ix = As<parser::IndexExpression>(*e);
-      walkExpr(ix->Target.get());
-      walkExpr(ix->Index.get());
-      return;
-    }
-    case NodeKind::InterpolatedString:
-      for (const parser::InterpolationPart& p : As<parser::InterpolatedString>(*e)->Parts) {
-        if (!p.IsText) walkExpr(p.Expr);
-      }
-      return;
-    case NodeKind::SuperCallExpression:
-      for (const parser::ExpressionPtr& a : As<parser::SuperCallExpression>(*e)->Args)
-        walkExpr(a.get());
-      return;
-    case NodeKind::NewExpression:
-      for (const parser::ExpressionPtr& a : As<parser::NewExpression>(*e)->Args) walkExpr(a.get());
-      return;
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-      for (const parser::ExpressionPtr& x : parser::AsListLiteral(e)->Elements) walkExpr(x.get());
-      return;
-    case NodeKind::MapLiteral:
-      for (const parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {
-        walkExpr(p.Key.get());
-        walkExpr(p.Value.get());
-      }
-      return;
-    case NodeKind::RangeExpression: {
-      auto* r = As<parser::RangeExpression>(*e);
-      walkExpr(r->Start.get());
-      walkExpr(r->End.get());
-      return;
-    }
-    case NodeKind::SliceExpression: {
-      auto* s = As<parser::SliceExpression>(*e);
-      walkExpr(s->Target.get());
-      walkExpr(s->Range.get());
-      return;
-    }
-    case NodeKind::UnaryOp:
-      walkExpr(As<parser::UnaryOp>(*e)->Operand.get());
-      return;
-    case NodeKind::SpreadExpression:
-      walkExpr(As<parser::SpreadExpression>(*e)->Value.get());
-      return;
-    case NodeKind::MembershipExpression: {
-      auto* m = As<parser::MembershipExpression>(*e);
-      walkExpr(m->Value.get());
-      walkExpr(m->Collection.get());
-      return;
-    }
-    case NodeKind::FunctionLiteral: {
-      auto* f = As<parser::FunctionLiteral>(*e);
-      auto it = pi.ClosureLit.find(f);
-      if (it == pi.ClosureLit.end() || it->second.empty()) return;
-      walkIn(pi.Funcs.find(it->second), f->Body.get());
-      return;
-    }
-    default:
-      return;
-  }
-}
 
 void CallSiteWalker::examineCall(const parser::CallExpression& c) {
   if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
@@ -402,7 +206,8 @@ void CallSiteWalker::examineCall(const parser::CallExpression& c) {
 void gatherBodyHints(FuncInfo& fi) {
   fi.ParamConstraints.assign(fi.ParamNames.size(), ConstraintList());
   if (fi.Decl == nullptr) return;
-  HintWalker(fi).walkBlock(fi.Decl->Body.get());
+  HintWalker w(fi);
+  parser::Walk(fi.Decl->Body.get(), w);
 }
 
 // A call through a class's table entry may run the method of that class or
