@@ -4,6 +4,7 @@
 #include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/infer/steps.h"
+#include "internal/parser/walk.h"
 
 namespace brumo::llvm::infer {
 
@@ -41,7 +42,7 @@ void LocalTypes::widenMutatedLists() {
 
 void LocalTypes::preWalk() {
   if (fn.Decl != nullptr) {
-    preWalkBlock(fn.Decl->Body.get());
+    preWalkStatement(fn.Decl->Body.get());
     return;
   }
   if (&fn != &pi.Top || pi.TopStatements == nullptr) return;
@@ -83,87 +84,72 @@ void LocalTypes::setLocalElemClass(const std::string& name, std::string ecn) {
   localElemClasses[name] = std::move(ecn);
 }
 
-void LocalTypes::preWalkBlock(const parser::Block* b) {
-  if (b == nullptr) return;
-  for (const parser::StatementPtr& s : b->Statements) preWalkStatement(s.get());
-}
-
+// The names a statement declares, with their types, in the order they are
+// declared. Expressions, nested functions and classes are not entered.
 void LocalTypes::preWalkStatement(const parser::Statement* s) {
-  if (s == nullptr) return;
-  switch (s->Kind) {
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl: {
-      const std::string& name = s->Kind == NodeKind::VarDecl ? As<parser::VarDecl>(*s)->Name
-                                                             : As<parser::ConstDecl>(*s)->Name;
-      const parser::Expression* value = s->Kind == NodeKind::VarDecl
-                                            ? As<parser::VarDecl>(*s)->Value.get()
-                                            : As<parser::ConstDecl>(*s)->Value.get();
-      BrumoType t = exprType(value);
-      if (mutatedLists.count(name) != 0) {
+  struct Declarations : parser::Visitor {
+    LocalTypes& lt;
+    explicit Declarations(LocalTypes& lt) : lt(lt) {}
+
+    parser::Visit Pre(const parser::Node& n) {
+      switch (n.Kind) {
+        case NodeKind::VarDecl:
+          declare(As<parser::VarDecl>(n)->Name, As<parser::VarDecl>(n)->Value.get());
+          return parser::Visit::Skip;
+        case NodeKind::ConstDecl:
+          declare(As<parser::ConstDecl>(n)->Name, As<parser::ConstDecl>(n)->Value.get());
+          return parser::Visit::Skip;
+        case NodeKind::ForStatement:
+          lt.setLocal(As<parser::ForStatement>(n)->Var, TypGanzI64);
+          return parser::Visit::Children;
+        case NodeKind::ForEachStatement: {
+          auto* f = As<parser::ForEachStatement>(n);
+          BrumoType t = lt.exprType(f->Collection.get());
+          if (!f->Value.empty()) {
+            if (isBoxedMap(t)) {
+              lt.setLocal(f->Key, TypBoxedString);
+              lt.setLocal(f->Value, valueTypeOfMap(t));
+            }
+          } else if (auto elem = elementTypeOfList(t)) {
+            if (*elem != TypUnbekannt) lt.setLocal(f->Key, *elem);
+            lt.setLocalClass(f->Key, lt.listElemClassName(f->Collection.get()));
+          }
+          return parser::Visit::Children;
+        }
+        case NodeKind::TryStatement:
+        case NodeKind::IfStatement:
+        case NodeKind::WhileStatement:
+        case NodeKind::SwitchStatement:
+        case NodeKind::Block:
+          return parser::Visit::Children;
+        default:
+          return parser::Visit::Skip;
+      }
+    }
+    // A caught error is always an instance, also while only gaps are filled.
+    void EnterBody(const parser::Node& owner) {
+      auto* t = As<parser::TryStatement>(owner);
+      if (t == nullptr || t->CatchVarName.empty()) return;
+      lt.locals[t->CatchVarName] = TypClassInstance;
+      lt.catchVars.insert(t->CatchVarName);
+    }
+
+    void declare(const std::string& name, const parser::Expression* value) {
+      BrumoType t = lt.exprType(value);
+      if (lt.mutatedLists.count(name) != 0) {
         auto* list = parser::AsListLiteral(value);
         if ((list != nullptr && list->Elements.empty()) ||
-            (widened.count(name) != 0 && isHomogeneousBoxedList(t))) {
+            (lt.widened.count(name) != 0 && isHomogeneousBoxedList(t))) {
           t = TypBoxedListAny;
         }
       }
-      if (t != TypUnbekannt) setLocal(name, t);
-      setLocalClass(name, exprClassName(value));
-      setLocalElemClass(name, listElemClassName(value));
-      return;
+      if (t != TypUnbekannt) lt.setLocal(name, t);
+      lt.setLocalClass(name, lt.exprClassName(value));
+      lt.setLocalElemClass(name, lt.listElemClassName(value));
     }
-    case NodeKind::ForStatement: {
-      auto* f = As<parser::ForStatement>(*s);
-      setLocal(f->Var, TypGanzI64);
-      preWalkBlock(f->Body.get());
-      return;
-    }
-    case NodeKind::ForEachStatement: {
-      auto* f = As<parser::ForEachStatement>(*s);
-      BrumoType t = exprType(f->Collection.get());
-      if (!f->Value.empty()) {
-        if (isBoxedMap(t)) {
-          setLocal(f->Key, TypBoxedString);
-          setLocal(f->Value, valueTypeOfMap(t));
-        }
-      } else if (auto elem = elementTypeOfList(t)) {
-        if (*elem != TypUnbekannt) setLocal(f->Key, *elem);
-        setLocalClass(f->Key, listElemClassName(f->Collection.get()));
-      }
-      preWalkBlock(f->Body.get());
-      return;
-    }
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      preWalkBlock(t->Body.get());
-      // A caught error is always an instance, also while only gaps are filled.
-      if (!t->CatchVarName.empty()) {
-        locals[t->CatchVarName] = TypClassInstance;
-        catchVars.insert(t->CatchVarName);
-      }
-      preWalkBlock(t->CatchBlock.get());
-      return;
-    }
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      preWalkBlock(i->Then.get());
-      preWalkStatement(i->Else.get());
-      return;
-    }
-    case NodeKind::WhileStatement:
-      preWalkBlock(As<parser::WhileStatement>(*s)->Body.get());
-      return;
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*s);
-      for (const parser::SwitchCase& c : sw->Cases) preWalkBlock(c.Body.get());
-      preWalkBlock(sw->Default.get());
-      return;
-    }
-    case NodeKind::Block:
-      preWalkBlock(As<parser::Block>(*s));
-      return;
-    default:
-      return;
-  }
+  };
+  Declarations d(*this);
+  parser::Walk(s, d);
 }
 
 int LocalTypes::paramIndex(std::string_view name) const {

@@ -46,7 +46,6 @@ class LocalTypes {
   void preWalk();
   void widenMutatedLists();
   void preWalkStatement(const parser::Statement* s);
-  void preWalkBlock(const parser::Block* b);
   void setLocal(const std::string& name, BrumoType t);
   void setLocalClass(const std::string& name, std::string cn);
   void setLocalElemClass(const std::string& name, std::string ecn);
