@@ -7,6 +7,7 @@
 #include "internal/llvm/infer/localtypes.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/services.h"
+#include "internal/parser/walk.h"
 
 namespace brumo::llvm::infer {
 
@@ -72,12 +73,9 @@ class ClassBodyEnv {
   void pushStdlibArgHints(const parser::Expression* e);
   void gatherParamHints();
   Step collectCallSiteParamHints();
-  Step scanBlock(const parser::Block* b, const LocalTypes& lt);
-  Step scanStmt(const parser::Statement* s, const LocalTypes& lt);
-  Step scanExpr(const parser::Expression* e, const LocalTypes& lt);
+  Step scanConstructions(const parser::Node* n, const LocalTypes& lt);
   Step discoverFields(const LocalTypes& lt);
   Step rejectConditional(const parser::Statement* s);
-  Step scanBlockForDiesAssign(const parser::Block* b);
 
   ClassSchema& cls;
   const parser::FunctionDecl& neu;
@@ -177,135 +175,71 @@ void ClassBodyEnv::gatherParamHints() {
   }
 }
 
-Step ClassBodyEnv::scanBlock(const parser::Block* b, const LocalTypes& lt) {
-  if (b == nullptr) return {};
-  for (const parser::StatementPtr& s : b->Statements) {
-    if (auto r = scanStmt(s.get(), lt); !r) return r;
-  }
+// The constructions of the class below n: each argument whose type is
+// known types its parameter. Switches, nested functions, closures and the
+// operands of texts, ranges and spreads are not looked into.
+Step ClassBodyEnv::scanConstructions(const parser::Node* n, const LocalTypes& lt) {
+  struct Scan : parser::Visitor {
+    ClassBodyEnv& env;
+    const LocalTypes& lt;
+    std::optional<InferenceError> failure;
+    Scan(ClassBodyEnv& env, const LocalTypes& lt) : env(env), lt(lt) {}
+
+    parser::Visit Pre(const parser::Node& n) {
+      switch (n.Kind) {
+        case NodeKind::NewExpression:
+          return construction(*As<parser::NewExpression>(n));
+        case NodeKind::VarDecl:
+        case NodeKind::ConstDecl:
+        case NodeKind::ExpressionStatement:
+        case NodeKind::ReturnStatement:
+        case NodeKind::ThrowStatement:
+        case NodeKind::Block:
+        case NodeKind::IfStatement:
+        case NodeKind::WhileStatement:
+        case NodeKind::ForStatement:
+        case NodeKind::ForEachStatement:
+        case NodeKind::TryStatement:
+        case NodeKind::Assignment:
+        case NodeKind::CoalesceOp:
+        case NodeKind::CallExpression:
+        case NodeKind::BinaryOp:
+        case NodeKind::LogicalOp:
+        case NodeKind::UnaryOp:
+        case NodeKind::ListLiteral:
+        case NodeKind::MapLiteral:
+        case NodeKind::MemberExpression:
+        case NodeKind::IndexExpression:
+          return parser::Visit::Children;
+        default:
+          return parser::Visit::Skip;
+      }
+    }
+
+    parser::Visit construction(const parser::NewExpression& n) {
+      if (n.ClassName != env.cls.Name) return parser::Visit::Children;
+      if (n.Args.size() != env.paramTypes.size()) {
+        if (env.soft) return parser::Visit::Skip;
+        failure = InferenceError{n.Pos(), base::Format(msg::NeuArity, env.cls.Name,
+                                                       env.paramTypes.size(), n.Args.size())};
+        return parser::Visit::Stop;
+      }
+      for (size_t i = 0; i < n.Args.size(); i++) {
+        BrumoType t = lt.exprType(n.Args[i].get());
+        if (t != TypUnbekannt && t != TypNichts && env.paramTypes[i].second == TypUnbekannt) {
+          env.paramTypes[i].second = t;
+        }
+        if (t == TypClassInstance) env.paramClasses[i].note(lt.exprClassName(n.Args[i].get()));
+        if (t == TypBoxedListClass)
+          env.paramElemClasses[i].note(lt.listElemClassName(n.Args[i].get()));
+      }
+      return parser::Visit::Children;
+    }
+  };
+  Scan scan(*this, lt);
+  parser::Walk(n, scan);
+  if (scan.failure) return *scan.failure;
   return {};
-}
-
-Step ClassBodyEnv::scanStmt(const parser::Statement* s, const LocalTypes& lt) {
-  if (s == nullptr) return {};
-  switch (s->Kind) {
-    case NodeKind::VarDecl:
-      return scanExpr(As<parser::VarDecl>(*s)->Value.get(), lt);
-    case NodeKind::ConstDecl:
-      return scanExpr(As<parser::ConstDecl>(*s)->Value.get(), lt);
-    case NodeKind::ExpressionStatement:
-      return scanExpr(As<parser::ExpressionStatement>(*s)->Expression.get(), lt);
-    case NodeKind::ReturnStatement:
-      return scanExpr(As<parser::ReturnStatement>(*s)->Value.get(), lt);
-    case NodeKind::ThrowStatement:
-      return scanExpr(As<parser::ThrowStatement>(*s)->Value.get(), lt);
-    case NodeKind::Block:
-      return scanBlock(As<parser::Block>(*s), lt);
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      if (auto r = scanExpr(i->Condition.get(), lt); !r) return r;
-      if (auto r = scanBlock(i->Then.get(), lt); !r) return r;
-      return scanStmt(i->Else.get(), lt);
-    }
-    case NodeKind::WhileStatement: {
-      auto* w = As<parser::WhileStatement>(*s);
-      if (auto r = scanExpr(w->Condition.get(), lt); !r) return r;
-      return scanBlock(w->Body.get(), lt);
-    }
-    case NodeKind::ForStatement: {
-      auto* f = As<parser::ForStatement>(*s);
-      for (const parser::Expression* e : {f->Start.get(), f->End.get(), f->Step.get()}) {
-        if (auto r = scanExpr(e, lt); !r) return r;
-      }
-      return scanBlock(f->Body.get(), lt);
-    }
-    case NodeKind::ForEachStatement: {
-      auto* f = As<parser::ForEachStatement>(*s);
-      if (auto r = scanExpr(f->Collection.get(), lt); !r) return r;
-      return scanBlock(f->Body.get(), lt);
-    }
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      if (auto r = scanBlock(t->Body.get(), lt); !r) return r;
-      return scanBlock(t->CatchBlock.get(), lt);
-    }
-    default:
-      return {};
-  }
-}
-
-Step ClassBodyEnv::scanExpr(const parser::Expression* e, const LocalTypes& lt) {
-  if (e == nullptr) return {};
-  auto each = [&](const std::vector<parser::ExpressionPtr>& list) -> Step {
-    for (const parser::ExpressionPtr& x : list) {
-      if (auto r = scanExpr(x.get(), lt); !r) return r;
-    }
-    return {};
-  };
-  auto both = [&](const parser::Expression* a, const parser::Expression* b) -> Step {
-    if (auto r = scanExpr(a, lt); !r) return r;
-    return scanExpr(b, lt);
-  };
-  switch (e->Kind) {
-    case NodeKind::NewExpression: {
-      auto* n = As<parser::NewExpression>(*e);
-      if (n->ClassName == cls.Name) {
-        if (n->Args.size() != paramTypes.size()) {
-          if (soft) return {};
-          return InferenceError{
-              n->Pos(), base::Format(msg::NeuArity, cls.Name, paramTypes.size(), n->Args.size())};
-        }
-        for (size_t i = 0; i < n->Args.size(); i++) {
-          BrumoType t = lt.exprType(n->Args[i].get());
-          if (t != TypUnbekannt && t != TypNichts && paramTypes[i].second == TypUnbekannt) {
-            paramTypes[i].second = t;
-          }
-          if (t == TypClassInstance) paramClasses[i].note(lt.exprClassName(n->Args[i].get()));
-          if (t == TypBoxedListClass)
-            paramElemClasses[i].note(lt.listElemClassName(n->Args[i].get()));
-        }
-      }
-      return each(n->Args);
-    }
-    case NodeKind::Assignment: {
-      auto* a = As<parser::Assignment>(*e);
-      return both(a->Target.get(), a->Value.get());
-    }
-    case NodeKind::CoalesceOp: {
-      auto* c = As<parser::CoalesceOp>(*e);
-      return both(c->Left.get(), c->Right.get());
-    }
-    case NodeKind::CallExpression: {
-      auto* c = As<parser::CallExpression>(*e);
-      if (auto r = scanExpr(c->Target.get(), lt); !r) return r;
-      return each(c->Args);
-    }
-    case NodeKind::BinaryOp: {
-      auto* b = As<parser::BinaryOp>(*e);
-      return both(b->Left.get(), b->Right.get());
-    }
-    case NodeKind::LogicalOp: {
-      auto* l = As<parser::LogicalOp>(*e);
-      return both(l->Left.get(), l->Right.get());
-    }
-    case NodeKind::UnaryOp:
-      return scanExpr(As<parser::UnaryOp>(*e)->Operand.get(), lt);
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-      return each(parser::AsListLiteral(e)->Elements);
-    case NodeKind::MapLiteral:
-      for (const parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {
-        if (auto r = both(p.Key.get(), p.Value.get()); !r) return r;
-      }
-      return {};
-    case NodeKind::MemberExpression:
-      return scanExpr(As<parser::MemberExpression>(*e)->Target.get(), lt);
-    case NodeKind::IndexExpression: {
-      auto* ix = As<parser::IndexExpression>(*e);
-      return both(ix->Target.get(), ix->Index.get());
-    }
-    default:
-      return {};
-  }
 }
 
 Step ClassBodyEnv::collectCallSiteParamHints() {
@@ -313,53 +247,50 @@ Step ClassBodyEnv::collectCallSiteParamHints() {
     LocalTypes top(pi.Top, pi, &globals);
     for (const parser::StatementPtr& s : pi.topStatements()) {
       if (s->Kind == NodeKind::FunctionDecl || s->Kind == NodeKind::ClassDecl) continue;
-      if (auto r = scanStmt(s.get(), top); !r) return r;
+      if (auto r = scanConstructions(s.get(), top); !r) return r;
     }
   }
   for (auto& [name, fi] : pi.Funcs) {
     if (fi.Decl == nullptr || fi.Decl->Body == nullptr) continue;
     LocalTypes lt(fi, pi, &globals);
-    if (auto r = scanBlock(fi.Decl->Body.get(), lt); !r) return r;
+    if (auto r = scanConstructions(fi.Decl->Body.get(), lt); !r) return r;
   }
   return {};
 }
 
-Step ClassBodyEnv::scanBlockForDiesAssign(const parser::Block* b) {
-  if (b == nullptr) return {};
-  for (const parser::StatementPtr& s : b->Statements) {
-    if (auto da = extractDiesAssign(s.get())) {
-      return InferenceError{da->member->Pos(),
-                            base::Format(msg::FieldConditional, cls.Name, da->member->Name)};
-    }
-    if (auto r = rejectConditional(s.get()); !r) return r;
-  }
-  return {};
-}
-
+// An assignment to a field of dies inside a block, loop or branch of the
+// statement s: its field would exist only on some paths. Switches and try
+// blocks are not looked into.
 Step ClassBodyEnv::rejectConditional(const parser::Statement* s) {
-  if (s == nullptr) return {};
-  switch (s->Kind) {
-    case NodeKind::Block:
-      return scanBlockForDiesAssign(As<parser::Block>(*s));
-    case NodeKind::WhileStatement:
-      return scanBlockForDiesAssign(As<parser::WhileStatement>(*s)->Body.get());
-    case NodeKind::ForStatement:
-      return scanBlockForDiesAssign(As<parser::ForStatement>(*s)->Body.get());
-    case NodeKind::ForEachStatement:
-      return scanBlockForDiesAssign(As<parser::ForEachStatement>(*s)->Body.get());
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      if (auto r = scanBlockForDiesAssign(i->Then.get()); !r) return r;
-      if (i->Else == nullptr) return {};
-      if (auto da = extractDiesAssign(i->Else.get())) {
-        return InferenceError{da->member->Pos(),
-                              base::Format(msg::FieldConditional, cls.Name, da->member->Name)};
+  struct Scan : parser::Visitor {
+    const parser::Node* root;
+    const parser::MemberExpression* found = nullptr;
+    explicit Scan(const parser::Node* root) : root(root) {}
+
+    parser::Visit Pre(const parser::Node& n) {
+      if (&n != root) {
+        if (auto da = extractDiesAssign(As<parser::ExpressionStatement>(&n))) {
+          found = da->member;
+          return parser::Visit::Stop;
+        }
       }
-      return rejectConditional(i->Else.get());
+      switch (n.Kind) {
+        case NodeKind::Block:
+        case NodeKind::WhileStatement:
+        case NodeKind::ForStatement:
+        case NodeKind::ForEachStatement:
+        case NodeKind::IfStatement:
+          return parser::Visit::Children;
+        default:
+          return parser::Visit::Skip;
+      }
     }
-    default:
-      return {};
-  }
+  };
+  Scan scan(s);
+  parser::Walk(s, scan);
+  if (scan.found == nullptr) return {};
+  return InferenceError{scan.found->Pos(),
+                        base::Format(msg::FieldConditional, cls.Name, scan.found->Name)};
 }
 
 Step ClassBodyEnv::discoverFields(const LocalTypes& lt) {
