@@ -136,45 +136,50 @@ const parser::Node* firstFunctionIn(const parser::Node* n) {
 // both parts of wenn, loop bodies and both blocks of versuche; prüfe,
 // expressions and nested function bodies are not entered.
 template <class F>
-void eachEnteredStatement(const std::vector<parser::StatementPtr>& list, F& f);
+struct EnteredStatements : parser::Visitor {
+  F& f;
+  explicit EnteredStatements(F& f) : f(f) {}
+
+  parser::Visit Pre(const parser::Node& n) {
+    switch (n.Kind) {
+      case NodeKind::Block:
+      case NodeKind::IfStatement:
+      case NodeKind::WhileStatement:
+      case NodeKind::ForStatement:
+      case NodeKind::ForEachStatement:
+      case NodeKind::TryStatement:
+        f(static_cast<const parser::Statement&>(n));
+        return parser::Visit::Children;
+      case NodeKind::VarDecl:
+      case NodeKind::ConstDecl:
+      case NodeKind::ExpressionStatement:
+      case NodeKind::BreakStatement:
+      case NodeKind::ContinueStatement:
+      case NodeKind::SwitchStatement:
+      case NodeKind::FunctionDecl:
+      case NodeKind::ReturnStatement:
+      case NodeKind::ImportStatement:
+      case NodeKind::ExportStatement:
+      case NodeKind::ThrowStatement:
+      case NodeKind::ClassDecl:
+        f(static_cast<const parser::Statement&>(n));
+        return parser::Visit::Skip;
+      default:
+        return parser::Visit::Skip;  // an expression or a pattern
+    }
+  }
+};
 
 template <class F>
 void eachEnteredStatement(const parser::Statement* s, F& f) {
-  if (s == nullptr) return;
-  f(*s);
-  switch (s->Kind) {
-    case NodeKind::Block:
-      eachEnteredStatement(As<parser::Block>(*s)->Statements, f);
-      return;
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      eachEnteredStatement(i->Then.get(), f);
-      eachEnteredStatement(i->Else.get(), f);
-      return;
-    }
-    case NodeKind::WhileStatement:
-      eachEnteredStatement(As<parser::WhileStatement>(*s)->Body.get(), f);
-      return;
-    case NodeKind::ForStatement:
-      eachEnteredStatement(As<parser::ForStatement>(*s)->Body.get(), f);
-      return;
-    case NodeKind::ForEachStatement:
-      eachEnteredStatement(As<parser::ForEachStatement>(*s)->Body.get(), f);
-      return;
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      eachEnteredStatement(t->Body.get(), f);
-      eachEnteredStatement(t->CatchBlock.get(), f);
-      return;
-    }
-    default:
-      return;
-  }
+  EnteredStatements<F> v(f);
+  parser::Walk(s, v);
 }
 
 template <class F>
 void eachEnteredStatement(const std::vector<parser::StatementPtr>& list, F& f) {
-  for (const parser::StatementPtr& s : list) eachEnteredStatement(s.get(), f);
+  EnteredStatements<F> v(f);
+  parser::Walk(list, v);
 }
 
 std::string literalKey(const ProgramInfo& pi, const parser::Expression* e) {
