@@ -5,6 +5,7 @@
 
 #include "internal/numbers/mpz.h"
 #include "internal/parser/ast.h"
+#include "internal/parser/walk.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/interpreter.h"
@@ -134,13 +135,7 @@ class RückgabeEnv final : public zahltyp::Env {
   void scanStmt(const parser::Statement* s, ScanState& st);
 
  private:
-  void scanBlock(const parser::Block* b, ScanState& st) {
-    if (b == nullptr) return;
-    for (const parser::StatementPtr& s : b->Statements) {
-      if (st.done()) return;
-      scanStmt(s.get(), st);
-    }
-  }
+  void scanReturn(const parser::ReturnStatement& r, ScanState& st);
 
   std::unordered_map<std::string_view, Kind> params;
   std::map<std::string, Kind, std::less<>> lokale;
@@ -149,68 +144,64 @@ class RückgabeEnv final : public zahltyp::Env {
   ScanMemo& memo;
 };
 
+// The returns of s and the local declarations before them, in order,
+// through blocks, branches, loops, switch cases and try blocks; nested
+// functions and expressions are not entered. Stops once the result is
+// settled.
 void RückgabeEnv::scanStmt(const parser::Statement* s, ScanState& st) {
-  if (s == nullptr || st.done()) return;
-  using parser::NodeKind;
-  switch (s->Kind) {
-    case NodeKind::Block:
-      scanBlock(static_cast<const parser::Block*>(s), st);
-      return;
-    case NodeKind::VarDecl: {
-      const auto* d = static_cast<const parser::VarDecl*>(s);
-      if (!d->Name.empty() && d->Value) lokale[d->Name] = zahltyp::ExprKind(d->Value.get(), this);
-      return;
-    }
-    case NodeKind::ReturnStatement: {
-      const auto* r = static_cast<const parser::ReturnStatement*>(s);
-      if (r->Value == nullptr) return;
-      const Kind k = zahltyp::ExprKind(r->Value.get(), this);
-      if (!zahltyp::IstZahl(k)) {
-        st.nichtZahl = true;
-        return;
+  struct Scan : parser::Visitor {
+    RückgabeEnv& env;
+    ScanState& st;
+    Scan(RückgabeEnv& env, ScanState& st) : env(env), st(st) {}
+
+    parser::Visit Pre(const parser::Node& n) {
+      using parser::NodeKind;
+      if (st.done()) return parser::Visit::Stop;
+      switch (n.Kind) {
+        case NodeKind::VarDecl: {
+          const auto* d = static_cast<const parser::VarDecl*>(&n);
+          if (!d->Name.empty() && d->Value) {
+            env.lokale[d->Name] = zahltyp::ExprKind(d->Value.get(), &env);
+          }
+          return parser::Visit::Skip;
+        }
+        case NodeKind::ReturnStatement:
+          env.scanReturn(static_cast<const parser::ReturnStatement&>(n), st);
+          return parser::Visit::Skip;
+        case NodeKind::Block:
+        case NodeKind::IfStatement:
+        case NodeKind::WhileStatement:
+        case NodeKind::ForStatement:
+        case NodeKind::ForEachStatement:
+        case NodeKind::SwitchStatement:
+        case NodeKind::TryStatement:
+          return parser::Visit::Children;
+        default:
+          return parser::Visit::Skip;
       }
-      if (st.joined == zahltyp::Unbekannt) {
-        st.joined = k;
-        return;
-      }
-      zahltyp::KindResult j = zahltyp::Join(st.joined, k);
-      if (!j.Ok) {
-        st.wall = true;
-        return;
-      }
-      st.joined = j.K;
-      return;
     }
-    case NodeKind::IfStatement: {
-      const auto* i = static_cast<const parser::IfStatement*>(s);
-      scanBlock(i->Then.get(), st);
-      scanStmt(i->Else.get(), st);
-      return;
-    }
-    case NodeKind::WhileStatement:
-      scanBlock(static_cast<const parser::WhileStatement*>(s)->Body.get(), st);
-      return;
-    case NodeKind::ForStatement:
-      scanBlock(static_cast<const parser::ForStatement*>(s)->Body.get(), st);
-      return;
-    case NodeKind::ForEachStatement:
-      scanBlock(static_cast<const parser::ForEachStatement*>(s)->Body.get(), st);
-      return;
-    case NodeKind::SwitchStatement: {
-      const auto* sw = static_cast<const parser::SwitchStatement*>(s);
-      for (const parser::SwitchCase& c : sw->Cases) scanBlock(c.Body.get(), st);
-      scanBlock(sw->Default.get(), st);
-      return;
-    }
-    case NodeKind::TryStatement: {
-      const auto* t = static_cast<const parser::TryStatement*>(s);
-      scanBlock(t->Body.get(), st);
-      scanBlock(t->CatchBlock.get(), st);
-      return;
-    }
-    default:
-      return;
+  };
+  Scan scan(*this, st);
+  parser::Walk(s, scan);
+}
+
+void RückgabeEnv::scanReturn(const parser::ReturnStatement& r, ScanState& st) {
+  if (r.Value == nullptr) return;
+  const Kind k = zahltyp::ExprKind(r.Value.get(), this);
+  if (!zahltyp::IstZahl(k)) {
+    st.nichtZahl = true;
+    return;
   }
+  if (st.joined == zahltyp::Unbekannt) {
+    st.joined = k;
+    return;
+  }
+  zahltyp::KindResult j = zahltyp::Join(st.joined, k);
+  if (!j.Ok) {
+    st.wall = true;
+    return;
+  }
+  st.joined = j.K;
 }
 
 ReturnKindScan scanWithMemo(const std::vector<parser::FunctionParam>* params,
