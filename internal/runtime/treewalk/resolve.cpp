@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "internal/parser/ast.h"
+#include "internal/parser/walk.h"
 #include "internal/runtime/treewalk/treewalk.h"
 
 namespace brumo::runtime::treewalk {
@@ -58,110 +59,88 @@ void patternNames(const parser::Pattern* p, Scope& s) {
   }
 }
 
-void blockDecls(const parser::Block* b, Scope& s);
+// The names the statements declare into the scope they run in, however
+// deep in blocks, branches and loops. Nested functions and `fange` blocks
+// declare into scopes of their own; expressions declare nothing.
+struct Declarations : parser::Visitor {
+  Scope& s;
+  explicit Declarations(Scope& s) : s(s) {}
 
-// The names a statement declares into the scope it runs in. Nested
-// functions and `fange` blocks declare into scopes of their own.
-void stmtDecls(const parser::Statement* st, Scope& s) {
-  if (st == nullptr) return;
-  switch (st->Kind) {
-    case NodeKind::VarDecl: {
-      const auto* d = static_cast<const parser::VarDecl*>(st);
-      if (d->Pattern)
-        patternNames(d->Pattern.get(), s);
-      else
-        s.names.push_back(d->Name);
-      return;
+  parser::Visit Pre(const parser::Node& n) {
+    switch (n.Kind) {
+      case NodeKind::VarDecl: {
+        const auto* d = static_cast<const parser::VarDecl*>(&n);
+        if (d->Pattern)
+          patternNames(d->Pattern.get(), s);
+        else
+          s.names.push_back(d->Name);
+        return parser::Visit::Skip;
+      }
+      case NodeKind::ConstDecl: {
+        const auto* d = static_cast<const parser::ConstDecl*>(&n);
+        if (d->Pattern)
+          patternNames(d->Pattern.get(), s);
+        else
+          s.names.push_back(d->Name);
+        return parser::Visit::Skip;
+      }
+      case NodeKind::FunctionDecl:
+        s.names.push_back(static_cast<const parser::FunctionDecl*>(&n)->Name);
+        return parser::Visit::Skip;
+      case NodeKind::ClassDecl:
+        s.names.push_back(static_cast<const parser::ClassDecl*>(&n)->Name);
+        return parser::Visit::Skip;
+      case NodeKind::ImportStatement:
+        s.names.push_back(static_cast<const parser::ImportStatement*>(&n)->Module);
+        return parser::Visit::Skip;
+      case NodeKind::ForStatement:
+        s.names.push_back(static_cast<const parser::ForStatement*>(&n)->Var);
+        return parser::Visit::Children;
+      case NodeKind::ForEachStatement: {
+        const auto* f = static_cast<const parser::ForEachStatement*>(&n);
+        if (!f->Key.empty()) s.names.push_back(f->Key);
+        if (!f->Value.empty()) s.names.push_back(f->Value);
+        return parser::Visit::Children;
+      }
+      case NodeKind::TryStatement:
+        // The catch block runs in a scope of its own.
+        parser::Walk(static_cast<const parser::TryStatement*>(&n)->Body.get(), *this);
+        return parser::Visit::Skip;
+      case NodeKind::ExportStatement:
+      case NodeKind::Block:
+      case NodeKind::IfStatement:
+      case NodeKind::WhileStatement:
+      case NodeKind::SwitchStatement:
+        return parser::Visit::Children;
+      default:
+        return parser::Visit::Skip;
     }
-    case NodeKind::ConstDecl: {
-      const auto* d = static_cast<const parser::ConstDecl*>(st);
-      if (d->Pattern)
-        patternNames(d->Pattern.get(), s);
-      else
-        s.names.push_back(d->Name);
-      return;
-    }
-    case NodeKind::FunctionDecl:
-      s.names.push_back(static_cast<const parser::FunctionDecl*>(st)->Name);
-      return;
-    case NodeKind::ClassDecl:
-      s.names.push_back(static_cast<const parser::ClassDecl*>(st)->Name);
-      return;
-    case NodeKind::ImportStatement:
-      s.names.push_back(static_cast<const parser::ImportStatement*>(st)->Module);
-      return;
-    case NodeKind::ExportStatement:
-      stmtDecls(static_cast<const parser::ExportStatement*>(st)->Inner.get(), s);
-      return;
-    case NodeKind::Block:
-      blockDecls(static_cast<const parser::Block*>(st), s);
-      return;
-    case NodeKind::IfStatement: {
-      const auto* i = static_cast<const parser::IfStatement*>(st);
-      blockDecls(i->Then.get(), s);
-      stmtDecls(i->Else.get(), s);
-      return;
-    }
-    case NodeKind::WhileStatement:
-      blockDecls(static_cast<const parser::WhileStatement*>(st)->Body.get(), s);
-      return;
-    case NodeKind::ForStatement: {
-      const auto* f = static_cast<const parser::ForStatement*>(st);
-      s.names.push_back(f->Var);
-      blockDecls(f->Body.get(), s);
-      return;
-    }
-    case NodeKind::ForEachStatement: {
-      const auto* f = static_cast<const parser::ForEachStatement*>(st);
-      if (!f->Key.empty()) s.names.push_back(f->Key);
-      if (!f->Value.empty()) s.names.push_back(f->Value);
-      blockDecls(f->Body.get(), s);
-      return;
-    }
-    case NodeKind::SwitchStatement: {
-      const auto* sw = static_cast<const parser::SwitchStatement*>(st);
-      for (const parser::SwitchCase& c : sw->Cases) blockDecls(c.Body.get(), s);
-      blockDecls(sw->Default.get(), s);
-      return;
-    }
-    case NodeKind::TryStatement:
-      // The catch block runs in a scope of its own.
-      blockDecls(static_cast<const parser::TryStatement*>(st)->Body.get(), s);
-      return;
-    case NodeKind::ExpressionStatement:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-      return;
-    default:
-      s.opaque = true;
-      return;
   }
-}
+};
 
 void blockDecls(const parser::Block* b, Scope& s) {
-  if (b == nullptr) return;
-  for (const parser::StatementPtr& st : b->Statements) stmtDecls(st.get(), s);
+  Declarations d(s);
+  if (b != nullptr) parser::Walk(b->Statements, d);
 }
 
-class Resolver {
+// Walks a statement and tells each name node how many scopes around it
+// cannot hold its name.
+class Resolver : public parser::Visitor {
  public:
-  void stmt(const parser::Statement* st);
+  // Defaults run in the scope around the function.
+  static constexpr bool WalkDefaults = true;
+
+  parser::Visit Pre(const parser::Node& n) {
+    if (auto* id = parser::As<parser::Identifier>(n)) name(*id);
+    return parser::Visit::Children;
+  }
+  void EnterBody(const parser::Node& owner);
+  void LeaveBody(const parser::Node&) { scopes.pop_back(); }
 
  private:
   std::vector<Scope> scopes;  // innermost last; the top-level scope is not here
 
-  void block(const parser::Block* b) {
-    if (b == nullptr) return;
-    for (const parser::StatementPtr& st : b->Statements) stmt(st.get());
-  }
-  void exprs(const std::vector<parser::ExpressionPtr>& list) {
-    for (const parser::ExpressionPtr& e : list) expr(e.get());
-  }
-  void expr(const parser::Expression* e);
   void name(const parser::Identifier& id);
-  void function(const std::vector<parser::FunctionParam>& params, const parser::Block* body);
 };
 
 void Resolver::name(const parser::Identifier& id) {
@@ -170,214 +149,29 @@ void Resolver::name(const parser::Identifier& id) {
   id.Cache.Words[0] = free + 1;
 }
 
-void Resolver::function(const std::vector<parser::FunctionParam>& params,
-                        const parser::Block* body) {
-  // Defaults run in the scope around the function.
-  for (const parser::FunctionParam& p : params) expr(p.Default.get());
+void Resolver::EnterBody(const parser::Node& owner) {
   Scope s;
-  for (const parser::FunctionParam& p : params) {
-    if (p.Pattern)
-      patternNames(p.Pattern.get(), s);
-    else
-      s.names.push_back(p.Name);
+  const parser::Block* body = nullptr;
+  if (auto* t = parser::As<parser::TryStatement>(owner)) {
+    s.names.push_back(t->CatchVarName);
+    body = t->CatchBlock.get();
+  } else {
+    auto* f = parser::As<parser::FunctionDecl>(owner);
+    auto* l = parser::As<parser::FunctionLiteral>(owner);
+    for (const parser::FunctionParam& p : f != nullptr ? f->Params : l->Params) {
+      if (p.Pattern)
+        patternNames(p.Pattern.get(), s);
+      else
+        s.names.push_back(p.Name);
+    }
+    // A method's scope holds its receiver and the class that wrote it.
+    s.names.push_back(ThisName);
+    s.names.push_back(SuperAnchorName);
+    body = f != nullptr ? f->Body.get() : l->Body.get();
   }
-  // A method's scope holds its receiver and the class that wrote it.
-  s.names.push_back(ThisName);
-  s.names.push_back(SuperAnchorName);
   blockDecls(body, s);
   s.seal();
   scopes.push_back(std::move(s));
-  block(body);
-  scopes.pop_back();
-}
-
-void Resolver::stmt(const parser::Statement* st) {
-  if (st == nullptr) return;
-  switch (st->Kind) {
-    case NodeKind::VarDecl:
-      expr(static_cast<const parser::VarDecl*>(st)->Value.get());
-      return;
-    case NodeKind::ConstDecl:
-      expr(static_cast<const parser::ConstDecl*>(st)->Value.get());
-      return;
-    case NodeKind::ExpressionStatement:
-      expr(static_cast<const parser::ExpressionStatement*>(st)->Expression.get());
-      return;
-    case NodeKind::Block:
-      block(static_cast<const parser::Block*>(st));
-      return;
-    case NodeKind::IfStatement: {
-      const auto* i = static_cast<const parser::IfStatement*>(st);
-      expr(i->Condition.get());
-      block(i->Then.get());
-      stmt(i->Else.get());
-      return;
-    }
-    case NodeKind::WhileStatement: {
-      const auto* w = static_cast<const parser::WhileStatement*>(st);
-      expr(w->Condition.get());
-      block(w->Body.get());
-      return;
-    }
-    case NodeKind::ForStatement: {
-      const auto* f = static_cast<const parser::ForStatement*>(st);
-      expr(f->Start.get());
-      expr(f->End.get());
-      expr(f->Step.get());
-      block(f->Body.get());
-      return;
-    }
-    case NodeKind::ForEachStatement: {
-      const auto* f = static_cast<const parser::ForEachStatement*>(st);
-      expr(f->Collection.get());
-      block(f->Body.get());
-      return;
-    }
-    case NodeKind::SwitchStatement: {
-      const auto* sw = static_cast<const parser::SwitchStatement*>(st);
-      expr(sw->Subject.get());
-      for (const parser::SwitchCase& c : sw->Cases) {
-        exprs(c.Values);
-        block(c.Body.get());
-      }
-      block(sw->Default.get());
-      return;
-    }
-    case NodeKind::FunctionDecl: {
-      const auto* f = static_cast<const parser::FunctionDecl*>(st);
-      function(f->Params, f->Body.get());
-      return;
-    }
-    case NodeKind::ClassDecl:
-      for (const auto& m : static_cast<const parser::ClassDecl*>(st)->Methods) {
-        function(m->Params, m->Body.get());
-      }
-      return;
-    case NodeKind::ReturnStatement:
-      expr(static_cast<const parser::ReturnStatement*>(st)->Value.get());
-      return;
-    case NodeKind::ThrowStatement:
-      expr(static_cast<const parser::ThrowStatement*>(st)->Value.get());
-      return;
-    case NodeKind::ExportStatement:
-      stmt(static_cast<const parser::ExportStatement*>(st)->Inner.get());
-      return;
-    case NodeKind::TryStatement: {
-      const auto* t = static_cast<const parser::TryStatement*>(st);
-      block(t->Body.get());
-      Scope s;
-      s.names.push_back(t->CatchVarName);
-      blockDecls(t->CatchBlock.get(), s);
-      s.seal();
-      scopes.push_back(std::move(s));
-      block(t->CatchBlock.get());
-      scopes.pop_back();
-      return;
-    }
-    default:
-      // Nothing below needs the pass (or it is a kind it does not know:
-      // its names keep the checked lookup).
-      return;
-  }
-}
-
-void Resolver::expr(const parser::Expression* e) {
-  if (e == nullptr) return;
-  switch (e->Kind) {
-    case NodeKind::Identifier:
-      name(static_cast<const parser::Identifier&>(*e));
-      return;
-    case NodeKind::InterpolatedString:
-      for (const auto& p : static_cast<const parser::InterpolatedString*>(e)->Parts) {
-        expr(p.Expr);
-      }
-      return;
-    case NodeKind::ListLiteral:
-      exprs(static_cast<const parser::ListLiteral*>(e)->Elements);
-      return;
-    case NodeKind::MapLiteral:
-      for (const auto& p : static_cast<const parser::MapLiteral*>(e)->Pairs) {
-        expr(p.Key.get());
-        expr(p.Value.get());
-      }
-      return;
-    case NodeKind::BinaryOp: {
-      const auto* b = static_cast<const parser::BinaryOp*>(e);
-      expr(b->Left.get());
-      expr(b->Right.get());
-      return;
-    }
-    case NodeKind::LogicalOp: {
-      const auto* b = static_cast<const parser::LogicalOp*>(e);
-      expr(b->Left.get());
-      expr(b->Right.get());
-      return;
-    }
-    case NodeKind::CoalesceOp: {
-      const auto* b = static_cast<const parser::CoalesceOp*>(e);
-      expr(b->Left.get());
-      expr(b->Right.get());
-      return;
-    }
-    case NodeKind::UnaryOp:
-      expr(static_cast<const parser::UnaryOp*>(e)->Operand.get());
-      return;
-    case NodeKind::Assignment: {
-      const auto* a = static_cast<const parser::Assignment*>(e);
-      expr(a->Target.get());
-      expr(a->Value.get());
-      return;
-    }
-    case NodeKind::IndexExpression: {
-      const auto* i = static_cast<const parser::IndexExpression*>(e);
-      expr(i->Target.get());
-      expr(i->Index.get());
-      return;
-    }
-    case NodeKind::MemberExpression:
-      expr(static_cast<const parser::MemberExpression*>(e)->Target.get());
-      return;
-    case NodeKind::CallExpression: {
-      const auto* c = static_cast<const parser::CallExpression*>(e);
-      expr(c->Target.get());
-      exprs(c->Args);
-      return;
-    }
-    case NodeKind::MembershipExpression: {
-      const auto* m = static_cast<const parser::MembershipExpression*>(e);
-      expr(m->Value.get());
-      expr(m->Collection.get());
-      return;
-    }
-    case NodeKind::FunctionLiteral: {
-      const auto* f = static_cast<const parser::FunctionLiteral*>(e);
-      function(f->Params, f->Body.get());
-      return;
-    }
-    case NodeKind::NewExpression:
-      exprs(static_cast<const parser::NewExpression*>(e)->Args);
-      return;
-    case NodeKind::SuperCallExpression:
-      exprs(static_cast<const parser::SuperCallExpression*>(e)->Args);
-      return;
-    case NodeKind::RangeExpression: {
-      const auto* r = static_cast<const parser::RangeExpression*>(e);
-      expr(r->Start.get());
-      expr(r->End.get());
-      return;
-    }
-    case NodeKind::SliceExpression: {
-      const auto* s = static_cast<const parser::SliceExpression*>(e);
-      expr(s->Target.get());
-      expr(s->Range.get());
-      return;
-    }
-    case NodeKind::SpreadExpression:
-      expr(static_cast<const parser::SpreadExpression*>(e)->Value.get());
-      return;
-    default:
-      return;
-  }
 }
 
 }  // namespace
@@ -390,7 +184,7 @@ size_t TreeWalker::declaredNames(const parser::Block& body) {
 
 void TreeWalker::resolveScopes(const parser::Statement& s) {
   Resolver r;
-  r.stmt(&s);
+  parser::Walk(&s, r);
 }
 
 }  // namespace brumo::runtime::treewalk
