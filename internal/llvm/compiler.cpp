@@ -145,38 +145,31 @@ void Compiler::declareBridges() {
   br.opDiv = opString("div", ".brumo_op_div");
 }
 
-static bool containsTry(const parser::Statement* s) {
-  if (s == nullptr) return false;
-  switch (s->Kind) {
-    case NodeKind::TryStatement:
-      return true;
-    case NodeKind::Block:
-      return containsTry(As<parser::Block>(*s)->Statements);
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      return containsTry(i->Then.get()) || containsTry(i->Else.get());
-    }
-    case NodeKind::WhileStatement:
-      return containsTry(As<parser::WhileStatement>(*s)->Body.get());
-    case NodeKind::ForStatement:
-      return containsTry(As<parser::ForStatement>(*s)->Body.get());
-    case NodeKind::ForEachStatement:
-      return containsTry(As<parser::ForEachStatement>(*s)->Body.get());
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*s);
-      for (const parser::SwitchCase& c : sw->Cases) {
-        if (containsTry(c.Body.get())) return true;
-      }
-      return containsTry(sw->Default.get());
-    }
-    default:
-      return false;
-  }
-}
-
+// Whether a versuche stands among the statements, in blocks, branches,
+// loops or switch cases; nested functions and expressions are not entered.
 bool containsTry(const std::vector<parser::StatementPtr>& list) {
-  return std::any_of(list.begin(), list.end(),
-                     [](const parser::StatementPtr& s) { return containsTry(s.get()); });
+  struct Finder : parser::Visitor {
+    bool found = false;
+    parser::Visit Pre(const parser::Node& n) {
+      switch (n.Kind) {
+        case NodeKind::TryStatement:
+          found = true;
+          return parser::Visit::Stop;
+        case NodeKind::Block:
+        case NodeKind::IfStatement:
+        case NodeKind::WhileStatement:
+        case NodeKind::ForStatement:
+        case NodeKind::ForEachStatement:
+        case NodeKind::SwitchStatement:
+          return parser::Visit::Children;
+        default:
+          return parser::Visit::Skip;
+      }
+    }
+  };
+  Finder f;
+  parser::Walk(list, f);
+  return f.found;
 }
 
 // gui and grafik each bring a window system of their own; a program gets
