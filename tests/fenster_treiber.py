@@ -30,7 +30,7 @@ own pixels, from its top-left corner.
                            manager: its least and greatest size ("-" for
                            a bound it does not set)
   schliesse                asks the window manager's way to close it
-Every wait gives up after a few seconds with a problem. There is no step
+Every wait gives up after half a minute with a problem. There is no step
 that sleeps: a case waits for what shows that the program got on (a line
 of output, a colour, a size), which holds on a slow machine too.
 """
@@ -40,7 +40,10 @@ import subprocess
 import threading
 import time
 
-WAIT_SECONDS = 8
+# A wait ends as soon as what it waits for shows, so a long limit costs a
+# passing case nothing; a short one failed cases on a busy machine, where a
+# window can take many seconds to come.
+WAIT_SECONDS = 30
 # One window case at a time: they share the pointer and the keyboard.
 _one_at_a_time = threading.Lock()
 
