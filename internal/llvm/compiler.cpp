@@ -253,6 +253,11 @@ base::Result<std::string, CompileError> Compiler::Run() {
   b.CreateCall(br.emitGcStats);
   b.CreateRet(b.getInt32(0));
 
+  if (SanitizedPrograms) {
+    for (::llvm::Function& f : *mod) {
+      if (!f.isDeclaration()) f.addFnAttr(::llvm::Attribute::SanitizeAddress);
+    }
+  }
   std::string problems;
   ::llvm::raw_string_ostream err(problems);
   if (::llvm::verifyModule(*mod, &err)) {

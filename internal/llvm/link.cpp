@@ -367,7 +367,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   // The IR is compiled inside brumo, and linked there by lld wherever the
   // host's C runtime is where the compiler driver finds it. An explicit
   // clang, gcc as the linker or a system root take the external tools.
-  const bool compileHere = opts.ClangPath.empty();
+  // So does a sanitizer build, whose programs are instrumented (target.h).
+  const bool compileHere = opts.ClangPath.empty() && !SanitizedPrograms;
   std::optional<HostCRuntime> crt;
   if (compileHere && !useGcc && opts.SysrootDir.empty()) crt = FindHostCRuntime(target);
 
@@ -419,6 +420,9 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
     compile.insert(compile.end(), releaseCompile.begin(), releaseCompile.end());
     // Loop strength reduction stays off, as in the compile inside brumo.
     if (opts.Release) compile.insert(compile.end(), {"-mllvm", "-disable-lsr"});
+    if (SanitizedPrograms) {
+      compile.insert(compile.end(), std::begin(SanitizeIrFlags), std::end(SanitizeIrFlags));
+    }
     if (auto r = runTool(folder, compile, msg::CompileFailed); !r) return r;
   }
   struct Source {
@@ -446,6 +450,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
     std::vector<std::string> cc = {*clang,           "-c", "-target",         triple,
                                    d + "/" + s.name, "-o", d + "/" + s.object};
     cc.insert(cc.end(), releaseCompile.begin(), releaseCompile.end());
+    if (SanitizedPrograms) cc.insert(cc.end(), std::begin(SanitizeCFlags), std::end(SanitizeCFlags));
     if (auto r = runTool(folder, cc, s.failure); !r) return r;
   }
 
@@ -476,6 +481,9 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
       if (!opts.SysrootDir.empty()) link.insert(link.end(), {"--sysroot", opts.SysrootDir});
     }
     link.insert(link.end(), memoryFlags.begin(), memoryFlags.end());
+    if (SanitizedPrograms) {
+      link.insert(link.end(), std::begin(SanitizerLibraries), std::end(SanitizerLibraries));
+    }
     link.insert(link.end(), objects.begin(), objects.end());
     link.insert(link.end(), {"-o", linked});
     link.insert(link.end(), libraries.begin(), libraries.end());

@@ -64,6 +64,27 @@ struct Target {
   DriverLink Driver;
 };
 
+// A sanitizer build of brumo made with BRUMO_SANITIZE_PROGRAMS carries a
+// runtime archive compiled with the address and undefined-behaviour
+// sanitizers. The programs it builds are
+// instrumented too: every function of the generated code is marked for the
+// address sanitizer, the runtime's C sources get both, and the link adds the
+// sanitizers' runtimes of the compiler that built the archive (first, as
+// the address sanitizer wants to be loaded first).
+#ifdef BRUMO_SANITIZED_PROGRAMS
+inline constexpr bool SanitizedPrograms = true;
+inline constexpr std::string_view SanitizerLibraries[] = {BRUMO_ASAN_LIBRARY, BRUMO_UBSAN_LIBRARY};
+#else
+inline constexpr bool SanitizedPrograms = false;
+inline constexpr std::string_view SanitizerLibraries[] = {""};
+#endif
+// For the generated code (the IR's marked functions) and for the C sources;
+// clang's function and vptr checks need runtime parts that g++'s lacks.
+inline constexpr std::string_view SanitizeIrFlags[] = {"-fsanitize=address"};
+inline constexpr std::string_view SanitizeCFlags[] = {
+    "-fsanitize=address,undefined", "-fno-sanitize=function,vptr",
+    "-fno-sanitize-recover=undefined", "-fno-omit-frame-pointer"};
+
 // The Linux host: an installed bundle's clang, else Debian's clang-22 with
 // lld-22.
 inline Target HostTarget() {
