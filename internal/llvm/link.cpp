@@ -484,6 +484,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
     if (SanitizedPrograms) {
       link.insert(link.end(), std::begin(SanitizerLibraries), std::end(SanitizerLibraries));
     }
+    for (std::string_view f : target.RuntimeLinkFlags) link.emplace_back(f);
     link.insert(link.end(), objects.begin(), objects.end());
     link.insert(link.end(), {"-o", linked});
     link.insert(link.end(), libraries.begin(), libraries.end());

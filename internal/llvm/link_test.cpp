@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace brumo::llvm {
 namespace {
@@ -166,6 +169,28 @@ TEST_F(HandWrittenLink, GuiMarkerPicksTheGuiRuntime) {
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().Text().find("brumo_gui_trennlinie"), std::string::npos);
   EXPECT_TRUE(linkFolderGone());
+}
+
+// A console program loads no library but the C library (and the loader,
+// which runs it anyway) at its start: the C++ library is linked in, and the
+// mathematics library is opened at the first call of one of its functions.
+TEST_F(HandWrittenLink, ConsoleProgramLoadsOnlyTheCLibrary) {
+  std::string exe = (dir / "prog").string();
+  ASSERT_TRUE(LinkExecutable(std::string(Program), exe, LinkOptions()).ok());
+  platform::ProgramSpec spec;
+  spec.Args = {"readelf", "--dynamic", exe};
+  auto r = platform::RunProgram(spec);
+  ASSERT_TRUE(r.ok());
+  std::vector<std::string> needed;
+  std::istringstream lines(r->Stdout);
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find("Shared library: [");
+    if (at != std::string::npos)
+      needed.push_back(line.substr(at + 17, line.find(']', at) - at - 17));
+  }
+  std::sort(needed.begin(), needed.end());
+  EXPECT_EQ(needed, (std::vector<std::string>{"ld-linux-x86-64.so.2", "libc.so.6"}));
+  expectProgramOutput(exe);
 }
 
 // A target on another file system is reached by copying, and the copy can

@@ -137,11 +137,13 @@ TEST_F(InProcessTools, LinkLineIsTheDrivers) {
     inputs.push_back((dir / name).string());
     std::ofstream(inputs.back()) << "";
   }
-  const std::vector<std::string> libraries = {"-lglfw", "-lstdc++", "-lm"};
+  const std::vector<std::string> libraries = {"-lglfw", "-Wl,-Bstatic", "-lstdc++", "-Wl,-Bdynamic",
+                                              "-lm"};
   for (bool release : {false, true}) {
     SCOPED_TRACE(release ? "release" : "debug");
     std::vector<std::string> clang = {"clang-22", "-###", "-target", std::string(target.Triple)};
     clang.insert(clang.end(), target.LinkFlags.begin(), target.LinkFlags.end());
+    clang.insert(clang.end(), target.RuntimeLinkFlags.begin(), target.RuntimeLinkFlags.end());
     clang.insert(clang.end(), before.begin(), before.end());
     clang.insert(clang.end(), inputs.begin(), inputs.end());
     clang.insert(clang.end(), {"-o", "prog"});

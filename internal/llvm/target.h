@@ -28,7 +28,8 @@ struct DriverLink {
   // others, then those of LIBRARY_PATH.
   std::vector<std::string_view> CompilerSearchDirs;
   std::vector<std::string_view> SearchDirs;
-  // After the program's own libraries: the compiler runtime and the C library.
+  // After the program's own libraries: the compiler runtime and the C
+  // library, as the driver adds them for the target's RuntimeLinkFlags.
   std::vector<std::string_view> RuntimeLibraries;
 };
 
@@ -48,8 +49,16 @@ struct Target {
   // flag pulls from the archive whatever the archive order.
   std::vector<std::string_view> MemoryLinkFlags;
   // The system libraries after the objects and archives: the C and C++
-  // runtimes that the runtime archive and the collector need.
+  // runtimes that the runtime archive and the collector need. The C++
+  // library is linked in: loading libstdc++.so and binding its symbols
+  // took a built hello world some 1.6 million of its 1.9 million
+  // instructions and thirty-five of its page faults. The mathematics
+  // library is kept only where something calls it directly: the base
+  // runtime opens it at its first call instead.
   std::vector<std::string_view> SystemLibraries;
+  // For both linkers: the compiler's support library linked in too, which
+  // the C++ library then unwinds with.
+  std::vector<std::string_view> RuntimeLinkFlags;
   // Added for the graphics variant: the window library, which opens the
   // OpenGL driver itself, and the audio output, decoders and resampler of
   // klang.
@@ -96,7 +105,9 @@ inline Target HostTarget() {
       {"gcc"},
       {"-fuse-ld=lld"},
       {"-Wl,--undefined=__wrap_mmap", "-Wl,--wrap=mmap"},
-      {"-lstdc++", "-lm", "-lpthread", "-ldl"},
+      {"-Wl,-Bstatic", "-lstdc++", "-Wl,-Bdynamic", "-Wl,--as-needed", "-lm", "-Wl,--no-as-needed",
+       "-lpthread", "-ldl"},
+      {"-static-libgcc"},
       {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},
       {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},
       {
@@ -134,8 +145,7 @@ inline Target HostTarget() {
           .CompilerSearchDirs = {"", "/../../../../lib64"},
           .SearchDirs = {"/lib/x86_64-linux-gnu", "/lib/../lib64", "/usr/lib/x86_64-linux-gnu",
                          "/usr/lib64", "/lib", "/usr/lib"},
-          .RuntimeLibraries = {"-lgcc", "--as-needed", "-lgcc_s", "--no-as-needed", "-lc", "-lgcc",
-                               "--as-needed", "-lgcc_s", "--no-as-needed"},
+          .RuntimeLibraries = {"-lgcc", "-lgcc_eh", "-lc", "-lgcc", "-lgcc_eh"},
       },
   };
 }

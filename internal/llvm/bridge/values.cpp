@@ -6,6 +6,7 @@
 #include "internal/base/format.h"
 #include "internal/numbers/numbers.h"
 #include "internal/platform/heap.h"
+#include "internal/platform/main_stack.h"
 #include "internal/platform/memory.h"
 
 #include <gc.h>
@@ -37,6 +38,16 @@ static constexpr size_t InitialHeapBytes = size_t{1} << 20;
 static void* outOfMemory(size_t) { platform::OutOfMemory(); }
 
 static void gcSetUp() {
+  // No collection while starting: there is nothing to collect yet, and
+  // marking the static data cost every program's start a few dozen page
+  // faults. The black lists fill at the first real collection.
+  GC_set_dont_precollect(1);
+  // The main stack named up front spares the collector finding it through
+  // /proc/self/maps and stdio.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (GC_stackbottom == nullptr) GC_stackbottom = platform::MainStackBottom();
+#pragma GCC diagnostic pop
   GC_init();
   GC_start_performance_measurement();
   // A program that outgrows memory ends with the German message and exit
