@@ -4,7 +4,8 @@
 Every file under internal/ and cmd/ may include headers only of its own
 folder and of the folders its row allows (and what those may use in turn);
 no file includes another folder's private `*_internal.h`; the library of a
-folder links only allowed folders; and every CMakeLists.txt lists its
+folder links only allowed folders; only internal/platform searches PATH or
+makes temporary files and folders; and every CMakeLists.txt lists its
 sources by name instead of collecting them with file(GLOB ...).
 
 A folder that has no row fails the check: give it one here when it arrives.
@@ -69,6 +70,11 @@ USES = {
 # declarations, and the headers module_api.h itself brings in.
 MODULE_API = "internal/runtime/module_api.h"
 MODULE_API_EXTRA = ["internal/runtime/fwd.h"]
+
+# Calls that only the OS layer makes: the search path, temporary files and
+# folders, and raw folder records. Tests may set them up themselves.
+OS_ONLY = re.compile(r'\b(?:mkdtemp|mkstemps?|getdents64|SYS_getdents64)\b|"(?:PATH|TMPDIR)"')
+OS_LAYER = "platform"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 LINK = re.compile(r"target_link_libraries\(\s*(brumo_\w+)([^)]*)\)", re.S)
@@ -184,6 +190,15 @@ def main():
                     ok = True
             if not ok:
                 problems.append("%s: includes %s, but %s may not use %s" % (path, inc, folder, target))
+
+    for path in sources:
+        if folder_of(path) == OS_LAYER or re.search(r"_test(?:_main)?\.cpp$|test_util\.h$", path):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for n, line in enumerate(f, 1):
+                m = OS_ONLY.search(line)
+                if m and not line.lstrip().startswith("//"):
+                    problems.append("%s:%d: %s belongs in internal/platform" % (path, n, m.group(0)))
 
     # Libraries link only what their folder may use; sources are listed.
     lib_folder = {"brumo_" + f.replace("/", "_"): f for f in folders}

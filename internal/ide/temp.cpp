@@ -1,11 +1,10 @@
-// Temporary files and folders, and the environment of children.
+// Writing temporary files, and the environment of children.
 #include "internal/ide/temp.h"
 
 #include "internal/platform/platform.h"
 #include "internal/platform/process.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,28 +12,8 @@
 
 namespace brumo::ide {
 
-static std::string tempDir() {
-  auto dir = platform::GetEnv("TMPDIR");
-  return dir && !dir->empty() ? *dir : std::string("/tmp");
-}
-
 static base::Error sysError(std::string_view op, const std::string& path, int err) {
   return base::Error(std::string(op) + " " + path + ": " + std::strerror(err));
-}
-
-base::Result<std::string> CreateTempFile(std::string_view prefix, std::string_view suffix) {
-  std::string pattern = platform::JoinPath(tempDir(), std::string(prefix) + "XXXXXX");
-  pattern += suffix;
-  int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-  if (fd < 0) return sysError("open", pattern, errno);
-  ::close(fd);
-  return pattern;
-}
-
-base::Result<std::string> CreateTempDir(std::string_view prefix) {
-  std::string pattern = platform::JoinPath(tempDir(), std::string(prefix) + "XXXXXX");
-  if (::mkdtemp(pattern.data()) == nullptr) return sysError("mkdir", pattern, errno);
-  return pattern;
 }
 
 base::Result<void> WriteWholeFile(const std::string& path, std::string_view bytes) {

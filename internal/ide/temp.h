@@ -1,5 +1,4 @@
-// Temporary files and folders of the IDE's runs and checks, in the system's
-// temporary folder (TMPDIR, else /tmp).
+// Writing the IDE's temporary files, and the environment of children.
 #pragma once
 
 #include <string>
@@ -10,11 +9,6 @@
 
 namespace brumo::ide {
 
-// Creates a new empty file named prefix + a unique random part + suffix and
-// returns its path.
-base::Result<std::string> CreateTempFile(std::string_view prefix, std::string_view suffix);
-// Creates a new folder named prefix + a unique random part.
-base::Result<std::string> CreateTempDir(std::string_view prefix);
 // Writes the bytes into the file (made with mode 0600 when missing),
 // replacing its content.
 base::Result<void> WriteWholeFile(const std::string& path, std::string_view bytes);

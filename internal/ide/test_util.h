@@ -22,9 +22,9 @@ namespace brumo::ide::testing {
 class ScratchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/brumo-ide-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root = pattern;
+    auto made = platform::MakeTempDir("brumo-ide-test-");
+    ASSERT_TRUE(made) << made.error().Text();
+    root = *made;
     tmp = root + "/tmp";
     ASSERT_TRUE(platform::MakeDir(tmp, 0755));
     savedTmp = platform::GetEnv("TMPDIR");

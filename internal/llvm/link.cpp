@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,11 +60,6 @@ namespace {
 // The signals that end a build from outside (the terminal's interrupt, a
 // stop request, a closed terminal): the link folder goes with them too.
 constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// Folders below the link folder that the handler still clears; the
-// pipeline makes none, so this only bounds the handler's recursion.
-constexpr int MaxCleanupDepth = 4;
-// Bytes of directory entries read per call in the handler.
-constexpr size_t DirentBufferBytes = 4096;
 
 // What the handler reads: plain data set before it is installed.
 struct SignalCleanup {
@@ -75,39 +69,6 @@ struct SignalCleanup {
 };
 constinit SignalCleanup cleanup{};
 
-// Removes everything below the open folder `dir`, with calls that are safe
-// in a signal handler only. Entries are read again until none is left, as
-// removing while reading may skip some.
-void clearFolderFromHandler(int dir, int depth) {
-  alignas(8) char buf[DirentBufferBytes];
-  for (bool removed = true; removed;) {
-    removed = false;
-    if (lseek(dir, 0, SEEK_SET) < 0) return;
-    for (;;) {
-      long n = syscall(SYS_getdents64, dir, buf, sizeof buf);
-      if (n <= 0) break;
-      for (long at = 0; at < n;) {
-        // The kernel's record: inode, offset, length, type, name.
-        unsigned short len;
-        std::memcpy(&len, buf + at + 16, sizeof len);
-        const char* name = buf + at + 19;
-        at += len;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        if (unlinkat(dir, name, 0) == 0) {
-          removed = true;
-          continue;
-        }
-        if (depth >= MaxCleanupDepth) continue;
-        int sub = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) continue;
-        clearFolderFromHandler(sub, depth + 1);
-        close(sub);
-        if (unlinkat(dir, name, AT_REMOVEDIR) == 0) removed = true;
-      }
-    }
-  }
-}
-
 extern "C" void endBuildOnSignal(int sig) {
   // The tool runs in a process group of its own: it would go on writing into
   // the folder, so it ends first.
@@ -116,12 +77,7 @@ extern "C" void endBuildOnSignal(int sig) {
     kill(-group, SIGKILL);
     waitpid(group, nullptr, 0);
   }
-  int dir = open(cleanup.folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir >= 0) {
-    clearFolderFromHandler(dir, 0);
-    close(dir);
-  }
-  rmdir(cleanup.folder);
+  platform::RemoveAllInSignalHandler(cleanup.folder);
   // The handler was reset on entry: the signal ends the process as usual.
   raise(sig);
 }
@@ -162,23 +118,15 @@ pid_t recordedOwner(int dir, uid_t owner) {
   return pid;
 }
 
-// The folder for link folders: TMPDIR, else /tmp.
-std::string tempBase() {
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-}
-
 // Removes the link folder on every way out: returns, failures and the
 // signals above. One link runs at a time.
 class LinkFolder {
  public:
   base::Result<void> Create() {
-    const std::string tempDir = tempBase();
-    RemoveAbandonedLinkFolders(tempDir);
-    std::string pattern = tempDir + "/" + std::string(LinkFolderPrefix) + "XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-      return base::Error(base::Format(msg::TempDir, std::strerror(errno)));
-    path = pattern;
+    RemoveAbandonedLinkFolders(platform::TempDir());
+    auto made = platform::MakeTempDir(LinkFolderPrefix);
+    if (!made) return base::Error(base::Format(msg::TempDir, made.error().Text()));
+    path = std::move(*made);
     watchSignals();
     // Without it a later build leaves the folder alone; the link goes on.
     (void)writeOwner(path + "/" + std::string(LinkOwnerFile));
@@ -244,20 +192,6 @@ bool isFile(std::string_view path) {
   return platform::StatPath(std::string(path)) == platform::FileKind::File;
 }
 
-bool onSearchPath(std::string_view name) {
-  if (name.find('/') != std::string_view::npos) return access(std::string(name).c_str(), X_OK) == 0;
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
-  while (!dirs.empty()) {
-    size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    if (!dir.empty() && access((dir + "/" + std::string(name)).c_str(), X_OK) == 0) return true;
-    if (colon == std::string_view::npos) break;
-    dirs.remove_prefix(colon + 1);
-  }
-  return false;
-}
-
 // An explicit clang must exist; otherwise the installed bundle's clang
 // (unless BRUMO_NO_BUNDLE_TOOLCHAIN is "1"), then the first candidate found.
 base::Result<std::string> resolveClang(const Target& target, const std::string& explicitPath) {
@@ -271,14 +205,14 @@ base::Result<std::string> resolveClang(const Target& target, const std::string& 
     if (auto clang = bundle.ClangPath(); clang && bundle.IsInstalled()) return *clang;
   }
   for (std::string_view c : target.ClangCandidates) {
-    if (onSearchPath(c)) return std::string(c);
+    if (platform::FindProgram(c)) return std::string(c);
   }
   return base::Error(std::string(msg::ClangMissing));
 }
 
 base::Result<std::string> resolveGcc(const Target& target) {
   for (std::string_view c : target.GccCandidates) {
-    if (onSearchPath(c)) return std::string(c);
+    if (platform::FindProgram(c)) return std::string(c);
   }
   return base::Error(std::string(msg::GccMissing));
 }

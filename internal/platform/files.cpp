@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -362,6 +364,74 @@ base::Result<void> RemoveAll(const std::string& path) {
   if (last == "." || last == "..") return opError("remove", path, EINVAL);
   const std::string target(named);
   return removeAt(AT_FDCWD, target.c_str(), path);
+}
+
+// Folders below the one cleared that the signal handler's removal still
+// enters; this bounds its recursion and so its stack.
+constexpr int MaxSignalRemovalDepth = 4;
+// Bytes of folder entries read per call in the signal handler.
+constexpr size_t SignalDirentBytes = 4096;
+
+// Removes everything below the open folder `dir`. Entries are read again
+// until none is left, as removing while reading may skip some.
+static void clearInSignalHandler(int dir, int depth) {
+  alignas(struct dirent64) char buf[SignalDirentBytes];
+  for (bool removed = true; removed;) {
+    removed = false;
+    if (::lseek(dir, 0, SEEK_SET) < 0) return;
+    for (;;) {
+      const ssize_t n = ::getdents64(dir, buf, sizeof buf);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        // The kernel's records, read by the fields' offsets.
+        decltype(dirent64::d_reclen) length;
+        std::memcpy(&length, buf + at + offsetof(struct dirent64, d_reclen), sizeof length);
+        const char* name = buf + at + offsetof(struct dirent64, d_name);
+        if (length == 0) return;
+        at += length;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (::unlinkat(dir, name, 0) == 0) {
+          removed = true;
+          continue;
+        }
+        if (depth >= MaxSignalRemovalDepth) continue;
+        const int sub = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        clearInSignalHandler(sub, depth + 1);
+        ::close(sub);
+        if (::unlinkat(dir, name, AT_REMOVEDIR) == 0) removed = true;
+      }
+    }
+  }
+}
+
+void RemoveAllInSignalHandler(const char* path) {
+  const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir >= 0) {
+    clearInSignalHandler(dir, 0);
+    ::close(dir);
+  }
+  ::rmdir(path);
+}
+
+std::string TempDir() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? std::string(dir) : std::string("/tmp");
+}
+
+base::Result<std::string> MakeTempDir(std::string_view prefix) {
+  std::string pattern = TempDir() + "/" + std::string(prefix) + "XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return opError("mkdir", pattern, errno);
+  return pattern;
+}
+
+base::Result<std::string> MakeTempFile(std::string_view prefix, std::string_view suffix) {
+  std::string pattern = TempDir() + "/" + std::string(prefix) + "XXXXXX";
+  pattern += suffix;
+  const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) return opError("open", pattern, errno);
+  ::close(fd);
+  return pattern;
 }
 
 base::Result<std::vector<std::string>> ListDir(const std::string& path) {

@@ -82,6 +82,21 @@ base::Result<void> MakeDirAll(const std::string& path, uint32_t mode);
 // Removes the path and everything below it. Symbolic links are removed
 // themselves, never followed.
 base::Result<void> RemoveAll(const std::string& path);
+// The same for a signal handler that clears a working folder on the way out:
+// only async-signal-safe calls, no allocation, and no error to report (what
+// cannot be removed stays). Folders deeper than a few levels below `path`
+// are left; the callers make none.
+void RemoveAllInSignalHandler(const char* path);
+
+// The system's folder for temporary files: TMPDIR when it is set and not
+// empty, else /tmp.
+std::string TempDir();
+// Creates a new folder, open to its owner only, named `prefix` and a unique
+// random part, in TempDir(); returns its path. Errors read "mkdir PATH: …".
+base::Result<std::string> MakeTempDir(std::string_view prefix);
+// Creates a new empty file named `prefix`, a unique random part and `suffix`
+// in TempDir(); returns its path. Errors read "open PATH: …".
+base::Result<std::string> MakeTempFile(std::string_view prefix, std::string_view suffix);
 
 // The names in a folder ("." and ".." left out), sorted by bytes.
 base::Result<std::vector<std::string>> ListDir(const std::string& path);

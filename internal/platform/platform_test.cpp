@@ -5,6 +5,7 @@
 #include "internal/platform/asan.h"
 #include "internal/platform/files.h"
 #include "internal/platform/heap.h"
+#include "internal/platform/process.h"
 
 #include <gc.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,76 @@ static bool writableFileInClosedFolder() {
 TEST(Files, WholeFileWritesFollowTheFilesPermission) {
   EXPECT_TRUE(asPlainUser(readOnlyFileStays));
   EXPECT_TRUE(asPlainUser(writableFileInClosedFolder));
+}
+
+// The one PATH search: an empty entry is the working folder, a name with
+// a "/" stands for itself, and only executable regular files count.
+TEST(Programs, FindProgramReadsPathAsTheSpawnDoes) {
+  auto made = MakeTempDir("brumo-path-");
+  ASSERT_TRUE(made) << made.error().Text();
+  const std::string root = *made;
+  ASSERT_TRUE(MakeDir(root + "/bin", 0755));
+  ASSERT_TRUE(MakeDir(root + "/here", 0755));
+  ASSERT_TRUE(MakeDir(root + "/bin/ordner", 0755));
+  ASSERT_TRUE(WriteFileAtomic(root + "/bin/werkzeug", "#!/bin/sh\n", 0755));
+  ASSERT_TRUE(WriteFileAtomic(root + "/bin/lesbar", "x", 0644));
+  ASSERT_TRUE(WriteFileAtomic(root + "/here/lokal", "#!/bin/sh\n", 0755));
+  const std::optional<std::string> savedPath = GetEnv("PATH");
+  auto savedDir = WorkingDir();
+  ASSERT_TRUE(savedDir);
+  ASSERT_TRUE(ChangeDir(root + "/here"));
+  struct Case {
+    std::string path, name;
+    std::optional<std::string> want;
+  };
+  const Case cases[] = {
+      {root + "/bin", "werkzeug", root + "/bin/werkzeug"},
+      {"/nirgends:" + root + "/bin", "werkzeug", root + "/bin/werkzeug"},
+      {root + "/bin", "lesbar", std::nullopt},  // not executable
+      {root + "/bin", "ordner", std::nullopt},  // a folder
+      {root + "/bin", "lokal", std::nullopt},
+      {root + "/bin:", "lokal", "./lokal"},  // the empty entry: the working folder
+      {":" + root + "/bin", "lokal", "./lokal"},
+      {root + "/bin", root + "/here/lokal", root + "/here/lokal"},
+      {root + "/bin", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.name);
+    ASSERT_TRUE(SetEnv("PATH", c.path));
+    EXPECT_EQ(FindProgram(c.name), c.want);
+  }
+  ASSERT_TRUE(ChangeDir(*savedDir));
+  if (savedPath) (void)SetEnv("PATH", *savedPath);
+  EXPECT_TRUE(RemoveAll(root));
+}
+
+TEST(Files, TempFoldersAndTheSignalHandlersRemoval) {
+  auto dir = MakeTempDir("brumo-temp-");
+  ASSERT_TRUE(dir) << dir.error().Text();
+  EXPECT_NE(dir->find("/brumo-temp-"), std::string::npos);
+  auto info = Stat(*dir);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->Kind, FileKind::Folder);
+  struct stat st;
+  ASSERT_EQ(::stat(dir->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  auto file = MakeTempFile("brumo-temp-", ".brm");
+  ASSERT_TRUE(file) << file.error().Text();
+  EXPECT_TRUE(file->ends_with(".brm"));
+  EXPECT_TRUE(Remove(*file));
+  // Files, a link and nested folders below the folder all go, the link's
+  // target stays.
+  ASSERT_TRUE(MakeDirAll(*dir + "/a/b/c", 0755));
+  for (const char* f : {"/x", "/a/y", "/a/b/z", "/a/b/c/w"}) {
+    ASSERT_TRUE(WriteFileAtomic(*dir + f, "inhalt", 0644));
+  }
+  auto outside = MakeTempFile("brumo-ziel-", "");
+  ASSERT_TRUE(outside);
+  ASSERT_EQ(::symlink(outside->c_str(), (*dir + "/a/verweis").c_str()), 0);
+  RemoveAllInSignalHandler(dir->c_str());
+  EXPECT_EQ(StatPath(*dir), FileKind::Missing);
+  EXPECT_EQ(StatPath(*outside), FileKind::File);
+  EXPECT_TRUE(Remove(*outside));
 }
 
 }  // namespace

@@ -220,6 +220,35 @@ int SpawnInOwnGroup(const std::vector<std::string>& args, const std::string& dir
   return posix_spawnp(pid, argv[0], &s.actions, &s.attr, argv.data(), env ? envp.data() : environ);
 }
 
+// The folders posix_spawnp searches when PATH is not set (glibc's).
+constexpr std::string_view DefaultSearchPath = "/bin:/usr/bin";
+
+static bool isExecutableFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::optional<std::string> FindProgram(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
+  if (name.find('/') != std::string_view::npos) {
+    std::string path(name);
+    if (isExecutableFile(path)) return path;
+    return std::nullopt;
+  }
+  const std::optional<std::string> path = GetEnv("PATH");
+  std::string_view dirs = path ? std::string_view(*path) : DefaultSearchPath;
+  for (;;) {
+    const size_t colon = dirs.find(':');
+    const std::string_view dir = dirs.substr(0, colon);
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate += '/';
+    candidate += name;
+    if (isExecutableFile(candidate)) return candidate;
+    if (colon == std::string_view::npos) return std::nullopt;
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
 // Starts the program with its ends of the pipes; returns its pid.
 static base::Result<pid_t, RunError> spawn(const ProgramSpec& spec, int stdinFd, int stdoutFd,
                                            int stderrFd) {

@@ -45,6 +45,14 @@ std::vector<std::string> ProgramArguments();
 
 // ---- other programs ----
 
+// The program `name` as starting it would find it: a name with a "/" stands
+// for itself; any other is looked up in the folders of PATH in order (PATH
+// unset: /bin:/usr/bin), where an empty entry means the working folder, as
+// posix_spawnp and the shells read it. Returns the first that is an
+// executable regular file (the folder joined with the name, "./name" for
+// the working folder), or nullopt.
+std::optional<std::string> FindProgram(std::string_view name);
+
 struct ProgramSpec {
   std::vector<std::string> Args;  // the program, then its arguments
   std::string Dir;                // working folder; empty: this process's

@@ -47,7 +47,7 @@ static base::Result<Json> decode(const std::string& out) {
 base::Result<Json> Linter::CheckCode(const std::string& code, const std::string& originPath) {
   auto brumo = runner.LocateBrumo();
   if (!brumo) return brumo.error();
-  auto file = CreateTempFile("brumo-check-", ".brm");
+  auto file = platform::MakeTempFile("brumo-check-", ".brm");
   if (!file) return base::Error(base::Format(msg::TempFile, file.error().Text()));
   RemoveOnExit remove{*file};
   if (auto w = WriteWholeFile(*file, code); !w) return w.error();

@@ -65,26 +65,18 @@ base::Result<std::string> Server::Start() {
 // Starts the first Chromium-like browser found with the viewer as an app
 // window; false when there is none or it cannot start.
 static bool openAppWindow(const std::vector<std::string>& browsers, const std::string& url) {
-  auto path = platform::GetEnv("PATH");
-  if (!path) return false;
   for (const std::string& name : browsers) {
-    size_t begin = 0;
-    while (begin <= path->size()) {
-      size_t colon = path->find(':', begin);
-      if (colon == std::string::npos) colon = path->size();
-      std::string candidate = platform::JoinPath(path->substr(begin, colon - begin), name);
-      begin = colon + 1;
-      if (platform::StatPath(candidate) != platform::FileKind::File) continue;
-      platform::ChildSpec spec;
-      spec.Args = {candidate, "--app=" + url};
-      auto child = platform::Child::Start(spec);
-      if (!child) return false;
-      // Not waited for and not kept: it lives on its own.
-      std::shared_ptr<platform::Child> c(std::move(*child));
-      c->CloseStdin();
-      std::thread([c] { (void)c->Wait(); }).detach();
-      return true;
-    }
+    auto found = platform::FindProgram(name);
+    if (!found) continue;
+    platform::ChildSpec spec;
+    spec.Args = {*found, "--app=" + url};
+    auto child = platform::Child::Start(spec);
+    if (!child) return false;
+    // Not waited for and not kept: it lives on its own.
+    std::shared_ptr<platform::Child> c(std::move(*child));
+    c->CloseStdin();
+    std::thread([c] { (void)c->Wait(); }).detach();
+    return true;
   }
   return false;
 }

@@ -5,8 +5,6 @@
 #include "internal/platform/platform.h"
 #include "internal/platform/process.h"
 
-#include <unistd.h>
-
 namespace brumo::ide::runner {
 
 // The program's name on this host (no ".exe" on Linux).
@@ -26,20 +24,9 @@ base::Result<std::string> Locate() {
     std::string candidate = platform::JoinPath(*wd, "../brumo-lang/" + std::string(BrumoName));
     if (isFileThere(candidate)) return candidate;
   }
-  if (auto path = platform::GetEnv("PATH")) {
-    size_t begin = 0;
-    while (begin <= path->size()) {
-      size_t colon = path->find(':', begin);
-      if (colon == std::string::npos) colon = path->size();
-      std::string dir = path->substr(begin, colon - begin);
-      begin = colon + 1;
-      // An empty entry means the working folder, as for the shell.
-      std::string candidate = platform::JoinPath(dir.empty() ? "." : dir, std::string(BrumoName));
-      if (isFileThere(candidate) && ::access(candidate.c_str(), X_OK) == 0) {
-        auto abs = platform::AbsolutePath(candidate);
-        return abs ? *abs : candidate;
-      }
-    }
+  if (auto found = platform::FindProgram(BrumoName)) {
+    auto abs = platform::AbsolutePath(*found);
+    return abs ? *abs : *found;
   }
   return base::Error(std::string(msg::NotFound));
 }

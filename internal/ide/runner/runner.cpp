@@ -99,7 +99,7 @@ struct TemporaryCopy {
 };
 
 static base::Result<TemporaryCopy> temporaryCopy(const std::string& code) {
-  auto folder = CreateTempDir("brumo-run-");
+  auto folder = platform::MakeTempDir("brumo-run-");
   if (!folder) return base::Error(wrap(msg::TempCreate, folder.error()));
   const std::string name = folder->substr(folder->rfind('/') + 1) + ".brm";
   TemporaryCopy copy{*folder, platform::JoinPath(*folder, name)};
@@ -355,7 +355,7 @@ base::Result<void> Runner::nativeRun(const std::string& file, const std::string&
     if (removeCopy) removeCopy();
     return brumo.error();
   }
-  auto folder = CreateTempDir("brumo-build-");
+  auto folder = platform::MakeTempDir("brumo-build-");
   if (!folder) {
     if (removeCopy) removeCopy();
     return base::Error(wrap(msg::TempBuildDir, folder.error()));
