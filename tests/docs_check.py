@@ -69,13 +69,12 @@ SHOWN_SEPARATOR = "␞"
 DOC_SERVER_PLACEHOLDER = "127.0.0.1:8080"
 EXAMPLE_FOLDER = "/home/ada/projekt"
 
-# The modules' pages: the module name and its page (bild's page carries
-# "-modul" in its name, as its doc text says).
-MODULES = [
-    "mathe", "zufall", "liste", "text", "geld", "datei", "json", "pfad",
-    "umgebung", "hash", "regex", "csv", "zeit", "prozess", "bytes", "netz",
-    "bild", "db", "pack", "wert", "grafik", "gui", "klang",
-]
+# The modules' pages, from the one list of module names: the interpreters'
+# modules, then those of built programs only (bild's page carries "-modul"
+# in its name, as its doc text says).
+MODULES_DEF = Path(__file__).resolve().parent.parent / "internal/modpath/modules.def"
+MODULES = re.findall(r"^BRUMO_MODULE\((\w+), (?:Everywhere|BuiltOnly)\)$",
+                     MODULES_DEF.read_text(encoding="utf-8"), re.M)
 
 
 def module_page(name):

@@ -42,7 +42,8 @@ USES = {
     "stdlib/hash": ["runtime:module_api", "numbers", "stdlib/bytes:core"],
     "bytecode": ["parser", "runtime"],
     "vm": ["bytecode", "runtime"],
-    "llvm/infer": ["parser", "zahltyp"],
+    # The inference knows the standard modules from the one list of names.
+    "llvm/infer": ["parser", "zahltyp", "modpath:modules.def"],
     # The code generator reads list and bytes objects at the offsets that the
     # runtime's plain C header fixes, and nothing else of the runtime.
     "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain", "llvm/bridge:bridge.h"],
@@ -186,7 +187,7 @@ def main():
                     ok = True
                 if only == "core" and core_header(inc):
                     ok = True
-                if only.endswith(".h") and os.path.basename(inc) == only:
+                if only.endswith((".h", ".def")) and os.path.basename(inc) == only:
                     ok = True
             if not ok:
                 problems.append("%s: includes %s, but %s may not use %s" % (path, inc, folder, target))

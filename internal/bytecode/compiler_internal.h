@@ -121,10 +121,6 @@ class funcResolver {
   base::Result<uint16_t> declareAnonymousSlot(std::string_view label);
   // The latest visible local of the name in this function.
   const localInfo* resolveLocal(std::string_view name) const;
-  bool resolveLocalIsConst(std::string_view name) const {
-    const localInfo* l = resolveLocal(name);
-    return l != nullptr && l->IsConst;
-  }
   // The upvalue index of the name, nullopt when no enclosing function has it.
   base::Result<std::optional<uint16_t>> resolveUpvalue(std::string_view name);
   // Whether the variable an upvalue of that name reaches was declared fest.

@@ -52,7 +52,6 @@ class Child {
   int64_t Wait();
   // Ends the program and everything it started in its process group.
   base::Result<void> Kill();
-  pid_t Pid() const { return pid; }
 
  private:
   Child() = default;

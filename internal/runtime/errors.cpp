@@ -42,11 +42,6 @@ EvalError EvalError::Wrap(std::string_view prefix, const EvalError& inner) {
   return e;
 }
 
-const lexer::Position& EvalError::ThrowPos() const {
-  assert(kind == Kind::Throw && "the position of a signal other than wirf");
-  return *where;
-}
-
 std::string_view EvalError::PlainText() const {
   if (kind != Kind::Plain) return {};
   if (!wrapped) return plain != nullptr ? plain->View() : std::string_view();

@@ -75,8 +75,6 @@ class EvalError {
   }
 
   Kind GetKind() const { return kind; }
-  bool IsSignal() const { return kind >= Kind::Break; }
-  bool IsRuntime() const { return kind == Kind::Runtime; }
   bool IsPlain() const { return kind == Kind::Plain; }
   bool IsBreak() const { return kind == Kind::Break; }
   bool IsContinue() const { return kind == Kind::Continue; }
@@ -86,8 +84,6 @@ class EvalError {
 
   // The returned or thrown value; nichts for the other kinds.
   Value SignalValue() const { return value; }
-  // The position of a `wirf`.
-  const lexer::Position& ThrowPos() const;
   // The runtime error; null for the other kinds. Attach the stack trace
   // through this pointer, once, on the way up.
   RuntimeError* Runtime() const { return kind == Kind::Runtime ? runtime : nullptr; }

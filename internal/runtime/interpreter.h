@@ -130,9 +130,6 @@ class Interpreter {
   // Each takes values already evaluated and the instruction's position and
   // does what the evaluator does for the same construct (vm_ops.cpp).
 
-  // "+", "-", "*", "/", "%", "^", "div", "==", "!=", "<", "<=", ">", ">=".
-  EvalResult<Value> BinaryOpValues(std::string_view op, const Value& l, const Value& r,
-                                   const lexer::Position& pos);
   // The arithmetic and ordering operators by code, with the magic methods.
   EvalResult<Value> BinaryNumOp(NumOp op, const Value& l, const Value& r,
                                 const lexer::Position& pos);
@@ -159,7 +156,6 @@ class Interpreter {
   // Joins parts that are all texts into one new text.
   static EvalResult<Value> FormatInterpolated(std::span<const Value> parts,
                                               const lexer::Position& pos);
-  bool HasVMCallHook() const { return static_cast<bool>(vmCallHook); }
 
   // The text form of a value, asking an instance's als_text method first.
   base::Result<std::string, EvalError> DisplayWithMagic(const Value& v, const lexer::Position& pos);

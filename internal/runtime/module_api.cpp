@@ -71,16 +71,6 @@ base::Result<List*> ListArg(const Value& v, std::string_view typeFormat, std::st
   return v.AsList();
 }
 
-base::Result<Map*> MapArg(const Value& v, std::string_view typeFormat, std::string_view member) {
-  if (!v.IsMap()) return Fail(typeFormat, member, TypeName(v));
-  return v.AsMap();
-}
-
-base::Result<bool> BoolArg(const Value& v, std::string_view typeFormat, std::string_view member) {
-  if (!v.IsBool()) return Fail(typeFormat, member, TypeName(v));
-  return v.AsBool();
-}
-
 Value NewGanzUint64(uint64_t n) {
   if (n <= static_cast<uint64_t>(INT64_MAX)) return Value::SmallGanz(static_cast<int64_t>(n));
   numbers::TempMpz z;

@@ -47,7 +47,6 @@ class MemberCall {
   MemberCall(Interpreter& interp, const Builtin& self, const lexer::Position& pos)
       : interp(interp), self(self), pos(&pos) {}
 
-  Interpreter& Interp() const { return interp; }
   // "liste.länge"
   std::string_view Name() const;
   // "länge": the part after the module name.
@@ -111,8 +110,6 @@ base::Error Fail(std::string_view format, const Args&... args) {
 base::Result<std::string_view> TextArg(const Value& v, std::string_view typeFormat,
                                        std::string_view member);
 base::Result<List*> ListArg(const Value& v, std::string_view typeFormat, std::string_view member);
-base::Result<Map*> MapArg(const Value& v, std::string_view typeFormat, std::string_view member);
-base::Result<bool> BoolArg(const Value& v, std::string_view typeFormat, std::string_view member);
 // A ganz used as a machine number: within the signed 64-bit range, else
 // `rangeFormat`; a value of another kind gives `typeFormat`.
 base::Result<int64_t> Int64Arg(const Value& v, std::string_view typeFormat,

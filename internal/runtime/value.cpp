@@ -652,8 +652,6 @@ bool IsNumber(const Value& v) {
 
 bool IsNaN(const Value& v) { return v.IsKomma() && std::isnan(v.AsKomma()); }
 
-bool IsInf(const Value& v) { return v.IsKomma() && std::isinf(v.AsKomma()); }
-
 std::optional<double> AsFloat(const Value& v) {
   if (!IsNumber(v)) return std::nullopt;
   return ToFloat(v);

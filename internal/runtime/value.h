@@ -617,7 +617,6 @@ base::Result<int> CompareValues(const Value& a, const Value& b);
 
 bool IsNumber(const Value& v);
 bool IsNaN(const Value& v);
-bool IsInf(const Value& v);
 // A number as the nearest double; nullopt for other values.
 std::optional<double> AsFloat(const Value& v);
 

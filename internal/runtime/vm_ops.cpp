@@ -119,18 +119,6 @@ EvalResult<Value> AntwortMember(Antwort& a, std::string_view name, const lexer::
   return Fail(pos, imsg::AntwortNoField, name);
 }
 
-EvalResult<Value> Interpreter::BinaryOpValues(std::string_view op, const Value& l, const Value& r,
-                                              const lexer::Position& pos) {
-  if (op == "==" || op == "!=") {
-    auto eq = EqualValues(l, r, pos);
-    if (!eq) return std::move(eq).error();
-    return BoolValue(*eq == (op == "=="));
-  }
-  auto num = NumOpFromText(op);
-  if (!num) return Fail(pos, imsg::UnknownOperator, op);
-  return BinaryNumOp(*num, l, r, pos);
-}
-
 EvalResult<Value> Interpreter::UnaryOpValues(std::string_view op, const Value& v,
                                              const lexer::Position& pos) {
   if (op == "-") return AtPos(Negate(v), pos);

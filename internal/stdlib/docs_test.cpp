@@ -25,12 +25,25 @@ TEST(MemberDocs, NameEveryMemberOfEveryModuleInOrder) {
   RegisterAll();
   nlohmann::json docs = ReadMembers();
   ASSERT_FALSE(docs.is_discarded()) << "docs/mitglieder.json is not JSON";
+  // The modules of the interpreters, whose pages the file holds.
   const std::vector<std::string> modules = {
-      "mathe", "zufall", "liste", "text",    "geld",  "datei", "json", "pfad", "umgebung", "hash",
-      "regex", "csv",    "zeit",  "prozess", "bytes", "netz",  "bild", "db",   "pack",     "wert"};
+#define BRUMO_MODULE(name, where) BRUMO_MODULE_##where(name)
+#define BRUMO_MODULE_Everywhere(name) #name,
+#define BRUMO_MODULE_BuiltOnly(name)
+#include "internal/modpath/modules.def"
+#undef BRUMO_MODULE_BuiltOnly
+#undef BRUMO_MODULE_Everywhere
+  };
   // The modules of built programs only follow; they have no interpreter
   // module to compare with.
-  const std::vector<std::string> builtOnly = {"grafik", "gui", "klang"};
+  const std::vector<std::string> builtOnly = {
+#define BRUMO_MODULE_Everywhere(name)
+#define BRUMO_MODULE_BuiltOnly(name) #name,
+#include "internal/modpath/modules.def"
+#undef BRUMO_MODULE_BuiltOnly
+#undef BRUMO_MODULE_Everywhere
+#undef BRUMO_MODULE
+  };
   ASSERT_EQ(docs["modules"].size(), modules.size() + builtOnly.size());
   for (size_t i = 0; i < builtOnly.size(); ++i) {
     EXPECT_EQ(docs["modules"][modules.size() + i]["name"], builtOnly[i]);

@@ -28,26 +28,13 @@ namespace brumo::stdlib {
 
 void RegisterAll() {
   // The order has no effect.
-  runtime::RegisterStdlibModule("mathe", mathe::Build);
-  runtime::RegisterStdlibModule("zufall", zufall::Build);
-  runtime::RegisterStdlibModule("liste", liste::Build);
-  runtime::RegisterStdlibModule("text", text::Build);
-  runtime::RegisterStdlibModule("geld", geld::Build);
-  runtime::RegisterStdlibModule("datei", datei::Build);
-  runtime::RegisterStdlibModule("json", json::Build);
-  runtime::RegisterStdlibModule("pfad", pfad::Build);
-  runtime::RegisterStdlibModule("umgebung", umgebung::Build);
-  runtime::RegisterStdlibModule("hash", hash::Build);
-  runtime::RegisterStdlibModule("regex", regex::Build);
-  runtime::RegisterStdlibModule("csv", csv::Build);
-  runtime::RegisterStdlibModule("zeit", zeit::Build);
-  runtime::RegisterStdlibModule("prozess", prozess::Build);
-  runtime::RegisterStdlibModule("bytes", bytes::Build);
-  runtime::RegisterStdlibModule("netz", netz::Build);
-  runtime::RegisterStdlibModule("bild", bild::Build);
-  runtime::RegisterStdlibModule("db", db::Build);
-  runtime::RegisterStdlibModule("pack", pack::Build);
-  runtime::RegisterStdlibModule("wert", wert::Build);
+#define BRUMO_MODULE(name, where) BRUMO_MODULE_##where(name)
+#define BRUMO_MODULE_Everywhere(name) runtime::RegisterStdlibModule(#name, name::Build);
+#define BRUMO_MODULE_BuiltOnly(name)
+#include "internal/modpath/modules.def"
+#undef BRUMO_MODULE_BuiltOnly
+#undef BRUMO_MODULE_Everywhere
+#undef BRUMO_MODULE
 }
 
 }  // namespace brumo::stdlib

@@ -15,6 +15,14 @@ test("word sets have the language's sizes", () => {
   assert.equal(STDLIB_MODULES.length, 23);
 });
 
+// The editor marks these names as modules; the list of module names beside
+// the module search is the authority.
+test("module names are the module list's", () => {
+  const table = readFileSync(new URL("../../../internal/modpath/modules.def", import.meta.url), "utf8");
+  const names = [...table.matchAll(/^BRUMO_MODULE\((\w+), \w+\)$/gmu)].map((m) => m[1]);
+  assert.deepEqual([...STDLIB_MODULES].sort(), names.sort());
+});
+
 // The editor and the designer's name rule take their keywords from here;
 // the lexer's table is the authority.
 test("keywords are the lexer's", () => {

@@ -3,7 +3,6 @@
 // typed in the viewer reaching the program.
 #include "internal/ide/app/app.h"
 
-#include "internal/ide/app/messages.h"
 #include "internal/ide/recording_context.h"
 #include "internal/ide/test_util.h"
 
@@ -87,7 +86,7 @@ TEST_F(AppTest, OpenURLTakesWebAddressesOnly) {
     SCOPED_TRACE(bad);
     auto r = app.Methods().Call("shell.Window.OpenURL", Json::array({bad}));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().Text(), msg::NotWebAddress.view());
+    EXPECT_EQ(r.error().Text(), "nur http- und https-Adressen werden geöffnet");
   }
   EXPECT_EQ(ctx.URLs(), std::vector<std::string>{"https://x.invalid/a"});
   EXPECT_TRUE(app.Methods().Call("shell.Window.StartDrag", Json::array({10, 20})));

@@ -28,12 +28,13 @@ struct Registry {
   std::unordered_map<std::string, std::map<std::string, StdlibConst, std::less<>>> constants;
 };
 
-// The modules of the native path: the twenty shared ones, the three that
-// exist only in built programs, and the test module of boxed values.
+// The modules of the native path: every standard module, and the test
+// module of boxed values.
 constexpr std::string_view moduleNames[] = {
-    "bild",     "bytes", "csv",  "datei",  "db",   "geld",    "hash",  "json",
-    "liste",    "mathe", "netz", "pack",   "pfad", "prozess", "regex", "text",
-    "umgebung", "wert",  "zeit", "zufall", "gui",  "grafik",  "klang", "_test_box",
+#define BRUMO_MODULE(name, where) #name,
+#include "internal/modpath/modules.def"
+#undef BRUMO_MODULE
+    "_test_box",
 };
 
 std::vector<StdlibSig> tableRows(std::string_view module) {
@@ -184,14 +185,6 @@ std::vector<const StdlibSig*> candidates(const StdlibSig& sig) {
 
 }  // namespace
 
-void registerStdlibModule(std::string_view name, std::vector<StdlibSig> funcs) {
-  registerInto(registry(), name, std::move(funcs));
-}
-
-void registerStdlibConstants(std::string_view module, std::vector<StdlibConst> consts) {
-  constantsInto(registry(), module, std::move(consts));
-}
-
 std::optional<StdlibSig> lookupStdlibFunc(std::string_view modName, std::string_view funcName) {
   Registry& r = registry();
   auto m = r.modules.find(std::string(modName));
@@ -301,21 +294,6 @@ StdlibSig resolveHOByClosureReturn(const StdlibSig& sig, std::span<const BrumoTy
     if (all) return *c;
   }
   return resolveStdlibOverloadByArgTypes(sig, args);
-}
-
-bool stdlibOverloadMatchesArgs(const StdlibSig& sig, std::span<const BrumoType> args) {
-  if (sig.ParamTypes.size() != args.size()) return false;
-  for (size_t i = 0; i < args.size(); i++) {
-    if (sig.ParamTypes[i] != TypFunktion && sig.ParamTypes[i] != args[i]) return false;
-  }
-  return true;
-}
-
-bool stdlibIsHOFunc(const StdlibSig& sig) {
-  for (const StdlibSig* c : candidates(sig)) {
-    if (c->HOArgType != TypUnbekannt) return true;
-  }
-  return false;
 }
 
 bool isAutoBoxableToBoxedValue(BrumoType t) {

@@ -46,11 +46,8 @@ struct StdlibConst {
   std::variant<int64_t, double, bool, std::string> Value;
 };
 
-// Enters one module's table; a module registered twice stops the program
-// (a defect of the tables). The built-in modules are registered on the
-// first use of any lookup below, so a test may add a module of its own.
-void registerStdlibModule(std::string_view name, std::vector<StdlibSig> funcs);
-void registerStdlibConstants(std::string_view module, std::vector<StdlibConst> consts);
+// The module tables are built from bindings.def on the first use of any
+// lookup below.
 
 // The record of modName.funcName: the exact name first, then with "ß"
 // read as "ss"; nullopt for an unknown module or function.
@@ -73,8 +70,6 @@ StdlibSig resolveStdlibOverload(const StdlibSig& sig, size_t argCount);
 StdlibSig resolveStdlibOverloadByArgTypes(const StdlibSig& sig, std::span<const BrumoType> args);
 StdlibSig resolveHOByClosureReturn(const StdlibSig& sig, std::span<const BrumoType> args,
                                    BrumoType closureRet);
-bool stdlibOverloadMatchesArgs(const StdlibSig& sig, std::span<const BrumoType> args);
-bool stdlibIsHOFunc(const StdlibSig& sig);
 bool stdlibParamCompatible(BrumoType arg, BrumoType param);
 
 bool isAutoBoxableToBoxedValue(BrumoType t);

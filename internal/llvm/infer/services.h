@@ -106,8 +106,6 @@ InferenceError makeUnknownSuperMethodError(const ClassSchema& cls, std::string_v
                                            const lexer::Position& at);
 // The first method named neu of the class's declaration, or null.
 const parser::FunctionDecl* findNeuMethod(const ClassSchema& cls);
-// The field names joined with ", ", or "(keine)".
-std::string fieldListForDiagnostic(const ClassSchema& cls);
 
 // ---- prüfe ----
 

@@ -86,9 +86,7 @@ BrumoType elementTypeOfNullable(BrumoType t);
 bool isImplicitUnboxTarget(BrumoType t);
 
 inline bool isGanz(BrumoType t) { return t == TypGanzI64; }
-inline bool isKomma(BrumoType t) { return t == TypKommaF64; }
 inline bool isBool(BrumoType t) { return t == TypBoolI1; }
-inline bool isDezimal(BrumoType t) { return t == TypBoxedDezimal; }
 inline bool isNumberType(BrumoType t) {
   return t == TypGanzI64 || t == TypKommaF64 || t == TypBoxedDezimal;
 }

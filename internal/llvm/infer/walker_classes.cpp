@@ -21,8 +21,6 @@ static std::string joinNames(const std::vector<std::string>& names) {
   return out;
 }
 
-std::string fieldListForDiagnostic(const ClassSchema& cls) { return joinNames(cls.FieldNames()); }
-
 static InferenceError unknownMember(std::string_view withSuggestion, std::string_view plain,
                                     const std::string& cls, std::string_view name,
                                     const std::vector<std::string>& candidates,

@@ -72,10 +72,6 @@ static bool returnsValue(const parser::Statement* s) {
 
 bool TreeWalker::gibtWertZurück(const parser::Block& body) { return blockReturnsValue(&body); }
 
-bool TreeWalker::returnsValueCached(const parser::Block& body) {
-  return bodyInfo(body).returnsValue;
-}
-
 // Bits of Function::TreeFacts.
 static constexpr uint8_t FactsKnown = 1;
 static constexpr uint8_t FactReturnsValue = 2;

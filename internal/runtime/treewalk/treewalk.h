@@ -224,7 +224,6 @@ class TreeWalker final : public Engine {
   // the first call; the callers ask mayLift first.
   Flow liftReturn(Function* fn, Value result, std::span<const Value> args,
                   const lexer::Position& pos);
-  bool returnsValueCached(const parser::Block& body);
   // The facts of a function's body and parameters (the Fact… bits of
   // call.cpp), worked out on its first call and kept in the function.
   uint8_t factsOf(Function& fn);

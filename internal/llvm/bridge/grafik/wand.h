@@ -65,7 +65,6 @@ class Wand {
   std::optional<Fehler> BildEnde();
   // Draw calls since the last frame start.
   int64_t Zeichenbefehle() const { return flusheZaehler; }
-  bool TexturBekannt(TexturID t) const { return texturen.contains(t); }
 
  private:
   Wand(Zeichner* z, int64_t kap);
