@@ -4,8 +4,9 @@
 Every file under internal/ and cmd/ may include headers only of its own
 folder and of the folders its row allows (and what those may use in turn);
 no file includes another folder's private `*_internal.h`; the library of a
-folder links only allowed folders; only internal/platform searches PATH or
-makes temporary files and folders; and every CMakeLists.txt lists its
+folder links only allowed folders; only internal/platform searches PATH,
+starts programs through it, lists folders or makes temporary files and
+folders; and every CMakeLists.txt lists its
 sources by name instead of collecting them with file(GLOB ...).
 
 A folder that has no row fails the check: give it one here when it arrives.
@@ -72,9 +73,11 @@ USES = {
 MODULE_API = "internal/runtime/module_api.h"
 MODULE_API_EXTRA = ["internal/runtime/fwd.h"]
 
-# Calls that only the OS layer makes: the search path, temporary files and
-# folders, and raw folder records. Tests may set them up themselves.
-OS_ONLY = re.compile(r'\b(?:mkdtemp|mkstemps?|getdents64|SYS_getdents64)\b|"(?:PATH|TMPDIR)"')
+# Calls that only the OS layer makes: the search path and the programs
+# started through it, temporary files and folders, and folder listings.
+# Tests may set them up themselves.
+OS_ONLY = re.compile(r'\b(?:mkdtemp|mkstemps?|getdents64|SYS_getdents64|opendir|readdir|'
+                     r'posix_spawnp|execvp|execlp)\b|"(?:PATH|TMPDIR)"')
 OS_LAYER = "platform"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -10,7 +10,6 @@
 #include "internal/platform/files.h"
 #include "internal/platform/process.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -263,14 +262,13 @@ base::Result<void> runTool(LinkFolder& folder, const std::vector<std::string>& a
 }  // namespace
 
 void RemoveAbandonedLinkFolders(const std::string& tempDir) {
-  DIR* folder = opendir(tempDir.c_str());
-  if (folder == nullptr) return;
+  auto names = platform::ListDir(tempDir);
+  if (!names) return;
   const uid_t me = geteuid();
-  std::vector<std::string> abandoned;
-  while (const dirent* e = readdir(folder)) {
-    if (std::string_view(e->d_name).substr(0, LinkFolderPrefix.size()) != LinkFolderPrefix)
-      continue;
-    int dir = openat(dirfd(folder), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  for (const std::string& name : *names) {
+    if (std::string_view(name).substr(0, LinkFolderPrefix.size()) != LinkFolderPrefix) continue;
+    const std::string folder = tempDir + "/" + name;
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0) continue;
     struct stat st {};
     pid_t pid = 0;
@@ -278,10 +276,8 @@ void RemoveAbandonedLinkFolders(const std::string& tempDir) {
     close(dir);
     // Only a process that is certainly gone: one that lives, or that
     // belongs to someone else (EPERM), keeps its folder.
-    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) abandoned.push_back(e->d_name);
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) (void)platform::RemoveAll(folder);
   }
-  closedir(folder);
-  for (const std::string& name : abandoned) (void)platform::RemoveAll(tempDir + "/" + name);
 }
 
 base::Result<void> LinkExecutable(const std::string& irText, const std::string& outPath,

@@ -249,6 +249,26 @@ std::optional<std::string> FindProgram(std::string_view name) {
   }
 }
 
+bool StartDetached(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
 // Starts the program with its ends of the pipes; returns its pid.
 static base::Result<pid_t, RunError> spawn(const ProgramSpec& spec, int stdinFd, int stdoutFd,
                                            int stderrFd) {

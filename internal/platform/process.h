@@ -53,6 +53,11 @@ std::vector<std::string> ProgramArguments();
 // the working folder), or nullopt.
 std::optional<std::string> FindProgram(std::string_view name);
 
+// Starts the program (args[0], looked up as FindProgram does) with its
+// standard input on /dev/null and does not wait for it: a thread of its own
+// reaps it, so it never stays a zombie. False when it could not start.
+bool StartDetached(const std::vector<std::string>& args);
+
 struct ProgramSpec {
   std::vector<std::string> Args;  // the program, then its arguments
   std::string Dir;                // working folder; empty: this process's

@@ -4,15 +4,7 @@
 #include "internal/llvm/bridge/gui/gui_internal.h"
 #include "internal/llvm/bridge/gui/toolkit.h"
 #include "internal/platform/platform.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <thread>
-
-extern char** environ;
+#include "internal/platform/process.h"
 
 namespace brumo::llvm::bridge::gui {
 
@@ -22,22 +14,9 @@ namespace {
 constexpr const char* DesktopOpener = "xdg-open";
 
 // Starts the opener with the one argument, without a shell and without
-// waiting; a task of its own reaps it. Nothing when it cannot start.
+// waiting. Nothing when it cannot start.
 void openWithDesktop(const std::string& target) {
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return;
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  std::string program = DesktopOpener;
-  char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, DesktopOpener, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return;
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  (void)platform::StartDetached({DesktopOpener, target});
 }
 
 // A URL: a scheme (a letter, then letters, digits, "+", "-" or ".") and a

@@ -12,18 +12,15 @@
 #include "internal/llvm/bridge/gui/anzeige/tasten.h"
 #include "internal/llvm/bridge/gui/messages.h"
 #include "internal/llvm/bridge/gui/toolkit.h"
+#include "internal/platform/process.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <thread>
-
-extern char** environ;
 
 namespace brumo::llvm::bridge::gui {
 
@@ -215,12 +212,7 @@ ImFont* FetteSchrift() {
 
 void OeffneExtern(const std::string& target) {
   if (target.empty()) return;
-  const char* argv[] = {"xdg-open", target.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
-    // Reaped by a thread of its own so that the opener never stays a zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-  }
+  (void)platform::StartDetached({"xdg-open", target});
 }
 
 }  // namespace anzeige
@@ -330,11 +322,7 @@ void ToolkitApplyAppIcon() {
 
 void ToolkitNotify(const std::string& title, const std::string& text) {
   // The desktop's notification tool, through an argument vector.
-  const char* argv[] = {"notify-send", "--", title.c_str(), text.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "notify-send", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-  }
+  (void)platform::StartDetached({"notify-send", "--", title, text});
 }
 
 std::string ToolkitClipboard() {
