@@ -46,8 +46,10 @@ USES = {
     # The inference knows the standard modules from the one list of names.
     "llvm/infer": ["parser", "zahltyp", "modpath:modules.def"],
     # The code generator reads list and bytes objects at the offsets that the
-    # runtime's plain C header fixes, and nothing else of the runtime.
-    "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain", "llvm/bridge:bridge.h"],
+    # runtime's plain C header fixes, and declares the runtime's functions
+    # from its table; nothing else of the runtime.
+    "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain", "llvm/bridge:bridge.h",
+             "llvm/bridge:runtime.def"],
     "llvm/bridge": ["numbers", "stdlib/*:core"],
     "llvm/bridge/*": ["llvm/bridge", "numbers", "stdlib/*:core"],
     # The on-screen toolkit draws the gui records and batches canvas shapes.

@@ -1,8 +1,31 @@
 // The joint of the code generator and the runtime library, which neither
 // folder may see of the other: every runtime function that generated code
-// declares (its own and every row of the binding table) has the C prototype
-// of bridge.h and a definition in every runtime archive that brumo carries.
+// may declare (each row of runtime.def, first-use ones included, and each
+// row of the binding table) has the C prototype of the runtime's headers
+// and a definition in every runtime archive that brumo carries.
+#include "internal/llvm/bridge/bild.h"
 #include "internal/llvm/bridge/bridge.h"
+#include "internal/llvm/bridge/bytes.h"
+#include "internal/llvm/bridge/csv.h"
+#include "internal/llvm/bridge/datei.h"
+#include "internal/llvm/bridge/db.h"
+#include "internal/llvm/bridge/geld.h"
+#include "internal/llvm/bridge/grafik/grafik.h"
+#include "internal/llvm/bridge/gui/gui.h"
+#include "internal/llvm/bridge/hash.h"
+#include "internal/llvm/bridge/json.h"
+#include "internal/llvm/bridge/klang/klang.h"
+#include "internal/llvm/bridge/liste.h"
+#include "internal/llvm/bridge/mathe.h"
+#include "internal/llvm/bridge/netz.h"
+#include "internal/llvm/bridge/pack.h"
+#include "internal/llvm/bridge/pfad.h"
+#include "internal/llvm/bridge/prozess.h"
+#include "internal/llvm/bridge/regex.h"
+#include "internal/llvm/bridge/test_box.h"
+#include "internal/llvm/bridge/text.h"
+#include "internal/llvm/bridge/umgebung.h"
+#include "internal/llvm/bridge/zeit.h"
 #include "internal/llvm/infer/types.h"
 #include "internal/llvm/llvm.h"
 
@@ -86,179 +109,12 @@ bool definedIn(std::string_view name, std::string_view variant) {
 }
 
 TEST(Runtime, DeclarationsAgreeWithTheLibrary) {
+  // The table of the runtime's own functions, from the rows of runtime.def.
   std::map<std::string, std::string> prototypes = {
-      {"brumo_sag_int", irSignature(static_cast<decltype(&brumo_sag_int)>(nullptr))},
-      {"brumo_sag_bool", irSignature(static_cast<decltype(&brumo_sag_bool)>(nullptr))},
-      {"brumo_sag_komma", irSignature(static_cast<decltype(&brumo_sag_komma)>(nullptr))},
-      {"brumo_sag_text", irSignature(static_cast<decltype(&brumo_sag_text)>(nullptr))},
-      {"brumo_sag_fehler", irSignature(static_cast<decltype(&brumo_sag_fehler)>(nullptr))},
-      {"brumo_throw_overflow", irSignature(static_cast<decltype(&brumo_throw_overflow)>(nullptr))},
-      {"brumo_throw_division_by_zero",
-       irSignature(static_cast<decltype(&brumo_throw_division_by_zero)>(nullptr))},
-      {"brumo_throw_modulo_by_zero",
-       irSignature(static_cast<decltype(&brumo_throw_modulo_by_zero)>(nullptr))},
-      {"brumo_run_with_unwind",
-       irSignature(static_cast<decltype(&brumo_run_with_unwind)>(nullptr))},
-      {"brumo_longjmp_top", irSignature(static_cast<decltype(&brumo_longjmp_top)>(nullptr))},
-      {"brumo_thrown_active_load",
-       irSignature(static_cast<decltype(&brumo_thrown_active_load)>(nullptr))},
-      {"brumo_thrown_handle_load",
-       irSignature(static_cast<decltype(&brumo_thrown_handle_load)>(nullptr))},
-      {"brumo_thrown_clear", irSignature(static_cast<decltype(&brumo_thrown_clear)>(nullptr))},
-      {"brumo_emit_gc_stats", irSignature(static_cast<decltype(&brumo_emit_gc_stats)>(nullptr))},
-      {"brumo_string_create", irSignature(static_cast<decltype(&brumo_string_create)>(nullptr))},
-      {"brumo_string_concat", irSignature(static_cast<decltype(&brumo_string_concat)>(nullptr))},
-      {"brumo_string_concat_n",
-       irSignature(static_cast<decltype(&brumo_string_concat_n)>(nullptr))},
-      {"brumo_string_länge", irSignature(static_cast<decltype(&brumo_string_länge)>(nullptr))},
-      {"brumo_frage", irSignature(static_cast<decltype(&brumo_frage)>(nullptr))},
-      {"brumo_text_ganz", irSignature(static_cast<decltype(&brumo_text_ganz)>(nullptr))},
-      {"brumo_text_bool", irSignature(static_cast<decltype(&brumo_text_bool)>(nullptr))},
-      {"brumo_text_komma", irSignature(static_cast<decltype(&brumo_text_komma)>(nullptr))},
-      {"brumo_ganz_from_komma",
-       irSignature(static_cast<decltype(&brumo_ganz_from_komma)>(nullptr))},
-      {"brumo_str_als_ganz", irSignature(static_cast<decltype(&brumo_str_als_ganz)>(nullptr))},
-      {"brumo_dezimal_from_string",
-       irSignature(static_cast<decltype(&brumo_dezimal_from_string)>(nullptr))},
-      {"brumo_dezimal_from_ganz",
-       irSignature(static_cast<decltype(&brumo_dezimal_from_ganz)>(nullptr))},
-      {"brumo_dezimal_from_komma",
-       irSignature(static_cast<decltype(&brumo_dezimal_from_komma)>(nullptr))},
-      {"brumo_dezimal_from_text",
-       irSignature(static_cast<decltype(&brumo_dezimal_from_text)>(nullptr))},
-      {"brumo_dezimal_add", irSignature(static_cast<decltype(&brumo_dezimal_add)>(nullptr))},
-      {"brumo_dezimal_sub", irSignature(static_cast<decltype(&brumo_dezimal_sub)>(nullptr))},
-      {"brumo_dezimal_mul", irSignature(static_cast<decltype(&brumo_dezimal_mul)>(nullptr))},
-      {"brumo_dezimal_div", irSignature(static_cast<decltype(&brumo_dezimal_div)>(nullptr))},
-      {"brumo_dezimal_mod", irSignature(static_cast<decltype(&brumo_dezimal_mod)>(nullptr))},
-      {"brumo_dezimal_neg", irSignature(static_cast<decltype(&brumo_dezimal_neg)>(nullptr))},
-      {"brumo_ganz_from_dezimal",
-       irSignature(static_cast<decltype(&brumo_ganz_from_dezimal)>(nullptr))},
-      {"brumo_komma_from_dezimal",
-       irSignature(static_cast<decltype(&brumo_komma_from_dezimal)>(nullptr))},
-      {"brumo_sag_dezimal", irSignature(static_cast<decltype(&brumo_sag_dezimal)>(nullptr))},
-      {"brumo_text_dezimal", irSignature(static_cast<decltype(&brumo_text_dezimal)>(nullptr))},
-      {"brumo_sag_nichts", irSignature(static_cast<decltype(&brumo_sag_nichts)>(nullptr))},
-      {"brumo_str_als_komma", irSignature(static_cast<decltype(&brumo_str_als_komma)>(nullptr))},
-      {"brumo_try_push", irSignature(static_cast<decltype(&brumo_try_push)>(nullptr))},
-      {"brumo_try_pop", irSignature(static_cast<decltype(&brumo_try_pop)>(nullptr))},
-      {"brumo_fehler_nachricht",
-       irSignature(static_cast<decltype(&brumo_fehler_nachricht)>(nullptr))},
-      {"brumo_fehler_zeile", irSignature(static_cast<decltype(&brumo_fehler_zeile)>(nullptr))},
-      {"brumo_fehler_spalte", irSignature(static_cast<decltype(&brumo_fehler_spalte)>(nullptr))},
-      {"brumo_string_equal", irSignature(static_cast<decltype(&brumo_string_equal)>(nullptr))},
-      {"brumo_string_compare", irSignature(static_cast<decltype(&brumo_string_compare)>(nullptr))},
-      {"brumo_dezimal_lt", irSignature(static_cast<decltype(&brumo_dezimal_lt)>(nullptr))},
-      {"brumo_dezimal_le", irSignature(static_cast<decltype(&brumo_dezimal_le)>(nullptr))},
-      {"brumo_dezimal_gt", irSignature(static_cast<decltype(&brumo_dezimal_gt)>(nullptr))},
-      {"brumo_dezimal_ge", irSignature(static_cast<decltype(&brumo_dezimal_ge)>(nullptr))},
-      {"brumo_dezimal_eq", irSignature(static_cast<decltype(&brumo_dezimal_eq)>(nullptr))},
-      {"brumo_text_fehler", irSignature(static_cast<decltype(&brumo_text_fehler)>(nullptr))},
-      {"brumo_throw_step_zero",
-       irSignature(static_cast<decltype(&brumo_throw_step_zero)>(nullptr))},
-      {"brumo_throw_not_callable",
-       irSignature(static_cast<decltype(&brumo_throw_not_callable)>(nullptr))},
-      {"brumo_default_unwind", irSignature(static_cast<decltype(&brumo_default_unwind)>(nullptr))},
-      {"brumo_list_create", irSignature(static_cast<decltype(&brumo_list_create)>(nullptr))},
-      {"brumo_list_länge", irSignature(static_cast<decltype(&brumo_list_länge)>(nullptr))},
-      {"brumo_list_append_ganz",
-       irSignature(static_cast<decltype(&brumo_list_append_ganz)>(nullptr))},
-      {"brumo_list_append_bool",
-       irSignature(static_cast<decltype(&brumo_list_append_bool)>(nullptr))},
-      {"brumo_list_append_komma",
-       irSignature(static_cast<decltype(&brumo_list_append_komma)>(nullptr))},
-      {"brumo_list_append_text",
-       irSignature(static_cast<decltype(&brumo_list_append_text)>(nullptr))},
-      {"brumo_list_get_ganz", irSignature(static_cast<decltype(&brumo_list_get_ganz)>(nullptr))},
-      {"brumo_list_get_bool", irSignature(static_cast<decltype(&brumo_list_get_bool)>(nullptr))},
-      {"brumo_list_get_komma", irSignature(static_cast<decltype(&brumo_list_get_komma)>(nullptr))},
-      {"brumo_list_get_text", irSignature(static_cast<decltype(&brumo_list_get_text)>(nullptr))},
-      {"brumo_sag_list_ganz", irSignature(static_cast<decltype(&brumo_sag_list_ganz)>(nullptr))},
-      {"brumo_sag_list_bool", irSignature(static_cast<decltype(&brumo_sag_list_bool)>(nullptr))},
-      {"brumo_sag_list_komma", irSignature(static_cast<decltype(&brumo_sag_list_komma)>(nullptr))},
-      {"brumo_sag_list_text", irSignature(static_cast<decltype(&brumo_sag_list_text)>(nullptr))},
-      {"brumo_class_alloc", irSignature(static_cast<decltype(&brumo_class_alloc)>(nullptr))},
-      {"brumo_class_alloc_plain",
-       irSignature(static_cast<decltype(&brumo_class_alloc_plain)>(nullptr))},
-      {"brumo_class_new", irSignature(static_cast<decltype(&brumo_class_new)>(nullptr))},
-      {"brumo_class_new_plain",
-       irSignature(static_cast<decltype(&brumo_class_new_plain)>(nullptr))},
-      {"brumo_throw_member_on_nichts",
-       irSignature(static_cast<decltype(&brumo_throw_member_on_nichts)>(nullptr))},
-      {"brumo_wert_typ", irSignature(static_cast<decltype(&brumo_wert_typ)>(nullptr))},
-      {"brumo_sag_list_objects",
-       irSignature(static_cast<decltype(&brumo_sag_list_objects)>(nullptr))},
-      {"brumo_throw_compare_classes",
-       irSignature(static_cast<decltype(&brumo_throw_compare_classes)>(nullptr))},
-      {"brumo_throw", irSignature(static_cast<decltype(&brumo_throw)>(nullptr))},
-      {"brumo_sag_bytes", irSignature(static_cast<decltype(&brumo_sag_bytes)>(nullptr))},
-      {"brumo_text_bytes", irSignature(static_cast<decltype(&brumo_text_bytes)>(nullptr))},
-      {"brumo_bytes_länge", irSignature(static_cast<decltype(&brumo_bytes_länge)>(nullptr))},
-  // Maps, promotions and boxed values.
-#define BRUMO_PROTOTYPE(name) {#name, irSignature(static_cast<decltype(&name)>(nullptr))}
-      BRUMO_PROTOTYPE(brumo_map_set_ganz),
-      BRUMO_PROTOTYPE(brumo_map_set_if_absent_ganz),
-      BRUMO_PROTOTYPE(brumo_map_get_ganz_unchecked),
-      BRUMO_PROTOTYPE(brumo_map_get_ganz_or),
-      BRUMO_PROTOTYPE(brumo_map_get_ganz_optional),
-      BRUMO_PROTOTYPE(brumo_map_slot_ganz),
-      BRUMO_PROTOTYPE(brumo_sag_map_ganz),
-      BRUMO_PROTOTYPE(brumo_list_promote_ganz_to_any),
-      BRUMO_PROTOTYPE(brumo_map_set_bool),
-      BRUMO_PROTOTYPE(brumo_map_set_if_absent_bool),
-      BRUMO_PROTOTYPE(brumo_map_get_bool_unchecked),
-      BRUMO_PROTOTYPE(brumo_map_get_bool_or),
-      BRUMO_PROTOTYPE(brumo_map_get_bool_optional),
-      BRUMO_PROTOTYPE(brumo_sag_map_bool),
-      BRUMO_PROTOTYPE(brumo_list_promote_bool_to_any),
-      BRUMO_PROTOTYPE(brumo_map_set_komma),
-      BRUMO_PROTOTYPE(brumo_map_set_if_absent_komma),
-      BRUMO_PROTOTYPE(brumo_map_get_komma_unchecked),
-      BRUMO_PROTOTYPE(brumo_map_get_komma_or),
-      BRUMO_PROTOTYPE(brumo_map_get_komma_optional),
-      BRUMO_PROTOTYPE(brumo_sag_map_komma),
-      BRUMO_PROTOTYPE(brumo_list_promote_komma_to_any),
-      BRUMO_PROTOTYPE(brumo_map_set_text),
-      BRUMO_PROTOTYPE(brumo_map_set_if_absent_text),
-      BRUMO_PROTOTYPE(brumo_map_get_text_unchecked),
-      BRUMO_PROTOTYPE(brumo_map_get_text_or),
-      BRUMO_PROTOTYPE(brumo_map_get_text_optional),
-      BRUMO_PROTOTYPE(brumo_sag_map_text),
-      BRUMO_PROTOTYPE(brumo_list_promote_text_to_any),
-      BRUMO_PROTOTYPE(brumo_map_create),
-      BRUMO_PROTOTYPE(brumo_map_länge),
-      BRUMO_PROTOTYPE(brumo_map_keys_snapshot),
-      BRUMO_PROTOTYPE(brumo_map_get_boxed_or_nichts),
-      BRUMO_PROTOTYPE(brumo_wert_nichts),
-      BRUMO_PROTOTYPE(brumo_wert_ganz),
-      BRUMO_PROTOTYPE(brumo_wert_komma),
-      BRUMO_PROTOTYPE(brumo_wert_bool),
-      BRUMO_PROTOTYPE(brumo_wert_text),
-      BRUMO_PROTOTYPE(brumo_wert_bytes),
-      BRUMO_PROTOTYPE(brumo_wert_liste),
-      BRUMO_PROTOTYPE(brumo_wert_karte),
-      BRUMO_PROTOTYPE(brumo_wert_ist_nichts),
-      BRUMO_PROTOTYPE(brumo_wert_als_ganz),
-      BRUMO_PROTOTYPE(brumo_wert_als_komma),
-      BRUMO_PROTOTYPE(brumo_wert_als_bool),
-      BRUMO_PROTOTYPE(brumo_wert_als_text),
-      BRUMO_PROTOTYPE(brumo_wert_als_bytes),
-      BRUMO_PROTOTYPE(brumo_wert_als_liste),
-      BRUMO_PROTOTYPE(brumo_wert_als_karte),
-      BRUMO_PROTOTYPE(brumo_text_boxed_value),
-      BRUMO_PROTOTYPE(brumo_sag_boxed_value),
-      BRUMO_PROTOTYPE(brumo_sag_list_any),
-      BRUMO_PROTOTYPE(brumo_sag_map_any),
-      BRUMO_PROTOTYPE(brumo_sag_list_list_text),
-      BRUMO_PROTOTYPE(brumo_sag_list_map_any),
-      BRUMO_PROTOTYPE(brumo_sag_list_nested),
-      BRUMO_PROTOTYPE(brumo_sag_zeit),
-      BRUMO_PROTOTYPE(brumo_text_zeit),
-      BRUMO_PROTOTYPE(brumo_liste_gefüllt_bytes),
-      BRUMO_PROTOTYPE(brumo_list_index_error),
-      BRUMO_PROTOTYPE(brumo_text_zerlegt_beginn),
-      BRUMO_PROTOTYPE(brumo_text_zerlegt_teil),
-#undef BRUMO_PROTOTYPE
+#define BRUMO_RUNTIME(result, name, params) \
+  {#name, irSignature(static_cast<decltype(&name)>(nullptr))},
+#include "internal/llvm/bridge/runtime.def"
+#undef BRUMO_RUNTIME
   };
   prototypes.merge(bindingPrototypes());
   std::string_view jmpSource(brumo_payload_jmp_start,

@@ -3,6 +3,7 @@
 // runtime functions, the user functions and the globals, compiles every
 // body and the top level, and verifies the module; every form the inference
 // admits that no generator handles yet is refused with a positioned message.
+#include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/compiler_internal.h"
 #include "internal/llvm/imports.h"
 #include "internal/llvm/target.h"
@@ -12,6 +13,8 @@
 #include <llvm/TargetParser/Triple.h>
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 
 namespace brumo::llvm {
 
@@ -34,96 +37,157 @@ using parser::NodeKind;
   }
 }
 
-::llvm::Function* Compiler::declare(std::string_view name, ::llvm::Type* result,
-                                    std::vector<::llvm::Type*> params) {
-  auto* type = ::llvm::FunctionType::get(result, params, false);
+namespace {
+
+// The IR type of a C type of the runtime's interface, as generated code
+// passes it: every integer by its width, every pointer as ptr.
+template <class T>
+::llvm::Type* irType(::llvm::LLVMContext& ctx) {
+  if constexpr (std::is_void_v<T>) {
+    return ::llvm::Type::getVoidTy(ctx);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return ::llvm::Type::getDoubleTy(ctx);
+  } else if constexpr (std::is_pointer_v<T>) {
+    return ::llvm::PointerType::get(ctx, 0);
+  } else {
+    static_assert(std::is_integral_v<T>, "runtime.def passes numbers and pointers only");
+    return ::llvm::IntegerType::get(ctx, sizeof(T) * 8);
+  }
+}
+
+template <class F>
+struct IrFunction;
+template <class R, class... A>
+struct IrFunction<R(A...)> {
+  static ::llvm::FunctionType* Get(::llvm::LLVMContext& ctx) {
+    const std::array<::llvm::Type*, sizeof...(A)> params{irType<A>(ctx)...};
+    return ::llvm::FunctionType::get(irType<R>(ctx), params, false);
+  }
+};
+
+struct RuntimeRow {
+  std::string_view Name;
+  ::llvm::FunctionType* (*Type)(::llvm::LLVMContext&);
+};
+
+// Indexed by RuntimeFn.
+constexpr RuntimeRow runtimeRows[] = {
+#define BRUMO_RUNTIME(result, name, params) {#name, &IrFunction<result params>::Get},
+#include "internal/llvm/bridge/runtime.def"
+#undef BRUMO_RUNTIME
+};
+
+}  // namespace
+
+::llvm::Function* Compiler::declareSymbol(std::string_view name, ::llvm::FunctionType* type) {
   if (::llvm::Function* f = mod->getFunction(::llvm::StringRef(name))) return f;
   return ::llvm::Function::Create(type, ::llvm::GlobalValue::ExternalLinkage,
                                   ::llvm::StringRef(name), *mod);
 }
 
+::llvm::Function* Compiler::declareSymbol(std::string_view name, ::llvm::Type* result,
+                                          std::vector<::llvm::Type*> params) {
+  return declareSymbol(name, ::llvm::FunctionType::get(result, params, false));
+}
+
+::llvm::Function* Compiler::declare(RuntimeFn fn) {
+  const RuntimeRow& row = runtimeRows[static_cast<size_t>(fn)];
+  return declareSymbol(row.Name, row.Type(ctx));
+}
+
+std::vector<RuntimeDeclaration> Compiler::Declarations() {
+  declareBridges();
+  declareStdlibBridges();
+  for (size_t i = 0; i < std::size(runtimeRows); i++) declare(static_cast<RuntimeFn>(i));
+  std::vector<RuntimeDeclaration> out;
+  for (const ::llvm::Function& f : *mod) {
+    if (f.isIntrinsic()) continue;
+    std::string type;
+    ::llvm::raw_string_ostream os(type);
+    f.getFunctionType()->print(os);
+    out.push_back({f.getName().str(), type});
+  }
+  return out;
+}
+
 void Compiler::declareBridges() {
-  ::llvm::Type* i64 = b.getInt64Ty();
-  ::llvm::Type* i8 = b.getInt8Ty();
   ::llvm::Type* ptr = ::llvm::PointerType::get(ctx, 0);
-  ::llvm::Type* dbl = b.getDoubleTy();
-  ::llvm::Type* v = b.getVoidTy();
-  br.sagInt = declare("brumo_sag_int", i64, {i64});
-  br.throwOverflow = declare("brumo_throw_overflow", v, {ptr, i64, i64});
-  br.sagBool = declare("brumo_sag_bool", v, {i8});
-  br.sagKomma = declare("brumo_sag_komma", v, {dbl});
-  br.throwDivZero = declare("brumo_throw_division_by_zero", v, {i64, i64});
-  br.throwModZero = declare("brumo_throw_modulo_by_zero", v, {i64, i64});
-  br.runWithUnwind = declare("brumo_run_with_unwind", v, {});
-  br.longjmpTop = declare("brumo_longjmp_top", v, {});
-  br.thrownActiveLoad = declare("brumo_thrown_active_load", i8, {});
-  br.emitGcStats = declare("brumo_emit_gc_stats", v, {});
-  br.stringCreate = declare("brumo_string_create", i64, {ptr, i64});
-  br.stringConcat = declare("brumo_string_concat", i64, {i64, i64});
-  br.stringConcatN = declare("brumo_string_concat_n", i64, {ptr, i64});
-  br.sagText = declare("brumo_sag_text", v, {i64});
-  br.stringLaenge = declare("brumo_string_länge", i64, {i64});
-  br.frage = declare("brumo_frage", i64, {i64, i64, i64});
-  br.textGanz = declare("brumo_text_ganz", i64, {i64});
-  br.textBool = declare("brumo_text_bool", i64, {i8});
-  br.textKomma = declare("brumo_text_komma", i64, {dbl});
-  br.thrownHandleLoad = declare("brumo_thrown_handle_load", i64, {});
-  br.thrownClear = declare("brumo_thrown_clear", v, {});
-  br.tryPush = declare("brumo_try_push", ptr, {});
-  br.tryPop = declare("brumo_try_pop", v, {});
-  br.setjmp = declare("_setjmp", b.getInt32Ty(), {ptr, ptr});
+  br.sagInt = declare(RuntimeFn::brumo_sag_int);
+  br.throwOverflow = declare(RuntimeFn::brumo_throw_overflow);
+  br.sagBool = declare(RuntimeFn::brumo_sag_bool);
+  br.sagKomma = declare(RuntimeFn::brumo_sag_komma);
+  br.throwDivZero = declare(RuntimeFn::brumo_throw_division_by_zero);
+  br.throwModZero = declare(RuntimeFn::brumo_throw_modulo_by_zero);
+  br.runWithUnwind = declare(RuntimeFn::brumo_run_with_unwind);
+  br.longjmpTop = declare(RuntimeFn::brumo_longjmp_top);
+  br.thrownActiveLoad = declare(RuntimeFn::brumo_thrown_active_load);
+  br.emitGcStats = declare(RuntimeFn::brumo_emit_gc_stats);
+  br.stringCreate = declare(RuntimeFn::brumo_string_create);
+  br.stringConcat = declare(RuntimeFn::brumo_string_concat);
+  br.stringConcatN = declare(RuntimeFn::brumo_string_concat_n);
+  br.sagText = declare(RuntimeFn::brumo_sag_text);
+  br.stringLaenge = declare(RuntimeFn::brumo_string_länge);
+  br.frage = declare(RuntimeFn::brumo_frage);
+  br.textGanz = declare(RuntimeFn::brumo_text_ganz);
+  br.textBool = declare(RuntimeFn::brumo_text_bool);
+  br.textKomma = declare(RuntimeFn::brumo_text_komma);
+  br.thrownHandleLoad = declare(RuntimeFn::brumo_thrown_handle_load);
+  br.thrownClear = declare(RuntimeFn::brumo_thrown_clear);
+  br.tryPush = declare(RuntimeFn::brumo_try_push);
+  br.tryPop = declare(RuntimeFn::brumo_try_pop);
+  br.setjmp = declareSymbol("_setjmp", b.getInt32Ty(), {ptr, ptr});
   br.setjmp->addFnAttr(::llvm::Attribute::ReturnsTwice);
-  br.sagFehler = declare("brumo_sag_fehler", v, {i64});
-  br.fehlerNachricht = declare("brumo_fehler_nachricht", i64, {i64});
-  br.fehlerZeile = declare("brumo_fehler_zeile", i64, {i64});
-  br.fehlerSpalte = declare("brumo_fehler_spalte", i64, {i64});
-  br.ganzFromKomma = declare("brumo_ganz_from_komma", i64, {dbl, i64, i64});
-  br.strAlsGanz = declare("brumo_str_als_ganz", i64, {i64, i64, i64});
-  br.strAlsKomma = declare("brumo_str_als_komma", dbl, {i64, i64, i64});
-  br.dezimalFromString = declare("brumo_dezimal_from_string", i64, {i64});
-  br.dezimalFromGanz = declare("brumo_dezimal_from_ganz", i64, {i64});
-  br.dezimalFromKomma = declare("brumo_dezimal_from_komma", i64, {dbl, i64, i64});
-  br.dezimalFromText = declare("brumo_dezimal_from_text", i64, {i64, i64, i64});
-  br.dezimalAdd = declare("brumo_dezimal_add", i64, {i64, i64, i64, i64});
-  br.dezimalSub = declare("brumo_dezimal_sub", i64, {i64, i64, i64, i64});
-  br.dezimalMul = declare("brumo_dezimal_mul", i64, {i64, i64, i64, i64});
-  br.dezimalDiv = declare("brumo_dezimal_div", i64, {i64, i64, i64, i64});
-  br.dezimalMod = declare("brumo_dezimal_mod", i64, {i64, i64, i64, i64});
-  br.dezimalNeg = declare("brumo_dezimal_neg", i64, {i64});
-  br.ganzFromDezimal = declare("brumo_ganz_from_dezimal", i64, {i64, i64, i64});
-  br.kommaFromDezimal = declare("brumo_komma_from_dezimal", dbl, {i64});
-  br.sagDezimal = declare("brumo_sag_dezimal", v, {i64});
-  br.textDezimal = declare("brumo_text_dezimal", i64, {i64});
-  br.sagNichts = declare("brumo_sag_nichts", v, {});
-  br.stringEqual = declare("brumo_string_equal", i8, {i64, i64});
-  br.stringCompare = declare("brumo_string_compare", i64, {i64, i64});
-  br.dezimalLt = declare("brumo_dezimal_lt", i8, {i64, i64});
-  br.dezimalLe = declare("brumo_dezimal_le", i8, {i64, i64});
-  br.dezimalGt = declare("brumo_dezimal_gt", i8, {i64, i64});
-  br.dezimalGe = declare("brumo_dezimal_ge", i8, {i64, i64});
-  br.dezimalEq = declare("brumo_dezimal_eq", i8, {i64, i64});
-  br.textFehler = declare("brumo_text_fehler", i64, {i64});
-  br.throwStepZero = declare("brumo_throw_step_zero", v, {i64, i64});
-  br.throwNotCallable = declare("brumo_throw_not_callable", v, {i64, i64});
-  br.defaultUnwind = declare("brumo_default_unwind", v, {});
+  br.sagFehler = declare(RuntimeFn::brumo_sag_fehler);
+  br.fehlerNachricht = declare(RuntimeFn::brumo_fehler_nachricht);
+  br.fehlerZeile = declare(RuntimeFn::brumo_fehler_zeile);
+  br.fehlerSpalte = declare(RuntimeFn::brumo_fehler_spalte);
+  br.ganzFromKomma = declare(RuntimeFn::brumo_ganz_from_komma);
+  br.strAlsGanz = declare(RuntimeFn::brumo_str_als_ganz);
+  br.strAlsKomma = declare(RuntimeFn::brumo_str_als_komma);
+  br.dezimalFromString = declare(RuntimeFn::brumo_dezimal_from_string);
+  br.dezimalFromGanz = declare(RuntimeFn::brumo_dezimal_from_ganz);
+  br.dezimalFromKomma = declare(RuntimeFn::brumo_dezimal_from_komma);
+  br.dezimalFromText = declare(RuntimeFn::brumo_dezimal_from_text);
+  br.dezimalAdd = declare(RuntimeFn::brumo_dezimal_add);
+  br.dezimalSub = declare(RuntimeFn::brumo_dezimal_sub);
+  br.dezimalMul = declare(RuntimeFn::brumo_dezimal_mul);
+  br.dezimalDiv = declare(RuntimeFn::brumo_dezimal_div);
+  br.dezimalMod = declare(RuntimeFn::brumo_dezimal_mod);
+  br.dezimalNeg = declare(RuntimeFn::brumo_dezimal_neg);
+  br.ganzFromDezimal = declare(RuntimeFn::brumo_ganz_from_dezimal);
+  br.kommaFromDezimal = declare(RuntimeFn::brumo_komma_from_dezimal);
+  br.sagDezimal = declare(RuntimeFn::brumo_sag_dezimal);
+  br.textDezimal = declare(RuntimeFn::brumo_text_dezimal);
+  br.sagNichts = declare(RuntimeFn::brumo_sag_nichts);
+  br.stringEqual = declare(RuntimeFn::brumo_string_equal);
+  br.stringCompare = declare(RuntimeFn::brumo_string_compare);
+  br.dezimalLt = declare(RuntimeFn::brumo_dezimal_lt);
+  br.dezimalLe = declare(RuntimeFn::brumo_dezimal_le);
+  br.dezimalGt = declare(RuntimeFn::brumo_dezimal_gt);
+  br.dezimalGe = declare(RuntimeFn::brumo_dezimal_ge);
+  br.dezimalEq = declare(RuntimeFn::brumo_dezimal_eq);
+  br.textFehler = declare(RuntimeFn::brumo_text_fehler);
+  br.throwStepZero = declare(RuntimeFn::brumo_throw_step_zero);
+  br.throwNotCallable = declare(RuntimeFn::brumo_throw_not_callable);
+  br.defaultUnwind = declare(RuntimeFn::brumo_default_unwind);
   br.defaultUnwind->setDoesNotReturn();
-  br.classAlloc = declare("brumo_class_alloc", i64, {i64, b.getInt32Ty(), ptr});
-  br.classAllocPlain = declare("brumo_class_alloc_plain", i64, {i64, b.getInt32Ty(), ptr});
+  br.classAlloc = declare(RuntimeFn::brumo_class_alloc);
+  br.classAllocPlain = declare(RuntimeFn::brumo_class_alloc_plain);
   // A new object is memory no other pointer reaches, as from malloc: the
   // optimiser may then keep its fields in registers while it has not
   // left the function.
-  br.classNew = declare("brumo_class_new", ptr, {i64, b.getInt32Ty()});
-  br.classNewPlain = declare("brumo_class_new_plain", ptr, {i64, b.getInt32Ty()});
+  br.classNew = declare(RuntimeFn::brumo_class_new);
+  br.classNewPlain = declare(RuntimeFn::brumo_class_new_plain);
   for (::llvm::Function* f : {br.classNew, br.classNewPlain}) {
     f->addRetAttr(::llvm::Attribute::NoAlias);
     f->addRetAttr(::llvm::Attribute::NonNull);
     f->addRetAttr(::llvm::Attribute::getWithAlignment(ctx, ::llvm::Align(16)));
   }
-  br.throwMemberOnNichts = declare("brumo_throw_member_on_nichts", v, {ptr, i64, i64});
-  br.throwCompareClasses = declare("brumo_throw_compare_classes", v, {ptr, ptr, ptr, i64, i64});
-  br.sagListObjects = declare("brumo_sag_list_objects", v, {i64, ptr, i64});
-  br.wertTyp = declare("brumo_wert_typ", i64, {i64});
-  br.raise = declare("brumo_throw", v, {i64});
+  br.throwMemberOnNichts = declare(RuntimeFn::brumo_throw_member_on_nichts);
+  br.throwCompareClasses = declare(RuntimeFn::brumo_throw_compare_classes);
+  br.sagListObjects = declare(RuntimeFn::brumo_sag_list_objects);
+  br.wertTyp = declare(RuntimeFn::brumo_wert_typ);
+  br.raise = declare(RuntimeFn::brumo_throw);
   declareCollectionBridges();
   // The raising paths run at most once: laid out of the way of hot code.
   br.longjmpTop->setDoesNotReturn();
@@ -237,7 +301,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
     auto* dir = new ::llvm::GlobalVariable(
         *mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage, init, ".brumo_basedir");
     ::llvm::Function* setBase =
-        declare("brumo_set_basedir", b.getVoidTy(), {::llvm::PointerType::get(ctx, 0)});
+        declare(RuntimeFn::brumo_set_basedir);
     b.CreateCall(setBase, {b.CreateConstGEP2_32(init->getType(), dir, 0, 0)});
   }
   for (const parser::StatementPtr& s : pi.topStatements()) {

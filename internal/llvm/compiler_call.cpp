@@ -85,10 +85,10 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
       b.CreateCall(br.sagDezimal, {a->V});
       return done;
     case infer::TypBoxedGeld:
-      b.CreateCall(declare("brumo_sag_geld", b.getVoidTy(), {b.getInt64Ty()}), {a->V});
+      b.CreateCall(declare(RuntimeFn::brumo_sag_geld), {a->V});
       return done;
     case infer::TypBoxedAntwort:
-      b.CreateCall(declare("brumo_sag_antwort", b.getVoidTy(), {b.getInt64Ty()}), {a->V});
+      b.CreateCall(declare(RuntimeFn::brumo_sag_antwort), {a->V});
       return done;
     case infer::TypClassInstance:
       return compileSagInstance(*c.Args[0], *a, c.Pos());

@@ -28,7 +28,7 @@ static std::string closureIRName(const std::string& key) {
 }
 
 ::llvm::Function* Compiler::gcMalloc() {
-  return declare("GC_malloc", ::llvm::PointerType::get(ctx, 0), {b.getInt64Ty()});
+  return declareSymbol("GC_malloc", ::llvm::PointerType::get(ctx, 0), {b.getInt64Ty()});
 }
 
 ::llvm::Value* Compiler::newCell(BrumoType t, ::llvm::IRBuilder<>& at) {

@@ -80,19 +80,18 @@ ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
 // Money: equal in the same currency and amount; an order only within one
 // currency, which the runtime checks.
 ExprResult Compiler::compareGeld(const parser::Node& at, std::string_view op, Typed l, Typed r) {
-  ::llvm::Type* i64 = b.getInt64Ty();
   if (op == "==" || op == "!=") {
-    ::llvm::Function* eq = declare("brumo_geld_eq", b.getInt8Ty(), {i64, i64});
+    ::llvm::Function* eq = declare(RuntimeFn::brumo_geld_eq);
     return Typed{predicate(eq, l.V, r.V, op == "!="), infer::TypBoolI1};
   }
-  std::string name = op == "<"    ? "brumo_geld_lt"
-                     : op == "<=" ? "brumo_geld_le"
-                     : op == ">"  ? "brumo_geld_gt"
-                     : op == ">=" ? "brumo_geld_ge"
-                                  : "";
-  if (name.empty())
+  std::optional<RuntimeFn> order = op == "<"    ? RuntimeFn::brumo_geld_lt
+                                  : op == "<=" ? RuntimeFn::brumo_geld_le
+                                  : op == ">"  ? RuntimeFn::brumo_geld_gt
+                                  : op == ">=" ? RuntimeFn::brumo_geld_ge
+                                               : std::optional<RuntimeFn>();
+  if (!order)
     return unsupported(at, base::Format(msg::CompareOperator, op, "Geld-Vergleich"));
-  ::llvm::Function* fn = declare(name, b.getInt8Ty(), {i64, i64, i64, i64});
+  ::llvm::Function* fn = declare(*order);
   ::llvm::Value* v = b.CreateCall(fn, {l.V, r.V, line(at.Pos()), column(at.Pos())});
   checkPending();
   return Typed{b.CreateICmpNE(v, b.getInt8(0)), infer::TypBoolI1};

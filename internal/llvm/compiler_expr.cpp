@@ -313,7 +313,7 @@ ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
   if (v->T == infer::TypKommaF64) return Typed{b.CreateFNeg(v->V), v->T};
   if (v->T == infer::TypBoxedDezimal) return Typed{b.CreateCall(br.dezimalNeg, {v->V}), v->T};
   if (v->T == infer::TypBoxedGeld) {
-    ::llvm::Function* neg = declare("brumo_geld_neg", b.getInt64Ty(), {b.getInt64Ty()});
+    ::llvm::Function* neg = declare(RuntimeFn::brumo_geld_neg);
     return Typed{b.CreateCall(neg, {v->V}), v->T};
   }
   return notGenerated(u, "Unäres '-' auf " + infer::userName(v->T));
@@ -324,9 +324,8 @@ ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
 // raises on different currencies and a zero divisor.
 ExprResult Compiler::compileGeldBinary(const parser::Node& at, std::string_view op, Typed l,
                                        Typed r) {
-  ::llvm::Type* i64 = b.getInt64Ty();
-  auto raising = [&](std::string_view name, ::llvm::Value* x, ::llvm::Value* y, BrumoType t) {
-    ::llvm::Function* fn = declare(std::string(name), i64, {i64, i64, i64, i64});
+  auto raising = [&](RuntimeFn name, ::llvm::Value* x, ::llvm::Value* y, BrumoType t) {
+    ::llvm::Function* fn = declare(name);
     ::llvm::Value* v = b.CreateCall(fn, {x, y, line(at.Pos()), column(at.Pos())});
     checkPending();
     return Typed{v, t};
@@ -337,17 +336,17 @@ ExprResult Compiler::compileGeldBinary(const parser::Node& at, std::string_view 
                ? convertTo(infer::TypBoxedDezimal, v)
                : nullptr;
   };
-  if (both && op == "+") return raising("brumo_geld_add", l.V, r.V, infer::TypBoxedGeld);
-  if (both && op == "-") return raising("brumo_geld_sub", l.V, r.V, infer::TypBoxedGeld);
-  if (both && op == "/") return raising("brumo_geld_div_geld", l.V, r.V, infer::TypBoxedDezimal);
+  if (both && op == "+") return raising(RuntimeFn::brumo_geld_add, l.V, r.V, infer::TypBoxedGeld);
+  if (both && op == "-") return raising(RuntimeFn::brumo_geld_sub, l.V, r.V, infer::TypBoxedGeld);
+  if (both && op == "/") return raising(RuntimeFn::brumo_geld_div_geld, l.V, r.V, infer::TypBoxedDezimal);
   if (op == "*" && !both) {
     Typed g = l.T == infer::TypBoxedGeld ? l : r;
     ::llvm::Value* k = scalar(l.T == infer::TypBoxedGeld ? r : l);
-    if (k != nullptr) return raising("brumo_geld_mul_scalar", g.V, k, infer::TypBoxedGeld);
+    if (k != nullptr) return raising(RuntimeFn::brumo_geld_mul_scalar, g.V, k, infer::TypBoxedGeld);
   }
   if (op == "/" && l.T == infer::TypBoxedGeld) {
     if (::llvm::Value* k = scalar(r))
-      return raising("brumo_geld_div_scalar", l.V, k, infer::TypBoxedGeld);
+      return raising(RuntimeFn::brumo_geld_div_scalar, l.V, k, infer::TypBoxedGeld);
   }
   return notGenerated(at, base::Format("Operator '%s' zwischen %s und %s", op, infer::userName(l.T),
                                        infer::userName(r.T)));

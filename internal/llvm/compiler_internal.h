@@ -55,6 +55,14 @@ inline CompileError notGenerated(const parser::Node& n, std::string_view what) {
 // Whether a statement list holds a versuche anywhere in its blocks.
 bool containsTry(const std::vector<parser::StatementPtr>& list);
 
+// The runtime's own functions that generated code may call, one for each
+// row of runtime.def.
+enum class RuntimeFn : int {
+#define BRUMO_RUNTIME(result, name, params) name,
+#include "internal/llvm/bridge/runtime.def"
+#undef BRUMO_RUNTIME
+};
+
 class Compiler {
  private:
   // The runtime variant the imports ask for: marker global, base-folder call.
@@ -70,20 +78,9 @@ class Compiler {
   // resolve against; empty for none.
   std::string BaseDir;
 
-  // The runtime functions a module declares, with their IR types.
-  std::vector<RuntimeDeclaration> Declarations() {
-    declareBridges();
-    declareStdlibBridges();
-    std::vector<RuntimeDeclaration> out;
-    for (const ::llvm::Function& f : *mod) {
-      if (f.isIntrinsic()) continue;
-      std::string type;
-      ::llvm::raw_string_ostream os(type);
-      f.getFunctionType()->print(os);
-      out.push_back({f.getName().str(), type});
-    }
-    return out;
-  }
+  // The runtime functions generated code may declare (every row of
+  // runtime.def and of the binding table), with their IR types.
+  std::vector<RuntimeDeclaration> Declarations();
 
  private:
   // The runtime functions this build calls, declared once.
@@ -127,9 +124,14 @@ class Compiler {
   // A field of a response value (a.status, a.inhalt …): one call of its
   // accessor, declared on first use; null when `m` reads no response.
   std::optional<ExprResult> compileAntwortFieldRead(const parser::MemberExpression& m);
-  // Declares a runtime function, or returns the declaration already made.
-  ::llvm::Function* declare(std::string_view name, ::llvm::Type* result,
-                            std::vector<::llvm::Type*> params);
+  // Declares a runtime function with the IR types of its row in
+  // runtime.def, or returns the declaration already made.
+  ::llvm::Function* declare(RuntimeFn fn);
+  // The same for a symbol that runtime.def does not hold: a row of the
+  // binding table, or a function of the C library or the collector.
+  ::llvm::Function* declareSymbol(std::string_view name, ::llvm::Type* result,
+                                  std::vector<::llvm::Type*> params);
+  ::llvm::Function* declareSymbol(std::string_view name, ::llvm::FunctionType* type);
   ::llvm::Type* slotType(BrumoType t);
 
   StmtResult compileStatement(const parser::Statement& s);

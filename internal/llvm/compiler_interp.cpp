@@ -55,7 +55,7 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
       return Typed{b.CreateCall(br.textDezimal, {v.V}), infer::TypBoxedString};
     case infer::TypBoxedGeld:
       return Typed{
-          b.CreateCall(declare("brumo_text_geld", b.getInt64Ty(), {b.getInt64Ty()}), {v.V}),
+          b.CreateCall(declare(RuntimeFn::brumo_text_geld), {v.V}),
           infer::TypBoxedString};
     case infer::TypBoxedValue:
       return Typed{b.CreateCall(cb.textBoxed, {v.V}), infer::TypBoxedString};

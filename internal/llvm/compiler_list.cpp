@@ -36,68 +36,78 @@ int Compiler::valueKind(BrumoType t) {
 }
 
 void Compiler::declareCollectionBridges() {
-  ::llvm::Type* i64 = b.getInt64Ty();
-  ::llvm::Type* i8 = b.getInt8Ty();
-  ::llvm::Type* dbl = b.getDoubleTy();
-  ::llvm::Type* ptr = ::llvm::PointerType::get(ctx, 0);
-  ::llvm::Type* v = b.getVoidTy();
-  const char* kinds[4] = {"ganz", "bool", "komma", "text"};
-  ::llvm::Type* raw[4] = {i64, i8, dbl, i64};
-  for (int k = 0; k < 4; k++) {
-    std::string kind = kinds[k];
-    cb.listAppend[k] = declare("brumo_list_append_" + kind, v, {i64, raw[k]});
-    cb.listGet[k] = declare("brumo_list_get_" + kind, raw[k], {i64, i64, i64, i64});
-    cb.mapSet[k] = declare("brumo_map_set_" + kind, v, {i64, i64, raw[k]});
-    cb.mapSetIfAbsent[k] = declare("brumo_map_set_if_absent_" + kind, v, {i64, i64, raw[k]});
-    cb.mapGetUnchecked[k] = declare("brumo_map_get_" + kind + "_unchecked", raw[k], {i64, i64});
-    cb.mapGetOr[k] = declare("brumo_map_get_" + kind + "_or", raw[k], {i64, i64, raw[k]});
-    cb.mapGetOptional[k] = declare("brumo_map_get_" + kind + "_optional", raw[k], {i64, i64, ptr});
-    cb.sagList[k] = declare("brumo_sag_list_" + kind, v, {i64});
-    cb.sagMap[k] = declare("brumo_sag_map_" + kind, v, {i64});
-    cb.listPromote[k] = declare("brumo_list_promote_" + kind + "_to_any", i64, {i64});
+  // The functions of one element kind, in the order ganz, bool, komma, text.
+  struct KindFunctions {
+    RuntimeFn listAppend, listGet, mapSet, mapSetIfAbsent, mapGetUnchecked, mapGetOr,
+        mapGetOptional, sagList, sagMap, listPromote;
+  };
+#define BRUMO_KIND_FUNCTIONS(k)                                                          \
+  KindFunctions {                                                                        \
+    RuntimeFn::brumo_list_append_##k, RuntimeFn::brumo_list_get_##k,                     \
+        RuntimeFn::brumo_map_set_##k, RuntimeFn::brumo_map_set_if_absent_##k,            \
+        RuntimeFn::brumo_map_get_##k##_unchecked, RuntimeFn::brumo_map_get_##k##_or,     \
+        RuntimeFn::brumo_map_get_##k##_optional, RuntimeFn::brumo_sag_list_##k,          \
+        RuntimeFn::brumo_sag_map_##k, RuntimeFn::brumo_list_promote_##k##_to_any         \
   }
-  cb.listCreate = declare("brumo_list_create", i64, {});
-  cb.listLaenge = declare("brumo_list_länge", i64, {i64});
-  cb.mapCreate = declare("brumo_map_create", i64, {});
-  cb.mapLaenge = declare("brumo_map_länge", i64, {i64});
-  cb.mapKeysSnapshot = declare("brumo_map_keys_snapshot", i64, {i64});
-  cb.mapGetBoxed = declare("brumo_map_get_boxed_or_nichts", i64, {i64, i64});
-  cb.wertNichts = declare("brumo_wert_nichts", i64, {});
-  cb.wertGanz = declare("brumo_wert_ganz", i64, {i64});
-  cb.wertKomma = declare("brumo_wert_komma", i64, {dbl});
-  cb.wertBool = declare("brumo_wert_bool", i64, {i8});
-  cb.wertText = declare("brumo_wert_text", i64, {i64});
-  cb.wertBytes = declare("brumo_wert_bytes", i64, {i64});
-  cb.wertListe = declare("brumo_wert_liste", i64, {i64});
-  cb.wertKarte = declare("brumo_wert_karte", i64, {i64});
-  cb.wertIstNichts = declare("brumo_wert_ist_nichts", i8, {i64});
-  cb.alsGanz = declare("brumo_wert_als_ganz", i64, {i64, i64, i64});
-  cb.alsKomma = declare("brumo_wert_als_komma", dbl, {i64, i64, i64});
-  cb.alsBool = declare("brumo_wert_als_bool", i8, {i64, i64, i64});
-  cb.alsText = declare("brumo_wert_als_text", i64, {i64, i64, i64});
-  cb.alsBytes = declare("brumo_wert_als_bytes", i64, {i64, i64, i64});
-  cb.alsListe = declare("brumo_wert_als_liste", i64, {i64, i64, i64});
-  cb.alsKarte = declare("brumo_wert_als_karte", i64, {i64, i64, i64});
-  cb.textBoxed = declare("brumo_text_boxed_value", i64, {i64});
-  cb.sagBoxed = declare("brumo_sag_boxed_value", v, {i64});
-  cb.sagListAny = declare("brumo_sag_list_any", v, {i64});
-  cb.sagMapAny = declare("brumo_sag_map_any", v, {i64});
-  cb.sagListListText = declare("brumo_sag_list_list_text", v, {i64});
-  cb.sagListMapAny = declare("brumo_sag_list_map_any", v, {i64});
-  cb.sagListNested = declare("brumo_sag_list_nested", v, {i64});
-  cb.sagBytes = declare("brumo_sag_bytes", v, {i64});
-  cb.textBytes = declare("brumo_text_bytes", i64, {i64});
-  cb.sagZeit = declare("brumo_sag_zeit", v, {i64});
-  cb.textZeit = declare("brumo_text_zeit", i64, {i64});
-  cb.bytesLaenge = declare("brumo_bytes_länge", i64, {i64});
+  static constexpr KindFunctions kinds[4] = {BRUMO_KIND_FUNCTIONS(ganz), BRUMO_KIND_FUNCTIONS(bool),
+                                             BRUMO_KIND_FUNCTIONS(komma),
+                                             BRUMO_KIND_FUNCTIONS(text)};
+#undef BRUMO_KIND_FUNCTIONS
+  for (int k = 0; k < 4; k++) {
+    const KindFunctions& fns = kinds[k];
+    cb.listAppend[k] = declare(fns.listAppend);
+    cb.listGet[k] = declare(fns.listGet);
+    cb.mapSet[k] = declare(fns.mapSet);
+    cb.mapSetIfAbsent[k] = declare(fns.mapSetIfAbsent);
+    cb.mapGetUnchecked[k] = declare(fns.mapGetUnchecked);
+    cb.mapGetOr[k] = declare(fns.mapGetOr);
+    cb.mapGetOptional[k] = declare(fns.mapGetOptional);
+    cb.sagList[k] = declare(fns.sagList);
+    cb.sagMap[k] = declare(fns.sagMap);
+    cb.listPromote[k] = declare(fns.listPromote);
+  }
+  cb.listCreate = declare(RuntimeFn::brumo_list_create);
+  cb.listLaenge = declare(RuntimeFn::brumo_list_länge);
+  cb.mapCreate = declare(RuntimeFn::brumo_map_create);
+  cb.mapLaenge = declare(RuntimeFn::brumo_map_länge);
+  cb.mapKeysSnapshot = declare(RuntimeFn::brumo_map_keys_snapshot);
+  cb.mapGetBoxed = declare(RuntimeFn::brumo_map_get_boxed_or_nichts);
+  cb.wertNichts = declare(RuntimeFn::brumo_wert_nichts);
+  cb.wertGanz = declare(RuntimeFn::brumo_wert_ganz);
+  cb.wertKomma = declare(RuntimeFn::brumo_wert_komma);
+  cb.wertBool = declare(RuntimeFn::brumo_wert_bool);
+  cb.wertText = declare(RuntimeFn::brumo_wert_text);
+  cb.wertBytes = declare(RuntimeFn::brumo_wert_bytes);
+  cb.wertListe = declare(RuntimeFn::brumo_wert_liste);
+  cb.wertKarte = declare(RuntimeFn::brumo_wert_karte);
+  cb.wertIstNichts = declare(RuntimeFn::brumo_wert_ist_nichts);
+  cb.alsGanz = declare(RuntimeFn::brumo_wert_als_ganz);
+  cb.alsKomma = declare(RuntimeFn::brumo_wert_als_komma);
+  cb.alsBool = declare(RuntimeFn::brumo_wert_als_bool);
+  cb.alsText = declare(RuntimeFn::brumo_wert_als_text);
+  cb.alsBytes = declare(RuntimeFn::brumo_wert_als_bytes);
+  cb.alsListe = declare(RuntimeFn::brumo_wert_als_liste);
+  cb.alsKarte = declare(RuntimeFn::brumo_wert_als_karte);
+  cb.textBoxed = declare(RuntimeFn::brumo_text_boxed_value);
+  cb.sagBoxed = declare(RuntimeFn::brumo_sag_boxed_value);
+  cb.sagListAny = declare(RuntimeFn::brumo_sag_list_any);
+  cb.sagMapAny = declare(RuntimeFn::brumo_sag_map_any);
+  cb.sagListListText = declare(RuntimeFn::brumo_sag_list_list_text);
+  cb.sagListMapAny = declare(RuntimeFn::brumo_sag_list_map_any);
+  cb.sagListNested = declare(RuntimeFn::brumo_sag_list_nested);
+  cb.sagBytes = declare(RuntimeFn::brumo_sag_bytes);
+  cb.textBytes = declare(RuntimeFn::brumo_text_bytes);
+  cb.sagZeit = declare(RuntimeFn::brumo_sag_zeit);
+  cb.textZeit = declare(RuntimeFn::brumo_text_zeit);
+  cb.bytesLaenge = declare(RuntimeFn::brumo_bytes_länge);
   // A new block no other pointer reaches, as from malloc.
-  cb.byteListFill = declare("brumo_liste_gefüllt_bytes", ptr, {i64, i8, i64, i64});
+  cb.byteListFill = declare(RuntimeFn::brumo_liste_gefüllt_bytes);
   cb.byteListFill->addRetAttr(::llvm::Attribute::NoAlias);
-  cb.byteListIndexError = declare("brumo_list_index_error", v, {i64, i64, i64, i64});
+  cb.byteListIndexError = declare(RuntimeFn::brumo_list_index_error);
   cb.byteListIndexError->addFnAttr(::llvm::Attribute::Cold);
-  cb.mapSlotGanz = declare("brumo_map_slot_ganz", ptr, {i64, i64});
-  cb.splitBegin = declare("brumo_text_zerlegt_beginn", v, {i64, i64, i64});
-  cb.splitPiece = declare("brumo_text_zerlegt_teil", i64, {i64, i64, ptr});
+  cb.mapSlotGanz = declare(RuntimeFn::brumo_map_slot_ganz);
+  cb.splitBegin = declare(RuntimeFn::brumo_text_zerlegt_beginn);
+  cb.splitPiece = declare(RuntimeFn::brumo_text_zerlegt_teil);
 }
 
 ::llvm::Function* Compiler::sagFunctionFor(BrumoType t) {

@@ -56,7 +56,7 @@ void Compiler::declareStdlibBridges() {
       params.insert(params.end(), {b.getInt64Ty(), b.getInt64Ty()});
       names.insert(names.end(), {"line", "col"});
     }
-    ::llvm::Function* f = declare(s->BridgeName, bridgeReturnType(s->ReturnType), params);
+    ::llvm::Function* f = declareSymbol(s->BridgeName, bridgeReturnType(s->ReturnType), params);
     for (size_t i = 0; i < names.size(); i++)
       f->getArg(static_cast<unsigned>(i))->setName(names[i]);
     stdlibBridges.emplace(s->BridgeName, f);
@@ -106,13 +106,13 @@ ExprResult Compiler::bridgeArg(const parser::Node& at, BrumoType param, Typed v)
   if (param == infer::TypBoxedMapAny && v.T != param) {
     // A boxed copy of a typed map, as for lists: an options map written
     // with values of one kind.
-    static constexpr std::string_view kinds[] = {"ganz", "bool", "komma", "text"};
+    static constexpr RuntimeFn promotions[] = {
+        RuntimeFn::brumo_map_promote_ganz_to_any, RuntimeFn::brumo_map_promote_bool_to_any,
+        RuntimeFn::brumo_map_promote_komma_to_any, RuntimeFn::brumo_map_promote_text_to_any};
     if (v.T < infer::TypBoxedMapGanz || v.T > infer::TypBoxedMapText) {
       return CompileError{at.Pos(), base::Format(msg::MapPromotionMissing, infer::String(v.T))};
     }
-    ::llvm::Function* promote =
-        declare("brumo_map_promote_" + std::string(kinds[v.T - infer::TypBoxedMapGanz]) + "_to_any",
-                b.getInt64Ty(), {b.getInt64Ty()});
+    ::llvm::Function* promote = declare(promotions[v.T - infer::TypBoxedMapGanz]);
     return Typed{b.CreateCall(promote, {v.V}), param};
   }
   // A Geld value has no boxed form; geld.ist_geld looks at the handle itself.
@@ -357,7 +357,7 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
       if (elem == infer::TypBoolI1) raw = b.CreateZExt(raw, b.getInt64Ty());
       // An empty typed list learns its kind before a raw value goes in.
       ::llvm::Function* art =
-          declare("brumo_liste_art", b.getVoidTy(), {b.getInt64Ty(), b.getInt64Ty()});
+          declare(RuntimeFn::brumo_liste_art);
       b.CreateCall(art, {values[0].V, b.getInt64(static_cast<uint64_t>(slotKindOf(elem)))});
       args.push_back(raw);
       continue;
@@ -398,7 +398,7 @@ ExprResult Compiler::removeForeignValue(::llvm::Function* fn, const std::vector<
   Typed list = values[0], value = values[1];
   BrumoType elem = infer::elementTypeOfList(list.T).value_or(infer::TypUnbekannt);
   ::llvm::Function* art =
-      declare("brumo_liste_art", b.getVoidTy(), {b.getInt64Ty(), b.getInt64Ty()});
+      declare(RuntimeFn::brumo_liste_art);
   if (elem == infer::TypKommaF64 && value.T == infer::TypGanzI64) {
     b.CreateCall(art, {list.V, b.getInt64(static_cast<uint64_t>(slotKindOf(elem)))});
     b.CreateCall(fn, {list.V, b.CreateBitCast(toKomma(value), b.getInt64Ty())});
@@ -490,18 +490,18 @@ std::optional<ExprResult> Compiler::compileAntwortFieldRead(const parser::Member
   if (var == nullptr || var->Type != infer::TypBoxedAntwort) return std::nullopt;
   struct Field {
     std::string_view name;
-    std::string_view accessor;
+    RuntimeFn accessor;
     BrumoType type;
     bool canThrow;
   };
   static constexpr Field fields[] = {
-      {"status", "brumo_antwort_status", infer::TypGanzI64, false},
-      {"bytes", "brumo_antwort_bytes", infer::TypBoxedBytes, false},
-      {"header", "brumo_antwort_header", infer::TypBoxedMapText, false},
-      {"dauer_ms", "brumo_antwort_dauer_ms", infer::TypGanzI64, false},
-      {"url", "brumo_antwort_url", infer::TypBoxedString, false},
-      {"erfolgreich", "brumo_antwort_erfolgreich", infer::TypBoolI1, false},
-      {"inhalt", "brumo_antwort_inhalt", infer::TypBoxedString, true},
+      {"status", RuntimeFn::brumo_antwort_status, infer::TypGanzI64, false},
+      {"bytes", RuntimeFn::brumo_antwort_bytes, infer::TypBoxedBytes, false},
+      {"header", RuntimeFn::brumo_antwort_header, infer::TypBoxedMapText, false},
+      {"dauer_ms", RuntimeFn::brumo_antwort_dauer_ms, infer::TypGanzI64, false},
+      {"url", RuntimeFn::brumo_antwort_url, infer::TypBoxedString, false},
+      {"erfolgreich", RuntimeFn::brumo_antwort_erfolgreich, infer::TypBoolI1, false},
+      {"inhalt", RuntimeFn::brumo_antwort_inhalt, infer::TypBoxedString, true},
   };
   const Field* f = nullptr;
   for (const Field& c : fields) {
@@ -514,14 +514,9 @@ std::optional<ExprResult> Compiler::compileAntwortFieldRead(const parser::Member
   // level, its global.
   auto receiver = compileIdentifier(*id);
   if (!receiver) return receiver;
-  std::vector<::llvm::Type*> params = {b.getInt64Ty()};
   std::vector<::llvm::Value*> args = {receiver->V};
-  if (f->canThrow) {
-    params.insert(params.end(), {b.getInt64Ty(), b.getInt64Ty()});
-    args.insert(args.end(), {line(m.Pos()), column(m.Pos())});
-  }
-  ::llvm::Type* result = f->type == infer::TypBoolI1 ? b.getInt8Ty() : b.getInt64Ty();
-  ::llvm::Value* v = b.CreateCall(declare(f->accessor, result, params), args);
+  if (f->canThrow) args.insert(args.end(), {line(m.Pos()), column(m.Pos())});
+  ::llvm::Value* v = b.CreateCall(declare(f->accessor), args);
   if (f->canThrow) checkPending();
   if (f->type == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
   return ExprResult{Typed{v, f->type}};

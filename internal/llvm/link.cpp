@@ -38,6 +38,8 @@ extern const char brumo_payload_libgc_start[];
 extern const char brumo_payload_libgc_end[];
 extern const char brumo_payload_header_start[];
 extern const char brumo_payload_header_end[];
+extern const char brumo_payload_header_rows_start[];
+extern const char brumo_payload_header_rows_end[];
 extern const char brumo_payload_jmp_start[];
 extern const char brumo_payload_jmp_end[];
 extern const char brumo_payload_invoke_start[];
@@ -317,6 +319,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   const Payload payloads[] = {
       {"bridge.a", archive, msg::BridgeWrite},
       {"bridge.h", payload(brumo_payload_header_start, brumo_payload_header_end), msg::HeaderWrite},
+      {"runtime.def", payload(brumo_payload_header_rows_start, brumo_payload_header_rows_end),
+       msg::HeaderWrite},
       {"bridge_jmp.c", payload(brumo_payload_jmp_start, brumo_payload_jmp_end), msg::JmpWrite},
       {"bridge_invoke.c", payload(brumo_payload_invoke_start, brumo_payload_invoke_end),
        msg::InvokeWrite},

@@ -3,6 +3,8 @@
 // or look up an identifier), pixel memory checked against free memory
 // before it is taken, and files encoded whole in memory and written in one
 // piece, so a failed save never leaves half a picture in place of the old.
+#include "internal/llvm/bridge/bild.h"
+
 #include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"

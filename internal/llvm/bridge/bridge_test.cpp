@@ -1,6 +1,7 @@
 // The runtime's C interface, linked from the packed archive as programs link
 // it: layouts, texts, lists and maps, decimals and conversions, raising and
 // the try frames.
+#include "internal/llvm/bridge/bild.h"
 #include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/bridge_internal.h"

@@ -1,6 +1,8 @@
 // The bytes module of built programs: byte sequences built, converted,
 // indexed, sliced, searched and joined on the codecs the interpreter's
 // module uses, so that both give the same bytes.
+#include "internal/llvm/bridge/bytes.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

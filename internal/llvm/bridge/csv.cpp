@@ -2,6 +2,8 @@
 // reader and writer: records become boxed lists and maps of boxed texts,
 // and boxed rows and maps become RFC 4180 text. The option checks and the
 // cell rules are those of built programs, with their own messages.
+#include "internal/llvm/bridge/csv.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

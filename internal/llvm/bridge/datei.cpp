@@ -2,6 +2,8 @@
 // the platform layer (atomic whole-file writes, bounded reads, copies that
 // refuse a file onto itself, removals that never follow a planted link),
 // with the messages both share.
+#include "internal/llvm/bridge/datei.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 
 #include "internal/base/format.h"

@@ -1,6 +1,8 @@
 // The db module of built programs on the interpreter's SQLite core: the
 // same handle table, parameters always bound (never spliced into the SQL
 // text), statements run one after another, rows as maps of boxed values.
+#include "internal/llvm/bridge/db.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

@@ -4,6 +4,8 @@
 // A money object holds a dezimal object and a text; both are decoded afresh
 // on every use, so no cache can hand out the amount of an object that once
 // lived at the same address.
+#include "internal/llvm/bridge/geld.h"
+
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"

@@ -1,5 +1,7 @@
 // The hash module of built programs: digests and HMACs as lower-case hex,
 // Base64 and hex of texts, on the cores the interpreter's module uses.
+#include "internal/llvm/bridge/hash.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 
 #include "internal/base/format.h"

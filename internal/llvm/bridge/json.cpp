@@ -1,6 +1,8 @@
 // The json module of built programs on the interpreter's value-free JSON
 // reader and writer: documents become trees of boxed values, and trees of
 // boxed values (and the typed lists and maps inside them) become text.
+#include "internal/llvm/bridge/json.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

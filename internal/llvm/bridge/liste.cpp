@@ -10,6 +10,8 @@
 // for a list of boxed values. Participles copy slots and so keep the
 // representation of their input; in-place forms write the list once, after
 // every check and every call of the program's function.
+#include "internal/llvm/bridge/liste.h"
+
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"

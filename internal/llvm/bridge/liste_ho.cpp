@@ -6,6 +6,7 @@
 // nothing and changes nothing, and the caller's test after the call unwinds.
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/bridge_internal.h"
+#include "internal/llvm/bridge/liste.h"
 
 #include <algorithm>
 #include <bit>

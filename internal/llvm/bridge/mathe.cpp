@@ -1,6 +1,8 @@
 // The mathe and zufall modules of built programs: the double functions,
 // the exact integer power, the extremes of a list of doubles, and draws
 // from the one process-wide PCG-DXSM generator the interpreter also uses.
+#include "internal/llvm/bridge/mathe.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

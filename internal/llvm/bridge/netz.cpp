@@ -4,6 +4,8 @@
 // redirects, credentials dropped on a redirect to another host, the body
 // bounded by free memory), header injection refused, query parameter names
 // kept as written and header names lower-cased.
+#include "internal/llvm/bridge/netz.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

@@ -3,6 +3,8 @@
 // decompression bounded by free memory (a forged size or a bomb is refused,
 // not followed), and unpacking that never leaves the target folder, neither
 // by ".." nor absolute names nor through a link planted inside it.
+#include "internal/llvm/bridge/pack.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 
 #include "internal/base/format.h"

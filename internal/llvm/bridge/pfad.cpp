@@ -1,5 +1,7 @@
 // The pfad module of built programs: the host's lexical path rules of the
 // platform layer, which the interpreter's module uses as well.
+#include "internal/llvm/bridge/pfad.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 
 #include "internal/base/format.h"

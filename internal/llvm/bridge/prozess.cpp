@@ -2,6 +2,8 @@
 // argument list (posix_spawnp through the platform layer, never a shell),
 // its input fed and both outputs collected in memory, ended at a time limit
 // or when its output could no longer be held.
+#include "internal/llvm/bridge/prozess.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

@@ -1,6 +1,8 @@
 // The regex module of built programs on the interpreter's value-free
 // regex core (RE2, the same matching, expansion and splitting) with the
 // process-wide pattern cache.
+#include "internal/llvm/bridge/regex.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

@@ -1,5 +1,7 @@
 // The module _test_box: boxed lists and maps built from arguments, so that
 // cases can exercise the boxed-value machinery of built programs.
+#include "internal/llvm/bridge/test_box.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

@@ -1,6 +1,8 @@
 // The text module of built programs on the interpreter's value-free text
 // core: grapheme clusters, NFC searches, case mapping, trimming, replacing
 // and splitting give the same bytes on both engines.
+#include "internal/llvm/bridge/text.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 #include "internal/llvm/bridge/messages.h"
 

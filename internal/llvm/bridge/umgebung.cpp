@@ -2,6 +2,8 @@
 // folder, user and exit through the platform layer the interpreter's
 // module uses. Variable names are compared as the host does (exactly, on
 // Linux).
+#include "internal/llvm/bridge/umgebung.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 
 #include "internal/base/format.h"

@@ -1,6 +1,8 @@
 // The zeit module of built programs on the interpreter's value-free zeit
 // core: the calendar, the RFC 3339 reader and writer, the German pattern
 // language and the machine's zone are the same code on both engines.
+#include "internal/llvm/bridge/zeit.h"
+
 #include "internal/llvm/bridge/bridge_internal.h"
 
 #include "internal/base/format.h"

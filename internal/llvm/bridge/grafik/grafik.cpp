@@ -2,6 +2,8 @@
 // binding table, the one window with its engine, the tile, sprite and
 // atlas registries, the camera overrides and the sticky sprite error.
 #include "internal/base/format.h"
+#include "internal/llvm/bridge/grafik/grafik.h"
+
 #include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/grafik/dienste.h"
 #include "internal/llvm/bridge/grafik/gl_zeichner.h"

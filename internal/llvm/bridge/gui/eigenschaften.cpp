@@ -2,6 +2,7 @@
 // properties, tables, trees and the recorded input state. Setters store
 // in the record, which the toolkit draws from; only actions that a record
 // cannot hold (closing, full screen, focus, tab choice) go to the toolkit.
+#include "internal/llvm/bridge/gui/gui.h"
 #include "internal/llvm/bridge/gui/gui_internal.h"
 #include "internal/llvm/bridge/gui/toolkit.h"
 

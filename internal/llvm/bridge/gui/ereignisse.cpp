@@ -1,5 +1,6 @@
 // The gui module's handlers and timers, and starte with its headless run,
 // in which every registered handler is called once without a display.
+#include "internal/llvm/bridge/gui/gui.h"
 #include "internal/llvm/bridge/gui/gui_internal.h"
 #include "internal/llvm/bridge/gui/messages.h"
 #include "internal/llvm/bridge/gui/toolkit.h"

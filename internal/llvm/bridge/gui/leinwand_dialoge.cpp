@@ -3,6 +3,7 @@
 // its window is shown, and otherwise answers at once so that a program
 // without a display goes on.
 #include "internal/llvm/bridge/bild_raster.h"
+#include "internal/llvm/bridge/gui/gui.h"
 #include "internal/llvm/bridge/gui/gui_internal.h"
 #include "internal/llvm/bridge/gui/toolkit.h"
 

@@ -1,6 +1,7 @@
 // The gui module's application and system functions: theme, colours,
 // application icon, notifications, clipboard, opening URLs and folders
 // with the desktop's opener, and the screen size.
+#include "internal/llvm/bridge/gui/gui.h"
 #include "internal/llvm/bridge/gui/gui_internal.h"
 #include "internal/llvm/bridge/gui/toolkit.h"
 #include "internal/platform/platform.h"

@@ -2,6 +2,7 @@
 // widgets and layout containers. Each makes one record and returns its
 // identifier; child identifiers are kept as given (the toolkit skips those
 // that name no record).
+#include "internal/llvm/bridge/gui/gui.h"
 #include "internal/llvm/bridge/gui/gui_internal.h"
 #include "internal/llvm/bridge/gui/toolkit.h"
 

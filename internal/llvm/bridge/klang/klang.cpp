@@ -2,6 +2,8 @@
 // the audio output on SDL2 and the calls that start, stop and change the
 // voices of the mixer.
 #include "internal/base/format.h"
+#include "internal/llvm/bridge/klang/klang.h"
+
 #include "internal/llvm/bridge/klang/kern.h"
 #include "internal/llvm/bridge/klang/messages.h"
 #include "internal/llvm/bridge/module_support.h"

@@ -1,5 +1,6 @@
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/klang/kern.h"
+#include "internal/llvm/bridge/klang/klang.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
