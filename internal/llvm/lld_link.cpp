@@ -10,8 +10,6 @@
 #include <lld/Common/Driver.h>
 #include <llvm/Support/raw_ostream.h>
 
-#include <dirent.h>
-
 #include <charconv>
 #include <cstdlib>
 
@@ -54,14 +52,14 @@ std::optional<std::vector<int>> versionOf(std::string_view name) {
 
 // The newest version folder below `root` that holds both files.
 std::optional<std::string> compilerRuntimeDir(const DriverLink& driver) {
-  DIR* dir = opendir(std::string(driver.CompilerRuntimeRoot).c_str());
-  if (dir == nullptr) return std::nullopt;
+  auto names = platform::ListDir(std::string(driver.CompilerRuntimeRoot));
+  if (!names) return std::nullopt;
   std::optional<std::vector<int>> best;
   std::string bestDir;
-  while (const dirent* e = readdir(dir)) {
-    auto version = versionOf(e->d_name);
+  for (const std::string& name : *names) {
+    auto version = versionOf(name);
     if (!version || (best && *version <= *best)) continue;
-    std::string candidate = std::string(driver.CompilerRuntimeRoot) + "/" + e->d_name;
+    std::string candidate = std::string(driver.CompilerRuntimeRoot) + "/" + name;
     if (!isFile(candidate + "/" + std::string(driver.CompilerBegin)) ||
         !isFile(candidate + "/" + std::string(driver.CompilerEnd))) {
       continue;
@@ -69,7 +67,6 @@ std::optional<std::string> compilerRuntimeDir(const DriverLink& driver) {
     best = version;
     bestDir = candidate;
   }
-  closedir(dir);
   if (!best) return std::nullopt;
   return bestDir;
 }
