@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace brumo::parser {
 
@@ -72,9 +73,8 @@ struct NodePool {
 }  // namespace
 
 // Zero-initialised, so no constructor runs. The chunks are memory the
-// collector scans and never frees, so values that a later stage caches in a
-// node stay reachable. They may come uncleared: every node's constructor
-// sets each of its fields.
+// collector scans and never frees, so what a node points to stays reachable. They may come
+// uncleared: every node's constructor sets each of its fields.
 static thread_local NodePool pool;
 
 static void* globalNew(size_t bytes) { return ::operator new(bytes); }
@@ -118,6 +118,37 @@ void Node::operator delete(void* p, size_t size) {
   auto* b = static_cast<FreeBlock*>(p);
   b->next = pool.free[index];
   pool.free[index] = b;
+}
+
+// Node numbers are handed to each thread in blocks of this many per kind: a
+// thread wastes at most one block of each kind, and a parse takes the global
+// counter once per block.
+static constexpr uint32_t numberBlock = 256;
+static constexpr size_t kindCount = std::size(families);
+
+// Constant-initialised counters: no constructor runs.
+static std::atomic<uint32_t> numbersTaken[kindCount];
+
+namespace {
+struct NumberRange {
+  uint32_t next;
+  uint32_t end;
+};
+}  // namespace
+static thread_local NumberRange numberRanges[kindCount];
+
+uint32_t NextNodeNumber(NodeKind kind) {
+  NumberRange& r = numberRanges[static_cast<size_t>(kind)];
+  if (r.next == r.end) {
+    r.next =
+        numbersTaken[static_cast<size_t>(kind)].fetch_add(numberBlock, std::memory_order_relaxed);
+    r.end = r.next + numberBlock;
+  }
+  return r.next++;
+}
+
+uint32_t NodeNumbersTaken(NodeKind kind) {
+  return numbersTaken[static_cast<size_t>(kind)].load(std::memory_order_relaxed);
 }
 
 std::string ParseError::Error() const { return Pos.String() + ": " + Message; }

@@ -32,22 +32,22 @@ std::string_view KindText(NodeKind kind);
 std::string_view TypeName(NodeKind kind);
 NodeFamily FamilyOf(NodeKind kind);
 
-// What the engine running a tree remembers about one node between
-// evaluations: a name's place, a literal's value, an operator's code. The
-// parser leaves it empty and never reads it. Nodes live in traced memory, so
-// a value whose bits are kept in Words stays reachable.
-struct EngineCache {
-  uint64_t Words[2] = {0, 0};
-  const void* Ptr = nullptr;
-  uint32_t A = 0;
-  uint32_t B = 0;
-};
+// The number the next node of `kind` takes: unique among the nodes of that
+// kind this process makes, and dense, so that an engine can keep what it
+// learns about a node in a table of its own indexed by it. Each thread takes
+// the numbers in blocks, so a parse pays no atomic operation per node. The
+// numbers wrap after 2^32 nodes of one kind, far more than a run makes.
+uint32_t NextNodeNumber(NodeKind kind);
+// How many numbers of `kind` are taken: every node of that kind made so far
+// has a smaller one.
+uint32_t NodeNumbersTaken(NodeKind kind);
 
 struct Node {
   lexer::Position Position;
-  // After the position: a node kind's own small fields then fill the bytes
-  // behind it, which matters for the millions of literals of a large source.
+  // Kind and Number fill the word behind the position, which matters for
+  // the millions of literals of a large source.
   const NodeKind Kind;
+  const uint32_t Number;  // see NextNodeNumber
 
   const lexer::Position& Pos() const { return Position; }
   std::string_view nodeKind() const { return KindText(Kind); }
@@ -63,7 +63,8 @@ struct Node {
   Node& operator=(const Node&) = delete;
 
  protected:
-  Node(NodeKind kind, lexer::Position pos) : Position(pos), Kind(kind) {}
+  Node(NodeKind kind, lexer::Position pos)
+      : Position(pos), Kind(kind), Number(NextNodeNumber(kind)) {}
   // Not virtual: a node has no table pointer (8 bytes of each of millions of
   // literals). Owners through a family pointer delete with DeleteNode, which
   // dispatches on the kind; std::default_delete does so below.
@@ -375,19 +376,16 @@ struct NumberLiteral final : Expression {
   // Read the node tag through a Node reference.
   NumberKind Kind = NumberKindGanz;
   std::string Raw;  // without "_" and, unless base-prefixed, without the f suffix
-  mutable EngineCache Cache;
 };
 
 struct StringLiteral final : Expression {
   BRUMO_NODE_HEAD(StringLiteral, Expression)
   std::string Value;
-  mutable EngineCache Cache;
 };
 
 struct InterpolatedString final : Expression {
   BRUMO_NODE_HEAD(InterpolatedString, Expression)
   InterpolationParts Parts;
-  mutable EngineCache Cache;
 };
 
 struct BooleanLiteral final : Expression {
@@ -402,7 +400,6 @@ struct NilLiteral final : Expression {
 struct Identifier final : Expression {
   BRUMO_NODE_HEAD(Identifier, Expression)
   std::string Name;
-  mutable EngineCache Cache;
 };
 
 struct ListLiteral final : Expression {
@@ -437,8 +434,6 @@ struct ConstListLiteral final : Expression {
   const ListLiteral& Expanded() const;
   // A fresh copy of the list as ordinary nodes.
   std::unique_ptr<ListLiteral> Unpacked() const;
-
-  mutable EngineCache Cache;
 
  private:
   struct Cursor {
@@ -481,7 +476,6 @@ struct MapLiteral final : Expression {
 struct BinaryOp final : Expression {
   BRUMO_NODE_HEAD(BinaryOp, Expression)
   std::string Op;
-  mutable EngineCache Cache;
   ExpressionPtr Left;
   ExpressionPtr Right;
 };
@@ -525,7 +519,6 @@ struct MemberExpression final : Expression {
   ExpressionPtr Target;
   std::string Name;
   bool Safe = false;
-  mutable EngineCache Cache;
 };
 
 struct CallExpression final : Expression {
@@ -551,12 +544,10 @@ struct NewExpression final : Expression {
   std::string Module;  // empty without a module
   std::string ClassName;
   std::vector<ExpressionPtr> Args;
-  mutable EngineCache Cache;
 };
 
 struct ThisExpression final : Expression {
   BRUMO_NODE_HEAD(ThisExpression, Expression)
-  mutable EngineCache Cache;
 };
 
 struct SuperCallExpression final : Expression {

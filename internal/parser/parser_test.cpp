@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 namespace brumo::parser {
 namespace {
 
@@ -492,6 +495,33 @@ TEST_F(ParserTest, NestingHasALimit) {
   EXPECT_NE(error.find("Verschachtelung zu tief"), std::string::npos) << error.substr(0, 200);
   // A program well inside the limit parses.
   EXPECT_NE(parse("x = " + std::string(200, '(') + "1" + std::string(200, ')')), nullptr) << error;
+}
+
+// Engines keep what they learn about a node in tables indexed by its
+// number: two nodes of one kind with one number would share an entry, and a
+// number past the taken count would index past the table.
+TEST(NodeNumbers, UniquePerKindAcrossThreadsAndBelowTheTakenCount) {
+  constexpr int threads = 4;
+  constexpr int perThread = 3000;  // several blocks of numbers per thread
+  std::vector<std::vector<std::unique_ptr<Identifier>>> made(threads);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&made, t] {
+      for (int i = 0; i < perThread; ++i)
+        made[t].push_back(std::make_unique<Identifier>(lexer::Position{}));
+    });
+  }
+  for (std::thread& w : workers) w.join();
+  const auto other = std::make_unique<BinaryOp>(lexer::Position{});
+  std::set<uint32_t> seen;
+  const uint32_t taken = NodeNumbersTaken(NodeKind::Identifier);
+  for (const auto& list : made) {
+    for (const auto& id : list) {
+      EXPECT_TRUE(seen.insert(id->Number).second) << "number " << id->Number << " twice";
+      EXPECT_LT(id->Number, taken);
+    }
+  }
+  EXPECT_LT(other->Number, NodeNumbersTaken(NodeKind::BinaryOp));
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ base::Result<std::string> Interpreter::ReadLine() {
   return line;
 }
 
+FunctionRunner::~FunctionRunner() = default;
 Engine::~Engine() = default;
 
 EvalResult<Value> Interpreter::CallBuiltin(const Builtin& b, std::span<const Value> args,
@@ -99,21 +100,43 @@ EvalResult<Value> Interpreter::CallBuiltin(const Builtin& b, std::span<const Val
 
 EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> args,
                                          const lexer::Position& pos) {
-  if (vmCallHook) {
-    CallHookAnswer a = vmCallHook(callee, args, pos);
-    if (a.Handled) return std::move(a.Result);
-  }
   switch (callee.Kind()) {
-    case ValueKind::Function:
-      return engine->CallFunction(callee.AsFunction(), args, pos);
+    case ValueKind::Function: {
+      Function* fn = callee.AsFunction();
+      if (fn->Body == nullptr) return CallCompiled(fn, args, pos);
+      return engine->CallFunction(fn, args, pos);
+    }
     case ValueKind::BoundMethod:
-      return engine->CallMethod(*callee.AsBoundMethod(), args, pos);
+      return CallBoundMethod(*callee.AsBoundMethod(), args, pos);
     case ValueKind::Builtin:
       return CallBuiltin(*callee.AsBuiltin(), args, pos);
     default:
       break;
   }
   return Fail(pos, imsg::NotCallable, TypeName(callee));
+}
+
+EvalResult<Value> Interpreter::CallBoundMethod(const BoundMethod& bm, std::span<const Value> args,
+                                               const lexer::Position& pos) {
+  if (bm.Method != nullptr && bm.Method->Body == nullptr) return CallCompiledMethod(bm, args, pos);
+  return engine->CallMethod(bm, args, pos);
+}
+
+EvalResult<Value> Interpreter::CallCompiled(Function* fn, std::span<const Value> args,
+                                            const lexer::Position& pos) {
+  if (bytecodeRunner == nullptr || fn->Bytecode == nullptr) {
+    return Fail(pos, imsg::FunctionNeedsVM, fn->Name);
+  }
+  return bytecodeRunner->CallFunction(fn, args, pos);
+}
+
+EvalResult<Value> Interpreter::CallCompiledMethod(const BoundMethod& bm,
+                                                  std::span<const Value> args,
+                                                  const lexer::Position& pos) {
+  if (bytecodeRunner == nullptr || bm.Method->Bytecode == nullptr) {
+    return Fail(pos, imsg::MethodNeedsVM, bm.Name);
+  }
+  return bytecodeRunner->CallMethod(bm, args, pos);
 }
 
 EvalResult<void> Interpreter::PushFrame(std::string_view name, const lexer::Position& pos,

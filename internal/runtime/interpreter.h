@@ -39,14 +39,6 @@ class ModuleLoader;
 // stack (hundreds of MiB) could overflow.
 inline constexpr int MaxCallStackDepth = 1000;
 
-// What the bytecode machine answers when a call is offered to it.
-struct CallHookAnswer {
-  bool Handled = false;
-  EvalResult<Value> Result = Value();
-};
-using VMCallHook = std::function<CallHookAnswer(Value callee, std::span<const Value> args,
-                                                const lexer::Position& pos)>;
-
 // Looks a function up by name for the return-kind scan: its parameters and
 // body, or null when the name is no function with a syntax-tree body.
 struct ResolvedFunction {
@@ -55,12 +47,13 @@ struct ResolvedFunction {
 };
 using ReturnKindResolver = std::function<ResolvedFunction(std::string_view name)>;
 
-// The engine that runs the functions of a program. The interpreter reaches
-// the code of a function value only through this, so a module or the
-// bytecode machine calls script functions without knowing the tree-walker.
-class Engine {
+// What runs the function values of one kind of code: those with a syntax
+// tree (the engine below), or those compiled to bytecode (the bytecode
+// machine, while it runs). The interpreter reaches the code of a function
+// value only through these, so no engine needs to know another.
+class FunctionRunner {
  public:
-  virtual ~Engine();
+  virtual ~FunctionRunner();
   // Calls a script function with its argument check, frame, and return-kind
   // lifting. Errors come back unchanged, runtime errors with their trace.
   virtual EvalResult<Value> CallFunction(Function* fn, std::span<const Value> args,
@@ -68,6 +61,13 @@ class Engine {
   // A method bound to its receiver: binds "dies" and the super anchor.
   virtual EvalResult<Value> CallMethod(const BoundMethod& bm, std::span<const Value> args,
                                        const lexer::Position& pos) = 0;
+};
+
+// The engine that runs syntax trees: module statements and the functions
+// they make.
+class Engine : public FunctionRunner {
+ public:
+  ~Engine() override;
   // Runs one top-level statement of a module in the module's scope.
   virtual EvalResult<Value> RunModuleStatement(const parser::Statement& s, Environment* env) = 0;
 };
@@ -112,19 +112,25 @@ class Interpreter {
   // built-in throws (WrapBuiltinError).
   EvalResult<Value> CallBuiltin(const Builtin& b, std::span<const Value> args,
                                 const lexer::Position& pos);
-  // A script function, through the engine (for the bytecode machine and
-  // modules that hold a function value and its arguments already).
+  // A script function with a syntax tree, through the engine (for the
+  // bytecode machine and modules that hold a function value and its
+  // arguments already).
   EvalResult<Value> CallTreeFunction(Function* fn, std::span<const Value> args,
                                      const lexer::Position& pos) {
     return engine->CallFunction(fn, args, pos);
   }
-  // A method bound to its receiver, through the engine.
+  // A method bound to its receiver, through whatever runs its code.
   EvalResult<Value> CallBoundMethod(const BoundMethod& bm, std::span<const Value> args,
-                                    const lexer::Position& pos) {
-    return engine->CallMethod(bm, args, pos);
-  }
-  void SetVMCallHook(VMCallHook hook) { vmCallHook = std::move(hook); }
-  const VMCallHook& VMHook() const { return vmCallHook; }
+                                    const lexer::Position& pos);
+  // The runner of functions compiled to bytecode: the bytecode machine sets
+  // itself while it runs, and null when it ends.
+  void SetBytecodeRunner(FunctionRunner* r) { bytecodeRunner = r; }
+  // A function or method without a syntax tree, through the bytecode
+  // machine; an error when none runs it.
+  EvalResult<Value> CallCompiled(Function* fn, std::span<const Value> args,
+                                 const lexer::Position& pos);
+  EvalResult<Value> CallCompiledMethod(const BoundMethod& bm, std::span<const Value> args,
+                                       const lexer::Position& pos);
 
   // ---- Operations for the bytecode machine ----
   // Each takes values already evaluated and the instruction's position and
@@ -230,7 +236,7 @@ class Interpreter {
   std::unordered_map<std::string_view, lexer::Position> originOfTopLevel;
   std::vector<std::string> userArgs;
   bool ideModus = false;
-  VMCallHook vmCallHook;
+  FunctionRunner* bytecodeRunner = nullptr;
   std::mutex regexCacheMu;  // guards regexCache
   std::unordered_map<std::string, CompiledRegex> regexCache;
   // The running calls, outermost first: room for the deepest allowed stack

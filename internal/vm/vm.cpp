@@ -74,11 +74,10 @@ EvalResult<Value> VM::Run(const bytecode::Function& topFn) {
     if (it == fnByName.end()) return runtime::ResolvedFunction{};
     return runtime::ResolvedFunction{it->second->Params, it->second->Body};
   };
-  interp.SetVMCallHook([this](Value callee, std::span<const Value> args,
-                              const lexer::Position& pos) { return callHook(callee, args, pos); });
+  interp.SetBytecodeRunner(this);
   struct unhook {
     runtime::Interpreter& i;
-    ~unhook() { i.SetVMCallHook(nullptr); }
+    ~unhook() { i.SetBytecodeRunner(nullptr); }
   } guard{interp};
   auto* fn = runtime::GcNew<runtime::Function>();
   fn->Name = topFn.Name;
@@ -89,19 +88,15 @@ EvalResult<Value> VM::Run(const bytecode::Function& topFn) {
 
 // ---- calls ----
 
-runtime::CallHookAnswer VM::callHook(Value callee, std::span<const Value> args,
-                                     const lexer::Position& pos) {
-  if (callee.Kind() == ValueKind::Function) {
-    runtime::Function* fn = callee.AsFunction();
-    if (fn->Bytecode == nullptr) return {};
-    return {true, callVMFunction(fn, args, pos, nullptr, nullptr)};
-  }
-  if (callee.Kind() == ValueKind::BoundMethod) {
-    const runtime::BoundMethod* bm = callee.AsBoundMethod();
-    if (bm->Method == nullptr || bm->Method->Bytecode == nullptr) return {};
-    return {true, callMethodFunction(bm->Method, bm->Receiver, args, pos)};
-  }
-  return {};
+// The interpreter hands on only functions and methods with bytecode.
+EvalResult<Value> VM::CallFunction(runtime::Function* fn, std::span<const Value> args,
+                                   const lexer::Position& pos) {
+  return callVMFunction(fn, args, pos, nullptr, nullptr);
+}
+
+EvalResult<Value> VM::CallMethod(const runtime::BoundMethod& bm, std::span<const Value> args,
+                                 const lexer::Position& pos) {
+  return callMethodFunction(bm.Method, bm.Receiver, args, pos);
 }
 
 EvalResult<Value> VM::callValue(Value callee, std::span<const Value> args,
@@ -157,9 +152,8 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
   }
   while (sp < base + nLocals) ClearSlot(&stack[sp++]);
   const uint8_t* code = RunCode(bc);
-  frames.push_back(
-      Frame{&bc, code, code, stack + base, nullptr, handlers.size(), definingClass, receiver,
-            closure});
+  frames.push_back(Frame{&bc, code, code, stack + base, nullptr, handlers.size(), definingClass,
+                         receiver, closure});
   auto r = runLoop();
   if (!r) return r;
   // The return-kind rule: after the first call the kept outcome decides,

@@ -70,18 +70,26 @@ inline void PutBool(runtime::Value* slot, bool b) {
   putWords(slot, static_cast<uint64_t>(runtime::ValueKind::Boolean), b ? 1u : 0u);
 }
 
-class VM {
+class VM final : public runtime::FunctionRunner {
  public:
   // A machine on `interp`; the interpreter must outlive it.
   explicit VM(runtime::Interpreter& interp);
-  ~VM();
+  ~VM() override;
   VM(const VM&) = delete;
   VM& operator=(const VM&) = delete;
 
   // Runs the program's top-level function; the machine is the interpreter's
-  // call hook meanwhile. The tree `top` must outlive every function value
-  // the run leaves behind.
+  // runner of bytecode functions meanwhile. The tree `top` must outlive
+  // every function value the run leaves behind.
   runtime::EvalResult<runtime::Value> Run(const bytecode::Function& top);
+
+  // Calls from tree code and modules into functions of the run.
+  runtime::EvalResult<runtime::Value> CallFunction(runtime::Function* fn,
+                                                   std::span<const runtime::Value> args,
+                                                   const lexer::Position& pos) override;
+  runtime::EvalResult<runtime::Value> CallMethod(const runtime::BoundMethod& bm,
+                                                 std::span<const runtime::Value> args,
+                                                 const lexer::Position& pos) override;
 
  private:
   // 16 bytes, so that counting the handlers (at every call and return) is
@@ -108,8 +116,6 @@ class VM {
     bool constructs = false;
   };
 
-  runtime::CallHookAnswer callHook(runtime::Value callee, std::span<const runtime::Value> args,
-                                   const lexer::Position& pos);
   runtime::EvalResult<runtime::Value> callValue(runtime::Value callee,
                                                 std::span<const runtime::Value> args,
                                                 const lexer::Position& pos);

@@ -203,7 +203,7 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
   if (e.Target->Kind == NodeKind::MemberExpression) return evalMethodCall(e, env);
   if (e.Target->Kind != NodeKind::Identifier) return evalCall(e, env);
   const auto& id = static_cast<const parser::Identifier&>(*e.Target);
-  const Binding* b = resolvedBinding(id, env);
+  const Binding* b = resolvedBinding(siteOf(id), env);
   if (b == nullptr) b = lookupName(id, env);
   if (b == nullptr || b->Val.Kind() != ValueKind::Function) return evalCall(e, env);
   Function* fn = b->Val.AsFunction();
@@ -212,7 +212,7 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
   const size_t n = e.Args.size();
   if ((facts & FactPlainParams) == 0 || n != fn->Params->size() ||
       (!aufrufAlsAnweisung && (facts & FactReturnsValue) == 0) || (facts & FactSettled) == 0 ||
-      interp.VMHook() || hasSpread(e.Args)) {
+      hasSpread(e.Args)) {
     return evalCall(e, env);
   }
   aufrufAlsAnweisung = false;
@@ -241,11 +241,11 @@ Flow TreeWalker::evalMethodCall(const parser::CallExpression& e, Environment* en
   }
   Instance* receiver = obj.AsInstance();
   const Class* klass = receiver->Class;
-  if (klass == nullptr || m.Cache.Words[0] != reinterpret_cast<uintptr_t>(klass) ||
-      klass->FieldShadowsMethod || interp.VMHook()) {
+  const MemberSite& site = sites.Members[m.Number];
+  if (klass == nullptr || site.MethodClass != klass || klass->FieldShadowsMethod) {
     return evalCall(e, env);
   }
-  Function* fn = reinterpret_cast<Function*>(m.Cache.Words[1]);
+  Function* fn = site.Method;
   if (fn == nullptr || fn->Body == nullptr) return evalCall(e, env);
   const uint8_t facts = factsOf(*fn);
   const size_t n = e.Args.size();
@@ -272,7 +272,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
   if (e.Target->Kind == NodeKind::Identifier) {
     // The lookup has no effects, so the procedure check and the callee share it.
     const auto& id = static_cast<const parser::Identifier&>(*e.Target);
-    const Binding* b = resolvedBinding(id, env);
+    const Binding* b = resolvedBinding(siteOf(id), env);
     if (b == nullptr) b = lookupName(id, env);
     if (b == nullptr) return raise(Fail(id.Pos(), imsg::UnknownVariable, id.Name));
     callee = b->Val;
@@ -284,7 +284,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
       }
       const size_t n = e.Args.size();
       if ((facts & FactPlainParams) != 0 && n == fn->Params->size() && n <= InlineArgs &&
-          !interp.VMHook() && !hasSpread(e.Args)) {
+          !hasSpread(e.Args)) {
         alignas(Value) unsigned char argRoom[InlineArgs * sizeof(Value)];
         Value* args = reinterpret_cast<Value*>(argRoom);
         for (size_t i = 0; i < n; ++i) {
@@ -295,7 +295,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
         return callPlain(fn, facts, std::span<const Value>(args, n), e.Pos());
       }
     }
-  } else if (e.Target->Kind == NodeKind::MemberExpression && !interp.VMHook()) {
+  } else if (e.Target->Kind == NodeKind::MemberExpression) {
     const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
     Value obj;
     if (!quickObject(*m.Target, env, obj)) {
@@ -308,12 +308,13 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
       // The site remembers the method it found for the receiver's class
       // last time (a class's methods never change once it is declared).
       const Class* klass = receiver->Class;
-      if (m.Cache.Words[0] == reinterpret_cast<uintptr_t>(klass) && klass != nullptr) {
-        method = reinterpret_cast<Function*>(m.Cache.Words[1]);
+      MemberSite& site = sites.Members[m.Number];
+      if (site.MethodClass == klass && klass != nullptr) {
+        method = site.Method;
       } else {
         method = LookupMethod(klass, m.Name);
-        m.Cache.Words[0] = reinterpret_cast<uintptr_t>(klass);
-        m.Cache.Words[1] = reinterpret_cast<uintptr_t>(method);
+        site.MethodClass = klass;
+        site.Method = method;
       }
       // A field of the same name shadows the method; only a class with such
       // a field somewhere needs the search.
@@ -360,14 +361,12 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
 }
 
 Flow TreeWalker::callValue(Value callee, std::span<const Value> args, const lexer::Position& pos) {
-  // A tree function called from tree code needs no trip through the engine
-  // interface, unless the bytecode machine wants to see every call.
-  if (callee.Kind() == ValueKind::Function && !interp.VMHook()) {
-    return callFunction(callee.AsFunction(), args, pos);
-  }
+  // A function called from tree code needs no trip through the engine
+  // interface (callFunction hands on one without a tree).
+  if (callee.Kind() == ValueKind::Function) return callFunction(callee.AsFunction(), args, pos);
   // A plain built-in (füge_hinzu, länge ...) is called straight away: its
   // result is handed on without passing through two more result copies.
-  if (callee.Kind() == ValueKind::Builtin && !interp.VMHook()) {
+  if (callee.Kind() == ValueKind::Builtin) {
     const Builtin& b = *callee.AsBuiltin();
     if (b.Member == nullptr) {
       auto r = b.Fn(interp, args);
@@ -451,13 +450,7 @@ EvalResult<Value> TreeWalker::CallMethod(const BoundMethod& bm, std::span<const 
 
 Flow TreeWalker::callFunction(Function* fn, std::span<const Value> args,
                               const lexer::Position& pos) {
-  if (fn->Body == nullptr) {
-    if (interp.VMHook()) {
-      CallHookAnswer a = interp.VMHook()(Value::Object(ValueKind::Function, fn), args, pos);
-      if (a.Handled) return from(std::move(a.Result));
-    }
-    return raise(Fail(pos, imsg::FunctionNeedsVM, fn->Name));
-  }
+  if (fn->Body == nullptr) return from(interp.CallCompiled(fn, args, pos));
   const uint8_t facts = factsOf(*fn);
   // Plain parameters and as many arguments need no check.
   if ((facts & FactPlainParams) == 0 || args.size() != fn->Params->size()) {
@@ -513,13 +506,7 @@ Flow TreeWalker::callMethod(const BoundMethod& bm, std::span<const Value> args,
                             const lexer::Position& pos) {
   Function* fn = bm.Method;
   if (fn == nullptr) return raise(Fail(pos, imsg::MethodUndefined, bm.Name));
-  if (fn->Body == nullptr) {
-    if (interp.VMHook()) {
-      CallHookAnswer a = interp.VMHook()(NewBoundMethod(bm.Receiver, fn, bm.Name), args, pos);
-      if (a.Handled) return from(std::move(a.Result));
-    }
-    return raise(Fail(pos, imsg::MethodNeedsVM, bm.Name));
-  }
+  if (fn->Body == nullptr) return from(interp.CallCompiledMethod(bm, args, pos));
   const uint8_t facts = factsOf(*fn);
   if ((facts & FactPlainParams) == 0 || args.size() != fn->Params->size()) {
     Flow ok = checkArgs(*fn, args.size(), pos);

@@ -47,8 +47,9 @@ Flow TreeWalker::evalClassDecl(const parser::ClassDecl& s, Environment* env) {
 Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   Value found;
   if (e.Module.empty()) {
-    const Binding* b = innermostCached(e.Cache, env);
-    if (b == nullptr) b = lookupCached(e.Cache, e.ClassName, env);
+    NameSite& name = sites.News[e.Number].ClassName;
+    const Binding* b = innermostCached(name, env);
+    if (b == nullptr) b = lookupCached(name, e.ClassName, env);
     if (b == nullptr) return raise(Fail(e.Pos(), imsg::ClassUndefined, e.ClassName));
     found = b->Val;
   } else {
@@ -70,13 +71,14 @@ Flow TreeWalker::evalNew(const parser::NewExpression& e, Environment* env) {
   Value inst = NewInstance(klass);
   // The site remembers the constructor of the class it made last time
   // (a class's methods never change once it is declared).
+  NewSite& site = sites.News[e.Number];
   Function* ctor;
-  if (e.Cache.Words[0] == reinterpret_cast<uintptr_t>(klass)) {
-    ctor = reinterpret_cast<Function*>(e.Cache.Words[1]);
+  if (site.Made == klass) {
+    ctor = site.Constructor;
   } else {
     ctor = LookupMethod(klass, ConstructorName);
-    e.Cache.Words[0] = reinterpret_cast<uintptr_t>(klass);
-    e.Cache.Words[1] = reinterpret_cast<uintptr_t>(ctor);
+    site.Made = klass;
+    site.Constructor = ctor;
   }
   if (ctor == nullptr) {
     // The arguments are evaluated all the same before they are refused.
@@ -115,21 +117,18 @@ Flow TreeWalker::evalSuperCall(const parser::SuperCallExpression& e, Environment
   return callMethod(bm, std::span<const Value>(args.data(), args.size()), e.Pos());
 }
 
-// What an interpolation node's Cache.A says about its literal parts.
-static constexpr uint32_t LiteralsPlainAscii = 1;  // ASCII without "\r"
-static constexpr uint32_t LiteralsOther = 2;
-
 Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e, Environment* env) {
-  // The node remembers whether its literal parts are plain ASCII, so that
-  // the result's flags follow from its parts without a scan.
-  if (e.Cache.A == 0) {
+  // The site remembers whether the literal parts are plain ASCII without
+  // "\r", so that the result's flags follow from its parts without a scan.
+  TextParts& parts = sites.Interpolations[e.Number];
+  if (parts == TextParts::Unknown) {
     bool plain = true;
     for (const parser::InterpolationPart& p : e.Parts) {
       if (p.IsText) plain = plain && IsAscii(p.Text) && p.Text.find('\r') == std::string::npos;
     }
-    e.Cache.A = plain ? LiteralsPlainAscii : LiteralsOther;
+    parts = plain ? TextParts::PlainAscii : TextParts::Other;
   }
-  const bool plainLiterals = e.Cache.A == LiteralsPlainAscii;
+  const bool plainLiterals = parts == TextParts::PlainAscii;
   TextBuilder out;
   for (const parser::InterpolationPart& p : e.Parts) {
     if (p.IsText) {

@@ -38,19 +38,12 @@ static bool capturingKind(NodeKind k) {
 static bool superKind(NodeKind k) { return k == NodeKind::SuperCallExpression; }
 
 const TreeWalker::BodyInfo& TreeWalker::bodyInfo(const parser::Block& body) {
-  BodyCacheEntry& hot = bodyCache[(reinterpret_cast<uintptr_t>(&body) >> 4) % BodyCacheSize];
-  if (hot.body == &body) return *hot.info;
-  auto it = bodies.find(&body);
-  if (it == bodies.end()) {
-    it = bodies
-             .emplace(&body, BodyInfo{gibtWertZurück(body), contains(&body, capturingKind),
-                                      contains(&body, superKind)})
-             .first;
+  std::unique_ptr<BodyInfo>& info = bodies[body.Number];
+  if (info == nullptr) {
+    info = std::make_unique<BodyInfo>(
+        BodyInfo{gibtWertZurück(body), contains(&body, capturingKind), contains(&body, superKind)});
   }
-  // Elements of an unordered_map keep their address, so the entry may point
-  // into it.
-  hot = BodyCacheEntry{&body, &it->second};
-  return it->second;
+  return *info;
 }
 
 bool TreeWalker::bodyCaptures(const parser::Block& body) { return bodyInfo(body).captures; }

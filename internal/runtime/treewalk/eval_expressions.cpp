@@ -23,19 +23,21 @@ using parser::NodeKind;
 
 static NodeKind kindOf(const parser::Node& n) { return n.Kind; }
 
+// A number literal's value is made once and kept: numbers are immutable, so
+// sharing one value per literal cannot be observed.
 Flow TreeWalker::evalNumber(const parser::NumberLiteral& e) {
-  Value v;
-  if (keptValue(e.Cache, v)) return v;
+  Value& kept = keptNumber(e);
+  if (!kept.IsNil()) return kept;
   auto made = AtPos(MaterializeNumber(e.Kind, e.Raw), e.Pos());
   if (!made) return raise(std::move(made).error());
-  keepValue(e.Cache, *made);
+  keptNumber(e) = *made;
   return *made;
 }
 
 // A packed list of literals: a fresh list each time, in one allocation of
 // its final size. The first evaluation reads the values from the packed
-// text; from the second on they are kept with the node (in collector memory
-// that the node's cache points to), so a literal in a loop costs a copy.
+// text; from the second on they are kept in collector memory that the
+// node's site points to, so a literal in a loop costs a copy.
 // A literal evaluated once, like the huge list of a generated source, keeps
 // nothing.
 Flow TreeWalker::evalConstList(const parser::ConstListLiteral& e) {
@@ -43,8 +45,8 @@ Flow TreeWalker::evalConstList(const parser::ConstListLiteral& e) {
   if (n >= UINT64_MAX / (2 * sizeof(Value)) || !FitsInMemory(n * sizeof(Value))) {
     return raise(CatchableErrorf(e.Pos(), msg::ListTooBig));
   }
-  if (e.Cache.Ptr != nullptr) {
-    return NewList(std::span<const Value>(static_cast<const Value*>(e.Cache.Ptr), n));
+  if (const Value* kept = sites.Lists[e.Number].Kept) {
+    return NewList(std::span<const Value>(kept, n));
   }
   ValueVector items;
   items.reserve(n);
@@ -63,12 +65,13 @@ Flow TreeWalker::evalConstList(const parser::ConstListLiteral& e) {
     return true;
   });
   if (!ok) return raise(std::move(*failed));
-  if (e.Cache.A == 0) {
-    e.Cache.A = 1;
+  ConstListSite& site = sites.Lists[e.Number];
+  if (!site.Seen) {
+    site.Seen = true;
   } else if (FitsInMemory(2 * n * sizeof(Value))) {
     auto* kept = static_cast<Value*>(platform::GcAlloc(n * sizeof(Value)));
     std::copy(items.begin(), items.end(), kept);
-    e.Cache.Ptr = kept;
+    site.Kept = kept;
   }
   return NewList(std::move(items));
 }
@@ -89,87 +92,89 @@ static bool holdsName(const Environment* env, std::string_view name) {
 // The field `m` names in `fields`, or null. The access site remembers the
 // place and the key record where it found the field last time: instances
 // made by one constructor have the same key at the same place.
-[[gnu::noinline]] static Value* searchField(FieldTable& fields, const parser::MemberExpression& m) {
+[[gnu::noinline]] static Value* searchField(FieldTable& fields, const parser::MemberExpression& m,
+                                            MemberSite& site) {
   const int64_t i = fields.IndexOf(m.Name);
   if (i < 0) return nullptr;
   FieldTable::Entry& e = fields.Entries()[static_cast<size_t>(i)];
-  m.Cache.Ptr = e.Key;
-  m.Cache.B = static_cast<uint32_t>(i);
+  site.FieldKey = e.Key;
+  site.FieldPlace = static_cast<uint32_t>(i);
   return &e.Val;
 }
 
 // The field where the site found its field before, if the key is still
-// there; keys are never null, so an empty cache never matches.
-static Value* cachedField(FieldTable& fields, const parser::MemberExpression& m) {
-  const parser::EngineCache& c = m.Cache;
+// there; keys are never null, so a site that found none never matches.
+static Value* cachedField(FieldTable& fields, const MemberSite& site) {
   std::span<FieldTable::Entry> es = fields.Entries();
-  return c.B < es.size() && es[c.B].Key == c.Ptr ? &es[c.B].Val : nullptr;
+  const uint32_t i = site.FieldPlace;
+  return i < es.size() && es[i].Key == site.FieldKey ? &es[i].Val : nullptr;
 }
 
-static Value* fieldOf(FieldTable& fields, const parser::MemberExpression& m) {
-  if (Value* v = cachedField(fields, m)) return v;
-  return searchField(fields, m);
+static Value* fieldOf(FieldTable& fields, const parser::MemberExpression& m, MemberSite& site) {
+  if (Value* v = cachedField(fields, site)) return v;
+  return searchField(fields, m, site);
 }
 
 // Sets the field `m` names in `inst` where the site's cache missed: the
-// present field, else a new one. The site keeps the name's key record
-// (Words[0]) and the class whose methods it found not to include the name
-// (Words[1]).
+// present field, else a new one. The site keeps the name's key record and
+// the class whose methods it found not to include the name.
 [[gnu::noinline]] static void storeField(Instance& inst, const parser::MemberExpression& m,
-                                         Value v) {
-  parser::EngineCache& c = m.Cache;
-  auto* key = reinterpret_cast<const String*>(c.Words[0]);
+                                         MemberSite& site, Value v) {
+  const String* key = site.NameKey;
   if (key == nullptr) {
     key = FieldKey(m.Name);
-    c.Words[0] = reinterpret_cast<uintptr_t>(key);
+    site.NameKey = key;
   }
   const int64_t i = inst.Fields.IndexOfKey(key);
   if (i >= 0) {
     FieldTable::Entry& e = inst.Fields.Entries()[static_cast<size_t>(i)];
     e.Val = v;
-    c.Ptr = e.Key;
-    c.B = static_cast<uint32_t>(i);
+    site.FieldKey = e.Key;
+    site.FieldPlace = static_cast<uint32_t>(i);
     return;
   }
-  const auto klass = reinterpret_cast<uintptr_t>(inst.Class);
-  if (inst.Class != nullptr && c.Words[1] != klass && inst.Class->FindMethod(m.Name) == nullptr) {
-    c.Words[1] = klass;
+  const Class* klass = inst.Class;
+  if (klass != nullptr && site.NoMethodIn != klass && klass->FindMethod(m.Name) == nullptr) {
+    site.NoMethodIn = klass;
   }
-  inst.AddField(key, v, inst.Class != nullptr && c.Words[1] == klass);
-  c.Ptr = key;
-  c.B = static_cast<uint32_t>(inst.Fields.Len() - 1);
+  inst.AddField(key, v, klass != nullptr && site.NoMethodIn == klass);
+  site.FieldKey = key;
+  site.FieldPlace = static_cast<uint32_t>(inst.Fields.Len() - 1);
 }
 
 Binding* TreeWalker::lookupName(const parser::Identifier& id, Environment* env) {
-  if (Binding* b = resolvedBinding(id, env)) return b;
-  return lookupCached(id.Cache, id.Name, env);
+  NameSite& c = siteOf(id);
+  if (Binding* b = resolvedBinding(c, env)) return b;
+  return lookupCached(c, id.Name, env);
 }
 
-Binding* TreeWalker::lookupCached(parser::EngineCache& c, std::string_view name, Environment* env) {
-  // The node remembers how many scopes out and at which place it found its
+Binding* TreeWalker::lookupCached(NameSite& c, std::string_view name, Environment* env) {
+  // The site remembers how many scopes out and at which place it found its
   // name last time. A binding never moves or changes its name, so the same
   // name bytes at that place mean the same binding; the scopes in between
   // must still lack the name (a later declaration there would shadow it).
-  if (c.Ptr != nullptr) {
+  if (c.Name != nullptr) {
     Environment* e = env;
-    uint32_t depth = c.A;
+    uint32_t depth = c.Depth;
     for (; depth > 0 && e != nullptr; --depth) {
       if (holdsName(e, name)) break;
       e = e->Parent();
     }
     if (depth == 0 && e != nullptr) {
       std::span<const Binding> bs = e->Bindings();
-      if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) {
-        return const_cast<Binding*>(&bs[c.B]);
+      if (c.Place < bs.size() && bs[c.Place].Name.data() == c.Name) {
+        return const_cast<Binding*>(&bs[c.Place]);
       }
     }
   }
   uint32_t depth = 0;
   for (Environment* e = env; e != nullptr; e = e->Parent(), ++depth) {
     if (Binding* b = e->FindLocal(name)) {
-      c.Ptr = b->Name.data();
-      c.A = depth;
-      c.B = static_cast<uint32_t>(b - e->Bindings().data());
+      if (depth <= MaxSiteDepth) {
+        c.Name = b->Name.data();
+        c.Depth = static_cast<uint16_t>(depth);
+        c.Place = static_cast<uint32_t>(b - e->Bindings().data());
+      }
       return b;
     }
   }
@@ -183,14 +188,14 @@ Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
     case NodeKind::Identifier: {
       const auto& id = static_cast<const parser::Identifier&>(e);
       // A name of the innermost scope, found there before: one compare.
-      if (const Binding* b = innermostBinding(id, env)) return b->Val;
+      if (const Binding* b = innermostCached(siteOf(id), env)) return b->Val;
       if (const Binding* b = lookupName(id, env)) return b->Val;
       return unknownName(id);
     }
     case NodeKind::NumberLiteral: {
       const auto& lit = static_cast<const parser::NumberLiteral&>(e);
-      Value v;
-      if (keptValue(lit.Cache, v)) return v;
+      const Value v = keptNumber(lit);
+      if (!v.IsNil()) return v;
       return evalNumber(lit);
     }
     case NodeKind::BinaryOp:
@@ -220,12 +225,11 @@ Flow TreeWalker::unknownName(const parser::Identifier& id) {
 Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* env) {
   switch (kindOf(e)) {
     case NodeKind::StringLiteral: {
+      // Texts are immutable: one value per literal cannot be observed.
       const auto& lit = static_cast<const parser::StringLiteral&>(e);
-      Value v;
-      if (keptValue(lit.Cache, v)) return v;
-      v = NewString(lit.Value);
-      keepValue(lit.Cache, v);
-      return v;
+      Value& kept = sites.Texts[lit.Number];
+      if (kept.IsNil()) kept = NewString(lit.Value);
+      return kept;
     }
     case NodeKind::BooleanLiteral:
       return BoolValue(static_cast<const parser::BooleanLiteral&>(e).Value);
@@ -276,7 +280,7 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
     }
     case NodeKind::ThisExpression: {
       const auto& self = static_cast<const parser::ThisExpression&>(e);
-      if (const Binding* b = lookupCached(self.Cache, ThisName, env)) return b->Val;
+      if (const Binding* b = lookupCached(siteOf(self), ThisName, env)) return b->Val;
       return raise(Errorf(e.Pos(), imsg::ThisOutsideMethod));
     }
     case NodeKind::InterpolatedString:
@@ -440,10 +444,11 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v, Enviro
       }
       if (obj.Kind() == ValueKind::Instance) {
         Instance* inst = obj.AsInstance();
-        if (Value* field = cachedField(inst->Fields, m)) {
+        MemberSite& site = sites.Members[m.Number];
+        if (Value* field = cachedField(inst->Fields, site)) {
           *field = v;
         } else {
-          storeField(*inst, m, v);
+          storeField(*inst, m, site, v);
         }
         return v;
       }
@@ -475,7 +480,7 @@ Flow TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
       return Nichts;
     case ValueKind::Instance: {
       Instance* inst = obj.AsInstance();
-      if (const Value* f = fieldOf(inst->Fields, e)) return *f;
+      if (const Value* f = fieldOf(inst->Fields, e, sites.Members[e.Number])) return *f;
       if (Function* m = LookupMethod(inst->Class, name)) return NewBoundMethod(inst, m, name);
       return Nichts;
     }
@@ -509,7 +514,9 @@ Flow TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env)
   }
   // An instance's field found where the site found it before: no call.
   if (obj.Kind() == ValueKind::Instance) {
-    if (const Value* field = cachedField(obj.AsInstance()->Fields, e)) return *field;
+    if (const Value* field = cachedField(obj.AsInstance()->Fields, sites.Members[e.Number])) {
+      return *field;
+    }
   }
   return memberOf(obj, e);
 }

@@ -77,8 +77,8 @@ static bool fastEqual(const Value& l, const Value& r, bool& equal) {
 }
 
 // The operators that two small ganz operands take without a call, as one
-// code per node in Cache.B (set with the code in Cache.A; 0 = not yet).
-enum SmallOp : uint32_t {
+// code per node in its OpSite (0 = not decoded yet).
+enum SmallOp : uint16_t {
   SmallNone = 0x100,
   SmallEq,
   SmallNe,
@@ -121,19 +121,17 @@ static SmallOp smallOpOf(DecodedOp op) {
   }
 }
 
-static DecodedOp cachedOp(const parser::BinaryOp& e) {
-  parser::EngineCache& c = e.Cache;
-  if (c.A == 0) {
-    const DecodedOp op = decodeOp(e.Op);
-    c.A = (static_cast<uint32_t>(op.kind) << 8 | static_cast<uint32_t>(op.num)) | 0x10000;
-    c.B = smallOpOf(op);
+static DecodedOp cachedOp(const parser::BinaryOp& e, OpSite& site) {
+  if (site.Small == 0) {
+    site.Op = decodeOp(e.Op);
+    site.Small = smallOpOf(site.Op);
   }
-  return DecodedOp{static_cast<BinOp>((c.A >> 8) & 0xff), static_cast<NumOp>(c.A & 0xff)};
+  return site.Op;
 }
 
 // Two small ganz: the result without a call, or false when the general
 // operators must decide (overflow, zero divisors, other operators).
-static bool smallGanzBinary(uint32_t code, int64_t a, int64_t b, Value& out) {
+static bool smallGanzBinary(uint16_t code, int64_t a, int64_t b, Value& out) {
   int64_t n;
   switch (code) {
     case SmallEq:
@@ -190,11 +188,12 @@ Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
   if (!right) return right;
   const Value l = *left;
   const Value r = *right;
-  if (l.IsSmallGanz() && r.IsSmallGanz() && e.Cache.B != 0) {
+  OpSite& site = sites.Operators[e.Number];
+  if (l.IsSmallGanz() && r.IsSmallGanz() && site.Small != 0) {
     Value out;
-    if (smallGanzBinary(e.Cache.B, l.AsSmallGanz(), r.AsSmallGanz(), out)) return out;
+    if (smallGanzBinary(site.Small, l.AsSmallGanz(), r.AsSmallGanz(), out)) return out;
   }
-  return binaryGeneral(e, cachedOp(e), l, r);
+  return binaryGeneral(e, cachedOp(e, site), l, r);
 }
 
 Flow TreeWalker::binaryGeneral(const parser::BinaryOp& e, DecodedOp op, Value l, Value r) {

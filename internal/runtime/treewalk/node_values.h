@@ -1,84 +1,82 @@
-// Values the tree-walker reads straight from a node's cache: a literal's
-// kept value, or a name at the place where it was found before (in the
-// innermost scope, or further out where the scope pass vouches for the
-// scopes between). Shared by the evaluation files so that operators can
-// take such operands without a call.
+// Values the tree-walker reads straight from what it learned about a node
+// (sites.h): a literal's kept value, or a name at the place where it was
+// found before (in the innermost scope, or further out where the scope pass
+// vouches for the scopes between). Shared by the evaluation files so that
+// operators can take such operands without a call.
 #pragma once
 
-#include <cstring>
+#include <cassert>
 #include <span>
-#include <type_traits>
 
 #include "internal/parser/ast.h"
 #include "internal/runtime/environment.h"
+#include "internal/runtime/treewalk/sites.h"
 #include "internal/runtime/treewalk/treewalk.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::runtime::treewalk {
 
-static_assert(sizeof(Value) == sizeof(parser::EngineCache::Words) &&
-                  std::is_trivially_copyable_v<Value>,
-              "a literal's value is kept as the bits of its node's cache");
-
-// The value a literal node keeps, if it keeps one. Numbers and texts are
-// immutable, so sharing one value per literal cannot be observed.
-inline bool keptValue(const parser::EngineCache& c, Value& out) {
-  if (c.A == 0) return false;
-  std::memcpy(static_cast<void*>(&out), c.Words, sizeof(Value));
-  return true;
-}
-
-inline void keepValue(parser::EngineCache& c, const Value& v) {
-  std::memcpy(c.Words, static_cast<const void*>(&v), sizeof(Value));
-  c.A = 1;
-}
-
-// The binding of a name node in `env` itself when the node found it at
-// that place before, else null (then the full lookup decides).
-inline const Binding* innermostCached(const parser::EngineCache& c, const Environment* env) {
-  if (c.A != 0 || c.Ptr == nullptr) return nullptr;
+// The binding of a name in `env` itself when the site found it at that
+// place before, else null (then the full lookup decides).
+[[gnu::always_inline]] inline const Binding* innermostCached(const NameSite& c,
+                                                             const Environment* env) {
+  if (c.Depth != 0 || c.Name == nullptr) return nullptr;
   std::span<const Binding> bs = env->Bindings();
-  if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return &bs[c.B];
+  if (c.Place < bs.size() && bs[c.Place].Name.data() == c.Name) return &bs[c.Place];
   return nullptr;
 }
-inline const Binding* innermostBinding(const parser::Identifier& id, const Environment* env) {
-  return innermostCached(id.Cache, env);
-}
 
-// The binding a name node reaches through the scopes the scope pass found
-// unable to hold its name (one more than their count is in Words[0]),
-// when the node found it at that place before; else null (then the
-// checked lookup decides).
-inline Binding* resolvedBinding(const parser::Identifier& id, Environment* env) {
-  const parser::EngineCache& c = id.Cache;
-  if (c.Ptr == nullptr || c.A >= c.Words[0]) return nullptr;
-  for (uint32_t depth = c.A; depth > 0; --depth) {
+// The binding a name reaches through the scopes the scope pass found unable
+// to hold it, when the site found it at that place before; else null (then
+// the checked lookup decides).
+[[gnu::always_inline]] inline Binding* resolvedBinding(const NameSite& c, Environment* env) {
+  if (c.Name == nullptr || c.Depth >= c.Reach) return nullptr;
+  for (uint32_t depth = c.Depth; depth > 0; --depth) {
     env = env->Parent();
     if (env == nullptr) return nullptr;
   }
   std::span<const Binding> bs = env->Bindings();
-  if (c.B < bs.size() && bs[c.B].Name.data() == c.Ptr) return const_cast<Binding*>(&bs[c.B]);
+  if (c.Place < bs.size() && bs[c.Place].Name.data() == c.Name) {
+    return const_cast<Binding*>(&bs[c.Place]);
+  }
   return nullptr;
+}
+
+[[gnu::always_inline]] inline NameSite& TreeWalker::siteOf(const parser::Identifier& id) {
+  assert(id.Number < sites.Names.size() && "a name node the engine was not given");
+  return sites.Names[id.Number];
+}
+[[gnu::always_inline]] inline NameSite& TreeWalker::siteOf(const parser::ThisExpression& e) {
+  assert(e.Number < sites.Receivers.size() && "a node the engine was not given");
+  return sites.Receivers[e.Number];
+}
+[[gnu::always_inline]] inline Value& TreeWalker::keptNumber(const parser::NumberLiteral& e) {
+  assert(e.Number < sites.Numbers.size() && "a node the engine was not given");
+  return sites.Numbers[e.Number];
 }
 
 // The value of an operand that needs no evaluation of its own: a kept
 // literal number, a name found before in the innermost scope or at a place
 // resolvedBinding may take, or `dies` of the innermost scope.
-inline bool quickValue(const parser::Expression& e, const Environment* env, Value& out) {
+[[gnu::always_inline]] inline bool TreeWalker::quickValue(const parser::Expression& e,
+                                                          Environment* env, Value& out) {
   if (e.Kind == parser::NodeKind::Identifier) {
-    const auto& id = static_cast<const parser::Identifier&>(e);
-    const Binding* b = innermostBinding(id, env);
-    if (b == nullptr) b = resolvedBinding(id, const_cast<Environment*>(env));
+    const NameSite& c = siteOf(static_cast<const parser::Identifier&>(e));
+    const Binding* b = innermostCached(c, env);
+    if (b == nullptr) b = resolvedBinding(c, env);
     if (b == nullptr) return false;
     out = b->Val;
     return true;
   }
-  if (e.Kind == parser::NodeKind::NumberLiteral)
-    return keptValue(static_cast<const parser::NumberLiteral&>(e).Cache, out);
+  if (e.Kind == parser::NodeKind::NumberLiteral) {
+    // A literal's value is never nichts: Nil marks one not made yet.
+    out = keptNumber(static_cast<const parser::NumberLiteral&>(e));
+    return !out.IsNil();
+  }
   // `dies` in a method's own scope, where the call put it first.
   if (e.Kind == parser::NodeKind::ThisExpression) {
     if (const Binding* b =
-            innermostCached(static_cast<const parser::ThisExpression&>(e).Cache, env)) {
+            innermostCached(siteOf(static_cast<const parser::ThisExpression&>(e)), env)) {
       out = b->Val;
       return true;
     }
@@ -98,9 +96,10 @@ inline bool quickValue(const parser::Expression& e, const Environment* env, Valu
 
 // quickValue for the object of a member access, where `dies` is the most
 // frequent and is asked first.
-inline bool quickObject(const parser::Expression& e, const Environment* env, Value& out) {
+[[gnu::always_inline]] inline bool TreeWalker::quickObject(const parser::Expression& e,
+                                                           Environment* env, Value& out) {
   if (e.Kind == parser::NodeKind::ThisExpression) {
-    const Binding* b = innermostCached(static_cast<const parser::ThisExpression&>(e).Cache, env);
+    const Binding* b = innermostCached(siteOf(static_cast<const parser::ThisExpression&>(e)), env);
     if (b == nullptr) return false;
     out = b->Val;
     return true;

@@ -7,6 +7,7 @@
 // `fange` block (its variable and what the block declares). The top-level
 // scope of a program or module is never counted: it receives names from
 // outside (built-ins, imports of other modules).
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <unordered_set>
@@ -127,6 +128,7 @@ void blockDecls(const parser::Block* b, Scope& s) {
 // cannot hold its name.
 class Resolver : public parser::Visitor {
  public:
+  explicit Resolver(std::vector<NameSite>& sites) : sites(sites) {}
   // Defaults run in the scope around the function.
   static constexpr bool WalkDefaults = true;
 
@@ -138,15 +140,17 @@ class Resolver : public parser::Visitor {
   void LeaveBody(const parser::Node&) { scopes.pop_back(); }
 
  private:
-  std::vector<Scope> scopes;  // innermost last; the top-level scope is not here
+  std::vector<NameSite>& sites;  // by Identifier number
+  std::vector<Scope> scopes;     // innermost last; the top-level scope is not here
 
   void name(const parser::Identifier& id);
 };
 
 void Resolver::name(const parser::Identifier& id) {
-  uint64_t free = 0;
+  uint32_t free = 0;
   for (auto it = scopes.rbegin(); it != scopes.rend() && !it->mayHold(id.Name); ++it) ++free;
-  id.Cache.Words[0] = free + 1;
+  // A smaller reach only sends more lookups the checked way.
+  sites[id.Number].Reach = static_cast<uint16_t>(std::min(free + 1, MaxSiteDepth));
 }
 
 void Resolver::EnterBody(const parser::Node& owner) {
@@ -182,8 +186,8 @@ size_t TreeWalker::declaredNames(const parser::Block& body) {
   return s.opaque ? SIZE_MAX / 2 : s.names.size();
 }
 
-void TreeWalker::resolveScopes(const parser::Statement& s) {
-  Resolver r;
+void TreeWalker::resolveScopes(const parser::Statement& s, std::vector<NameSite>& names) {
+  Resolver r(names);
   parser::Walk(&s, r);
 }
 

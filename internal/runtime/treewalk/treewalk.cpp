@@ -18,8 +18,34 @@ TreeWalker::~TreeWalker() {
   if (interp.ScriptEngine() == this) interp.SetEngine(nullptr);
 }
 
+// Every table as long as the numbers of its kind that are taken.
+template <class T>
+static void growTo(std::vector<T>& table, parser::NodeKind kind) {
+  const size_t n = parser::NodeNumbersTaken(kind);
+  if (table.size() < n) table.resize(n);
+}
+
+void Sites::Grow() {
+  using parser::NodeKind;
+  growTo(Names, NodeKind::Identifier);
+  growTo(Receivers, NodeKind::ThisExpression);
+  growTo(Numbers, NodeKind::NumberLiteral);
+  growTo(Texts, NodeKind::StringLiteral);
+  growTo(Operators, NodeKind::BinaryOp);
+  growTo(Members, NodeKind::MemberExpression);
+  growTo(News, NodeKind::NewExpression);
+  growTo(Lists, NodeKind::ConstListLiteral);
+  growTo(Interpolations, NodeKind::InterpolatedString);
+}
+
+void TreeWalker::growSites() {
+  sites.Grow();
+  growTo(bodies, parser::NodeKind::Block);
+}
+
 EvalResult<Value> TreeWalker::RunModuleStatement(const parser::Statement& s, Environment* env) {
-  resolveScopes(s);
+  growSites();
+  resolveScopes(s, sites.Names);
   return toResult(evalStatement(s, env));
 }
 
@@ -94,9 +120,10 @@ void TreeWalker::recordOrigin(const parser::Statement& s) {
 }
 
 base::Result<void, EvalError> TreeWalker::Run(const parser::Program& program) {
+  growSites();
   for (const parser::StatementPtr& s : program.Statements) {
     recordOrigin(*s);
-    resolveScopes(*s);
+    resolveScopes(*s, sites.Names);
     Flow r = evalStatement(*s, interp.Globals());
     if (r) continue;
     EvalError err = takeError(r);

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,10 +18,10 @@
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/lifting.h"
 #include "internal/runtime/treewalk/flow.h"
+#include "internal/runtime/treewalk/sites.h"
 #include "internal/runtime/value.h"
 
 namespace brumo::parser {
-struct EngineCache;
 struct Program;
 struct Statement;
 struct Expression;
@@ -34,6 +33,7 @@ struct ConstListLiteral;
 struct Identifier;
 struct StringLiteral;
 struct ClassDecl;
+struct ThisExpression;
 struct ImportStatement;
 struct ExportStatement;
 struct NewExpression;
@@ -62,16 +62,6 @@ inline constexpr std::string_view SuperAnchorName = "__brumo_super_anchor__";
 // The method `neu` calls on a new instance.
 inline constexpr std::string_view ConstructorName = "neu";
 
-// The operators as one small code, decided once per node from the first
-// characters of the operator text. Equality is not a number operator: it
-// goes through ValuesEqual and the magic method gleicht.
-enum class BinOp : uint8_t { Number, Eq, Ne, Unknown };
-
-struct DecodedOp {
-  BinOp kind;
-  NumOp num;  // for BinOp::Number
-};
-
 class TreeWalker final : public Engine {
  public:
   // An engine on `interp`'s run state; it makes itself the interpreter's
@@ -92,10 +82,10 @@ class TreeWalker final : public Engine {
                                const lexer::Position& pos) override;
   EvalResult<Value> RunModuleStatement(const parser::Statement& s, Environment* env) override;
 
-  // Tells every name node below `s` how many scopes around it can never
-  // hold its name (the scope pass of resolve.cpp); run on each top-level
-  // statement before it runs.
-  static void resolveScopes(const parser::Statement& s);
+  // Tells the site of every name node below `s` how many scopes around it
+  // can never hold its name (the scope pass of resolve.cpp); run on each
+  // top-level statement before it runs.
+  static void resolveScopes(const parser::Statement& s, std::vector<NameSite>& names);
   // How many names a body can declare into its call's scope (at most; very
   // many when it holds a statement the scope pass does not know).
   static size_t declaredNames(const parser::Block& body);
@@ -237,11 +227,22 @@ class TreeWalker final : public Engine {
   // Whether `super` appears anywhere in the body, nested functions included.
   bool bodyUsesSuper(const parser::Block& body);
   // The binding a name node reaches from `env`, or null: the scope chain
-  // decides as always, but the node remembers how far out and at which place
+  // decides as always, but the site remembers how far out and at which place
   // it found its name, so most lookups compare one pointer.
   Binding* lookupName(const parser::Identifier& id, Environment* env);
-  // The same for any name, with the node's cache `c`.
-  Binding* lookupCached(parser::EngineCache& c, std::string_view name, Environment* env);
+  // The same for any name, with its site `c`.
+  Binding* lookupCached(NameSite& c, std::string_view name, Environment* env);
+
+  // What the engine learned about single nodes, by node number; grown by
+  // growSites wherever a tree enters the engine.
+  Sites sites;
+  void growSites();
+  NameSite& siteOf(const parser::Identifier& id);
+  NameSite& siteOf(const parser::ThisExpression& e);
+  Value& keptNumber(const parser::NumberLiteral& e);
+  // node_values.h: operands read without an evaluation of their own.
+  bool quickValue(const parser::Expression& e, Environment* env, Value& out);
+  bool quickObject(const parser::Expression& e, Environment* env, Value& out);
 
   // Set by an expression statement whose expression is a call, so that the
   // procedure check lets a function without a value be called there.
@@ -266,14 +267,9 @@ class TreeWalker final : public Engine {
     mutable ReturnKindScan liftScan{};
   };
   const BodyInfo& bodyInfo(const parser::Block& body);
-  std::unordered_map<const parser::Block*, BodyInfo> bodies;
-  // A small direct-mapped cache in front of `bodies` for the hot bodies.
-  static constexpr size_t BodyCacheSize = 64;
-  struct BodyCacheEntry {
-    const parser::Block* body = nullptr;
-    const BodyInfo* info = nullptr;
-  };
-  BodyCacheEntry bodyCache[BodyCacheSize];
+  // By the body's node number; made on first use, and kept in place while
+  // the table grows.
+  std::vector<std::unique_ptr<BodyInfo>> bodies;
   // Return-kind scans that asked for no other function, by body and the
   // argument kinds (one char each): they hold for every closure of the body.
   std::map<std::pair<const parser::Block*, std::string>, ReturnKindScan> liftScans;

@@ -1,0 +1,103 @@
+// What the tree-walker learns about single nodes while it runs them: where a
+// name was found, a literal's value, an operator's code, the field or method
+// an access site met last. Kept in tables the engine owns, one per node kind,
+// indexed by the node's number, so the syntax tree stays as the parser made
+// it. The tables live in traced memory (global operator new), so the values,
+// classes and functions they hold stay reachable.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "internal/runtime/arith.h"
+#include "internal/runtime/value.h"
+
+namespace brumo::runtime::treewalk {
+
+// Where a name node found its binding last time: how many scopes out from
+// the scope it runs in, at which place there, and the bytes of the name in
+// that binding (a binding never moves or changes its name, so the same bytes
+// at that place mean the same binding). Null name: not found yet.
+// Sixteen bytes, so that a table index is a shift: a site is not kept for a
+// name found more than MaxSiteDepth scopes out.
+struct NameSite {
+  const char* Name = nullptr;
+  uint32_t Place = 0;
+  uint16_t Depth = 0;
+  // One more than the number of scopes around the node that the scope pass
+  // (resolve.cpp) found unable to hold its name, at most MaxSiteDepth; 0
+  // before the pass.
+  uint16_t Reach = 0;
+};
+inline constexpr uint32_t MaxSiteDepth = UINT16_MAX;
+
+// The operators as one small code, decided once per node from the first
+// characters of the operator text. Equality is not a number operator: it
+// goes through ValuesEqual and the magic method gleicht.
+enum class BinOp : uint8_t { Number, Eq, Ne, Unknown };
+
+struct DecodedOp {
+  BinOp kind;
+  NumOp num;  // for BinOp::Number
+};
+
+// A binary operator node: its decoded operator, and the code of the inline
+// path two small ganz operands take (eval_operators.cpp; 0: not decoded).
+struct OpSite {
+  uint16_t Small = 0;
+  DecodedOp Op{BinOp::Unknown, NumOp::Add};
+};
+
+// A member access `t.name`.
+struct MemberSite {
+  // Reads and writes of a field: the key record an instance held the field
+  // under last time, and its place among the fields.
+  const String* FieldKey = nullptr;
+  uint32_t FieldPlace = 0;
+  // Writes: the name's key record, and the last class found to have no
+  // method of that name.
+  const String* NameKey = nullptr;
+  const Class* NoMethodIn = nullptr;
+  // Calls `t.name(...)`: the class of the last receiver and the method found
+  // there (null when it had none). A class's methods never change once it
+  // is declared.
+  const Class* MethodClass = nullptr;
+  Function* Method = nullptr;
+};
+
+// `neu K(...)`: where the class name was found, and the constructor of the
+// class made last time.
+struct NewSite {
+  NameSite ClassName;
+  const Class* Made = nullptr;
+  Function* Constructor = nullptr;
+};
+
+// A packed list of literals: whether it was evaluated once, and from the
+// second evaluation on its values (in collector memory).
+struct ConstListSite {
+  bool Seen = false;
+  const Value* Kept = nullptr;
+};
+
+// What an interpolated text's literal parts are, found on its first run.
+enum class TextParts : uint8_t { Unknown, PlainAscii, Other };
+
+// The tables, each indexed by the number of a node of its kind. Grow makes
+// room for every node made so far; the engine calls it wherever a tree can
+// enter it (a program, a module statement), so lookups need no bound check.
+struct Sites {
+  std::vector<NameSite> Names;            // Identifier
+  std::vector<NameSite> Receivers;        // ThisExpression
+  std::vector<Value> Numbers;             // NumberLiteral: its value, Nil until made
+  std::vector<Value> Texts;               // StringLiteral: the same
+  std::vector<OpSite> Operators;          // BinaryOp
+  std::vector<MemberSite> Members;        // MemberExpression
+  std::vector<NewSite> News;              // NewExpression
+  std::vector<ConstListSite> Lists;       // ConstListLiteral
+  std::vector<TextParts> Interpolations;  // InterpolatedString
+
+  void Grow();
+};
+
+}  // namespace brumo::runtime::treewalk
