@@ -91,8 +91,7 @@ static bool liftsNothing(const Function& fn) {
          (fn.rkZiel == zahltyp::Ganz || fn.rkZiel == zahltyp::Unbekannt);
 }
 
-uint8_t TreeWalker::factsOf(Function& fn) {
-  if (fn.TreeFacts != 0) return fn.TreeFacts;
+uint8_t TreeWalker::firstFacts(Function& fn) {
   // Every function of one body has the same parameters: the facts are
   // worked out once per body, and each new closure takes them from there.
   const BodyInfo& info = bodyInfo(*fn.Body);

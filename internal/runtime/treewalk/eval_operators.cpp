@@ -188,8 +188,9 @@ Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
   if (!right) return right;
   const Value l = *left;
   const Value r = *right;
+  // A site not decoded yet has code 0, which no inline path takes.
   OpSite& site = sites.Operators[e.Number];
-  if (l.IsSmallGanz() && r.IsSmallGanz() && site.Small != 0) {
+  if (l.IsSmallGanz() && r.IsSmallGanz()) {
     Value out;
     if (smallGanzBinary(site.Small, l.AsSmallGanz(), r.AsSmallGanz(), out)) return out;
   }

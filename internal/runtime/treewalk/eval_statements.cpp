@@ -55,7 +55,10 @@ Flow TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
     case parser::NodeKind::ReturnStatement: {
       const auto& r = static_cast<const parser::ReturnStatement&>(s);
       if (!r.Value) return Flow::Return(Nichts);
-      Flow v = evalExpression(*r.Value, env);
+      // `gib a + b` is frequent: straight to the operator.
+      Flow v = kindOf(*r.Value) == parser::NodeKind::BinaryOp
+                   ? evalBinary(static_cast<const parser::BinaryOp&>(*r.Value), env)
+                   : evalExpression(*r.Value, env);
       if (!v) return v;
       return Flow::Return(*v);
     }

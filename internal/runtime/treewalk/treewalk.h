@@ -216,7 +216,11 @@ class TreeWalker final : public Engine {
                   const lexer::Position& pos);
   // The facts of a function's body and parameters (the Fact… bits of
   // call.cpp), worked out on its first call and kept in the function.
-  uint8_t factsOf(Function& fn);
+  uint8_t factsOf(Function& fn) {
+    if (fn.TreeFacts != 0) return fn.TreeFacts;
+    return firstFacts(fn);
+  }
+  [[gnu::noinline]] uint8_t firstFacts(Function& fn);
   // The scope of a call of `fn` with the given facts: `local` (in the
   // caller's native frame) unless the body can keep its scope after the
   // call; then one on the heap with room for the names the body can hold.
