@@ -193,20 +193,27 @@ bool isFile(std::string_view path) {
   return platform::StatPath(std::string(path)) == platform::FileKind::File;
 }
 
+struct ClangChoice {
+  std::string Path;
+  bool Named = false;  // given by --clang or by the installed bundle
+};
+
 // An explicit clang must exist; otherwise the installed bundle's clang
 // (unless BRUMO_NO_BUNDLE_TOOLCHAIN is "1"), then the first candidate found.
-base::Result<std::string> resolveClang(const Target& target, const std::string& explicitPath) {
+base::Result<ClangChoice> resolveClang(const Target& target, const std::string& explicitPath) {
   if (!explicitPath.empty()) {
-    if (isFile(explicitPath)) return explicitPath;
+    if (isFile(explicitPath)) return ClangChoice{explicitPath, true};
     return base::Error(base::Format(msg::ClangNotAt, explicitPath));
   }
   const char* noBundle = std::getenv("BRUMO_NO_BUNDLE_TOOLCHAIN");
   if (noBundle == nullptr || std::strcmp(noBundle, "1") != 0) {
     toolchain::Manager bundle(target.Toolchain);
-    if (auto clang = bundle.ClangPath(); clang && bundle.IsInstalled()) return *clang;
+    if (auto clang = bundle.ClangPath(); clang && bundle.IsInstalled()) {
+      return ClangChoice{*clang, true};
+    }
   }
   for (std::string_view c : target.ClangCandidates) {
-    if (platform::FindProgram(c)) return std::string(c);
+    if (platform::FindProgram(c)) return ClangChoice{std::string(c), false};
   }
   return base::Error(std::string(msg::ClangMissing));
 }
@@ -285,8 +292,9 @@ void RemoveAbandonedLinkFolders(const std::string& tempDir) {
 base::Result<void> LinkExecutable(const std::string& irText, const std::string& outPath,
                                   const LinkOptions& opts) {
   Target target = HostTarget();
-  auto clang = resolveClang(target, opts.ClangPath);
-  if (!clang) return clang.error();
+  auto chosen = resolveClang(target, opts.ClangPath);
+  if (!chosen) return chosen.error();
+  const std::string* clang = &chosen->Path;
   const char* gccEnv = std::getenv("BRUMO_USE_GCC_LINKER");
   bool useGcc = opts.UseGccLinker || (gccEnv != nullptr && std::strcmp(gccEnv, "1") == 0);
   std::string gcc;
@@ -297,10 +305,11 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   }
 
   // The IR is compiled inside brumo, and linked there by lld wherever the
-  // host's C runtime is where the compiler driver finds it. An explicit
-  // clang, gcc as the linker or a system root take the external tools.
-  // So does a sanitizer build, whose programs are instrumented (target.h).
-  const bool compileHere = opts.ClangPath.empty() && !SanitizedPrograms;
+  // host's C runtime is where the compiler driver finds it. A clang that was
+  // asked for (--clang or the installed toolchain), gcc as the linker or a
+  // system root take the external tools. So does a sanitizer build, whose
+  // programs are instrumented (target.h).
+  const bool compileHere = !chosen->Named && !SanitizedPrograms;
   std::optional<HostCRuntime> crt;
   if (compileHere && !useGcc && opts.SysrootDir.empty()) crt = FindHostCRuntime(target);
 
