@@ -11,10 +11,12 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cat build/programs-summary.txt build/programs-gc-stress-summary.txt
 
 echo "== tests under address and undefined-behaviour sanitizers (build-asan/)"
+# The collector scans memory the sanitizer would call out of bounds, and
+# LLVM's option registry keeps blocks to the end; the build already runs the
+# test programs to list their tests, so the options come first.
+export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRUMO_SANITIZE=ON -DBRUMO_BENCH=OFF > /dev/null
 cmake --build build-asan
-# The collector scans memory the sanitizer would call out of bounds.
-export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E gc_stress
 cat build-asan/programs-summary.txt
 
