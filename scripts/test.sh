@@ -13,8 +13,10 @@ cat build/programs-summary.txt build/programs-gc-stress-summary.txt
 echo "== tests under address and undefined-behaviour sanitizers (build-asan/)"
 # The collector scans memory the sanitizer would call out of bounds, and
 # LLVM's option registry keeps blocks to the end; the build already runs the
-# test programs to list their tests, so the options come first.
-export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0
+# test programs to list their tests, so the options come first. The linker
+# inside build puts its own signal stack on the thread, which the sanitizer
+# would then fail to unmap at the thread's end.
+export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0:use_sigaltstack=0
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRUMO_SANITIZE=ON -DBRUMO_BENCH=OFF > /dev/null
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E gc_stress
