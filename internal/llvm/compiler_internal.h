@@ -63,6 +63,9 @@ enum class RuntimeFn : int {
 #undef BRUMO_RUNTIME
 };
 
+// The element kind code of a typed list's slots (bridge.h).
+int64_t slotKindOf(infer::BrumoType elem);
+
 class Compiler {
  private:
   // The runtime variant the imports ask for: marker global, base-folder call.
@@ -310,6 +313,17 @@ class Compiler {
                                const lexer::Position& pos, bool throwOnOOB);
   // The length of a list or bytes value (0 for the null handle), inline.
   ::llvm::Value* emitLen8Native(::llvm::Value* handle, std::string_view what);
+  // Gives a load or store of a list object's field, or of one of its slots,
+  // an access tag of its own: the fields and the slot array never overlap,
+  // so that a loop that stores into slots keeps the length and the slot
+  // address in registers.
+  enum class ListField { Kind, Len, Cap, Data, Slot };
+  ::llvm::Instruction* tagList(::llvm::Instruction* access, ListField field);
+  // liste.hänge_an(list, raw) on a typed list of slot kind `kind`: a store
+  // into the next slot while the list has room and holds that kind, else the
+  // runtime's append.
+  void emitTypedAppend(::llvm::Function* append, ::llvm::Value* list, ::llvm::Value* raw,
+                       int64_t kind);
   // bytes.byte_bei(b, i) inline; `fallback` is the bound runtime function.
   ExprResult emitBytesByteBeiNative(::llvm::Function* fallback, ::llvm::Value* bytes,
                                     ::llvm::Value* index, const lexer::Position& pos);
@@ -537,6 +551,7 @@ class Compiler {
   Bridges br{};
   CollectionBridges cb{};
   int nativeReadCounter = 0;
+  ::llvm::MDNode* listTags[5] = {};
   int coalesceCounter = 0;
   int unboxCounter = 0;
   ::llvm::Function* current = nullptr;  // the function being built

@@ -6,6 +6,8 @@
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/compiler_internal.h"
 
+#include <llvm/IR/MDBuilder.h>
+
 namespace brumo::llvm {
 
 using infer::BrumoType;
@@ -14,7 +16,10 @@ using parser::NodeKind;
 
 // The i64 words of a list object that generated code reads.
 static constexpr uint64_t ListLenWord = BRUMO_LIST_LEN_OFFSET / 8;
+static constexpr uint64_t ListCapWord = BRUMO_LIST_CAP_OFFSET / 8;
 static constexpr uint64_t ListDataWord = BRUMO_LIST_DATA_OFFSET / 8;
+// The i32 word of the element kind, behind the tag.
+static constexpr uint64_t ListKindWord = 1;
 // Where the bytes of a bytes object start.
 static constexpr int64_t BytesData = BRUMO_BYTES_OFFSET;
 
@@ -177,6 +182,21 @@ static ::llvm::Value* decodeSlot(::llvm::IRBuilder<>& b, BrumoType listType, ::l
   return raw;
 }
 
+::llvm::Instruction* Compiler::tagList(::llvm::Instruction* access, ListField field) {
+  auto i = static_cast<size_t>(field);
+  if (listTags[i] == nullptr) {
+    static constexpr const char* names[] = {"brumo list kind", "brumo list length",
+                                            "brumo list capacity", "brumo list slots",
+                                            "brumo list slot"};
+    ::llvm::MDBuilder md(ctx);
+    ::llvm::MDNode* root = md.createTBAARoot("brumo lists");
+    ::llvm::MDNode* type = md.createTBAAScalarTypeNode(names[i], root);
+    listTags[i] = md.createTBAAStructTagNode(type, type, 0);
+  }
+  access->setMetadata(::llvm::LLVMContext::MD_tbaa, listTags[i]);
+  return access;
+}
+
 Compiler::ListAccess Compiler::emitListAccess(::llvm::Value* list, ::llvm::Value* index,
                                               std::string_view name) {
   int n = ++nativeReadCounter;
@@ -189,13 +209,15 @@ Compiler::ListAccess Compiler::emitListAccess(::llvm::Value* list, ::llvm::Value
   b.CreateCondBr(b.CreateICmpEQ(list, b.getInt64(0)), a.slow, chk);
   b.SetInsertPoint(chk);
   ::llvm::Value* obj = b.CreateIntToPtr(list, ::llvm::PointerType::get(ctx, 0));
-  ::llvm::Value* len =
-      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  ::llvm::Instruction* len = b.CreateLoad(
+      b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  tagList(len, ListField::Len);
   // Unsigned: a negative index is a huge one and takes the slow path.
   b.CreateCondBr(b.CreateICmpULT(index, len), a.fast, a.slow);
   b.SetInsertPoint(a.fast);
-  ::llvm::Value* data =
-      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListDataWord));
+  ::llvm::Instruction* data = b.CreateLoad(
+      b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListDataWord));
+  tagList(data, ListField::Data);
   ::llvm::Value* slots = b.CreateIntToPtr(data, ::llvm::PointerType::get(ctx, 0));
   a.slot = b.CreateInBoundsGEP(b.getInt64Ty(), slots, index);
   return a;
@@ -221,12 +243,14 @@ ExprResult Compiler::emitListGetNative(BrumoType listType, ::llvm::Value* list,
   if (throwOnOOB) {
     auto slot = emitListSlotPtrNative(listType, list, index, pos);
     if (!slot) return slot.error();
-    return Typed{decodeSlot(b, listType, b.CreateLoad(b.getInt64Ty(), *slot)), elem};
+    ::llvm::Instruction* raw = tagList(b.CreateLoad(b.getInt64Ty(), *slot), ListField::Slot);
+    return Typed{decodeSlot(b, listType, raw), elem};
   }
   auto get = listGetForList(listType, pos);
   if (!get) return get.error();
   ListAccess a = emitListAccess(list, index, "lread");
-  ::llvm::Value* fastVal = decodeSlot(b, listType, b.CreateLoad(b.getInt64Ty(), a.slot));
+  ::llvm::Value* fastVal =
+      decodeSlot(b, listType, tagList(b.CreateLoad(b.getInt64Ty(), a.slot), ListField::Slot));
   b.SetInsertPoint(a.slow);
   ::llvm::Value* slowVal = b.CreateCall(*get, {list, index, line(pos), column(pos)});
   if (listType == infer::TypBoxedListBool) slowVal = b.CreateTrunc(slowVal, b.getInt1Ty());
@@ -249,14 +273,52 @@ ExprResult Compiler::emitListGetNative(BrumoType listType, ::llvm::Value* list,
   b.CreateCondBr(b.CreateICmpEQ(handle, b.getInt64(0)), merge, live);
   b.SetInsertPoint(live);
   ::llvm::Value* obj = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
-  ::llvm::Value* len =
-      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  ::llvm::Instruction* len = b.CreateLoad(
+      b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  tagList(len, ListField::Len);
   b.CreateBr(merge);
   b.SetInsertPoint(merge);
   ::llvm::PHINode* phi = b.CreatePHI(b.getInt64Ty(), 2);
   phi->addIncoming(b.getInt64(0), from);
   phi->addIncoming(len, live);
   return phi;
+}
+
+void Compiler::emitTypedAppend(::llvm::Function* append, ::llvm::Value* list, ::llvm::Value* raw,
+                               int64_t kind) {
+  int n = ++nativeReadCounter;
+  ::llvm::BasicBlock* chk = accessBlock(ctx, current, "lappend.chk", n);
+  ::llvm::BasicBlock* fast = accessBlock(ctx, current, "lappend.fast", n);
+  ::llvm::BasicBlock* slow = accessBlock(ctx, current, "lappend.slow", n);
+  ::llvm::BasicBlock* done = accessBlock(ctx, current, "lappend.done", n);
+  b.CreateCondBr(b.CreateICmpEQ(list, b.getInt64(0)), slow, chk);
+  b.SetInsertPoint(chk);
+  ::llvm::Type* i64 = b.getInt64Ty();
+  ::llvm::Value* obj = b.CreateIntToPtr(list, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* lenAt = b.CreateConstInBoundsGEP1_64(i64, obj, ListLenWord);
+  ::llvm::Instruction* elemKind = b.CreateLoad(
+      b.getInt32Ty(), b.CreateConstInBoundsGEP1_64(b.getInt32Ty(), obj, ListKindWord));
+  tagList(elemKind, ListField::Kind);
+  ::llvm::Instruction* len = tagList(b.CreateLoad(i64, lenAt), ListField::Len);
+  ::llvm::Instruction* cap = b.CreateLoad(i64, b.CreateConstInBoundsGEP1_64(i64, obj, ListCapWord));
+  tagList(cap, ListField::Cap);
+  ::llvm::Value* room = b.CreateAnd(b.CreateICmpEQ(elemKind, b.getInt32(static_cast<uint32_t>(kind))),
+                                    b.CreateICmpSLT(len, cap));
+  b.CreateCondBr(room, fast, slow);
+  b.SetInsertPoint(fast);
+  ::llvm::Instruction* data = b.CreateLoad(i64, b.CreateConstInBoundsGEP1_64(i64, obj, ListDataWord));
+  tagList(data, ListField::Data);
+  ::llvm::Value* slots = b.CreateIntToPtr(data, ::llvm::PointerType::get(ctx, 0));
+  tagList(b.CreateStore(raw, b.CreateInBoundsGEP(i64, slots, len)), ListField::Slot);
+  tagList(b.CreateStore(b.CreateAdd(len, b.getInt64(1)), lenAt), ListField::Len);
+  b.CreateBr(done);
+  b.SetInsertPoint(slow);
+  // An empty typed list learns its kind before a raw value goes in.
+  ::llvm::Function* art = declare(RuntimeFn::brumo_liste_art);
+  b.CreateCall(art, {list, b.getInt64(static_cast<uint64_t>(kind))});
+  b.CreateCall(append, {list, raw});
+  b.CreateBr(done);
+  b.SetInsertPoint(done);
 }
 
 ExprResult Compiler::emitBytesByteBeiNative(::llvm::Function* fallback, ::llvm::Value* bytes,
@@ -398,10 +460,10 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
       word = b.CreateBitCast(d, b.getInt64Ty());
       result = Typed{d, infer::TypKommaF64};
     }
-    b.CreateStore(word, *slot);
+    tagList(b.CreateStore(word, *slot), ListField::Slot);
     return result;
   }
-  ::llvm::Value* cur = b.CreateLoad(b.getInt64Ty(), *slot);
+  ::llvm::Value* cur = tagList(b.CreateLoad(b.getInt64Ty(), *slot), ListField::Slot);
   if (elem == infer::TypKommaF64) {
     ::llvm::Value* x = b.CreateBitCast(cur, b.getDoubleTy());
     ::llvm::Value* y = toKomma(value);
@@ -419,7 +481,7 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
     } else {
       return unsupported(a, base::Format(msg::CompoundKommaElement, a.Op));
     }
-    b.CreateStore(b.CreateBitCast(r, b.getInt64Ty()), *slot);
+    tagList(b.CreateStore(b.CreateBitCast(r, b.getInt64Ty()), *slot), ListField::Slot);
     return Typed{r, infer::TypKommaF64};
   }
   ::llvm::Intrinsic::ID id = ::llvm::Intrinsic::not_intrinsic;
@@ -437,7 +499,7 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
     return unsupported(a, base::Format(msg::CompoundGanzElement, a.Op));
   }
   ::llvm::Value* r = ganzWithOverflow(id, cur, value.V, op, a.Pos());
-  b.CreateStore(r, *slot);
+  tagList(b.CreateStore(r, *slot), ListField::Slot);
   return Typed{r, infer::TypGanzI64};
 }
 

@@ -296,8 +296,7 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   return flag;
 }
 
-// The element kind code of a typed list's slots (bridge.h).
-static int64_t slotKindOf(BrumoType elem) {
+int64_t slotKindOf(BrumoType elem) {
   switch (elem) {
     case infer::TypGanzI64:
       return 1;
@@ -338,6 +337,10 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
   // Two lists of different representations meet as boxed values.
   bool promote = foreign == infer::ListeForeign::BoxedCopy ||
                  (n == 2 && sig.ParamTypes[1] == infer::TypBoxedListAny && values[1].T != listT);
+  // Appending to a typed list is a store while the list has room.
+  bool inlineAppend = sig.Func == "hänge_an" && n == 2 && infer::isHomogeneousBoxedList(listT) &&
+                      sig.ParamTypes[1] == infer::TypBoxedValue &&
+                      foreign == infer::ListeForeign::None && !sig.CanThrow;
   std::vector<::llvm::Value*> args;
   for (size_t i = 0; i < n; i++) {
     BrumoType param = sig.ParamTypes[i];
@@ -355,6 +358,10 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
       ::llvm::Value* raw = same->V;
       if (elem == infer::TypKommaF64) raw = b.CreateBitCast(raw, b.getInt64Ty());
       if (elem == infer::TypBoolI1) raw = b.CreateZExt(raw, b.getInt64Ty());
+      if (inlineAppend) {
+        emitTypedAppend(fn, values[0].V, raw, slotKindOf(elem));
+        return Typed{b.getInt64(0), sig.ReturnType};
+      }
       // An empty typed list learns its kind before a raw value goes in.
       ::llvm::Function* art =
           declare(RuntimeFn::brumo_liste_art);

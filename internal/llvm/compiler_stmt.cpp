@@ -281,10 +281,17 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
     if (!r) return r.error();
     return {};
   }
-  // nimm xs = [] gives a liste<beliebig> a new empty list.
+  // nimm xs = [] gives a liste<beliebig>, or a list that only ever gets
+  // values of one kind, a new empty list.
   if (auto* empty = parser::AsListLiteral(value);
-      empty != nullptr && empty->Elements.empty() && v->Type == infer::TypBoxedListAny) {
-    store(b.CreateCall(cb.listCreate), slotFor(name, v->Type));
+      empty != nullptr && empty->Elements.empty() &&
+      (v->Type == infer::TypBoxedListAny || infer::isHomogeneousBoxedList(v->Type))) {
+    ::llvm::Value* list = b.CreateCall(cb.listCreate);
+    if (auto elem = infer::elementTypeOfList(v->Type); elem && v->Type != infer::TypBoxedListAny) {
+      ::llvm::Function* art = declare(RuntimeFn::brumo_liste_art);
+      b.CreateCall(art, {list, b.getInt64(static_cast<uint64_t>(slotKindOf(*elem)))});
+    }
+    store(list, slotFor(name, v->Type));
     return {};
   }
   auto r = compileExpression(*value);

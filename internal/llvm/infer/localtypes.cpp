@@ -27,12 +27,20 @@ LocalTypes::LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap*
 void LocalTypes::widenMutatedLists() {
   for (const std::string& name : mutatedLists) {
     auto it = locals.find(name);
-    if (it == locals.end() || !isHomogeneousBoxedList(it->second)) continue;
+    if (it == locals.end()) continue;
+    if (it->second == TypBoxedListAny && declaredEmpty.count(name) != 0) {
+      BrumoType elem = confinedElemType(name, fn.Decl->Body->Statements, pi, *this);
+      if (auto typed = listTypeFor(elem); typed && isHomogeneousBoxedList(*typed)) {
+        narrowed[name] = *typed;
+      }
+      continue;
+    }
+    if (!isHomogeneousBoxedList(it->second)) continue;
     if (confinedElemType(name, fn.Decl->Body->Statements, pi, *this) != elementTypeOfList(it->second)) {
       widened.insert(name);
     }
   }
-  if (widened.empty()) return;
+  if (widened.empty() && narrowed.empty()) return;
   locals.clear();
   localClasses.clear();
   localElemClasses.clear();
@@ -138,8 +146,11 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
       BrumoType t = lt.exprType(value);
       if (lt.mutatedLists.count(name) != 0) {
         auto* list = parser::AsListLiteral(value);
-        if ((list != nullptr && list->Elements.empty()) ||
-            (lt.widened.count(name) != 0 && isHomogeneousBoxedList(t))) {
+        if (list != nullptr && list->Elements.empty()) {
+          lt.declaredEmpty.insert(name);
+          auto n = lt.narrowed.find(name);
+          t = n != lt.narrowed.end() ? n->second : TypBoxedListAny;
+        } else if (lt.widened.count(name) != 0 && isHomogeneousBoxedList(t)) {
           t = TypBoxedListAny;
         }
       }

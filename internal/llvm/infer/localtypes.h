@@ -43,6 +43,10 @@ class LocalTypes {
   // Local lists that liste functions change, and those of them typed generic.
   NameSet mutatedLists;
   NameSet widened;
+  // Those declared by an empty list literal, and the typed lists of them
+  // that only ever get values of one kind.
+  NameSet declaredEmpty;
+  TypeMap narrowed;
   void preWalk();
   void widenMutatedLists();
   void preWalkStatement(const parser::Statement* s);

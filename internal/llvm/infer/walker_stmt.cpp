@@ -128,7 +128,14 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
   Typed t;
   auto* list = parser::AsListLiteral(value);
   if (list != nullptr && list->Elements.empty() && mutatorBound) {
+    // An empty list that only ever gets values of one kind is a typed list
+    // from the start.
     t.Type = TypBoxedListAny;
+    if (auto c = fn.ConfinedElemTypes.find(name); c != fn.ConfinedElemTypes.end()) {
+      if (auto typed = listTypeFor(c->second); typed && isHomogeneousBoxedList(*typed)) {
+        t.Type = *typed;
+      }
+    }
   } else {
     auto r = walkExpression(value);
     if (!r) return r.error();
