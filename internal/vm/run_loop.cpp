@@ -582,6 +582,16 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
     lb = slots_;                                                                \
     DISPATCH();                                                                 \
   } while (0)
+// GCC keeps at most two of the loop's four hot pointers in registers and
+// the others on the native stack, so that every push and pop waits on a
+// store and a load of the stack top; naming a callee-saved register for
+// each keeps them all in registers (fib(36) about 8% faster). Other
+// compilers choose for themselves.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define BRUMO_LOOP_REGISTER(decl, reg) register decl asm(reg)
+#else
+#define BRUMO_LOOP_REGISTER(decl, reg) decl
+#endif
 #define BRUMO_INVALID4 &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid
 #define BRUMO_INVALID16 BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4
 
@@ -615,10 +625,10 @@ EvalResult<Value> VM::runLoop() {
   // compiler a register more for the others. Bytecode functions called
   // from here run in this same loop: a call pushes their frame and
   // switches these over, their return switches back to the caller's frame.
-  Frame* f;
-  const uint8_t* pc;
-  Value* tp;
-  Value* lb;
+  BRUMO_LOOP_REGISTER(Frame* f, "r13");
+  BRUMO_LOOP_REGISTER(const uint8_t* pc, "r15");
+  BRUMO_LOOP_REGISTER(Value* tp, "r14");
+  BRUMO_LOOP_REGISTER(Value* lb, "r12");
   uint8_t op;
   // Where the value a returning frame gives lies.
   const Value* retSlot;
