@@ -376,12 +376,27 @@ Flow TreeWalker::callValue(Value callee, std::span<const Value> args, const lexe
   return from(interp.CallValue(callee, args, pos));
 }
 
-// Inline: it is one step of every call.
+// Inline: it is one step of every call. The statements of the body run in
+// the caller's frame, and a `gib` of the body itself hands its value back
+// straight away.
 [[gnu::always_inline]] inline Flow TreeWalker::runBody(const Function& fn, Environment* callEnv) {
-  Flow r = evalBlock(*fn.Body, callEnv);
-  if (r) return Nichts;
-  if (r.IsReturn()) return r.ReturnValue();
-  return r;
+  for (const parser::StatementPtr& s : fn.Body->Statements) {
+    if (s->Kind == NodeKind::ReturnStatement) {
+      const auto& ret = static_cast<const parser::ReturnStatement&>(*s);
+      if (!ret.Value) return Nichts;
+      if (ret.Value->Kind == NodeKind::BinaryOp)
+        return evalBinary(static_cast<const parser::BinaryOp&>(*ret.Value), callEnv);
+      return operand(*ret.Value, callEnv);
+    }
+    Flow r = s->Kind == NodeKind::IfStatement
+                 ? evalIf(static_cast<const parser::IfStatement&>(*s), callEnv)
+                 : evalStatement(*s, callEnv);
+    if (!r) {
+      if (r.IsReturn()) return r.ReturnValue();
+      return r;
+    }
+  }
+  return Nichts;
 }
 
 Flow TreeWalker::checkArgs(const Function& fn, size_t argc, const lexer::Position& pos) {

@@ -5,6 +5,7 @@
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/text.h"
 #include "internal/runtime/treewalk/destructure.h"
+#include "internal/runtime/treewalk/node_values.h"
 #include "internal/runtime/treewalk/treewalk.h"
 
 namespace brumo::runtime::treewalk {
@@ -166,6 +167,25 @@ Flow TreeWalker::nonBoolCondition(Value cv, const lexer::Position& pos) {
   return Value::Bool(*checked);
 }
 
+// A branch of wenn. `gib x` is frequent there (the end of a recursion) and
+// runs in this frame; the other statements are evalStatement's.
+[[gnu::always_inline]] inline Flow TreeWalker::branch(const parser::Block& b, Environment* env) {
+  for (const parser::StatementPtr& s : b.Statements) {
+    if (s->Kind == parser::NodeKind::ReturnStatement) {
+      const auto& ret = static_cast<const parser::ReturnStatement&>(*s);
+      if (!ret.Value) return Flow::Return(Nichts);
+      Flow v = ret.Value->Kind == parser::NodeKind::BinaryOp
+                   ? evalBinary(static_cast<const parser::BinaryOp&>(*ret.Value), env)
+                   : operand(*ret.Value, env);
+      if (!v) return v;
+      return Flow::Return(*v);
+    }
+    Flow r = evalStatement(*s, env);
+    if (!r) return r;
+  }
+  return Nichts;
+}
+
 Flow TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
   const parser::IfStatement* cur = &s;
   while (true) {
@@ -183,8 +203,10 @@ Flow TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
       if (!k) return k;
       b = (*k).AsBool();
     }
-    if (b) return evalBlock(*cur->Then, env);
+    if (b) return branch(*cur->Then, env);
     if (!cur->Else) return Nichts;
+    if (cur->Else->Kind == parser::NodeKind::Block)
+      return branch(static_cast<const parser::Block&>(*cur->Else), env);
     const auto* next = As<parser::IfStatement>(*cur->Else);
     if (next == nullptr) return evalStatement(*cur->Else, env);
     cur = next;

@@ -151,6 +151,7 @@ class TreeWalker final : public Engine {
 
   // Statements.
   Flow evalIf(const parser::IfStatement& s, Environment* env);
+  Flow branch(const parser::Block& b, Environment* env);
   [[gnu::noinline]] Flow nonBoolCondition(Value cv, const lexer::Position& pos);
   Flow evalFor(const parser::ForStatement& s, Environment* env);
   Flow evalForEach(const parser::ForEachStatement& s, Environment* env);
