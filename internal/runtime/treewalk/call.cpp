@@ -194,6 +194,19 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
   return r;
 }
 
+bool TreeWalker::readyForDirectCall(const parser::CallExpression& e, Function* fn) {
+  if (fn->Body == nullptr) return false;
+  const uint8_t facts = factsOf(*fn);
+  if ((facts & FactPlainParams) == 0 || e.Args.size() != fn->Params->size() ||
+      (facts & FactSettled) == 0 || hasSpread(e.Args)) {
+    return false;
+  }
+  CallSite& site = sites.Calls[e.Number];
+  site.Ready = fn;
+  site.AsStatement = (facts & FactReturnsValue) == 0;
+  return true;
+}
+
 // The frequent call: a name that holds a script function with plain
 // parameters, called with as many arguments, after its return kind is
 // known and needs no lifting. The arguments go straight into the new scope
@@ -206,15 +219,13 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
   if (b == nullptr) b = lookupName(id, env);
   if (b == nullptr || b->Val.Kind() != ValueKind::Function) return evalCall(e, env);
   Function* fn = b->Val.AsFunction();
-  if (fn->Body == nullptr) return evalCall(e, env);
-  const uint8_t facts = factsOf(*fn);
-  const size_t n = e.Args.size();
-  if ((facts & FactPlainParams) == 0 || n != fn->Params->size() ||
-      (!aufrufAlsAnweisung && (facts & FactReturnsValue) == 0) || (facts & FactSettled) == 0 ||
-      hasSpread(e.Args)) {
-    return evalCall(e, env);
+  CallSite& site = sites.Calls[e.Number];
+  if (fn != site.Ready || (site.AsStatement && !aufrufAlsAnweisung)) {
+    if (!readyForDirectCall(e, fn)) return evalCall(e, env);
+    if (site.AsStatement && !aufrufAlsAnweisung) return evalCall(e, env);
   }
   aufrufAlsAnweisung = false;
+  const uint8_t facts = fn->TreeFacts;
   Environment local(fn->Closure);
   Environment* callEnv = callScope(*fn, facts, local);
   Flow bound = argsIntoScope(e.Args, env, *fn, callEnv);

@@ -131,7 +131,8 @@ static DecodedOp cachedOp(const parser::BinaryOp& e, OpSite& site) {
 
 // Two small ganz: the result without a call, or false when the general
 // operators must decide (overflow, zero divisors, other operators).
-static bool smallGanzBinary(uint16_t code, int64_t a, int64_t b, Value& out) {
+[[gnu::always_inline]] static inline bool smallGanzBinary(uint16_t code, int64_t a, int64_t b,
+                                                         Value& out) {
   int64_t n;
   switch (code) {
     case SmallEq:
@@ -180,7 +181,71 @@ static bool smallGanzBinary(uint16_t code, int64_t a, int64_t b, Value& out) {
   }
 }
 
+// The value of the binding at `place` of `bs` when it still holds the name
+// with the bytes `name` and a small ganz.
+[[gnu::always_inline]] static inline bool smallGanzAt(std::span<const Binding> bs, uint32_t place,
+                                                      const char* name, int64_t& out) {
+  if (place >= bs.size() || bs[place].Name.data() != name) return false;
+  const Value v = bs[place].Val;
+  if (!v.IsSmallGanz()) return false;
+  out = v.AsSmallGanz();
+  return true;
+}
+
 Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
+  // `n - 1`, `i < n`: operands in the places where the site found them
+  // last time, computed without a native frame of their own.
+  const OpSite& site = sites.Operators[e.Number];
+  if (site.Shape >= OperandShape::NameLiteral) {
+    const std::span<const Binding> bs = env->Bindings();
+    int64_t a, b;
+    if (smallGanzAt(bs, site.LeftPlace, site.LeftName, a)) {
+      bool right = true;
+      if (site.Shape == OperandShape::NameLiteral) {
+        b = site.Literal;
+      } else {
+        right = smallGanzAt(bs, site.RightPlace, site.RightName, b);
+      }
+      Value out;
+      if (right && smallGanzBinary(site.Small, a, b, out)) return out;
+    }
+  }
+  return evalOperands(e, env);
+}
+
+// The place and the name bytes of an operand that its name site found in
+// the innermost scope; false when it was found elsewhere.
+static bool innermostPlace(const NameSite& c, const Environment* env, uint32_t& place,
+                           const char*& name) {
+  if (innermostCached(c, env) == nullptr) return false;
+  place = c.Place;
+  name = c.Name;
+  return true;
+}
+
+void TreeWalker::learnShape(const parser::BinaryOp& e, Environment* env, OpSite& site,
+                            int64_t right) {
+  if (e.Left->Kind != parser::NodeKind::Identifier ||
+      !innermostPlace(siteOf(static_cast<const parser::Identifier&>(*e.Left)), env,
+                      site.LeftPlace, site.LeftName)) {
+    site.Shape = OperandShape::Other;
+    return;
+  }
+  if (e.Right->Kind == parser::NodeKind::NumberLiteral) {
+    site.Literal = right;
+    site.Shape = OperandShape::NameLiteral;
+    return;
+  }
+  if (e.Right->Kind == parser::NodeKind::Identifier &&
+      innermostPlace(siteOf(static_cast<const parser::Identifier&>(*e.Right)), env,
+                     site.RightPlace, site.RightName)) {
+    site.Shape = OperandShape::NameName;
+    return;
+  }
+  site.Shape = OperandShape::Other;
+}
+
+Flow TreeWalker::evalOperands(const parser::BinaryOp& e, Environment* env) {
   // Names of this scope and literal numbers are read in place.
   Flow left = operand(*e.Left, env);
   if (!left) return left;
@@ -192,7 +257,11 @@ Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
   OpSite& site = sites.Operators[e.Number];
   if (l.IsSmallGanz() && r.IsSmallGanz()) {
     Value out;
-    if (smallGanzBinary(site.Small, l.AsSmallGanz(), r.AsSmallGanz(), out)) return out;
+    if (smallGanzBinary(site.Small, l.AsSmallGanz(), r.AsSmallGanz(), out)) {
+      // A node whose operands have no shape is not asked again.
+      if (site.Shape != OperandShape::Other) learnShape(e, env, site, r.AsSmallGanz());
+      return out;
+    }
   }
   return binaryGeneral(e, cachedOp(e, site), l, r);
 }

@@ -41,11 +41,26 @@ struct DecodedOp {
   NumOp num;  // for BinOp::Number
 };
 
-// A binary operator node: its decoded operator, and the code of the inline
-// path two small ganz operands take (eval_operators.cpp; 0: not decoded).
+// How a binary operator node found small ganz operands last time, when
+// they need no evaluation: the left one a name of the scope the node runs
+// in, the right one a literal or such a name too. Other: operands of no
+// such shape (not asked again); Unknown: not seen yet, or the shape failed.
+enum class OperandShape : uint8_t { Unknown, Other, NameLiteral, NameName };
+
+// A binary operator node: its decoded operator, the code of the inline path
+// two small ganz operands take (eval_operators.cpp; 0: not decoded), and
+// the shape of its operands with where to find them: a name at its place
+// in the innermost scope with the bytes of its name there (as NameSite),
+// the literal's number.
 struct OpSite {
   uint16_t Small = 0;
   DecodedOp Op{BinOp::Unknown, NumOp::Add};
+  OperandShape Shape = OperandShape::Unknown;
+  uint32_t LeftPlace = 0;
+  uint32_t RightPlace = 0;
+  const char* LeftName = nullptr;
+  const char* RightName = nullptr;
+  int64_t Literal = 0;
 };
 
 // A member access `t.name`.
@@ -63,6 +78,16 @@ struct MemberSite {
   // is declared.
   const Class* MethodClass = nullptr;
   Function* Method = nullptr;
+};
+
+// A call `f(...)` of a name: the function the site called last through
+// its direct path, once everything that path needs held for it (plain
+// parameters, as many arguments and no spread, a known return kind that
+// lifts nothing). None of that changes for a function once it holds.
+// AsStatement: the function gives no value, so the call must be a statement.
+struct CallSite {
+  Function* Ready = nullptr;
+  bool AsStatement = false;
 };
 
 // `neu K(...)`: where the class name was found, and the constructor of the
@@ -93,6 +118,7 @@ struct Sites {
   std::vector<Value> Texts;               // StringLiteral: the same
   std::vector<OpSite> Operators;          // BinaryOp
   std::vector<MemberSite> Members;        // MemberExpression
+  std::vector<CallSite> Calls;            // CallExpression
   std::vector<NewSite> News;              // NewExpression
   std::vector<ConstListSite> Lists;       // ConstListLiteral
   std::vector<TextParts> Interpolations;  // InterpolatedString

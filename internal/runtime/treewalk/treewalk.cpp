@@ -33,6 +33,7 @@ void Sites::Grow() {
   growTo(Texts, NodeKind::StringLiteral);
   growTo(Operators, NodeKind::BinaryOp);
   growTo(Members, NodeKind::MemberExpression);
+  growTo(Calls, NodeKind::CallExpression);
   growTo(News, NodeKind::NewExpression);
   growTo(Lists, NodeKind::ConstListLiteral);
   growTo(Interpolations, NodeKind::InterpolatedString);

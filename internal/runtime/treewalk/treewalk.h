@@ -169,6 +169,13 @@ class TreeWalker final : public Engine {
   Flow evalNumber(const parser::NumberLiteral& e);
   Flow evalConstList(const parser::ConstListLiteral& e);
   Flow evalBinary(const parser::BinaryOp& e, Environment* env);
+  // evalBinary where the operands' shape did not give the result: both
+  // evaluated, the shape learned again.
+  [[gnu::noinline]] Flow evalOperands(const parser::BinaryOp& e, Environment* env);
+  // Records in `site` where the operands of `e` were found, for the next
+  // evaluation in a scope of the same layout; `right` is the right operand.
+  [[gnu::noinline]] void learnShape(const parser::BinaryOp& e, Environment* env, OpSite& site,
+                                    int64_t right);
   // The operands that no inline path took.
   [[gnu::noinline]] Flow binaryGeneral(const parser::BinaryOp& e, DecodedOp op, Value l, Value r);
   Flow evalAssignment(const parser::Assignment& e, Environment* env);
@@ -179,6 +186,9 @@ class TreeWalker final : public Engine {
   Flow evalSlice(const parser::SliceExpression& e, Environment* env);
   Flow evalCall(const parser::CallExpression& e, Environment* env);
   Flow evalNamedCall(const parser::CallExpression& e, Environment* env);
+  // Whether `fn` called at `e` may take evalNamedCall's direct path; if so,
+  // the site remembers it.
+  [[gnu::noinline]] bool readyForDirectCall(const parser::CallExpression& e, Function* fn);
   Flow evalMethodCall(const parser::CallExpression& e, Environment* env);
   using ArgNodes = std::span<const std::unique_ptr<parser::Expression>>;
   Flow argsIntoScope(ArgNodes args, Environment* env, const Function& fn, Environment* callEnv);
