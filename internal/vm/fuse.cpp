@@ -143,6 +143,13 @@ fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at,
     }
     if (compareJump(2)) return run(FusedGlobalConstCompareJump, 4);
   }
+  // f(n) and f(n - 1) of a function in a global: the call of a recursion.
+  if (is(0, OpLoadGlobal) && is(1, OpLoadLocal)) {
+    if (is(2, OpCall) && a[2] == 1) return run(FusedGlobalLocalCall, 3);
+    if (is(2, OpLoadConst) && smallConst(2) && addOrSub(3) && is(4, OpCall) && a[4] == 1) {
+      return run(FusedGlobalLocalConstCall, 5);
+    }
+  }
   if (is(0, OpLoadConst) && smallConst(0) && compareJump(1)) {
     return run(FusedConstCompareJump, 3);
   }

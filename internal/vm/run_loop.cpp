@@ -614,7 +614,8 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID16,
       BRUMO_INVALID4,
-      BRUMO_INVALID4,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
   };
     static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
@@ -1960,6 +1961,45 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpLoadLocal;
       goto L_OpLoadLocal;
+    L_FusedGlobalLocalCall:
+    L_FusedGlobalLocalConstCall : {
+      // g(2) LOAD_LOCAL a(2) [LOAD_CONST k(2) ADD|SUB] CALL 1: a function
+      // in a global called with a local, or with a local and a small
+      // constant (k was a small ganz when the run was fused)
+      const runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      const Value& a = lb[readU16At(pc, 3)];
+      const bool withConst = op == FusedGlobalLocalConstCall;
+      int64_t sum;
+      if (b != nullptr && b->Val.Kind() == ValueKind::Function &&
+          b->Val.AsFunction()->Bytecode != nullptr &&
+          (!withConst || (a.IsSmallGanz() &&
+                          addOrSub(pc[8], a.AsSmallGanz(),
+                                   f->fn->Constants[readU16At(pc, 6)].AsSmallGanz(), sum)))) {
+        // The callee and its argument go where the run would have put them.
+        tp[0] = b->Val;
+        if (withConst) {
+          PutSmallGanz(&tp[1], sum);
+        } else {
+          tp[1] = a;
+        }
+        tp += 2;
+        // Past the run's CALL and its count.
+        pc += withConst ? 11 : 7;
+        runtime::Function* cf = tp[-2].AsFunction();
+        const auto& bc = *static_cast<const Function*>(cf->Bytecode);
+        if (callsInPlace(*f->fn, cf, bc, tp - 1, 1, frames.size())) {
+          auto* closure = static_cast<Closure*>(cf->Upvalues);
+          ENTER_CALL(bc, tp - 1, cf->DefiningClass,
+                     closure != nullptr ? closure->Receiver : nullptr, closure, false);
+        }
+        // The general call takes it from its count on.
+        --pc;
+        op = OpCall;
+        goto L_OpCall;
+      }
+      op = OpLoadGlobal;
+      goto L_OpLoadGlobal;
+    }
     L_OpInvalid : {
       SYNC();
       char buf[64];
