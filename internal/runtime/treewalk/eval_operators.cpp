@@ -121,6 +121,45 @@ static SmallOp smallOpOf(DecodedOp op) {
   }
 }
 
+// A komma with a komma or a small ganz, both as doubles: the number
+// operators ApplyBinaryInline takes without a call, with its results (NaN
+// makes <= and >= true, as the three-way comparison gives 0); false for
+// the others.
+[[gnu::always_inline]] static inline bool doubleBinary(DecodedOp op, double a, double b,
+                                                       Value& out) {
+  // Equality keeps to binaryGeneral: a ganz equals a komma by other rules.
+  if (op.kind != BinOp::Number) return false;
+  switch (op.num) {
+    case NumOp::Add:
+      out = Value::Komma(a + b);
+      return true;
+    case NumOp::Sub:
+      out = Value::Komma(a - b);
+      return true;
+    case NumOp::Mul:
+      out = Value::Komma(a * b);
+      return true;
+    case NumOp::Div:
+      if (b == 0) return false;
+      out = Value::Komma(a / b);
+      return true;
+    case NumOp::Less:
+      out = BoolValue(a < b);
+      return true;
+    case NumOp::Greater:
+      out = BoolValue(a > b);
+      return true;
+    case NumOp::LessEq:
+      out = BoolValue(!(a > b));
+      return true;
+    case NumOp::GreaterEq:
+      out = BoolValue(!(a < b));
+      return true;
+    default:
+      return false;
+  }
+}
+
 static DecodedOp cachedOp(const parser::BinaryOp& e, OpSite& site) {
   if (site.Small == 0) {
     site.Op = decodeOp(e.Op);
@@ -262,6 +301,12 @@ Flow TreeWalker::evalOperands(const parser::BinaryOp& e, Environment* env) {
       if (site.Shape != OperandShape::Other) learnShape(e, env, site, r.AsSmallGanz());
       return out;
     }
+  } else if (site.Small != 0 && IsInlineDouble(l) && IsInlineDouble(r)) {
+    // A komma meets a komma or a small ganz (the other case of the branch above).
+    Value out;
+    if (doubleBinary(site.Op, l.IsKomma() ? l.AsKomma() : static_cast<double>(l.AsSmallGanz()),
+                     r.IsKomma() ? r.AsKomma() : static_cast<double>(r.AsSmallGanz()), out))
+      return out;
   }
   return binaryGeneral(e, cachedOp(e, site), l, r);
 }

@@ -81,8 +81,25 @@ Flow TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env
         if (!r) return raise(std::move(r).error());
         return Nichts;
       }
+      // A nimm that runs again in the same scope (a loop's body) finds its
+      // variable where it put it: DeclareVar without the search.
+      ScopePlace& place = sites.Decls[d.Number];
+      if (Binding* b = bindingAt(place, env); b != nullptr && !b->Const) {
+        b->Val = *v;
+        b->Declared = true;
+        b->DeclLine = d.Pos().Line;
+        b->DeclColumn = d.Pos().Column;
+        return Nichts;
+      }
       auto r = env->DeclareVar(d.Name, *v, d.Pos());
       if (!r) return raise(Errorf(d.Pos(), r.error().Text()));
+      // A new name went to the end of the scope; only a present one is searched.
+      std::span<const Binding> bs = env->Bindings();
+      if (!bs.empty() && bs.back().Name == d.Name) {
+        rememberPlace(place, env, &bs.back());
+      } else if (const Binding* b = env->FindLocal(d.Name)) {
+        rememberPlace(place, env, b);
+      }
       return Nichts;
     }
     case parser::NodeKind::ConstDecl: {
@@ -275,9 +292,21 @@ Flow TreeWalker::evalForEach(const parser::ForEachStatement& s, Environment* env
   auto coll = evalExpression(*s.Collection, env);
   if (!coll) return coll;
   const bool two = !s.Value.empty();
+  // As in evalFor, a loop variable keeps its place after the first pass.
+  ScopePlace keyPlace, valuePlace;
+  auto set = [&](ScopePlace& place, std::string_view name, Value v) -> Flow {
+    if (Binding* b = bindingAt(place, env)) {
+      b->Val = v;
+      return Nichts;
+    }
+    Flow d = defineChecked(env, name, v, s.Pos());
+    if (!d) return d;
+    if (const Binding* b = env->FindLocal(name)) rememberPlace(place, env, b);
+    return d;
+  };
   auto pass = [&](Value key, Value item, Flow& out) -> bool {
-    Flow d = defineChecked(env, s.Key, two ? key : item, s.Pos());
-    if (d && two) d = defineChecked(env, s.Value, item, s.Pos());
+    Flow d = set(keyPlace, s.Key, two ? key : item);
+    if (d && two) d = set(valuePlace, s.Value, item);
     if (!d) {
       out = d;
       return false;

@@ -42,6 +42,22 @@ namespace brumo::runtime::treewalk {
   return nullptr;
 }
 
+// The binding at the place `p` remembers in `env`, when it still holds the
+// name; else null.
+[[gnu::always_inline]] inline Binding* bindingAt(const ScopePlace& p, Environment* env) {
+  std::span<const Binding> bs = env->Bindings();
+  if (p.Name == nullptr || p.Place >= bs.size() || bs[p.Place].Name.data() != p.Name) {
+    return nullptr;
+  }
+  return const_cast<Binding*>(&bs[p.Place]);
+}
+
+// Remembers where `b`, a binding of `env` itself, is.
+inline void rememberPlace(ScopePlace& p, const Environment* env, const Binding* b) {
+  p.Name = b->Name.data();
+  p.Place = static_cast<uint32_t>(b - env->Bindings().data());
+}
+
 [[gnu::always_inline]] inline NameSite& TreeWalker::siteOf(const parser::Identifier& id) {
   assert(id.Number < sites.Names.size() && "a name node the engine was not given");
   return sites.Names[id.Number];

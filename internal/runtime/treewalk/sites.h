@@ -90,6 +90,14 @@ struct CallSite {
   bool AsStatement = false;
 };
 
+// Where a declaration or a loop variable found its binding in the scope it
+// runs in last time: the place and the bytes of the name there (as
+// NameSite). Null name: not found yet.
+struct ScopePlace {
+  const char* Name = nullptr;
+  uint32_t Place = 0;
+};
+
 // `neu K(...)`: where the class name was found, and the constructor of the
 // class made last time.
 struct NewSite {
@@ -119,6 +127,7 @@ struct Sites {
   std::vector<OpSite> Operators;          // BinaryOp
   std::vector<MemberSite> Members;        // MemberExpression
   std::vector<CallSite> Calls;            // CallExpression
+  std::vector<ScopePlace> Decls;          // VarDecl
   std::vector<NewSite> News;              // NewExpression
   std::vector<ConstListSite> Lists;       // ConstListLiteral
   std::vector<TextParts> Interpolations;  // InterpolatedString

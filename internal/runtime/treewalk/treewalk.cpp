@@ -34,6 +34,7 @@ void Sites::Grow() {
   growTo(Operators, NodeKind::BinaryOp);
   growTo(Members, NodeKind::MemberExpression);
   growTo(Calls, NodeKind::CallExpression);
+  growTo(Decls, NodeKind::VarDecl);
   growTo(News, NodeKind::NewExpression);
   growTo(Lists, NodeKind::ConstListLiteral);
   growTo(Interpolations, NodeKind::InterpolatedString);
