@@ -143,12 +143,21 @@ fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at,
     }
     if (compareJump(2)) return run(FusedGlobalConstCompareJump, 4);
   }
-  // f(n) and f(n - 1) of a function in a global: the call of a recursion.
+  // f(), f(n), f(g) and f(n - 1) of a function in a global.
+  if (is(0, OpLoadGlobal) && is(1, OpCall) && a[1] == 0) return run(FusedGlobalCall0, 2);
+  if (is(0, OpLoadGlobal) && is(1, OpLoadGlobal) && is(2, OpCall) && a[2] == 1) {
+    return run(FusedGlobalGlobalCall, 3);
+  }
   if (is(0, OpLoadGlobal) && is(1, OpLoadLocal)) {
     if (is(2, OpCall) && a[2] == 1) return run(FusedGlobalLocalCall, 3);
     if (is(2, OpLoadConst) && smallConst(2) && addOrSub(3) && is(4, OpCall) && a[4] == 1) {
       return run(FusedGlobalLocalConstCall, 5);
     }
+  }
+  // n += 1 on a captured variable.
+  if (is(0, OpLoadUpvalue) && is(1, OpLoadConst) && smallConst(1) && addOrSub(2) && is(3, OpDup) &&
+      is(4, OpReassignUpvalue) && is(5, OpPop) && a[0] == a[4]) {
+    return run(FusedUpvalueConstCompound, 6);
   }
   if (is(0, OpLoadConst) && smallConst(0) && compareJump(1)) {
     return run(FusedConstCompareJump, 3);
@@ -216,6 +225,8 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     if (isConstArith(ops[2])) return run(FusedLocalConstArith, 3);
   }
   if (n >= 2 && ops[0] == OpLoadLocal && ops[1] == OpReturn) return run(FusedLocalReturn, 2);
+  if (n >= 2 && ops[0] == OpLoadUpvalue && ops[1] == OpReturn) return run(FusedUpvalueReturn, 2);
+  if (n >= 2 && ops[0] == OpLoadUpvalue && isTopArith(ops[1])) return run(FusedUpvalueArith, 2);
   if (n >= 2 && (ops[0] == OpAdd || ops[0] == OpSub) && ops[1] == OpReturn) {
     return run(FusedArithReturn, 2);
   }

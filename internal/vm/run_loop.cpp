@@ -592,6 +592,34 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 #else
 #define BRUMO_LOOP_REGISTER(decl, reg) decl
 #endif
+// A fused call of a function in the global g(2) with `nargs` (0 or 1)
+// arguments, `arg` the one: the run is `runLen` bytes after its first
+// opcode, its CALL's count last. A global that holds no bytecode function
+// takes the run's own LOAD_GLOBAL; a call the frame switch does not take
+// goes on in the general CALL with the callee and argument in place.
+#define FUSED_GLOBAL_CALL(nargs, runLen, arg)                                              \
+  do {                                                                                      \
+    const runtime::Binding* g_ = findGlobal(globals, *f->fn, readU16At(pc, 0));             \
+    if (g_ == nullptr || g_->Val.Kind() != ValueKind::Function ||                           \
+        g_->Val.AsFunction()->Bytecode == nullptr) {                                        \
+      op = OpLoadGlobal;                                                                    \
+      goto L_OpLoadGlobal;                                                                  \
+    }                                                                                       \
+    tp[0] = g_->Val;                                                                        \
+    if ((nargs) == 1) tp[1] = (arg);                                                        \
+    tp += 1 + (nargs);                                                                      \
+    pc += (runLen);                                                                         \
+    runtime::Function* cf_ = g_->Val.AsFunction();                                          \
+    const auto& bc_ = *static_cast<const Function*>(cf_->Bytecode);                         \
+    if (callsInPlace(*f->fn, cf_, bc_, tp - (nargs), (nargs), frames.size())) {             \
+      auto* closure_ = static_cast<Closure*>(cf_->Upvalues);                                \
+      ENTER_CALL(bc_, tp - (nargs), cf_->DefiningClass,                                     \
+                 closure_ != nullptr ? closure_->Receiver : nullptr, closure_, false);      \
+    }                                                                                       \
+    --pc;                                                                                   \
+    op = OpCall;                                                                            \
+    goto L_OpCall;                                                                          \
+  } while (0)
 #define BRUMO_INVALID4 &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid
 #define BRUMO_INVALID16 BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4
 
@@ -613,8 +641,6 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID16,
       BRUMO_INVALID16,
-      BRUMO_INVALID4,
-      &&L_OpInvalid,
       &&L_OpInvalid,
   };
     static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
@@ -1961,44 +1987,62 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpLoadLocal;
       goto L_OpLoadLocal;
+    L_FusedGlobalCall0:
+      // g(2) CALL 0
+      FUSED_GLOBAL_CALL(0, 4, Value());
+    L_FusedGlobalGlobalCall : {
+      // g(2) LOAD_GLOBAL h(2) CALL 1
+      const runtime::Binding* h = findGlobal(globals, *f->fn, readU16At(pc, 3));
+      if (h != nullptr) FUSED_GLOBAL_CALL(1, 7, h->Val);
+      op = OpLoadGlobal;
+      goto L_OpLoadGlobal;
+    }
     L_FusedGlobalLocalCall:
+      // g(2) LOAD_LOCAL a(2) CALL 1
+      FUSED_GLOBAL_CALL(1, 7, lb[readU16At(pc, 3)]);
     L_FusedGlobalLocalConstCall : {
-      // g(2) LOAD_LOCAL a(2) [LOAD_CONST k(2) ADD|SUB] CALL 1: a function
-      // in a global called with a local, or with a local and a small
-      // constant (k was a small ganz when the run was fused)
-      const runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      // g(2) LOAD_LOCAL a(2) LOAD_CONST k(2) ADD|SUB CALL 1; k was a small
+      // ganz when the run was fused
       const Value& a = lb[readU16At(pc, 3)];
-      const bool withConst = op == FusedGlobalLocalConstCall;
       int64_t sum;
-      if (b != nullptr && b->Val.Kind() == ValueKind::Function &&
-          b->Val.AsFunction()->Bytecode != nullptr &&
-          (!withConst || (a.IsSmallGanz() &&
-                          addOrSub(pc[8], a.AsSmallGanz(),
-                                   f->fn->Constants[readU16At(pc, 6)].AsSmallGanz(), sum)))) {
-        // The callee and its argument go where the run would have put them.
-        tp[0] = b->Val;
-        if (withConst) {
-          PutSmallGanz(&tp[1], sum);
-        } else {
-          tp[1] = a;
-        }
-        tp += 2;
-        // Past the run's CALL and its count.
-        pc += withConst ? 11 : 7;
-        runtime::Function* cf = tp[-2].AsFunction();
-        const auto& bc = *static_cast<const Function*>(cf->Bytecode);
-        if (callsInPlace(*f->fn, cf, bc, tp - 1, 1, frames.size())) {
-          auto* closure = static_cast<Closure*>(cf->Upvalues);
-          ENTER_CALL(bc, tp - 1, cf->DefiningClass,
-                     closure != nullptr ? closure->Receiver : nullptr, closure, false);
-        }
-        // The general call takes it from its count on.
-        --pc;
-        op = OpCall;
-        goto L_OpCall;
+      if (a.IsSmallGanz() &&
+          addOrSub(pc[8], a.AsSmallGanz(), f->fn->Constants[readU16At(pc, 6)].AsSmallGanz(), sum)) {
+        FUSED_GLOBAL_CALL(1, 11, Value::SmallGanz(sum));
       }
       op = OpLoadGlobal;
       goto L_OpLoadGlobal;
+    }
+    L_FusedUpvalueConstCompound : {
+      // u(2) LOAD_CONST k(2) ADD|SUB DUP REASSIGN_UPVALUE u(2) POP; k is a
+      // small ganz
+      Cell* c = f->closure->Cells[readU16At(pc, 0)];
+      Value& v = c->stackIdx >= 0 ? stack[c->stackIdx] : c->value;
+      int64_t out;
+      if (v.IsSmallGanz() &&
+          addOrSub(pc[5], v.AsSmallGanz(), f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), out)) {
+        PutSmallGanz(&v, out);
+        pc += 11;
+        DISPATCH();
+      }
+      op = OpLoadUpvalue;
+      goto L_OpLoadUpvalue;
+    }
+    L_FusedUpvalueReturn : {
+      // u(2) RETURN: the cell lies outside this frame's slots, which the
+      // return clears.
+      const Cell* c = f->closure->Cells[readU16At(pc, 0)];
+      retSlot = c->stackIdx >= 0 ? &stack[c->stackIdx] : &c->value;
+      goto returnValue;
+    }
+    L_FusedUpvalueArith : {
+      // u(2) operator: the stack top with a captured variable
+      const Cell* c = f->closure->Cells[readU16At(pc, 0)];
+      if (arithInPlace(pc[2], tp[-1], c->stackIdx >= 0 ? stack[c->stackIdx] : c->value)) {
+        pc += 3;
+        DISPATCH();
+      }
+      op = OpLoadUpvalue;
+      goto L_OpLoadUpvalue;
     }
     L_OpInvalid : {
       SYNC();
