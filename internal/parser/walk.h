@@ -253,6 +253,105 @@ bool Walk(const std::vector<StatementPtr>& statements, V& v) {
   return true;
 }
 
+// Whether a statement of kind k holds statements that run as part of it,
+// in the function around it: a block, wenn, solange, für, wiederhole, prüfe
+// and versuche. The bodies of function and class declarations run at
+// another time, and teile wraps one declaration: neither counts.
+constexpr bool IsNestingStatement(NodeKind k) {
+  switch (k) {
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::TryStatement:
+      return true;
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::Identifier:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      return false;
+  }
+  return false;
+}
+
+// Calls f(const Statement&) on each statement that s holds directly, in
+// source order: a block's statements; the then-block of wenn, then its
+// else (a block, or the wenn of sonstwenn); a loop's body; the case bodies
+// of prüfe, then its standard block; the block of versuche, then its fange
+// block. Missing parts are left out; a statement that is not nesting (see
+// IsNestingStatement) holds none. Stops at the first call that gives true,
+// and gives true then.
+template <class F>
+bool ForEachNestedStatement(const Statement& s, F&& f) {
+  auto one = [&](const Statement* x) { return x != nullptr && f(*x); };
+  switch (s.Kind) {
+    case NodeKind::Block:
+      for (const StatementPtr& x : static_cast<const Block&>(s).Statements) {
+        if (one(x.get())) return true;
+      }
+      return false;
+    case NodeKind::IfStatement: {
+      auto& i = static_cast<const IfStatement&>(s);
+      return one(i.Then.get()) || one(i.Else.get());
+    }
+    case NodeKind::WhileStatement:
+      return one(static_cast<const WhileStatement&>(s).Body.get());
+    case NodeKind::ForStatement:
+      return one(static_cast<const ForStatement&>(s).Body.get());
+    case NodeKind::ForEachStatement:
+      return one(static_cast<const ForEachStatement&>(s).Body.get());
+    case NodeKind::SwitchStatement: {
+      auto& sw = static_cast<const SwitchStatement&>(s);
+      for (const SwitchCase& c : sw.Cases) {
+        if (one(c.Body.get())) return true;
+      }
+      return one(sw.Default.get());
+    }
+    case NodeKind::TryStatement: {
+      auto& t = static_cast<const TryStatement&>(s);
+      return one(t.Body.get()) || one(t.CatchBlock.get());
+    }
+    default:
+      return false;
+  }
+}
+
 // The plain walk: calls visit(const Node*) for n and every node below it, as
 // Walk does; where visit gives false, the node's children are left out.
 template <class F>

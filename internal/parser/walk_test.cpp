@@ -135,5 +135,63 @@ TEST_F(WalkTest, PlainWalkLeavesOutWhatTheCallbackRefuses) {
   EXPECT_EQ(seen, "FunctionDecl ExpressionStatement Call Ident Call Ident ");
 }
 
+// Every nested statement, depth first, as a statement walk reaches it
+// through ForEachNestedStatement; the walk stops at the first statement of
+// kind `stop`.
+TEST_F(WalkTest, NestedStatementsInSourceOrder) {
+  struct Case {
+    std::string_view name, source, stop, want;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"branches and the else of sonstwenn",
+       "wenn a {\n  x\n} sonstwenn b {\n  gib 1\n} sonst {\n  y\n}", "",
+       "If Block ExpressionStatement If Block Return Block ExpressionStatement ", false},
+      {"loops and a block without statements",
+       "solange a {\n  für i = 1 bis 2 {\n  }\n}\nwiederhole e in l {\n  z\n}", "",
+       "While Block For Block ForEach Block ExpressionStatement ", false},
+      {"switch cases, then the standard block",
+       "prüfe x {\n  fall 1 { a }\n  fall 2 { b }\n  standard { c }\n}", "",
+       "Switch Block ExpressionStatement Block ExpressionStatement Block ExpressionStatement ",
+       false},
+      {"try, then catch; a function body is not nested",
+       "versuche {\n  funktion f() {\n    gib 1\n  }\n} fange e {\n  wirf e\n}", "",
+       "Try Block FunctionDecl Block Throw ", false},
+      {"the first true ends the walk", "wenn a {\n  gib 1\n  gib 2\n}\nsag 3", "Return",
+       "If Block Return ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Program& p = parse(c.source);
+    std::string seen;
+    auto visit = [&](auto& self, const Statement& s) -> bool {
+      seen += std::string(s.nodeKind()) + " ";
+      if (s.nodeKind() == c.stop) return true;
+      return ForEachNestedStatement(s, [&](const Statement& x) { return self(self, x); });
+    };
+    bool stopped = false;
+    for (const StatementPtr& s : p.Statements) {
+      if (visit(visit, *s)) {
+        stopped = true;
+        break;
+      }
+    }
+    EXPECT_EQ(seen, c.want);
+    EXPECT_EQ(stopped, c.stopped);
+  }
+}
+
+TEST(IsNestingStatement, OnlyStatementsThatRunTheirBodiesInPlace) {
+  for (NodeKind k :
+       {NodeKind::Block, NodeKind::IfStatement, NodeKind::WhileStatement, NodeKind::ForStatement,
+        NodeKind::ForEachStatement, NodeKind::SwitchStatement, NodeKind::TryStatement}) {
+    EXPECT_TRUE(IsNestingStatement(k)) << TypeName(k);
+  }
+  for (NodeKind k : {NodeKind::FunctionDecl, NodeKind::ClassDecl, NodeKind::ExportStatement,
+                     NodeKind::ReturnStatement, NodeKind::FunctionLiteral}) {
+    EXPECT_FALSE(IsNestingStatement(k)) << TypeName(k);
+  }
+}
+
 }  // namespace
 }  // namespace brumo::parser

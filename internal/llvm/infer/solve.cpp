@@ -6,6 +6,7 @@
 #include "internal/llvm/infer/localtypes.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/steps.h"
+#include "internal/parser/walk.h"
 
 #include <algorithm>
 #include <optional>
@@ -137,38 +138,9 @@ base::Result<BrumoType, InferenceError> unify(const ConstraintList& cl, const st
 template <class F>
 static bool returnWalk(const parser::Statement* s, F& onReturn) {
   if (s == nullptr) return false;
-  switch (s->Kind) {
-    case NodeKind::ReturnStatement:
-      return onReturn(*As<parser::ReturnStatement>(*s));
-    case NodeKind::Block:
-      for (const parser::StatementPtr& x : As<parser::Block>(*s)->Statements) {
-        if (returnWalk(x.get(), onReturn)) return true;
-      }
-      return false;
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      return returnWalk(t->Body.get(), onReturn) || returnWalk(t->CatchBlock.get(), onReturn);
-    }
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*s);
-      for (const parser::SwitchCase& c : sw->Cases) {
-        if (returnWalk(c.Body.get(), onReturn)) return true;
-      }
-      return returnWalk(sw->Default.get(), onReturn);
-    }
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      return returnWalk(i->Then.get(), onReturn) || returnWalk(i->Else.get(), onReturn);
-    }
-    case NodeKind::ForEachStatement:
-      return returnWalk(As<parser::ForEachStatement>(*s)->Body.get(), onReturn);
-    case NodeKind::WhileStatement:
-      return returnWalk(As<parser::WhileStatement>(*s)->Body.get(), onReturn);
-    case NodeKind::ForStatement:
-      return returnWalk(As<parser::ForStatement>(*s)->Body.get(), onReturn);
-    default:
-      return false;
-  }
+  if (auto* r = As<parser::ReturnStatement>(s)) return onReturn(*r);
+  return parser::ForEachNestedStatement(
+      *s, [&](const parser::Statement& x) { return returnWalk(&x, onReturn); });
 }
 
 ConstraintList gatherReturnConstraints(const ProgramInfo& pi, const FuncInfo& fi,

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "internal/parser/ast.h"
+#include "internal/parser/walk.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/lifting.h"
 #include "internal/runtime/messages.h"
@@ -25,52 +26,19 @@ using parser::NodeKind;
 
 // ---- the procedure check ----
 
-static bool returnsValue(const parser::Statement* s);
-
-static bool blockReturnsValue(const parser::Block* b) {
-  if (b == nullptr) return false;
-  for (const parser::StatementPtr& s : b->Statements) {
-    if (returnsValue(s.get())) return true;
-  }
-  return false;
-}
-
+// Whether s holds a gib with a value other than nichts, outside nested
+// functions and expressions.
 static bool returnsValue(const parser::Statement* s) {
   if (s == nullptr) return false;
-  switch (s->Kind) {
-    case NodeKind::ReturnStatement: {
-      const auto* r = static_cast<const parser::ReturnStatement*>(s);
-      return r->Value != nullptr && r->Value->Kind != NodeKind::NilLiteral;
-    }
-    case NodeKind::Block:
-      return blockReturnsValue(static_cast<const parser::Block*>(s));
-    case NodeKind::IfStatement: {
-      const auto* i = static_cast<const parser::IfStatement*>(s);
-      return blockReturnsValue(i->Then.get()) || returnsValue(i->Else.get());
-    }
-    case NodeKind::WhileStatement:
-      return blockReturnsValue(static_cast<const parser::WhileStatement*>(s)->Body.get());
-    case NodeKind::ForStatement:
-      return blockReturnsValue(static_cast<const parser::ForStatement*>(s)->Body.get());
-    case NodeKind::ForEachStatement:
-      return blockReturnsValue(static_cast<const parser::ForEachStatement*>(s)->Body.get());
-    case NodeKind::SwitchStatement: {
-      const auto* sw = static_cast<const parser::SwitchStatement*>(s);
-      for (const parser::SwitchCase& c : sw->Cases) {
-        if (blockReturnsValue(c.Body.get())) return true;
-      }
-      return blockReturnsValue(sw->Default.get());
-    }
-    case NodeKind::TryStatement: {
-      const auto* t = static_cast<const parser::TryStatement*>(s);
-      return blockReturnsValue(t->Body.get()) || blockReturnsValue(t->CatchBlock.get());
-    }
-    default:
-      return false;
+  if (s->Kind == NodeKind::ReturnStatement) {
+    const auto* r = static_cast<const parser::ReturnStatement*>(s);
+    return r->Value != nullptr && r->Value->Kind != NodeKind::NilLiteral;
   }
+  return parser::ForEachNestedStatement(
+      *s, [](const parser::Statement& x) { return returnsValue(&x); });
 }
 
-bool TreeWalker::gibtWertZurück(const parser::Block& body) { return blockReturnsValue(&body); }
+bool TreeWalker::gibtWertZurück(const parser::Block& body) { return returnsValue(&body); }
 
 // Bits of Function::TreeFacts.
 static constexpr uint8_t FactsKnown = 1;
