@@ -6,6 +6,7 @@
 #include "internal/base/format.h"
 #include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/messages.h"
+#include "internal/parser/walk.h"
 
 namespace brumo::llvm::infer {
 
@@ -229,34 +230,23 @@ const parser::FunctionDecl* findNeuMethod(const ClassSchema& cls) {
 
 // ---- receiver classes of method call sites ----
 
-// Visits the statement lists the scans look into, in order: a block before
-// the statement after it, the then-block of a wenn before its else, loop
-// bodies. versuche, prüfe and nested declarations are not entered. `visit`
-// returns a non-empty answer to end the search.
-template <class F>
-static std::string scanStatements(const std::vector<parser::StatementPtr>& list, F& visit);
-
+// Visits the statements the scans look into, in order, each before the
+// statements it holds: blocks, both parts of a wenn, loop bodies. versuche,
+// prüfe and nested declarations are not entered. `visit` returns a
+// non-empty answer to end the search.
 template <class F>
 static std::string scanStatement(const parser::Statement* s, F& visit) {
   if (s == nullptr) return {};
   if (std::string r = visit(s); !r.empty()) return r;
-  switch (s->Kind) {
-    case NodeKind::Block:
-      return scanStatements(As<parser::Block>(*s)->Statements, visit);
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      if (std::string r = scanStatements(i->Then->Statements, visit); !r.empty()) return r;
-      return scanStatement(i->Else.get(), visit);
-    }
-    case NodeKind::WhileStatement:
-      return scanStatements(As<parser::WhileStatement>(*s)->Body->Statements, visit);
-    case NodeKind::ForStatement:
-      return scanStatements(As<parser::ForStatement>(*s)->Body->Statements, visit);
-    case NodeKind::ForEachStatement:
-      return scanStatements(As<parser::ForEachStatement>(*s)->Body->Statements, visit);
-    default:
-      return {};
-  }
+  // Unlike the other nesting statements, versuche and prüfe are not entered:
+  // the receiver classes that builds get rest on that.
+  if (s->Kind == NodeKind::TryStatement || s->Kind == NodeKind::SwitchStatement) return {};
+  std::string found;
+  parser::ForEachNestedStatement(*s, [&](const parser::Statement& x) {
+    found = scanStatement(&x, visit);
+    return !found.empty();
+  });
+  return found;
 }
 
 template <class F>
