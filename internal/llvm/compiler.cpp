@@ -219,15 +219,8 @@ bool containsTry(const std::vector<parser::StatementPtr>& list) {
         case NodeKind::TryStatement:
           found = true;
           return parser::Visit::Stop;
-        case NodeKind::Block:
-        case NodeKind::IfStatement:
-        case NodeKind::WhileStatement:
-        case NodeKind::ForStatement:
-        case NodeKind::ForEachStatement:
-        case NodeKind::SwitchStatement:
-          return parser::Visit::Children;
         default:
-          return parser::Visit::Skip;
+          return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
       }
     }
   };

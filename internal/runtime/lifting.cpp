@@ -168,16 +168,8 @@ void RückgabeEnv::scanStmt(const parser::Statement* s, ScanState& st) {
         case NodeKind::ReturnStatement:
           env.scanReturn(static_cast<const parser::ReturnStatement&>(n), st);
           return parser::Visit::Skip;
-        case NodeKind::Block:
-        case NodeKind::IfStatement:
-        case NodeKind::WhileStatement:
-        case NodeKind::ForStatement:
-        case NodeKind::ForEachStatement:
-        case NodeKind::SwitchStatement:
-        case NodeKind::TryStatement:
-          return parser::Visit::Children;
         default:
-          return parser::Visit::Skip;
+          return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
       }
     }
   };

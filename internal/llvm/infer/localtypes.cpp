@@ -124,14 +124,8 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
           }
           return parser::Visit::Children;
         }
-        case NodeKind::TryStatement:
-        case NodeKind::IfStatement:
-        case NodeKind::WhileStatement:
-        case NodeKind::SwitchStatement:
-        case NodeKind::Block:
-          return parser::Visit::Children;
         default:
-          return parser::Visit::Skip;
+          return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
       }
     }
     // A caught error is always an instance, also while only gaps are filled.

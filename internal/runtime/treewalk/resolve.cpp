@@ -108,13 +108,9 @@ struct Declarations : parser::Visitor {
         parser::Walk(static_cast<const parser::TryStatement*>(&n)->Body.get(), *this);
         return parser::Visit::Skip;
       case NodeKind::ExportStatement:
-      case NodeKind::Block:
-      case NodeKind::IfStatement:
-      case NodeKind::WhileStatement:
-      case NodeKind::SwitchStatement:
         return parser::Visit::Children;
       default:
-        return parser::Visit::Skip;
+        return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
     }
   }
 };
