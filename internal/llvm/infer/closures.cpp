@@ -141,32 +141,12 @@ struct EnteredStatements : parser::Visitor {
   explicit EnteredStatements(F& f) : f(f) {}
 
   parser::Visit Pre(const parser::Node& n) {
-    switch (n.Kind) {
-      case NodeKind::Block:
-      case NodeKind::IfStatement:
-      case NodeKind::WhileStatement:
-      case NodeKind::ForStatement:
-      case NodeKind::ForEachStatement:
-      case NodeKind::TryStatement:
-        f(static_cast<const parser::Statement&>(n));
-        return parser::Visit::Children;
-      case NodeKind::VarDecl:
-      case NodeKind::ConstDecl:
-      case NodeKind::ExpressionStatement:
-      case NodeKind::BreakStatement:
-      case NodeKind::ContinueStatement:
-      case NodeKind::SwitchStatement:
-      case NodeKind::FunctionDecl:
-      case NodeKind::ReturnStatement:
-      case NodeKind::ImportStatement:
-      case NodeKind::ExportStatement:
-      case NodeKind::ThrowStatement:
-      case NodeKind::ClassDecl:
-        f(static_cast<const parser::Statement&>(n));
-        return parser::Visit::Skip;
-      default:
-        return parser::Visit::Skip;  // an expression or a pattern
-    }
+    if (parser::FamilyOf(n.Kind) != parser::NodeFamily::Statement) return parser::Visit::Skip;
+    f(static_cast<const parser::Statement&>(n));
+    // Unlike the other nesting statements, prüfe is not entered: the
+    // closure records that builds get rest on that.
+    if (n.Kind == NodeKind::SwitchStatement) return parser::Visit::Skip;
+    return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
   }
 };
 

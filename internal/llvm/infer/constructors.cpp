@@ -194,12 +194,6 @@ Step ClassBodyEnv::scanConstructions(const parser::Node* n, const LocalTypes& lt
         case NodeKind::ExpressionStatement:
         case NodeKind::ReturnStatement:
         case NodeKind::ThrowStatement:
-        case NodeKind::Block:
-        case NodeKind::IfStatement:
-        case NodeKind::WhileStatement:
-        case NodeKind::ForStatement:
-        case NodeKind::ForEachStatement:
-        case NodeKind::TryStatement:
         case NodeKind::Assignment:
         case NodeKind::CoalesceOp:
         case NodeKind::CallExpression:
@@ -211,8 +205,12 @@ Step ClassBodyEnv::scanConstructions(const parser::Node* n, const LocalTypes& lt
         case NodeKind::MemberExpression:
         case NodeKind::IndexExpression:
           return parser::Visit::Children;
-        default:
+        // Unlike the other nesting statements, prüfe is not entered: the
+        // parameter types that builds get rest on that.
+        case NodeKind::SwitchStatement:
           return parser::Visit::Skip;
+        default:
+          return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
       }
     }
 
@@ -274,16 +272,12 @@ Step ClassBodyEnv::rejectConditional(const parser::Statement* s) {
           return parser::Visit::Stop;
         }
       }
-      switch (n.Kind) {
-        case NodeKind::Block:
-        case NodeKind::WhileStatement:
-        case NodeKind::ForStatement:
-        case NodeKind::ForEachStatement:
-        case NodeKind::IfStatement:
-          return parser::Visit::Children;
-        default:
-          return parser::Visit::Skip;
+      // Unlike the other nesting statements, prüfe and versuche are not
+      // entered: which constructors are refused rests on that.
+      if (n.Kind == NodeKind::SwitchStatement || n.Kind == NodeKind::TryStatement) {
+        return parser::Visit::Skip;
       }
+      return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
     }
   };
   Scan scan(s);

@@ -52,9 +52,6 @@ parser::Visit HintWalker::Pre(const parser::Node& n) {
       addHint(f->Step.get(), TypGanzI64, "für-Schritt");
       return parser::Visit::Children;
     }
-    case NodeKind::SwitchStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::Block:
     case NodeKind::ExpressionStatement:
     case NodeKind::ReturnStatement:
     case NodeKind::ThrowStatement:
@@ -83,8 +80,12 @@ parser::Visit HintWalker::Pre(const parser::Node& n) {
         parser::Walk(a.get(), *this);
       }
       return parser::Visit::Skip;
-    default:
+    // Unlike the other nesting statements, wiederhole is not entered: the
+    // parameter types that builds get rest on that.
+    case NodeKind::ForEachStatement:
       return parser::Visit::Skip;
+    default:
+      return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
   }
 }
 
