@@ -104,9 +104,12 @@ inline void rememberPlace(ScopePlace& p, const Environment* env, const Binding* 
                                                        Environment* env) {
   Value v;
   if (quickValue(e, env, v)) return v;
-  // Calls are frequent operands (`f(a) + f(b)`): no second dispatch.
+  // Calls and fields are frequent operands (`f(a) + f(b)`, `k.x * k.x`):
+  // no second dispatch.
   if (e.Kind == parser::NodeKind::CallExpression)
     return evalNamedCall(static_cast<const parser::CallExpression&>(e), env);
+  if (e.Kind == parser::NodeKind::MemberExpression)
+    return evalMember(static_cast<const parser::MemberExpression&>(e), env);
   return evalExpression(e, env);
 }
 
