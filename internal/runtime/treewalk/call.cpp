@@ -125,10 +125,18 @@ static bool hasSpread(std::span<const std::unique_ptr<parser::Expression>> args)
                                                              Environment* callEnv) {
   const auto& params = *fn.Params;
   for (size_t i = 0; i < args.size(); ++i) {
-    // An argument such as `n - 1` goes straight to the operator.
+    // An argument such as `n - 1` goes straight to the operator, which
+    // often needs no call at all.
     const parser::Expression& a = *args[i];
-    Flow v = a.Kind == NodeKind::BinaryOp ? evalBinary(static_cast<const parser::BinaryOp&>(a), env)
-                                          : operand(a, env);
+    Value quick;
+    if (a.Kind == NodeKind::BinaryOp &&
+        quickBinary(static_cast<const parser::BinaryOp&>(a), env, quick)) {
+      callEnv->DefineNew(params[i].Name, quick);
+      continue;
+    }
+    Flow v = a.Kind == NodeKind::BinaryOp
+                 ? evalOperands(static_cast<const parser::BinaryOp&>(a), env)
+                 : operand(a, env);
     if (!v) return v;
     callEnv->DefineNew(params[i].Name, *v);
   }

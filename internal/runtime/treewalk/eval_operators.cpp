@@ -76,23 +76,6 @@ static bool fastEqual(const Value& l, const Value& r, bool& equal) {
   return false;
 }
 
-// The operators that two small ganz operands take without a call, as one
-// code per node in its OpSite (0 = not decoded yet).
-enum SmallOp : uint16_t {
-  SmallNone = 0x100,
-  SmallEq,
-  SmallNe,
-  SmallAdd,
-  SmallSub,
-  SmallMul,
-  SmallMod,
-  SmallDiv,
-  SmallLess,
-  SmallGreater,
-  SmallLessEq,
-  SmallGreaterEq
-};
-
 static SmallOp smallOpOf(DecodedOp op) {
   if (op.kind == BinOp::Eq) return SmallEq;
   if (op.kind == BinOp::Ne) return SmallNe;
@@ -168,87 +151,9 @@ static DecodedOp cachedOp(const parser::BinaryOp& e, OpSite& site) {
   return site.Op;
 }
 
-// Two small ganz: the result without a call, or false when the general
-// operators must decide (overflow, zero divisors, other operators).
-[[gnu::always_inline]] static inline bool smallGanzBinary(uint16_t code, int64_t a, int64_t b,
-                                                         Value& out) {
-  int64_t n;
-  switch (code) {
-    case SmallEq:
-      out = BoolValue(a == b);
-      return true;
-    case SmallNe:
-      out = BoolValue(a != b);
-      return true;
-    case SmallAdd:
-      if (__builtin_add_overflow(a, b, &n)) return false;
-      out = Value::SmallGanz(n);
-      return true;
-    case SmallSub:
-      if (__builtin_sub_overflow(a, b, &n)) return false;
-      out = Value::SmallGanz(n);
-      return true;
-    case SmallMul:
-      if (__builtin_mul_overflow(a, b, &n)) return false;
-      out = Value::SmallGanz(n);
-      return true;
-    case SmallMod:
-      // Zero is an error and -1 can trap on INT64_MIN: the general path decides.
-      if (b == 0 || b == -1) return false;
-      n = a % b;
-      if (n < 0) n += b < 0 ? -b : b;
-      out = Value::SmallGanz(n);
-      return true;
-    case SmallDiv:
-      if (b == 0 || (a == INT64_MIN && b == -1)) return false;
-      out = Value::SmallGanz(a / b);
-      return true;
-    case SmallLess:
-      out = BoolValue(a < b);
-      return true;
-    case SmallGreater:
-      out = BoolValue(a > b);
-      return true;
-    case SmallLessEq:
-      out = BoolValue(a <= b);
-      return true;
-    case SmallGreaterEq:
-      out = BoolValue(a >= b);
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The value of the binding at `place` of `bs` when it still holds the name
-// with the bytes `name` and a small ganz.
-[[gnu::always_inline]] static inline bool smallGanzAt(std::span<const Binding> bs, uint32_t place,
-                                                      const char* name, int64_t& out) {
-  if (place >= bs.size() || bs[place].Name.data() != name) return false;
-  const Value v = bs[place].Val;
-  if (!v.IsSmallGanz()) return false;
-  out = v.AsSmallGanz();
-  return true;
-}
-
 Flow TreeWalker::evalBinary(const parser::BinaryOp& e, Environment* env) {
-  // `n - 1`, `i < n`: operands in the places where the site found them
-  // last time, computed without a native frame of their own.
-  const OpSite& site = sites.Operators[e.Number];
-  if (site.Shape >= OperandShape::NameLiteral) {
-    const std::span<const Binding> bs = env->Bindings();
-    int64_t a, b;
-    if (smallGanzAt(bs, site.LeftPlace, site.LeftName, a)) {
-      bool right = true;
-      if (site.Shape == OperandShape::NameLiteral) {
-        b = site.Literal;
-      } else {
-        right = smallGanzAt(bs, site.RightPlace, site.RightName, b);
-      }
-      Value out;
-      if (right && smallGanzBinary(site.Small, a, b, out)) return out;
-    }
-  }
+  Value out;
+  if (quickBinary(e, env, out)) return out;
   return evalOperands(e, env);
 }
 

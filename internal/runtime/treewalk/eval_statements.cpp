@@ -206,10 +206,16 @@ Flow TreeWalker::nonBoolCondition(Value cv, const lexer::Position& pos) {
 Flow TreeWalker::evalIf(const parser::IfStatement& s, Environment* env) {
   const parser::IfStatement* cur = &s;
   while (true) {
-    // Conditions are mostly comparisons: straight to the operator.
-    Flow c = cur->Condition->Kind == parser::NodeKind::BinaryOp
-                 ? evalBinary(static_cast<const parser::BinaryOp&>(*cur->Condition), env)
-                 : evalExpression(*cur->Condition, env);
+    // Conditions are mostly comparisons: straight to the operator, which
+    // often needs no call at all.
+    Flow c = Nichts;
+    if (cur->Condition->Kind == parser::NodeKind::BinaryOp) {
+      const auto& op = static_cast<const parser::BinaryOp&>(*cur->Condition);
+      Value quick;
+      c = quickBinary(op, env, quick) ? Flow(quick) : evalOperands(op, env);
+    } else {
+      c = evalExpression(*cur->Condition, env);
+    }
     if (!c) return c;
     const Value cv = *c;
     bool b;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <span>
 
 #include "internal/parser/ast.h"
@@ -69,6 +70,104 @@ inline void rememberPlace(ScopePlace& p, const Environment* env, const Binding* 
 [[gnu::always_inline]] inline Value& TreeWalker::keptNumber(const parser::NumberLiteral& e) {
   assert(e.Number < sites.Numbers.size() && "a node the engine was not given");
   return sites.Numbers[e.Number];
+}
+
+// The operators that two small ganz operands take without a call, as one
+// code per node in its OpSite (0 = not decoded yet).
+enum SmallOp : uint16_t {
+  SmallNone = 0x100,
+  SmallEq,
+  SmallNe,
+  SmallAdd,
+  SmallSub,
+  SmallMul,
+  SmallMod,
+  SmallDiv,
+  SmallLess,
+  SmallGreater,
+  SmallLessEq,
+  SmallGreaterEq
+};
+
+// Two small ganz: the result without a call, or false when the general
+// operators must decide (overflow, zero divisors, other operators).
+[[gnu::always_inline]] inline bool smallGanzBinary(uint16_t code, int64_t a, int64_t b,
+                                                         Value& out) {
+  int64_t n;
+  switch (code) {
+    case SmallEq:
+      out = BoolValue(a == b);
+      return true;
+    case SmallNe:
+      out = BoolValue(a != b);
+      return true;
+    case SmallAdd:
+      if (__builtin_add_overflow(a, b, &n)) return false;
+      out = Value::SmallGanz(n);
+      return true;
+    case SmallSub:
+      if (__builtin_sub_overflow(a, b, &n)) return false;
+      out = Value::SmallGanz(n);
+      return true;
+    case SmallMul:
+      if (__builtin_mul_overflow(a, b, &n)) return false;
+      out = Value::SmallGanz(n);
+      return true;
+    case SmallMod:
+      // Zero is an error and -1 can trap on INT64_MIN: the general path decides.
+      if (b == 0 || b == -1) return false;
+      n = a % b;
+      if (n < 0) n += b < 0 ? -b : b;
+      out = Value::SmallGanz(n);
+      return true;
+    case SmallDiv:
+      if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+      out = Value::SmallGanz(a / b);
+      return true;
+    case SmallLess:
+      out = BoolValue(a < b);
+      return true;
+    case SmallGreater:
+      out = BoolValue(a > b);
+      return true;
+    case SmallLessEq:
+      out = BoolValue(a <= b);
+      return true;
+    case SmallGreaterEq:
+      out = BoolValue(a >= b);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The value of the binding at `place` of `bs` when it still holds the name
+// with the bytes `name` and a small ganz.
+[[gnu::always_inline]] inline bool smallGanzAt(std::span<const Binding> bs, uint32_t place,
+                                                      const char* name, int64_t& out) {
+  if (place >= bs.size() || bs[place].Name.data() != name) return false;
+  const Value v = bs[place].Val;
+  if (!v.IsSmallGanz()) return false;
+  out = v.AsSmallGanz();
+  return true;
+}
+
+// `n - 1`, `i < n`: the result of an operator whose operands lie in the
+// places where its site found them last time, without an evaluation of
+// its own; false when evalBinary must evaluate them.
+[[gnu::always_inline]] inline bool TreeWalker::quickBinary(const parser::BinaryOp& e,
+                                                           Environment* env, Value& out) {
+  const OpSite& site = sites.Operators[e.Number];
+  if (site.Shape < OperandShape::NameLiteral) return false;
+  const std::span<const Binding> bs = env->Bindings();
+  int64_t a, b;
+  if (!smallGanzAt(bs, site.LeftPlace, site.LeftName, a)) return false;
+  if (site.Shape == OperandShape::NameLiteral) {
+    b = site.Literal;
+  } else if (!smallGanzAt(bs, site.RightPlace, site.RightName, b)) {
+    return false;
+  }
+  return smallGanzBinary(site.Small, a, b, out);
 }
 
 // The value of an operand that needs no evaluation of its own: a kept

@@ -169,6 +169,8 @@ class TreeWalker final : public Engine {
   Flow evalNumber(const parser::NumberLiteral& e);
   Flow evalConstList(const parser::ConstListLiteral& e);
   Flow evalBinary(const parser::BinaryOp& e, Environment* env);
+  // node_values.h: evalBinary's result read without an evaluation.
+  bool quickBinary(const parser::BinaryOp& e, Environment* env, Value& out);
   // evalBinary where the operands' shape did not give the result: both
   // evaluated, the shape learned again.
   [[gnu::noinline]] Flow evalOperands(const parser::BinaryOp& e, Environment* env);
