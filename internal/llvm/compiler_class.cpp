@@ -4,8 +4,9 @@
 // safe member access.
 //
 // An object is a collector block: a 32-bit tag (1000 + class index), four
-// unused bytes, then the object's struct from byte 8: the virtual-table
-// pointer, then the fields in the order of the class model (bridge.h).
+// unused bytes, then the object's struct from byte 8: the parent's fields
+// as the parent lays them out, then the class's own, those that may hold
+// a handle first (bridge.h). The tag picks the row of the virtual tables.
 // Every symbol of a class is internal and carries a dot, which no name of
 // a program can, so no class, method or field name meets another symbol.
 #include "internal/llvm/compiler_internal.h"
@@ -35,6 +36,13 @@ static std::vector<const ClassSchema*> classesByIndex(infer::ProgramInfo& pi) {
   return out;
 }
 
+// Whether a field of type t never holds a handle the collector must see.
+static bool holdsNoHandle(BrumoType t) {
+  if (infer::isNullable(t)) t = infer::elementTypeOfNullable(t);
+  return t == infer::TypGanzI64 || t == infer::TypKommaF64 || t == infer::TypBoolI1 ||
+         t == infer::TypNichts;
+}
+
 static bool descendsFrom(const ClassSchema* c, const ClassSchema* ancestor) {
   for (; c != nullptr; c = c->Parent) {
     if (c == ancestor) return true;
@@ -59,10 +67,33 @@ StmtResult Compiler::lowerAllClasses() {
     return new ::llvm::GlobalVariable(*mod, init->getType(), true,
                                       ::llvm::GlobalValue::PrivateLinkage, init, name);
   };
-  for (const ClassSchema* cls : order) {
+  // A class keeps its parent's layout and puts its own fields behind it,
+  // those that may hold handles first: the collector does not scan an
+  // object's last word, and a last field without handles spares the word
+  // it would otherwise need behind it.
+  std::function<void(const ClassSchema*)> layOut = [&](const ClassSchema* cls) {
     ClassIR& ir = classIR[cls->Name];
-    std::vector<::llvm::Type*> slots{ptr};
-    for (const infer::FieldDecl& f : cls->Fields) slots.push_back(slotType(f.Typ));
+    if (ir.fieldSlot.size() == cls->Fields.size() && !cls->Fields.empty()) return;
+    size_t inherited = cls->Parent != nullptr ? cls->Parent->Fields.size() : 0;
+    if (inherited > 0) {
+      layOut(cls->Parent);
+      ir.fieldSlot = classIR.at(cls->Parent->Name).fieldSlot;
+    }
+    ir.fieldSlot.resize(cls->Fields.size());
+    unsigned next = static_cast<unsigned>(inherited);
+    for (bool plainPass : {false, true}) {
+      for (size_t i = inherited; i < cls->Fields.size(); i++) {
+        if (holdsNoHandle(cls->Fields[i].Typ) == plainPass) ir.fieldSlot[i] = next++;
+      }
+    }
+  };
+  for (const ClassSchema* cls : order) {
+    layOut(cls);
+    ClassIR& ir = classIR[cls->Name];
+    std::vector<::llvm::Type*> slots(cls->Fields.size());
+    for (size_t i = 0; i < cls->Fields.size(); i++) {
+      slots[ir.fieldSlot[i]] = slotType(cls->Fields[i].Typ);
+    }
     ir.object = ::llvm::StructType::create(ctx, slots, "Klasse_" + cls->Name);
     std::vector<::llvm::Type*> params;
     for (const infer::ClassParamDecl& p : cls->NeuParams) params.push_back(slotType(p.Typ));
@@ -83,25 +114,29 @@ StmtResult Compiler::lowerAllClasses() {
           ::llvm::Function::Create(::llvm::FunctionType::get(slotType(m.ReturnTyp), mp, false),
                                    ::llvm::GlobalValue::InternalLinkage, key + ".m", *mod);
     }
-    int highest = -1;
-    for (const MethodDecl& m : cls->Methods) highest = std::max(highest, m.Slot);
-    size_t n = static_cast<size_t>(std::max(infer::SlotUserMethodsBase, highest + 1));
-    ir.vtableType =
-        ::llvm::StructType::create(ctx, std::vector<::llvm::Type*>(n, ptr), "Vtable_" + cls->Name);
   }
+  int highest = infer::SlotUserMethodsBase - 1;
+  uint32_t rows = 0;
   for (const ClassSchema* cls : order) {
-    ClassIR& ir = classIR[cls->Name];
-    std::vector<::llvm::Constant*> slots(
-        ir.vtableType->getNumElements(),
-        ::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0)));
+    for (const MethodDecl& m : cls->Methods) highest = std::max(highest, m.Slot);
+    rows = std::max(rows, cls->Tag - infer::ClassTagBase + 1);
+  }
+  auto* rowType = ::llvm::ArrayType::get(ptr, static_cast<uint64_t>(highest) + 1);
+  auto* none = ::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0));
+  std::vector<::llvm::Constant*> table(rows, ::llvm::ConstantArray::get(
+      rowType, std::vector<::llvm::Constant*>(rowType->getNumElements(), none)));
+  for (const ClassSchema* cls : order) {
+    std::vector<::llvm::Constant*> slots(rowType->getNumElements(), none);
     for (const MethodDecl& m : cls->Methods) {
       slots[static_cast<size_t>(m.Slot)] =
           classMethodFns.at(infer::methodFuncKey(m.DefiningClass, m.Name));
     }
-    ir.vtable = new ::llvm::GlobalVariable(
-        *mod, ir.vtableType, true, ::llvm::GlobalValue::InternalLinkage,
-        ::llvm::ConstantStruct::get(ir.vtableType, slots), "Vtable_" + cls->Name);
+    table[cls->Tag - infer::ClassTagBase] = ::llvm::ConstantArray::get(rowType, slots);
   }
+  vtablesType = ::llvm::ArrayType::get(rowType, rows);
+  vtables = new ::llvm::GlobalVariable(*mod, vtablesType, true,
+                                       ::llvm::GlobalValue::InternalLinkage,
+                                       ::llvm::ConstantArray::get(vtablesType, table), "Vtables");
   // Every body compile replaces the function being built; the driver's
   // state comes back when the lowering ends, also on an error.
   auto saved = std::make_tuple(current, currentInfo, entry, locals, volatileSlots, ownerClass);
@@ -128,18 +163,23 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
   cellVars.clear();
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
-  // The struct's size on the 64-bit target, rounded up: 8 bytes for the
-  // virtual-table pointer and every plain slot, 16 for a nullable's pair.
-  // Tighter than 16 bytes a slot, so that small objects fill fewer blocks.
-  int64_t size = 8;
-  for (const infer::FieldDecl& f : cls.Fields) size += infer::isNullable(f.Typ) ? 16 : 8;
+  // The struct's size on the 64-bit target, rounded up: 8 bytes for every
+  // plain slot, 16 for a nullable's pair; no field lies further back than
+  // this count puts it. Tighter than 16 bytes a slot, so that small
+  // objects fill fewer blocks.
+  int64_t size = 0;
+  const infer::FieldDecl* last = nullptr;
+  for (size_t i = 0; i < cls.Fields.size(); i++) {
+    size += infer::isNullable(cls.Fields[i].Typ) ? 16 : 8;
+    if (ir.fieldSlot[i] + 1 == cls.Fields.size()) last = &cls.Fields[i];
+  }
   // An object whose fields hold numbers and truth values only is a block
   // the collector need not clear or scan.
-  bool plain = std::all_of(cls.Fields.begin(), cls.Fields.end(), [](const infer::FieldDecl& f) {
-    BrumoType t = infer::isNullable(f.Typ) ? infer::elementTypeOfNullable(f.Typ) : f.Typ;
-    return t == infer::TypGanzI64 || t == infer::TypKommaF64 || t == infer::TypBoolI1 ||
-           t == infer::TypNichts;
-  });
+  bool plain = std::all_of(cls.Fields.begin(), cls.Fields.end(),
+                           [](const infer::FieldDecl& f) { return holdsNoHandle(f.Typ); });
+  // The collector does not scan a scanned block's last word: a handle in
+  // the last field takes a spare word behind it.
+  if (last != nullptr && !holdsNoHandle(last->Typ)) size += 8;
   // A failed allocation ends the program in the runtime: no test here.
   ::llvm::CallInst* block =
       b.CreateCall(plain ? br.classNewPlain : br.classNew,
@@ -147,8 +187,6 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
   block->addRetAttr(::llvm::Attribute::getWithDereferenceableBytes(
       ctx, static_cast<uint64_t>(size) + ObjectHeaderBytes));
   ::llvm::Value* h = b.CreatePtrToInt(block, b.getInt64Ty());
-  ::llvm::Value* payload = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), block, ObjectHeaderBytes);
-  b.CreateStore(ir.vtable, b.CreateStructGEP(ir.object, payload, 0));
   std::vector<::llvm::Value*> args{h};
   for (::llvm::Argument& a : current->args()) args.push_back(&a);
   b.CreateCall(ir.init, args);
@@ -354,8 +392,9 @@ base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess
   }
   int index = cls->FieldIndex(m.Name);
   if (index < 0) return infer::makeUnknownFieldError(*cls, m.Name, m.Pos());
+  const ClassIR& ir = classIR.at(cls->Name);
   ::llvm::Value* address =
-      b.CreateStructGEP(classIR.at(cls->Name).object, structPtr, static_cast<unsigned>(index + 1));
+      b.CreateStructGEP(ir.object, structPtr, ir.fieldSlot[static_cast<size_t>(index)]);
   return MemberAccess{cls, &cls->Fields[static_cast<size_t>(index)], address};
 }
 
@@ -479,13 +518,14 @@ ExprResult Compiler::compileMemberWrite(const parser::MemberExpression& m, Typed
     }
   }
   if (single) return b.CreateCall(impl, args);
-  ClassIR& ir = classIR.at(cls.Name);
-  ::llvm::Value* payload = payloadOf(handle, m.Name, lexer::Position{}, false);
-  ::llvm::Value* vtable =
-      b.CreateLoad(::llvm::PointerType::get(ctx, 0), b.CreateStructGEP(ir.object, payload, 0));
-  ::llvm::Value* fn =
-      b.CreateLoad(::llvm::PointerType::get(ctx, 0),
-                   b.CreateStructGEP(ir.vtableType, vtable, static_cast<unsigned>(m.Slot)));
+  ::llvm::Value* block = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* row = b.CreateZExt(
+      b.CreateSub(b.CreateLoad(b.getInt32Ty(), block, "tag"), b.getInt32(infer::ClassTagBase)),
+      b.getInt64Ty());
+  ::llvm::Value* fn = b.CreateLoad(
+      ::llvm::PointerType::get(ctx, 0),
+      b.CreateInBoundsGEP(vtablesType, vtables,
+                          {b.getInt64(0), row, b.getInt64(static_cast<uint64_t>(m.Slot))}));
   return b.CreateCall(impl->getFunctionType(), fn, args);
 }
 
@@ -611,8 +651,9 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
   if (index < 0) return nullptr;
   const infer::FieldDecl* f = &cls.Fields[static_cast<size_t>(index)];
   ::llvm::Value* payload = payloadOf(h, name, lexer::Position{}, false);
+  const ClassIR& ir = classIR.at(cls.Name);
   ::llvm::Value* address =
-      b.CreateStructGEP(classIR.at(cls.Name).object, payload, static_cast<unsigned>(index + 1));
+      b.CreateStructGEP(ir.object, payload, ir.fieldSlot[static_cast<size_t>(index)]);
   value = load(slotType(f->Typ), address, name);
   return f;
 }
@@ -948,8 +989,9 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
   ::llvm::Value* value = nullptr;
   if (c == nullptr) {
     ::llvm::Value* payload = payloadOf(handle, m.Name, m.Pos(), false);
-    value = load(slotType(inner), b.CreateStructGEP(classIR.at(cls->Name).object, payload,
-                                                    static_cast<unsigned>(field + 1)));
+    const ClassIR& ir = classIR.at(cls->Name);
+    value = load(slotType(inner),
+                 b.CreateStructGEP(ir.object, payload, ir.fieldSlot[static_cast<size_t>(field)]));
   } else {
     std::vector<::llvm::Value*> args;
     if (auto a = compileClassArgs(c->Args, *md->Params, args); !a) return a;

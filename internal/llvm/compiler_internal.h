@@ -182,12 +182,12 @@ class Compiler {
            t == infer::TypClassInstance || t == infer::TypFunktion || infer::isNestedListType(t);
   }
 
-  // Classes (compiler_class.cpp): per class the object's struct type, its
-  // virtual table, constructor, initialiser and name texts.
+  // Classes (compiler_class.cpp): per class the object's struct type, the
+  // struct element of each field (by the model's field index), the
+  // constructor, initialiser and name texts.
   struct ClassIR {
     ::llvm::StructType* object = nullptr;
-    ::llvm::StructType* vtableType = nullptr;
-    ::llvm::GlobalVariable* vtable = nullptr;
+    std::vector<unsigned> fieldSlot;
     ::llvm::Function* ctor = nullptr;
     ::llvm::Function* init = nullptr;
     ::llvm::GlobalVariable* name = nullptr;
@@ -255,6 +255,10 @@ class Compiler {
   StmtResult compileThrow(const parser::ThrowStatement& t);
 
   std::unordered_map<std::string, ClassIR> classIR;
+  // The virtual tables of all classes, one row per tag, as many slots a
+  // row as the largest table has.
+  ::llvm::GlobalVariable* vtables = nullptr;
+  ::llvm::ArrayType* vtablesType = nullptr;
   std::unordered_map<std::string, ::llvm::Function*> classMethodFns;  // by methodFuncKey
   std::optional<ConstructorContext> ctorContext;
   const infer::ClassSchema* ownerClass = nullptr;

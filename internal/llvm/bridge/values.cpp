@@ -126,6 +126,9 @@ static constexpr size_t CachedGranules = 16;
 static constexpr size_t ScanSpareBytes = sizeof(void*);
 static constexpr size_t PlainBatch = 256;  // a heap block of the smallest objects
 static void* objectList[CachedGranules + 1];
+// The stress mode's own lists: the constructors' fast path finds the
+// shared ones empty there and takes the path with the stress point.
+static void* stressList[CachedGranules + 1];
 static void* plainBlocks[CachedGranules + 1][PlainBatch];
 static size_t plainNext[CachedGranules + 1];  // the first block not handed out
 static size_t plainCount[CachedGranules + 1];
@@ -183,8 +186,9 @@ static void refillPlain(size_t granules) {
   return p;
 }
 
-void* AllocObject(size_t bytes, bool plain) {
-  size_t granules = (bytes + (plain ? 0 : ScanSpareBytes) + ObjectGranule - 1) / ObjectGranule;
+// A block of `granules` granules, cleared, from the batches; `bytes` when
+// it is larger than the batches hold.
+static void* allocGranules(size_t bytes, size_t granules, bool plain) {
   if (granules > CachedGranules) {
     if (!plain) return AllocScanned(bytes);
     void* p = AllocAtomic(bytes);
@@ -198,7 +202,7 @@ void* AllocObject(size_t bytes, bool plain) {
     clearGranules(p, granules);
     return p;
   }
-  void*& head = objectList[granules];
+  void*& head = (objectStress ? stressList : objectList)[granules];
   if (head == nullptr) {
     GC_generic_malloc_many(granules * ObjectGranule, GC_I_NORMAL, &head);
     if (head == nullptr) platform::OutOfMemory();
@@ -207,6 +211,11 @@ void* AllocObject(size_t bytes, bool plain) {
   head = GC_NEXT(p);
   GC_NEXT(p) = nullptr;
   return p;
+}
+
+void* AllocObject(size_t bytes, bool plain) {
+  return allocGranules(
+      bytes, (bytes + (plain ? 0 : ScanSpareBytes) + ObjectGranule - 1) / ObjectGranule, plain);
 }
 
 // Whether this is the process's main thread, the one generated code runs
@@ -480,8 +489,28 @@ uintptr_t brumo_class_alloc_plain(int64_t sizeBytes, uint32_t classTag, int8_t**
   return classAlloc(sizeBytes, classTag, outPayload, true);
 }
 
+// Out of line, so that the constructors' fast path below needs no frame.
+[[gnu::noinline]] static void* newObjectSlow(size_t bytes, size_t granules, uint32_t classTag) {
+  auto* block = static_cast<uint32_t*>(allocGranules(bytes, granules, false));
+  block[0] = classTag;
+  return block;
+}
+
+// The caller's size already leaves the block's last word to a field that
+// holds no handle, or to a spare word: the collector does not scan it.
+// One pop from the batch of that size while it has blocks; the header
+// word takes the tag and clears the link.
 void* brumo_class_new(int64_t sizeBytes, uint32_t classTag) {
-  return classBlock(sizeBytes, classTag, false);
+  size_t bytes = (sizeBytes > 0 ? static_cast<size_t>(sizeBytes) : 0) + BRUMO_PAYLOAD_OFFSET;
+  size_t granules = (bytes + ObjectGranule - 1) / ObjectGranule;
+  if (granules <= CachedGranules) {
+    if (void* p = objectList[granules]; p != nullptr) [[likely]] {
+      objectList[granules] = GC_NEXT(p);
+      *static_cast<uint64_t*>(p) = classTag;
+      return p;
+    }
+  }
+  return newObjectSlow(bytes, granules, classTag);
 }
 
 void* brumo_class_new_plain(int64_t sizeBytes, uint32_t classTag) {
