@@ -268,6 +268,21 @@ base::Result<void> runTool(LinkFolder& folder, const std::vector<std::string>& a
   return base::Error(base::Format(failure, what, cause, output));
 }
 
+// Links a console program as a static executable; false when it is not
+// linked so: the host lacks the static C runtime, the link fails (the
+// dynamic link then reports why), or the program opens shared libraries.
+// The caller then links it dynamically over whatever this left.
+bool linkStatic(const Target& target, const std::vector<std::string>& memoryFlags,
+                const std::vector<std::string>& objects, const std::string& linked, bool release) {
+  auto crt = FindHostCRuntime(target.StaticDriver);
+  if (!crt) return false;
+  std::vector<std::string> before(target.StaticLinkFlags.begin(), target.StaticLinkFlags.end());
+  before.insert(before.end(), memoryFlags.begin(), memoryFlags.end());
+  auto args = LinkerArguments(target.StaticDriver, *crt, before, objects, {}, linked, release);
+  if (!LinkWithLld(args)) return false;
+  return !DefinesAny(linked, target.DynamicOnlySymbols);
+}
+
 }  // namespace
 
 void RemoveAbandonedLinkFolders(const std::string& tempDir) {
@@ -311,7 +326,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   // programs are instrumented (target.h).
   const bool compileHere = !chosen->Named && !SanitizedPrograms;
   std::optional<HostCRuntime> crt;
-  if (compileHere && !useGcc && opts.SysrootDir.empty()) crt = FindHostCRuntime(target);
+  if (compileHere && !useGcc && opts.SysrootDir.empty()) crt = FindHostCRuntime(target.Driver);
 
   LinkFolder folder;
   if (auto r = folder.Create(); !r) return r;
@@ -408,11 +423,16 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
                                              target.MemoryLinkFlags.end());
   std::string linked = useGcc ? outPath : d + "/brumo-out.bin";
   if (crt) {
-    auto args =
-        LinkerArguments(target, *crt, memoryFlags, objects, libraries, linked, opts.Release);
-    if (auto r = LinkWithLld(args); !r) {
-      return base::Error(
-          base::Format(msg::LinkFailed, "clang+lld", r.error().Cause, r.error().Output));
+    // The other variants need shared libraries of their own (windows, sound).
+    const bool linkedStatic =
+        variant.empty() && linkStatic(target, memoryFlags, objects, linked, opts.Release);
+    if (!linkedStatic) {
+      auto args = LinkerArguments(target.Driver, *crt, memoryFlags, objects, libraries, linked,
+                                  opts.Release);
+      if (auto r = LinkWithLld(args); !r) {
+        return base::Error(
+            base::Format(msg::LinkFailed, "clang+lld", r.error().Cause, r.error().Output));
+      }
     }
   } else {
     std::vector<std::string> link;

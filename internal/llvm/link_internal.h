@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brumo::llvm {
@@ -33,12 +34,13 @@ struct HostCRuntime {
   std::vector<std::string> EndFiles;    // after the libraries
   std::vector<std::string> SearchDirs;
 };
-std::optional<HostCRuntime> FindHostCRuntime(const Target& target);
+std::optional<HostCRuntime> FindHostCRuntime(const DriverLink& driver);
 
 // The linker's arguments for the objects and archives in `inputs`, as the
-// compiler driver would pass them: `driverFlags` are the driver's -Wl,
-// options and -l libraries, `release` adds the removal of unused sections.
-std::vector<std::string> LinkerArguments(const Target& target, const HostCRuntime& crt,
+// compiler driver would pass them for `driver`'s kind of link:
+// `driverFlagsBefore` and `libraries` are the driver's -Wl, options and -l
+// libraries, `release` adds the removal of unused sections.
+std::vector<std::string> LinkerArguments(const DriverLink& driver, const HostCRuntime& crt,
                                          const std::vector<std::string>& driverFlagsBefore,
                                          const std::vector<std::string>& inputs,
                                          const std::vector<std::string>& libraries,
@@ -46,5 +48,9 @@ std::vector<std::string> LinkerArguments(const Target& target, const HostCRuntim
 
 // Links with lld inside this process. A failure carries lld's messages.
 base::Result<void, StepFailure> LinkWithLld(const std::vector<std::string>& args);
+
+// Whether the executable or object file at `path` defines one of `names`;
+// true as well when it cannot be read.
+bool DefinesAny(const std::string& path, const std::vector<std::string_view>& names);
 
 }  // namespace brumo::llvm

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,26 +172,122 @@ TEST_F(HandWrittenLink, GuiMarkerPicksTheGuiRuntime) {
   EXPECT_TRUE(linkFolderGone());
 }
 
-// A console program loads no library but the C library (and the loader,
-// which runs it anyway) at its start: the C++ library is linked in, and the
-// mathematics library is opened at the first call of one of its functions.
-TEST_F(HandWrittenLink, ConsoleProgramLoadsOnlyTheCLibrary) {
-  std::string exe = (dir / "prog").string();
-  ASSERT_TRUE(LinkExecutable(std::string(Program), exe, LinkOptions()).ok());
-  platform::ProgramSpec spec;
-  spec.Args = {"readelf", "--dynamic", exe};
-  auto r = platform::RunProgram(spec);
-  ASSERT_TRUE(r.ok());
+// The shared libraries a built program names, and whether it names the
+// loader that maps them: readelf's view of its dynamic section and headers.
+struct Loading {
+  bool interpreter = false;
   std::vector<std::string> needed;
+};
+Loading loadingOf(const std::string& exe) {
+  platform::ProgramSpec spec;
+  spec.Args = {"readelf", "--dynamic", "--program-headers", exe};
+  auto r = platform::RunProgram(spec);
+  EXPECT_TRUE(r.ok() && r->ExitCode == 0);
+  Loading l;
+  if (!r.ok()) return l;
+  l.interpreter = r->Stdout.find("INTERP") != std::string::npos;
   std::istringstream lines(r->Stdout);
   for (std::string line; std::getline(lines, line);) {
     size_t at = line.find("Shared library: [");
     if (at != std::string::npos)
-      needed.push_back(line.substr(at + 17, line.find(']', at) - at - 17));
+      l.needed.push_back(line.substr(at + 17, line.find(']', at) - at - 17));
   }
-  std::sort(needed.begin(), needed.end());
-  EXPECT_EQ(needed, (std::vector<std::string>{"ld-linux-x86-64.so.2", "libc.so.6"}));
-  expectProgramOutput(exe);
+  std::sort(l.needed.begin(), l.needed.end());
+  return l;
+}
+
+// A console program is linked statically: it starts without the loader, and
+// the C, mathematics and C++ libraries are linked in, with the sine of the
+// C library's mathematics (not the runtime's stand-in, which would open the
+// shared library).
+TEST_F(HandWrittenLink, ConsoleProgramLoadsNoLibrary) {
+  const std::string sine =
+      "declare double @brumo_mathe_sinus(double)\n"
+      "declare void @brumo_sag_komma(double)\n"
+      "define i32 @sine() {\n"
+      "  %s = call double @brumo_mathe_sinus(double 1.0)\n"
+      "  call void @brumo_sag_komma(double %s)\n"
+      "  ret i32 0\n}\n";
+  std::string exe = (dir / "prog").string();
+  for (bool release : {false, true}) {
+    SCOPED_TRACE(release ? "release" : "debug");
+    LinkOptions opts;
+    opts.Release = release;
+    ASSERT_TRUE(LinkExecutable(std::string(Program), exe, opts).ok());
+    Loading l = loadingOf(exe);
+    EXPECT_FALSE(l.interpreter);
+    EXPECT_EQ(l.needed, std::vector<std::string>{});
+    expectProgramOutput(exe);
+
+    std::string sineProgram = std::string(Program);
+    sineProgram.replace(sineProgram.find("call void @brumo_run_with_unwind()"),
+                        std::string_view("call void @brumo_run_with_unwind()").size(),
+                        "call i32 @sine()");
+    ASSERT_TRUE(LinkExecutable(sineProgram + sine, exe, opts).ok());
+    EXPECT_FALSE(loadingOf(exe).interpreter);
+    EXPECT_EQ(run(exe).Stdout.rfind("0.8414709848078965\n", 0), 0u) << run(exe).Stdout;
+  }
+}
+
+// A program that opens shared libraries while it runs (those the runtime
+// loads at their first call, or the C library's name services) is linked
+// dynamically, so that they find the one C library of the process; at its
+// start it still loads only that.
+TEST_F(HandWrittenLink, ProgramsThatOpenLibrariesLinkDynamically) {
+  const std::string png = (dir / "bild.png").string();
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"image library",
+       "  %id = call i64 @brumo_bild_neu(i64 2, i64 2, i64 1, i64 1)\n"
+       "  %p = call i64 @brumo_string_create(ptr @.png, i64 " +
+           std::to_string(png.size()) +
+           ")\n"
+           "  %w = call i64 @brumo_bild_schreibe_png(i64 %id, i64 %p, i64 1, i64 1)\n"},
+      {"user lookup",
+       "  %u = call i64 @brumo_umgebung_benutzer(i64 1, i64 1)\n"
+       "  call void @brumo_sag_text(i64 %u)\n"},
+  };
+  for (bool release : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (release ? " release" : " debug"));
+      std::filesystem::remove(png);
+      const std::string ir =
+          "@.png = private constant [" + std::to_string(png.size()) + " x i8] c\"" + png +
+          "\"\n"
+          "declare i64 @brumo_string_create(ptr, i64)\n"
+          "declare void @brumo_sag_text(i64)\n"
+          "declare i64 @brumo_bild_neu(i64, i64, i64, i64)\n"
+          "declare i64 @brumo_bild_schreibe_png(i64, i64, i64, i64)\n"
+          "declare i64 @brumo_umgebung_benutzer(i64, i64)\n"
+          "declare void @brumo_run_with_unwind()\n"
+          "define void @brumo_main_body() {\nentry:\n" +
+          c.body +
+          "  ret void\n}\n"
+          "define i32 @main() {\nentry:\n  call void @brumo_run_with_unwind()\n  ret i32 0\n}\n";
+      std::string exe = (dir / "prog").string();
+      LinkOptions opts;
+      opts.Release = release;
+      ASSERT_TRUE(LinkExecutable(ir, exe, opts).ok());
+      Loading l = loadingOf(exe);
+      EXPECT_TRUE(l.interpreter);
+      EXPECT_EQ(l.needed, (std::vector<std::string>{"ld-linux-x86-64.so.2", "libc.so.6"}));
+      platform::ProgramResult r = run(exe);
+      EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+      if (std::string_view(c.name) == "user lookup") {
+        const struct passwd* me = getpwuid(geteuid());
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(r.Stdout, std::string(me->pw_name) + "\n");
+      } else {
+        std::ifstream in(png, std::ios::binary);
+        std::string head(4, '\0');
+        in.read(head.data(), 4);
+        EXPECT_EQ(head, "\x89PNG");
+      }
+    }
+  }
 }
 
 // A target on another file system is reached by copying, and the copy can

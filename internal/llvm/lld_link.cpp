@@ -8,6 +8,7 @@
 #include "internal/platform/files.h"
 
 #include <lld/Common/Driver.h>
+#include <llvm/Object/ObjectFile.h>
 #include <llvm/Support/raw_ostream.h>
 
 #include <charconv>
@@ -90,8 +91,7 @@ void addDriverFlag(std::vector<std::string>& args, std::string_view flag) {
 
 }  // namespace
 
-std::optional<HostCRuntime> FindHostCRuntime(const Target& target) {
-  const DriverLink& driver = target.Driver;
+std::optional<HostCRuntime> FindHostCRuntime(const DriverLink& driver) {
   HostCRuntime crt;
   for (std::string_view name : driver.StartFiles) {
     auto path = findIn(driver.CRuntimeDirs, name);
@@ -124,12 +124,12 @@ std::optional<HostCRuntime> FindHostCRuntime(const Target& target) {
   return crt;
 }
 
-std::vector<std::string> LinkerArguments(const Target& target, const HostCRuntime& crt,
+std::vector<std::string> LinkerArguments(const DriverLink& driver, const HostCRuntime& crt,
                                          const std::vector<std::string>& driverFlagsBefore,
                                          const std::vector<std::string>& inputs,
                                          const std::vector<std::string>& libraries,
                                          const std::string& output, bool release) {
-  std::vector<std::string> args(target.Driver.Flags.begin(), target.Driver.Flags.end());
+  std::vector<std::string> args(driver.Flags.begin(), driver.Flags.end());
   args.insert(args.end(), {"-o", output});
   args.insert(args.end(), crt.StartFiles.begin(), crt.StartFiles.end());
   for (const std::string& dir : crt.SearchDirs) args.push_back("-L" + dir);
@@ -137,8 +137,7 @@ std::vector<std::string> LinkerArguments(const Target& target, const HostCRuntim
   args.insert(args.end(), inputs.begin(), inputs.end());
   for (const std::string& l : libraries) addDriverFlag(args, l);
   if (release) args.emplace_back("--gc-sections");
-  args.insert(args.end(), target.Driver.RuntimeLibraries.begin(),
-              target.Driver.RuntimeLibraries.end());
+  args.insert(args.end(), driver.RuntimeLibraries.begin(), driver.RuntimeLibraries.end());
   args.insert(args.end(), crt.EndFiles.begin(), crt.EndFiles.end());
   return args;
 }
@@ -156,6 +155,31 @@ base::Result<void, StepFailure> LinkWithLld(const std::vector<std::string>& args
   out.flush();
   if (r.retCode == 0) return {};
   return StepFailure{base::Format("exit status %d", r.retCode), std::move(printed)};
+}
+
+bool DefinesAny(const std::string& path, const std::vector<std::string_view>& names) {
+  auto file = ::llvm::object::ObjectFile::createObjectFile(path);
+  if (!file) {
+    ::llvm::consumeError(file.takeError());
+    return true;
+  }
+  for (const ::llvm::object::SymbolRef& sym : file->getBinary()->symbols()) {
+    auto flags = sym.getFlags();
+    if (!flags) {
+      ::llvm::consumeError(flags.takeError());
+      continue;
+    }
+    if ((*flags & ::llvm::object::SymbolRef::SF_Undefined) != 0) continue;
+    auto name = sym.getName();
+    if (!name) {
+      ::llvm::consumeError(name.takeError());
+      continue;
+    }
+    for (std::string_view n : names) {
+      if (*name == ::llvm::StringRef(n.data(), n.size())) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace brumo::llvm

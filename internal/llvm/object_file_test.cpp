@@ -127,34 +127,56 @@ std::vector<std::string> driverLinkLine(const std::string& printed) {
   return args;
 }
 
+// Both kinds of link: the dynamic one of every variant, and the static one
+// of console programs, whose archives of the C, mathematics and C++
+// libraries come before the objects.
 TEST_F(InProcessTools, LinkLineIsTheDrivers) {
   const Target target = HostTarget();
-  auto crt = FindHostCRuntime(target);
-  ASSERT_TRUE(crt.has_value());
-  const std::vector<std::string> before = {"-Wl,--undefined=__wrap_mmap", "-Wl,--wrap=mmap"};
+  const std::vector<std::string> memory = {"-Wl,--undefined=__wrap_mmap", "-Wl,--wrap=mmap"};
+  std::vector<std::string> staticBefore(target.StaticLinkFlags.begin(),
+                                        target.StaticLinkFlags.end());
+  staticBefore.insert(staticBefore.end(), memory.begin(), memory.end());
   std::vector<std::string> inputs;
   for (const char* name : {"out.o", "bridge.a", "libgc.a"}) {
     inputs.push_back((dir / name).string());
     std::ofstream(inputs.back()) << "";
   }
-  const std::vector<std::string> libraries = {"-lglfw", "-Wl,-Bstatic", "-lstdc++", "-Wl,-Bdynamic",
-                                              "-lm"};
-  for (bool release : {false, true}) {
-    SCOPED_TRACE(release ? "release" : "debug");
-    std::vector<std::string> clang = {"clang-22", "-###", "-target", std::string(target.Triple)};
-    clang.insert(clang.end(), target.LinkFlags.begin(), target.LinkFlags.end());
-    clang.insert(clang.end(), target.RuntimeLinkFlags.begin(), target.RuntimeLinkFlags.end());
-    clang.insert(clang.end(), before.begin(), before.end());
-    clang.insert(clang.end(), inputs.begin(), inputs.end());
-    clang.insert(clang.end(), {"-o", "prog"});
-    clang.insert(clang.end(), libraries.begin(), libraries.end());
-    if (release) clang.emplace_back("-Wl,--gc-sections");
-    platform::ProgramResult r = run(clang);
-    ASSERT_EQ(r.ExitCode, 0) << r.Stdout;
-    std::vector<std::string> want = driverLinkLine(r.Stdout);
-    ASSERT_FALSE(want.empty()) << r.Stdout;
-    want.erase(want.begin());  // the linker's path
-    EXPECT_EQ(LinkerArguments(target, *crt, before, inputs, libraries, "prog", release), want);
+  struct Case {
+    const char* name;
+    const DriverLink& driver;
+    std::vector<std::string> driverOptions;  // what selects the kind of link
+    std::vector<std::string> before;
+    std::vector<std::string> libraries;
+  };
+  const Case cases[] = {
+      {"dynamic",
+       target.Driver,
+       {target.RuntimeLinkFlags.begin(), target.RuntimeLinkFlags.end()},
+       memory,
+       {"-lglfw", "-Wl,-Bstatic", "-lstdc++", "-Wl,-Bdynamic", "-lm"}},
+      {"static", target.StaticDriver, {"-static-pie"}, staticBefore, {}},
+  };
+  for (const Case& c : cases) {
+    auto crt = FindHostCRuntime(c.driver);
+    ASSERT_TRUE(crt.has_value()) << c.name;
+    for (bool release : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (release ? " release" : " debug"));
+      std::vector<std::string> clang = {"clang-22", "-###", "-target", std::string(target.Triple)};
+      clang.insert(clang.end(), target.LinkFlags.begin(), target.LinkFlags.end());
+      clang.insert(clang.end(), c.driverOptions.begin(), c.driverOptions.end());
+      clang.insert(clang.end(), c.before.begin(), c.before.end());
+      clang.insert(clang.end(), inputs.begin(), inputs.end());
+      clang.insert(clang.end(), {"-o", "prog"});
+      clang.insert(clang.end(), c.libraries.begin(), c.libraries.end());
+      if (release) clang.emplace_back("-Wl,--gc-sections");
+      platform::ProgramResult r = run(clang);
+      ASSERT_EQ(r.ExitCode, 0) << r.Stdout;
+      std::vector<std::string> want = driverLinkLine(r.Stdout);
+      ASSERT_FALSE(want.empty()) << r.Stdout;
+      want.erase(want.begin());  // the linker's path
+      EXPECT_EQ(LinkerArguments(c.driver, *crt, c.before, inputs, c.libraries, "prog", release),
+                want);
+    }
   }
 }
 

@@ -71,6 +71,24 @@ struct Target {
   // target, and the system's tools that serve without one.
   toolchain::Bundle Toolchain;
   DriverLink Driver;
+  // Console programs (the base runtime) linked by lld inside brumo are
+  // static position-independent executables: loading and binding the C
+  // library was most of what a built hello world did beyond C's own, whose
+  // start it now undercuts. StaticDriver is the driver's static-pie link.
+  DriverLink StaticDriver;
+  // Before the objects of a static link: the C, mathematics and C++
+  // libraries come first, so that their own definitions are chosen over the
+  // runtime's stand-ins that open the mathematics library at its first call
+  // (and over the copies of the C++ library's templates in runtime members
+  // that would bring those members along). The collector finds the program's
+  // data through dl_iterate_phdr, to which it holds only a weak reference:
+  // without it, it probed every page of a static program down from its data.
+  std::vector<std::string_view> StaticLinkFlags;
+  // A static program that defines one of these opens shared libraries at run
+  // time: those the runtime loads at their first call, or the C library's
+  // name services (user lookup). A static program would load a second C
+  // library with them, so it is linked dynamically instead.
+  std::vector<std::string_view> DynamicOnlySymbols;
 };
 
 // A sanitizer build of brumo made with BRUMO_SANITIZE_PROGRAMS carries a
@@ -97,7 +115,7 @@ inline constexpr std::string_view SanitizeCFlags[] = {
 // The Linux host: an installed bundle's clang, else Debian's clang-22 with
 // lld-22.
 inline Target HostTarget() {
-  return Target{
+  Target host{
       "x86_64-pc-linux-gnu",
       "",
       ".out",
@@ -147,7 +165,18 @@ inline Target HostTarget() {
                          "/usr/lib64", "/lib", "/usr/lib"},
           .RuntimeLibraries = {"-lgcc", "-lgcc_eh", "-lc", "-lgcc", "-lgcc_eh"},
       },
+      {},
+      {"-lc", "-lm", "-lstdc++", "-Wl,--undefined=dl_iterate_phdr"},
+      {"brumo_lazy_resolve", "__nss_database_get"},
   };
+  // The static link finds its files where the dynamic one does.
+  host.StaticDriver = host.Driver;
+  host.StaticDriver.Flags = {
+      "--hash-style=gnu", "--build-id", "--eh-frame-hdr",      "-m", "elf_x86_64",
+      "-static",          "-pie",       "--no-dynamic-linker", "-z", "text"};
+  host.StaticDriver.StartFiles = {"rcrt1.o", "crti.o"};
+  host.StaticDriver.RuntimeLibraries = {"--start-group", "-lgcc", "-lgcc_eh", "-lc", "--end-group"};
+  return host;
 }
 
 }  // namespace brumo::llvm
