@@ -1741,7 +1741,7 @@ EvalResult<Value> VM::runLoop() {
       int64_t sum;
       if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
           !__builtin_add_overflow(b->Val.AsSmallGanz(), a.AsSmallGanz(), &sum)) {
-        PutSmallGanz(&b->Val, sum);
+        ResetSmallGanz(&b->Val, sum);
         pc += 11;
         DISPATCH();
       }
@@ -1761,7 +1761,7 @@ EvalResult<Value> VM::runLoop() {
       if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
           !(subtract ? __builtin_sub_overflow(l.AsSmallGanz(), r.AsSmallGanz(), &out)
                      : __builtin_add_overflow(l.AsSmallGanz(), r.AsSmallGanz(), &out))) {
-        PutSmallGanz(&b->Val, out);
+        ResetSmallGanz(&b->Val, out);
         DROP();
         DROP();
         pc += 5;
@@ -1913,7 +1913,7 @@ EvalResult<Value> VM::runLoop() {
       if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
           addOrSub(pc[5], b->Val.AsSmallGanz(),
                    f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), out)) {
-        PutSmallGanz(&b->Val, out);
+        ResetSmallGanz(&b->Val, out);
         pc += 11;
         DISPATCH();
       }

@@ -63,6 +63,14 @@ inline void putWords(runtime::Value* slot, uint64_t tag, uint64_t payload) {
 inline void PutSmallGanz(runtime::Value* slot, int64_t i) {
   putWords(slot, static_cast<uint64_t>(runtime::ValueKind::Ganz), static_cast<uint64_t>(i));
 }
+// Gives a value that already is a small ganz another number: only the
+// number's word is written. The fused steps of globals read a global's
+// tag and number apart, and each read then finds its own store whole.
+inline void ResetSmallGanz(runtime::Value* slot, int64_t i) {
+  assert(slot->IsSmallGanz() && "the tag stays a small ganz's");
+  static_assert(sizeof(runtime::Value) == 2 * sizeof(int64_t));
+  std::memcpy(reinterpret_cast<unsigned char*>(slot) + sizeof(int64_t), &i, sizeof i);
+}
 inline void PutKomma(runtime::Value* slot, double d) {
   putWords(slot, static_cast<uint64_t>(runtime::ValueKind::Komma), std::bit_cast<uint64_t>(d));
 }
