@@ -13,6 +13,7 @@
 #include "internal/runtime/messages.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/module_api.h"
+#include "internal/runtime/treewalk/branches.h"
 #include "internal/runtime/treewalk/destructure.h"
 #include "internal/runtime/treewalk/node_values.h"
 #include "internal/runtime/treewalk/treewalk.h"
@@ -376,7 +377,7 @@ Flow TreeWalker::callValue(Value callee, std::span<const Value> args, const lexe
       return operand(*ret.Value, callEnv);
     }
     Flow r = s->Kind == NodeKind::IfStatement
-                 ? evalIf(static_cast<const parser::IfStatement&>(*s), callEnv)
+                 ? ifStep(static_cast<const parser::IfStatement&>(*s), callEnv)
                  : evalStatement(*s, callEnv);
     if (!r) {
       if (r.IsReturn()) return r.ReturnValue();

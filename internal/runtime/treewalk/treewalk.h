@@ -151,6 +151,8 @@ class TreeWalker final : public Engine {
 
   // Statements.
   Flow evalIf(const parser::IfStatement& s, Environment* env);
+  // branches.h: evalIf's work, and the statements of a taken branch.
+  Flow ifStep(const parser::IfStatement& s, Environment* env);
   Flow branch(const parser::Block& b, Environment* env);
   [[gnu::noinline]] Flow nonBoolCondition(Value cv, const lexer::Position& pos);
   Flow evalFor(const parser::ForStatement& s, Environment* env);
