@@ -137,6 +137,12 @@ fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at,
   if (is(0, OpLoadLocal) && is(1, OpLoadGlobal) && compareJump(2)) {
     return run(FusedLocalGlobalCompareJump, 4);
   }
+  // summe += i * 2 and the like: a global counted by a local and a constant.
+  if (is(0, OpLoadGlobal) && is(1, OpLoadLocal) && is(2, OpLoadConst) && smallConst(2) && n > 3 &&
+      isConstArith(ops[3]) && !isCompare(ops[3]) && addOrSub(4) && is(5, OpDup) &&
+      is(6, OpReassignGlobal) && is(7, OpPop) && a[0] == a[6]) {
+    return run(FusedGlobalLocalConstStep, 8);
+  }
   if (is(0, OpLoadGlobal) && is(1, OpLoadConst) && smallConst(1)) {
     if (addOrSub(2) && is(3, OpDup) && is(4, OpReassignGlobal) && is(5, OpPop) && a[0] == a[4]) {
       return run(FusedGlobalConstStep, 6);
@@ -319,6 +325,20 @@ const uint8_t* FuseCode(const Function& fn) {
       if (run[target] != FusedLocalLocalCompareJump) run[at] = code[at];
     }
     at += len;
+  }
+  // A jump to a fused für step (the end of a branch in the loop's body)
+  // runs the step itself: one dispatch fewer each round.
+  for (size_t at = 0; at < code.size();) {
+    const Instruction ins = Decode(code, at);
+    if (!ins.Valid()) break;
+    if (ins.Op == OpJump && run[at] == OpJump) {
+      const int64_t target = ins.Target(at);
+      if (target >= 0 && static_cast<size_t>(target) < code.size() &&
+          run[static_cast<size_t>(target)] == FusedForStep) {
+        run[at] = FusedJumpForStep;
+      }
+    }
+    at += ins.Length;
   }
   fn.MaySpread = maySpread;
   fn.RunCode = std::move(run);

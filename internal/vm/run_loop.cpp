@@ -640,7 +640,11 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID16,
       BRUMO_INVALID16,
-      BRUMO_INVALID16,
+      BRUMO_INVALID4,
+      BRUMO_INVALID4,
+      BRUMO_INVALID4,
+      &&L_OpInvalid,
+      &&L_OpInvalid,
       &&L_OpInvalid,
   };
     static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
@@ -1837,6 +1841,29 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpLoadLocal;
       goto L_OpLoadLocal;
+    }
+    L_FusedJumpForStep:
+      // off(2): JUMP to a fused für step, which runs from its operands on
+      pc += 3 + readS16At(pc, 0);
+      op = FusedForStep;
+      goto L_FusedForStep;
+    L_FusedGlobalLocalConstStep : {
+      // g(2) LOAD_LOCAL a(2) LOAD_CONST k(2) operator ADD|SUB DUP
+      // REASSIGN_GLOBAL g(2) POP; k is a small ganz
+      runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      const Value& a = lb[readU16At(pc, 3)];
+      Value term;
+      int64_t out;
+      if (b != nullptr && !b->Const && b->Val.IsSmallGanz() && a.IsSmallGanz() &&
+          smallArith(pc[8], a.AsSmallGanz(), f->fn->Constants[readU16At(pc, 6)].AsSmallGanz(),
+                     &term) &&
+          addOrSub(pc[9], b->Val.AsSmallGanz(), term.AsSmallGanz(), out)) {
+        ResetSmallGanz(&b->Val, out);
+        pc += 15;
+        DISPATCH();
+      }
+      op = OpLoadGlobal;
+      goto L_OpLoadGlobal;
     }
     L_FusedForStep : {
       // i(2) LOAD_LOCAL s(2) ADD STORE_LOCAL i(2) JUMP off(2), back to the
