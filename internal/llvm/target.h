@@ -83,6 +83,8 @@ struct Target {
   // that would bring those members along). The collector finds the program's
   // data through dl_iterate_phdr, to which it holds only a weak reference:
   // without it, it probed every page of a static program down from its data.
+  // The program's relative relocations, which it applies itself at start,
+  // are packed: a hello world then reads one page of them instead of ten.
   std::vector<std::string_view> StaticLinkFlags;
   // A static program that defines one of these opens shared libraries at run
   // time: those the runtime loads at their first call, or the C library's
@@ -166,7 +168,7 @@ inline Target HostTarget() {
           .RuntimeLibraries = {"-lgcc", "-lgcc_eh", "-lc", "-lgcc", "-lgcc_eh"},
       },
       {},
-      {"-lc", "-lm", "-lstdc++", "-Wl,--undefined=dl_iterate_phdr"},
+      {"-lc", "-lm", "-lstdc++", "-Wl,--undefined=dl_iterate_phdr", "-Wl,-z,pack-relative-relocs"},
       {"brumo_lazy_resolve", "__nss_database_get"},
   };
   // The static link finds its files where the dynamic one does.
