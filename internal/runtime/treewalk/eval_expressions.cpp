@@ -361,10 +361,23 @@ Flow TreeWalker::evalArgs(std::span<const std::unique_ptr<parser::Expression>> a
 
 // ---- assignment ----
 
+// The right side of an assignment: `i * 2` and `1` mostly, read or
+// computed in place where the operand sites allow.
+[[gnu::always_inline]] inline Flow TreeWalker::assignedValue(const parser::Assignment& e,
+                                                             Environment* env) {
+  if (e.Value->Kind == NodeKind::BinaryOp) {
+    const auto& op = static_cast<const parser::BinaryOp&>(*e.Value);
+    Value quick;
+    if (quickBinary(op, env, quick)) return quick;
+    return evalOperands(op, env);
+  }
+  return operand(*e.Value, env);
+}
+
 Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
   const std::string& op = e.Op;
   if (op.size() == 1) {  // "="
-    auto v = evalExpression(*e.Value, env);
+    auto v = assignedValue(e, env);
     if (!v) return v;
     return writeToTarget(*e.Target, *v, env);
   }
@@ -376,12 +389,14 @@ Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
     if (!v) return v;
     return writeToTarget(*e.Target, *v, env);
   }
-  auto right = evalExpression(*e.Value, env);
+  auto right = assignedValue(e, env);
   if (!right) return right;
   // A variable holding a small ganz, changed by a small ganz within 64 bits:
   // one lookup for reading and writing (the kind stays ganz).
   if (kindOf(*e.Target) == NodeKind::Identifier && right->IsSmallGanz()) {
-    Binding* b = lookupName(static_cast<const parser::Identifier&>(*e.Target), env);
+    const auto& id = static_cast<const parser::Identifier&>(*e.Target);
+    Binding* b = const_cast<Binding*>(innermostCached(siteOf(id), env));
+    if (b == nullptr) b = lookupName(id, env);
     Value fast;
     if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
         FastGanzArith(op[0], b->Val.AsSmallGanz(), right->AsSmallGanz(), fast)) {
