@@ -46,11 +46,28 @@ fuzz() {
   rm -rf "$work"
   echo "$name: $(tail -1 "build-fuzz/$name.log")"
 }
-fuzz parser_fuzz 60 tests/fuzz/corpus -max_len=4096 -dict=tests/fuzz/brumo.dict
-fuzz zip_fuzz 20 tests/fuzz/corpus_zip -max_len=65536
-# A forged size must not make one input decode for long.
-fuzz image_fuzz 20 tests/fuzz/corpus_image -max_len=65536 -timeout=10
-fuzz json_fuzz 20 tests/fuzz/corpus_json -max_len=65536
-fuzz csv_fuzz 20 tests/fuzz/corpus_csv -max_len=65536
+fuzz_parser() {
+  fuzz parser_fuzz 60 tests/fuzz/corpus -max_len=4096 -dict=tests/fuzz/brumo.dict
+}
+fuzz_readers() {
+  fuzz zip_fuzz 20 tests/fuzz/corpus_zip -max_len=65536
+  # A forged size must not make one input decode for long.
+  fuzz image_fuzz 20 tests/fuzz/corpus_image -max_len=65536 -timeout=10
+  fuzz json_fuzz 20 tests/fuzz/corpus_json -max_len=65536
+  fuzz csv_fuzz 20 tests/fuzz/corpus_csv -max_len=65536
+}
+# A fuzzer keeps one core busy for its time: with two cores the parser and
+# the readers fuzz side by side, each as long as alone.
+if [ "$jobs" -ge 2 ]; then
+  fuzz_parser & parser=$!
+  fuzz_readers & readers=$!
+  failed=0
+  wait "$parser" || failed=1
+  wait "$readers" || failed=1
+  [ "$failed" -eq 0 ] || exit 1
+else
+  fuzz_parser
+  fuzz_readers
+fi
 
 echo "== all tests passed"
