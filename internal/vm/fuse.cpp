@@ -257,6 +257,7 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
     return run(FusedMemberAssign, 5);
   }
   if (n >= 2 && ops[0] == OpLoadLocal && isTopArith(ops[1])) return run(FusedLocalArith, 2);
+  if (n >= 2 && ops[0] == OpLoadGlobal && isTopArith(ops[1])) return run(FusedGlobalArith, 2);
   if (n >= 2 && ops[0] == OpLoadConst && smallConst(0) && isConstArith(ops[1])) {
     return run(FusedConstArith, 2);
   }

@@ -645,7 +645,6 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID4,
       &&L_OpInvalid,
       &&L_OpInvalid,
-      &&L_OpInvalid,
   };
     static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
@@ -1593,6 +1592,14 @@ EvalResult<Value> VM::runLoop() {
         pc += 6;
         DISPATCH();
       }
+      // r * r and the like on komma locals.
+      if (a.IsKomma() && b.IsKomma() && (pc[5] == OpAdd || pc[5] == OpSub || pc[5] == OpMul)) {
+        const double x = a.AsKomma(), y = b.AsKomma();
+        PutKomma(tp, pc[5] == OpAdd ? x + y : pc[5] == OpSub ? x - y : x * y);
+        ++tp;
+        pc += 6;
+        DISPATCH();
+      }
       op = OpLoadLocal;
       goto L_OpLoadLocal;
     }
@@ -2005,6 +2012,16 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpLoadLocal;
       goto L_OpLoadLocal;
+    }
+    L_FusedGlobalArith : {
+      // g(2) operator: the stack top with a global
+      const runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      if (b != nullptr && arithInPlace(pc[2], tp[-1], b->Val)) {
+        pc += 3;
+        DISPATCH();
+      }
+      op = OpLoadGlobal;
+      goto L_OpLoadGlobal;
     }
     L_FusedLocalArith:
       // a(2) operator: the stack top with a local
