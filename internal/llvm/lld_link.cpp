@@ -11,6 +11,7 @@
 #include <llvm/Object/ObjectFile.h>
 #include <llvm/Support/raw_ostream.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -163,21 +164,23 @@ bool DefinesAny(const std::string& path, const std::vector<std::string_view>& na
     ::llvm::consumeError(file.takeError());
     return true;
   }
+  // The name first: it is the cheaper test, and few symbols pass it.
   for (const ::llvm::object::SymbolRef& sym : file->getBinary()->symbols()) {
-    auto flags = sym.getFlags();
-    if (!flags) {
-      ::llvm::consumeError(flags.takeError());
-      continue;
-    }
-    if ((*flags & ::llvm::object::SymbolRef::SF_Undefined) != 0) continue;
     auto name = sym.getName();
     if (!name) {
       ::llvm::consumeError(name.takeError());
       continue;
     }
-    for (std::string_view n : names) {
-      if (*name == ::llvm::StringRef(n.data(), n.size())) return true;
+    if (std::find(names.begin(), names.end(), std::string_view(name->data(), name->size())) ==
+        names.end()) {
+      continue;
     }
+    auto flags = sym.getFlags();
+    if (!flags) {
+      ::llvm::consumeError(flags.takeError());
+      continue;
+    }
+    if ((*flags & ::llvm::object::SymbolRef::SF_Undefined) == 0) return true;
   }
   return false;
 }
