@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "internal/parser/ast.h"
@@ -46,166 +48,210 @@ struct Visitor {
   // body, nor on the way out of a stopped walk.
   void EnterBody(const Node& owner) { (void)owner; }
   void LeaveBody(const Node& owner) { (void)owner; }
+  // Only in a rewriting walk (Rewrite): before an expression child is
+  // walked, with the pointer that owns it (never an empty one). The hook may put another
+  // expression there; Children walks what the pointer then holds, Skip
+  // leaves it out, Stop ends the walk.
+  Visit Replace(ExpressionPtr& slot) {
+    (void)slot;
+    return Visit::Children;
+  }
 };
-
-template <class V>
-bool Walk(const Node* n, V& v);
 
 namespace walk_detail {
 
-template <class V>
-bool each(const std::vector<ExpressionPtr>& list, V& v) {
-  for (const ExpressionPtr& e : list) {
-    if (!Walk(e.get(), v)) return false;
+// T, const where N is: a walk over const nodes hands out const children.
+template <class N, class T>
+using Like = std::conditional_t<std::is_const_v<N>, const T, T>;
+
+template <class N, class V>
+bool node(N* n, V& v);
+
+// One child, through the pointer P that owns it. A rewriting walk first
+// lets the visitor replace an expression there.
+template <class N, class V, class P>
+bool slot(P& p, V& v) {
+  if constexpr (!std::is_const_v<N> &&
+                std::is_same_v<typename std::remove_cv_t<P>::element_type, Expression>) {
+    if (p == nullptr) return true;
+    switch (v.Replace(p)) {
+      case Visit::Stop:
+        return false;
+      case Visit::Skip:
+        return true;
+      case Visit::Children:
+        break;
+    }
+  }
+  return node<N>(p.get(), v);
+}
+
+// The node n as its kind's type T, as const as N.
+template <class T, class N>
+Like<N, T>* as(N& n) {
+  return static_cast<Like<N, T>*>(&n);
+}
+
+template <class N, class V>
+bool each(Like<N, std::vector<ExpressionPtr>>& list, V& v) {
+  for (auto& e : list) {
+    if (!slot<N>(e, v)) return false;
   }
   return true;
 }
 
-template <class V>
-bool body(const Node& owner, const Block* b, V& v) {
+template <class N, class V>
+bool body(N& owner, Like<N, std::unique_ptr<Block>>& b, V& v) {
   if (b == nullptr) return true;
   v.EnterBody(owner);
-  if (!Walk(b, v)) return false;
+  if (!slot<N>(b, v)) return false;
   v.LeaveBody(owner);
   return true;
 }
 
-template <class V>
-bool function(const Node& owner, const std::vector<FunctionParam>& params, const Block* b, V& v) {
-  for (const FunctionParam& p : params) {
-    if (!Walk(p.Pattern.get(), v)) return false;
+template <class N, class V>
+bool function(N& owner, Like<N, std::vector<FunctionParam>>& params,
+              Like<N, std::unique_ptr<Block>>& b, V& v) {
+  for (auto& p : params) {
+    if (!slot<N>(p.Pattern, v)) return false;
     if constexpr (V::WalkDefaults) {
-      if (!Walk(p.Default.get(), v)) return false;
+      if (!slot<N>(p.Default, v)) return false;
     }
   }
   return body(owner, b, v);
 }
 
 // The children of n; false when the walk stopped among them.
-template <class V>
-bool children(const Node& n, V& v) {
+template <class N, class V>
+bool children(N& n, V& v) {
   switch (n.Kind) {
     case NodeKind::VarDecl: {
-      auto* d = static_cast<const VarDecl*>(&n);
-      return Walk(d->Pattern.get(), v) && Walk(d->Value.get(), v);
+      auto* d = as<VarDecl>(n);
+      return slot<N>(d->Pattern, v) && slot<N>(d->Value, v);
     }
     case NodeKind::ConstDecl: {
-      auto* d = static_cast<const ConstDecl*>(&n);
-      return Walk(d->Pattern.get(), v) && Walk(d->Value.get(), v);
+      auto* d = as<ConstDecl>(n);
+      return slot<N>(d->Pattern, v) && slot<N>(d->Value, v);
     }
     case NodeKind::ExpressionStatement:
-      return Walk(static_cast<const ExpressionStatement*>(&n)->Expression.get(), v);
+      return slot<N>(as<ExpressionStatement>(n)->Expression, v);
     case NodeKind::Block:
-      for (const StatementPtr& s : static_cast<const Block*>(&n)->Statements) {
-        if (!Walk(s.get(), v)) return false;
+      for (auto& s : as<Block>(n)->Statements) {
+        if (!slot<N>(s, v)) return false;
       }
       return true;
     case NodeKind::IfStatement: {
-      auto* i = static_cast<const IfStatement*>(&n);
-      return Walk(i->Condition.get(), v) && Walk(i->Then.get(), v) && Walk(i->Else.get(), v);
+      auto* i = as<IfStatement>(n);
+      return slot<N>(i->Condition, v) && slot<N>(i->Then, v) && slot<N>(i->Else, v);
     }
     case NodeKind::WhileStatement: {
-      auto* w = static_cast<const WhileStatement*>(&n);
-      return Walk(w->Condition.get(), v) && Walk(w->Body.get(), v);
+      auto* w = as<WhileStatement>(n);
+      return slot<N>(w->Condition, v) && slot<N>(w->Body, v);
     }
     case NodeKind::ForStatement: {
-      auto* f = static_cast<const ForStatement*>(&n);
-      return Walk(f->Start.get(), v) && Walk(f->End.get(), v) && Walk(f->Step.get(), v) &&
-             Walk(f->Body.get(), v);
+      auto* f = as<ForStatement>(n);
+      return slot<N>(f->Start, v) && slot<N>(f->End, v) && slot<N>(f->Step, v) &&
+             slot<N>(f->Body, v);
     }
     case NodeKind::ForEachStatement: {
-      auto* f = static_cast<const ForEachStatement*>(&n);
-      return Walk(f->Collection.get(), v) && Walk(f->Body.get(), v);
+      auto* f = as<ForEachStatement>(n);
+      return slot<N>(f->Collection, v) && slot<N>(f->Body, v);
     }
     case NodeKind::SwitchStatement: {
-      auto* sw = static_cast<const SwitchStatement*>(&n);
-      if (!Walk(sw->Subject.get(), v)) return false;
-      for (const SwitchCase& c : sw->Cases) {
-        if (!each(c.Values, v) || !Walk(c.Body.get(), v)) return false;
+      auto* sw = as<SwitchStatement>(n);
+      if (!slot<N>(sw->Subject, v)) return false;
+      for (auto& c : sw->Cases) {
+        if (!each<N>(c.Values, v) || !slot<N>(c.Body, v)) return false;
       }
-      return Walk(sw->Default.get(), v);
+      return slot<N>(sw->Default, v);
     }
     case NodeKind::FunctionDecl: {
-      auto* f = static_cast<const FunctionDecl*>(&n);
-      return function(n, f->Params, f->Body.get(), v);
+      auto* f = as<FunctionDecl>(n);
+      return function(n, f->Params, f->Body, v);
     }
     case NodeKind::ReturnStatement:
-      return Walk(static_cast<const ReturnStatement*>(&n)->Value.get(), v);
+      return slot<N>(as<ReturnStatement>(n)->Value, v);
     case NodeKind::ExportStatement:
-      return Walk(static_cast<const ExportStatement*>(&n)->Inner.get(), v);
+      return slot<N>(as<ExportStatement>(n)->Inner, v);
     case NodeKind::TryStatement: {
-      auto* t = static_cast<const TryStatement*>(&n);
-      return Walk(t->Body.get(), v) && body(n, t->CatchBlock.get(), v);
+      auto* t = as<TryStatement>(n);
+      return slot<N>(t->Body, v) && body(n, t->CatchBlock, v);
     }
     case NodeKind::ThrowStatement:
-      return Walk(static_cast<const ThrowStatement*>(&n)->Value.get(), v);
+      return slot<N>(as<ThrowStatement>(n)->Value, v);
     case NodeKind::ClassDecl:
-      for (const auto& m : static_cast<const ClassDecl*>(&n)->Methods) {
-        if (!Walk(m.get(), v)) return false;
+      for (auto& m : as<ClassDecl>(n)->Methods) {
+        if (!slot<N>(m, v)) return false;
       }
       return true;
     case NodeKind::InterpolatedString:
-      for (const InterpolationPart& p : static_cast<const InterpolatedString*>(&n)->Parts) {
-        if (!p.IsText && !Walk(p.Expr, v)) return false;
+      // A rewriting walk goes through each expression once, where it can
+      // be replaced; a reading walk meets a repeated name at each place.
+      if constexpr (!std::is_const_v<N>) {
+        return each<N>(as<InterpolatedString>(n)->Parts.Expressions(), v);
+      } else {
+        for (const InterpolationPart& p : as<InterpolatedString>(n)->Parts) {
+          if (!p.IsText && !node<N>(p.Expr, v)) return false;
+        }
+        return true;
       }
-      return true;
     case NodeKind::ListLiteral:
-      return each(static_cast<const ListLiteral*>(&n)->Elements, v);
+      return each<N>(as<ListLiteral>(n)->Elements, v);
     case NodeKind::MapLiteral:
-      for (const MapPair& p : static_cast<const MapLiteral*>(&n)->Pairs) {
-        if (!Walk(p.Key.get(), v) || !Walk(p.Value.get(), v)) return false;
+      for (auto& p : as<MapLiteral>(n)->Pairs) {
+        if (!slot<N>(p.Key, v) || !slot<N>(p.Value, v)) return false;
       }
       return true;
     case NodeKind::BinaryOp: {
-      auto* b = static_cast<const BinaryOp*>(&n);
-      return Walk(b->Left.get(), v) && Walk(b->Right.get(), v);
+      auto* b = as<BinaryOp>(n);
+      return slot<N>(b->Left, v) && slot<N>(b->Right, v);
     }
     case NodeKind::LogicalOp: {
-      auto* l = static_cast<const LogicalOp*>(&n);
-      return Walk(l->Left.get(), v) && Walk(l->Right.get(), v);
+      auto* l = as<LogicalOp>(n);
+      return slot<N>(l->Left, v) && slot<N>(l->Right, v);
     }
     case NodeKind::CoalesceOp: {
-      auto* c = static_cast<const CoalesceOp*>(&n);
-      return Walk(c->Left.get(), v) && Walk(c->Right.get(), v);
+      auto* c = as<CoalesceOp>(n);
+      return slot<N>(c->Left, v) && slot<N>(c->Right, v);
     }
     case NodeKind::UnaryOp:
-      return Walk(static_cast<const UnaryOp*>(&n)->Operand.get(), v);
+      return slot<N>(as<UnaryOp>(n)->Operand, v);
     case NodeKind::Assignment: {
-      auto* a = static_cast<const Assignment*>(&n);
-      return Walk(a->Target.get(), v) && Walk(a->Value.get(), v);
+      auto* a = as<Assignment>(n);
+      return slot<N>(a->Target, v) && slot<N>(a->Value, v);
     }
     case NodeKind::IndexExpression: {
-      auto* ix = static_cast<const IndexExpression*>(&n);
-      return Walk(ix->Target.get(), v) && Walk(ix->Index.get(), v);
+      auto* ix = as<IndexExpression>(n);
+      return slot<N>(ix->Target, v) && slot<N>(ix->Index, v);
     }
     case NodeKind::MemberExpression:
-      return Walk(static_cast<const MemberExpression*>(&n)->Target.get(), v);
+      return slot<N>(as<MemberExpression>(n)->Target, v);
     case NodeKind::CallExpression: {
-      auto* c = static_cast<const CallExpression*>(&n);
-      return Walk(c->Target.get(), v) && each(c->Args, v);
+      auto* c = as<CallExpression>(n);
+      return slot<N>(c->Target, v) && each<N>(c->Args, v);
     }
     case NodeKind::MembershipExpression: {
-      auto* m = static_cast<const MembershipExpression*>(&n);
-      return Walk(m->Value.get(), v) && Walk(m->Collection.get(), v);
+      auto* m = as<MembershipExpression>(n);
+      return slot<N>(m->Value, v) && slot<N>(m->Collection, v);
     }
     case NodeKind::FunctionLiteral: {
-      auto* f = static_cast<const FunctionLiteral*>(&n);
-      return function(n, f->Params, f->Body.get(), v);
+      auto* f = as<FunctionLiteral>(n);
+      return function(n, f->Params, f->Body, v);
     }
     case NodeKind::NewExpression:
-      return each(static_cast<const NewExpression*>(&n)->Args, v);
+      return each<N>(as<NewExpression>(n)->Args, v);
     case NodeKind::SuperCallExpression:
-      return each(static_cast<const SuperCallExpression*>(&n)->Args, v);
+      return each<N>(as<SuperCallExpression>(n)->Args, v);
     case NodeKind::RangeExpression: {
-      auto* r = static_cast<const RangeExpression*>(&n);
-      return Walk(r->Start.get(), v) && Walk(r->End.get(), v);
+      auto* r = as<RangeExpression>(n);
+      return slot<N>(r->Start, v) && slot<N>(r->End, v);
     }
     case NodeKind::SliceExpression: {
-      auto* s = static_cast<const SliceExpression*>(&n);
-      return Walk(s->Target.get(), v) && Walk(s->Range.get(), v);
+      auto* s = as<SliceExpression>(n);
+      return slot<N>(s->Target, v) && slot<N>(s->Range, v);
     }
     case NodeKind::SpreadExpression:
-      return Walk(static_cast<const SpreadExpression*>(&n)->Value.get(), v);
+      return slot<N>(as<SpreadExpression>(n)->Value, v);
     case NodeKind::BreakStatement:
     case NodeKind::ContinueStatement:
     case NodeKind::ImportStatement:
@@ -223,13 +269,8 @@ bool children(const Node& n, V& v) {
   return true;
 }
 
-}  // namespace walk_detail
-
-// Walks n and every node below it, parents first, in source order, calling
-// v's hooks (see Visitor). A null n is no node. Gives false when a hook
-// stopped the walk.
-template <class V>
-bool Walk(const Node* n, V& v) {
+template <class N, class V>
+bool node(N* n, V& v) {
   if (n == nullptr) return true;
   switch (v.Pre(*n)) {
     case Visit::Stop:
@@ -239,9 +280,19 @@ bool Walk(const Node* n, V& v) {
     case Visit::Children:
       break;
   }
-  if (!walk_detail::children(*n, v)) return false;
+  if (!children(*n, v)) return false;
   v.Post(*n);
   return true;
+}
+
+}  // namespace walk_detail
+
+// Walks n and every node below it, parents first, in source order, calling
+// v's hooks (see Visitor). A null n is no node. Gives false when a hook
+// stopped the walk.
+template <class V>
+bool Walk(const Node* n, V& v) {
+  return walk_detail::node(n, v);
 }
 
 // Walks each statement of a list in turn, as Walk does.
@@ -251,6 +302,21 @@ bool Walk(const std::vector<StatementPtr>& statements, V& v) {
     if (!Walk(s.get(), v)) return false;
   }
   return true;
+}
+
+// The rewriting walk: as Walk, but the hooks get the nodes to change, and
+// before each expression child Replace gets the pointer that owns it (see
+// Visitor). An interpolated text's expressions come once each. Give it only
+// a tree that no reading walk has cached anything about.
+template <class V>
+bool Rewrite(Node* n, V& v) {
+  return walk_detail::node(n, v);
+}
+
+// Rewrites the expression that `e` owns, Replace first, as Rewrite does.
+template <class V>
+bool Rewrite(ExpressionPtr& e, V& v) {
+  return walk_detail::slot<Node>(e, v);
 }
 
 // Whether a statement of kind k holds statements that run as part of it,

@@ -135,6 +135,41 @@ TEST_F(WalkTest, PlainWalkLeavesOutWhatTheCallbackRefuses) {
   EXPECT_EQ(seen, "FunctionDecl ExpressionStatement Call Ident Call Ident ");
 }
 
+// A rewriting walk offers each expression child's owning pointer once,
+// also an interpolated text's repeated name, and walks what it then holds.
+TEST_F(WalkTest, RewriteReplacesExpressionsWhereTheyAreOwned) {
+  struct Renamer : Visitor {
+    int offered = 0;
+    std::string walked;
+    Visit Replace(ExpressionPtr& e) {
+      auto* id = As<Identifier>(e.get());
+      if (id == nullptr || id->Name != "x") return Visit::Children;
+      offered++;
+      auto y = std::make_unique<Identifier>(id->Pos());
+      y->Name = "y";
+      e = std::move(y);
+      return Visit::Children;
+    }
+    Visit Pre(Node& n) {
+      if (auto* id = As<Identifier>(n)) walked += id->Name + " ";
+      return Visit::Children;
+    }
+  };
+  parse("sag x + f(x)\nnimm t = \"{x}-{x}\"\nwenn x { gib [x] }");
+  Renamer r;
+  for (StatementPtr& s : program->Statements) EXPECT_TRUE(Rewrite(s.get(), r));
+  EXPECT_EQ(r.offered, 5);
+  EXPECT_EQ(r.walked, "sag y f y y y y ");
+  std::string read;
+  for (const StatementPtr& s : program->Statements) {
+    ForEachNode(s.get(), [&](const Node* n) {
+      if (auto* id = As<Identifier>(n)) read += id->Name + " ";
+      return true;
+    });
+  }
+  EXPECT_EQ(read, "sag y f y y y y y ");
+}
+
 // Every nested statement, depth first, as a statement walk reaches it
 // through ForEachNestedStatement; the walk stops at the first statement of
 // kind `stop`.
