@@ -10,8 +10,11 @@
 #include "internal/llvm/messages.h"
 #include "internal/modpath/modpath.h"
 #include "internal/parser/parser.h"
+#include "internal/parser/walk.h"
 #include "internal/platform/platform.h"
 
+#include <initializer_list>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -160,16 +163,29 @@ class Loader {
 // The prefixing walk over one module's statements (or the main program's,
 // whose names keep theirs). Local scopes shadow the module's top-level
 // names from the statement that binds them on.
-class Rewriter {
+class Rewriter : public parser::Visitor {
  public:
+  // Defaults run in the scope around their function.
+  static constexpr bool WalkDefaults = true;
+
   Rewriter(std::string prefix, const std::unordered_set<std::string>& topNames,
            const ImportMap& imports)
       : prefix(std::move(prefix)), topNames(topNames), imports(imports) {
     scopes.emplace_back();  // the top level, which binds nothing
   }
 
-  base::Result<void, CompileError> stmt(parser::StatementPtr& s);
-  base::Result<void, CompileError> expr(parser::ExpressionPtr& e);
+  // Rewrites one top-level statement; stops at the first error.
+  base::Result<void, CompileError> stmt(parser::StatementPtr& s) {
+    parser::Rewrite(s.get(), *this);
+    if (failure) return *failure;
+    return {};
+  }
+
+  parser::Visit Pre(parser::Node& n);
+  void Post(parser::Node& n);
+  void EnterBody(const parser::Node& owner);
+  void LeaveBody(const parser::Node&) { pop(); }
+  parser::Visit Replace(parser::ExpressionPtr& e);
 
  private:
   bool atTopLevel() const { return scopes.size() == 1; }
@@ -202,266 +218,149 @@ class Rewriter {
     auto it = imports.find(id->Name);
     return it == imports.end() ? nullptr : it->second;
   }
-  base::Result<void, CompileError> block(parser::Block* b, bool scope = true);
-  base::Result<void, CompileError> func(std::vector<parser::FunctionParam>& params,
-                                        parser::Block* body);
-  base::Result<void, CompileError> exprs(std::vector<parser::ExpressionPtr>& list) {
-    for (parser::ExpressionPtr& e : list) {
-      if (auto r = expr(e); !r) return r;
-    }
-    return {};
-  }
+  // A loop's variables are bound after its head and before its body: the
+  // walk goes through the loop itself. Gives Skip, or Stop on an error.
+  parser::Visit loop(std::initializer_list<parser::ExpressionPtr*> head,
+                     std::initializer_list<const std::string*> vars, parser::Block* body);
+  void newExpression(parser::NewExpression& n);
 
   std::string prefix;
   const std::unordered_set<std::string>& topNames;
   const ImportMap& imports;
   std::vector<std::unordered_set<std::string>> scopes;
+  // Methods keep their names: they are neither prefixed nor bound.
+  std::unordered_set<const parser::Node*> methods;
+  std::optional<CompileError> failure;
 };
 
-base::Result<void, CompileError> Rewriter::block(parser::Block* b, bool scope) {
-  if (b == nullptr) return {};
-  if (scope) push();
-  for (parser::StatementPtr& s : b->Statements) {
-    if (auto r = stmt(s); !r) return r;
-  }
-  if (scope) pop();
-  return {};
-}
-
-base::Result<void, CompileError> Rewriter::func(std::vector<parser::FunctionParam>& params,
-                                                parser::Block* body) {
-  for (parser::FunctionParam& p : params) {
-    if (p.Default) {
-      if (auto r = expr(p.Default); !r) return r;
-    }
-  }
-  push();
-  for (parser::FunctionParam& p : params) {
-    bind(p.Name);
-    bindPattern(p.Pattern.get());
-  }
-  auto r = block(body, false);
-  pop();
-  return r;
-}
-
-base::Result<void, CompileError> Rewriter::stmt(parser::StatementPtr& sp) {
-  parser::Statement* s = sp.get();
-  switch (s->Kind) {
-    case NodeKind::ExpressionStatement:
-      return expr(As<parser::ExpressionStatement>(*s)->Expression);
-    case NodeKind::ReturnStatement: {
-      auto* r = As<parser::ReturnStatement>(*s);
-      return r->Value ? expr(r->Value) : base::Result<void, CompileError>{};
-    }
-    case NodeKind::ThrowStatement: {
-      auto* t = As<parser::ThrowStatement>(*s);
-      return t->Value ? expr(t->Value) : base::Result<void, CompileError>{};
-    }
-    case NodeKind::ExportStatement:
-      return stmt(As<parser::ExportStatement>(*s)->Inner);
+parser::Visit Rewriter::Pre(parser::Node& n) {
+  if (failure) return parser::Visit::Stop;
+  switch (n.Kind) {
+    case NodeKind::Block:
+      push();
+      return parser::Visit::Children;
+    case NodeKind::Identifier:
+      mangleRef(As<parser::Identifier>(n)->Name);
+      return parser::Visit::Children;
     case NodeKind::FunctionDecl: {
-      auto* f = As<parser::FunctionDecl>(*s);
+      auto* f = As<parser::FunctionDecl>(n);
+      if (methods.contains(f)) return parser::Visit::Children;
       if (atTopLevel()) {
         f->Name = mangle(prefix, f->Name);
       } else {
         bind(f->Name);
       }
-      return func(f->Params, f->Body.get());
+      return parser::Visit::Children;
     }
+    case NodeKind::ClassDecl: {
+      auto* k = As<parser::ClassDecl>(n);
+      if (atTopLevel()) {
+        k->Name = mangle(prefix, k->Name);
+        if (topNames.contains(k->Parent)) k->Parent = mangle(prefix, k->Parent);
+      }
+      for (const auto& m : k->Methods) methods.insert(m.get());
+      return parser::Visit::Children;
+    }
+    case NodeKind::ForStatement: {
+      auto* f = As<parser::ForStatement>(n);
+      return loop({&f->Start, &f->End, &f->Step}, {&f->Var}, f->Body.get());
+    }
+    case NodeKind::ForEachStatement: {
+      auto* f = As<parser::ForEachStatement>(n);
+      return loop({&f->Collection}, {&f->Key, &f->Value}, f->Body.get());
+    }
+    default:
+      return parser::Visit::Children;
+  }
+}
+
+parser::Visit Rewriter::loop(std::initializer_list<parser::ExpressionPtr*> head,
+                             std::initializer_list<const std::string*> vars, parser::Block* body) {
+  for (parser::ExpressionPtr* e : head) {
+    if (!parser::Rewrite(*e, *this)) return parser::Visit::Stop;
+  }
+  push();
+  for (const std::string* v : vars) bind(*v);
+  bool finished = parser::Rewrite(body, *this);
+  pop();
+  return finished ? parser::Visit::Skip : parser::Visit::Stop;
+}
+
+void Rewriter::Post(parser::Node& n) {
+  if (failure) return;
+  switch (n.Kind) {
+    case NodeKind::Block:
+      pop();
+      return;
     case NodeKind::VarDecl:
     case NodeKind::ConstDecl: {
-      auto* v = As<parser::VarDecl>(*s);
-      auto* c = As<parser::ConstDecl>(*s);
+      auto* v = As<parser::VarDecl>(n);
+      auto* c = As<parser::ConstDecl>(n);
       std::string& name = v ? v->Name : c->Name;
-      parser::ExpressionPtr& value = v ? v->Value : c->Value;
       const parser::Pattern* pattern = v ? v->Pattern.get() : c->Pattern.get();
-      if (value) {
-        if (auto r = expr(value); !r) return r;
-      }
       if (atTopLevel()) {
         if (!name.empty()) name = mangle(prefix, name);
       } else {
         bind(name);
         bindPattern(pattern);
       }
-      return {};
+      return;
     }
-    case NodeKind::Block:
-      return block(As<parser::Block>(*s));
-    case NodeKind::IfStatement: {
-      auto* i = As<parser::IfStatement>(*s);
-      if (auto r = expr(i->Condition); !r) return r;
-      if (auto r = block(i->Then.get()); !r) return r;
-      return i->Else ? stmt(i->Else) : base::Result<void, CompileError>{};
-    }
-    case NodeKind::WhileStatement: {
-      auto* w = As<parser::WhileStatement>(*s);
-      if (auto r = expr(w->Condition); !r) return r;
-      return block(w->Body.get());
-    }
-    case NodeKind::ForStatement: {
-      auto* f = As<parser::ForStatement>(*s);
-      if (auto r = expr(f->Start); !r) return r;
-      if (auto r = expr(f->End); !r) return r;
-      if (f->Step) {
-        if (auto r = expr(f->Step); !r) return r;
-      }
-      push();
-      bind(f->Var);
-      auto r = block(f->Body.get(), false);
-      pop();
-      return r;
-    }
-    case NodeKind::ForEachStatement: {
-      auto* f = As<parser::ForEachStatement>(*s);
-      if (auto r = expr(f->Collection); !r) return r;
-      push();
-      bind(f->Key);
-      bind(f->Value);
-      auto r = block(f->Body.get(), false);
-      pop();
-      return r;
-    }
-    case NodeKind::SwitchStatement: {
-      auto* sw = As<parser::SwitchStatement>(*s);
-      if (auto r = expr(sw->Subject); !r) return r;
-      for (parser::SwitchCase& c : sw->Cases) {
-        if (auto r = exprs(c.Values); !r) return r;
-        if (auto r = block(c.Body.get()); !r) return r;
-      }
-      return block(sw->Default.get());
-    }
-    case NodeKind::TryStatement: {
-      auto* t = As<parser::TryStatement>(*s);
-      if (auto r = block(t->Body.get()); !r) return r;
-      push();
-      bind(t->CatchVarName);
-      auto r = block(t->CatchBlock.get(), false);
-      pop();
-      return r;
-    }
-    case NodeKind::ClassDecl: {
-      auto* k = As<parser::ClassDecl>(*s);
-      if (atTopLevel()) {
-        k->Name = mangle(prefix, k->Name);
-        if (topNames.contains(k->Parent)) k->Parent = mangle(prefix, k->Parent);
-      }
-      for (auto& m : k->Methods) {
-        if (auto r = func(m->Params, m->Body.get()); !r) return r;
-      }
-      return {};
-    }
+    case NodeKind::NewExpression:
+      newExpression(*As<parser::NewExpression>(n));
+      return;
     default:
-      return {};
+      return;
   }
 }
 
-base::Result<void, CompileError> Rewriter::expr(parser::ExpressionPtr& ep) {
-  parser::Expression* e = ep.get();
-  if (e == nullptr) return {};
-  switch (e->Kind) {
-    case NodeKind::Identifier:
-      mangleRef(As<parser::Identifier>(*e)->Name);
-      return {};
-    case NodeKind::MemberExpression: {
-      auto* m = As<parser::MemberExpression>(*e);
-      const UserModule* mod = m->Safe ? nullptr : importedModule(m->Target.get());
-      if (mod == nullptr) return expr(m->Target);
-      if (!mod->exports.contains(m->Name)) {
-        return CompileError{m->Pos(), base::Format(msg::ModuleNoExport, mod->name, m->Name)};
-      }
-      auto id = std::make_unique<parser::Identifier>(m->Pos());
-      id->Name = mangle(mod->name, m->Name);
-      ep = std::move(id);
-      return {};
-    }
-    case NodeKind::NewExpression: {
-      auto* n = As<parser::NewExpression>(*e);
-      if (auto r = exprs(n->Args); !r) return r;
-      if (n->Module.empty()) {
-        mangleRef(n->ClassName);
-        return {};
-      }
-      auto it = bound(n->Module) ? imports.end() : imports.find(n->Module);
-      if (it == imports.end()) return {};
-      if (!it->second->exports.contains(n->ClassName)) {
-        return CompileError{n->Pos(),
-                            base::Format(msg::ModuleNoExport, it->second->name, n->ClassName)};
-      }
-      n->ClassName = mangle(it->second->name, n->ClassName);
-      n->Module.clear();
-      return {};
-    }
-    case NodeKind::FunctionLiteral: {
-      auto* f = As<parser::FunctionLiteral>(*e);
-      return func(f->Params, f->Body.get());
-    }
-    case NodeKind::CallExpression: {
-      auto* c = As<parser::CallExpression>(*e);
-      if (auto r = expr(c->Target); !r) return r;
-      return exprs(c->Args);
-    }
-    case NodeKind::SuperCallExpression:
-      return exprs(As<parser::SuperCallExpression>(*e)->Args);
-    case NodeKind::BinaryOp: {
-      auto* b = As<parser::BinaryOp>(*e);
-      if (auto r = expr(b->Left); !r) return r;
-      return expr(b->Right);
-    }
-    case NodeKind::LogicalOp: {
-      auto* l = As<parser::LogicalOp>(*e);
-      if (auto r = expr(l->Left); !r) return r;
-      return expr(l->Right);
-    }
-    case NodeKind::CoalesceOp: {
-      auto* c = As<parser::CoalesceOp>(*e);
-      if (auto r = expr(c->Left); !r) return r;
-      return expr(c->Right);
-    }
-    case NodeKind::UnaryOp:
-      return expr(As<parser::UnaryOp>(*e)->Operand);
-    case NodeKind::Assignment: {
-      auto* a = As<parser::Assignment>(*e);
-      if (auto r = expr(a->Target); !r) return r;
-      return expr(a->Value);
-    }
-    case NodeKind::IndexExpression: {
-      auto* i = As<parser::IndexExpression>(*e);
-      if (auto r = expr(i->Target); !r) return r;
-      return expr(i->Index);
-    }
-    case NodeKind::SliceExpression: {
-      auto* sl = As<parser::SliceExpression>(*e);
-      if (auto r = expr(sl->Target); !r) return r;
-      if (auto r = expr(sl->Range->Start); !r) return r;
-      return expr(sl->Range->End);
-    }
-    case NodeKind::RangeExpression: {
-      auto* r = As<parser::RangeExpression>(*e);
-      if (auto x = expr(r->Start); !x) return x;
-      return expr(r->End);
-    }
-    case NodeKind::MembershipExpression: {
-      auto* m = As<parser::MembershipExpression>(*e);
-      if (auto r = expr(m->Value); !r) return r;
-      return expr(m->Collection);
-    }
-    case NodeKind::SpreadExpression:
-      return expr(As<parser::SpreadExpression>(*e)->Value);
-    case NodeKind::ListLiteral:
-      return exprs(As<parser::ListLiteral>(*e)->Elements);
-    case NodeKind::MapLiteral:
-      for (parser::MapPair& p : As<parser::MapLiteral>(*e)->Pairs) {
-        if (auto r = expr(p.Key); !r) return r;
-        if (auto r = expr(p.Value); !r) return r;
-      }
-      return {};
-    case NodeKind::InterpolatedString:
-      return exprs(As<parser::InterpolatedString>(*e)->Parts.Expressions());
-    default:
-      return {};
+// After its arguments: the class of neu, prefixed or taken from the module
+// it names.
+void Rewriter::newExpression(parser::NewExpression& n) {
+  if (n.Module.empty()) {
+    mangleRef(n.ClassName);
+    return;
   }
+  auto it = bound(n.Module) ? imports.end() : imports.find(n.Module);
+  if (it == imports.end()) return;
+  if (!it->second->exports.contains(n.ClassName)) {
+    failure =
+        CompileError{n.Pos(), base::Format(msg::ModuleNoExport, it->second->name, n.ClassName)};
+    return;
+  }
+  n.ClassName = mangle(it->second->name, n.ClassName);
+  n.Module.clear();
+}
+
+void Rewriter::EnterBody(const parser::Node& owner) {
+  push();
+  if (auto* t = As<parser::TryStatement>(owner)) {
+    bind(t->CatchVarName);
+    return;
+  }
+  auto* d = As<parser::FunctionDecl>(owner);
+  const std::vector<parser::FunctionParam>& params =
+      d != nullptr ? d->Params : As<parser::FunctionLiteral>(owner)->Params;
+  for (const parser::FunctionParam& p : params) {
+    bind(p.Name);
+    bindPattern(p.Pattern.get());
+  }
+}
+
+// m.name of an imported module becomes the prefixed name itself.
+parser::Visit Rewriter::Replace(parser::ExpressionPtr& e) {
+  if (failure) return parser::Visit::Stop;
+  auto* m = As<parser::MemberExpression>(e.get());
+  const UserModule* mod = m == nullptr || m->Safe ? nullptr : importedModule(m->Target.get());
+  if (mod == nullptr) return parser::Visit::Children;
+  if (!mod->exports.contains(m->Name)) {
+    failure = CompileError{m->Pos(), base::Format(msg::ModuleNoExport, mod->name, m->Name)};
+    return parser::Visit::Stop;
+  }
+  auto id = std::make_unique<parser::Identifier>(m->Pos());
+  id->Name = mangle(mod->name, m->Name);
+  e = std::move(id);
+  return parser::Visit::Skip;
 }
 
 // Appends the rewritten statements of `stmts` to `out`, splicing in each
