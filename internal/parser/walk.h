@@ -1,7 +1,8 @@
 // walk.h — the one traversal of the syntax tree: which nodes lie below each
 // node kind, in source order, with hooks for the analyses built on it (lint,
-// scopes, captures, the native inference). A new node kind is taught here
-// once instead of in every analysis.
+// scopes, captures, the native inference) and for the import expansion,
+// which rewrites the tree as it goes; and the statements that nest others.
+// A new node kind is taught here once instead of in every analysis.
 #pragma once
 
 #include <cstdint>
