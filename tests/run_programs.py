@@ -155,7 +155,7 @@ def case_args(brm):
     return [brm.name if a == "%f" else a.replace("%f", brm.name) for a in lines]
 
 
-def native_command(brumo, args, folder, cwd, env):
+def native_command(brumo, args, folder, cwd, env, timeout):
     """Builds the program of a `run` case into `folder`; the command that runs
     it, or the problems of the build."""
     source = 1
@@ -168,7 +168,7 @@ def native_command(brumo, args, folder, cwd, env):
         source += 1
     exe = os.path.join(folder, "prog")
     proc = subprocess.run([brumo, "build", "-o", exe] + build_flags + [args[source]], cwd=cwd,
-                          capture_output=True, timeout=TIMEOUT_SECONDS, env=env)
+                          capture_output=True, timeout=timeout, env=env)
     if proc.returncode != 0:
         problems = ["build failed (%d): %s" % (proc.returncode, proc.stderr.decode("utf-8", "replace"))]
         if b"noch nicht im Phase-9.1-Subset" in proc.stderr:
@@ -178,24 +178,43 @@ def native_command(brumo, args, folder, cwd, env):
     return [exe] + args[source + 1:], []
 
 
-def run_into_closed_pipe(command, cwd, stdin, env):
+def run_into_closed_pipe(command, cwd, stdin, env, timeout):
     """Runs the command with standard output into a pipe nobody reads any
     more. The child gets the default SIGPIPE action back, as from a shell."""
     reader, writer = os.pipe()
     os.close(reader)
     try:
         proc = subprocess.run(command, cwd=cwd, input=stdin, stdout=writer, stderr=subprocess.PIPE,
-                              timeout=TIMEOUT_SECONDS, env=env)
+                              timeout=timeout, env=env)
     finally:
         os.close(writer)
     proc.stdout = b""
     return proc
 
 
-def run_case(brumo, brm, engine, args, gc_stress, update):
-    """Runs one case; (how it failed or None, problems). How it failed is
-    "refused" when the native build refused it, "differs" when its output
-    or exit code differs, "timeout" when it did not end."""
+def run_case(brumo, brm, engine, args, modes, update):
+    """Runs one case once in each mode (False: plain, True: collector stress),
+    the later ones only while the earlier passed; a list of (how it failed or
+    None, problems), one per mode run. How it failed is "refused" when the
+    native build refused it, "differs" when its output or exit code differs,
+    "timeout" when it did not end. A native program is built once: build
+    itself keeps no values of the collector, so a build in the stress mode
+    is the plain one."""
+    build_dir = tempfile.mkdtemp(prefix="brumo-native-") if engine == "native" else None
+    built = []
+    results = []
+    try:
+        for gc_stress in modes:
+            results.append(run_mode(brumo, brm, engine, args, gc_stress, update, build_dir, built))
+            if results[-1] != (None, []):
+                break
+    finally:
+        if build_dir:
+            shutil.rmtree(build_dir, ignore_errors=True)
+    return results
+
+
+def case_env(brumo, brm, gc_stress):
     env = dict(os.environ)
     env.pop("BRUMO_IDE", None)
     # The loopback test server of the netz cases sits beside brumo; a built
@@ -212,6 +231,14 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
                 env[name] = value
             elif name:
                 env.pop(name, None)
+    return env
+
+
+def run_mode(brumo, brm, engine, args, gc_stress, update, build_dir, built):
+    """One run of a case; `built` holds the command of the native program
+    once it is built into `build_dir`."""
+    timeout = GC_STRESS_TIMEOUT_SECONDS if gc_stress else TIMEOUT_SECONDS
+    env = case_env(brumo, brm, gc_stress)
     stdin = read(brm.with_suffix(".stdin"), b"")
     scratch = None
     cwd = brm.parent
@@ -222,37 +249,36 @@ def run_case(brumo, brm, engine, args, gc_stress, update):
         fixture = brm.parent / ("_" + brm.stem)
         if fixture.is_dir():
             shutil.copytree(fixture, cwd / fixture.name, symlinks=True)
-    build_dir = None
     # A build case that unexpectedly succeeds writes its executable beside the
     # source; it must neither stay among the cases nor get committed.
     left_behind = [p for p in (brm.with_suffix(""), brm.with_suffix(".exe")) if not p.exists()]
     try:
         command = [brumo] + args
         if engine == "native":
-            build_dir = tempfile.mkdtemp(prefix="brumo-native-")
-            command, problems = native_command(brumo, args, build_dir, cwd, env)
-            if problems:
-                return "refused", problems
+            if not built:
+                command, problems = native_command(brumo, args, build_dir, cwd, env, timeout)
+                if problems:
+                    return "refused", problems
+                built.append(command)
+            command = built[0]
         drive = brm.with_suffix(".drive")
         if drive.exists():
             out, err, code, problems = fenster_treiber.drive(
-                command, cwd, env, stdin, drive.read_text(encoding="utf-8").splitlines(), TIMEOUT_SECONDS)
+                command, cwd, env, stdin, drive.read_text(encoding="utf-8").splitlines(), timeout)
             proc = subprocess.CompletedProcess(command, code, out, err)
             if problems:
                 return "differs", problems + [diff("stdout", read(brm.with_suffix(".stdout"), b""), out),
                                               "stderr: " + err.decode("utf-8", "replace")]
         elif brm.with_suffix(".closed").exists():
-            proc = run_into_closed_pipe(command, cwd, stdin, env)
+            proc = run_into_closed_pipe(command, cwd, stdin, env, timeout)
         else:
             proc = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True,
-                                  timeout=TIMEOUT_SECONDS, env=env)
+                                  timeout=timeout, env=env)
     except subprocess.TimeoutExpired:
-        return "timeout", ["timed out after %d s" % TIMEOUT_SECONDS]
+        return "timeout", ["timed out after %d s" % timeout]
     finally:
         if scratch:
             shutil.rmtree(scratch, ignore_errors=True)
-        if build_dir:
-            shutil.rmtree(build_dir, ignore_errors=True)
     problems = []
     for path in left_behind:
         if path.exists():
@@ -307,28 +333,94 @@ def diff(stream, want, got):
     return "\n".join(lines[:60])
 
 
+class Tally:
+    """What one mode's runs came to."""
+
+    def __init__(self, name):
+        self.name = name
+        self.passed = self.expected_failures = self.skipped = 0
+        self.failed = []
+        self.skip_reasons = {}
+
+    def skip(self, engine, reason):
+        self.skipped += 1
+        self.skip_reasons[(engine, reason)] = self.skip_reasons.get((engine, reason), 0) + 1
+
+    def judge(self, rel, engine, skip, kind, problems):
+        """Counts one run; a skipped case must fail as its entry says."""
+        where = "tests/programs/skips.txt:%d" % skip.line if skip else ""
+        if skip is None or (kind is None and problems):
+            if problems:
+                self.failed.append((rel, engine, problems))
+            else:
+                self.passed += 1
+        elif kind is None:
+            self.failed.append((rel, engine, ["stale skip: the case passes now; remove its entry (%s)" % where]))
+        elif kind != skip.expect:
+            self.failed.append((rel, engine, ["the case fails as %s, but its skip entry (%s) expects %s" %
+                                              (kind, where, skip.expect)] + problems))
+        else:
+            self.expected_failures += 1
+
+    def report(self, summary_file):
+        label = "" if self.name == "programs" else ", " + self.name[len("programs ("):-1]
+        for rel, engine, problems in sorted(self.failed):
+            print("FAIL %s [%s%s]" % (rel, engine, label))
+            for p in problems:
+                print("  " + p.replace("\n", "\n  "))
+        for (engine, reason), n in sorted(self.skip_reasons.items()):
+            print("skipped %d [%s%s]: %s" % (n, engine, label, reason))
+        summary = "%s: %d passed, %d failed, %d expected failures, %d skipped" % (
+            self.name, self.passed, len(self.failed), self.expected_failures, self.skipped)
+        print(summary)
+        if summary_file:
+            Path(summary_file).write_text(summary + "\n")
+
+
+def skip_reason(brm, rel, engine, args, skip, gc_stress, update):
+    """Why a case does not run under an engine in this mode, or None."""
+    # An expected failure runs in the plain mode; the stress mode looks for
+    # lost values in cases that pass, and --update must not write a
+    # failure's output as expected.
+    if skip and (skip.expect == "not-run" or gc_stress or update):
+        return skip.reason
+    # The stress mode looks for values a running program loses; a case that
+    # runs none (lex, parse, check, compile, build) has only the front end's,
+    # which every run case passes under it too.
+    if gc_stress and args[:1] != ["run"]:
+        return "no program runs: the front end is stressed by every case that runs one"
+    if brm.with_suffix(".drive").exists() and os.environ.get("BRUMO_EIGENES_XVFB") != "1":
+        return "window cases click and type: they run on an X server of their own (mit_bildschirm.py without DISPLAY)"
+    if engine in RUN_ONLY and not any(rel.startswith(p) for p in RUN_ONLY[engine]):
+        return "outside " + ", ".join(RUN_ONLY[engine])
+    return None
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--brumo", required=True)
     ap.add_argument("--gc-stress", action="store_true", help="run with the collector stress mode on")
+    ap.add_argument("--also-gc-stress", action="store_true",
+                    help="run each case that passes again with the collector stress mode on (a native "
+                         "program is built once for both)")
     ap.add_argument("--engine", action="append", help="only these engines")
     ap.add_argument("--update", action="store_true", help="write the actual outputs as expected (review them!)")
     ap.add_argument("--summary-file", help="also write the summary line to this file")
+    ap.add_argument("--gc-stress-summary-file", help="with --also-gc-stress: the stress mode's summary line")
     # The cores this process may use (taskset limits them), not the machine's.
     ap.add_argument("-j", type=int, default=len(os.sched_getaffinity(0)))
     ap.add_argument("root")
     ap.add_argument("filter", nargs="*", help="only cases whose path contains one of these")
     opts = ap.parse_args()
-    if opts.gc_stress:
-        global TIMEOUT_SECONDS
-        TIMEOUT_SECONDS = GC_STRESS_TIMEOUT_SECONDS
+    if opts.also_gc_stress and (opts.gc_stress or opts.update):
+        sys.exit("--also-gc-stress goes with neither --gc-stress nor --update")
+    modes = [True] if opts.gc_stress else [False, True] if opts.also_gc_stress else [False]
+    tallies = {False: Tally("programs"), True: Tally("programs (gc stress)")}
 
     root = Path(opts.root).resolve()
     brumo = str(Path(opts.brumo).resolve())
     skips = load_skips(SKIPS_FILE)
     jobs = []
-    skipped = 0
-    skip_reasons = {}
     for brm in sorted(root.rglob("*.brm")):
         rel = str(brm.relative_to(root))
         if any(part.startswith("_") for part in brm.relative_to(root).parts[:-1]):
@@ -344,50 +436,27 @@ def main():
                 skip.matched += 1
             if opts.engine and engine not in opts.engine:
                 continue
-            reason = None
-            # An expected failure runs in the plain mode; the stress mode
-            # looks for lost values in cases that pass, and --update must
-            # not write a failure's output as expected.
-            if skip and (skip.expect == "not-run" or opts.gc_stress or opts.update):
-                reason = skip.reason
-            # The stress mode looks for values a running program loses; a
-            # case that runs none (lex, parse, check, compile, build) has
-            # only the front end's, which every run case passes under it too.
-            if not reason and opts.gc_stress and args[:1] != ["run"]:
-                reason = "no program runs: the front end is stressed by every case that runs one"
-            if not reason and brm.with_suffix(".drive").exists() and os.environ.get("BRUMO_EIGENES_XVFB") != "1":
-                reason = "window cases click and type: they run on an X server of their own (mit_bildschirm.py without DISPLAY)"
-            if engine in RUN_ONLY and not any(rel.startswith(p) for p in RUN_ONLY[engine]):
-                reason = "outside " + ", ".join(RUN_ONLY[engine])
-            if reason:
-                skipped += 1
-                skip_reasons[(engine, reason)] = skip_reasons.get((engine, reason), 0) + 1
-                continue
-            run_args = ENGINES[engine](list(args)) if args[:1] == ["run"] else args
-            jobs.append((rel, engine, brm, run_args, skip))
-
-    failed = []
-    passed = 0
-    expected_failures = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=opts.j) as pool:
-        futures = {pool.submit(run_case, brumo, brm, engine, a, opts.gc_stress, opts.update and (engine == "tree" or rel.startswith("vm/"))):
-                   (rel, engine, skip) for rel, engine, brm, a, skip in jobs}
-        for fut in concurrent.futures.as_completed(futures):
-            rel, engine, skip = futures[fut]
-            kind, problems = fut.result()
-            where = "tests/programs/skips.txt:%d" % skip.line if skip else ""
-            if skip is None or (kind is None and problems):
-                if problems:
-                    failed.append((rel, engine, problems))
+            runs = []
+            for gc_stress in modes:
+                reason = skip_reason(brm, rel, engine, args, skip, gc_stress, opts.update)
+                if reason:
+                    tallies[gc_stress].skip(engine, reason)
                 else:
-                    passed += 1
-            elif kind is None:
-                failed.append((rel, engine, ["stale skip: the case passes now; remove its entry (%s)" % where]))
-            elif kind != skip.expect:
-                failed.append((rel, engine, ["the case fails as %s, but its skip entry (%s) expects %s" %
-                                             (kind, where, skip.expect)] + problems))
-            else:
-                expected_failures += 1
+                    runs.append(gc_stress)
+            if runs:
+                run_args = ENGINES[engine](list(args)) if args[:1] == ["run"] else args
+                jobs.append((rel, engine, brm, run_args, skip, runs))
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=opts.j) as pool:
+        futures = {pool.submit(run_case, brumo, brm, engine, a, runs, opts.update and (engine == "tree" or rel.startswith("vm/"))):
+                   (rel, engine, skip, runs) for rel, engine, brm, a, skip, runs in jobs}
+        for fut in concurrent.futures.as_completed(futures):
+            rel, engine, skip, runs = futures[fut]
+            results = fut.result()
+            for gc_stress, (kind, problems) in zip(runs, results):
+                tallies[gc_stress].judge(rel, engine, skip if not gc_stress else None, kind, problems)
+            for gc_stress in runs[len(results):]:
+                tallies[gc_stress].skip(engine, "failed without the stress mode")
     # An entry that no case of its engine matches names a renamed or removed
     # case; it is known only when every case and engine of the root ran.
     if not opts.filter and not opts.engine:
@@ -398,19 +467,13 @@ def main():
             base = SKIPS_FILE.parent if (SKIPS_FILE.parent / first).exists() else REPOSITORY
             target = (base / s.prefix).resolve()
             if target == root or root in target.parents:
-                failed.append((s.prefix, s.engine, ["stale skip: no case matches tests/programs/skips.txt:%d" % s.line]))
-    for rel, engine, problems in sorted(failed):
-        print("FAIL %s [%s]" % (rel, engine))
-        for p in problems:
-            print("  " + p.replace("\n", "\n  "))
-    for (engine, reason), n in sorted(skip_reasons.items()):
-        print("skipped %d [%s]: %s" % (n, engine, reason))
-    mode = " (gc stress)" if opts.gc_stress else ""
-    summary = "programs%s: %d passed, %d failed, %d expected failures, %d skipped" % (
-        mode, passed, len(failed), expected_failures, skipped)
-    print(summary)
-    if opts.summary_file:
-        Path(opts.summary_file).write_text(summary + "\n")
+                tallies[modes[0]].failed.append(
+                    (s.prefix, s.engine, ["stale skip: no case matches tests/programs/skips.txt:%d" % s.line]))
+    failed = False
+    for gc_stress in modes:
+        summary_file = opts.gc_stress_summary_file if gc_stress and opts.also_gc_stress else opts.summary_file
+        tallies[gc_stress].report(summary_file)
+        failed = failed or bool(tallies[gc_stress].failed)
     return 1 if failed else 0
 
 
