@@ -165,14 +165,19 @@ void Compiler::checkPending() {
 
 ::llvm::Value* Compiler::ganzWithOverflow(::llvm::Intrinsic::ID id, ::llvm::Value* l,
                                           ::llvm::Value* r, ::llvm::Value* op,
-                                          const lexer::Position& pos) {
+                                          const lexer::Position& pos, bool accumulate) {
   ::llvm::Value* pair = b.CreateBinaryIntrinsic(id, l, r);
   // Past the check the result is the plain operation that cannot wrap;
   // said so, the optimiser knows more of it (a sum of non-negative
   // numbers stays non-negative, so a later % needs no sign fix-up). Only
-  // the path without overflow uses it.
+  // the path without overflow uses it. An accumulator (summe += x in a
+  // loop, each branch its own amount) takes the checked result itself:
+  // the optimiser would merge the branches' plain sums behind them and
+  // leave every branch adding twice.
   ::llvm::Value* value = nullptr;
-  if (id == ::llvm::Intrinsic::sadd_with_overflow) {
+  if (accumulate) {
+    value = b.CreateExtractValue(pair, 0);
+  } else if (id == ::llvm::Intrinsic::sadd_with_overflow) {
     value = b.CreateNSWAdd(l, r);
   } else if (id == ::llvm::Intrinsic::ssub_with_overflow) {
     value = b.CreateNSWSub(l, r);
@@ -210,12 +215,15 @@ void Compiler::checkPending() {
 ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r) {
   const lexer::Position& pos = at.Pos();
   if (l.T == infer::TypGanzI64 && r.T == infer::TypGanzI64) {
+    bool accumulate = at.Kind == NodeKind::Assignment;
     if (op == "+")
-      return Typed{
-          ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, l.V, r.V, br.opPlus, pos), l.T};
+      return Typed{ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, l.V, r.V, br.opPlus, pos,
+                                    accumulate),
+                   l.T};
     if (op == "-")
-      return Typed{
-          ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, l.V, r.V, br.opMinus, pos), l.T};
+      return Typed{ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, l.V, r.V, br.opMinus,
+                                    pos, accumulate),
+                   l.T};
     if (op == "*")
       return Typed{
           ganzWithOverflow(::llvm::Intrinsic::smul_with_overflow, l.V, r.V, br.opStar, pos), l.T};

@@ -462,8 +462,11 @@ class Compiler {
   // A runtime predicate's i8 as an i1, negated for "!=".
   ::llvm::Value* predicate(::llvm::Function* fn, ::llvm::Value* l, ::llvm::Value* r, bool negate);
 
+  // l op r through the checked intrinsic `id`, raising the overflow error
+  // at pos; `accumulate` for the running total of a compound assignment.
   ::llvm::Value* ganzWithOverflow(::llvm::Intrinsic::ID id, ::llvm::Value* l, ::llvm::Value* r,
-                                  ::llvm::Value* op, const lexer::Position& pos);
+                                  ::llvm::Value* op, const lexer::Position& pos,
+                                  bool accumulate = false);
   ::llvm::Value* ganzDiv(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos);
   ::llvm::Value* ganzMod(::llvm::Value* l, ::llvm::Value* r, const lexer::Position& pos);
   // Raises through `thrower` when `cond` holds and unwinds; code goes on in

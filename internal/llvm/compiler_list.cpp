@@ -498,7 +498,7 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
   } else {
     return unsupported(a, base::Format(msg::CompoundGanzElement, a.Op));
   }
-  ::llvm::Value* r = ganzWithOverflow(id, cur, value.V, op, a.Pos());
+  ::llvm::Value* r = ganzWithOverflow(id, cur, value.V, op, a.Pos(), true);
   tagList(b.CreateStore(r, *slot), ListField::Slot);
   return Typed{r, infer::TypGanzI64};
 }
