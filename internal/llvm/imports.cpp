@@ -162,7 +162,9 @@ class Loader {
 
 // The prefixing walk over one module's statements (or the main program's,
 // whose names keep theirs). Local scopes shadow the module's top-level
-// names from the statement that binds them on.
+// names from the statement that binds them on. Inside a function or a
+// fange block, blocks and loops open no scope: what they declare stays a
+// local to the end of that body, as the interpreters run it.
 class Rewriter : public parser::Visitor {
  public:
   // Defaults run in the scope around their function.
@@ -184,13 +186,18 @@ class Rewriter : public parser::Visitor {
   parser::Visit Pre(parser::Node& n);
   void Post(parser::Node& n);
   void EnterBody(const parser::Node& owner);
-  void LeaveBody(const parser::Node&) { pop(); }
+  void LeaveBody(const parser::Node&) {
+    pop();
+    bodies--;
+  }
   parser::Visit Replace(parser::ExpressionPtr& e);
 
  private:
   bool atTopLevel() const { return scopes.size() == 1; }
   void push() { scopes.emplace_back(); }
   void pop() { scopes.pop_back(); }
+  // Only blocks and loops outside every body keep a scope of their own.
+  bool blockScope() const { return bodies == 0; }
   void bind(const std::string& name) {
     if (!atTopLevel() && !name.empty()) scopes.back().insert(name);
   }
@@ -228,6 +235,7 @@ class Rewriter : public parser::Visitor {
   const std::unordered_set<std::string>& topNames;
   const ImportMap& imports;
   std::vector<std::unordered_set<std::string>> scopes;
+  int bodies = 0;  // function and fange bodies around the walk
   // Methods keep their names: they are neither prefixed nor bound.
   std::unordered_set<const parser::Node*> methods;
   std::optional<CompileError> failure;
@@ -237,7 +245,7 @@ parser::Visit Rewriter::Pre(parser::Node& n) {
   if (failure) return parser::Visit::Stop;
   switch (n.Kind) {
     case NodeKind::Block:
-      push();
+      if (blockScope()) push();
       return parser::Visit::Children;
     case NodeKind::Identifier:
       mangleRef(As<parser::Identifier>(n)->Name);
@@ -279,10 +287,11 @@ parser::Visit Rewriter::loop(std::initializer_list<parser::ExpressionPtr*> head,
   for (parser::ExpressionPtr* e : head) {
     if (!parser::Rewrite(*e, *this)) return parser::Visit::Stop;
   }
-  push();
+  const bool scoped = blockScope();
+  if (scoped) push();
   for (const std::string* v : vars) bind(*v);
   bool finished = parser::Rewrite(body, *this);
-  pop();
+  if (scoped) pop();
   return finished ? parser::Visit::Skip : parser::Visit::Stop;
 }
 
@@ -290,7 +299,7 @@ void Rewriter::Post(parser::Node& n) {
   if (failure) return;
   switch (n.Kind) {
     case NodeKind::Block:
-      pop();
+      if (blockScope()) pop();
       return;
     case NodeKind::VarDecl:
     case NodeKind::ConstDecl: {
@@ -334,6 +343,7 @@ void Rewriter::newExpression(parser::NewExpression& n) {
 
 void Rewriter::EnterBody(const parser::Node& owner) {
   push();
+  bodies++;
   if (auto* t = As<parser::TryStatement>(owner)) {
     bind(t->CatchVarName);
     return;
