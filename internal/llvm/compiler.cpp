@@ -393,8 +393,8 @@ StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd, ::llvm:
   b.SetInsertPoint(entry);
   findByteLists(fd.Body->Statements);
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
-    ::llvm::Value* slot = slotFor(currentInfo->ParamNames[i], currentInfo->Params[i]);
-    store(current->getArg(static_cast<unsigned>(i)), slot);
+    bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
+              current->getArg(static_cast<unsigned>(i)));
   }
   for (const parser::StatementPtr& s : fd.Body->Statements) {
     if (auto r = compileStatement(*s); !r) return r;

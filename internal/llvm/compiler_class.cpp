@@ -212,8 +212,8 @@ StmtResult Compiler::compileClassInit(const ClassSchema& cls) {
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
-    store(current->getArg(static_cast<unsigned>(i)),
-          slotFor(currentInfo->ParamNames[i], currentInfo->Params[i]));
+    bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
+              current->getArg(static_cast<unsigned>(i)));
   }
   ownerClass = &cls;
   ctorContext = ConstructorContext{&cls, payloadOf(current->getArg(0), "", cls.Pos, false)};
@@ -237,8 +237,8 @@ StmtResult Compiler::compileClassMethod(const ClassSchema& cls, const MethodDecl
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
-    store(current->getArg(static_cast<unsigned>(i)),
-          slotFor(currentInfo->ParamNames[i], currentInfo->Params[i]));
+    bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
+              current->getArg(static_cast<unsigned>(i)));
   }
   ownerClass = &cls;
   if (m.Decl->Body != nullptr) {

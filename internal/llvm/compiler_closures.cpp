@@ -167,8 +167,7 @@ StmtResult Compiler::compileClosureBodies() {
       cellVars.insert(name);
     }
     for (size_t i = 0; i < info.ParamNames.size(); i++) {
-      store(current->getArg(static_cast<unsigned>(i + 1)),
-            slotFor(info.ParamNames[i], info.Params[i]));
+      bindParam(info.ParamNames[i], info.Params[i], current->getArg(static_cast<unsigned>(i + 1)));
     }
     if (body != nullptr) {
       if (auto r = compileStatements(body->Statements); !r) return r;

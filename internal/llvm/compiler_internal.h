@@ -151,6 +151,9 @@ class Compiler {
   // variable, else `slot` from loopSlotFor.
   ::llvm::Value* loopPlace(const std::string& name, ::llvm::Value* slot);
   ::llvm::Value* slotFor(const std::string& name, BrumoType type);
+  // Binds parameter `name` to its argument: in its cell when captured, else
+  // in a slot whose first store is the argument.
+  void bindParam(const std::string& name, BrumoType type, ::llvm::Value* arg);
   // The storage and facts of a variable the current function reads: its own
   // slot, or a top-level variable's global.
   struct Storage {

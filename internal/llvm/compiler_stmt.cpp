@@ -226,6 +226,22 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   return slot;
 }
 
+void Compiler::bindParam(const std::string& name, BrumoType type, ::llvm::Value* arg) {
+  ::llvm::Value* place = cellOf(name);
+  if (place == nullptr) {
+    // No zero store ahead of the argument: the address sanitizer moves a
+    // function's argument stores into its plain slots to the top of the
+    // entry block, past such a store, which would then wipe the argument.
+    ::llvm::Value*& slot = locals[name];
+    if (slot == nullptr) {
+      ::llvm::IRBuilder<> head(entry, entry->begin());
+      slot = head.CreateAlloca(slotType(type), nullptr, name);
+    }
+    place = slot;
+  }
+  store(arg, place);
+}
+
 void Compiler::startRetypedLoopVars() {
   if (currentInfo == nullptr) return;
   for (const auto& [name, v] : currentInfo->RetypedVarStart) currentInfo->Vars.set(name, v);
