@@ -59,6 +59,9 @@ SKIPS_FILE = Path(__file__).resolve().parent / "programs" / "skips.txt"
 REPOSITORY = Path(__file__).resolve().parent.parent
 # How a case may fail under an engine, as skips.txt names it.
 EXPECTS = ("refused", "differs", "not-run")
+# What the address and undefined-behaviour sanitizers write when they stop
+# an instrumented brumo or a program it built.
+SANITIZER_REPORT = re.compile(rb"==[0-9]+==ERROR: [A-Za-z]+Sanitizer|:[0-9]+:[0-9]+: runtime error: ")
 
 
 class Skip:
@@ -258,7 +261,7 @@ def run_mode(brumo, brm, engine, args, gc_stress, update, build_dir, built):
             if not built:
                 command, problems = native_command(brumo, args, build_dir, cwd, env, timeout)
                 if problems:
-                    return "refused", problems
+                    return ("sanitizer report" if SANITIZER_REPORT.search(problems[0].encode()) else "refused"), problems
                 built.append(command)
             command = built[0]
         drive = brm.with_suffix(".drive")
@@ -279,6 +282,9 @@ def run_mode(brumo, brm, engine, args, gc_stress, update, build_dir, built):
     finally:
         if scratch:
             shutil.rmtree(scratch, ignore_errors=True)
+    # A sanitizer's report is a fault of its own, which no skip entry hides.
+    if SANITIZER_REPORT.search(proc.stderr):
+        return "sanitizer report", [proc.stderr.decode("utf-8", "replace")]
     problems = []
     for path in left_behind:
         if path.exists():
