@@ -129,6 +129,15 @@ inline constexpr auto FestOverNimm = brumo::base::FixedText(
     "'%s' wurde bereits in Zeile %d als nimm-Variable deklariert.\n"
     "        `fest` kann eine existierende Variable nicht in eine Konstante umwandeln.\n"
     "        Wenn du eine Konstante willst, deklariere sie von Anfang an mit `fest`.");
+// A built function has one local per name for its whole body: a local
+// declared in a block would hide the global also where the interpreters
+// still read it (before the block has run).
+inline constexpr auto BlockLocalHidesGlobal = brumo::base::FixedText(
+    "Variable '%s' wird in einem Block deklariert und verdeckt die globale Variable '%s' — im "
+    "Native-Build einen anderen Namen wählen.");
+inline constexpr auto BlockLocalHidesOuter = brumo::base::FixedText(
+    "Variable '%s' wird in einem Block deklariert und verdeckt die Variable '%s' der "
+    "umgebenden Funktion — im Native-Build einen anderen Namen wählen.");
 inline constexpr auto RedeclaredType = brumo::base::FixedText(
     "'%s' wurde in Zeile %d als %s deklariert, kann nicht mit %s re-deklariert werden.\n"
     "        nimm-Re-Deklaration im gleichen Scope muss den gleichen Typ behalten.");

@@ -42,6 +42,10 @@ class Walker {
   CheckResult walkBinding(const std::string& name, const parser::Pattern* pattern,
                           const parser::Expression* value, bool isConst, const lexer::Position& pos,
                           std::string_view what);
+  // Whether a function around this closure has a variable or parameter
+  // of this name.
+  bool enclosingFunctionHas(const std::string& name) const;
+  bool isGlobalName(const std::string& name) const;
   CheckResult walkReturn(const parser::ReturnStatement& s);
   CheckResult walkTry(const parser::TryStatement& s);
   CheckResult walkThrow(const parser::ThrowStatement& s);

@@ -114,6 +114,49 @@ CheckResult Walker::walkStatement(const parser::Statement* s) {
   }
 }
 
+// Whether the body mentions `name` where no declaration of it in an open
+// block precedes: there the interpreters see the outer variable (or the
+// local from a block that ran before), a built program its one local.
+static bool readBeforeDeclared(const std::vector<parser::StatementPtr>& body,
+                               const std::string& name) {
+  struct Mentions : parser::Visitor {
+    const std::string& name;
+    std::vector<bool> declared{false};
+    bool found = false;
+    explicit Mentions(const std::string& name) : name(name) {}
+
+    bool isDeclared() const {
+      for (bool d : declared) {
+        if (d) return true;
+      }
+      return false;
+    }
+    parser::Visit Pre(const parser::Node& n) {
+      if (n.Kind == NodeKind::Block) declared.push_back(false);
+      auto* id = As<parser::Identifier>(n);
+      if (id != nullptr && id->Name == name && !isDeclared()) {
+        found = true;
+        return parser::Visit::Stop;
+      }
+      return parser::Visit::Children;
+    }
+    void Post(const parser::Node& n) {
+      if (n.Kind == NodeKind::Block) {
+        declared.pop_back();
+        return;
+      }
+      auto* v = As<parser::VarDecl>(n);
+      auto* c = As<parser::ConstDecl>(n);
+      if ((v != nullptr && v->Name == name) || (c != nullptr && c->Name == name)) {
+        declared.back() = true;
+      }
+    }
+  };
+  Mentions m(name);
+  parser::Walk(body, m);
+  return m.found;
+}
+
 CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* pattern,
                                 const parser::Expression* value, bool isConst,
                                 const lexer::Position& pos, std::string_view what) {
@@ -123,6 +166,16 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
   if (name.empty()) return InferenceError{pos, base::Format(msg::BindingNoName, what)};
   if (fn.Name == TopLevelName) {
     if (auto p = predeclaredProblem(name, isConst)) return InferenceError{pos, *p};
+  }
+  // Inside a function, frames beyond the body's own list are blocks.
+  if (&fn != &prog.Top && frames.size() > 1 && fn.Vars.find(name) == nullptr &&
+      readBeforeDeclared(*frames.front().list, name)) {
+    if (isGlobalName(name)) {
+      return InferenceError{pos, base::Format(msg::BlockLocalHidesGlobal, name, name)};
+    }
+    if (enclosingFunctionHas(name)) {
+      return InferenceError{pos, base::Format(msg::BlockLocalHidesOuter, name, name)};
+    }
   }
   bool mutatorBound = fn.MutatorBoundVars.count(name) != 0;
   Typed t;
@@ -194,6 +247,22 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
   }
   return InferenceError{pos, base::Format(msg::RedeclaredType, name, existing->Pos.Line,
                                           userName(existing->Type), userName(t.Type))};
+}
+
+// Only the main program's globals: in a module's function (its name
+// carries the module's prefix) the import expansion has already bound the
+// name, before the block to the module's variable and after it to the local.
+bool Walker::isGlobalName(const std::string& name) const {
+  return fn.Name.find('$') == std::string::npos && prog.GlobalTypes.count(name) != 0;
+}
+
+bool Walker::enclosingFunctionHas(const std::string& name) const {
+  for (const FuncInfo* f = &fn; f->IsClosure && f->ParentFunc != TopLevelName;) {
+    f = prog.Funcs.find(f->ParentFunc);
+    if (f == nullptr) return false;
+    if (f->Vars.find(name) != nullptr) return true;
+  }
+  return false;
 }
 
 CheckResult Walker::walkReturn(const parser::ReturnStatement& s) {
