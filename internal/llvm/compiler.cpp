@@ -310,6 +310,13 @@ base::Result<std::string, CompileError> Compiler::Run() {
   b.CreateCall(br.emitGcStats);
   b.CreateRet(b.getInt32(0));
 
+  // A call in tail position stays a call that takes stack: the optimiser
+  // would turn a self or mutual tail call into a jump, and recursion without
+  // end into a loop without end (or into the overflow of its counter), where
+  // the stack guard reports it as runaway recursion.
+  for (::llvm::Function& f : *mod) {
+    if (!f.isDeclaration()) f.addFnAttr("disable-tail-calls", "true");
+  }
   if (SanitizedPrograms) {
     for (::llvm::Function& f : *mod) {
       if (!f.isDeclaration()) f.addFnAttr(::llvm::Attribute::SanitizeAddress);

@@ -79,6 +79,43 @@ TEST_F(LinkTest, ClangFailurePassesItsOutputOn) {
   EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }
 
+// The optimiser of a release build turns a call in tail position into a
+// jump: recursion without end then looped forever or ended in the overflow
+// of its counter instead of the stack overflow that a debug build reports.
+TEST_F(LinkTest, ReleaseReportsRunawayTailRecursion) {
+  struct Case {
+    std::string_view name, source;
+  };
+  const Case cases[] = {
+      {"self, with gib", "funktion z(n) {\n  gib z(n + 1)\n}\nsag(z(0))\n"},
+      {"self, without gib", "funktion z(n) {\n  z(n + 1)\n}\nz(0)\n"},
+      {"mutual", "funktion f(n) {\n  gib g(n + 1)\n}\nfunktion g(n) {\n  gib f(n + 1)\n}\nsag(f(0))\n"},
+      {"nested function",
+       "funktion außen() {\n  funktion innen(n) {\n    gib innen(n + 1)\n  }\n  gib innen(0)\n}\n"
+       "sag(außen())\n"},
+      {"method",
+       "klasse Zähler {\n  funktion neu(start) {\n    dies.start = start\n  }\n"
+       "  funktion zähle(n) {\n    gib dies.zähle(n + dies.start)\n  }\n}\n"
+       "nimm z = neu Zähler(1)\nsag(z.zähle(0))\n"},
+  };
+  LinkOptions release;
+  release.Release = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string exe = (dir / "prog").string();
+    ASSERT_TRUE(LinkExecutable(ir(c.source), exe, release).ok());
+    // The bound only keeps a regression from hanging the test.
+    FILE* f = popen(("timeout -s KILL 60 " + exe + " 2>&1").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string out;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    int status = pclose(f);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_EQ(out, "Aufruf-Stack zu tief — möglicherweise unendliche Rekursion\n");
+  }
+}
+
 TEST(OutputPath, BesideTheSourceNeverTheSource) {
   struct Case {
     std::string_view source, want;
