@@ -7,6 +7,7 @@
 
 #include "internal/base/format.h"
 #include "internal/lexer/lexer.h"
+#include "internal/llvm/imports_internal.h"
 #include "internal/llvm/messages.h"
 #include "internal/modpath/modpath.h"
 #include "internal/parser/parser.h"
@@ -164,15 +165,17 @@ class Loader {
 // whose names keep theirs). Local scopes shadow the module's top-level
 // names from the statement that binds them on. Inside a function or a
 // fange block, blocks and loops open no scope: what they declare stays a
-// local to the end of that body, as the interpreters run it.
+// local to the end of that body, as the interpreters run it. Inside a
+// module's bodies, whether a name is the local or the module's follows the
+// statements that can have run (ClassifyModuleNames).
 class Rewriter : public parser::Visitor {
  public:
   // Defaults run in the scope around their function.
   static constexpr bool WalkDefaults = true;
 
   Rewriter(std::string prefix, const std::unordered_set<std::string>& topNames,
-           const ImportMap& imports)
-      : prefix(std::move(prefix)), topNames(topNames), imports(imports) {
+           const ImportMap& imports, NameUses uses = {})
+      : prefix(std::move(prefix)), topNames(topNames), imports(imports), uses(std::move(uses)) {
     scopes.emplace_back();  // the top level, which binds nothing
   }
 
@@ -230,10 +233,14 @@ class Rewriter : public parser::Visitor {
   parser::Visit loop(std::initializer_list<parser::ExpressionPtr*> head,
                      std::initializer_list<const std::string*> vars, parser::Block* body);
   void newExpression(parser::NewExpression& n);
+  void identifier(parser::Identifier& id);
 
   std::string prefix;
   const std::unordered_set<std::string>& topNames;
   const ImportMap& imports;
+  // What the module's names mean inside its bodies, where a local declared
+  // in a branch or loop makes that depend on the statements that ran.
+  NameUses uses;
   std::vector<std::unordered_set<std::string>> scopes;
   int bodies = 0;  // function and fange bodies around the walk
   // Methods keep their names: they are neither prefixed nor bound.
@@ -248,7 +255,7 @@ parser::Visit Rewriter::Pre(parser::Node& n) {
       if (blockScope()) push();
       return parser::Visit::Children;
     case NodeKind::Identifier:
-      mangleRef(As<parser::Identifier>(n)->Name);
+      identifier(*As<parser::Identifier>(n));
       return parser::Visit::Children;
     case NodeKind::FunctionDecl: {
       auto* f = As<parser::FunctionDecl>(n);
@@ -323,6 +330,28 @@ void Rewriter::Post(parser::Node& n) {
   }
 }
 
+void Rewriter::identifier(parser::Identifier& id) {
+  auto it = uses.find(&id);
+  if (it == uses.end()) {
+    mangleRef(id.Name);
+    return;
+  }
+  switch (it->second.kind) {
+    case NameUse::Module:
+      id.Name = mangle(prefix, id.Name);
+      return;
+    case NameUse::Local:
+      return;
+    case NameUse::Unclear:
+      failure = CompileError{
+          id.Pos(),
+          it->second.outerLocal
+              ? base::Format(msg::ModuleNameUnclearOuter, id.Name, it->second.decl.Line, id.Name)
+              : base::Format(msg::ModuleNameUnclear, id.Name, it->second.decl.Line, id.Name)};
+      return;
+  }
+}
+
 // After its arguments: the class of neu, prefixed or taken from the module
 // it names.
 void Rewriter::newExpression(parser::NewExpression& n) {
@@ -391,7 +420,8 @@ base::Result<void, CompileError> expand(std::vector<parser::StatementPtr>& stmts
         return CompileError{imp->Pos(), base::Format(msg::ModuleUnresolved, imp->Module)};
       }
       UserModule* m = it->second;
-      Rewriter inner(m->name, m->topNames, m->imports);
+      Rewriter inner(m->name, m->topNames, m->imports,
+                     ClassifyModuleNames(m->prog->Statements, m->topNames));
       if (auto r = expand(m->prog->Statements, inner, m->imports, loader, emitted, out); !r) {
         return r;
       }

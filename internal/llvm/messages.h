@@ -140,6 +140,14 @@ inline constexpr auto ModuleUnresolved =
     brumo::base::FixedText("interner Fehler: Modul %q nicht aufgelöst");
 inline constexpr auto ModuleNoExport = brumo::base::FixedText(
     "Modul %q hat kein exportiertes Symbol %q (privat oder nicht definiert)");
+// A built function keeps one storage per name, chosen when it is built; the
+// interpreters decide by whether the local's declaration has run.
+inline constexpr auto ModuleNameUnclear = brumo::base::FixedText(
+    "'%s' ist hier je nach Programmlauf die lokale Variable aus Zeile %d oder '%s' des Moduls — "
+    "für den Native-Build die lokale Variable anders nennen.");
+inline constexpr auto ModuleNameUnclearOuter = brumo::base::FixedText(
+    "'%s' ist hier je nach Programmlauf die lokale Variable aus Zeile %d oder '%s' der "
+    "umgebenden Funktion — für den Native-Build die lokale Variable anders nennen.");
 inline constexpr auto VerifyFailed =
     brumo::base::FixedText("interner Fehler: LLVM-Modul ungültig: %s");
 
