@@ -138,6 +138,11 @@ inline constexpr auto BlockLocalHidesGlobal = brumo::base::FixedText(
 inline constexpr auto BlockLocalHidesOuter = brumo::base::FixedText(
     "Variable '%s' wird in einem Block deklariert und verdeckt die Variable '%s' der "
     "umgebenden Funktion — im Native-Build einen anderen Namen wählen.");
+// A catch block's locals end with the block, where a built function keeps
+// one storage per name for its whole body.
+inline constexpr auto CatchLocalHidesName = brumo::base::FixedText(
+    "Variable '%s' wird im fange-Block deklariert und gilt nur dort, außerhalb meint '%s' eine "
+    "andere Variable — im Native-Build einen anderen Namen wählen.");
 inline constexpr auto RedeclaredType = brumo::base::FixedText(
     "'%s' wurde in Zeile %d als %s deklariert, kann nicht mit %s re-deklariert werden.\n"
     "        nimm-Re-Deklaration im gleichen Scope muss den gleichen Typ behalten.");

@@ -46,6 +46,9 @@ class Walker {
   // of this name.
   bool enclosingFunctionHas(const std::string& name) const;
   bool isGlobalName(const std::string& name) const;
+  // The refusal of a variable declared in a catch block under a name that
+  // stands for another variable outside it; nothing elsewhere.
+  std::optional<std::string> catchLocalProblem(const std::string& name) const;
   CheckResult walkReturn(const parser::ReturnStatement& s);
   CheckResult walkTry(const parser::TryStatement& s);
   CheckResult walkThrow(const parser::ThrowStatement& s);
@@ -71,6 +74,7 @@ class Walker {
   };
   std::vector<Frame> frames;
   std::vector<const parser::Block*> loopBodies;
+  std::vector<const parser::Block*> catchBlocks;  // around the statement walked
  public:
   // The top level's statements, declarations of functions and classes
   // left out (they are walked on their own).

@@ -94,6 +94,7 @@ CheckResult Walker::walkStatement(const parser::Statement* s) {
       auto* d = As<parser::FunctionDecl>(*s);
       auto it = prog.ClosureNested.find(d);
       if (it == prog.ClosureNested.end()) return unsupportedAst(d->Pos(), msg::NestedFunction);
+      if (auto p = catchLocalProblem(d->Name)) return errorAt(*d, *p);
       VarInfo v;
       v.Name = d->Name;
       v.Type = TypFunktion;
@@ -167,6 +168,7 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
   if (fn.Name == TopLevelName) {
     if (auto p = predeclaredProblem(name, isConst)) return InferenceError{pos, *p};
   }
+  if (auto p = catchLocalProblem(name)) return InferenceError{pos, *p};
   // Inside a function, frames beyond the body's own list are blocks.
   if (&fn != &prog.Top && frames.size() > 1 && fn.Vars.find(name) == nullptr &&
       readBeforeDeclared(*frames.front().list, name)) {
@@ -300,7 +302,10 @@ CheckResult Walker::walkTry(const parser::TryStatement& s) {
     v.IsCatchVar = true;
     fn.Vars.set(s.CatchVarName, std::move(v));
   }
-  return walkBlock(s.CatchBlock.get());
+  catchBlocks.push_back(s.CatchBlock.get());
+  CheckResult r = walkBlock(s.CatchBlock.get());
+  catchBlocks.pop_back();
+  return r;
 }
 
 CheckResult Walker::walkThrow(const parser::ThrowStatement& s) {
@@ -361,7 +366,70 @@ std::optional<std::string> predeclaredProblem(std::string_view name, bool isCons
   return std::nullopt;
 }
 
+// Whether `name` stands in `body` outside `catchBlock`, as a name or as
+// what a declaration or parameter binds.
+static bool mentionedOutside(const std::vector<parser::StatementPtr>& body,
+                             const parser::Block* catchBlock, const std::string& name) {
+  struct Mentions : parser::Visitor {
+    const parser::Block* catchBlock;
+    const std::string& name;
+    bool found = false;
+    Mentions(const parser::Block* catchBlock, const std::string& name)
+        : catchBlock(catchBlock), name(name) {}
+    bool params(const std::vector<parser::FunctionParam>& ps) const {
+      for (const parser::FunctionParam& p : ps) {
+        if (p.Name == name) return true;
+      }
+      return false;
+    }
+    bool binds(const parser::Node& n) const {
+      switch (n.Kind) {
+        case NodeKind::Identifier:
+          return As<parser::Identifier>(n)->Name == name;
+        case NodeKind::VarDecl:
+          return As<parser::VarDecl>(n)->Name == name;
+        case NodeKind::ConstDecl:
+          return As<parser::ConstDecl>(n)->Name == name;
+        case NodeKind::ForStatement:
+          return As<parser::ForStatement>(n)->Var == name;
+        case NodeKind::ForEachStatement: {
+          auto* f = As<parser::ForEachStatement>(n);
+          return f->Key == name || f->Value == name;
+        }
+        case NodeKind::TryStatement:
+          return As<parser::TryStatement>(n)->CatchVarName == name;
+        case NodeKind::FunctionDecl: {
+          auto* f = As<parser::FunctionDecl>(n);
+          return f->Name == name || params(f->Params);
+        }
+        case NodeKind::FunctionLiteral:
+          return params(As<parser::FunctionLiteral>(n)->Params);
+        default:
+          return false;
+      }
+    }
+    parser::Visit Pre(const parser::Node& n) {
+      if (&n == catchBlock) return parser::Visit::Skip;
+      if (!binds(n)) return parser::Visit::Children;
+      found = true;
+      return parser::Visit::Stop;
+    }
+  };
+  Mentions m(catchBlock, name);
+  parser::Walk(body, m);
+  return m.found;
+}
+
+std::optional<std::string> Walker::catchLocalProblem(const std::string& name) const {
+  if (catchBlocks.empty() || frames.empty()) return std::nullopt;
+  bool outside = mentionedOutside(*frames.front().list, catchBlocks.back(), name);
+  for (const std::string& p : fn.ParamNames) outside = outside || p == name;
+  if (!outside) return std::nullopt;
+  return base::Format(msg::CatchLocalHidesName, name, name);
+}
+
 std::optional<std::string> Walker::loopVarProblem(const std::string& name, BrumoType) {
+  if (auto p = catchLocalProblem(name)) return p;
   if (fn.Name == TopLevelName) {
     if (auto p = predeclaredProblem(name, false)) return p;
   }
