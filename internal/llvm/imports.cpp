@@ -52,6 +52,48 @@ const parser::Statement* unwrapExport(const parser::Statement* s, bool& exported
   return s;
 }
 
+// What a top-level block, loop or catch block declares: it belongs to the
+// module's scope like a declaration beside it.
+void nestedTopLevel(const parser::Statement& s, std::unordered_set<std::string>& names) {
+  struct Declarations : parser::Visitor {
+    std::unordered_set<std::string>& names;
+    explicit Declarations(std::unordered_set<std::string>& names) : names(names) {}
+    void add(const std::string& n) {
+      if (!n.empty()) names.insert(n);
+    }
+    parser::Visit Pre(const parser::Node& n) {
+      switch (n.Kind) {
+        case NodeKind::VarDecl:
+          add(As<parser::VarDecl>(n)->Name);
+          return parser::Visit::Children;
+        case NodeKind::ConstDecl:
+          add(As<parser::ConstDecl>(n)->Name);
+          return parser::Visit::Children;
+        case NodeKind::ForStatement:
+          add(As<parser::ForStatement>(n)->Var);
+          return parser::Visit::Children;
+        case NodeKind::ForEachStatement:
+          add(As<parser::ForEachStatement>(n)->Key);
+          add(As<parser::ForEachStatement>(n)->Value);
+          return parser::Visit::Children;
+        case NodeKind::TryStatement:
+          add(As<parser::TryStatement>(n)->CatchVarName);
+          return parser::Visit::Children;
+        case NodeKind::FunctionDecl:
+          add(As<parser::FunctionDecl>(n)->Name);
+          return parser::Visit::Skip;
+        case NodeKind::FunctionLiteral:
+        case NodeKind::ClassDecl:
+          return parser::Visit::Skip;
+        default:
+          return parser::Visit::Children;
+      }
+    }
+  };
+  Declarations d(names);
+  parser::Walk(&s, d);
+}
+
 base::Result<TopLevel, CompileError> collectTopLevel(const parser::Program& prog,
                                                      const std::string& modName) {
   TopLevel out;
@@ -74,6 +116,7 @@ base::Result<TopLevel, CompileError> collectTopLevel(const parser::Program& prog
     } else if (auto* k = As<parser::ClassDecl>(s)) {
       name = k->Name;
     } else {
+      if (parser::IsNestingStatement(s->Kind)) nestedTopLevel(*s, out.names);
       continue;
     }
     out.names.insert(name);
@@ -189,14 +232,19 @@ class Rewriter : public parser::Visitor {
   parser::Visit Pre(parser::Node& n);
   void Post(parser::Node& n);
   void EnterBody(const parser::Node& owner);
-  void LeaveBody(const parser::Node&) {
+  void LeaveBody(const parser::Node& owner) {
     pop();
     bodies--;
+    if (owner.Kind != NodeKind::TryStatement) functions--;
   }
   parser::Visit Replace(parser::ExpressionPtr& e);
 
  private:
   bool atTopLevel() const { return scopes.size() == 1; }
+  // A module's code outside its functions runs in the module's scope, also
+  // in blocks, loops and catch blocks: what it declares there is the
+  // module's, not the program's.
+  bool moduleLevel() const { return !prefix.empty() && functions == 0; }
   void push() { scopes.emplace_back(); }
   void pop() { scopes.pop_back(); }
   // Only blocks and loops outside every body keep a scope of their own.
@@ -231,7 +279,7 @@ class Rewriter : public parser::Visitor {
   // A loop's variables are bound after its head and before its body: the
   // walk goes through the loop itself. Gives Skip, or Stop on an error.
   parser::Visit loop(std::initializer_list<parser::ExpressionPtr*> head,
-                     std::initializer_list<const std::string*> vars, parser::Block* body);
+                     std::initializer_list<std::string*> vars, parser::Block* body);
   void newExpression(parser::NewExpression& n);
   void identifier(parser::Identifier& id);
 
@@ -242,7 +290,8 @@ class Rewriter : public parser::Visitor {
   // in a branch or loop makes that depend on the statements that ran.
   NameUses uses;
   std::vector<std::unordered_set<std::string>> scopes;
-  int bodies = 0;  // function and fange bodies around the walk
+  int bodies = 0;     // function and fange bodies around the walk
+  int functions = 0;  // function bodies around the walk
   // Methods keep their names: they are neither prefixed nor bound.
   std::unordered_set<const parser::Node*> methods;
   std::optional<CompileError> failure;
@@ -260,7 +309,7 @@ parser::Visit Rewriter::Pre(parser::Node& n) {
     case NodeKind::FunctionDecl: {
       auto* f = As<parser::FunctionDecl>(n);
       if (methods.contains(f)) return parser::Visit::Children;
-      if (atTopLevel()) {
+      if (atTopLevel() || moduleLevel()) {
         f->Name = mangle(prefix, f->Name);
       } else {
         bind(f->Name);
@@ -274,6 +323,13 @@ parser::Visit Rewriter::Pre(parser::Node& n) {
         if (topNames.contains(k->Parent)) k->Parent = mangle(prefix, k->Parent);
       }
       for (const auto& m : k->Methods) methods.insert(m.get());
+      return parser::Visit::Children;
+    }
+    case NodeKind::TryStatement: {
+      auto* t = As<parser::TryStatement>(n);
+      if (moduleLevel() && !t->CatchVarName.empty()) {
+        t->CatchVarName = mangle(prefix, t->CatchVarName);
+      }
       return parser::Visit::Children;
     }
     case NodeKind::ForStatement: {
@@ -290,13 +346,19 @@ parser::Visit Rewriter::Pre(parser::Node& n) {
 }
 
 parser::Visit Rewriter::loop(std::initializer_list<parser::ExpressionPtr*> head,
-                             std::initializer_list<const std::string*> vars, parser::Block* body) {
+                             std::initializer_list<std::string*> vars, parser::Block* body) {
   for (parser::ExpressionPtr* e : head) {
     if (!parser::Rewrite(*e, *this)) return parser::Visit::Stop;
   }
   const bool scoped = blockScope();
   if (scoped) push();
-  for (const std::string* v : vars) bind(*v);
+  for (std::string* v : vars) {
+    if (moduleLevel()) {
+      if (!v->empty()) *v = mangle(prefix, *v);
+    } else {
+      bind(*v);
+    }
+  }
   bool finished = parser::Rewrite(body, *this);
   if (scoped) pop();
   return finished ? parser::Visit::Skip : parser::Visit::Stop;
@@ -314,7 +376,7 @@ void Rewriter::Post(parser::Node& n) {
       auto* c = As<parser::ConstDecl>(n);
       std::string& name = v ? v->Name : c->Name;
       const parser::Pattern* pattern = v ? v->Pattern.get() : c->Pattern.get();
-      if (atTopLevel()) {
+      if (atTopLevel() || moduleLevel()) {
         if (!name.empty()) name = mangle(prefix, name);
       } else {
         bind(name);
@@ -377,6 +439,7 @@ void Rewriter::EnterBody(const parser::Node& owner) {
     bind(t->CatchVarName);
     return;
   }
+  functions++;
   auto* d = As<parser::FunctionDecl>(owner);
   const std::vector<parser::FunctionParam>& params =
       d != nullptr ? d->Params : As<parser::FunctionLiteral>(owner)->Params;

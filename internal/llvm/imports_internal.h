@@ -29,7 +29,7 @@ struct NameUse {
 using NameUses = std::unordered_map<const parser::Identifier*, NameUse>;
 
 // Classifies every mention of a name of `topNames` inside the bodies of a
-// module's functions, methods, closures and catch blocks. The interpreters
+// module's functions, methods and closures (and the catch blocks in them). The interpreters
 // give a function one scope for its whole body, which a declaration enters
 // only when it runs, and a catch block a scope of its own: a name therefore
 // stands for the local only where a declaration has run on every way there,

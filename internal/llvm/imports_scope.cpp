@@ -534,15 +534,6 @@ NameUses ClassifyModuleNames(const std::vector<parser::StatementPtr>& statements
         function(f->Params, f->Body.get());
         return parser::Visit::Skip;
       }
-      if (auto* t = As<parser::TryStatement>(n)) {
-        if (!parser::Walk(t->Body.get(), *this)) return parser::Visit::Stop;
-        if (t->CatchBlock != nullptr) {
-          Body b(uses, topNames, {});
-          b.own(t->CatchVarName);
-          b.run(t->CatchBlock->Statements);
-        }
-        return parser::Visit::Skip;
-      }
       return parser::Visit::Children;
     }
   };
