@@ -138,6 +138,12 @@ inline constexpr auto BlockLocalHidesGlobal = brumo::base::FixedText(
 inline constexpr auto BlockLocalHidesOuter = brumo::base::FixedText(
     "Variable '%s' wird in einem Block deklariert und verdeckt die Variable '%s' der "
     "umgebenden Funktion — im Native-Build einen anderen Namen wählen.");
+inline constexpr auto LoopVarHidesGlobal = brumo::base::FixedText(
+    "Schleifenvariable '%s' verdeckt die globale Variable '%s', die die Funktion auch außerhalb "
+    "der Schleife nennt — im Native-Build einen anderen Namen wählen.");
+inline constexpr auto LoopVarHidesOuter = brumo::base::FixedText(
+    "Schleifenvariable '%s' verdeckt die Variable '%s' der umgebenden Funktion, die die Funktion "
+    "auch außerhalb der Schleife nennt — im Native-Build einen anderen Namen wählen.");
 // A catch block's locals end with the block, where a built function keeps
 // one storage per name for its whole body.
 inline constexpr auto CatchLocalHidesName = brumo::base::FixedText(

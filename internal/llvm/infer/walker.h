@@ -57,6 +57,11 @@ class Walker {
   CheckResult walkFor(const parser::ForStatement& s);
   CheckResult walkForEach(const parser::ForEachStatement& s);
   std::optional<std::string> loopVarProblem(const std::string& name, BrumoType t);
+  // The refusal of a function's loop variable that hides a global or an
+  // enclosing function's variable which the function names outside the
+  // loop: the interpreters bind the variable only once a round runs.
+  std::optional<std::string> loopHidesProblem(const parser::Statement& loop,
+                                              const std::string& name) const;
   // Enters a loop variable; one of another type than the variable of its
   // name becomes a variable of its own (recorded for code generation).
   std::optional<InferenceError> enterLoopVar(const parser::Statement& loop, VarInfo v);

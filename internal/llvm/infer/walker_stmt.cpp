@@ -366,16 +366,27 @@ std::optional<std::string> predeclaredProblem(std::string_view name, bool isCons
   return std::nullopt;
 }
 
-// Whether `name` stands in `body` outside `catchBlock`, as a name or as
-// what a declaration or parameter binds.
+// Whether `name` stands in `body` outside the node `skip`, as a name or as
+// what a declaration or parameter binds. With `loopsOwn`, the body of a
+// loop whose variable the name is does not count: there it is that
+// variable, which exists while a round runs.
 static bool mentionedOutside(const std::vector<parser::StatementPtr>& body,
-                             const parser::Block* catchBlock, const std::string& name) {
+                             const parser::Node* skip, const std::string& name,
+                             bool loopsOwn = false) {
   struct Mentions : parser::Visitor {
-    const parser::Block* catchBlock;
+    const parser::Node* skip;
     const std::string& name;
+    bool loopsOwn;
     bool found = false;
-    Mentions(const parser::Block* catchBlock, const std::string& name)
-        : catchBlock(catchBlock), name(name) {}
+    Mentions(const parser::Node* skip, const std::string& name, bool loopsOwn)
+        : skip(skip), name(name), loopsOwn(loopsOwn) {}
+    // A loop of the name: only its head, which runs before its variable.
+    parser::Visit head(std::initializer_list<const parser::Expression*> parts) {
+      for (const parser::Expression* e : parts) {
+        if (!parser::Walk(e, *this)) return parser::Visit::Stop;
+      }
+      return parser::Visit::Skip;
+    }
     bool params(const std::vector<parser::FunctionParam>& ps) const {
       for (const parser::FunctionParam& p : ps) {
         if (p.Name == name) return true;
@@ -409,13 +420,22 @@ static bool mentionedOutside(const std::vector<parser::StatementPtr>& body,
       }
     }
     parser::Visit Pre(const parser::Node& n) {
-      if (&n == catchBlock) return parser::Visit::Skip;
+      if (&n == skip) return parser::Visit::Skip;
+      if (loopsOwn) {
+        if (auto* f = As<parser::ForStatement>(n); f != nullptr && f->Var == name) {
+          return head({f->Start.get(), f->End.get(), f->Step.get()});
+        }
+        if (auto* f = As<parser::ForEachStatement>(n);
+            f != nullptr && (f->Key == name || f->Value == name)) {
+          return head({f->Collection.get()});
+        }
+      }
       if (!binds(n)) return parser::Visit::Children;
       found = true;
       return parser::Visit::Stop;
     }
   };
-  Mentions m(catchBlock, name);
+  Mentions m(skip, name, loopsOwn);
   parser::Walk(body, m);
   return m.found;
 }
@@ -426,6 +446,19 @@ std::optional<std::string> Walker::catchLocalProblem(const std::string& name) co
   for (const std::string& p : fn.ParamNames) outside = outside || p == name;
   if (!outside) return std::nullopt;
   return base::Format(msg::CatchLocalHidesName, name, name);
+}
+
+std::optional<std::string> Walker::loopHidesProblem(const parser::Statement& loop,
+                                                    const std::string& name) const {
+  if (&fn == &prog.Top || frames.empty() || fn.Vars.find(name) != nullptr) return std::nullopt;
+  for (const std::string& p : fn.ParamNames) {
+    if (p == name) return std::nullopt;
+  }
+  const bool global = isGlobalName(name);
+  if (!global && !enclosingFunctionHas(name)) return std::nullopt;
+  if (!mentionedOutside(*frames.front().list, &loop, name, true)) return std::nullopt;
+  return global ? base::Format(msg::LoopVarHidesGlobal, name, name)
+                : base::Format(msg::LoopVarHidesOuter, name, name);
 }
 
 std::optional<std::string> Walker::loopVarProblem(const std::string& name, BrumoType) {
@@ -544,6 +577,7 @@ CheckResult Walker::walkFor(const parser::ForStatement& s) {
     }
     if (i < 2) ranges[i] = std::move(r->Range);
   }
+  if (auto problem = loopHidesProblem(s, s.Var)) return errorAt(s, *problem);
   if (auto problem = loopVarProblem(s.Var, TypGanzI64)) return errorAt(s, *problem);
   VarInfo v;
   v.Name = s.Var;
@@ -564,6 +598,7 @@ CheckResult Walker::walkForEach(const parser::ForEachStatement& s) {
   BrumoType c = r->Type;
   auto enter = [&](const std::string& name, BrumoType t,
                    std::string className) -> std::optional<InferenceError> {
+    if (auto problem = loopHidesProblem(s, name)) return errorAt(s, *problem);
     if (auto problem = loopVarProblem(name, t)) return errorAt(s, *problem);
     VarInfo v;
     v.Name = name;
