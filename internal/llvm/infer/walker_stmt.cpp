@@ -251,11 +251,11 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
                                           userName(existing->Type), userName(t.Type))};
 }
 
-// Only the main program's globals: in a module's function (its name
-// carries the module's prefix) the import expansion has already bound the
-// name, before the block to the module's variable and after it to the local.
+// A module's own names carry its prefix by now, and the import expansion
+// has decided for each mention whether it is the local or the module's: a
+// plain global is the main program's, which a module's function sees too.
 bool Walker::isGlobalName(const std::string& name) const {
-  return fn.Name.find('$') == std::string::npos && prog.GlobalTypes.count(name) != 0;
+  return prog.GlobalTypes.count(name) != 0;
 }
 
 bool Walker::enclosingFunctionHas(const std::string& name) const {
