@@ -230,8 +230,18 @@ def take_picture(program, folder, env, target):
 
     if not env.get("DISPLAY"):
         return missing("no display")
+    # A game example shows its window for a few seconds only; on a busy
+    # machine a start may miss it, so a second start gets its chance.
+    problem = picture_once(program, folder, env, target, missing)
+    if problem is not None and problem.endswith("(window missed)"):
+        problem = picture_once(program, folder, env, target, missing)
+    return problem
+
+
+def picture_once(program, folder, env, target, missing):
+    errors = tempfile.TemporaryFile()
     proc = subprocess.Popen([program], cwd=folder, env=dict(env, SDL_AUDIODRIVER="dummy"),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=errors)
     try:
         window = None
         for _ in range(PICTURE_WAIT * 10):
@@ -245,7 +255,13 @@ def take_picture(program, folder, env, target):
                 break
             threading.Event().wait(0.1)
         if window is None:
-            return missing("no window appeared")
+            if proc.poll() is None:
+                return missing(f"no window appeared in {PICTURE_WAIT} s")
+            errors.seek(0)
+            said = errors.read().decode("utf-8", "replace").strip()
+            if proc.returncode == 0 and not said:
+                return missing("no window appeared before the program ended (window missed)")
+            return missing(f"no window appeared; the program ended with {proc.returncode}: {said[-500:]}")
         geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
                              stdout=subprocess.PIPE, env=env, text=True).stdout
         g = dict(line.split("=", 1) for line in geo.split())
@@ -261,6 +277,7 @@ def take_picture(program, folder, env, target):
     finally:
         proc.kill()
         proc.wait()
+        errors.close()
 
 
 class DocServer(http.server.BaseHTTPRequestHandler):

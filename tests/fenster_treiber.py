@@ -227,7 +227,13 @@ class Driver:
         while time.monotonic() < deadline:
             if test():
                 return
-            if self.proc.poll() is not None and not test():
+            if self.proc.poll() is not None:
+                # Its last lines may still be in the pipe: the readers end
+                # at its end of file.
+                self.reader.join(WAIT_SECONDS)
+                self.err_reader.join(WAIT_SECONDS)
+                if test():
+                    return
                 raise RuntimeError("the program ended while waiting for %s" % what)
             time.sleep(0.02)
         raise RuntimeError("waited in vain for %s" % what)
