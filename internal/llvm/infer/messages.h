@@ -144,6 +144,9 @@ inline constexpr auto LoopVarHidesGlobal = brumo::base::FixedText(
 inline constexpr auto LoopVarHidesOuter = brumo::base::FixedText(
     "Schleifenvariable '%s' verdeckt die Variable '%s' der umgebenden Funktion, die die Funktion "
     "auch außerhalb der Schleife nennt — im Native-Build einen anderen Namen wählen.");
+inline constexpr auto DeclaredAfterClosure = brumo::base::FixedText(
+    "Variable '%s' wird erst nach einer Funktion deklariert, die '%s' liest und bis dahin die "
+    "äußere Variable dieses Namens sieht — im Native-Build einen anderen Namen wählen.");
 // A catch block's locals end with the block, where a built function keeps
 // one storage per name for its whole body.
 inline constexpr auto CatchLocalHidesName = brumo::base::FixedText(

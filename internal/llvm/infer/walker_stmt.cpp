@@ -158,6 +158,53 @@ static bool readBeforeDeclared(const std::vector<parser::StatementPtr>& body,
   return m.found;
 }
 
+// Whether a closure or nested function that `body` makes before `pos`
+// reads `name` (not as its own parameter): called before the declaration
+// at `pos` has run, it reads the outer variable of that name.
+static bool closureReadsBefore(const std::vector<parser::StatementPtr>& body,
+                               const lexer::Position& pos, const std::string& name) {
+  struct Closures : parser::Visitor {
+    const lexer::Position& pos;
+    const std::string& name;
+    bool found = false;
+    Closures(const lexer::Position& pos, const std::string& name) : pos(pos), name(name) {}
+    bool before(const lexer::Position& p) const {
+      return p.Line != pos.Line ? p.Line < pos.Line : p.Column < pos.Column;
+    }
+    bool reads(const std::vector<parser::FunctionParam>& params, const parser::Block* b) const {
+      for (const parser::FunctionParam& p : params) {
+        if (p.Name == name) return false;
+      }
+      struct Reads : parser::Visitor {
+        const std::string& name;
+        bool found = false;
+        explicit Reads(const std::string& name) : name(name) {}
+        parser::Visit Pre(const parser::Node& n) {
+          auto* id = As<parser::Identifier>(n);
+          if (id == nullptr || id->Name != name) return parser::Visit::Children;
+          found = true;
+          return parser::Visit::Stop;
+        }
+      };
+      Reads r(name);
+      parser::Walk(b, r);
+      return r.found;
+    }
+    parser::Visit Pre(const parser::Node& n) {
+      if (!before(n.Pos())) return parser::Visit::Skip;
+      bool hit = false;
+      if (auto* f = As<parser::FunctionLiteral>(n)) hit = reads(f->Params, f->Body.get());
+      if (auto* f = As<parser::FunctionDecl>(n)) hit = reads(f->Params, f->Body.get());
+      if (!hit) return parser::Visit::Children;
+      found = true;
+      return parser::Visit::Stop;
+    }
+  };
+  Closures c(pos, name);
+  parser::Walk(body, c);
+  return c.found;
+}
+
 CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* pattern,
                                 const parser::Expression* value, bool isConst,
                                 const lexer::Position& pos, std::string_view what) {
@@ -169,6 +216,11 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
     if (auto p = predeclaredProblem(name, isConst)) return InferenceError{pos, *p};
   }
   if (auto p = catchLocalProblem(name)) return InferenceError{pos, *p};
+  if (&fn != &prog.Top && !frames.empty() && fn.Vars.find(name) == nullptr &&
+      (isGlobalName(name) || enclosingFunctionHas(name)) &&
+      closureReadsBefore(*frames.front().list, pos, name)) {
+    return InferenceError{pos, base::Format(msg::DeclaredAfterClosure, name, name)};
+  }
   // Inside a function, frames beyond the body's own list are blocks.
   if (&fn != &prog.Top && frames.size() > 1 && fn.Vars.find(name) == nullptr &&
       readBeforeDeclared(*frames.front().list, name)) {
