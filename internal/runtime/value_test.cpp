@@ -3,9 +3,15 @@
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"
 
+// With GC_THREADS, pthread_create is the collector's wrapper, which
+// registers the new thread so that its stack is scanned.
+#define GC_THREADS
+#include <gc.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,26 @@ static Value bytesOf(size_t n) {
   std::vector<uint8_t> b(n);
   for (size_t i = 0; i < n; i++) b[i] = static_cast<uint8_t>(i * 17);
   return NewBytes(b);
+}
+
+// Walking 10,000 nested values takes more than a test thread's 8 MB of
+// stack once the sanitizer's checks are compiled in; brumo itself runs such
+// work on its large stack, so these tests do too.
+static void onLargeStack(const std::function<void()>& work) {
+  struct Job {
+    const std::function<void()>* work;
+  } job{&work};
+  auto run = [](void* arg) -> void* {
+    (*static_cast<Job*>(arg)->work)();
+    return nullptr;
+  };
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, size_t{256} << 20);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &job), 0);
+  pthread_attr_destroy(&attr);
+  pthread_join(thread, nullptr);
 }
 
 static Class* newClass(std::string_view name) {
@@ -113,32 +139,34 @@ TEST(Display, TextFormsOfEveryKind) {
 }
 
 TEST(Display, SelfContainingContainersEnd) {
-  Value xs = list({ganz(1)});
-  xs.AsList()->Items.push_back(xs);
-  Value m = map({{"ich", Nichts}});
-  m.AsMap()->Set("ich", m);
-  Value deep = list({});
-  for (int i = 0; i < MaxNesting + 5; i++) deep = list({deep});
+  onLargeStack([] {
+    Value xs = list({ganz(1)});
+    xs.AsList()->Items.push_back(xs);
+    Value m = map({{"ich", Nichts}});
+    m.AsMap()->Set("ich", m);
+    Value deep = list({});
+    for (int i = 0; i < MaxNesting + 5; i++) deep = list({deep});
 
-  EXPECT_EQ(Display(xs), "[1, [...]]");
-  EXPECT_EQ(Display(m), "{\"ich\": {...}}");
-  struct Case {
-    Value v;
-    std::string error;
-  };
-  const Case cases[] = {
-      {xs, "Anzeige nicht möglich: liste enthält sich selbst"},
-      {m, "Anzeige nicht möglich: karte enthält sich selbst"},
-      {deep, "Anzeige nicht möglich: Wert ist tiefer als 10000 Ebenen verschachtelt"},
-  };
-  for (const Case& c : cases) {
-    auto r = DisplayText(c.v);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().Text(), c.error);
-  }
-  // The same list twice, without a cycle, is no error.
-  Value inner = list({ganz(7)});
-  EXPECT_EQ(*DisplayText(list({inner, inner})), "[[7], [7]]");
+    EXPECT_EQ(Display(xs), "[1, [...]]");
+    EXPECT_EQ(Display(m), "{\"ich\": {...}}");
+    struct Case {
+      Value v;
+      std::string error;
+    };
+    const Case cases[] = {
+        {xs, "Anzeige nicht möglich: liste enthält sich selbst"},
+        {m, "Anzeige nicht möglich: karte enthält sich selbst"},
+        {deep, "Anzeige nicht möglich: Wert ist tiefer als 10000 Ebenen verschachtelt"},
+    };
+    for (const Case& c : cases) {
+      auto r = DisplayText(c.v);
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.error().Text(), c.error);
+    }
+    // The same list twice, without a cycle, is no error.
+    Value inner = list({ganz(7)});
+    EXPECT_EQ(*DisplayText(list({inner, inner})), "[[7], [7]]");
+  });
 }
 
 TEST(ValuesEqual, ComparesByKindRules) {
@@ -189,15 +217,17 @@ TEST(ValuesEqual, ComparesByKindRules) {
 }
 
 TEST(ValuesEqual, SelfContainingListsFailCleanly) {
-  Value a = list({});
-  a.AsList()->Items.push_back(a);
-  Value b = list({});
-  b.AsList()->Items.push_back(b);
-  auto r = ValuesEqualChecked(a, b);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().Text(),
-            "Vergleich nicht möglich: Werte sind tiefer als 10000 Ebenen verschachtelt");
-  EXPECT_FALSE(ValuesEqual(a, b));
+  onLargeStack([] {
+    Value a = list({});
+    a.AsList()->Items.push_back(a);
+    Value b = list({});
+    b.AsList()->Items.push_back(b);
+    auto r = ValuesEqualChecked(a, b);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().Text(),
+              "Vergleich nicht möglich: Werte sind tiefer als 10000 Ebenen verschachtelt");
+    EXPECT_FALSE(ValuesEqual(a, b));
+  });
 }
 
 TEST(DeepCopy, CopiesContainersSharesTheRest) {
