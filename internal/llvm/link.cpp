@@ -322,9 +322,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   // The IR is compiled inside brumo, and linked there by lld wherever the
   // host's C runtime is where the compiler driver finds it. A clang that was
   // asked for (--clang or the installed toolchain), gcc as the linker or a
-  // system root take the external tools. So does a sanitizer build, whose
-  // programs are instrumented (target.h).
-  const bool compileHere = !chosen->Named && !SanitizedPrograms;
+  // system root take the external tools.
+  const bool compileHere = !chosen->Named;
   std::optional<HostCRuntime> crt;
   if (compileHere && !useGcc && opts.SysrootDir.empty()) crt = FindHostCRuntime(target.Driver);
 
@@ -364,7 +363,7 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
 
   std::string triple(target.Triple);
   if (compileHere) {
-    auto object = CompileObjectFile(irText, opts.Release);
+    auto object = CompileObjectFile(irText, opts.Release, SanitizedPrograms);
     if (!object) {
       return base::Error(
           base::Format(msg::CompileFailed, object.error().Cause, object.error().Output));
@@ -400,7 +399,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
        msg::InvokeCompileFailed}};
   for (const Source& s : sources) {
     if (compileHere) {
-      // Compiled by clang when brumo was built, with the same flags.
+      // Compiled by clang when brumo was built, with the same flags (and
+      // the sanitizers' where programs are instrumented).
       auto r = writeFile(d + "/" + s.object, s.prepared, "%s");
       if (!r) return base::Error(base::Format(s.failure, r.error().Text(), ""));
       continue;
@@ -414,6 +414,11 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
 
   const std::vector<std::string> objects = {
       d + "/out.o", d + "/bridge_jmp.o", d + "/bridge_invoke.o", d + "/bridge.a", d + "/libgc.a"};
+  // Instrumented programs need the sanitizers' shared runtimes, the address
+  // sanitizer's ahead of every other library.
+  std::vector<std::string> inputs;
+  if (SanitizedPrograms) inputs.assign(std::begin(SanitizerLibraries), std::end(SanitizerLibraries));
+  inputs.insert(inputs.end(), objects.begin(), objects.end());
   std::vector<std::string> libraries;
   if (variant == "grafik")
     libraries.assign(target.GrafikLibraries.begin(), target.GrafikLibraries.end());
@@ -424,10 +429,10 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   std::string linked = useGcc ? outPath : d + "/brumo-out.bin";
   if (crt) {
     // The other variants need shared libraries of their own (windows, sound).
-    const bool linkedStatic =
-        variant.empty() && linkStatic(target, memoryFlags, objects, linked, opts.Release);
+    const bool linkedStatic = variant.empty() && !SanitizedPrograms &&
+                              linkStatic(target, memoryFlags, objects, linked, opts.Release);
     if (!linkedStatic) {
-      auto args = LinkerArguments(target.Driver, *crt, memoryFlags, objects, libraries, linked,
+      auto args = LinkerArguments(target.Driver, *crt, memoryFlags, inputs, libraries, linked,
                                   opts.Release);
       if (auto r = LinkWithLld(args); !r) {
         return base::Error(
@@ -444,11 +449,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
       if (!opts.SysrootDir.empty()) link.insert(link.end(), {"--sysroot", opts.SysrootDir});
     }
     link.insert(link.end(), memoryFlags.begin(), memoryFlags.end());
-    if (SanitizedPrograms) {
-      link.insert(link.end(), std::begin(SanitizerLibraries), std::end(SanitizerLibraries));
-    }
     for (std::string_view f : target.RuntimeLinkFlags) link.emplace_back(f);
-    link.insert(link.end(), objects.begin(), objects.end());
+    link.insert(link.end(), inputs.begin(), inputs.end());
     link.insert(link.end(), {"-o", linked});
     link.insert(link.end(), libraries.begin(), libraries.end());
     link.insert(link.end(), releaseLink.begin(), releaseLink.end());

@@ -22,9 +22,10 @@ struct StepFailure {
 
 // Compiles the IR text into the bytes of an object file as clang would
 // with the same options: unoptimised, or with `release` at -O2 with a
-// section for each function and datum. A failure carries LLVM's
-// diagnostics.
-base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irText, bool release);
+// section for each function and datum; with `sanitize` as with
+// -fsanitize=address. A failure carries LLVM's diagnostics.
+base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irText, bool release,
+                                                         bool sanitize = false);
 
 // The files of the host's C runtime that a link needs beside the
 // libraries (start files, the compiler's begin and end files, search

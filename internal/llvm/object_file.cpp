@@ -3,7 +3,9 @@
 // position-independent code for a position-independent executable, the
 // generic x86-64 processor, address-significance tables for the linker, and
 // for release builds the -O2 pipeline with vectorisers and unrolling, a
-// section for each function and datum, and no loop strength reduction.
+// section for each function and datum, and no loop strength reduction;
+// instrumented programs get the address sanitizer's pass as -fsanitize=address
+// gives it.
 #include "internal/llvm/link_internal.h"
 
 #include <llvm/Analysis/CGSCCPassManager.h>
@@ -25,6 +27,7 @@
 #include <llvm/Target/TargetMachine.h>
 #include <llvm/Target/TargetOptions.h>
 #include <llvm/TargetParser/Triple.h>
+#include <llvm/Transforms/Instrumentation/AddressSanitizer.h>
 
 #include <memory>
 #include <mutex>
@@ -74,13 +77,11 @@ void disableLoopStrengthReduction() {
 
 StepFailure failure(std::string output) { return StepFailure{"exit status 1", std::move(output)}; }
 
-// The -O2 pipeline as clang builds it for IR.
-void optimise(::llvm::Module& mod, ::llvm::TargetMachine& machine) {
-  ::llvm::PipelineTuningOptions tuning;
-  tuning.LoopUnrolling = true;
-  tuning.LoopInterleaving = true;
-  tuning.LoopVectorization = true;
-  tuning.SLPVectorization = true;
+// Runs the passes that `make` builds over the module, with every analysis
+// registered as clang registers them.
+template <typename MakePasses>
+void runPasses(::llvm::Module& mod, ::llvm::TargetMachine& machine,
+               const ::llvm::PipelineTuningOptions& tuning, MakePasses make) {
   ::llvm::LoopAnalysisManager loops;
   ::llvm::FunctionAnalysisManager functions;
   ::llvm::CGSCCAnalysisManager sccs;
@@ -94,14 +95,38 @@ void optimise(::llvm::Module& mod, ::llvm::TargetMachine& machine) {
   builder.registerFunctionAnalyses(functions);
   builder.registerLoopAnalyses(loops);
   builder.crossRegisterProxies(loops, functions, sccs, modules);
-  ::llvm::ModulePassManager passes =
-      builder.buildPerModuleDefaultPipeline(::llvm::OptimizationLevel::O2);
+  ::llvm::ModulePassManager passes = make(builder);
   passes.run(mod, modules);
+}
+
+// The -O2 pipeline as clang builds it for IR.
+void optimise(::llvm::Module& mod, ::llvm::TargetMachine& machine) {
+  ::llvm::PipelineTuningOptions tuning;
+  tuning.LoopUnrolling = true;
+  tuning.LoopInterleaving = true;
+  tuning.LoopVectorization = true;
+  tuning.SLPVectorization = true;
+  runPasses(mod, machine, tuning, [](::llvm::PassBuilder& builder) {
+    return builder.buildPerModuleDefaultPipeline(::llvm::OptimizationLevel::O2);
+  });
+}
+
+// The address sanitizer's checks in the functions marked for it, with
+// clang's defaults for -fsanitize=address (scopes of locals checked too).
+void instrument(::llvm::Module& mod, ::llvm::TargetMachine& machine) {
+  runPasses(mod, machine, ::llvm::PipelineTuningOptions(), [](::llvm::PassBuilder&) {
+    ::llvm::AddressSanitizerOptions options;
+    options.UseAfterScope = true;
+    ::llvm::ModulePassManager passes;
+    passes.addPass(::llvm::AddressSanitizerPass(options));
+    return passes;
+  });
 }
 
 }  // namespace
 
-base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irText, bool release) {
+base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irText, bool release,
+                                                         bool sanitize) {
   initialiseOnce();
   disableLoopStrengthReduction();
   ::llvm::LLVMContext context;
@@ -122,6 +147,8 @@ base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irTe
   if (target == nullptr) return failure(problem);
   ::llvm::TargetOptions options;
   options.EmitAddrsig = true;
+  // Constructors (the address sanitizer's) where the C runtime runs them.
+  options.UseInitArray = true;
   options.FunctionSections = release;
   options.DataSections = release;
   std::unique_ptr<::llvm::TargetMachine> machine(target->createTargetMachine(
@@ -130,6 +157,7 @@ base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irTe
   if (machine == nullptr) return failure("no target machine for " + triple.str());
   mod->setDataLayout(machine->createDataLayout());
   if (release) optimise(*mod, *machine);
+  if (sanitize) instrument(*mod, *machine);
 
   ::llvm::SmallVector<char, 0> object;
   ::llvm::raw_svector_ostream stream(object);

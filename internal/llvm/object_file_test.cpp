@@ -23,7 +23,7 @@ namespace {
 constexpr std::string_view Ir = R"(
 source_filename = "brumo"
 
-@.text = private constant [3 x i8] c"ab\00"
+@.str = private constant [3 x i8] c"ab\00"
 @counter = internal global i64 0
 
 declare void @brumo_sag_int(i64)
@@ -47,7 +47,7 @@ body:
   %next = add i64 %i, 1
   br i1 %o, label %overflow, label %loop
 overflow:
-  call void @brumo_throw_overflow(ptr @.text, i64 %acc, i64 %x)
+  call void @brumo_throw_overflow(ptr @.str, i64 %acc, i64 %x)
   unreachable
 exit:
   store i64 %acc, ptr @counter
@@ -64,9 +64,10 @@ class InProcessTools : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  platform::ProgramResult run(std::vector<std::string> args) {
+  platform::ProgramResult run(std::vector<std::string> args, std::string folder = "") {
     platform::ProgramSpec spec;
     spec.Args = std::move(args);
+    spec.Dir = std::move(folder);
     spec.MergeStderr = true;
     auto r = platform::RunProgram(spec);
     EXPECT_TRUE(r.ok());
@@ -86,25 +87,34 @@ class InProcessTools : public testing::Test {
 TEST_F(InProcessTools, ObjectFileIsClangs) {
   const std::string ir = std::string(Ir);
   std::ofstream((dir / "in.ll").string()) << ir;
-  for (bool release : {false, true}) {
-    SCOPED_TRACE(release ? "release" : "debug");
-    auto ours = CompileObjectFile(ir, release);
-    ASSERT_TRUE(ours.ok());
-    std::vector<std::string> clang = {"clang-22",
-                                      "-c",
-                                      "-target",
-                                      std::string(HostTarget().Triple),
-                                      "-Wno-override-module",
-                                      (dir / "in.ll").string(),
-                                      "-o",
-                                      (dir / "clang.o").string()};
-    if (release) {
-      clang.insert(clang.end(),
-                   {"-O2", "-ffunction-sections", "-fdata-sections", "-mllvm", "-disable-lsr"});
+  // Instrumented programs mark their functions for the address sanitizer,
+  // whose reports name the module as the file clang was given.
+  std::string marked = ir;
+  const std::string head = "define i64 @sum(ptr %xs, i64 %n)";
+  marked.insert(marked.find(head) + head.size(), " sanitize_address");
+  std::ofstream((dir / "out.ll").string()) << marked;
+  for (bool sanitize : {false, true}) {
+    for (bool release : {false, true}) {
+      SCOPED_TRACE(std::string(release ? "release" : "debug") + (sanitize ? ", sanitized" : ""));
+      auto ours = CompileObjectFile(sanitize ? marked : ir, release, sanitize);
+      ASSERT_TRUE(ours.ok());
+      std::vector<std::string> clang = {"clang-22",
+                                        "-c",
+                                        "-target",
+                                        std::string(HostTarget().Triple),
+                                        "-Wno-override-module",
+                                        sanitize ? "out.ll" : (dir / "in.ll").string(),
+                                        "-o",
+                                        (dir / "clang.o").string()};
+      if (release) {
+        clang.insert(clang.end(),
+                     {"-O2", "-ffunction-sections", "-fdata-sections", "-mllvm", "-disable-lsr"});
+      }
+      if (sanitize) clang.emplace_back("-fsanitize=address");
+      platform::ProgramResult r = run(clang, dir.string());
+      ASSERT_EQ(r.ExitCode, 0) << r.Stdout;
+      EXPECT_EQ(*ours, read(dir / "clang.o"));
     }
-    platform::ProgramResult r = run(clang);
-    ASSERT_EQ(r.ExitCode, 0) << r.Stdout;
-    EXPECT_EQ(*ours, read(dir / "clang.o"));
   }
 }
 
@@ -169,7 +179,7 @@ TEST_F(InProcessTools, LinkLineIsTheDrivers) {
       clang.insert(clang.end(), {"-o", "prog"});
       clang.insert(clang.end(), c.libraries.begin(), c.libraries.end());
       if (release) clang.emplace_back("-Wl,--gc-sections");
-      platform::ProgramResult r = run(clang);
+      platform::ProgramResult r = run(clang, dir.string());
       ASSERT_EQ(r.ExitCode, 0) << r.Stdout;
       std::vector<std::string> want = driverLinkLine(r.Stdout);
       ASSERT_FALSE(want.empty()) << r.Stdout;

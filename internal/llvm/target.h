@@ -99,10 +99,16 @@ struct Target {
 // instrumented too: every function of the generated code is marked for the
 // address sanitizer, the runtime's C sources get both, and the link adds the
 // sanitizers' runtimes of the compiler that built the archive (first, as
-// the address sanitizer wants to be loaded first).
+// the address sanitizer wants to be loaded first). Its start object puts
+// the sanitizer's start into the program's pre-initialisers: started lazily
+// instead, at the first allocation, it started inside the constructor of
+// some library the GUI variant loads (libgpg-error binding its message
+// catalogue), whose locale lock its own start then released once too often,
+// so that a later catalogue binding waited forever.
 #ifdef BRUMO_SANITIZED_PROGRAMS
 inline constexpr bool SanitizedPrograms = true;
-inline constexpr std::string_view SanitizerLibraries[] = {BRUMO_ASAN_LIBRARY, BRUMO_UBSAN_LIBRARY};
+inline constexpr std::string_view SanitizerLibraries[] = {BRUMO_ASAN_PREINIT, BRUMO_ASAN_LIBRARY,
+                                                          BRUMO_UBSAN_LIBRARY};
 #else
 inline constexpr bool SanitizedPrograms = false;
 inline constexpr std::string_view SanitizerLibraries[] = {""};
