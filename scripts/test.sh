@@ -17,7 +17,7 @@ echo "== tests under address and undefined-behaviour sanitizers (build-asan/)"
 # inside build puts its own signal stack on the thread, which the sanitizer
 # would then fail to unmap at the thread's end.
 export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0:use_sigaltstack=0
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRUMO_SANITIZE=ON -DBRUMO_BENCH=OFF > /dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRUMO_SANITIZE=ON -DBRUMO_SANITIZE_PROGRAMS=ON -DBRUMO_BENCH=OFF > /dev/null
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -E gc_stress
 cat build-asan/programs-summary.txt
