@@ -450,6 +450,9 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
     }
     link.insert(link.end(), memoryFlags.begin(), memoryFlags.end());
     for (std::string_view f : target.RuntimeLinkFlags) link.emplace_back(f);
+    // gcc links as needed: the sanitizers' runtimes, named before the
+    // archive that calls them, would be dropped.
+    if (SanitizedPrograms) link.emplace_back("-Wl,--no-as-needed");
     link.insert(link.end(), inputs.begin(), inputs.end());
     link.insert(link.end(), {"-o", linked});
     link.insert(link.end(), libraries.begin(), libraries.end());

@@ -2,6 +2,7 @@
 // that calls the runtime is built, run and checked, and each option and
 // failure of the pipeline is tried on it.
 #include "internal/llvm/llvm.h"
+#include "internal/llvm/target.h"
 
 #include "internal/platform/process.h"
 
@@ -201,6 +202,7 @@ Loading loadingOf(const std::string& exe) {
 // C library's mathematics (not the runtime's stand-in, which would open the
 // shared library).
 TEST_F(HandWrittenLink, ConsoleProgramLoadsNoLibrary) {
+  if (SanitizedPrograms) GTEST_SKIP() << "instrumented programs load the sanitizers' runtimes";
   const std::string sine =
       "declare double @brumo_mathe_sinus(double)\n"
       "declare void @brumo_sag_komma(double)\n"
@@ -234,6 +236,7 @@ TEST_F(HandWrittenLink, ConsoleProgramLoadsNoLibrary) {
 // dynamically, so that they find the one C library of the process; at its
 // start it still loads only that.
 TEST_F(HandWrittenLink, ProgramsThatOpenLibrariesLinkDynamically) {
+  if (SanitizedPrograms) GTEST_SKIP() << "instrumented programs load the sanitizers' runtimes";
   const std::string png = (dir / "bild.png").string();
   struct Case {
     const char* name;
