@@ -9,16 +9,16 @@
 namespace brumo::runtime {
 namespace {
 
-static Value ganz(int64_t i) { return Value::SmallGanz(i); }
+static Value smallGanz(int64_t i) { return Value::SmallGanz(i); }
 
 static Value numbers(int64_t n) {
   ValueVector items;
-  for (int64_t i = 0; i < n; i++) items.push_back(ganz(i));
+  for (int64_t i = 0; i < n; i++) items.push_back(smallGanz(i));
   return NewList(std::move(items));
 }
 
 static Value nested(int levels) {
-  Value v = NewList(std::vector<Value>{ganz(1)});
+  Value v = NewList(std::vector<Value>{smallGanz(1)});
   for (int i = 1; i < levels; i++) v = NewList(std::vector<Value>{v});
   return v;
 }
@@ -36,9 +36,9 @@ TEST(Snapshot, LinesForSmallPrograms) {
   Environment* env = NewEnvironment();
   env->Define("sag", NewBuiltin("sag", nullptr));
   GlobalNames before = SnapshotGlobalNames(*env);
-  ASSERT_TRUE(env->DeclareVar("n", ganz(5), lexer::Position{"p.brm", 1, 1}).ok());
+  ASSERT_TRUE(env->DeclareVar("n", smallGanz(5), lexer::Position{"p.brm", 1, 1}).ok());
   ASSERT_TRUE(env->DefineConst("t", NewString("a\"<b>"), lexer::Position{"p.brm", 2, 1}).ok());
-  Value xs = NewList(std::vector<Value>{ganz(1), NewString("x")});
+  Value xs = NewList(std::vector<Value>{smallGanz(1), NewString("x")});
   xs.AsList()->Items.push_back(xs);
   env->Define("xs", xs);
   auto origin = [](std::string_view name) -> std::optional<lexer::Position> {

@@ -19,7 +19,7 @@ namespace brumo::runtime {
 namespace {
 
 // Number values built directly, independent of the arithmetic layer.
-static Value ganz(int64_t i) { return Value::SmallGanz(i); }
+static Value ganzValue(int64_t i) { return Value::SmallGanz(i); }
 static Value komma(double d) { return Value::Komma(d); }
 static Value dezimal(int64_t c, int32_t e) {
   return Value::Object(ValueKind::Dezimal, MakeDezimal(c, e));
@@ -94,13 +94,13 @@ TEST(Display, TextFormsOfEveryKind) {
       {Nichts, "nichts", "nichts"},
       {True, "wahr", "wahrheit"},
       {False, "falsch", "wahrheit"},
-      {ganz(-42), "-42", "ganz"},
+      {ganzValue(-42), "-42", "ganz"},
       {komma(2.0), "2.0", "komma"},
       {NewString("grüße \"du\""), "grüße \"du\"", "text"},
-      {list({NewString("a"), ganz(1)}), "[\"a\", 1]", "liste"},
+      {list({NewString("a"), ganzValue(1)}), "[\"a\", 1]", "liste"},
       {list({NewString("sagt \"hi\"\n")}), "[\"sagt \\\"hi\\\"\\n\"]", "liste"},
       {list({list({}), map({})}), "[[], {}]", "liste"},
-      {map({{"k", NewString("v")}, {"n", ganz(2)}}), "{\"k\": \"v\", \"n\": 2}", "karte"},
+      {map({{"k", NewString("v")}, {"n", ganzValue(2)}}), "{\"k\": \"v\", \"n\": 2}", "karte"},
       {NewRange(Range{true, true, 1, 5}), "1..5", "bereich"},
       {NewRange(Range{false, true, 0, 5}), "..5", "bereich"},
       {NewRange(Range{true, false, -3, 0}), "-3..", "bereich"},
@@ -140,7 +140,7 @@ TEST(Display, TextFormsOfEveryKind) {
 
 TEST(Display, SelfContainingContainersEnd) {
   onLargeStack([] {
-    Value xs = list({ganz(1)});
+    Value xs = list({ganzValue(1)});
     xs.AsList()->Items.push_back(xs);
     Value m = map({{"ich", Nichts}});
     m.AsMap()->Set("ich", m);
@@ -164,7 +164,7 @@ TEST(Display, SelfContainingContainersEnd) {
       EXPECT_EQ(r.error().Text(), c.error);
     }
     // The same list twice, without a cycle, is no error.
-    Value inner = list({ganz(7)});
+    Value inner = list({ganzValue(7)});
     EXPECT_EQ(*DisplayText(list({inner, inner})), "[[7], [7]]");
   });
 }
@@ -174,32 +174,32 @@ TEST(ValuesEqual, ComparesByKindRules) {
   Class* ganzKlasse = newClass("ganz");
   Value b1 = bytesOf(3);
   Value inst = NewInstance(punkt);
-  Value ganzType = TypeValueFor(ganz(1));
+  Value ganzType = TypeValueFor(ganzValue(1));
   struct Case {
     std::string name;
     Value a, b;
     bool equal;
   };
   const Case cases[] = {
-      {"ganz und komma gleichen Werts", ganz(2), komma(2.0), true},
-      {"ganz und komma verschieden", ganz(2), komma(2.5), false},
+      {"ganz und komma gleichen Werts", ganzValue(2), komma(2.0), true},
+      {"ganz und komma verschieden", ganzValue(2), komma(2.5), false},
       {"NaN", komma(NAN), komma(NAN), false},
-      {"dezimal und ganz", dezimal(200, -2), ganz(2), true},
+      {"dezimal und ganz", dezimal(200, -2), ganzValue(2), true},
       {"komma und dezimal nie", komma(1.5), dezimal(15, -1), false},
       {"Geld 1.5 und 1.50", geld(15, -1, "EUR"), geld(150, -2, "EUR"), true},
       {"Geld andere Währung", geld(15, -1, "EUR"), geld(15, -1, "USD"), false},
-      {"listen mit ganz und komma", list({ganz(1), ganz(2)}), list({ganz(1), komma(2.0)}), true},
-      {"listen verschiedener Länge", list({ganz(1)}), list({}), false},
-      {"karten in anderer Reihenfolge", map({{"a", ganz(1)}, {"b", True}}),
-       map({{"b", True}, {"a", ganz(1)}}), true},
-      {"karten mit anderem Wert", map({{"a", ganz(1)}}), map({{"a", ganz(2)}}), false},
+      {"listen mit ganz und komma", list({ganzValue(1), ganzValue(2)}), list({ganzValue(1), komma(2.0)}), true},
+      {"listen verschiedener Länge", list({ganzValue(1)}), list({}), false},
+      {"karten in anderer Reihenfolge", map({{"a", ganzValue(1)}, {"b", True}}),
+       map({{"b", True}, {"a", ganzValue(1)}}), true},
+      {"karten mit anderem Wert", map({{"a", ganzValue(1)}}), map({{"a", ganzValue(2)}}), false},
       {"text NFC", NewString("\u00E9"), NewString("e\u0301"), true},
       {"text und liste", NewString("[]"), list({}), false},
       {"typ und Konstante", ganzType, TypeConstants()[0].TypeValue, true},
       {"typ und klasse gleichen Namens", NewType("Punkt"), Value::Object(ValueKind::Class, punkt),
        true},
       {"klasse und typ", Value::Object(ValueKind::Class, punkt), NewType("Punkt"), true},
-      {"instanz einer Klasse namens ganz", NewInstance(ganzKlasse), ganz(1), false},
+      {"instanz einer Klasse namens ganz", NewInstance(ganzKlasse), ganzValue(1), false},
       {"dieselbe instanz", inst, inst, true},
       {"zwei instanzen", NewInstance(punkt), NewInstance(punkt), false},
       {"gleiche Bytes, zwei Records", bytesOf(3), bytesOf(3), false},
@@ -232,7 +232,7 @@ TEST(ValuesEqual, SelfContainingListsFailCleanly) {
 
 TEST(DeepCopy, CopiesContainersSharesTheRest) {
   Value inst = NewInstance(newClass("K"));
-  Value inner = list({ganz(1)});
+  Value inner = list({ganzValue(1)});
   Value src = list({inst, inner, map({{"x", inner}})});
   auto copy = DeepCopy(src);
   ASSERT_TRUE(copy.ok());
@@ -240,7 +240,7 @@ TEST(DeepCopy, CopiesContainersSharesTheRest) {
   const ValueVector& items = copy->AsList()->Items;
   EXPECT_TRUE(items[0].Identical(inst));
   EXPECT_FALSE(items[1].Identical(inner));
-  inner.AsList()->Items.push_back(ganz(2));
+  inner.AsList()->Items.push_back(ganzValue(2));
   EXPECT_EQ(Display(*copy), "[<K>, [1], {\"x\": [1]}]");
 
   Value cyc = map({});
@@ -256,8 +256,8 @@ TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {
     std::string error;
   };
   const Case cases[] = {
-      {NewString("x"), ganz(1), "erwartet Zahl, bekam text"},
-      {ganz(1), Nichts, "erwartet Zahl, bekam nichts"},
+      {NewString("x"), ganzValue(1), "erwartet Zahl, bekam text"},
+      {ganzValue(1), Nichts, "erwartet Zahl, bekam nichts"},
       {komma(1), dezimal(1, 0),
        "komma und dezimal können nicht direkt verglichen werden — nutze als_dezimal(...) oder "
        "als_komma(...) für eine explizite Umwandlung"},
@@ -270,8 +270,8 @@ TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().Text(), c.error);
   }
-  EXPECT_EQ(*CompareValues(ganz(1), ganz(2)), -1);
-  EXPECT_EQ(*CompareValues(dezimal(15, -1), ganz(1)), 1);
+  EXPECT_EQ(*CompareValues(ganzValue(1), ganzValue(2)), -1);
+  EXPECT_EQ(*CompareValues(dezimal(15, -1), ganzValue(1)), 1);
   EXPECT_EQ(AsFloat(dezimal(25, -1)), 2.5);
   EXPECT_EQ(AsFloat(NewString("1")), std::nullopt);
   EXPECT_EQ(*CompareValues(komma(3), komma(2)), 1);
@@ -284,11 +284,11 @@ TEST(Map, KeepsOrderAndFindsKeysAtEverySize) {
     SCOPED_TRACE(n);
     Value v = NewMap();
     Map& m = *v.AsMap();
-    for (int i = 0; i < n; i++) m.Set("k" + std::to_string(i), ganz(i));
-    for (int i = 0; i < n; i += 2) m.Set("k" + std::to_string(i), ganz(-i));  // keeps its place
+    for (int i = 0; i < n; i++) m.Set("k" + std::to_string(i), ganzValue(i));
+    for (int i = 0; i < n; i += 2) m.Set("k" + std::to_string(i), ganzValue(-i));  // keeps its place
     for (int i = 0; i < n; i += 3) EXPECT_TRUE(m.Delete("k" + std::to_string(i)));
     EXPECT_FALSE(m.Delete("k0"));
-    m.Set("k0", ganz(7));  // comes back at the end
+    m.Set("k0", ganzValue(7));  // comes back at the end
     std::vector<std::string> order;
     for (const Map::Entry& e : m.Entries()) order.push_back(std::string(e.Key->View()));
     std::vector<std::string> want;
@@ -320,8 +320,8 @@ TEST(Instance, KeepsFieldsInOrderAtEverySizeAndRoom) {
       k->FieldsHint = hint;
       Value v = NewInstance(k);
       Instance& inst = *v.AsInstance();
-      for (int i = 0; i < n; i++) inst.SetField("f" + std::to_string(i), ganz(i));
-      for (int i = 0; i < n; i += 2) inst.SetField("f" + std::to_string(i), ganz(-i));
+      for (int i = 0; i < n; i++) inst.SetField("f" + std::to_string(i), ganzValue(i));
+      for (int i = 0; i < n; i += 2) inst.SetField("f" + std::to_string(i), ganzValue(-i));
       ASSERT_EQ(inst.Fields.Len(), static_cast<size_t>(n));
       int i = 0;
       for (const FieldTable::Entry& e : inst.Fields.Entries()) {
@@ -360,9 +360,9 @@ TEST(Instance, NotesAFieldNamedLikeAMethodOnItsClass) {
   Class* kind = newClass("Kind");
   kind->Parent = eltern;
   Value v = NewInstance(kind);
-  v.AsInstance()->SetField("name", ganz(1));
+  v.AsInstance()->SetField("name", ganzValue(1));
   EXPECT_FALSE(kind->FieldShadowsMethod);
-  v.AsInstance()->SetField("laut", ganz(2));
+  v.AsInstance()->SetField("laut", ganzValue(2));
   EXPECT_TRUE(kind->FieldShadowsMethod);
   EXPECT_FALSE(eltern->FieldShadowsMethod);
 }

@@ -112,11 +112,6 @@ class ClosureCollector {
   std::optional<InferenceError> failure;
 };
 
-const parser::Statement* unexported(const parser::Statement* s) {
-  if (auto* e = As<parser::ExportStatement>(s)) return e->Inner.get();
-  return s;
-}
-
 // The first function literal or declaration anywhere below n.
 const parser::Node* firstFunctionIn(const parser::Node* n) {
   const parser::Node* found = nullptr;

@@ -13,16 +13,15 @@ namespace brumo::llvm::infer {
 using parser::As;
 using parser::NodeKind;
 
+const parser::Statement* unexported(const parser::Statement* s) {
+  if (auto* e = As<parser::ExportStatement>(s)) return e->Inner.get();
+  return s;
+}
+
 std::vector<FuncInfo*> allFuncs(ProgramInfo& pi) {
   std::vector<FuncInfo*> out{&pi.Top};
   for (auto& [name, fi] : pi.Funcs) out.push_back(&fi);
   return out;
-}
-
-// The declaration a top-level statement makes, looking through `teile`.
-static const parser::Statement* unexported(const parser::Statement* s) {
-  if (auto* e = As<parser::ExportStatement>(s)) return e->Inner.get();
-  return s;
 }
 
 static Step registerFunctions(ProgramInfo& pi, const parser::Program& prog) {

@@ -34,6 +34,9 @@ struct HoClosureBinding {
 
 inline constexpr int maxFixPointIter = 20;
 
+// The declaration a top-level statement makes, looking through `teile`.
+const parser::Statement* unexported(const parser::Statement* s);
+
 // Constraint gathering.
 void gatherBodyHints(FuncInfo& fi);
 std::vector<CallSite> collectCallSites(ProgramInfo& pi);
