@@ -1,6 +1,7 @@
 // dezimal: exact decimals (GMP coefficient, int32 exponent), their
 // arithmetic, reading and texts, and the texts of money amounts.
 #include "internal/numbers/dezimal.h"
+#include "internal/numbers/dezimal_internal.h"
 #include "internal/numbers/messages.h"
 #include "internal/numbers/mpz.h"
 #include "internal/platform/heap.h"
@@ -16,13 +17,8 @@
 
 namespace brumo::numbers {
 
-static NumberError tooBig() { return NumberError{std::string(msg::ResultTooBig), true}; }
 static NumberError exponentRange() {
   return NumberError{std::string(msg::DezimalExponentRange), true};
-}
-
-static bool fitsInt32(int64_t e) {
-  return e >= std::numeric_limits<int32_t>::min() && e <= std::numeric_limits<int32_t>::max();
 }
 
 const Dezimal* MakeDezimalTaking(const MpzHeader& c, int32_t exponent) {
@@ -39,7 +35,7 @@ const Dezimal* MakeDezimal(int64_t coefficient, int32_t exponent) {
 }
 
 static NumberResult<const Dezimal*> make(TempMpz& c, int64_t exponent) {
-  if (!fitsInt32(exponent)) return exponentRange();
+  if (!FitsInt32(exponent)) return exponentRange();
   return MakeDezimalTaking(c.release(), static_cast<int32_t>(exponent));
 }
 
@@ -161,7 +157,7 @@ static const Dezimal* mulSmall(const Dezimal& a, const Dezimal& b) {
   int64_t x, y;
   if (!smallCoefficient(a, x) || !smallCoefficient(b, y)) return nullptr;
   const int64_t e = int64_t{a.Exponent} + b.Exponent;
-  if (!fitsInt32(e)) return nullptr;
+  if (!FitsInt32(e)) return nullptr;
   const __int128 r = static_cast<__int128>(x) * y;
   if (!fitsLimb(r)) return nullptr;
   return makeSmall(r, e);
@@ -219,7 +215,7 @@ static bool align(const Dezimal& a, const Dezimal& b, Aligned& out) {
 NumberResult<const Dezimal*> DezimalAdd(const Dezimal& a, const Dezimal& b) {
   if (const Dezimal* r = addSmall(a, b, false)) return r;
   Aligned al;
-  if (!align(a, b, al)) return tooBig();
+  if (!align(a, b, al)) return TooBig();
   TempMpz r;
   mpz_add(r, al.x, al.y);
   return make(r, al.exponent);
@@ -228,7 +224,7 @@ NumberResult<const Dezimal*> DezimalAdd(const Dezimal& a, const Dezimal& b) {
 NumberResult<const Dezimal*> DezimalSub(const Dezimal& a, const Dezimal& b) {
   if (const Dezimal* r = addSmall(a, b, true)) return r;
   Aligned al;
-  if (!align(a, b, al)) return tooBig();
+  if (!align(a, b, al)) return TooBig();
   TempMpz r;
   mpz_sub(r, al.x, al.y);
   return make(r, al.exponent);
@@ -237,9 +233,9 @@ NumberResult<const Dezimal*> DezimalSub(const Dezimal& a, const Dezimal& b) {
 NumberResult<const Dezimal*> DezimalMul(const Dezimal& a, const Dezimal& b) {
   if (const Dezimal* r = mulSmall(a, b)) return r;
   int64_t e = int64_t{a.Exponent} + b.Exponent;
-  if (!fitsInt32(e)) return exponentRange();
+  if (!FitsInt32(e)) return exponentRange();
   uint64_t bits = mpz_sizeinbase(Mpz(a.Coefficient), 2) + mpz_sizeinbase(Mpz(b.Coefficient), 2);
-  if (!ResultFits(static_cast<double>(bits))) return tooBig();
+  if (!ResultFits(static_cast<double>(bits))) return TooBig();
   TempMpz r;
   mpz_mul(r, Mpz(a.Coefficient), Mpz(b.Coefficient));
   return make(r, e);
@@ -268,7 +264,7 @@ static NumberResult<const Dezimal*> divide(const Dezimal& a, const Dezimal& b, i
   mpz_srcptr n = Mpz(a.Coefficient);
   mpz_srcptr d = Mpz(b.Coefficient);
   if (s >= 0) {
-    if (!scale10(num, n, static_cast<uint64_t>(s))) return tooBig();
+    if (!scale10(num, n, static_cast<uint64_t>(s))) return TooBig();
     n = num;
   } else {
     // A divisor far larger than the dividend gives 0 without building it.
@@ -276,7 +272,7 @@ static NumberResult<const Dezimal*> divide(const Dezimal& a, const Dezimal& b, i
       TempMpz zero;
       return make(zero, -int64_t{places});
     }
-    if (!scale10(den, d, static_cast<uint64_t>(-s))) return tooBig();
+    if (!scale10(den, d, static_cast<uint64_t>(-s))) return TooBig();
     d = den;
   }
   TempMpz q;
@@ -292,7 +288,7 @@ NumberResult<const Dezimal*> DezimalDiv(const Dezimal& a, const Dezimal& b) {
 NumberResult<const Dezimal*> DezimalMod(const Dezimal& a, const Dezimal& b) {
   if (DezimalIsZero(b)) return NumberError{std::string(msg::ModuloByZero), true};
   Aligned al;
-  if (!align(a, b, al)) return tooBig();
+  if (!align(a, b, al)) return TooBig();
   TempMpz r;
   mpz_tdiv_r(r, al.x, al.y);
   return make(r, al.exponent);
@@ -412,7 +408,7 @@ base::Result<const Dezimal*, std::string> ParseDezimal(std::string_view text) {
   }
   if (i != text.size()) return std::string(msg::ReadInvalidSyntax);
   int64_t e = exponent - fraction;
-  if (!fitsInt32(e)) return std::string(msg::DezimalExponentRange);
+  if (!FitsInt32(e)) return std::string(msg::DezimalExponentRange);
   TempMpz c;
   mpz_set_str(c, digits.c_str(), 10);
   if (negative) mpz_neg(c, c);

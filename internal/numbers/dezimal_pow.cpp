@@ -1,6 +1,7 @@
 // dezimal powers: the whole part of the exponent exactly, a fractional rest
 // through fixed-point logarithm and exponential.
 #include "internal/numbers/dezimal.h"
+#include "internal/numbers/dezimal_internal.h"
 #include "internal/numbers/messages.h"
 #include "internal/numbers/mpz.h"
 
@@ -22,12 +23,6 @@ static constexpr int64_t GuardDigits = 24;
 static constexpr int64_t MaxWorkingDigits = 20000;
 // exp(r) halves r this many times before its series, then squares back.
 static constexpr int ExpHalvings = 12;
-
-static NumberError tooBig() { return NumberError{std::string(msg::ResultTooBig), true}; }
-
-static bool fitsInt32(int64_t e) {
-  return e >= std::numeric_limits<int32_t>::min() && e <= std::numeric_limits<int32_t>::max();
-}
 
 namespace {
 
@@ -124,13 +119,13 @@ static NumberResult<const Dezimal*> fractionalPower(const Dezimal& base, const D
   double leading = std::floor(t / std::log(10.0));
   if (leading + static_cast<double>(places) < -static_cast<double>(GuardDigits)) {
     TempMpz zero;
-    if (!fitsInt32(-places)) return NumberError{std::string(msg::DezimalExponentRange), true};
+    if (!FitsInt32(-places)) return NumberError{std::string(msg::DezimalExponentRange), true};
     return MakeDezimalTaking(zero.release(), static_cast<int32_t>(-places));
   }
   double wanted =
       std::max(leading + static_cast<double>(places), 0.0) + GuardDigits +
       std::log10(std::fabs(static_cast<double>(base.Exponent)) + static_cast<double>(exp2) + 2.0);
-  if (wanted > static_cast<double>(MaxWorkingDigits)) return tooBig();
+  if (wanted > static_cast<double>(MaxWorkingDigits)) return TooBig();
   Fixed f(static_cast<int64_t>(wanted));
 
   // ln base = ln c + e · ln 10.
@@ -149,7 +144,7 @@ static NumberResult<const Dezimal*> fractionalPower(const Dezimal& base, const D
   mpz_mul(tf, restFixed, l);
   mpz_tdiv_q(tf, tf, f.one);
   mpz_fdiv_qr(q, r, tf, ln10);
-  if (!mpz_fits_slong_p(q)) return tooBig();
+  if (!mpz_fits_slong_p(q)) return TooBig();
   int64_t q10 = mpz_get_si(q);
 
   TempMpz e;
@@ -169,7 +164,7 @@ static NumberResult<const Dezimal*> fractionalPower(const Dezimal& base, const D
     mpz_mul_2exp(rem, rem, 1);
     if (mpz_cmp(rem, p) >= 0) mpz_add_ui(coef, coef, 1);
   }
-  if (!fitsInt32(-places)) return NumberError{std::string(msg::DezimalExponentRange), true};
+  if (!FitsInt32(-places)) return NumberError{std::string(msg::DezimalExponentRange), true};
   return MakeDezimalTaking(coef.release(), static_cast<int32_t>(-places));
 }
 
@@ -225,7 +220,7 @@ NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& expo
   } else {
     // Any other base grows with the exponent, so an exponent beyond int64 is
     // refused before it is built.
-    if (mpz_sizeinbase(wc, 2) > 64 || whole.Exponent > 19) return tooBig();
+    if (mpz_sizeinbase(wc, 2) > 64 || whole.Exponent > 19) return TooBig();
     TempMpz n;
     mpz_set(n, wc);
     if (whole.Exponent > 0) {
@@ -233,11 +228,11 @@ NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& expo
       mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(whole.Exponent));
       mpz_mul(n, n, p);
     }
-    if (!mpz_fits_slong_p(n)) return tooBig();
+    if (!mpz_fits_slong_p(n)) return TooBig();
     int64_t k = mpz_get_si(n);
     uint64_t mag = k < 0 ? static_cast<uint64_t>(-(k + 1)) + 1 : static_cast<uint64_t>(k);
     double bits = static_cast<double>(mpz_sizeinbase(normC, 2)) * static_cast<double>(mag);
-    if (!ResultFits(bits)) return tooBig();
+    if (!ResultFits(bits)) return TooBig();
     __int128 e = static_cast<__int128>(normE) * static_cast<__int128>(mag);
     if (e < std::numeric_limits<int32_t>::min() || e > std::numeric_limits<int32_t>::max()) {
       return NumberError{std::string(msg::DezimalExponentRange), true};
@@ -250,7 +245,7 @@ NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& expo
       constexpr double DigitsPerBit = 0.30103;  // log10(2)
       const double e64 = static_cast<double>(e);
       const double digits = bits * DigitsPerBit + 1 + (e64 < 0 ? -e64 : e64);
-      if (!TextFits(static_cast<uint64_t>(digits) + 3)) return tooBig();
+      if (!TextFits(static_cast<uint64_t>(digits) + 3)) return TooBig();
     }
     mpz_pow_ui(result, normC, mag);
     power = MakeDezimalTaking(result.release(), static_cast<int32_t>(e));
@@ -271,7 +266,7 @@ NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& expo
   int64_t baseDigits = static_cast<int64_t>(mpz_sizeinbase(bc, 10));
   int64_t expDigits = static_cast<int64_t>(mpz_sizeinbase(Mpz(exponent.Coefficient), 10));
   int64_t places = baseDigits + (expDigits > baseDigits ? expDigits : 0) + 6 - base.Exponent;
-  if (places > MaxWorkingDigits) return tooBig();
+  if (places > MaxWorkingDigits) return TooBig();
   auto factor = fractionalPower(base, **rest, places);
   if (!factor) return factor.error();
   return DezimalMul(*power, **factor);

@@ -23,7 +23,7 @@ using namespace numbers;
 namespace imsg = msg::interp;
 
 template <class... Args>
-static base::Error fail(std::string_view format, const Args&... args) {
+static base::Error conversionError(std::string_view format, const Args&... args) {
   return base::Error(base::Format(format, args...));
 }
 
@@ -39,7 +39,7 @@ static std::string withoutUnderscores(std::string_view s) {
 }
 
 EvalResult<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
-  if (args.size() != 1) return fail(imsg::AlsGanzArgs, args.size());
+  if (args.size() != 1) return conversionError(imsg::AlsGanzArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
     case ValueKind::Ganz:
@@ -53,7 +53,7 @@ EvalResult<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
     }
     case ValueKind::Komma: {
       const double d = v.AsKomma();
-      if (std::isnan(d) || std::isinf(d)) return fail(imsg::AlsGanzNaN);
+      if (std::isnan(d) || std::isinf(d)) return conversionError(imsg::AlsGanzNaN);
       const double t = std::trunc(d);
       if (t >= -9.2e18 && t <= 9.2e18) return Value::SmallGanz(static_cast<int64_t>(t));
       TempMpz z;
@@ -65,7 +65,7 @@ EvalResult<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
       size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
       bool ok = i < s.size();
       for (size_t j = i; j < s.size(); ++j) ok = ok && s[j] >= '0' && s[j] <= '9';
-      if (!ok) return fail(imsg::AlsGanzText, v.Text());
+      if (!ok) return conversionError(imsg::AlsGanzText, v.Text());
       TempMpz z;
       mpz_set_str(z, s.c_str() + (s[0] == '+' ? 1 : 0), 10);
       return NewGanz(z.release());
@@ -73,11 +73,11 @@ EvalResult<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
     default:
       break;
   }
-  return fail(imsg::AlsGanzKind, TypeName(v));
+  return conversionError(imsg::AlsGanzKind, TypeName(v));
 }
 
 EvalResult<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
-  if (args.size() != 1) return fail(imsg::AlsKommaArgs, args.size());
+  if (args.size() != 1) return conversionError(imsg::AlsKommaArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
     case ValueKind::Komma:
@@ -90,17 +90,17 @@ EvalResult<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
       return NewKomma(v.AsBool() ? 1.0 : 0.0);
     case ValueKind::String: {
       auto d = KommaFromText(v.Text());
-      if (!d) return fail(imsg::AlsKommaText, v.Text());
+      if (!d) return conversionError(imsg::AlsKommaText, v.Text());
       return NewKomma(*d);
     }
     default:
       break;
   }
-  return fail(imsg::AlsKommaKind, TypeName(v));
+  return conversionError(imsg::AlsKommaKind, TypeName(v));
 }
 
 EvalResult<Value> AlsDezimal(Interpreter&, std::span<const Value> args) {
-  if (args.size() != 1) return fail(imsg::AlsDezimalArgs, args.size());
+  if (args.size() != 1) return conversionError(imsg::AlsDezimalArgs, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
     case ValueKind::Dezimal:
@@ -111,53 +111,53 @@ EvalResult<Value> AlsDezimal(Interpreter&, std::span<const Value> args) {
       return NewDezimal(MakeDezimal(v.AsBool() ? 1 : 0, 0));
     case ValueKind::Komma: {
       const double d = v.AsKomma();
-      if (std::isnan(d) || std::isinf(d)) return fail(imsg::AlsDezimalNaN);
+      if (std::isnan(d) || std::isinf(d)) return conversionError(imsg::AlsDezimalNaN);
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.15g", d);
       auto r = ParseDezimal(buf);
-      if (!r) return fail(imsg::AlsDezimalRead, r.error());
+      if (!r) return conversionError(imsg::AlsDezimalRead, r.error());
       return NewDezimal(*r);
     }
     case ValueKind::String: {
       auto r = ParseDezimal(withoutUnderscores(v.Text()));
-      if (!r) return fail(imsg::AlsDezimalText, v.Text());
+      if (!r) return conversionError(imsg::AlsDezimalText, v.Text());
       return NewDezimal(*r);
     }
     default:
       break;
   }
-  return fail(imsg::AlsDezimalKind, TypeName(v));
+  return conversionError(imsg::AlsDezimalKind, TypeName(v));
 }
 
 EvalResult<Value> AlsDezimalExakt(Interpreter&, std::span<const Value> args) {
-  if (args.size() != 1) return fail(imsg::ExaktArgs, args.size());
-  if (!args[0].IsKomma()) return fail(imsg::ExaktKind, TypeName(args[0]));
+  if (args.size() != 1) return conversionError(imsg::ExaktArgs, args.size());
+  if (!args[0].IsKomma()) return conversionError(imsg::ExaktKind, TypeName(args[0]));
   const double d = args[0].AsKomma();
-  if (std::isnan(d) || std::isinf(d)) return fail(imsg::ExaktNaN);
+  if (std::isnan(d) || std::isinf(d)) return conversionError(imsg::ExaktNaN);
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, d);
   auto r = ParseDezimal(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
-  if (!r) return fail(imsg::AlsDezimalRead, r.error());
+  if (!r) return conversionError(imsg::AlsDezimalRead, r.error());
   return NewDezimal(*r);
 }
 
 EvalResult<Value> AlsWahrheit(Interpreter&, std::span<const Value> args) {
-  if (args.size() != 1) return fail(imsg::AlsWahrheitArgs, args.size());
+  if (args.size() != 1) return conversionError(imsg::AlsWahrheitArgs, args.size());
   if (args[0].IsBool()) return args[0];
-  return fail(imsg::AlsWahrheit, TypeName(args[0]));
+  return conversionError(imsg::AlsWahrheit, TypeName(args[0]));
 }
 
 EvalResult<Value> Runden(Interpreter&, std::span<const Value> args) {
-  if (args.empty() || args.size() > 2) return fail(imsg::RundenArgs, args.size());
+  if (args.empty() || args.size() > 2) return conversionError(imsg::RundenArgs, args.size());
   int64_t places = 0;
   if (args.size() == 2) {
     const Value& p = args[1];
-    if (!p.IsSmallGanz()) return fail(imsg::RundenPlaces, TypeName(p));
+    if (!p.IsSmallGanz()) return conversionError(imsg::RundenPlaces, TypeName(p));
     places = p.AsSmallGanz();
     // A place count is used as 32 bits; a larger one is refused rather than
     // cut to its low bits.
     if (places < INT32_MIN || places > INT32_MAX)
-      return fail(imsg::RundenPlacesRange, GanzText(places));
+      return conversionError(imsg::RundenPlacesRange, GanzText(places));
   }
   const Value& v = args[0];
   switch (v.Kind()) {
@@ -182,7 +182,7 @@ EvalResult<Value> Runden(Interpreter&, std::span<const Value> args) {
     default:
       break;
   }
-  return fail(imsg::RundenKind, TypeName(v));
+  return conversionError(imsg::RundenKind, TypeName(v));
 }
 
 using DezimalStep = NumberResult<const Dezimal*> (*)(const Dezimal&);
@@ -190,7 +190,7 @@ using DezimalStep = NumberResult<const Dezimal*> (*)(const Dezimal&);
 static EvalResult<Value> roundWhole(std::span<const Value> args, std::string_view argsMsg,
                                     std::string_view kindMsg, double (*komma)(double),
                                     DezimalStep dezimal) {
-  if (args.size() != 1) return fail(argsMsg, args.size());
+  if (args.size() != 1) return conversionError(argsMsg, args.size());
   const Value& v = args[0];
   switch (v.Kind()) {
     case ValueKind::Ganz:
@@ -205,7 +205,7 @@ static EvalResult<Value> roundWhole(std::span<const Value> args, std::string_vie
     default:
       break;
   }
-  return fail(kindMsg, TypeName(v));
+  return conversionError(kindMsg, TypeName(v));
 }
 
 EvalResult<Value> Aufrunden(Interpreter&, std::span<const Value> args) {
@@ -227,13 +227,13 @@ EvalResult<Value> Abschneiden(Interpreter&, std::span<const Value> args) {
 }
 
 EvalResult<Value> FastGleich(Interpreter&, std::span<const Value> args) {
-  if (args.size() != 3) return fail(imsg::FastGleichArgs, args.size());
+  if (args.size() != 3) return conversionError(imsg::FastGleichArgs, args.size());
   auto a = AsFloat(args[0]);
-  if (!a) return fail(imsg::FastGleichFirst, TypeName(args[0]));
+  if (!a) return conversionError(imsg::FastGleichFirst, TypeName(args[0]));
   auto b = AsFloat(args[1]);
-  if (!b) return fail(imsg::FastGleichSecond, TypeName(args[1]));
+  if (!b) return conversionError(imsg::FastGleichSecond, TypeName(args[1]));
   auto tol = AsFloat(args[2]);
-  if (!tol) return fail(imsg::FastGleichTolerance, TypeName(args[2]));
+  if (!tol) return conversionError(imsg::FastGleichTolerance, TypeName(args[2]));
   return BoolValue(*tol >= std::fabs(*a - *b));
 }
 

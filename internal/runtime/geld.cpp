@@ -11,7 +11,9 @@ namespace brumo::runtime {
 
 using namespace numbers;
 
-static NumberError fail(std::string message) { return NumberError{std::move(message), false}; }
+static NumberError uncatchable(std::string message) {
+  return NumberError{std::move(message), false};
+}
 
 // A Geld result that shares the currency text of `from` (both immutable).
 static NumberResult<Value> geldWith(NumberResult<const Dezimal*> amount, const Geld& from) {
@@ -34,32 +36,32 @@ static std::string_view verb(NumOp op) {
 }
 
 static NumberError mixedCurrencyError(NumOp op, std::string_view left, std::string_view right) {
-  return fail(base::Format(msg::GeldMixedCurrency, verb(op), left, right, left));
+  return uncatchable(base::Format(msg::GeldMixedCurrency, verb(op), left, right, left));
 }
 
 static NumberError geldPlusNumberError(NumOp op, std::string_view currency, const Value& other) {
-  return fail(base::Format(msg::GeldPlusNumber, TypeName(other), verb(op), currency));
+  return uncatchable(base::Format(msg::GeldPlusNumber, TypeName(other), verb(op), currency));
 }
 
 // A ganz or dezimal as an exact factor; komma and everything else refused.
 static NumberResult<const Dezimal*> requireScalarFactor(NumOp op, const Value& v) {
   if (v.IsGanz() || v.Kind() == ValueKind::Dezimal) return ToDezimal(v);
-  if (v.IsKomma()) return fail(base::Format(msg::GeldKommaFactor, OpText(op)));
-  return fail(base::Format(msg::GeldBadFactor, OpText(op), TypeName(v)));
+  if (v.IsKomma()) return uncatchable(base::Format(msg::GeldKommaFactor, OpText(op)));
+  return uncatchable(base::Format(msg::GeldBadFactor, OpText(op), TypeName(v)));
 }
 
 static NumberError divisionByZero() { return NumberError{std::string(msg::DivisionByZero), true}; }
 
 NumberResult<Value> GeldArith(NumOp op, const Value& l, const Value& r) {
   if (op == NumOp::Mod || op == NumOp::Pow) {
-    return fail(base::Format(msg::GeldOperatorUndefined, OpText(op)));
+    return uncatchable(base::Format(msg::GeldOperatorUndefined, OpText(op)));
   }
   bool leftGeld = l.Kind() == ValueKind::Geld;
   bool rightGeld = r.Kind() == ValueKind::Geld;
   if (leftGeld && rightGeld) {
     const Geld& a = *l.AsGeld();
     const Geld& b = *r.AsGeld();
-    if (op == NumOp::Mul) return fail(base::Format(msg::GeldTimesGeld, a.Waehrung));
+    if (op == NumOp::Mul) return uncatchable(base::Format(msg::GeldTimesGeld, a.Waehrung));
     if (a.Waehrung != b.Waehrung) return mixedCurrencyError(op, a.Waehrung, b.Waehrung);
     switch (op) {
       case NumOp::Add:
@@ -85,7 +87,7 @@ NumberResult<Value> GeldArith(NumOp op, const Value& l, const Value& r) {
   }
   const Geld& b = *r.AsGeld();
   if (op == NumOp::Add || op == NumOp::Sub) return geldPlusNumberError(op, b.Waehrung, l);
-  if (op == NumOp::Div) return fail(std::string(msg::NumberDividedByGeld));
+  if (op == NumOp::Div) return uncatchable(std::string(msg::NumberDividedByGeld));
   auto factor = requireScalarFactor(op, l);
   if (!factor) return factor.error();
   return geldWith(DezimalMul(*b.Betrag, **factor), b);
@@ -95,15 +97,15 @@ NumberResult<Value> GeldCompare(NumOp op, const Value& l, const Value& r) {
   bool leftGeld = l.Kind() == ValueKind::Geld;
   bool rightGeld = r.Kind() == ValueKind::Geld;
   if (!leftGeld) {
-    return fail(base::Format(msg::NonGeldComparedWithGeld, TypeName(l), TypeName(l)));
+    return uncatchable(base::Format(msg::NonGeldComparedWithGeld, TypeName(l), TypeName(l)));
   }
   if (!rightGeld) {
-    return fail(base::Format(msg::GeldComparedWithNonGeld, TypeName(r), TypeName(r)));
+    return uncatchable(base::Format(msg::GeldComparedWithNonGeld, TypeName(r), TypeName(r)));
   }
   const Geld& a = *l.AsGeld();
   const Geld& b = *r.AsGeld();
   if (a.Waehrung != b.Waehrung) {
-    return fail(base::Format(msg::GeldCompareCurrency, a.Waehrung, b.Waehrung));
+    return uncatchable(base::Format(msg::GeldCompareCurrency, a.Waehrung, b.Waehrung));
   }
   int c = DezimalCompare(*a.Betrag, *b.Betrag);
   switch (op) {

@@ -14,9 +14,6 @@ namespace brumo::runtime::treewalk {
 namespace imsg = msg::interp;
 using parser::As;
 
-// The node tag of a statement or expression (NumberLiteral hides `Kind`).
-static parser::NodeKind kindOf(const parser::Node& n) { return n.Kind; }
-
 Flow TreeWalker::defineChecked(Environment* env, std::string_view name, Value v,
                                const lexer::Position& pos) {
   if (Binding* b = env->FindLocal(name); b != nullptr && !b->Const) {
@@ -42,10 +39,10 @@ Flow TreeWalker::evalBlock(const parser::Block& b, Environment* env) {
 
 Flow TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
   // The frequent kinds only, in a small frame; the rest in evalOtherStatement.
-  switch (kindOf(s)) {
+  switch (s.Kind) {
     case parser::NodeKind::ExpressionStatement: {
       const auto& es = static_cast<const parser::ExpressionStatement&>(s);
-      if (kindOf(*es.Expression) != parser::NodeKind::CallExpression) {
+      if (es.Expression->Kind != parser::NodeKind::CallExpression) {
         return evalExpression(*es.Expression, env);
       }
       const bool saved = aufrufAlsAnweisung;
@@ -58,7 +55,7 @@ Flow TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
       const auto& r = static_cast<const parser::ReturnStatement&>(s);
       if (!r.Value) return Flow::Return(Nichts);
       // `gib a + b` is frequent: straight to the operator.
-      Flow v = kindOf(*r.Value) == parser::NodeKind::BinaryOp
+      Flow v = r.Value->Kind == parser::NodeKind::BinaryOp
                    ? evalBinary(static_cast<const parser::BinaryOp&>(*r.Value), env)
                    : evalExpression(*r.Value, env);
       if (!v) return v;
@@ -72,7 +69,7 @@ Flow TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
 }
 
 Flow TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env) {
-  switch (kindOf(s)) {
+  switch (s.Kind) {
     case parser::NodeKind::VarDecl: {
       const auto& d = static_cast<const parser::VarDecl&>(s);
       auto v = evalExpression(*d.Value, env);
