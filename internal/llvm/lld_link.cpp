@@ -90,6 +90,46 @@ void addDriverFlag(std::vector<std::string>& args, std::string_view flag) {
   }
 }
 
+// The options after which a library name may stand for another file or be
+// read differently.
+constexpr std::string_view LibraryModeOptions[] = {"-Bstatic",
+                                                   "-Bdynamic",
+                                                   "-static",
+                                                   "-dn",
+                                                   "-non_shared",
+                                                   "-dy",
+                                                   "-call_shared",
+                                                   "--as-needed",
+                                                   "--no-as-needed",
+                                                   "--whole-archive",
+                                                   "--no-whole-archive",
+                                                   "--push-state",
+                                                   "--pop-state"};
+
+// The link line without a library that it names a second time in the same
+// mode (the driver repeats the C library and the compiler's support
+// libraries around the C library). lld keeps the symbols of every archive
+// from the start, whatever their order, and takes each from the first file
+// that defines it: a second copy adds nothing to the executable, but lld
+// read every member's symbols again, for the static C library a sixth of
+// its work.
+std::vector<std::string_view> withoutRepeatedLibraries(const std::vector<std::string>& args) {
+  std::vector<std::string_view> kept;
+  std::vector<std::string_view> seen;
+  for (const std::string& a : args) {
+    std::string_view arg = a;
+    if (std::find(std::begin(LibraryModeOptions), std::end(LibraryModeOptions), arg) !=
+        std::end(LibraryModeOptions)) {
+      seen.clear();
+    } else if (arg.starts_with("-l")) {
+      if (std::find(seen.begin(), seen.end(), arg) != seen.end()) continue;
+      seen.push_back(arg);
+    }
+    kept.push_back(arg);
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<HostCRuntime> FindHostCRuntime(const DriverLink& driver) {
@@ -149,7 +189,8 @@ base::Result<void, StepFailure> LinkWithLld(const std::vector<std::string>& args
   // whatever operator new the process has, which in brumo's test programs
   // is the collector's, and the collector refuses unregistered threads.
   std::vector<const char*> argv = {"ld.lld", "--threads=1"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
+  // Every argument is a whole std::string of `args`: its data ends in a zero.
+  for (std::string_view a : withoutRepeatedLibraries(args)) argv.push_back(a.data());
   std::string printed;
   ::llvm::raw_string_ostream out(printed);
   lld::Result r = lld::lldMain(argv, out, out, {{lld::Gnu, &lld::elf::link}});
