@@ -44,6 +44,12 @@ base::Result<BrumoNativeBuildFn> openNative() {
 }  // namespace
 
 base::Result<void> runBuild(Args args) {
+  // The build makes no script values, and a collection would free nothing:
+  // the compiler library's memory is malloc's, or in a sanitizer build the
+  // collector's uncollectable kind, which a collection scans whole along
+  // with the library's megabytes of instrumented data (a third of such a
+  // build's time).
+  GC_disable();
   auto build = openNative();
   if (!build) return std::move(build).error();
   std::vector<const char*> argv;
