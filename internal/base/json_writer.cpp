@@ -7,7 +7,7 @@
 
 namespace brumo::base {
 
-static const char hexDigits[] = "0123456789abcdef";
+static const char escapeHexDigits[] = "0123456789abcdef";
 
 // The ASCII bytes that stand for themselves in a quoted text.
 static constexpr auto plainBytes = [] {
@@ -43,14 +43,14 @@ void AppendJsonQuoted(std::string& out, std::string_view s) {
         case '\f': out += "\\f"; break;
         case '<': case '>': case '&':
           out += "\\u00";
-          out.push_back(hexDigits[b >> 4]);
-          out.push_back(hexDigits[b & 0xF]);
+          out.push_back(escapeHexDigits[b >> 4]);
+          out.push_back(escapeHexDigits[b & 0xF]);
           break;
         default:
           if (b < 0x20) {
             out += "\\u00";
-            out.push_back(hexDigits[b >> 4]);
-            out.push_back(hexDigits[b & 0xF]);
+            out.push_back(escapeHexDigits[b >> 4]);
+            out.push_back(escapeHexDigits[b & 0xF]);
           } else {
             out.push_back(static_cast<char>(b));
           }

@@ -13,10 +13,6 @@
 
 namespace brumo::platform {
 
-static base::Error sysError(std::string_view op, int err) {
-  return base::Error(std::string(op) + ": " + std::strerror(err));
-}
-
 static void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -37,14 +33,14 @@ struct Pipe {
 base::Result<std::unique_ptr<Child>, ChildError> Child::Start(const ChildSpec& spec) {
   if (spec.Args.empty()) return ChildError{ChildStep::Start, base::Error("exec: no command")};
   Pipe out, err, in;
-  if (!out.Open()) return ChildError{ChildStep::StdoutPipe, sysError("pipe", errno)};
-  if (!err.Open()) return ChildError{ChildStep::StderrPipe, sysError("pipe", errno)};
-  if (!in.Open()) return ChildError{ChildStep::StdinPipe, sysError("pipe", errno)};
+  if (!out.Open()) return ChildError{ChildStep::StdoutPipe, SysError("pipe", errno)};
+  if (!err.Open()) return ChildError{ChildStep::StderrPipe, SysError("pipe", errno)};
+  if (!in.Open()) return ChildError{ChildStep::StdinPipe, SysError("pipe", errno)};
 
   pid_t pid = -1;
   const int rc =
       SpawnInOwnGroup(spec.Args, spec.Dir, spec.Env, in.ends[0], out.ends[1], err.ends[1], &pid);
-  if (rc != 0) return ChildError{ChildStep::Start, sysError("fork/exec " + spec.Args[0], rc)};
+  if (rc != 0) return ChildError{ChildStep::Start, SysError("fork/exec " + spec.Args[0], rc)};
 
   std::unique_ptr<Child> child(new Child());
   child->pid = pid;
@@ -80,13 +76,13 @@ int Child::TakeStderr() {
 
 base::Result<void> Child::WriteStdin(std::string_view bytes) {
   std::lock_guard<std::mutex> lock(inMu);
-  if (inFd < 0) return sysError("write", EBADF);
+  if (inFd < 0) return SysError("write", EBADF);
   while (!bytes.empty()) {
     // The caller ignores SIGPIPE; a program that has gone gives EPIPE.
     ssize_t n = ::write(inFd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return sysError("write", errno);
+      return SysError("write", errno);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
@@ -121,8 +117,8 @@ int64_t Child::Wait() {
 
 base::Result<void> Child::Kill() {
   std::lock_guard<std::mutex> lock(inMu);
-  if (waited || pid <= 0) return sysError("kill", ESRCH);
-  if (::kill(-pid, SIGKILL) != 0 && ::kill(pid, SIGKILL) != 0) return sysError("kill", errno);
+  if (waited || pid <= 0) return SysError("kill", ESRCH);
+  if (::kill(-pid, SIGKILL) != 0 && ::kill(pid, SIGKILL) != 0) return SysError("kill", errno);
   return {};
 }
 

@@ -25,10 +25,6 @@ extern char** environ;
 
 namespace brumo::platform {
 
-static base::Error sysError(std::string_view op, int err) {
-  return base::Error(std::string(op) + ": " + std::strerror(err));
-}
-
 std::optional<std::string> GetEnv(const std::string& name) {
   // No variable has such a name; the C lookup would find another one.
   if (name.find('\0') != std::string::npos || name.find('=') != std::string::npos) {
@@ -42,14 +38,14 @@ std::optional<std::string> GetEnv(const std::string& name) {
 base::Result<void> SetEnv(const std::string& name, const std::string& value) {
   if (name.find('\0') != std::string::npos || value.find('\0') != std::string::npos ||
       ::setenv(name.c_str(), value.c_str(), 1) != 0) {
-    return sysError("setenv", errno == 0 ? EINVAL : errno);
+    return SysError("setenv", errno == 0 ? EINVAL : errno);
   }
   return {};
 }
 
 base::Result<void> UnsetEnv(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return sysError("unsetenv", EINVAL);
-  if (::unsetenv(name.c_str()) != 0) return sysError("unsetenv", errno);
+  if (name.find('\0') != std::string::npos) return SysError("unsetenv", EINVAL);
+  if (::unsetenv(name.c_str()) != 0) return SysError("unsetenv", errno);
   return {};
 }
 
@@ -65,15 +61,15 @@ base::Result<std::string> WorkingDir() {
   std::vector<char> buf(4096);
   for (;;) {
     if (::getcwd(buf.data(), buf.size()) != nullptr) return std::string(buf.data());
-    if (errno != ERANGE) return sysError("getwd", errno);
+    if (errno != ERANGE) return SysError("getwd", errno);
     buf.resize(buf.size() * 2);
   }
 }
 
 base::Result<void> ChangeDir(const std::string& path) {
   // A zero byte would cut the name short and name another folder.
-  if (path.find('\0') != std::string::npos) return sysError("chdir " + path, EINVAL);
-  if (::chdir(path.c_str()) != 0) return sysError("chdir " + path, errno);
+  if (path.find('\0') != std::string::npos) return SysError("chdir " + path, EINVAL);
+  if (::chdir(path.c_str()) != 0) return SysError("chdir " + path, errno);
   return {};
 }
 
@@ -83,7 +79,7 @@ base::Result<std::string> UserName() {
   struct passwd pw;
   struct passwd* found = nullptr;
   const int rc = ::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found);
-  if (rc != 0) return sysError("user: lookup userid " + std::to_string(uid), rc);
+  if (rc != 0) return SysError("user: lookup userid " + std::to_string(uid), rc);
   if (found == nullptr) return base::Error("user: unknown userid " + std::to_string(uid));
   return std::string(pw.pw_name);
 }
@@ -311,36 +307,36 @@ base::Result<ProgramResult, RunError> RunProgram(const ProgramSpec& spec) {
   if (!spec.Dir.empty()) {
     struct stat st;
     if (spec.Dir.find('\0') != std::string::npos) {
-      return RunError{RunFailure::StartFailed, sysError("chdir " + spec.Dir, EINVAL).Text()};
+      return RunError{RunFailure::StartFailed, SysError("chdir " + spec.Dir, EINVAL).Text()};
     }
     if (::stat(spec.Dir.c_str(), &st) != 0) {
-      return RunError{RunFailure::StartFailed, sysError("chdir " + spec.Dir, errno).Text()};
+      return RunError{RunFailure::StartFailed, SysError("chdir " + spec.Dir, errno).Text()};
     }
     if (!S_ISDIR(st.st_mode)) {
-      return RunError{RunFailure::StartFailed, sysError("chdir " + spec.Dir, ENOTDIR).Text()};
+      return RunError{RunFailure::StartFailed, SysError("chdir " + spec.Dir, ENOTDIR).Text()};
     }
   }
   OwnedFd inRead, inWrite, outRead, outWrite, errRead, errWrite;
   int p[2];
   if (::pipe2(p, O_CLOEXEC) != 0)
-    return RunError{RunFailure::StartFailed, sysError("pipe", errno).Text()};
+    return RunError{RunFailure::StartFailed, SysError("pipe", errno).Text()};
   outRead.fd = p[0];
   outWrite.fd = p[1];
   if (!spec.MergeStderr) {
     if (::pipe2(p, O_CLOEXEC) != 0)
-      return RunError{RunFailure::StartFailed, sysError("pipe", errno).Text()};
+      return RunError{RunFailure::StartFailed, SysError("pipe", errno).Text()};
     errRead.fd = p[0];
     errWrite.fd = p[1];
   }
   if (spec.Stdin) {
     if (::pipe2(p, O_CLOEXEC) != 0)
-      return RunError{RunFailure::StartFailed, sysError("pipe", errno).Text()};
+      return RunError{RunFailure::StartFailed, SysError("pipe", errno).Text()};
     inRead.fd = p[0];
     inWrite.fd = p[1];
   } else {
     inRead.fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (inRead.fd < 0)
-      return RunError{RunFailure::StartFailed, sysError("open /dev/null", errno).Text()};
+      return RunError{RunFailure::StartFailed, SysError("open /dev/null", errno).Text()};
   }
 
   SigpipeGuard sigpipe;

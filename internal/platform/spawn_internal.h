@@ -1,14 +1,24 @@
 // Starting a program in a process group of its own with given standard
-// streams: shared by the waiting runner and the streaming child.
+// streams, and the error of a failed system call: shared by the waiting
+// runner and the streaming child.
 #pragma once
+
+#include "internal/base/error.h"
 
 #include <sys/types.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brumo::platform {
+
+// "op: " and the system's text for errno value err.
+inline base::Error SysError(std::string_view op, int err) {
+  return base::Error(std::string(op) + ": " + std::strerror(err));
+}
 
 // Starts args[0] (looked up on PATH) in dir with the three descriptors as its
 // standard streams, default signal handling and no blocked signals, in a new
