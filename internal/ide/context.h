@@ -16,6 +16,14 @@ namespace brumo::ide {
 
 using Json = nlohmann::json;
 
+}  // namespace brumo::ide
+
+// The JSON type's members are compiled once, in json.cpp, not again in
+// every source that handles a call or an event.
+extern template class nlohmann::basic_json<>;
+
+namespace brumo::ide {
+
 // One filter of a file dialog: its display name and patterns such as
 // "*.brm;*.brmd".
 struct FileFilter {
@@ -66,5 +74,8 @@ class SymbolInvalidator {
 // Serialises JSON for the wire; invalid UTF-8 in program output becomes
 // U+FFFD instead of failing.
 std::string Dump(const Json& value);
+// Parses JSON text; text that is no JSON gives the parser's description of
+// the fault. Like Dump, compiled in one place instead of in each caller.
+base::Result<Json> ParseJson(std::string_view text);
 
 }  // namespace brumo::ide

@@ -9,10 +9,6 @@ namespace brumo::ide {
 Context::~Context() = default;
 SymbolInvalidator::~SymbolInvalidator() = default;
 
-std::string Dump(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 void Dispatcher::Bind(const std::string& name, Method method) { methods[name] = std::move(method); }
 
 base::Result<Json> Dispatcher::Call(const std::string& name, const Json& args) const {

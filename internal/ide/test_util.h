@@ -13,11 +13,22 @@
 
 #include <gtest/gtest.h>
 
+#include "internal/ide/context.h"
 #include "internal/platform/files.h"
 #include "internal/platform/platform.h"
 #include "internal/platform/process.h"
 
 namespace brumo::ide::testing {
+
+// The JSON of an answer's body; a body that is no JSON fails the test.
+inline Json BodyJson(const std::string& body) {
+  auto parsed = ParseJson(body);
+  if (!parsed) {
+    ADD_FAILURE() << parsed.error().Text() << ": " << body;
+    return Json();
+  }
+  return std::move(*parsed);
+}
 
 class ScratchTest : public ::testing::Test {
  protected:

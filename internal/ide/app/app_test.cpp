@@ -134,7 +134,7 @@ TEST_F(AppTest, OutputReachesEventsAndViewerAndViewerInputReachesTheProgram) {
       Write("frage.brm", "sag \"Hallo\"\nnimm n = frage(\"Name? \")\nsag \"Hi {n}\"\n");
   ASSERT_TRUE(app.Methods().Call("runner.Runner.RunFileStreaming", {file}));
   ASSERT_TRUE(ctx.WaitFor("brumo:input-requested"));
-  Json lines = Json::parse(client.Get(prefix + "api/lines")->body);
+  Json lines = testing::BodyJson(client.Get(prefix + "api/lines")->body);
   EXPECT_EQ(lines["runID"], 1);
   EXPECT_EQ(lines["inputRequested"], true);
   EXPECT_EQ(lines["lines"][1], (Json{{"t", "Hallo"}, {"k", "stdout"}}));
@@ -144,7 +144,7 @@ TEST_F(AppTest, OutputReachesEventsAndViewerAndViewerInputReachesTheProgram) {
   ASSERT_TRUE(ctx.WaitFor("brumo:finished"));
   EXPECT_EQ(ctx.EventsNamed("brumo:input-consumed").size(), 1u);
   app.Shutdown();
-  lines = Json::parse(client.Get(prefix + "api/lines?from=3")->body);
+  lines = testing::BodyJson(client.Get(prefix + "api/lines?from=3")->body);
   EXPECT_EQ(lines["lines"], Json::array({{{"t", "Hi Bo"}, {"k", "stdout"}}}));
   EXPECT_EQ(lines["finished"], true);
   EXPECT_EQ(lines["exitCode"], 0);

@@ -209,7 +209,8 @@ gboolean Window::onMessage(WebKitUserContentManager*, JSCValue* value,
   // Calls may block (a build, a check): each runs on a thread of its own
   // and its answer goes back through the main loop.
   std::thread([self, message, js, reply] {
-    Json call = Json::parse(message, nullptr, false);
+    auto parsed = ParseJson(message);
+    Json call = parsed ? std::move(*parsed) : Json();
     std::string method = TextField(call, "method");
     if (self->trace) platform::WriteStderr("call " + method + "\n");
     Json args = call.is_object() && call.contains("args") ? call["args"] : Json();

@@ -23,10 +23,11 @@ struct RemoveOnExit {
 
 // The fields of one diagnostic the front end gets ("severity" stays behind).
 static base::Result<Json> decode(const std::string& out) {
-  Json doc = Json::parse(out, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  auto parsed = ParseJson(out);
+  if (!parsed || !parsed->is_object()) {
     return base::Error(base::Format(msg::BadJson, msg::NoObject));
   }
+  Json& doc = *parsed;
   Json result{{"ok", BoolField(doc, "ok")}, {"diagnostics", nullptr}};
   const Json& list = doc.contains("diagnostics") ? doc["diagnostics"] : Json();
   if (list.is_array()) {

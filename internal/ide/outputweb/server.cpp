@@ -245,12 +245,9 @@ void Server::stdinRoute(const httplib::Request& req, httplib::Response& res) {
   if (req.body.size() > MaxInputBody) {
     return plain(res, 400, base::Format(msg::BodyRead, msg::BodyTooLarge));
   }
-  Json body;
-  try {
-    body = Json::parse(req.body);
-  } catch (const Json::exception& e) {
-    return plain(res, 400, base::Format(msg::BadJson, e.what()));
-  }
+  auto parsed = ParseJson(req.body);
+  if (!parsed) return plain(res, 400, base::Format(msg::BadJson, parsed.error().Text()));
+  Json& body = *parsed;
   if (!body.is_object() || !body.contains("line") || !body["line"].is_string()) {
     return plain(res, 400, base::Format(msg::BadJson, msg::NoLine));
   }

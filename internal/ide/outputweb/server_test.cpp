@@ -5,6 +5,7 @@
 
 #include "internal/ide/dispatcher.h"
 #include "internal/ide/recording_context.h"
+#include "internal/ide/test_util.h"
 
 #include <httplib.h>
 
@@ -39,7 +40,7 @@ class ServerTest : public ::testing::Test {
     EXPECT_EQ(r->get_header_value("Content-Type"), "application/json; charset=utf-8");
     EXPECT_EQ(r->get_header_value("Cache-Control"), "no-store");
     EXPECT_EQ(r->body.back(), '\n');
-    return Json::parse(r->body);
+    return testing::BodyJson(r->body);
   }
 
   RecordingContext ctx;
@@ -231,7 +232,7 @@ TEST(ServerStore, KeepsTheNewestMillionPastTwoMillion) {
   client.set_read_timeout(std::chrono::seconds(60));
   auto res = client.Get(url.substr(slash) + "api/lines?from=2000000");
   ASSERT_TRUE(res);
-  Json r = Json::parse(res->body);
+  Json r = testing::BodyJson(res->body);
   EXPECT_EQ(r["total"], 2000001);
   EXPECT_EQ(r["firstStored"], 1000001);
   EXPECT_EQ(r["lines"].size(), 1u);

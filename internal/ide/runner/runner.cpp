@@ -225,9 +225,9 @@ void Runner::readStdout(int fd) {
     std::lock_guard<std::mutex> order(inputMu);
     if (line.compare(0, SnapshotMarker.size(), SnapshotMarker) == 0) {
       flush();
-      Json vars = Json::parse(line.begin() + SnapshotMarker.size(), line.end(), nullptr, false);
-      if (!vars.is_discarded() && vars.is_array()) {
-        emit("brumo:variables", Json{{"vars", FilterVarEntries(vars)}});
+      auto vars = ParseJson(std::string_view(line).substr(SnapshotMarker.size()));
+      if (vars && vars->is_array()) {
+        emit("brumo:variables", Json{{"vars", FilterVarEntries(*vars)}});
       }
       return;
     }

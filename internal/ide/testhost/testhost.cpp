@@ -72,14 +72,14 @@ void TestHost::handle(const httplib::Request& req, httplib::Response& res) {
 }
 
 void TestHost::call(const httplib::Request& req, httplib::Response& res) {
-  Json body = Json::parse(req.body, nullptr, false);
+  auto body = ParseJson(req.body);
   Json answer;
-  if (body.is_discarded() || !body.is_object() || !body.contains("method") ||
-      !body["method"].is_string()) {
+  if (!body || !body->is_object() || !body->contains("method") ||
+      !(*body)["method"].is_string()) {
     answer = Json{{"ok", false}, {"error", msg::BadCall}};
   } else {
-    auto r = methods.Call(body["method"].get<std::string>(),
-                          body.contains("args") ? body["args"] : Json());
+    auto r = methods.Call((*body)["method"].get<std::string>(),
+                          body->contains("args") ? (*body)["args"] : Json());
     answer =
         r ? Json{{"ok", true}, {"value", *r}} : Json{{"ok", false}, {"error", r.error().Text()}};
   }

@@ -41,7 +41,7 @@ class TestHostTest : public testing::ScratchTest {
                           "application/json");
     EXPECT_TRUE(r);
     EXPECT_EQ(r->status, 200);
-    return Json::parse(r->body);
+    return testing::BodyJson(r->body);
   }
   std::unique_ptr<app::App> application;
   std::unique_ptr<TestHost> host;

@@ -22,8 +22,9 @@ static Json status(std::string_view phase, int64_t percent, const std::string& m
 std::optional<Json> ParseStatus(const std::string& line) {
   std::string_view t = base::TrimWhiteSpace(line);
   if (t.empty() || t[0] != '{') return std::nullopt;
-  Json doc = Json::parse(t, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  auto parsed = ParseJson(t);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  Json& doc = *parsed;
   // Keys of another type do not decode; missing keys are empty.
   auto bad = [&](const char* key, bool (Json::*is)() const noexcept) {
     auto it = doc.find(key);

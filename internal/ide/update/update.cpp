@@ -78,8 +78,9 @@ Json Service::Check() {
     return std::chrono::steady_clock::now() < deadline;
   });
   if (!res || res->status != 200) return notAvailable();
-  Json manifest = Json::parse(res->body, nullptr, false);
-  if (manifest.is_discarded() || !manifest.is_object()) return notAvailable();
+  auto parsed = ParseJson(res->body);
+  if (!parsed || !parsed->is_object()) return notAvailable();
+  Json& manifest = *parsed;
   for (const char* key : {"version", "url", "notes", "released"}) {
     if (manifest.contains(key) && !manifest[key].is_string() && !manifest[key].is_null()) {
       return notAvailable();
