@@ -35,7 +35,7 @@ base::Result<std::pair<List*, List*>> TwoLists(const MemberCall& call, Args args
 // elements reachable while the callbacks run.
 inline ValueVector Snapshot(const List* l) { return l->Items; }
 
-// Part 2: callbacks (liste_callbacks.cpp).
+// Members that call back into the script (liste_callbacks.cpp).
 EvalResult<Value> Gefiltert(MemberCall& call, Args args);
 EvalResult<Value> Filtere(MemberCall& call, Args args);
 EvalResult<Value> Abgebildet(MemberCall& call, Args args);
