@@ -806,6 +806,57 @@ ExprResult Compiler::compileTyp(const parser::CallExpression& c) {
   return ok;
 }
 
+::llvm::Value* Compiler::callMagicGuarded(const ClassSchema& cls, std::string_view name,
+                                          ::llvm::Value* l, ::llvm::Value* r,
+                                          ::llvm::BasicBlock* other) {
+  // The left object's own class picks the method; each method is called only
+  // with a right object of its declaring class's layout, the class its
+  // parameter stands for.
+  struct Arm {
+    const ClassSchema* declarer;
+    std::vector<int32_t> tags;
+  };
+  std::vector<Arm> arms;
+  for (const ClassSchema* c : classesByIndex(pi)) {
+    if (!descendsFrom(c, &cls)) continue;
+    const MethodDecl* m = c->MethodByName(name);
+    if (m == nullptr) continue;
+    const ClassSchema* d = pi.Classes.find(m->DefiningClass);
+    auto it = std::find_if(arms.begin(), arms.end(), [&](const Arm& a) { return a.declarer == d; });
+    if (it == arms.end()) it = arms.insert(arms.end(), Arm{d, {}});
+    it->tags.push_back(c->Tag);
+  }
+  BlockFamily fam = blocks("magic");
+  auto guardedCall = [&](const ClassSchema& d) {
+    ::llvm::BasicBlock* call = fam("call");
+    b.CreateCondBr(hasLayoutOf(d, r), call, other);
+    b.SetInsertPoint(call);
+    return b.CreateCall(classMethodFns.at(infer::methodFuncKey(d.Name, name)), {l, r});
+  };
+  if (arms.size() == 1 && arms[0].tags.size() == static_cast<size_t>(std::count_if(
+                              pi.Classes.begin(), pi.Classes.end(),
+                              [&](auto& e) { return descendsFrom(&e.second, &cls); }))) {
+    return guardedCall(*arms[0].declarer);
+  }
+  ::llvm::Value* tag =
+      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(l, ::llvm::PointerType::get(ctx, 0)), "tag");
+  ::llvm::SwitchInst* sw = b.CreateSwitch(tag, other);
+  ::llvm::BasicBlock* join = fam("join");
+  std::vector<std::pair<::llvm::Value*, ::llvm::BasicBlock*>> results;
+  for (const Arm& a : arms) {
+    ::llvm::BasicBlock* arm = fam("arm");
+    for (int32_t t : a.tags) sw->addCase(b.getInt32(t), arm);
+    b.SetInsertPoint(arm);
+    ::llvm::Value* v = guardedCall(*a.declarer);
+    results.emplace_back(v, b.GetInsertBlock());
+    b.CreateBr(join);
+  }
+  b.SetInsertPoint(join);
+  ::llvm::PHINode* phi = b.CreatePHI(results.front().first->getType(), results.size());
+  for (auto& [v, from] : results) phi->addIncoming(v, from);
+  return phi;
+}
+
 ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r) {
   auto cls = classOfInstanceExpr(*op.Left, op.Pos());
   if (!cls) return cls.error();
@@ -817,33 +868,33 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   }
   auto result = [](::llvm::Value* v) { return Typed{v, infer::TypBoolI1}; };
   if (equality) {
-    const MethodDecl* m = (*cls)->MethodByName("gleicht");
-    if (m == nullptr) {
+    bool anyGleicht = false;
+    for (auto& [name, other] : pi.Classes) {
+      if (descendsFrom(&other, *cls) && other.MethodByName("gleicht") != nullptr) anyGleicht = true;
+    }
+    if (!anyGleicht) {
       return result(o == "==" ? b.CreateICmpEQ(l.V, r.V) : b.CreateICmpNE(l.V, r.V));
     }
     // gleicht sees only objects of its own layout: an object of an
-    // unrelated class (or none) is never equal; with no object on the left
-    // the handles decide.
-    ::llvm::BasicBlock* from = b.GetInsertBlock();
+    // unrelated class (or none) is never equal; with no object on the left,
+    // or a class without gleicht, the handles decide.
     BlockFamily fam = blocks("eq");
     ::llvm::BasicBlock* check = fam("check");
-    ::llvm::BasicBlock* call = fam("call");
+    ::llvm::BasicBlock* handles = fam("handles");
     ::llvm::BasicBlock* done = fam("done");
     ::llvm::Value* same = b.CreateICmpEQ(l.V, r.V);
     ::llvm::Value* anyNull =
         b.CreateOr(b.CreateICmpEQ(l.V, b.getInt64(0)), b.CreateICmpEQ(r.V, b.getInt64(0)));
-    b.CreateCondBr(anyNull, done, check);
+    b.CreateCondBr(anyNull, handles, check);
     b.SetInsertPoint(check);
-    ::llvm::BasicBlock* checkEnd = b.GetInsertBlock();
-    b.CreateCondBr(hasLayoutOf(**cls, r.V), call, done);
-    b.SetInsertPoint(call);
-    ::llvm::Value* eq = emitMethodCall(**cls, *m, l.V, {r.V});
+    ::llvm::Value* eq = callMagicGuarded(**cls, "gleicht", l.V, r.V, handles);
     ::llvm::BasicBlock* callEnd = b.GetInsertBlock();
     b.CreateBr(done);
+    b.SetInsertPoint(handles);
+    b.CreateBr(done);
     b.SetInsertPoint(done);
-    ::llvm::PHINode* phi = b.CreatePHI(b.getInt1Ty(), 3);
-    phi->addIncoming(same, from);
-    phi->addIncoming(b.getFalse(), checkEnd);
+    ::llvm::PHINode* phi = b.CreatePHI(b.getInt1Ty(), 2);
+    phi->addIncoming(same, handles);
     phi->addIncoming(eq, callEnd);
     return result(o == "==" ? static_cast<::llvm::Value*>(phi) : b.CreateNot(phi));
   }
@@ -858,34 +909,41 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   BlockFamily fam = blocks("ord");
   ::llvm::BasicBlock* check = fam("check");
   ::llvm::BasicBlock* bad = fam("bad");
-  ::llvm::BasicBlock* call = fam("call");
   b.CreateCondBr(rightNull, bad, check);
   b.SetInsertPoint(check);
-  b.CreateCondBr(hasLayoutOf(**cls, r.V), call, bad);
+  ::llvm::Value* c = callMagicGuarded(**cls, "vergleicht_mit", l.V, r.V, bad);
+  ::llvm::BasicBlock* call = b.GetInsertBlock();
   b.SetInsertPoint(bad);
   // The right object's class, by its tag; nichts for none.
   ::llvm::BasicBlock* named = fam("name");
   ::llvm::BasicBlock* report = fam("report");
-  ::llvm::BasicBlock* fromBad = b.GetInsertBlock();
   b.CreateCondBr(rightNull, report, named);
   b.SetInsertPoint(named);
   ::llvm::Value* tag =
       b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(r.V, ::llvm::PointerType::get(ctx, 0)));
   ::llvm::Value* name = cString(imsg::UnknownClassWords);
-  for (const ClassSchema* c : classesByIndex(pi)) {
-    name = b.CreateSelect(b.CreateICmpEQ(tag, b.getInt32(c->Tag)), classIR.at(c->Name).name, name);
+  for (const ClassSchema* k : classesByIndex(pi)) {
+    name = b.CreateSelect(b.CreateICmpEQ(tag, b.getInt32(k->Tag)), classIR.at(k->Name).name, name);
   }
   b.CreateBr(report);
   b.SetInsertPoint(report);
   ::llvm::PHINode* shownRight = b.CreatePHI(::llvm::PointerType::get(ctx, 0), 2);
-  shownRight->addIncoming(cString(msg::NichtsText), fromBad);
+  shownRight->addIncoming(cString(msg::NichtsText), bad);
   shownRight->addIncoming(name, named);
+  // The class named on the left is the left object's own.
+  ::llvm::Value* leftTag =
+      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(l.V, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::Value* leftName = classIR.at((*cls)->Name).name;
+  for (const ClassSchema* k : classesByIndex(pi)) {
+    if (k == *cls || !descendsFrom(k, *cls)) continue;
+    leftName = b.CreateSelect(b.CreateICmpEQ(leftTag, b.getInt32(k->Tag)),
+                              classIR.at(k->Name).name, leftName);
+  }
   b.CreateCall(br.throwCompareClasses,
-               {cString((*cls)->Name), cString(o), shownRight, line(op.Pos()), column(op.Pos())});
+               {leftName, cString(o), shownRight, line(op.Pos()), column(op.Pos())});
   b.CreateCall(br.longjmpTop);
   b.CreateUnreachable();
   b.SetInsertPoint(call);
-  ::llvm::Value* c = emitMethodCall(**cls, *m, l.V, {r.V});
   ::llvm::Value* zero = b.getInt64(0);
   if (o == "<") return result(b.CreateICmpSLT(c, zero));
   if (o == ">") return result(b.CreateICmpSGT(c, zero));

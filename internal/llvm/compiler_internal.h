@@ -251,6 +251,10 @@ class Compiler {
                                       std::string_view name, ::llvm::Value*& value);
   bool isCatchVar(const parser::Expression& e);
   ExprResult compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r);
+  // Calls the left object's own magic method `name` with r when r has the
+  // layout of the method's declaring class; otherwise branches to `other`.
+  ::llvm::Value* callMagicGuarded(const infer::ClassSchema& cls, std::string_view name,
+                                  ::llvm::Value* l, ::llvm::Value* r, ::llvm::BasicBlock* other);
   // Whether the object behind `handle` (not 0) is of `cls` or a subclass.
   ::llvm::Value* hasLayoutOf(const infer::ClassSchema& cls, ::llvm::Value* handle);
   ExprResult compileSuperCall(const parser::SuperCallExpression& s);
