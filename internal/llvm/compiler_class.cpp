@@ -786,6 +786,13 @@ ExprResult Compiler::compileTyp(const parser::CallExpression& c) {
       return CompileError{id->Pos(), base::Format(msg::TypNotInstance, id->Name)};
     }
     name = v->ClassName;
+    const ClassSchema* cls = pi.Classes.find(name);
+    if (cls != nullptr && v->Type == infer::TypClassInstance && hasSubclasses(*cls)) {
+      auto h = compileIdentifier(*id);
+      if (!h) return h;
+      auto [cname, size] = objectClassCName(*cls, h->V);
+      return Typed{b.CreateCall(br.stringCreate, {cname, size}), infer::TypBoxedString};
+    }
   } else {
     return CompileError{c.Pos(), std::string(msg::TypNeedsInstance)};
   }
@@ -794,6 +801,34 @@ ExprResult Compiler::compileTyp(const parser::CallExpression& c) {
   return Typed{b.CreateCall(br.stringCreate,
                             {it->second.name, b.getInt64(static_cast<int64_t>(name.size()))}),
                infer::TypBoxedString};
+}
+
+bool Compiler::hasSubclasses(const ClassSchema& cls) {
+  for (auto& [name, other] : pi.Classes) {
+    if (other.Parent == &cls) return true;
+  }
+  return false;
+}
+
+std::pair<::llvm::Value*, ::llvm::Value*> Compiler::objectClassCName(const ClassSchema& cls,
+                                                                    ::llvm::Value* handle) {
+  // The tag is read from the object; without one (handle 0) from a constant
+  // that holds the static class's tag, so no branch is needed.
+  auto* staticTag = new ::llvm::GlobalVariable(*mod, b.getInt32Ty(), true,
+                                               ::llvm::GlobalValue::PrivateLinkage,
+                                               b.getInt32(cls.Tag), ".brumo_static_tag");
+  ::llvm::Value* block = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* at = b.CreateSelect(b.CreateICmpEQ(handle, b.getInt64(0)), staticTag, block);
+  ::llvm::Value* tag = b.CreateLoad(b.getInt32Ty(), at, "tag");
+  ::llvm::Value* name = classIR.at(cls.Name).name;
+  ::llvm::Value* size = b.getInt64(static_cast<int64_t>(cls.Name.size()));
+  for (const ClassSchema* k : classesByIndex(pi)) {
+    if (k == &cls || !descendsFrom(k, &cls)) continue;
+    ::llvm::Value* is = b.CreateICmpEQ(tag, b.getInt32(k->Tag));
+    name = b.CreateSelect(is, classIR.at(k->Name).name, name);
+    size = b.CreateSelect(is, b.getInt64(static_cast<int64_t>(k->Name.size())), size);
+  }
+  return {name, size};
 }
 
 ::llvm::Value* Compiler::hasLayoutOf(const ClassSchema& cls, ::llvm::Value* handle) {
@@ -931,14 +966,7 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   shownRight->addIncoming(cString(msg::NichtsText), bad);
   shownRight->addIncoming(name, named);
   // The class named on the left is the left object's own.
-  ::llvm::Value* leftTag =
-      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(l.V, ::llvm::PointerType::get(ctx, 0)));
-  ::llvm::Value* leftName = classIR.at((*cls)->Name).name;
-  for (const ClassSchema* k : classesByIndex(pi)) {
-    if (k == *cls || !descendsFrom(k, *cls)) continue;
-    leftName = b.CreateSelect(b.CreateICmpEQ(leftTag, b.getInt32(k->Tag)),
-                              classIR.at(k->Name).name, leftName);
-  }
+  ::llvm::Value* leftName = objectClassCName(**cls, l.V).first;
   b.CreateCall(br.throwCompareClasses,
                {leftName, cString(o), shownRight, line(op.Pos()), column(op.Pos())});
   b.CreateCall(br.longjmpTop);

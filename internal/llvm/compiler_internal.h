@@ -255,6 +255,11 @@ class Compiler {
   // layout of the method's declaring class; otherwise branches to `other`.
   ::llvm::Value* callMagicGuarded(const infer::ClassSchema& cls, std::string_view name,
                                   ::llvm::Value* l, ::llvm::Value* r, ::llvm::BasicBlock* other);
+  bool hasSubclasses(const infer::ClassSchema& cls);
+  // The name (C string, byte count) of the class of the object behind
+  // `handle` (of `cls` or a subclass); `cls`'s name for handle 0.
+  std::pair<::llvm::Value*, ::llvm::Value*> objectClassCName(const infer::ClassSchema& cls,
+                                                             ::llvm::Value* handle);
   // Whether the object behind `handle` (not 0) is of `cls` or a subclass.
   ::llvm::Value* hasLayoutOf(const infer::ClassSchema& cls, ::llvm::Value* handle);
   ExprResult compileSuperCall(const parser::SuperCallExpression& s);
