@@ -87,6 +87,10 @@ struct Function {
   // map or list pattern: there the value must be a map or a list, as the
   // pattern demands, instead of binding nichts.
   std::vector<uint32_t> PatternSites;
+  // Offsets of the CALL_BUILTIN als_text instructions that turn a part of
+  // an interpolated text into text: they convert with the built-in itself,
+  // whatever the program binds to the name als_text.
+  std::vector<uint32_t> InterpolationSites;
   // The machine's memo of where each name constant was last found among
   // the globals (a place there never changes) and the name's bytes there;
   // empty until it runs.

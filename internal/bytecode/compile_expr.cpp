@@ -117,6 +117,7 @@ Status compiler::compileInterpolatedString(const parser::InterpolatedString& e) 
     if (!r) return r;
     auto b = LookupBuiltin("als_text");
     if (!b) return compileError(e.Pos(), msg::AlsTextMissing);
+    cur().fn->InterpolationSites.push_back(static_cast<uint32_t>(cur().emit.pos()));
     cur().emit.emitU16U8(line, OpCallBuiltin, *b, 1);
   }
   cur().emit.emitU16(line, OpBuildInterpolation, static_cast<uint16_t>(e.Parts.size()));

@@ -54,7 +54,7 @@ static EvalResult<Value> frage(Interpreter& interp, std::span<const Value> args)
   return NewString(*line);
 }
 
-static EvalResult<Value> alsText(Interpreter& interp, std::span<const Value> args) {
+EvalResult<Value> AlsText(Interpreter& interp, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::AlsTextArgs, args.size());
   if (args[0].IsString()) return args[0];
   if (args[0].IsSmallGanz()) return NewGanzText(args[0].AsSmallGanz());
@@ -210,7 +210,7 @@ void RegisterBuiltins(Environment* globals, Interpreter&) {
       {"als_komma", AlsKomma},
       {"als_dezimal", AlsDezimal},
       {"als_dezimal_exakt", AlsDezimalExakt},
-      {"als_text", alsText},
+      {"als_text", AlsText},
       {"als_wahrheit", AlsWahrheit},
       {"runden", Runden},
       {"aufrunden", Aufrunden},

@@ -16,7 +16,9 @@ class Interpreter;
 // (constants without a declaration line) in `globals`.
 void RegisterBuiltins(Environment* globals, Interpreter& interp);
 
-// The conversion built-ins, shared with the number-facing functions.
+// The conversion built-ins, shared with the number-facing functions and
+// with the machine's interpolated texts.
+EvalResult<Value> AlsText(Interpreter& interp, std::span<const Value> args);
 EvalResult<Value> AlsGanz(Interpreter& interp, std::span<const Value> args);
 EvalResult<Value> AlsKomma(Interpreter& interp, std::span<const Value> args);
 EvalResult<Value> AlsDezimal(Interpreter& interp, std::span<const Value> args);

@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "internal/runtime/arith.h"
+#include "internal/runtime/builtins.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/index.h"
@@ -135,6 +136,12 @@ static inline Value* listElement(const Value& t, const Value& i) {
 // Whether the instruction at `at` unpacks a pattern.
 static bool isPatternSite(const Function& fn, size_t at) {
   return std::binary_search(fn.PatternSites.begin(), fn.PatternSites.end(),
+                            static_cast<uint32_t>(at));
+}
+
+// Whether the CALL_BUILTIN at `at` converts a part of an interpolated text.
+static bool isInterpolationSite(const Function& fn, size_t at) {
+  return std::binary_search(fn.InterpolationSites.begin(), fn.InterpolationSites.end(),
                             static_cast<uint32_t>(at));
 }
 
@@ -1208,11 +1215,30 @@ EvalResult<Value> VM::runLoop() {
       SYNC();
       // A part of an interpolation (or any als_text argument) that is no
       // instance becomes text in its stack slot without a call, unless the
-      // program gave als_text a meaning of its own.
-      if (b == AlsTextIndex && n == 1 && tp[-1].Kind() != ValueKind::Instance &&
-          !IsSpread(tp[-1])) {
+      // program gave als_text a meaning of its own; an interpolation
+      // converts with the built-in whatever the program named als_text.
+      if (b == AlsTextIndex && n == 1 && !IsSpread(tp[-1])) {
         const runtime::Binding* g = findBuiltinBinding(b);
-        if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
+        const bool own = g != nullptr && g->Val.Kind() == ValueKind::Builtin &&
+                         g->Val.AsBuiltin()->Fn == runtime::AlsText;
+        const bool forced =
+            !own && isInterpolationSite(*f->fn, static_cast<size_t>(pc - f->code) - 4);
+        if (forced) {
+          const Value a = tp[-1];
+          auto r = runtime::AlsText(interp, std::span<const Value>(&a, 1));
+          LOAD();
+          if (!r) {
+            const lexer::Position pos = curPos(*f);
+            EvalError e = runtime::WrapBuiltinError(BuiltinNames[b], pos, std::move(r).error());
+            if (runtime::RuntimeError* re = e.Runtime(); re != nullptr && re->Pos.Line == 0) {
+              re->Pos = pos;
+            }
+            FAIL(std::move(e));
+          }
+          tp[-1] = *r;
+          DISPATCH();
+        }
+        if (own && tp[-1].Kind() != ValueKind::Instance) {
           const Value a = tp[-1];
           if (a.IsString()) DISPATCH();
           if (a.IsSmallGanz()) {
@@ -1784,8 +1810,7 @@ EvalResult<Value> VM::runLoop() {
     L_FusedInterpolation : {
       // The parts are read from the compiled code: the run's first opcode
       // is replaced in the copy the loop runs.
-      const runtime::Binding* g = findBuiltinBinding(AlsTextIndex);
-      if (g != nullptr && g->Val.Kind() == ValueKind::Builtin) {
+      {
         const uint8_t* p = f->fn->Code.data() + (pc - 1 - f->code);
         runtime::TextBuilder text;
         bool whole = true;
