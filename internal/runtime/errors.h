@@ -22,12 +22,15 @@ struct StackFrame {
   lexer::Position CallSite;
 };
 
+// The frames of a trace, innermost first.
+using StackFrames = std::vector<StackFrame, GcAllocator<StackFrame>>;
+
 // The positioned error of a running program. Lives in collector memory and
 // owns no C++-heap memory, so errors made in a loop cost nothing to drop.
 struct RuntimeError {
   lexer::Position Pos;
   std::string_view Message;                                     // collector memory
-  std::vector<StackFrame, GcAllocator<StackFrame>> Stacktrace;  // innermost first
+  StackFrames Stacktrace;  // innermost first
   bool Catchable = false;
 
   // "file:line:column: message", then "\nStacktrace:" and one

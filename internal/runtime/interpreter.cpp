@@ -83,6 +83,10 @@ base::Result<std::string> Interpreter::ReadLine() {
 }
 
 FunctionRunner::~FunctionRunner() = default;
+
+void FunctionRunner::AppendCallerFrames(StackFrames& trace, const lexer::Position& callSite) const {
+  trace.push_back(StackFrame{imsg::TopLevel, callSite});
+}
 Engine::~Engine() = default;
 
 EvalResult<Value> Interpreter::CallBuiltin(const Builtin& b, std::span<const Value> args,
@@ -160,6 +164,11 @@ void Interpreter::AttachTrace(EvalError& err, const lexer::Position& pos) {
   re->Stacktrace.push_back(StackFrame{frameName(callStack[k - 1]), pos});
   for (size_t j = k - 1; j-- > 0;) {
     re->Stacktrace.push_back(StackFrame{frameName(callStack[j]), *callStack[j + 1].CallSite});
+  }
+  // Called from the bytecode machine, the machine's frames follow.
+  if (bytecodeRunner != nullptr) {
+    bytecodeRunner->AppendCallerFrames(re->Stacktrace, *callStack[0].CallSite);
+    return;
   }
   re->Stacktrace.push_back(StackFrame{imsg::TopLevel, *callStack[0].CallSite});
 }

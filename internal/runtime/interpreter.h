@@ -61,6 +61,10 @@ class FunctionRunner {
   // A method bound to its receiver: binds "dies" and the super anchor.
   virtual EvalResult<Value> CallMethod(const BoundMethod& bm, std::span<const Value> args,
                                        const lexer::Position& pos) = 0;
+  // Ends the trace of an error that left a syntax-tree function called
+  // from this runner at `callSite`: the runner's own frames, innermost
+  // first; by default the one top-level frame.
+  virtual void AppendCallerFrames(StackFrames& trace, const lexer::Position& callSite) const;
 };
 
 // The engine that runs syntax trees: module statements and the functions

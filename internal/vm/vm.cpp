@@ -357,18 +357,22 @@ lexer::Position VM::curPos(const Frame& f) const {
 void VM::attachStacktraceIfNeeded(EvalError& err) {
   runtime::RuntimeError* re = err.Runtime();
   if (re == nullptr || !re->Stacktrace.empty()) return;
+  re->Stacktrace.reserve(frames.size());
+  AppendCallerFrames(re->Stacktrace, re->Pos);
+}
+
+void VM::AppendCallerFrames(runtime::StackFrames& trace, const lexer::Position& callSite) const {
   if (frames.empty()) {
-    re->Stacktrace.push_back(runtime::StackFrame{msg::TopLevelName, re->Pos});
+    trace.push_back(runtime::StackFrame{msg::TopLevelName, callSite});
     return;
   }
-  re->Stacktrace.reserve(frames.size());
-  re->Stacktrace.push_back(runtime::StackFrame{FunctionName(*frames.back().fn), re->Pos});
+  trace.push_back(runtime::StackFrame{FunctionName(*frames.back().fn), callSite});
   for (size_t j = frames.size() - 1; j-- > 0;) {
     const Frame& f = frames[j];
     lexer::Position p;
     p.File = f.fn->SourceFile;
     p.Line = frameLine(f);
-    re->Stacktrace.push_back(runtime::StackFrame{FunctionName(*f.fn), p});
+    trace.push_back(runtime::StackFrame{FunctionName(*f.fn), p});
   }
 }
 

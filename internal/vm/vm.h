@@ -98,6 +98,8 @@ class VM final : public runtime::FunctionRunner {
   runtime::EvalResult<runtime::Value> CallMethod(const runtime::BoundMethod& bm,
                                                  std::span<const runtime::Value> args,
                                                  const lexer::Position& pos) override;
+  void AppendCallerFrames(runtime::StackFrames& trace,
+                          const lexer::Position& callSite) const override;
 
  private:
   // 16 bytes, so that counting the handlers (at every call and return) is
@@ -218,6 +220,7 @@ class VM final : public runtime::FunctionRunner {
     }
     void pop_back() { count--; }
     Frame& back() { return store[count - 1]; }
+    const Frame& back() const { return store[count - 1]; }
     Frame& operator[](size_t i) { return store[i]; }
     const Frame& operator[](size_t i) const { return store[i]; }
     size_t size() const { return count; }
