@@ -15,14 +15,17 @@ it writes the statement, and the comparison expects exactly that:
     (s_caught_division).
 
 Programs that use a FEATURE (classes, closures, maps, nullables, module
-calls, versuche/wirf) or one of its CONSTRUCTS may meet a refusal of the
-build: a refusal with a message of its own counts as "refused", not as a
+calls, versuche/wirf, instances of a subclass compared and kept where the
+base class is expected, functions that end without gib, lists handed back
+by functions and kept in fields, lists inside beliebig values) or one of
+its CONSTRUCTS may meet a refusal of the build: a refusal with a message of its own counts as "refused", not as a
 failure. Whatever the build
 admits must then run exactly as the interpreter runs it. Every program is
 also checked for what is never right: a signal or crash, "interner Fehler",
 and a heap address (a long number in the built program's output that the
-interpreter never printed). Constructs that still meet a known fault of the
-build are off unless named with --with (see KNOWN_FAULTS).
+interpreter never printed). Constructs and features that still meet a
+known fault of the build are off unless named with --with (see
+KNOWN_FAULTS).
 
 The generator is a list of constructs (STATEMENTS for what a program does,
 EXPRESSIONS for the values of each type). Each is a small function with a
@@ -805,6 +808,319 @@ def s_wirf(p):
         p.output_line()
 
 
+def s_objekte(p):
+    """A class and a subclass that may define gleicht and vergleicht_mit
+    (either class, both, or neither); instances of both kept in variables of
+    the base class and in a list of it, called, compared in either order and
+    asked for typ."""
+    base, sub = p.name("Basis"), p.name("Abgeleitet")
+    where = ["", "basis", "ab", "beide"]
+    eq, cmp = p.rng.choice(where), p.rng.choice(where)
+    mul = p.rng.randint(1, 9)
+    # The subclass adds no field: its gleicht and vergleicht_mit read
+    # fields of whatever instance the right side holds.
+    magic = {
+        base: (["  funktion gleicht(andere) {", "    gib dies.a == andere.a", "  }"],
+               ["  funktion vergleicht_mit(andere) {", "    gib dies.a - andere.a", "  }"]),
+        sub: (["  funktion gleicht(andere) {", "    gib dies.t == andere.t", "  }"],
+              ["  funktion vergleicht_mit(andere) {",
+               "    gib %s" % p.rng.choice(["andere.a - dies.a", "länge(dies.t) - länge(andere.t)"]),
+               "  }"]),
+    }
+    has_eq = {base: eq in ("basis", "beide"), sub: eq != ""}
+    # Whether the class chain has the method (the subclass inherits it).
+    has_cmp = {base: cmp in ("basis", "beide"), sub: cmp != ""}
+    p.funcs_text += [
+        "klasse %s {" % base,
+        "  funktion neu(a, t) {", "    dies.a = a", "    dies.t = t", "  }",
+        "  funktion wert(n) {", "    gib dies.a * %d + n" % mul, "  }"]
+    if eq in ("basis", "beide"):
+        p.funcs_text += magic[base][0]
+    if cmp in ("basis", "beide"):
+        p.funcs_text += magic[base][1]
+    p.funcs_text += ["}", "klasse %s erbt %s {" % (sub, base),
+                     "  funktion neu(a, t) {", "    super.neu(a, t)", "  }",
+                     "  funktion wert(n) {", "    gib n - dies.a", "  }"]
+    if eq in ("ab", "beide"):
+        p.funcs_text += magic[sub][0]
+    if cmp in ("ab", "beide"):
+        p.funcs_text += magic[sub][1]
+    p.funcs_text.append("}")
+
+    def new(cls):
+        return "neu %s(%s, %s)" % (cls, ganz_arg(p), text_arg(p))
+
+    # name -> (static class, class of the instance it holds)
+    objs = {}
+    for cls in (base, sub):
+        o = p.name("o")
+        p.emit("nimm %s = %s" % (o, new(cls)))
+        objs[o] = (cls, cls)
+    held = p.name("o")
+    p.emit("nimm %s = %s" % (held, new(base)))
+    if p.rng.random() < 0.5:
+        p.emit("%s = %s" % (held, new(sub)))
+    else:
+        # The same instance under two names: == without gleicht is true.
+        p.emit("%s = %s" % (held, [o for o in objs if objs[o][0] == sub][0]))
+    objs[held] = (base, sub)
+    p.emit("sag(%s.wert(%s), %s.t)" % (held, ganz_arg(p), held))
+    p.output_line()
+    if p.wants("objekt_typ"):
+        p.emit("sag(typ(%s), typ(%s))" % (held, p.rng.choice(list(objs))))
+        p.output_line()
+
+    def comparison(left, right):
+        """A comparison the interpreter can make: ordering needs
+        vergleicht_mit in the class chain of the left instance."""
+        ops = ["==", "!="] + (["<", ">", "<=", ">="] if has_cmp[objs[left][1]] else [])
+        return "%s %s %s" % (left, p.rng.choice(ops), right)
+
+    if p.wants("objekt_vergleich"):
+        names = list(objs)
+        for _ in range(p.rng.randint(1, 3)):
+            parts = []
+            for _ in range(p.rng.randint(1, 3)):
+                left, right = p.rng.choice(names), p.rng.choice(names)
+                parts.append(comparison(left, right))
+            p.emit("sag(%s)" % ", ".join(parts))
+            p.output_line()
+        if p.rng.random() < 0.5:
+            # Compared inside a function whose parameters hold the base class.
+            f = p.name("vergleiche")
+            ops = ["==", "!="] + (["<", ">"] if has_cmp[base] else [])
+            op = p.rng.choice(ops)
+            p.funcs_text += ["funktion %s(x, y) {" % f, "  gib x %s y" % op, "}"]
+            pairs = [(o, objs[o]) for o in names if objs[o][0] == base]
+            calls = []
+            for _ in range(p.rng.randint(1, 3)):
+                calls.append("%s(%s, %s)" % (f, p.rng.choice(pairs)[0], p.rng.choice(pairs)[0]))
+            p.emit("sag(%s)" % ", ".join(calls))
+            p.output_line()
+    # A list of the base class that holds instances of both classes.
+    lst, item = p.name("ol"), p.name("w")
+    members = [o for o in objs if objs[o][0] == base]
+    count = p.rng.randint(1, 3)
+    p.emit("nimm %s = [%s]" % (lst, ", ".join(p.rng.choice(members) for _ in range(count))))
+    how = p.rng.random()
+    if how < 0.4:
+        p.emit("%s[0] = %s" % (lst, new(sub)))
+    elif how < 0.7:
+        p.uses("module")
+        p.emit("%s = liste.angehängt(%s, %s)" % (lst, lst, new(sub)))
+        count += 1
+    line = ["%s.wert(%s)" % (item, ganz_arg(p))]
+    if p.wants("objekt_typ"):
+        line.append("typ(%s)" % item)
+    if p.wants("objekt_vergleich"):
+        # Either class may stand in the list, so ordering needs
+        # vergleicht_mit in the base class.
+        other = p.rng.choice(list(objs))
+        if p.rng.random() < 0.6:
+            op = p.rng.choice(["==", "!="] + (["<", ">", ">="] if has_cmp[base] else []))
+            line.append("%s %s %s" % (item, op, other))
+        else:
+            line.append(comparison(other, item))
+    p.emit("wiederhole %s in %s {" % (item, lst))
+    p.emit("  sag(%s)" % ", ".join(line))
+    p.emit("}")
+    for _ in range(count):
+        p.output_line()
+
+
+def s_enden(p):
+    """A function (or a method) that ends without gib on some path: the call
+    gives nichts there. Its arguments are literals, so that the generator
+    knows which path prints a line."""
+    ret = p.rng.choice(TYPES)
+    scope_var = Var(p.name("x"), "ganz", PARAM_BOUND)
+    value = expr(p, Scope([scope_var], []), ret, bound_of(ret) / 1000, 2)[0]
+    x = scope_var.name
+    k = p.rng.randint(-5, 20)
+    shape = p.rng.choice(["wenn", "sonstwenn", "sonst_sag", "prüfe", "wiederhole", "solange"])
+    body = []
+    says = lambda arg: 0  # lines the body prints for an argument
+    if shape == "wenn":
+        body = ["  wenn %s > %d {" % (x, k), "    gib %s" % value, "  }"]
+        gives = lambda arg: arg > k
+    elif shape == "sonstwenn":
+        k2 = k - p.rng.randint(1, 5)
+        other = expr(p, Scope([scope_var], []), ret, bound_of(ret) / 1000, 1)[0]
+        body = ["  wenn %s > %d {" % (x, k), "    gib %s" % value,
+                "  } sonstwenn %s < %d {" % (x, k2), "    gib %s" % other, "  }"]
+        gives = lambda arg: arg > k or arg < k2
+    elif shape == "sonst_sag":
+        body = ["  wenn %s > %d {" % (x, k), "    gib %s" % value, "  } sonst {",
+                '    sag("ohne gib", %s)' % x, "  }"]
+        gives = lambda arg: arg > k
+        says = lambda arg: 0 if arg > k else 1
+    elif shape == "prüfe":
+        cases = sorted(p.rng.sample(range(-3, 8), p.rng.randint(1, 3)))
+        body = ["  prüfe %s {" % x]
+        for c in cases:
+            body.append("    fall %d { gib %s }" % (c, value if c == cases[0] else
+                                                  expr(p, Scope([scope_var], []), ret, bound_of(ret) / 1000, 1)[0]))
+        body.append("  }")
+        gives = lambda arg: arg in cases
+    elif shape == "wiederhole":
+        body = ["  für i = 1 bis %d {" % p.rng.randint(1, 4), "    wenn %s + i > %d {" % (x, k),
+                "      gib %s" % value, "    }", "  }"]
+        rounds = int(body[0].split("bis ")[1].split()[0])
+        gives = lambda arg: any(arg + i > k for i in range(1, rounds + 1))
+    else:
+        body = ["  nimm n = %s" % x, "  solange n > 0 {", "    wenn n == %d {" % k,
+                "      gib %s" % value, "    }", "    n = n - 1", "  }"]
+        gives = lambda arg: 0 < k <= arg
+    method = p.rng.random() < 0.3
+    if method:
+        cls, f = p.name("Endet"), p.name("m")
+        p.funcs_text += ["klasse %s {" % cls, "  funktion neu() {", "  }",
+                         "  funktion %s(%s) {" % (f, x)] + ["  " + b for b in body] + ["  }", "}"]
+        obj = p.name("e")
+        p.emit("nimm %s = neu %s()" % (obj, cls))
+        callee = "%s.%s" % (obj, f)
+    else:
+        f = p.name("endet")
+        p.funcs_text += ["funktion %s(%s) {" % (f, x)] + body + ["}"]
+        callee = f
+    default = LITERALS[ret](p, bound_of(ret) / 1000)[0]
+    for _ in range(p.rng.randint(2, 4)):
+        arg = p.rng.choice([k - 3, k - 1, k, k + 1, k + 4, p.rng.randint(-5, 25)])
+        call = "%s(%s)" % (callee, arg if arg >= 0 else "(%d)" % arg)
+        use = p.rng.random()
+        for _ in range(says(arg)):
+            p.output_line()
+        if use < 0.4:
+            p.emit("sag(%s)" % call)
+        elif use < 0.6:
+            p.emit("sag(%s ?? %s)" % (call, default))
+        elif use < 0.75:
+            p.emit("sag(%s == nichts)" % call)
+        else:
+            v = p.name("r")
+            p.emit("nimm %s = %s" % (v, call))
+            p.emit("sag(%s)" % v if p.rng.random() < 0.5 else "sag(%s ?? %s)" % (v, default))
+        p.output_line()
+
+
+def elements(p, typ, n=None):
+    """A list literal of small values of one type."""
+    n = p.rng.randint(1, 3) if n is None else n
+    return "[%s]" % ", ".join(expr(p, top_scope(p), typ, PARAM_BOUND if typ != "text" else MAX_TEXT / 8, 1)[0]
+                              for _ in range(n))
+
+
+def s_listen_ergebnis(p):
+    """Lists handed back by functions and closures (literals and results of
+    the liste module) and kept in a field, read and replaced there."""
+    p.uses("module")
+    typ = p.rng.choice(LIST_ELEMENTS)
+    val = lambda: expr(p, top_scope(p), typ, PARAM_BOUND if typ != "text" else MAX_TEXT / 8, 1)[0]
+    rows = ["liste.angehängt(l, x)", "liste.vorangestellt(l, x)", "liste.eingefügt(l, 0, x)",
+            "liste.umgekehrt(l)"]
+    if typ in ("ganz", "text"):
+        rows.append("liste.sortiert(l)")
+    if typ == "ganz":
+        rows += ["liste.abgebildet(l, funktion(e) { gib e * 2 })",
+                 "liste.gefiltert(l, funktion(e) { gib e > x })"]
+    row = p.rng.choice(rows)
+    # A filtered list may be empty, and has no first element then.
+    may_empty = "gefiltert" in row
+    f = p.name("mit")
+    p.funcs_text += ["funktion %s(l, x) {" % f, "  gib %s" % row, "}"]
+    pair = p.name("paar")
+    p.funcs_text += ["funktion %s(x) {" % pair, "  gib [x, x]", "}"]
+    lst = p.name("rl")
+    p.emit("nimm %s = %s(%s, %s)" % (lst, f, elements(p, typ), val()))
+    p.emit("sag(%s)" % lst)
+    p.output_line()
+    p.emit("sag(%s(%s))" % (pair, val()))
+    p.output_line()
+    if p.rng.random() < 0.5:
+        # A closure that gives a list, made by a function.
+        mk, c = p.name("mach"), p.name("c")
+        p.funcs_text += ["funktion %s(k) {" % mk, "  gib funktion(l) {",
+                         "    gib %s" % p.rng.choice(["liste.angehängt(l, k)", "liste.vorangestellt(l, k)"]),
+                         "  }", "}"]
+        p.emit("nimm %s = %s(%s)" % (c, mk, val()))
+        p.emit("sag(%s(%s))" % (c, lst))
+        p.output_line()
+    if p.rng.random() < 0.5:
+        c = p.name("c")
+        p.emit("nimm %s = funktion(l) { gib liste.umgekehrt(l) }" % c)
+        p.emit("sag(%s(%s))" % (c, elements(p, typ)))
+        p.output_line()
+    # A field that holds a list.
+    cls, h = p.name("Fach"), p.name("h")
+    p.funcs_text += ["klasse %s {" % cls, "  funktion neu(l) {", "    dies.l = l", "  }",
+                     "  funktion mehr(x) {", "    gib liste.angehängt(dies.l, x)", "  }",
+                     "  funktion erstes() {", "    gib dies.l[0]", "  }", "}"]
+    p.emit("nimm %s = neu %s(%s)" % (h, cls, p.rng.choice([lst, elements(p, typ), "%s(%s)" % (pair, val())])))
+    p.emit("sag(%s.l)" % h)
+    p.output_line()
+    steps = ["f", "mehr", "modul", "länge"] + ([] if may_empty else ["erstes"])
+    for _ in range(p.rng.randint(1, 3)):
+        step = p.rng.choice(steps)
+        if step == "erstes":
+            p.emit("sag(%s.erstes())" % h)
+        elif step == "länge":
+            p.emit("sag(länge(%s.mehr(%s)))" % (h, val()))
+        else:
+            if step == "f":
+                p.emit("%s.l = %s(%s.l, %s)" % (h, f, h, val()))
+            elif step == "mehr":
+                p.emit("%s.l = %s.mehr(%s)" % (h, h, val()))
+            else:
+                p.emit("%s.l = liste.%s(%s.l)" % (h, "sortiert" if typ in ("ganz", "text") else "umgekehrt", h))
+            p.emit("sag(%s.l)" % h)
+        p.output_line()
+
+
+def s_beliebig_tief(p):
+    """Lists inside lists of beliebig values (a list that liste.hänge_an
+    fills with lists and other values) and in maps of mixed values, printed
+    whole and walked."""
+    p.uses("module")
+    b = p.name("bl")
+    p.emit("nimm %s = []" % b)
+    n = p.rng.randint(1, 4)
+    for _ in range(n):
+        kind = p.rng.random()
+        typ = p.rng.choice(LIST_ELEMENTS)
+        if kind < 0.45:
+            v = "[%s]" % ", ".join(elements(p, typ) for _ in range(p.rng.randint(1, 3)))
+        elif kind < 0.7:
+            v = elements(p, typ)
+        elif kind < 0.8:
+            lists = [g for g in p.globals if g.typ.startswith("liste:")]
+            v = p.rng.choice(lists).name if lists else elements(p, typ)
+        else:
+            v = expr(p, top_scope(p), typ, PARAM_BOUND if typ != "text" else MAX_TEXT / 8, 1)[0]
+        p.emit("liste.hänge_an(%s, %s)" % (b, v))
+    p.emit("sag(%s)" % b)
+    p.output_line()
+    if p.rng.random() < 0.5:
+        w = p.name("w")
+        p.emit("wiederhole %s in %s {" % (w, b))
+        p.emit("  sag(%s)" % w if p.rng.random() < 0.5 else "  sag(typ(%s))" % w)
+        p.emit("}")
+        for _ in range(n):
+            p.output_line()
+    if p.rng.random() < 0.5:
+        m = p.name("bm")
+        keys = p.rng.sample(MAP_KEYS, p.rng.randint(2, 3))
+        vals = [elements(p, p.rng.choice(LIST_ELEMENTS))]
+        vals += [expr(p, top_scope(p), p.rng.choice(LIST_ELEMENTS), PARAM_BOUND, 1)[0]
+                 for _ in keys[1:]]
+        p.rng.shuffle(vals)
+        p.emit("nimm %s = {%s}" % (m, ", ".join('"%s": %s' % kv for kv in zip(keys, vals))))
+        p.emit("sag(%s)" % m)
+        p.emit('sag(%s["%s"])' % (m, p.rng.choice(keys)))
+        p.output_line()
+        p.output_line()
+
+
+
 # feature -> (weight, builder). A builder may use a second feature (a
 # closure handed to liste uses "module") and marks it with p.uses().
 FEATURES = {
@@ -814,6 +1130,10 @@ FEATURES = {
     "nullables": (2, s_nullables),
     "module": (3, s_module),
     "wirf": (2, s_wirf),
+    "objekte": (2, s_objekte),
+    "enden": (2, s_enden),
+    "listen_ergebnis": (2, s_listen_ergebnis),
+    "beliebig_tief": (1, s_beliebig_tief),
 }
 
 # Constructs inside a feature's statements, each written in about half the
@@ -831,6 +1151,10 @@ CONSTRUCTS = {
 # named with --with, so the test command stays green while it is mended.
 KNOWN_FAULTS = {
     "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
+    "objekt_vergleich": "comparing instances of the two classes fails or calls the base class's method",
+    "objekt_typ": "typ of a base-class variable that holds a subclass instance names the base class",
+    "enden": "a function that ends without gib gives 0, 0.0, falsch or an empty text instead of nichts",
+    "beliebig_tief": "lists inside lists of beliebig values print as ?",
 }
 
 
@@ -1054,7 +1378,8 @@ def main():
     ap.add_argument("-j", type=int, default=min(4, os.cpu_count() or 2))
     opts = ap.parse_args()
     known = set(FEATURES) | set(CONSTRUCTS) | set(KNOWN_FAULTS)
-    enabled = set(FEATURES) | set(CONSTRUCTS)
+    # A feature of KNOWN_FAULTS is off like a construct there.
+    enabled = (set(FEATURES) | set(CONSTRUCTS)) - set(KNOWN_FAULTS)
     for name in opts.with_:
         enabled |= set(KNOWN_FAULTS) if name == "all" else {name}
     for name in opts.without:
@@ -1072,7 +1397,8 @@ def main():
     counts = dict.fromkeys(OUTCOMES, 0)
     reasons = {}
     flags = "".join(" --with " + n for n in sorted(enabled & set(KNOWN_FAULTS)))
-    flags += "".join(" --without " + n for n in sorted((set(FEATURES) | set(CONSTRUCTS)) - enabled))
+    flags += "".join(" --without " + n
+                     for n in sorted((set(FEATURES) | set(CONSTRUCTS)) - set(KNOWN_FAULTS) - enabled))
     with concurrent.futures.ThreadPoolExecutor(max_workers=opts.j) as pool:
         futures = {pool.submit(check, brumo, s, keep, enabled): s for s in range(seed, seed + opts.count)}
         for fut in concurrent.futures.as_completed(futures):
