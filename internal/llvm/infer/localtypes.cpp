@@ -362,6 +362,10 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
     }
     case NodeKind::CallExpression:
       return callType(*As<parser::CallExpression>(*e));
+    case NodeKind::SuperCallExpression: {
+      const FuncInfo* f = superCallee(*As<parser::SuperCallExpression>(*e));
+      return f != nullptr ? f->ReturnTyp : TypUnbekannt;
+    }
     default:
       return TypUnbekannt;
   }
@@ -396,8 +400,11 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
       return listElemClassName(As<parser::IndexExpression>(*e)->Target.get());
     case NodeKind::ThisExpression:
       return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
-    case NodeKind::CallExpression: {
-      const FuncInfo* f = callee(*As<parser::CallExpression>(*e));
+    case NodeKind::CallExpression:
+    case NodeKind::SuperCallExpression: {
+      const FuncInfo* f = e->Kind == NodeKind::CallExpression
+                              ? callee(*As<parser::CallExpression>(*e))
+                              : superCallee(*As<parser::SuperCallExpression>(*e));
       if (f == nullptr || f->ReturnTyp == TypBoxedListClass) return {};
       return f->ReturnClassName;
     }
@@ -414,6 +421,12 @@ const FuncInfo* LocalTypes::callee(const parser::CallExpression& c) const {
   }
   auto* id = As<parser::Identifier>(c.Target.get());
   return id != nullptr ? pi.Funcs.find(id->Name) : nullptr;
+}
+
+const FuncInfo* LocalTypes::superCallee(const parser::SuperCallExpression& s) const {
+  if (fn.OwnerClass == nullptr || s.Method == "neu") return nullptr;
+  const MethodDecl* md = lookupSuperMethod(*fn.OwnerClass, s.Method);
+  return md != nullptr ? pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name)) : nullptr;
 }
 
 const ClassSchema* LocalTypes::receiverClass(const parser::Expression* target) const {

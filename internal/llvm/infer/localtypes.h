@@ -58,6 +58,8 @@ class LocalTypes {
   std::string closureKeyForArg(const parser::Expression* arg) const;
   // The record of the function or method a call names; null when unknown.
   const FuncInfo* callee(const parser::CallExpression& c) const;
+  // The signature record of the ancestor method a super call runs.
+  const FuncInfo* superCallee(const parser::SuperCallExpression& s) const;
   // The class of a member access's receiver; null when not known.
   const ClassSchema* receiverClass(const parser::Expression* target) const;
   // Whether the name is the variable of a fange here or, for a closure,

@@ -94,6 +94,7 @@ std::optional<std::string> suggestField(std::string_view typed,
 // ---- classes ----
 
 struct ClassSchema;
+struct MethodDecl;
 
 // The refusals of a field or method that a class lacks, with the closest
 // name as suggestion and the list of what the class has; at `at`.
@@ -104,6 +105,9 @@ InferenceError makeUnknownMethodError(const ClassSchema& cls, std::string_view n
 // The refusal of a super call naming a method no ancestor of `cls` declares.
 InferenceError makeUnknownSuperMethodError(const ClassSchema& cls, std::string_view name,
                                            const lexer::Position& at);
+// The method `name` that the nearest ancestor of `cls` declares itself (the
+// one `super.name(...)` calls), or null.
+const MethodDecl* lookupSuperMethod(const ClassSchema& cls, std::string_view name);
 // The first method named neu of the class's declaration, or null.
 const parser::FunctionDecl* findNeuMethod(const ClassSchema& cls);
 

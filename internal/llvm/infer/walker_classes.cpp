@@ -53,8 +53,7 @@ InferenceError makeUnknownSuperMethodError(const ClassSchema& cls, std::string_v
   return unknownMember(msg::SuperUnknownSuggest, msg::SuperUnknown, cls.Name, name, candidates, at);
 }
 
-// The method `name` that the nearest ancestor of `cls` declares itself.
-static const MethodDecl* lookupSuperMethod(const ClassSchema& cls, std::string_view name) {
+const MethodDecl* lookupSuperMethod(const ClassSchema& cls, std::string_view name) {
   for (const ClassSchema* p = cls.Parent; p != nullptr; p = p->Parent) {
     for (const MethodDecl& m : p->OwnMethods) {
       if (m.Name == name) return &m;

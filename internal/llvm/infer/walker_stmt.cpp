@@ -754,6 +754,15 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
     }
     case NodeKind::ThisExpression:
       return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
+    case NodeKind::SuperCallExpression: {
+      auto* s = As<parser::SuperCallExpression>(*value);
+      const MethodDecl* md = fn.OwnerClass != nullptr && s->Method != "neu"
+                                 ? lookupSuperMethod(*fn.OwnerClass, s->Method)
+                                 : nullptr;
+      const FuncInfo* f =
+          md != nullptr ? prog.Funcs.find(methodFuncKey(md->DefiningClass, md->Name)) : nullptr;
+      return f != nullptr && f->ReturnTyp != TypBoxedListClass ? f->ReturnClassName : "";
+    }
     case NodeKind::CoalesceOp: {
       // `k ?? neu K(…)`: one of the two, so the class that holds both.
       auto* c = As<parser::CoalesceOp>(*value);
