@@ -13,7 +13,9 @@ Three checks, all on by default:
               examples marked in its table build and print their .stdout,
               the unmarked ones are refused by `build`, the scripts of its
               two commands exist, and `brumo --help` names every command of
-              its command list.
+              its command list; every option that README.md or a page
+              writes after `brumo <command>` is named by brumo's help for
+              that command.
   members     docs/mitglieder.json, the member documentation that pages and
               the IDE share, equals what the pages say, and so does the
               overview of call forms at the top of each module's page
@@ -631,6 +633,77 @@ def check_readme(brumo, root):
     return failures, len(rows)
 
 
+COMMAND_LINE = re.compile(r"\bbrumo (lex|parse|check|run|compile|build|toolchain)\b([^`\n]*)")
+OPTION = re.compile(r"(?<![\w-])(--?[a-z][a-z-]*)")
+UNKNOWN_FLAG = "--kein-solches-flag"
+
+
+def command_flags(brumo, command):
+    """The options brumo's help names for a command: the general help's,
+    the command's own --help and the flag list it prints for a flag it does
+    not know (written "-name" there, "--name" on the command line)."""
+    texts = []
+    # `run` lists its flags for an unknown one only when a file follows.
+    for args in (["--help"], [command, "--help"], [command, UNKNOWN_FLAG, "beispiel.brm"]):
+        proc = subprocess.run([brumo] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              stdin=subprocess.DEVNULL, timeout=EXAMPLE_TIMEOUT)
+        texts.append((proc.stdout + b"\n" + proc.stderr).decode("utf-8", "replace"))
+    general, named = texts[0], set()
+    # The general help: the global options and those listed under the command.
+    for heading in ("Globale Optionen", "Optionen für '" + command + "'"):
+        section = re.search(re.escape(heading) + r":\n((?:  .*\n?)*)", general)
+        if section:
+            named |= set(re.findall(r"^  (--?[a-z][a-z-]*)", section.group(1), re.M))
+    for text in texts[1:]:
+        named |= set(re.findall(r"\[(--?[a-z][a-z-]*)", text))
+        named |= {"-" + f for f in re.findall(r"^  -([a-z][a-z-]*)", text, re.M)}
+    # A flag of the command's list is given with one dash or two.
+    return named | {"-" + f for f in named if f.startswith("-") and not f.startswith("--")}
+
+
+OPTION_SPAN = re.compile(r"`(--?[a-z][a-z-]*)[^`]*`")
+TEST_SCRIPT = re.compile(r"tests/[a-z_]+\.py")
+
+
+def check_options(brumo, root, docs):
+    """Every option that README.md and the pages write after a brumo
+    command is one that brumo's help names for that command; an option
+    named alone (`--vm`) is one that brumo's help names for some command,
+    or, after a test script's name, one that the script's help names."""
+    failures, cache, count = [], {}, 0
+    commands = ("lex", "parse", "check", "run", "compile", "build", "toolchain")
+    for command in commands:
+        cache[command] = command_flags(brumo, command)
+    every = set().union(*cache.values())
+    scripts = {}
+    for page in [root / "README.md"] + sorted(docs.glob("*.md")):
+        text = page.read_text(encoding="utf-8")
+        for m in COMMAND_LINE.finditer(text):
+            command = m.group(1)
+            for flag in OPTION.findall(m.group(2)):
+                count += 1
+                if flag not in cache[command] and "-" + flag not in cache[command]:
+                    failures.append(f"{page.relative_to(root)}: names the option {flag} of brumo {command}, "
+                                    f"which brumo's help does not name")
+        for m in OPTION_SPAN.finditer(text):
+            flag = m.group(1)
+            count += 1
+            script = TEST_SCRIPT.findall(text[max(0, m.start() - 400):m.start()])
+            if script:
+                name = script[-1]
+                if name not in scripts:
+                    scripts[name] = subprocess.run([sys.executable, str(root / name), "--help"],
+                                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                                   timeout=EXAMPLE_TIMEOUT).stdout.decode("utf-8", "replace")
+                if flag not in scripts[name]:
+                    failures.append(f"{page.relative_to(root)}: names the option {flag} of {name}, "
+                                    f"which its help does not name")
+            elif flag not in every and "-" + flag not in every:
+                failures.append(f"{page.relative_to(root)}: names the option {flag}, "
+                                f"which brumo's help names for no command")
+    return failures, count
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--brumo", help="the brumo to run the examples with")
@@ -656,6 +729,9 @@ def main():
         errs, n = check_readme(os.path.abspath(opts.brumo), root)
         failures += errs
         print(f"readme: {n} examples")
+        errs, n = check_options(os.path.abspath(opts.brumo), root, docs)
+        failures += errs
+        print(f"options: {n} named after a command")
     if opts.only in (None, "examples"):
         if not opts.brumo:
             ap.error("--brumo is needed for the examples")
