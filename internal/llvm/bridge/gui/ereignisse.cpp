@@ -160,13 +160,32 @@ void guiStarteHeadless() {
 }
 
 // One tick of a timer: handed to the toolkit's main thread while the GUI
-// runs, dropped otherwise (before starte, and in a headless run).
-void fireTimer(uintptr_t fn, int64_t id) {
-  if (guiRunning()) ToolkitPost(fn, id);
+// runs, dropped otherwise (before starte, and in a headless run). A tick
+// waits on the main thread at most once per timer: ticks that fall due
+// while one waits (a slow handler, a busy loop) are merged into it. The
+// main thread tests the stop signal again right before the call, so no
+// tick runs after stoppe_zeit.
+void fireTimer(const std::shared_ptr<TimerStop>& stop, uintptr_t fn, int64_t id) {
+  if (!guiRunning()) return;
+  {
+    std::lock_guard lock(stop->mu);
+    if (stop->stopped || stop->pending) return;
+    stop->pending = true;
+  }
+  ToolkitPost([stop, fn, id] {
+    {
+      std::lock_guard lock(stop->mu);
+      stop->pending = false;
+      if (stop->stopped) return;
+    }
+    guiCallHandler(fn, id);
+  });
 }
 
 // The timer's task: waits for the stop signal or the next tick. It owns
-// the period, the signal and the handler with its identifier only.
+// the period, the signal and the handler with its identifier only. A
+// repeating timer that fell behind goes on from now instead of firing
+// the ticks it missed.
 void runTimer(std::shared_ptr<TimerStop> stop, std::chrono::nanoseconds period, bool repeat,
               uintptr_t fn, int64_t id) {
   auto next = std::chrono::steady_clock::now() + period;
@@ -175,9 +194,11 @@ void runTimer(std::shared_ptr<TimerStop> stop, std::chrono::nanoseconds period, 
       std::unique_lock lock(stop->mu);
       if (stop->cv.wait_until(lock, next, [&] { return stop->stopped; })) return;
     }
-    fireTimer(fn, id);
+    fireTimer(stop, fn, id);
     if (!repeat) return;
     next += period;
+    auto now = std::chrono::steady_clock::now();
+    if (next < now) next = now + period;
   }
 }
 

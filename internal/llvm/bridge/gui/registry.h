@@ -104,11 +104,13 @@ struct canvasPrim {
   std::optional<guiColor> strokeCol;
 };
 
-// A timer's stop signal, shared by the timer's record and its task.
+// A timer's stop signal, shared by the timer's record, its task and its
+// tick waiting for the main thread.
 struct TimerStop {
   std::mutex mu;
   std::condition_variable cv;
   bool stopped = false;
+  bool pending = false;  // a tick waits for the main thread
 };
 
 // Toolkit fields (`win`, `obj`, `frameRect`, …) point at objects the

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,9 +75,10 @@ void ToolkitSelectTab(int64_t tabsID, int64_t index);
 // redraws it (coalesced).
 void ToolkitCanvasChanged(int64_t canvasID);
 
-// Running: calls the handler with the argument on the main thread, from
-// any thread (timer ticks).
-void ToolkitPost(uintptr_t handler, int64_t arg);
+// Running: runs the work on the main thread, from any thread (timer
+// ticks). Work handed over after starte began waits until the event loop
+// runs; after the loop has ended it is dropped.
+void ToolkitPost(std::function<void()> work);
 
 // A dialog whose window is shown. The module has pinned `handler`; the
 // toolkit stores results in the window record (lastPath, lastEntry,

@@ -40,6 +40,8 @@ struct Zustand {
 
 Zustand* zustand = nullptr;
 std::atomic<bool> laeuft{false};
+// Work handed over is kept from NimmArbeitAn until the loop has ended.
+std::atomic<bool> angenommen{false};
 
 Fenster* fensterVon(GLFWwindow* w) { return static_cast<Fenster*>(glfwGetWindowUserPointer(w)); }
 
@@ -227,6 +229,11 @@ int64_t JetztMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+void NimmArbeitAn() {
+  if (zustand == nullptr) zustand = new Zustand();
+  angenommen = true;
+}
+
 bool StarteToolkit(Rueckrufe r) {
   if (glfwInit() != GLFW_TRUE) return false;
   if (zustand == nullptr) zustand = new Zustand();
@@ -355,6 +362,7 @@ void Schleife() {
     zustand->shareWith = nullptr;
   }
   laeuft = false;
+  angenommen = false;
   std::lock_guard<std::mutex> lock(zustand->mu);
   zustand->queue.clear();
 }
@@ -362,12 +370,14 @@ void Schleife() {
 bool Laeuft() { return laeuft; }
 
 void AufHauptfaden(std::function<void()> work) {
-  if (!laeuft) return;
+  if (!angenommen && !laeuft) return;
   {
     std::lock_guard<std::mutex> lock(zustand->mu);
     zustand->queue.push_back(std::move(work));
   }
-  glfwPostEmptyEvent();
+  // Before GLFW has started there is no loop to wake: it finds the work
+  // when it first looks.
+  if (laeuft) glfwPostEmptyEvent();
 }
 
 void Nach(int64_t ms, std::function<void()> work) {

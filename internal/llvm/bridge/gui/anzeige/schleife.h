@@ -70,6 +70,10 @@ struct Rueckrufe {
   std::function<void(int64_t id)> Geschlossen;
 };
 
+// From now on work handed over (AufHauptfaden) is kept for the loop, also
+// before the toolkit has started. Main thread, before StarteToolkit.
+void NimmArbeitAn();
+
 // Starts the toolkit (GLFW) on the calling thread, which becomes the main
 // thread. False when there is no display.
 bool StarteToolkit(Rueckrufe r);
@@ -101,7 +105,8 @@ void Schleife();
 bool Laeuft();
 
 // Hands work to the main thread and wakes the loop; callable from any
-// thread. Dropped when the loop does not run.
+// thread. Dropped when the loop does not run and NimmArbeitAn has not
+// been called for it.
 void AufHauptfaden(std::function<void()> work);
 
 // Runs work on the main thread after the given delay in milliseconds.

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace brumo::llvm::bridge::gui {
@@ -30,6 +31,8 @@ namespace {
 
 // Marks the running application in guiApp: the module tests it for null.
 int runningApp = 0;
+// The exit code of a program whose windows cannot be shown.
+constexpr int NoDisplayExitCode = 1;
 
 // What the toolkit keeps between frames (main thread only).
 struct Lauf {
@@ -158,6 +161,15 @@ void beiGeschlossen(int64_t id) {
   guiCallHandler(closed, id);
 }
 
+// Without a window on screen the program cannot do what it was made for:
+// it ends as a failure, and none of its handlers runs.
+[[noreturn]] void keineAnzeige() {
+  std::string line = base::Format(gui::msg::KeinBildschirm, anzeige::msg::KeinDisplay);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  std::exit(NoDisplayExitCode);
+}
+
 // Builds and shows the window of the record; nothing when it is shown.
 void baueFenster(int64_t id, bool main) {
   std::string title;
@@ -238,24 +250,22 @@ void guiStarteProduction() {
   r.Zeichen = beiZeichen;
   r.SchliessenAnfrage = beiSchliessenAnfrage;
   r.Geschlossen = beiGeschlossen;
-  if (!StarteToolkit(std::move(r))) {
-    std::string line = base::Format(gui::msg::KeinBildschirm, anzeige::msg::KeinDisplay);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-    return;
-  }
+  // Timer ticks from now on wait for the loop instead of being dropped,
+  // also while the toolkit starts and the first window is built.
+  NimmArbeitAn();
   {
     std::lock_guard lock(guiMu());
     guiState().guiApp = &runningApp;
+  }
+  if (!StarteToolkit(std::move(r))) keineAnzeige();
+  {
+    std::lock_guard lock(guiMu());
     WendeThemaAn();
   }
   ToolkitApplyAppIcon();
   baueFenster(mainID, true);
-  if (FensterVon(mainID) == nullptr) {
-    std::lock_guard lock(guiMu());
-    guiState().guiApp = nullptr;
-    return;
-  }
+  // A display that refuses the window (no OpenGL 3, say) is as none.
+  if (FensterVon(mainID) == nullptr) keineAnzeige();
   Schleife();
   // Handlers the last frame collected still run (a closed handler, say).
   rufeVorgemerkte();
@@ -411,9 +421,7 @@ void ToolkitCanvasChanged(int64_t canvasID) {
   });
 }
 
-void ToolkitPost(uintptr_t handler, int64_t arg) {
-  AufHauptfaden([handler, arg] { guiCallHandler(handler, arg); });
-}
+void ToolkitPost(std::function<void()> work) { AufHauptfaden(std::move(work)); }
 
 void ToolkitDialog(const DialogRequest& request) {
   OeffneDialog(request);
