@@ -183,23 +183,26 @@ int64_t brumo_gui_leinwand_bild(int64_t canvasID, int64_t bildID, int64_t x, int
 }
 
 // The canvas's one fixed picture, kept by the toolkit across redraws; `neu`
-// = 0 says that the pixels did not change since it was last drawn.
+// = 0 says that the pixels did not change since it was last drawn. There
+// is one such picture per canvas: each call places it anew, over what was
+// drawn before the call, so the canvas keeps only the last call's entry.
 int64_t brumo_gui_leinwand_bild_fest(int64_t canvasID, int64_t bildID, int64_t x, int64_t y,
                                      int64_t breite, int64_t höhe, int64_t neu) {
   brumo::stdlib::bild::Raster r;
   if (brumo_bild_raster == nullptr || !brumo_bild_raster(bildID, &r)) return 0;
-  bool found = withWidget(canvasID, [&](guiWidget& w) {
-    w.festBildID = bildID;
-    if (w.festBild == nullptr || neu != 0) w.festDirty = true;
-    return true;
-  });
-  if (!found) return 0;
   canvasPrim p;
   p.kind = primFestPixels;
   p.img = r.Pix;
   p.bildID = bildID;
   p.x = x, p.y = y, p.w = breite, p.h = höhe;
-  addPrim(canvasID, std::move(p));
+  bool redraw = withWidget(canvasID, [&](guiWidget& w) {
+    w.festBildID = bildID;
+    if (w.festBild == nullptr || neu != 0) w.festDirty = true;
+    std::erase_if(w.prims, [](const canvasPrim& q) { return q.kind == primFestPixels; });
+    w.prims.push_back(std::move(p));
+    return w.obj != nullptr && guiState().guiApp != nullptr;
+  });
+  if (redraw) ToolkitCanvasChanged(canvasID);
   return 0;
 }
 
