@@ -30,7 +30,7 @@ print("%-10s %9s %9s %9s %9s %13s %10s %10s %10s" % ("program", "brumo s", "vm s
       "brumo/python", "brumo/lua", "vm/python", "vm/lua"), flush=True)
 # dezimal and geld have no Lua row: Lua has no decimal numbers.
 for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen", "methoden", "closures", "daten",
-             "koerper", "sieb", "dezimal", "geld"]:
+             "koerper", "sieb", "zaehler", "verschachtelt", "dezimal", "geld"]:
     b = median_seconds([brumo, "run", name + ".brm"])
     v = median_seconds([brumo, "run", "--vm", name + ".brm"])
     p = median_seconds([python, name + ".py"])

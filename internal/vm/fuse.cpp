@@ -160,10 +160,27 @@ fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at,
       return run(FusedGlobalLocalConstCall, 5);
     }
   }
-  // n += 1 on a captured variable.
+  // n += 1 and n = n + d on a captured variable.
   if (is(0, OpLoadUpvalue) && is(1, OpLoadConst) && smallConst(1) && addOrSub(2) && is(3, OpDup) &&
       is(4, OpReassignUpvalue) && is(5, OpPop) && a[0] == a[4]) {
     return run(FusedUpvalueConstCompound, 6);
+  }
+  if (is(0, OpLoadUpvalue) && is(1, OpLoadLocal) && addOrSub(2) && is(3, OpDup) &&
+      is(4, OpReassignUpvalue) && is(5, OpPop) && a[0] == a[4]) {
+    return run(FusedUpvalueLocalCompound, 6);
+  }
+  // f(x) of a function value in a local.
+  if (is(0, OpLoadLocal) && is(1, OpLoadLocal) && is(2, OpCall) && a[2] == 1) {
+    return run(FusedLocalLocalCall, 3);
+  }
+  // (i * j) % 7: two locals and a constant.
+  if (is(0, OpLoadLocal) && is(1, OpLoadLocal) && (addOrSub(2) || is(2, OpMul)) &&
+      is(3, OpLoadConst) && smallConst(3) && n > 4 && isConstArith(ops[4]) && !isCompare(ops[4])) {
+    return addOrSub(5) ? run(FusedLocalLocalArithConstTop, 6) : run(FusedLocalLocalArithConst, 5);
+  }
+  if (is(0, OpLoadUpvalue) && is(1, OpLoadConst) && smallConst(1) && n > 2 &&
+      isConstArith(ops[2]) && !isCompare(ops[2])) {
+    return run(FusedUpvalueConstArith, 3);
   }
   if (is(0, OpLoadConst) && smallConst(0) && compareJump(1)) {
     return run(FusedConstCompareJump, 3);
@@ -245,6 +262,10 @@ fusion fusedAt(const Function& fn, std::span<const uint8_t> code, size_t at) {
   if (n >= 4 && (ops[0] == OpAdd || ops[0] == OpSub) && ops[1] == OpDup &&
       ops[2] == OpReassignGlobal && ops[3] == OpPop) {
     return run(FusedArithReassignGlobalPop, 4);
+  }
+  if (n >= 4 && (ops[0] == OpAdd || ops[0] == OpSub) && ops[1] == OpDup &&
+      ops[2] == OpReassignLocal && ops[3] == OpPop) {
+    return run(FusedArithReassignLocalPop, 4);
   }
   if (n >= 2 && (isCompare(ops[0]) || isEquality(ops[0])) && isCondJump(ops[1])) {
     return run(FusedCompareJump, 2);

@@ -649,9 +649,6 @@ EvalResult<Value> VM::runLoop() {
       BRUMO_INVALID16,
       BRUMO_INVALID4,
       BRUMO_INVALID4,
-      BRUMO_INVALID4,
-      &&L_OpInvalid,
-      &&L_OpInvalid,
   };
     static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
@@ -2112,6 +2109,112 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpLoadUpvalue;
       goto L_OpLoadUpvalue;
+    }
+    L_FusedLocalLocalCall : {
+      // f(2) LOAD_LOCAL a(2) CALL 1: as FUSED_GLOBAL_CALL, the callee from
+      // a local
+      const Value& callee = lb[readU16At(pc, 0)];
+      if (callee.Kind() != ValueKind::Function || callee.AsFunction()->Bytecode == nullptr) {
+        op = OpLoadLocal;
+        goto L_OpLoadLocal;
+      }
+      tp[0] = callee;
+      tp[1] = lb[readU16At(pc, 3)];
+      tp += 2;
+      pc += 7;
+      runtime::Function* cf = callee.AsFunction();
+      const auto& bc = *static_cast<const Function*>(cf->Bytecode);
+      if (callsInPlace(*f->fn, cf, bc, tp - 1, 1, frames.size())) {
+        auto* closure = static_cast<Closure*>(cf->Upvalues);
+        ENTER_CALL(bc, tp - 1, cf->DefiningClass, closure != nullptr ? closure->Receiver : nullptr,
+                   closure, false);
+      }
+      --pc;
+      op = OpCall;
+      goto L_OpCall;
+    }
+    L_FusedArithReassignLocalPop : {
+      // DUP REASSIGN_LOCAL s(2) POP; the operator's own opcode is in the
+      // compiled code
+      const bool subtract = f->fn->Code[static_cast<size_t>(pc - f->code) - 1] == OpSub;
+      const Value& l = tp[-2];
+      const Value& r = tp[-1];
+      Value& slot = lb[readU16At(pc, 2)];
+      int64_t out;
+      if (l.IsSmallGanz() && r.IsSmallGanz() && slot.IsGanz() &&
+          !(subtract ? __builtin_sub_overflow(l.AsSmallGanz(), r.AsSmallGanz(), &out)
+                     : __builtin_add_overflow(l.AsSmallGanz(), r.AsSmallGanz(), &out))) {
+        PutSmallGanz(&slot, out);
+        DROP();
+        DROP();
+        pc += 5;
+        DISPATCH();
+      }
+      op = subtract ? OpSub : OpAdd;
+      goto L_OpAdd;
+    }
+    L_FusedUpvalueLocalCompound : {
+      // u(2) LOAD_LOCAL a(2) ADD|SUB DUP REASSIGN_UPVALUE u(2) POP
+      Cell* c = f->closure->Cells[readU16At(pc, 0)];
+      Value& v = c->stackIdx >= 0 ? stack[c->stackIdx] : c->value;
+      const Value& a = lb[readU16At(pc, 3)];
+      int64_t out;
+      if (v.IsSmallGanz() && a.IsSmallGanz() &&
+          addOrSub(pc[5], v.AsSmallGanz(), a.AsSmallGanz(), out)) {
+        PutSmallGanz(&v, out);
+        pc += 11;
+        DISPATCH();
+      }
+      op = OpLoadUpvalue;
+      goto L_OpLoadUpvalue;
+    }
+    L_FusedUpvalueConstArith : {
+      // u(2) LOAD_CONST k(2) operator; k is a small ganz
+      const Cell* c = f->closure->Cells[readU16At(pc, 0)];
+      const Value& v = c->stackIdx >= 0 ? stack[c->stackIdx] : c->value;
+      if (v.IsSmallGanz() && smallArith(pc[5], v.AsSmallGanz(),
+                                        f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), tp)) {
+        ++tp;
+        pc += 6;
+        DISPATCH();
+      }
+      op = OpLoadUpvalue;
+      goto L_OpLoadUpvalue;
+    }
+    L_FusedLocalLocalArithConst : {
+      // a(2) LOAD_LOCAL b(2) ADD|SUB|MUL LOAD_CONST k(2) operator; k is a
+      // small ganz. A first result without the second is left above the
+      // stack top, where the slow way's push overwrites it.
+      const Value& a = lb[readU16At(pc, 0)];
+      const Value& b = lb[readU16At(pc, 3)];
+      if (a.IsSmallGanz() && b.IsSmallGanz() &&
+          smallArith(pc[5], a.AsSmallGanz(), b.AsSmallGanz(), tp) &&
+          smallArith(pc[9], tp->AsSmallGanz(), f->fn->Constants[readU16At(pc, 7)].AsSmallGanz(),
+                     tp)) {
+        ++tp;
+        pc += 10;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
+    }
+    L_FusedLocalLocalArithConstTop : {
+      // as FusedLocalLocalArithConst, then ADD|SUB: the value below the
+      // stack top with the result
+      const Value& a = lb[readU16At(pc, 0)];
+      const Value& b = lb[readU16At(pc, 3)];
+      int64_t sum;
+      if (a.IsSmallGanz() && b.IsSmallGanz() && tp[-1].IsSmallGanz() &&
+          smallArith(pc[5], a.AsSmallGanz(), b.AsSmallGanz(), tp) &&
+          smallArith(pc[9], tp->AsSmallGanz(), f->fn->Constants[readU16At(pc, 7)].AsSmallGanz(),
+                     tp) &&
+          addOrSub(pc[10], tp[-1].AsSmallGanz(), tp->AsSmallGanz(), sum)) {
+        PutSmallGanz(&tp[-1], sum);
+        pc += 11;
+        DISPATCH();
+      }
+      op = OpLoadLocal;
+      goto L_OpLoadLocal;
     }
     L_OpInvalid : {
       SYNC();
