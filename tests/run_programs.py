@@ -20,6 +20,9 @@ A case is NAME.brm with, beside it, only the files it needs:
   NAME.closed  (empty) standard output is a pipe whose reader has already
                gone, as in `prog | head -1` once head has its line; only
                standard error and the exit code are compared
+  NAME.full    (empty) standard output is /dev/full, where every write
+               fails as on a full disk; only standard error and the exit
+               code are compared
   NAME.scratch (empty) run in a fresh temporary folder holding a copy of
                NAME.brm and, if present, of the fixture folder _NAME, so
                the program may write files; the folder is removed after.
@@ -195,6 +198,16 @@ def run_into_closed_pipe(command, cwd, stdin, env, timeout):
     return proc
 
 
+def run_into_full_device(command, cwd, stdin, env, timeout):
+    """Runs the command with standard output on /dev/full, where every
+    write fails with "No space left on device"."""
+    with open("/dev/full", "wb") as full:
+        proc = subprocess.run(command, cwd=cwd, input=stdin, stdout=full, stderr=subprocess.PIPE,
+                              timeout=timeout, env=env)
+    proc.stdout = b""
+    return proc
+
+
 def run_case(brumo, brm, engine, args, modes, update):
     """Runs one case once in each mode (False: plain, True: collector stress),
     the later ones only while the earlier passed; a list of (how it failed or
@@ -274,6 +287,8 @@ def run_mode(brumo, brm, engine, args, gc_stress, update, build_dir, built):
                                               "stderr: " + err.decode("utf-8", "replace")]
         elif brm.with_suffix(".closed").exists():
             proc = run_into_closed_pipe(command, cwd, stdin, env, timeout)
+        elif brm.with_suffix(".full").exists():
+            proc = run_into_full_device(command, cwd, stdin, env, timeout)
         else:
             proc = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True,
                                   timeout=timeout, env=env)

@@ -34,7 +34,10 @@ int main(int argc, char** argv) {
     platform::WriteStderr(std::string(cmd::ide::msg::StartFailed) + url.error().Text() + "\n");
     return 1;
   }
-  platform::WriteStdout(*url + "\n");
+  if (auto written = platform::WriteStdout(*url + "\n"); !written) {
+    platform::WriteStderr(written.error().Text() + "\n");
+    return 1;
+  }
   char buf[256];
   while (::read(0, buf, sizeof buf) > 0) {
   }

@@ -65,8 +65,7 @@ base::Result<void> runBuild(Args args) {
   opts.Release = *flags.release;
   opts.EmitLL = *flags.emitLL;
   if (auto r = llvm::LinkExecutable(*ir, out, opts); !r) return r;
-  platform::WriteStdout(base::Format(msg::BuildDone, out));
-  return {};
+  return platform::WriteStdout(base::Format(msg::BuildDone, out));
 }
 
 }  // namespace brumo::cmd

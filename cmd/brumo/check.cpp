@@ -23,7 +23,7 @@ struct Diagnostic {
 };
 }  // namespace
 
-static void writeResult(bool ok, const std::vector<Diagnostic>& diagnostics) {
+static base::Result<void> writeResult(bool ok, const std::vector<Diagnostic>& diagnostics) {
   base::JsonWriter w(true);
   w.BeginObject();
   w.Key("ok");
@@ -52,7 +52,7 @@ static void writeResult(bool ok, const std::vector<Diagnostic>& diagnostics) {
   w.EndObject();
   std::string out = w.Take();
   out += '\n';
-  platform::WriteStdout(out);
+  return platform::WriteStdout(out);
 }
 
 base::Result<void> runCheck(Args args) {
@@ -87,7 +87,7 @@ base::Result<void> runCheck(Args args) {
     // would only delay the exit.
     (void)program->release();
   }
-  writeResult(ok, diagnostics);
+  if (auto written = writeResult(ok, diagnostics); !written) return written;
   // A failed check ends with exit code 1 but no error line: the findings
   // are in the JSON. Output is unbuffered, so nothing is lost.
   if (!ok) std::_Exit(1);

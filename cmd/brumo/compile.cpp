@@ -20,17 +20,18 @@ base::Result<void> runCompile(Args args) {
     platform::WriteStderr(fn.error().Error() + "\n");
     return base::Error(std::string(msg::compile::Failed));
   }
+  base::Result<void> written;
   if (*json) {
     auto text = bytecode::MarshalJSON(**fn);
     if (!text) return std::move(text).error();
-    platform::WriteStdout(*text + "\n");
+    written = platform::WriteStdout(*text + "\n");
   } else {
-    platform::WriteStdout(bytecode::Disassemble(**fn));
+    written = platform::WriteStdout(bytecode::Disassemble(**fn));
   }
   // The tree and the compiled functions live until the process ends.
   (void)program->release();
   (void)fn->release();
-  return {};
+  return written;
 }
 
 }  // namespace brumo::cmd

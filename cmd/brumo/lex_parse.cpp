@@ -14,7 +14,7 @@ static constexpr size_t outputChunk = 64 * 1024;
 
 // Each line is "%s:%d:%d  %-12s  %q", built by hand: one Format call per
 // token cost more than lexing.
-static void printTokensText(const std::vector<lexer::Token>& tokens) {
+static base::Result<void> printTokensText(const std::vector<lexer::Token>& tokens) {
   std::string out;
   out.reserve(outputChunk + 256);
   for (const lexer::Token& t : tokens) {
@@ -31,14 +31,14 @@ static void printTokensText(const std::vector<lexer::Token>& tokens) {
     out += base::Quote(t.Value);
     out += '\n';
     if (out.size() >= outputChunk) {
-      platform::WriteStdout(out);
+      if (auto written = platform::WriteStdout(out); !written) return written;
       out.clear();
     }
   }
-  platform::WriteStdout(out);
+  return platform::WriteStdout(out);
 }
 
-static void printTokensJSON(const std::vector<lexer::Token>& tokens) {
+static base::Result<void> printTokensJSON(const std::vector<lexer::Token>& tokens) {
   base::JsonWriter w(true);
   w.BeginArray();
   for (const lexer::Token& t : tokens) {
@@ -58,7 +58,7 @@ static void printTokensJSON(const std::vector<lexer::Token>& tokens) {
   w.EndArray();
   std::string out = w.Take();
   out += '\n';
-  platform::WriteStdout(out);
+  return platform::WriteStdout(out);
 }
 
 base::Result<void> runLex(Args args) {
@@ -68,12 +68,7 @@ base::Result<void> runLex(Args args) {
   if (!path) return std::move(path).error();
   auto file = LexFile(*path);
   if (!file) return std::move(file).error();
-  if (*json) {
-    printTokensJSON(file->tokens);
-  } else {
-    printTokensText(file->tokens);
-  }
-  return {};
+  return *json ? printTokensJSON(file->tokens) : printTokensText(file->tokens);
 }
 
 base::Result<void> runParse(Args args) {
@@ -82,11 +77,16 @@ base::Result<void> runParse(Args args) {
   if (!path) return std::move(path).error();
   auto program = ParseFile(*path);
   if (!program) return std::move(program).error();
-  parser::PrintTree(**program, [](std::string_view chunk) { platform::WriteStdout(chunk); });
+  // The first failed write is the command's error; later chunks are not
+  // written.
+  base::Result<void> written;
+  parser::PrintTree(**program, [&written](std::string_view chunk) {
+    if (written) written = platform::WriteStdout(chunk);
+  });
   // Trees live for the whole run; tearing this one down node by node would
   // only delay the exit.
   (void)program->release();
-  return {};
+  return written;
 }
 
 }  // namespace brumo::cmd

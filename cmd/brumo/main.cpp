@@ -14,7 +14,12 @@ base::Error NotAvailable(std::string_view command) {
   return base::Error(base::Format(msg::NotAvailable, command));
 }
 
-static void printUsage() { platform::WriteStdout(msg::Usage); }
+// The usage text; a failure to write it is the writer's error.
+static bool printUsage() {
+  auto written = platform::WriteStdout(msg::Usage);
+  if (!written) platform::WriteStderr(written.error().Text() + "\n");
+  return static_cast<bool>(written);
+}
 
 using Command = base::Result<void> (*)(Args);
 
@@ -36,22 +41,21 @@ static Command lookup(const std::string& word) {
 
 static int dispatch(const std::vector<std::string>& argv) {
   if (argv.size() < 2) {
-    printUsage();
+    (void)printUsage();
     return 1;
   }
   const std::string& word = argv[1];
-  if (word == "-h" || word == "--help") {
-    printUsage();
-    return 0;
-  }
+  if (word == "-h" || word == "--help") return printUsage() ? 0 : 1;
   if (word == "-v" || word == "--version") {
-    platform::WriteStdout(base::Format(msg::VersionLine, msg::Version));
-    return 0;
+    auto written = platform::WriteStdout(base::Format(msg::VersionLine, msg::Version));
+    if (written) return 0;
+    platform::WriteStderr(written.error().Text() + "\n");
+    return 1;
   }
   Command command = lookup(word);
   if (command == nullptr) {
     platform::WriteStderr(base::Format(msg::UnknownCommand, word));
-    printUsage();
+    (void)printUsage();
     return 1;
   }
   const Args args(argv.data() + 2, argv.size() - 2);

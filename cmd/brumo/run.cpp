@@ -95,7 +95,7 @@ base::Result<void> runRun(Args args) {
       if (it == origins.end()) return std::nullopt;
       return it->second;
     };
-    platform::WriteStdout(
+    platform::WriteProgramOutput(
         runtime::MarshalVars(runtime::EmitVarsSince(*interp->Globals(), before, origin)));
   }
   (void)compiled.release();

@@ -12,9 +12,9 @@ namespace brumo::cmd {
 
 namespace {
 
-// One status as one line of compact JSON. The writer cannot fail: invalid
-// UTF-8 in a message becomes U+FFFD.
-void printStatus(const toolchain::Status& s) {
+// One status as one line of compact JSON. The JSON writer cannot fail:
+// invalid UTF-8 in a message becomes U+FFFD; writing it out can.
+base::Result<void> writeStatus(const toolchain::Status& s) {
   base::JsonWriter w(false);
   w.BeginObject();
   w.Key("phase");
@@ -24,8 +24,12 @@ void printStatus(const toolchain::Status& s) {
   w.Key("message");
   w.String(s.Message);
   w.EndObject();
-  platform::WriteStdout(w.Take() + "\n");
+  return platform::WriteStdout(w.Take() + "\n");
 }
+
+// A progress line of install and update: the install's own result decides
+// the command's, so a line that cannot be written is only lost.
+void printStatus(const toolchain::Status& s) { (void)writeStatus(s); }
 
 }  // namespace
 
@@ -37,30 +41,29 @@ base::Result<void> runToolchain(Args args) {
   if (action == "install" || action == "update") return manager.Install(printStatus);
   if (action == "verify") {
     toolchain::Verification v = manager.Verify();
-    printStatus(v.Report);
+    auto written = writeStatus(v.Report);
     if (v.Error) return *v.Error;
-    return {};
+    return written;
   }
   if (action == "path") {
     auto root = manager.BundleRoot();
     if (!root) return std::move(root).error();
     if (!manager.IsInstalled()) return base::Error(base::Format(msg::ToolchainPathMissing, *root));
-    platform::WriteStdout(*root + "\n");
-    return {};
+    return platform::WriteStdout(*root + "\n");
   }
   if (action == "status") {
     auto root = manager.BundleRoot();
     const std::string folder = root ? *root : "";
     if (manager.IsInstalled()) {
-      platform::WriteStdout(
+      return platform::WriteStdout(
           base::Format(msg::ToolchainInstalled, b.Distribution, b.Release, b.LlvmVersion, folder));
-    } else if (manager.SystemToolsReady()) {
-      // What verify accepts and build links with, status names too.
-      platform::WriteStdout(base::Format(msg::ToolchainSystem, b.SystemLabel, b.SystemToolDir));
-    } else {
-      platform::WriteStdout(base::Format(msg::ToolchainMissing, folder));
     }
-    return {};
+    // What verify accepts and build links with, status names too.
+    if (manager.SystemToolsReady()) {
+      return platform::WriteStdout(
+          base::Format(msg::ToolchainSystem, b.SystemLabel, b.SystemToolDir));
+    }
+    return platform::WriteStdout(base::Format(msg::ToolchainMissing, folder));
   }
   return base::Error(base::Format(msg::ToolchainUnknownAction, action));
 }

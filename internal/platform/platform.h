@@ -29,8 +29,16 @@ base::Result<std::string> ReadFileBounded(const std::string& path, uint64_t maxB
 
 // Writes the bytes to standard output or standard error at once (no buffer
 // of our own, so the two streams interleave in the order written).
-void WriteStdout(std::string_view bytes);
+// Standard output that cannot be written (a full disk, an I/O error) gives
+// the writer's error, "write /dev/stdout: ..."; bytes for a reader that has
+// gone (a closed pipe) are lost without an error. Errors on standard error
+// are not reported: there is no place left to report them.
+[[nodiscard]] base::Result<void> WriteStdout(std::string_view bytes);
 void WriteStderr(std::string_view bytes);
+// The output of a running program: WriteStdout, and a failure ends the
+// process with the writer's error on standard error and exit code 1, so that
+// lost output never looks like success.
+void WriteProgramOutput(std::string_view bytes);
 
 // Writes to a pipe whose reader has gone fail from now on instead of ending
 // the process. Programs started later get the default back.

@@ -88,19 +88,34 @@ base::Result<std::string> ReadFileBounded(const std::string& path, uint64_t maxB
   return readFile(path, maxBytes, &tooLarge);
 }
 
-static void writeAll(int fd, std::string_view bytes) {
+// Writes all bytes; the errno of a failed write, or 0.
+static int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;  // a closed pipe or full disk: the output is lost, as with any program
+      return errno;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return 0;
 }
 
-void WriteStdout(std::string_view bytes) { writeAll(1, bytes); }
-void WriteStderr(std::string_view bytes) { writeAll(2, bytes); }
+base::Result<void> WriteStdout(std::string_view bytes) {
+  const int err = writeAll(1, bytes);
+  // A reader that has gone (`prog | head -1`) is no failure of the program.
+  if (err == 0 || err == EPIPE) return {};
+  return base::Error("write /dev/stdout: " + errnoText(err));
+}
+
+void WriteStderr(std::string_view bytes) { (void)writeAll(2, bytes); }
+
+void WriteProgramOutput(std::string_view bytes) {
+  auto written = WriteStdout(bytes);
+  if (written) return;
+  WriteStderr(written.error().Text() + "\n");
+  ::_exit(1);
+}
 
 void IgnoreBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }
 

@@ -39,7 +39,7 @@ EvalResult<Module*> Interpreter::LoadModule(std::string_view name, const lexer::
   return Loader().Load(name, pos);
 }
 
-void Interpreter::WriteOut(std::string_view bytes) { platform::WriteStdout(bytes); }
+void Interpreter::WriteOut(std::string_view bytes) { platform::WriteProgramOutput(bytes); }
 
 base::Result<std::string> Interpreter::ReadLine() {
   std::string line;

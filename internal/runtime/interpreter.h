@@ -193,7 +193,8 @@ class Interpreter {
   };
   const CompiledRegex& RegexCompile(std::string_view pattern);
 
-  // Writes to the program's standard output (no buffer of our own).
+  // Writes to the program's standard output (no buffer of our own); output
+  // that cannot be written ends the process (platform::WriteProgramOutput).
   void WriteOut(std::string_view bytes);
   // One input line for `frage`, without its line break; an error at the end
   // of the input when nothing was read.

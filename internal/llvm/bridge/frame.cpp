@@ -6,6 +6,7 @@
 #include "internal/base/format.h"
 #include "internal/base/quote.h"
 #include "internal/platform/memory.h"
+#include "internal/platform/platform.h"
 
 #include <gc.h>
 #include <signal.h>
@@ -34,7 +35,9 @@ static void writeAll(int fd, std::string_view bytes) {
   }
 }
 
-void WriteOut(std::string_view bytes) { writeAll(1, bytes); }
+// Output that cannot be written ends the program with the writer's error,
+// as in the interpreters; a reader that has gone loses it quietly.
+void WriteOut(std::string_view bytes) { platform::WriteProgramOutput(bytes); }
 void WriteErr(std::string_view bytes) { writeAll(2, bytes); }
 
 // Every printing function hands its whole line to one write, so that lines
