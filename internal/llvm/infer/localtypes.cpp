@@ -209,7 +209,8 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
     auto* id = As<parser::Identifier>(m->Target.get());
     if (id != nullptr && !locals.contains(id->Name) && isStdlibModule(id->Name)) {
       if (auto sig = lookupStdlibFunc(id->Name, m->Name)) {
-        if (!stdlibNeedsTypedDispatch(*sig, c.Args.size())) {
+        bool liste = id->Name == "liste";
+        if (!stdlibNeedsTypedDispatch(*sig, c.Args.size()) && !liste) {
           return resolveStdlibOverload(*sig, c.Args.size()).ReturnType;
         }
         // Overloads by argument types and by the result of the function
@@ -224,7 +225,14 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
             closureRet = f->ReturnTyp;
           }
         }
-        return resolveHOByClosureReturn(*sig, types, closureRet).ReturnType;
+        StdlibSig chosen = stdlibNeedsTypedDispatch(*sig, c.Args.size())
+                               ? resolveHOByClosureReturn(*sig, types, closureRet)
+                               : resolveStdlibOverload(*sig, c.Args.size());
+        // A liste function keeps a typed list's kind, as the check types it.
+        if (liste) {
+          if (BrumoType r = listeCallResultType(chosen, types); r != TypUnbekannt) return r;
+        }
+        return chosen.ReturnType;
       }
     }
   }

@@ -81,6 +81,10 @@ struct ListeForeignValue {
   size_t Arg = 0;  // the first value argument that does not fit
 };
 ListeForeignValue listeForeignValue(const StdlibSig& sig, std::span<const BrumoType> types);
+// The type of a liste call's result for these argument types where it is not
+// the table's (a typed list kept as it is, a number of a typed list), else
+// TypUnbekannt. The check of a call and the signature solving share it.
+BrumoType listeCallResultType(const StdlibSig& sig, std::span<const BrumoType> types);
 
 // ---- names ----
 

@@ -190,6 +190,11 @@ static BrumoType listeResultType(const StdlibSig& sig, std::span<const BrumoType
   return TypUnbekannt;
 }
 
+BrumoType listeCallResultType(const StdlibSig& sig, std::span<const BrumoType> types) {
+  if (listeForeignValue(sig, types).How == ListeForeign::BoxedCopy) return TypUnbekannt;
+  return listeResultType(sig, types);
+}
+
 // The argument that a liste function puts into the list it changes or
 // returns, counted from 0.
 static std::optional<int> listeInsertedValueArg(std::string_view name) {
