@@ -49,6 +49,7 @@ bool skippedExtension(const std::string& name) {
 
 struct Search {
   std::string needle;
+  std::string realFolder;  // the searched folder with its links resolved
   Json matches = Json::array();
   bool truncated = false;
   int64_t files = 0;
@@ -98,11 +99,13 @@ struct Search {
     if (matches.size() >= MaxMatches) truncated = true;
   }
 
-  void searchFile(const std::string& path, const std::string& name) {
+  // Reads `from` (the entry itself, or the file its link leads to) and
+  // reports the hits under the entry's path.
+  void searchFile(const std::string& path, const std::string& from, const std::string& name) {
     if (skippedExtension(name)) return;
-    auto info = platform::Stat(path);
+    auto info = platform::Stat(from);
     if (!info || info->Size > MaxSearchFileBytes) return;
-    auto content = platform::ReadFile(path);
+    auto content = platform::ReadFile(from);
     if (!content) return;
     if (content->substr(0, BinaryProbeBytes).find('\0') != std::string::npos) return;
     if (static_cast<size_t>(files) >= MaxSearchFiles) {
@@ -125,9 +128,18 @@ struct Search {
         if (!skippedFolder(name)) walk(path);
         continue;
       }
-      // A link is searched when it leads to a file; linked folders are not
-      // entered, so a loop of links cannot trap the walk.
-      if (platform::StatPath(path) == platform::FileKind::File) searchFile(path, name);
+      if (info->Kind == platform::FileKind::File) {
+        searchFile(path, path, name);
+        continue;
+      }
+      // A link is searched when it leads to a file inside the searched
+      // folder: the search shows nothing that the path guard would refuse.
+      // Linked folders are not entered, so a loop of links cannot trap the
+      // walk.
+      std::string real = Resolved(path, true);
+      if (Inside(realFolder, real) && platform::StatPath(real) == platform::FileKind::File) {
+        searchFile(path, real, name);
+      }
     }
   }
 };
@@ -139,6 +151,7 @@ base::Result<Json> SearchFolder(const std::string& folder, const std::string& qu
   if (base::DecodeUTF8(trimmed).size() < 2) return base::Error(std::string(msg::QueryTooShort));
   Search s;
   s.needle = LowerText(trimmed);
+  s.realFolder = Resolved(folder, true);
   s.walk(folder);
   return Json{{"matches", std::move(s.matches)}, {"truncated", s.truncated}, {"files", s.files}};
 }

@@ -26,11 +26,9 @@ bool Inside(const std::string& root, const std::string& path) {
          path[root.size()] == '/';
 }
 
-// The path with its links resolved: the real path of its nearest existing
-// ancestor, joined with the parts that do not exist yet. The last part
-// stays as it is unless followLast: renaming or deleting a link acts on the
-// link, not on what it points to.
-static std::string resolved(const std::string& abs, bool followLast) {
+// Renaming or deleting a link acts on the link, not on what it points to:
+// hence the last part only with followLast.
+std::string Resolved(const std::string& abs, bool followLast) {
   std::string head = followLast ? abs : platform::DirName(abs);
   std::string tail = followLast ? "" : "/" + abs.substr(abs.rfind('/') + 1);
   while (true) {
@@ -50,7 +48,7 @@ static std::string resolved(const std::string& abs, bool followLast) {
 static bool insideReally(const std::string& root, const std::string& abs, bool followLast) {
   if (!Inside(root, abs)) return false;
   if (abs == root) return true;
-  return Inside(resolved(root, true), resolved(abs, followLast));
+  return Inside(Resolved(root, true), Resolved(abs, followLast));
 }
 
 base::Result<std::string> Workspace::Guard(const std::string& path, bool followLast) const {

@@ -53,6 +53,11 @@ class Workspace {
 // Whether the absolute, normalised path equals root or lies below it.
 bool Inside(const std::string& root, const std::string& path);
 
+// The absolute path with its links resolved: the real path of its nearest
+// existing ancestor, joined with the parts that do not exist yet. The last
+// part stays as it is unless followLast.
+std::string Resolved(const std::string& abs, bool followLast);
+
 // Binds "workspace.Workspace.<Method>".
 void Bind(Dispatcher& d, Workspace& w);
 

@@ -204,6 +204,30 @@ TEST_F(WorkspaceTest, SearchFindsCaseBlindWithinItsLimits) {
   EXPECT_EQ(Error("SearchIn", {"fehlt", "ab"}), "kein durchsuchbarer Ordner: fehlt");
 }
 
+// A link is searched only when the file it leads to lies in the searched
+// folder: the search reads nothing that the path guard would refuse.
+TEST_F(WorkspaceTest, SearchKeepsToTheSearchedFolder) {
+  ASSERT_TRUE(Call("SetRoot", {ws_}));
+  Write("geheim/passwort.txt", "geheim: ab\n");
+  Write("ws/sub/innen.brm", "ab innen\n");
+  ASSERT_EQ(::symlink((root + "/geheim/passwort.txt").c_str(), (ws_ + "/fremd.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("../../geheim/passwort.txt", (ws_ + "/sub/relativ.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("fremd.txt", (ws_ + "/kette.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/innen.brm", (ws_ + "/verweis.brm").c_str()), 0);
+  ASSERT_EQ(::symlink("../geheim", (ws_ + "/ordner").c_str()), 0);
+  auto r = Call("Search", {"ab"});
+  ASSERT_TRUE(r);
+  std::vector<std::string> paths;
+  for (const Json& m : (*r)["matches"]) paths.push_back(m["path"]);
+  EXPECT_EQ(paths, (std::vector<std::string>{ws_ + "/sub/innen.brm", ws_ + "/verweis.brm"}));
+  EXPECT_EQ((*r)["files"], 2);
+  // The folder scope keeps to its folder the same way.
+  auto in = Call("SearchIn", {ws_ + "/sub", "ab"});
+  ASSERT_TRUE(in);
+  ASSERT_EQ((*in)["matches"].size(), 1u);
+  EXPECT_EQ((*in)["matches"][0]["path"], ws_ + "/sub/innen.brm");
+}
+
 TEST_F(WorkspaceTest, SearchStopsAfterFiveThousandFilesAndFiveHundredMatches) {
   for (int i = 0; i < 6000; ++i) Write("many/f" + std::to_string(i) + ".txt", "nichts\n");
   auto files = Call("SearchIn", {root + "/many", "ab"});
