@@ -139,6 +139,50 @@ test("explorer rename and delete, and the open tabs follow", async () => {
   await page.close();
 });
 
+test("a file that is not UTF-8 opens read-only; a name that is not UTF-8 is left out", async () => {
+  const latin1 = Buffer.from('sag("Gr\xfc\xdfe")\n', "latin1");
+  let chosen = "";
+  const { page, root } = await pageWith({ "gut.brm": "sag 1\n" }, {
+    "files.Files.SaveFileDialog": ([, content]) => {
+      const path = join(chosen, "kopie.brm");
+      writeFileSync(path, content);
+      return { value: { path, content, cancelled: false } };
+    },
+  });
+  chosen = root;
+  writeFileSync(join(root, "alt.brm"), latin1);
+  writeFileSync(Buffer.concat([Buffer.from(root + "/gr"), Buffer.from([0xfc]), Buffer.from("n.brm")]), "");
+  await openWorkspace(page);
+  assert.deepEqual(await page.locator(".explorer-name").allInnerTexts(), ["alt.brm", "gut.brm"]);
+  assert.equal(await text(page, ".explorer-note"), "1 Eintrag ausgeblendet: sein Name ist nicht in UTF-8 kodiert");
+  await row(page, "alt.brm").click();
+  await page.locator(".tab.active.readonly", { hasText: "alt.brm" }).waitFor();
+  assert.match(await text(page, ".cm-readonly-notice"), /^Nur lesen: Die Datei ist nicht in UTF-8 gespeichert\./);
+  assert.equal(await editorText(page), 'sag("Gr\uFFFD\uFFFDe")\n');
+  await shot(page, "nur-lesen");
+  // Typing changes nothing, and saving refuses instead of writing U+FFFD.
+  await page.locator(".cm-content").click();
+  await page.keyboard.type("x");
+  assert.equal(await editorText(page), 'sag("Gr\uFFFD\uFFFDe")\n');
+  await page.keyboard.press("Control+S");
+  await page.locator(".toast", { hasText: "nur zum Lesen geöffnet" }).waitFor();
+  assert.ok(!page.calls.some((c) => c.method === "files.Files.WriteFile"));
+  assert.deepEqual(readFileSync(join(root, "alt.brm")), latin1);
+  // Saving under a new name makes an editable UTF-8 copy; the file stays.
+  await page.keyboard.press("Control+Shift+S");
+  await page.locator(".tab.active:not(.readonly)", { hasText: "kopie.brm" }).waitFor();
+  assert.equal(await page.locator(".cm-readonly-notice").count(), 0);
+  await page.locator(".cm-content").click();
+  await page.keyboard.press("Control+End");
+  await page.keyboard.type("sag 2");
+  await page.keyboard.press("Control+S");
+  await page.locator(".tab.active:not(.dirty)", { hasText: "kopie.brm" }).waitFor();
+  assert.equal(readFileSync(join(root, "kopie.brm"), "utf8"), 'sag("Gr\uFFFD\uFFFDe")\nsag 2');
+  assert.deepEqual(readFileSync(join(root, "alt.brm")), latin1);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("workspace search marks matches as text and jumps in code points", async () => {
   const { page } = await pageWith({
     "eins.brm": 'sag "😀😀 Hallo"\n',

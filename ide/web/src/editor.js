@@ -17,10 +17,11 @@ import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
 import { EditorSelection, EditorState } from "@codemirror/state";
 import {
   crosshairCursor, drawSelection, dropCursor, EditorView, highlightActiveLine, hoverTooltip,
-  keymap, lineNumbers, rectangularSelection,
+  keymap, lineNumbers, rectangularSelection, showPanel,
 } from "@codemirror/view";
 import { Tag, tags } from "@lezer/highlight";
-import { h } from "./dom.js";
+import { h, icon } from "./dom.js";
+import { ICONS } from "./icons.js";
 import {
   declarationDoc, documentWords, findDeclaration, importedModules, memberContext, wordAt,
 } from "./lib/editing.js";
@@ -102,6 +103,14 @@ export function closeBraceOver(view, from, to, text) {
   return true;
 }
 
+const readOnlyNotice = () => ({
+  top: true,
+  dom: h("div", { class: "cm-readonly-notice" }, icon(ICONS.lock),
+    h("span", {}, "Nur lesen: Die Datei ist nicht in UTF-8 gespeichert. „\uFFFD“ steht für " +
+      "Zeichen, die die IDE nicht lesen kann; damit keines verloren geht, wird die Datei hier " +
+      "weder geändert noch gespeichert.")),
+});
+
 const stdlib = new Set(STDLIB_MODULES);
 const excludedWords = new Set([...KEYWORDS, ...BUILTINS]);
 
@@ -139,8 +148,13 @@ export class EditorController {
     this.view = new EditorView({ state: this.createState(""), parent: host });
   }
 
-  createState(text) {
-    return EditorState.create({ doc: text, extensions: this.extensions });
+  // readOnly: a file whose bytes are not UTF-8; a notice above the text
+  // says why it cannot be changed.
+  createState(text, readOnly = false) {
+    const extensions = readOnly
+      ? [this.extensions, EditorState.readOnly.of(true), showPanel.of(readOnlyNotice)]
+      : this.extensions;
+    return EditorState.create({ doc: text, extensions });
   }
 
   setActiveTab(tabId, state) {

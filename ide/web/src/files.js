@@ -6,14 +6,17 @@ import { ICONS } from "./icons.js";
 import { baseName, folderOf, renamedPath, sameOrBelow, validateName } from "./lib/tabs.js";
 import { errText } from "./output.js";
 
+const READ_ONLY_HINT = " — nur lesen: nicht in UTF-8 gespeichert";
+
 export function tabBar(tabs, closeTab) {
   const el = h("div", { class: "tabbar" });
   const draw = () => {
     const active = tabs.active();
     el.replaceChildren(...tabs.list().map((t) =>
       h("div", {
-        class: "tab" + (t === active ? " active" : "") + (t.dirty ? " dirty" : ""),
-        title: t.path || t.name,
+        class: "tab" + (t === active ? " active" : "") + (t.dirty ? " dirty" : "") +
+          (t.readOnly ? " readonly" : ""),
+        title: (t.path || t.name) + (t.readOnly ? READ_ONLY_HINT : ""),
         "data-id": t.id,
         onmousedown: (e) => {
           if (e.target.closest(".tab-close")) return;
@@ -24,6 +27,7 @@ export function tabBar(tabs, closeTab) {
           }
         },
       },
+      t.readOnly ? h("span", { class: "tab-lock" }, icon(ICONS.lock)) : null,
       h("span", { class: "tab-name" }, t.name),
       h("span", { class: "tab-dot" }, "●"),
       h("button", { class: "tab-close", title: "Schließen", onclick: () => closeTab(t.id) }, "×"))));
@@ -38,18 +42,21 @@ export function tabBar(tabs, closeTab) {
 export function documents(ctx) {
   const { services, tabs, status, toast, output } = ctx;
 
-  async function openPath(path, content) {
+  // readOnly: the file's bytes are not UTF-8 (the back end says so when it
+  // reads it); its tab never writes them over.
+  async function openPath(path, content, readOnly = false) {
     if (content === undefined || content === null) {
       const f = await services.files.ReadFile(path);
       content = f.content;
+      readOnly = !!f.readOnly;
     }
     const name = baseName(path);
     if (path.toLowerCase().endsWith(".brmd")) {
       // An empty file (made outside the IDE) opens as an empty design.
       const text = content.trim() === "" ? ctx.newDesignText() : content;
-      tabs.openOrFocus(path, name, ctx.newDesignerState(text), content, "designer");
+      tabs.openOrFocus(path, name, ctx.newDesignerState(text), content, "designer", readOnly);
     } else {
-      tabs.openOrFocus(path, name, ctx.newCodeState(content), content, "code");
+      tabs.openOrFocus(path, name, ctx.newCodeState(content, readOnly), content, "code", readOnly);
     }
     status.update({ runStatus: "Geöffnet: " + name });
   }
@@ -94,7 +101,7 @@ export function documents(ctx) {
     try {
       r = await services.files.OpenFileDialog();
       if (!r || r.cancelled || !r.path) return;
-      await openPath(r.path, r.content);
+      await openPath(r.path, r.content, !!r.readOnly);
     } catch (err) {
       output.showError("Fehler beim Öffnen: " + errText(err));
     }
@@ -104,6 +111,12 @@ export function documents(ctx) {
     const tab = tabs.active();
     if (!tab) return;
     if (!tab.path) return saveAs();
+    if (tab.readOnly) {
+      status.update({ runStatus: "✗ Nicht gespeichert: " + tab.name + " ist nur zum Lesen geöffnet" });
+      toast.show("✗ »" + tab.name + "« ist nicht in UTF-8 gespeichert und nur zum Lesen geöffnet — " +
+        "nicht gespeichert. »Speichern unter« legt eine UTF-8-Kopie an.", "error");
+      return;
+    }
     try {
       await services.files.WriteFile(tab.path, tabs.textOf(tab.state));
       tabs.markSaved(tab.id, tab.path, tab.name);
@@ -122,6 +135,8 @@ export function documents(ctx) {
       if (!r || r.cancelled || !r.path) return;
       const oldPath = tab.path;
       const name = baseName(r.path);
+      // The copy was written as UTF-8: from now on the tab edits the copy.
+      if (tab.readOnly) makeEditable(tab);
       tabs.markSaved(tab.id, r.path, name);
       status.update({ runStatus: "Gespeichert: " + name });
       toast.show("✓ Gespeichert: " + name);
@@ -130,6 +145,14 @@ export function documents(ctx) {
     } catch (err) {
       output.showError("Fehler beim Speichern: " + errText(err));
     }
+  }
+
+  function makeEditable(tab) {
+    tab.readOnly = false;
+    if (tab.kind !== "code") return;
+    const text = tabs.textOf(tab.state);
+    tab.state = ctx.newCodeState(text);
+    if (tabs.active() === tab) ctx.editor.setActiveTab(tab.id, tab.state);
   }
 
   function cycle(step) {
@@ -164,6 +187,18 @@ function fileIcon(name) {
   const lower = name.toLowerCase();
   for (const [end, ic] of FILE_ICONS) if (lower.endsWith(end)) return icon(ICONS[ic]);
   return icon(ICONS.file);
+}
+
+// Names that are not UTF-8 are left out of the listing: the page could
+// neither open, rename nor delete them under a name it can hold.
+function skippedNote(count, depth) {
+  return h("div", {
+    class: "explorer-note",
+    style: { paddingLeft: 8 + 12 * depth + "px" },
+    title: "Die IDE kann Namen, die nicht in UTF-8 kodiert sind, weder öffnen noch umbenennen oder löschen.",
+  }, count === 1
+    ? "1 Eintrag ausgeblendet: sein Name ist nicht in UTF-8 kodiert"
+    : count + " Einträge ausgeblendet: ihre Namen sind nicht in UTF-8 kodiert");
 }
 
 // The explorer: the workspace's file tree with creation, renaming and
@@ -214,7 +249,7 @@ export class FileBrowser {
   node(entry) {
     return {
       name: entry.name, path: entry.path, isDir: !!entry.isDir,
-      expanded: this.expanded.has(entry.path),
+      expanded: this.expanded.has(entry.path), skipped: entry.skippedNames || 0,
       children: entry.children ? entry.children.map((c) => this.node(c)) : (entry.isDir ? null : []),
     };
   }
@@ -240,6 +275,7 @@ export class FileBrowser {
       try {
         const r = await this.ctx.services.workspace.ListDir(c.path);
         c.children = (r.children || []).map((x) => this.node(x));
+        c.skipped = r.skippedNames || 0;
         c.expanded = true;
         await this.relist(c);
       } catch {
@@ -280,6 +316,7 @@ export class FileBrowser {
         rows.push(this.row(c, depth));
         if (c.isDir && c.expanded) walk(c, depth + 1);
       }
+      if (n.skipped > 0) rows.push(skippedNote(n.skipped, depth));
     };
     walk(this.root, 0);
     this.tree.replaceChildren(...rows);
@@ -316,6 +353,7 @@ export class FileBrowser {
         try {
           const r = await this.ctx.services.workspace.ListDir(n.path);
           n.children = (r.children || []).map((x) => this.node(x));
+          n.skipped = r.skippedNames || 0;
         } catch (err) {
           this.ctx.toast.show("✗ " + errText(err), "error");
         }

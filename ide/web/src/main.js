@@ -83,7 +83,7 @@ const vars = new VariableExplorer(app, jumpInTab);
 const editorHost = h("div", { class: "editor-host" });
 const ctx = {
   services, tabs, status, toast, output, vars,
-  newCodeState: (text) => editor.createState(text),
+  newCodeState: (text, readOnly = false) => editor.createState(text, readOnly),
   newDesignerState: (text) => EditorState.create({ doc: text }),
   newDesignText: () => designer.newDocument(),
 };
@@ -180,13 +180,13 @@ async function moduleJump(req) {
     rootPath + sep + req.modul + sep + req.modul + ".brm",
   ];
   for (const path of candidates) {
-    let content;
+    let file;
     try {
-      content = (await services.files.ReadFile(path)).content;
+      file = await services.files.ReadFile(path);
     } catch {
       continue;
     }
-    await doc.openPath(path, content);
+    await doc.openPath(path, file.content, !!file.readOnly);
     const at = findModuleDeclaration(tabs.active().state.doc.toString(), req.symbol);
     if (at) editor.jumpTo(at.line, at.column);
     return;
@@ -220,7 +220,7 @@ async function saveAll() {
   savingAll = true;
   let written = 0;
   for (const t of tabs.list().slice()) {
-    if (!t.path || !t.dirty) continue;
+    if (!t.path || !t.dirty || t.readOnly) continue;
     const content = tabs.textOf(t.state);
     try {
       await services.files.WriteFile(t.path, content);

@@ -2,6 +2,7 @@
 #include "internal/ide/files/files.h"
 
 #include "internal/base/format.h"
+#include "internal/base/utf8.h"
 #include "internal/ide/dispatcher.h"
 #include "internal/ide/files/messages.h"
 #include "internal/platform/platform.h"
@@ -81,13 +82,39 @@ base::Result<Json> Files::SaveFileDialog(const std::string& defaultName,
 }
 
 base::Result<Json> Files::ReadFile(const std::string& path) {
+  // The page names files by UTF-8 texts: another name would come back as a
+  // different path, so saving would write elsewhere.
+  if (!base::ValidUTF8(path)) return base::Error(base::Format(msg::NameNotUtf8, path));
   auto bytes = platform::ReadFile(path);
   if (!bytes) return base::Error(base::Format(msg::NotReadable, bytes.error().Text()));
-  return Json{{"path", absolute(path)}, {"content", std::move(*bytes)}, {"cancelled", false}};
+  Json result{{"path", absolute(path)}, {"cancelled", false}};
+  if (base::ValidUTF8(*bytes)) {
+    result["content"] = std::move(*bytes);
+    return result;
+  }
+  // The page holds UTF-8 text only: it gets U+FFFD for each byte it cannot
+  // hold and opens the file read-only, since saving that text would replace
+  // the bytes for good.
+  std::string shown;
+  base::AppendReplacingInvalid(shown, *bytes);
+  result["content"] = std::move(shown);
+  result["readOnly"] = true;
+  return result;
+}
+
+// Whether a file is there whose bytes are not UTF-8. Any text the page
+// sends for it went through U+FFFD, so writing it would lose the bytes.
+static bool holdsOtherEncoding(const std::string& path) {
+  if (platform::StatPath(path) != platform::FileKind::File) return false;
+  auto bytes = platform::ReadFile(path);
+  return bytes && !base::ValidUTF8(*bytes);
 }
 
 base::Result<void> Files::WriteFile(const std::string& path, const std::string& content) {
   if (path.empty()) return base::Error(std::string(msg::PathMissing));
+  if (holdsOtherEncoding(path)) {
+    return base::Error(base::Format(msg::KeptNotUtf8, path.substr(path.rfind('/') + 1)));
+  }
   if (auto w = writeBytes(path, content); !w) return w;
   if (symbols) symbols->Invalidate(absolute(path));
   return {};

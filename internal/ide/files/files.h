@@ -13,13 +13,17 @@ class Dispatcher;
 
 namespace brumo::ide::files {
 
-// FileResult: {"path" (absolute), "content", "cancelled"}.
+// FileResult: {"path" (absolute), "content", "cancelled"}, and "readOnly":
+// true for a file whose bytes are not UTF-8 (its content then holds U+FFFD
+// in place of each such byte).
 class Files {
  public:
   base::Result<Json> OpenFileDialog();
   base::Result<Json> SaveFileDialog(const std::string& defaultName, const std::string& content);
+  // Refuses a path that is not UTF-8.
   base::Result<Json> ReadFile(const std::string& path);
-  // Writes (created or truncated, 0644) and tells the symbol index.
+  // Writes (created or truncated, 0644) and tells the symbol index. A file
+  // whose bytes are not UTF-8 is never overwritten.
   base::Result<void> WriteFile(const std::string& path, const std::string& content);
   void SetContext(Context* c) { ctx = c; }
   void SetSymbolInvalidator(SymbolInvalidator* s) { symbols = s; }

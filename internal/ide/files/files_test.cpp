@@ -49,6 +49,36 @@ TEST_F(FilesTest, ReadWriteAndInvalidate) {
   EXPECT_EQ(noPath.error().Text(), "Pfad fehlt — verwende SaveFileDialog für 'Speichern unter'");
 }
 
+// A file in another encoding (Latin-1 here) opens read-only with U+FFFD in
+// place of its bytes, and nothing the page sends is written over it.
+TEST_F(FilesTest, FilesThatAreNotUtf8AreNeverRewritten) {
+  const std::string latin1 = "sag(\"Gr\xfc\xdf" "e\")\n";
+  std::string path = root + "/alt.brm";
+  Write("alt.brm", latin1);
+  auto read = Call("ReadFile", {path});
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, (Json{{"path", path},
+                         {"content", "sag(\"Gr\uFFFD\uFFFDe\")\n"},
+                         {"cancelled", false},
+                         {"readOnly", true}}));
+  auto write = Call("WriteFile", {path, (*read)["content"]});
+  ASSERT_FALSE(write);
+  EXPECT_EQ(write.error().Text(),
+            "»alt.brm« ist nicht in UTF-8 gespeichert und wird nicht überschrieben, damit keine "
+            "Zeichen verloren gehen");
+  EXPECT_EQ(Read(path), latin1);
+  EXPECT_TRUE(inv.paths.empty());
+
+  // A name that is not UTF-8 cannot be named again by the page.
+  std::string oddName = root + "/gr\xfc\xdf" "e.brm";
+  Write("gr\xfc\xdf" "e.brm", "sag 1\n");
+  auto direct = files.ReadFile(oddName);
+  ASSERT_FALSE(direct);
+  EXPECT_EQ(direct.error().Text(),
+            "Datei kann nicht geöffnet werden: ihr Pfad ist nicht in UTF-8 kodiert (" + oddName +
+                ")");
+}
+
 TEST_F(FilesTest, DialogsAndTheirFilters) {
   Files bare;
   auto none = bare.OpenFileDialog();

@@ -12,6 +12,11 @@ inline constexpr auto NotInitialised =
 inline constexpr auto NotReadable = brumo::base::FixedText("Datei kann nicht gelesen werden: %w");
 inline constexpr auto NotWritable =
     brumo::base::FixedText("Datei kann nicht geschrieben werden: %w");
+inline constexpr auto NameNotUtf8 = brumo::base::FixedText(
+    "Datei kann nicht geöffnet werden: ihr Pfad ist nicht in UTF-8 kodiert (%s)");
+inline constexpr auto KeptNotUtf8 = brumo::base::FixedText(
+    "»%s« ist nicht in UTF-8 gespeichert und wird nicht überschrieben, damit keine Zeichen "
+    "verloren gehen");
 inline constexpr auto PathMissing =
     brumo::base::FixedText("Pfad fehlt — verwende SaveFileDialog für 'Speichern unter'");
 

@@ -15,6 +15,8 @@ inline constexpr auto NameEmpty = brumo::base::FixedText("Name darf nicht leer s
 inline constexpr auto NameSeparator =
     brumo::base::FixedText("Name darf keine Pfad-Trenner enthalten");
 inline constexpr auto NameInvalid = brumo::base::FixedText("ungültiger Name");
+inline constexpr auto FolderNotUtf8 = brumo::base::FixedText(
+    "Ordner kann nicht als Workspace geöffnet werden: sein Pfad ist nicht in UTF-8 kodiert (%s)");
 inline constexpr auto NotADir = brumo::base::FixedText("nicht ein Verzeichnis: %s");
 inline constexpr auto Exists = brumo::base::FixedText("»%s« existiert bereits");
 inline constexpr auto FileCreate = brumo::base::FixedText("Datei kann nicht erstellt werden: %w");

@@ -121,6 +121,9 @@ struct Search {
     if (!names) return;
     for (const std::string& name : *names) {
       if (truncated) return;
+      // A hit's path must be a UTF-8 text that the page can open: the
+      // explorer leaves such names out too.
+      if (!base::ValidUTF8(name)) continue;
       std::string path = platform::JoinPath(folder, name);
       auto info = platform::Stat(path, false);
       if (!info) continue;

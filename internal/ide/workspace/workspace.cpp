@@ -94,8 +94,16 @@ static base::Result<Json> listing(const std::string& folder) {
     bool dir;
   };
   std::vector<Item> items;
+  // The page names entries by UTF-8 texts: another name would come back as
+  // a different path, so it could be neither opened, renamed nor deleted.
+  // Such names are left out and counted for the explorer's notice.
+  int64_t skipped = 0;
   for (const std::string& name : *names) {
     if (hiddenInListing(name)) continue;
+    if (!base::ValidUTF8(name)) {
+      ++skipped;
+      continue;
+    }
     std::string path = platform::JoinPath(folder, name);
     bool dir = platform::StatPath(path) == platform::FileKind::Folder;
     items.push_back({LowerText(name), Json{{"name", name}, {"path", path}, {"isDir", dir}}, dir});
@@ -110,6 +118,7 @@ static base::Result<Json> listing(const std::string& folder) {
     for (Item& i : items) children.push_back(std::move(i.entry));
     result["children"] = std::move(children);
   }
+  if (skipped > 0) result["skippedNames"] = skipped;
   return result;
 }
 
@@ -124,6 +133,7 @@ base::Result<Json> Workspace::OpenWorkspaceDialog() {
 base::Result<Json> Workspace::SetRoot(const std::string& path) {
   auto abs = platform::AbsolutePath(path);
   if (!abs) return abs.error();
+  if (!base::ValidUTF8(*abs)) return base::Error(base::Format(msg::FolderNotUtf8, *abs));
   root = *abs;
   return listing(root);
 }

@@ -20,7 +20,9 @@ inline constexpr int64_t MaxSearchFileBytes = 2 * 1024 * 1024;
 inline constexpr size_t BinaryProbeBytes = 1024;  // a zero byte here: not text
 inline constexpr size_t MaxLineTextRunes = 250;
 
-// Entry: {"name", "path", "isDir", "children" (left out when empty)}.
+// Entry: {"name", "path", "isDir", "children" (left out when empty)}; a
+// listing also has "skippedNames", the number of names left out because
+// they are not UTF-8 (left out when 0).
 class Workspace {
  public:
   base::Result<Json> OpenWorkspaceDialog();

@@ -244,6 +244,35 @@ TEST_F(WorkspaceTest, SearchStopsAfterFiveThousandFilesAndFiveHundredMatches) {
   EXPECT_EQ((*hits)["truncated"], true);
 }
 
+// Names that are not UTF-8 (Latin-1 here) cannot travel to the page and
+// back: listings and the search leave them out, and the listing counts them.
+TEST_F(WorkspaceTest, NamesThatAreNotUtf8AreLeftOut) {
+  Write("ws/gut.brm", "ab\n");
+  Write("ws/gr\xfc\xdf" "e.brm", "ab\n");
+  Write("ws/\xc4rger/a.brm", "ab\n");
+  auto list = Call("SetRoot", {ws_});
+  ASSERT_TRUE(list);
+  ASSERT_EQ((*list)["children"].size(), 1u);
+  EXPECT_EQ((*list)["children"][0]["name"], "gut.brm");
+  EXPECT_EQ((*list)["skippedNames"], 2);
+  auto r = Call("Search", {"ab"});
+  ASSERT_TRUE(r);
+  ASSERT_EQ((*r)["matches"].size(), 1u);
+  EXPECT_EQ((*r)["matches"][0]["path"], ws_ + "/gut.brm");
+
+  const std::string odd = ws_ + "/\xc4rger";
+  auto refused = ws.SetRoot(odd);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().Text(),
+            "Ordner kann nicht als Workspace geöffnet werden: sein Pfad ist nicht in UTF-8 "
+            "kodiert (" + odd + ")");
+  EXPECT_EQ(ws.Root(), ws_);
+  Write("ws/leer/x", "");
+  auto none = Call("ListDir", {ws_ + "/leer"});
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->contains("skippedNames"));
+}
+
 TEST_F(WorkspaceTest, FolderDialog) {
   Workspace bare;
   auto none = bare.OpenWorkspaceDialog();

@@ -24,14 +24,18 @@ export class TabManager {
     return this.tabs.find((t) => t.id === id) || null;
   }
 
-  openOrFocus(path, name, state, savedContent, kind = "code") {
+  // readOnly: a file the page cannot hold as it is (not UTF-8); it is
+  // shown but never saved over.
+  openOrFocus(path, name, state, savedContent, kind = "code", readOnly = false) {
     const i = this.tabs.findIndex((t) => t.path === path);
     if (i >= 0) {
       this.activeIndex = i;
       this.notify();
       return this.tabs[i];
     }
-    const tab = { id: "tab-" + ++this.counter, kind, path, name, state, savedContent, dirty: false };
+    const tab = {
+      id: "tab-" + ++this.counter, kind, path, name, state, savedContent, dirty: false, readOnly,
+    };
     this.tabs.push(tab);
     this.activeIndex = this.tabs.length - 1;
     this.notify();
