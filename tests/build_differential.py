@@ -827,9 +827,6 @@ def s_objekte(p):
                "    gib %s" % p.rng.choice(["andere.a - dies.a", "länge(dies.t) - länge(andere.t)"]),
                "  }"]),
     }
-    has_eq = {base: eq in ("basis", "beide"), sub: eq != ""}
-    # Whether the class chain has the method (the subclass inherits it).
-    has_cmp = {base: cmp in ("basis", "beide"), sub: cmp != ""}
     p.funcs_text += [
         "klasse %s {" % base,
         "  funktion neu(a, t) {", "    dies.a = a", "    dies.t = t", "  }",
@@ -847,8 +844,13 @@ def s_objekte(p):
         p.funcs_text += magic[sub][1]
     p.funcs_text.append("}")
 
+    # Instances that share a value of a, so that gleicht and
+    # vergleicht_mit also find equal ones.
+    shared = str(p.rng.randint(0, 99))
+
     def new(cls):
-        return "neu %s(%s, %s)" % (cls, ganz_arg(p), text_arg(p))
+        a = shared if p.rng.random() < 0.4 else ganz_arg(p)
+        return "neu %s(%s, %s)" % (cls, a, text_arg(p))
 
     # name -> (static class, class of the instance it holds)
     objs = {}
@@ -870,61 +872,103 @@ def s_objekte(p):
         p.emit("sag(typ(%s), typ(%s))" % (held, p.rng.choice(list(objs))))
         p.output_line()
 
-    def comparison(left, right):
-        """A comparison the interpreter can make: ordering needs
-        vergleicht_mit in the class chain of the left instance."""
-        ops = ["==", "!="] + (["<", ">", "<=", ">="] if has_cmp[objs[left][1]] else [])
-        return "%s %s %s" % (left, p.rng.choice(ops), right)
+    own_eq = {base: eq in ("basis", "beide"), sub: eq in ("ab", "beide")}
+    own_cmp = {base: cmp in ("basis", "beide"), sub: cmp in ("ab", "beide")}
+
+    def declarer(own, dyn):
+        """The class whose method an instance of class dyn runs, or None."""
+        if dyn == sub and own[sub]:
+            return sub
+        return base if own[base] else None
+
+    def comparison(left, lefts, right, rights, op=None):
+        """A comparison of two operands that may hold instances of the
+        classes lefts and rights; None when it would meet a construct that
+        is not enabled. Ordering needs vergleicht_mit for every class on the
+        left; == falls back to it without gleicht."""
+        if op is None:
+            ops = ["==", "!="]
+            if all(declarer(own_cmp, d) for d in lefts):
+                ops += ["<", ">", "<=", ">="]
+            op = p.rng.choice(ops)
+        found = set()
+        for dl in lefts:
+            d = declarer(own_eq if op in ("==", "!=") else own_cmp, dl)
+            if d is None and op in ("==", "!=") and declarer(own_cmp, dl):
+                found.add("gleich_ueber_vergleich")
+            elif d == sub and base in rights:
+                found.add("objekt_quer")
+        if not found <= p.enabled:
+            return None
+        p.used |= found
+        return "%s %s %s" % (left, op, right)
+
+    def some(make, tries=6):
+        for _ in range(tries):
+            made = make()
+            if made is not None:
+                return made
+        return None
 
     if p.wants("objekt_vergleich"):
         names = list(objs)
+
+        def pair():
+            left, right = p.rng.choice(names), p.rng.choice(names)
+            return comparison(left, {objs[left][1]}, right, {objs[right][1]})
+
         for _ in range(p.rng.randint(1, 3)):
-            parts = []
-            for _ in range(p.rng.randint(1, 3)):
-                left, right = p.rng.choice(names), p.rng.choice(names)
-                parts.append(comparison(left, right))
-            p.emit("sag(%s)" % ", ".join(parts))
-            p.output_line()
+            parts = [c for c in (some(pair) for _ in range(p.rng.randint(1, 3))) if c]
+            if parts:
+                p.emit("sag(%s)" % ", ".join(parts))
+                p.output_line()
         if p.rng.random() < 0.5:
             # Compared inside a function whose parameters hold the base class.
             f = p.name("vergleiche")
-            ops = ["==", "!="] + (["<", ">"] if has_cmp[base] else [])
+            ops = ["==", "!="] + (["<", ">"] if own_cmp[base] else [])
             op = p.rng.choice(ops)
-            p.funcs_text += ["funktion %s(x, y) {" % f, "  gib x %s y" % op, "}"]
-            pairs = [(o, objs[o]) for o in names if objs[o][0] == base]
-            calls = []
-            for _ in range(p.rng.randint(1, 3)):
-                calls.append("%s(%s, %s)" % (f, p.rng.choice(pairs)[0], p.rng.choice(pairs)[0]))
-            p.emit("sag(%s)" % ", ".join(calls))
-            p.output_line()
+            members = [o for o in names if objs[o][0] == base]
+
+            def call():
+                x, y = p.rng.choice(members), p.rng.choice(members)
+                if comparison(x, {objs[x][1]}, y, {objs[y][1]}, op) is None:
+                    return None
+                return "%s(%s, %s)" % (f, x, y)
+
+            calls = [c for c in (some(call) for _ in range(p.rng.randint(1, 3))) if c]
+            if calls:
+                p.funcs_text += ["funktion %s(x, y) {" % f, "  gib x %s y" % op, "}"]
+                p.emit("sag(%s)" % ", ".join(calls))
+                p.output_line()
     # A list of the base class that holds instances of both classes.
     lst, item = p.name("ol"), p.name("w")
-    members = [o for o in objs if objs[o][0] == base]
-    count = p.rng.randint(1, 3)
-    p.emit("nimm %s = [%s]" % (lst, ", ".join(p.rng.choice(members) for _ in range(count))))
+    members = [p.rng.choice([o for o in objs if objs[o][0] == base]) for _ in range(p.rng.randint(1, 3))]
+    p.emit("nimm %s = [%s]" % (lst, ", ".join(members)))
+    held_classes = [objs[o][1] for o in members]
     how = p.rng.random()
     if how < 0.4:
         p.emit("%s[0] = %s" % (lst, new(sub)))
+        held_classes[0] = sub
     elif how < 0.7:
         p.uses("module")
         p.emit("%s = liste.angehängt(%s, %s)" % (lst, lst, new(sub)))
-        count += 1
+        held_classes.append(sub)
     line = ["%s.wert(%s)" % (item, ganz_arg(p))]
     if p.wants("objekt_typ"):
         line.append("typ(%s)" % item)
     if p.wants("objekt_vergleich"):
-        # Either class may stand in the list, so ordering needs
-        # vergleicht_mit in the base class.
-        other = p.rng.choice(list(objs))
-        if p.rng.random() < 0.6:
-            op = p.rng.choice(["==", "!="] + (["<", ">", ">="] if has_cmp[base] else []))
-            line.append("%s %s %s" % (item, op, other))
-        else:
-            line.append(comparison(other, item))
+        def with_item():
+            other = p.rng.choice(list(objs))
+            if p.rng.random() < 0.6:
+                return comparison(item, set(held_classes), other, {objs[other][1]})
+            return comparison(other, {objs[other][1]}, item, set(held_classes))
+        made = some(with_item)
+        if made:
+            line.append(made)
     p.emit("wiederhole %s in %s {" % (item, lst))
     p.emit("  sag(%s)" % ", ".join(line))
     p.emit("}")
-    for _ in range(count):
+    for _ in held_classes:
         p.output_line()
 
 
@@ -1145,16 +1189,19 @@ CONSTRUCTS = {
     "closure_liste": "closures stored in a list and called from it",
     "zaehler": "a nested funktion returned by name, two counters with their own cells",
     "liste_gemischt": "a liste function given a value of another kind than the list's",
+    "objekt_vergleich": "instances of a class and its subclass compared in either order",
+    "objekt_typ": "typ of a base-class variable or list element that holds a subclass instance",
 }
 
 # Constructs that still meet a fault of the build; each is off unless
 # named with --with, so the test command stays green while it is mended.
 KNOWN_FAULTS = {
     "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
-    "objekt_vergleich": "comparing instances of the two classes fails or calls the base class's method",
-    "objekt_typ": "typ of a base-class variable that holds a subclass instance names the base class",
     "enden": "a function that ends without gib gives 0, 0.0, falsch or an empty text instead of nichts",
     "beliebig_tief": "lists inside lists of beliebig values print as ?",
+    "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
+                   "or \"Vergleich nicht möglich\"",
+    "gleich_ueber_vergleich": "== of a class with vergleicht_mit and no gleicht compares identity",
 }
 
 
