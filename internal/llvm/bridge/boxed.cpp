@@ -467,7 +467,10 @@ int8_t brumo_wert_ist_nichts(uintptr_t h) {
 
 uintptr_t brumo_wert_typ(uintptr_t h) {
   const brumo_boxed* b = LookupBoxed(h);
-  return RegisterString(b == nullptr ? "nichts" : typeWord(b));
+  if (b == nullptr) return RegisterString("nichts");
+  // typ names a truth value as the interpreters do; "bool" is the word of
+  // the cast and sort messages only.
+  return RegisterString(b->inner == BRUMO_IV_BOOL ? "wahrheit" : typeWord(b));
 }
 
 uintptr_t brumo_list_promote_ganz_to_any(uintptr_t srcH) {

@@ -252,7 +252,7 @@ TEST(BridgeBoxed, CastsAndKinds) {
       {brumo_wert_nichts(), "nichts"},
       {brumo_wert_ganz(3), "ganz"},
       {brumo_wert_komma(1.5), "komma"},
-      {brumo_wert_bool(7), "bool"},
+      {brumo_wert_bool(7), "wahrheit"},
       {brumo_wert_text(str("a")), "text"},
       {brumo_wert_liste(list), "liste"},
       {brumo_wert_karte(brumo_map_create()), "karte"},
