@@ -70,19 +70,13 @@ ParseResult<ExpressionPtr> Parser::parseExpression(int minPrec) {
 }
 
 ParseResult<ExpressionPtr> Parser::continueExpression(ExpressionPtr left, int minPrec) {
-  // Each operator taken puts the tree so far one level deeper, so a long
-  // chain such as 1+1+...+1 counts against the nesting limit like brackets.
-  int chain = 0;
-  struct ChainGuard {
-    int& depth;
-    int& chain;
-    ~ChainGuard() { depth -= chain; }
-  } guard{depth, chain};
+  // A chain of left-associative operators (1+1+...+1, a.b.c, f()()) is
+  // taken in this loop, one operator a round: it is no nesting, however
+  // long. Operands that nest (a right-associative operator's right side,
+  // brackets, arguments) go through parseExpression and its depth guard.
   for (;;) {
     int prec = precedenceOf(peek().Type);
     if (minPrec >= prec) return left;
-    ++chain;
-    if (++depth > MaxNesting) return tooDeep(peek().Pos);
     auto next = parseInfix(std::move(left));
     if (!next) return next;
     left = std::move(*next);

@@ -475,9 +475,9 @@ TEST_F(ParserTest, NestingHasALimit) {
     int count;
   };
   const Case cases[] = {
-      {"x = ", "(", "1", 5000},  {"x = ", "[", "", 5000},     {"x = ", "-", "1", 5000},
-      {"x = 1", "+1", "", 5000}, {"x = a", ".b", "", 5000},   {"", "wenn a {", "", 2000},
-      {"x = ", "f(", "", 5000},  {"x = 2", " ^ 2", "", 5000},
+      {"x = ", "(", "1", 5000},  {"x = ", "[", "", 5000},         {"x = ", "-", "1", 5000},
+      {"", "wenn a {", "", 2000}, {"x = ", "f(", "", 5000},       {"x = 2", " ^ 2", "", 5000},
+      {"x = ", "a = ", "1", 5000}, {"x = 1 + (", "1 + (", "1", 5000},
   };
   for (const Case& c : cases) {
     std::string source = c.head;
@@ -495,6 +495,24 @@ TEST_F(ParserTest, NestingHasALimit) {
   EXPECT_NE(error.find("Verschachtelung zu tief"), std::string::npos) << error.substr(0, 200);
   // A program well inside the limit parses.
   EXPECT_NE(parse("x = " + std::string(200, '(') + "1" + std::string(200, ')')), nullptr) << error;
+}
+
+TEST_F(ParserTest, LeftChainsAreNoNesting) {
+  // A chain of left-associative operators makes a deep tree but nests
+  // nothing: it parses at any length.
+  struct Case {
+    std::string head, unit;
+  };
+  const Case cases[] = {
+      {"x = 1", " + 1"},          {"x = wahr", " und wahr"}, {"x = falsch", " oder wahr"},
+      {"x = nichts", " ?? 1"},    {"x = a", ".b"},           {"x = a", "[0]"},
+      {"x = f", "()"},            {"x = 1", " * 2 - 3"},     {"x = a", "?.b"},
+  };
+  for (const Case& c : cases) {
+    std::string source = c.head;
+    for (int i = 0; i < 100000; ++i) source += c.unit;
+    EXPECT_NE(parse(source), nullptr) << c.unit << ": " << error.substr(0, 200);
+  }
 }
 
 // Engines keep what they learn about a node in tables indexed by its
