@@ -22,7 +22,7 @@ def wall(cmd):
 
 print("%-10s %9s %9s %9s" % ("program", "native s", "gcc s", "native/C"))
 for name in ["fib", "schleifen", "karten_zaehlen", "liste_fuellen", "methoden", "objekte", "baum", "closures",
-             "sortieren", "sieb", "woerter", "texte"]:
+             "sortieren", "sieb", "sieb_schritt", "woerter", "texte"]:
     native, c = out + "/" + name, out + "/" + name + "_c"
     subprocess.run([brumo, "build", "--release", "-o", native, name + ".brm"], check=True,
                    stdout=subprocess.DEVNULL)

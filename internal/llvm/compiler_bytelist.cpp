@@ -55,7 +55,8 @@ bool Compiler::isByteListLength(const parser::CallExpression& c, const std::stri
 // Every occurrence of `name` in the body, in source order, must be one of:
 // its declaration or a plain assignment from liste.gefüllt(ganz, wahrheit)
 // as a statement of its own; an index read or a plain index write with a
-// ganz index and a wahrheit value; the argument of länge or liste.länge.
+// ganz index and a wahrheit value; the argument of länge or liste.länge;
+// the collection of a wiederhole with one name.
 // The name must not be used before its first declaration, nor anywhere in
 // a nested function, closure or class, nor be bound by a loop, a fange, a
 // parameter or a pattern.
@@ -129,7 +130,12 @@ bool Compiler::byteListAdmitted(const std::string& name,
         return As<parser::ForStatement>(*n)->Var == name ? refuse() : true;
       case NodeKind::ForEachStatement: {
         auto* f = As<parser::ForEachStatement>(*n);
-        return f->Key == name || f->Value == name ? refuse() : true;
+        if (f->Key == name || f->Value == name) return refuse();
+        if (!isName(f->Collection.get(), name)) return true;
+        // wiederhole w in name: the loop reads the bytes itself.
+        if (!declared || !f->Value.empty()) return refuse();
+        scan(f->Body.get());
+        return false;
       }
       case NodeKind::TryStatement:
         return As<parser::TryStatement>(*n)->CatchVarName == name ? refuse() : true;
@@ -262,6 +268,38 @@ ExprResult Compiler::compileByteListWrite(const ByteList& l, const parser::Index
   if (!slot) return slot.error();
   b.CreateStore(b.CreateZExt(value->V, b.getInt8Ty()), *slot);
   return value;
+}
+
+// wiederhole w in name: the elements of the block the list had when the
+// loop started, as a loop over a list object visits the list it started
+// with when the body makes a new one.
+StmtResult Compiler::compileForEachByteList(const parser::ForEachStatement& s, const ByteList& l) {
+  if (!s.Value.empty()) return CompileError{s.Pos(), std::string(msg::ForEachNotList)};
+  enterRetypedLoopVars(s);
+  ::llvm::Value* slot = loopSlotFor(s.Key, infer::TypBoolI1);
+  if (slot == nullptr) return CompileError{s.Pos(), base::Format(msg::LoopVarOtherType, s.Key)};
+  ::llvm::Value* index =
+      slotFor(base::Format("__foreach_iter_%d", nextInFamily("foreach")), infer::TypGanzI64);
+  store(b.getInt64(0), index);
+  ::llvm::Value* data = load(::llvm::PointerType::get(ctx, 0), l.data);
+  ::llvm::Value* length = byteListLength(l);
+  BlockFamily fam = blocks("bforeach");
+  ::llvm::BasicBlock* head = fam("head");
+  ::llvm::BasicBlock* body = fam("body");
+  ::llvm::BasicBlock* exit = fam("exit");
+  b.CreateBr(head);
+  b.SetInsertPoint(head);
+  ::llvm::Value* i = load(b.getInt64Ty(), index);
+  b.CreateCondBr(b.CreateICmpSLT(i, length), body, exit);
+  b.SetInsertPoint(body);
+  ::llvm::Value* byte = b.CreateLoad(b.getInt8Ty(), b.CreateInBoundsGEP(b.getInt8Ty(), data, i));
+  store(b.CreateICmpNE(byte, b.getInt8(0)), loopPlace(s.Key, slot));
+  renewDeclaredCells(s.Body.get());
+  if (auto r = compileStatements(s.Body->Statements); !r) return r;
+  store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
+  b.CreateBr(head);
+  b.SetInsertPoint(exit);
+  return {};
 }
 
 }  // namespace brumo::llvm

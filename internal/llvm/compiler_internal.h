@@ -368,6 +368,7 @@ class Compiler {
   // The byte list a plain name stands for; null for anything else.
   const ByteList* byteListOf(const parser::Expression& e);
   ExprResult storeByteListFill(const ByteList& l, const parser::Expression& value);
+  StmtResult compileForEachByteList(const parser::ForEachStatement& s, const ByteList& l);
   ::llvm::Value* byteListLength(const ByteList& l);
   base::Result<::llvm::Value*, CompileError> byteListSlot(const ByteList& l, Typed index,
                                                           const lexer::Position& pos);

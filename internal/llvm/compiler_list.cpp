@@ -508,6 +508,7 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
 // the interpreters; an element is read as the list holds it in its round.
 StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   if (const parser::CallExpression* split = splitLoopCall(s)) return compileForEachPiece(s, *split);
+  if (const ByteList* l = byteListOf(*s.Collection)) return compileForEachByteList(s, *l);
   auto coll = compileExpression(*s.Collection);
   if (!coll) return coll.error();
   if (infer::isBoxedMap(coll->T)) return compileForEachMap(s, *coll);

@@ -156,8 +156,8 @@ TEST_F(CompilerTest, VolatileOnlyAroundVersuche) {
 }
 
 // A truth-value list from liste.gefüllt becomes a block of bytes only where
-// nothing but its own function's index reads, index writes and länge can
-// see it; every other use keeps the list object.
+// nothing but its own function's index reads, index writes, länge and
+// wiederhole loops can see it; every other use keeps the list object.
 TEST_F(CompilerTest, ByteListsOnlyWhereTheListStaysInItsFunction) {
   struct Case {
     std::string_view name, body;
@@ -182,7 +182,15 @@ TEST_F(CompilerTest, ByteListsOnlyWhereTheListStaysInItsFunction) {
        "nimm p = liste.gefüllt(2, wahr)\nfunktion f() {\n  gib p[0]\n}\nsag(f())\n", 0},
       {"assigned", "nimm p = liste.gefüllt(2, wahr)\nnimm q = p\nsag(q[0])\n", 0},
       {"printed", "nimm p = liste.gefüllt(2, wahr)\nsag(p)\n", 0},
-      {"iterated", "nimm p = liste.gefüllt(2, wahr)\nwiederhole x in p {\n  sag(x)\n}\n", 0},
+      {"iterated", "nimm p = liste.gefüllt(2, wahr)\nwiederhole x in p {\n  sag(x)\n}\n", 1},
+      {"iterated and refilled",
+       "funktion f() {\n  nimm p = liste.gefüllt(2, wahr)\n  wiederhole x in p {\n"
+       "    p = liste.gefüllt(3, x)\n  }\n  gib länge(p)\n}\nsag(f())\n",
+       2},
+      {"iterated by its own name",
+       "funktion f() {\n  nimm p = liste.gefüllt(2, wahr)\n  wiederhole p in [1] {\n"
+       "    sag(p)\n  }\n}\nf()\n",
+       0},
       {"refilled with a literal", "nimm p = liste.gefüllt(2, wahr)\np = [falsch]\nsag(p[0])\n", 0},
       {"given to a liste function", "nimm p = liste.gefüllt(2, wahr)\nliste.hänge_an(p, wahr)\n", 0},
       {"ganz elements", "nimm p = liste.gefüllt(2, 0)\np[0] = 1\nsag(p[1])\n", 0},
