@@ -101,7 +101,7 @@ static EvalResult<Value> laenge(Interpreter& interp, std::span<const Value> args
       Function* m = LookupMethod(inst->Class, "länge");
       if (m == nullptr) break;
       const BoundMethod bm{inst, m, "länge"};
-      auto r = interp.CallBoundMethod(bm, {}, lexer::Position{});
+      auto r = interp.CallBoundMethod(bm, {}, interp.BuiltinCallPos());
       if (!r) return std::move(r).error();
       std::string_view cls = inst->Class->Name;
       if (!r->IsGanz()) return fail(imsg::LaengeMagicKind, cls, TypeName(*r));

@@ -97,7 +97,9 @@ EvalResult<Value> Interpreter::CallBuiltin(const Builtin& b, std::span<const Val
     if (m) return std::move(*m);
     return WrapBuiltinError(b.Name, pos, std::move(m).error());
   }
+  const lexer::Position* before = EnterBuiltinCall(&pos);
   auto r = b.Fn(*this, args);
+  LeaveBuiltinCall(before);
   if (r) return std::move(*r);
   return WrapBuiltinError(b.Name, pos, std::move(r).error());
 }
@@ -200,7 +202,9 @@ base::Result<std::string, EvalError> Interpreter::DisplayWithMagic(const Value& 
     Instance* inst = v.AsInstance();
     if (Function* f = LookupMethod(inst->Class, "als_text")) {
       const BoundMethod bm{inst, f, "als_text"};
-      auto r = CallBoundMethod(bm, {}, pos);
+      // Called by a built-in without a place, the method is called from
+      // the built-in's own call.
+      auto r = CallBoundMethod(bm, {}, pos.Line != 0 ? pos : BuiltinCallPos());
       if (!r) return std::move(r).error();
       if (r->IsString()) return std::string(r->Text());
       std::string_view cls = inst->Class ? inst->Class->Name : imsg::InstanceWord;

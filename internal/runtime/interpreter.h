@@ -90,6 +90,22 @@ class Interpreter {
   const std::string& BaseDir() const { return baseDir; }
   void SetIdeModus(bool on) { ideModus = on; }
   bool IdeModus() const { return ideModus; }
+
+  // The place of the built-in call that runs now, where the methods a
+  // built-in calls (als_text, länge of an instance) are called from; the
+  // empty place when the caller gave none. An engine that calls a plain
+  // built-in sets the place for the call and sets the one before back after
+  // it; the place must outlive the call.
+  const lexer::Position& BuiltinCallPos() const {
+    static constexpr lexer::Position none{};
+    return builtinCall != nullptr ? *builtinCall : none;
+  }
+  const lexer::Position* EnterBuiltinCall(const lexer::Position* pos) {
+    const lexer::Position* before = builtinCall;
+    builtinCall = pos;
+    return before;
+  }
+  void LeaveBuiltinCall(const lexer::Position* before) { builtinCall = before; }
   void SetUserArgs(std::vector<std::string> args) { userArgs = std::move(args); }
   const std::vector<std::string>& UserArgs() const { return userArgs; }
 
@@ -241,6 +257,7 @@ class Interpreter {
   std::unordered_map<std::string_view, lexer::Position> originOfTopLevel;
   std::vector<std::string> userArgs;
   bool ideModus = false;
+  const lexer::Position* builtinCall = nullptr;
   FunctionRunner* bytecodeRunner = nullptr;
   std::mutex regexCacheMu;  // guards regexCache
   std::unordered_map<std::string, CompiledRegex> regexCache;

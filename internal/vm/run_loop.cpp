@@ -1222,7 +1222,9 @@ EvalResult<Value> VM::runLoop() {
             !own && isInterpolationSite(*f->fn, static_cast<size_t>(pc - f->code) - 4);
         if (forced) {
           const Value a = tp[-1];
+          const lexer::Position* before = interp.EnterBuiltinCall(nullptr);
           auto r = runtime::AlsText(interp, std::span<const Value>(&a, 1));
+          interp.LeaveBuiltinCall(before);
           LOAD();
           if (!r) {
             const lexer::Position pos = curPos(*f);
@@ -1265,7 +1267,11 @@ EvalResult<Value> VM::runLoop() {
           Value* const copy = room.data();
           if (copyArgs(tp, n, copy)) {
             const runtime::Builtin& builtin = *g->Val.AsBuiltin();
+            // The machine's frames know their places: a method the built-in
+            // calls needs none.
+            const lexer::Position* before = interp.EnterBuiltinCall(nullptr);
             auto r = builtin.Fn(interp, std::span<const Value>(copy, n));
+            interp.LeaveBuiltinCall(before);
             LOAD();
             if (!r) {
               const lexer::Position pos = curPos(*f);

@@ -356,7 +356,9 @@ Flow TreeWalker::callValue(Value callee, std::span<const Value> args, const lexe
   if (callee.Kind() == ValueKind::Builtin) {
     const Builtin& b = *callee.AsBuiltin();
     if (b.Member == nullptr) {
+      const lexer::Position* before = interp.EnterBuiltinCall(&pos);
       auto r = b.Fn(interp, args);
+      interp.LeaveBuiltinCall(before);
       if (r) return *r;
       return raise(WrapBuiltinError(b.Name, pos, std::move(r).error()));
     }
