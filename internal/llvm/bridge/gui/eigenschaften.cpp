@@ -264,8 +264,14 @@ int64_t brumo_gui_setze_fortschritt(int64_t widgetID, int64_t prozent) {
   return 0;
 }
 
+// A drawn split view answers where its divider stands, also at the
+// toolkit's default position; one not drawn answers the stored percent.
 int64_t brumo_gui_teiler_wert(int64_t widgetID) {
-  return withWidget(widgetID, [](guiWidget& w) { return w.kind == guiKindSplit ? w.splitPos : 0; });
+  return withWidget(widgetID, [](guiWidget& w) -> int64_t {
+    if (w.kind != guiKindSplit) return 0;
+    bool atDefault = w.splitPos < MinSplitPercent || w.splitPos > MaxSplitPercent;
+    return w.obj != nullptr && atDefault ? ToolkitDefaultSplitPercent : w.splitPos;
+  });
 }
 
 int64_t brumo_gui_setze_teiler_wert(int64_t widgetID, int64_t prozent) {

@@ -66,6 +66,10 @@ void ToolkitWindowAction(int64_t winID, WindowAction action);
 // take it.
 void ToolkitFocus(int64_t widgetID);
 
+// Where a split view's divider stands, in percent, when the record's
+// position is outside 1 … 99.
+inline constexpr int64_t ToolkitDefaultSplitPercent = 50;
+
 // The tabs record is drawn (its `obj` is set): the selected tab (-1 for
 // none), and selecting one.
 int64_t ToolkitSelectedTab(int64_t tabsID);

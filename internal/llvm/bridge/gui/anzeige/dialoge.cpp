@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <list>
+#include <unordered_map>
 
 namespace brumo::llvm::bridge::gui::anzeige {
 
@@ -41,7 +42,7 @@ Schwebe& schwebeZustand() {
 
 struct OffenerDialog {
   DialogRequest req;
-  int serial = 0;
+  int slot = -1;  // which of the window's two dialog pop-ups shows it
   bool opened = false;
   std::string input;  // entry text, or the path of a file dialog
   float color[3] = {0, 0, 0};
@@ -54,7 +55,16 @@ std::list<OffenerDialog>& offeneDialoge() {
   static auto* d = new std::list<OffenerDialog>();
   return *d;
 }
-int nextSerial = 0;
+// ImGui keeps every window it has seen until its context ends, so each
+// dialog with a pop-up of its own would stay behind in memory when it
+// closes. A window's dialogs take turns on two pop-ups instead: the one a
+// dialog gets was hidden in the frame before, so it appears (centred and
+// sized anew) as a fresh one would.
+constexpr int DialogSlots = 2;
+std::unordered_map<int64_t, int>& naechsterSlot() {
+  static auto* m = new std::unordered_map<int64_t, int>();
+  return *m;
+}
 // A marker for the Dialog record's dlg/progDlg: "shown by the toolkit".
 int shownMarker = 0;
 
@@ -159,7 +169,12 @@ void meldung(const std::string& text) {
 // Draws one dialog; true when it has ended.
 bool zeichneDialog(OffenerDialog& d) {
   const DialogRequest& r = d.req;
-  std::string title = titel(r) + "##dialog" + std::to_string(d.serial);
+  if (d.slot < 0) {
+    int& next = naechsterSlot()[r.winID];
+    d.slot = next;
+    next = (next + 1) % DialogSlots;
+  }
+  std::string title = titel(r) + "###dialog" + std::to_string(d.slot);
   if (!d.opened) {
     ImGui::OpenPopup(title.c_str());
     d.opened = true;
@@ -306,7 +321,6 @@ void OeffneDialog(const DialogRequest& r) {
   }
   OffenerDialog d;
   d.req = r;
-  d.serial = ++nextSerial;
   std::error_code ec;
   d.folder = std::filesystem::current_path(ec);
   if (r.kind == DialogKind::Wait || r.kind == DialogKind::Progress) {

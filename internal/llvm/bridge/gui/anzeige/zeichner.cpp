@@ -142,7 +142,8 @@ ImVec2 region(ImVec2 given) {
 
 void zeichneTeiler(guiWidget& w, ImVec2 given) {
   ImVec2 r = region(given);
-  float frac = w.splitPos >= 1 && w.splitPos <= 99 ? static_cast<float>(w.splitPos) / 100.0f : 0.5f;
+  int64_t percent = w.splitPos >= 1 && w.splitPos <= 99 ? w.splitPos : ToolkitDefaultSplitPercent;
+  float frac = static_cast<float>(percent) / 100.0f;
   float total = (w.horizontal ? r.x : r.y) - SplitterWidth;
   float first = std::floor(total * frac);
   int64_t a = w.children.size() > 0 ? w.children[0] : 0;
