@@ -976,10 +976,16 @@ def s_enden(p):
     """A function (or a method) that ends without gib on some path: the call
     gives nichts there. Its arguments are literals, so that the generator
     knows which path prints a line."""
-    ret = p.rng.choice(TYPES)
+    ret = p.rng.choice(TYPES + ("liste",))
     scope_var = Var(p.name("x"), "ganz", PARAM_BOUND)
-    value = expr(p, Scope([scope_var], []), ret, bound_of(ret) / 1000, 2)[0]
     x = scope_var.name
+
+    def result(depth):
+        if ret == "liste":
+            return "[%s, %s]" % (x, expr(p, Scope([scope_var], []), "ganz", PARAM_BOUND, depth)[0])
+        return expr(p, Scope([scope_var], []), ret, bound_of(ret) / 1000, depth)[0]
+
+    value = result(2)
     k = p.rng.randint(-5, 20)
     shape = p.rng.choice(["wenn", "sonstwenn", "sonst_sag", "prüfe", "wiederhole", "solange"])
     body = []
@@ -989,7 +995,7 @@ def s_enden(p):
         gives = lambda arg: arg > k
     elif shape == "sonstwenn":
         k2 = k - p.rng.randint(1, 5)
-        other = expr(p, Scope([scope_var], []), ret, bound_of(ret) / 1000, 1)[0]
+        other = result(1)
         body = ["  wenn %s > %d {" % (x, k), "    gib %s" % value,
                 "  } sonstwenn %s < %d {" % (x, k2), "    gib %s" % other, "  }"]
         gives = lambda arg: arg > k or arg < k2
@@ -1002,8 +1008,7 @@ def s_enden(p):
         cases = sorted(p.rng.sample(range(-3, 8), p.rng.randint(1, 3)))
         body = ["  prüfe %s {" % x]
         for c in cases:
-            body.append("    fall %d { gib %s }" % (c, value if c == cases[0] else
-                                                  expr(p, Scope([scope_var], []), ret, bound_of(ret) / 1000, 1)[0]))
+            body.append("    fall %d { gib %s }" % (c, value if c == cases[0] else result(1)))
         body.append("  }")
         gives = lambda arg: arg in cases
     elif shape == "wiederhole":
@@ -1027,7 +1032,7 @@ def s_enden(p):
         f = p.name("endet")
         p.funcs_text += ["funktion %s(%s) {" % (f, x)] + body + ["}"]
         callee = f
-    default = LITERALS[ret](p, bound_of(ret) / 1000)[0]
+    default = "[0]" if ret == "liste" else LITERALS[ret](p, bound_of(ret) / 1000)[0]
     for _ in range(p.rng.randint(2, 4)):
         arg = p.rng.choice([k - 3, k - 1, k, k + 1, k + 4, p.rng.randint(-5, 25)])
         call = "%s(%s)" % (callee, arg if arg >= 0 else "(%d)" % arg)
@@ -1128,25 +1133,36 @@ def s_beliebig_tief(p):
     b = p.name("bl")
     p.emit("nimm %s = []" % b)
     n = p.rng.randint(1, 4)
+    shapes = set()  # values of one shape alone make a typed list, not beliebig
     for _ in range(n):
         kind = p.rng.random()
         typ = p.rng.choice(LIST_ELEMENTS)
-        if kind < 0.45:
+        if kind < 0.1:
+            v = "[%s]" % ", ".join("[%s]" % elements(p, typ) for _ in range(p.rng.randint(1, 2)))
+            shapes.add("3:" + typ)
+        elif kind < 0.45:
             v = "[%s]" % ", ".join(elements(p, typ) for _ in range(p.rng.randint(1, 3)))
+            shapes.add("2:" + typ)
         elif kind < 0.7:
             v = elements(p, typ)
+            shapes.add("1:" + typ)
         elif kind < 0.8:
             lists = [g for g in p.globals if g.typ.startswith("liste:")]
-            v = p.rng.choice(lists).name if lists else elements(p, typ)
+            g = p.rng.choice(lists) if lists else None
+            v = g.name if g else elements(p, typ)
+            shapes.add("1:" + (g.typ[len("liste:"):] if g else typ))
         else:
             v = expr(p, top_scope(p), typ, PARAM_BOUND if typ != "text" else MAX_TEXT / 8, 1)[0]
+            shapes.add("0:" + typ)
         p.emit("liste.hänge_an(%s, %s)" % (b, v))
     p.emit("sag(%s)" % b)
     p.output_line()
     if p.rng.random() < 0.5:
         w = p.name("w")
         p.emit("wiederhole %s in %s {" % (w, b))
-        p.emit("  sag(%s)" % w if p.rng.random() < 0.5 else "  sag(typ(%s))" % w)
+        # typ takes a beliebig value or an object only.
+        mixed = len(shapes) > 1
+        p.emit("  sag(typ(%s))" % w if mixed and p.rng.random() < 0.5 else "  sag(%s)" % w)
         p.emit("}")
         for _ in range(n):
             p.output_line()
