@@ -107,7 +107,12 @@ EvalResult<Value> AntwortMember(Antwort& a, std::string_view name, const lexer::
   if (name == "inhalt") {
     if (a.inhaltCache != nullptr) return Value::Object(ValueKind::String, a.inhaltCache);
     std::string_view body(reinterpret_cast<const char*>(a.Bytes->Data), a.Bytes->Size);
-    if (!validUtf8(body)) return Fail(pos, imsg::AntwortNotUtf8, static_cast<int64_t>(body.size()));
+    // The body comes from outside, as a module function's failures do: the
+    // program can catch it and read .bytes instead.
+    if (!validUtf8(body)) {
+      return CatchableErrorf(
+          pos, base::Format(imsg::AntwortNotUtf8, static_cast<int64_t>(body.size())));
+    }
     a.inhaltCache = NewStringRecord(body);
     return Value::Object(ValueKind::String, a.inhaltCache);
   }
