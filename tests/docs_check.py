@@ -8,7 +8,8 @@ Three checks, all on by default:
   references  every "docs/NAME.md" a message or module text of internal/ or
               cmd/ names exists, with the "§N" section it names as a heading;
               every relative link between the pages reaches a file, and
-              the heading its #anchor names.
+              the heading its #anchor names; the gui page lists the
+              toolkit's built-in icons, and names no other icon.
   readme      what README.md claims where a command can check it: the
               examples marked in its table build and print their .stdout,
               the unmarked ones are refused by `build`, the scripts of its
@@ -426,6 +427,53 @@ def check_references(root, docs):
     return failures, len(names)
 
 
+# The names of the gui module's built-in icons: the toolkit's table, and
+# where docs/gui.md lists them and uses them.
+ICON_TABLE = Path("internal/llvm/bridge/gui/anzeige/thema.cpp")
+ICON_TABLE_START = re.compile(r"SymbolNamen\[\] = \{(.*?)\};", re.S)
+ICON_SECTION = "## Eingebaute Symbole"
+ICON_USES = [
+    re.compile(r"knopf_icon\([^,()]*,\s*\"([^\"]*)\""),
+    re.compile(r"werkzeug_knopf\(\s*\"([^\"]*)\""),
+    re.compile(r"\bsymbol\(\s*\"([^\"]*)\""),
+    re.compile(r"reiter_hinzufügen_icon\([^,()]*,[^,()]*,\s*\"([^\"./]*)\""),
+]
+# A member text naming icons: "(etwa "a", "b")" or ", etwa "a", "b"."
+ICON_EXAMPLES = re.compile(r"etwa ((?:\"[^\"]*\"(?:, )?)+)")
+
+
+def check_icons(root, docs):
+    """The list of built-in icons on the gui page is the toolkit's table,
+    and every icon name the page writes is one of them (an unknown name
+    shows the fallback)."""
+    table_src = (root / ICON_TABLE).read_text(encoding="utf-8")
+    m = ICON_TABLE_START.search(table_src)
+    if not m:
+        return [f"{ICON_TABLE}: no icon table SymbolNamen"], 0
+    table = re.findall(r'"([^"]*)"', m.group(1))
+    page = docs / "gui.md"
+    text = page.read_text(encoding="utf-8")
+    failures = []
+    if ICON_SECTION not in text:
+        return [f"docs/gui.md: no section {ICON_SECTION!r}"], 0
+    section = text[text.index(ICON_SECTION):]
+    section = section[:section.index("\n## ", len(ICON_SECTION))] if "\n## " in section[len(ICON_SECTION):] else section
+    listed = re.findall(r'"([^"]*)"', section.split(". ")[0])
+    if listed != table:
+        failures.append(f"docs/gui.md {ICON_SECTION}: lists {listed}, the toolkit's table is {table}")
+    used = []
+    for line_no, line in enumerate(text.split("\n"), 1):
+        for pattern in ICON_USES:
+            used += [(line_no, name) for name in pattern.findall(line)]
+        if line.startswith(("**`gui.knopf_icon", "**`gui.symbol(", "**`gui.werkzeug_knopf")):
+            for names in ICON_EXAMPLES.findall(line):
+                used += [(line_no, name) for name in re.findall(r'"([^"]*)"', names)]
+    for line_no, name in used:
+        if name not in table:
+            failures.append(f"docs/gui.md:{line_no}: the icon {name!r} is not a built-in icon")
+    return failures, len(used)
+
+
 def anchors(text):
     """The anchors of a page's headings as the repository's Markdown view
     makes them: lower case, without punctuation, spaces as "-", a repeated
@@ -721,6 +769,9 @@ def main():
         errs, n = check_references(root, docs)
         failures += errs
         print(f"references: {n} named by the code")
+        errs, n = check_icons(root, docs)
+        failures += errs
+        print(f"icons: {n} named by the gui page")
     if opts.only in (None, "members"):
         failures += check_members(docs, opts.write_members)
     if opts.only in (None, "readme") and not opts.page:
