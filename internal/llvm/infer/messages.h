@@ -706,6 +706,9 @@ inline constexpr auto KommaDezimalReturn = brumo::base::FixedText(
     "entweder alle `komma` oder alle `dezimal`, z.B. via als_komma(...)/als_dezimal(...))");
 inline constexpr auto ConflictHead = brumo::base::FixedText(": widersprüchliche Typen — ");
 inline constexpr auto ConflictItem = brumo::base::FixedText("%s (%d:%d, %s)");
+inline constexpr auto PathWithoutGib = brumo::base::FixedText(
+    "Funktion '%s' Rückgabewert: ein Pfad endet ohne `gib` und liefert `nichts`, %s kann im "
+    "Build nicht `nichts` sein — gib auf jedem Pfad einen Wert zurück");
 inline constexpr auto NoConvergence = brumo::base::FixedText(
     "Type-Inferenz konvergiert nicht nach 20 Iterationen — meist widersprüchliche rekursive "
     "Funktions-Signaturen");

@@ -170,6 +170,69 @@ bool hatWertRueckgabe(const FuncInfo& fi) {
   return returnWalk(fi.Decl->Body.get(), onReturn);
 }
 
+// Whether running `s` always leaves the function (by gib or wirf) instead
+// of going on with the next statement. Loops may run no round, except
+// `solange wahr`, which only gib or wirf can leave: the build admits no
+// springe.
+static bool alwaysLeaves(const parser::Statement* s);
+
+static bool alwaysLeaves(const std::vector<parser::StatementPtr>& list) {
+  return std::any_of(list.begin(), list.end(),
+                     [](const parser::StatementPtr& x) { return alwaysLeaves(x.get()); });
+}
+
+static bool alwaysLeaves(const parser::Statement* s) {
+  if (s == nullptr) return false;
+  switch (s->Kind) {
+    case NodeKind::ReturnStatement:
+    case NodeKind::ThrowStatement:
+      return true;
+    case NodeKind::Block:
+      return alwaysLeaves(As<parser::Block>(s)->Statements);
+    case NodeKind::IfStatement: {
+      auto* i = As<parser::IfStatement>(s);
+      return i->Else != nullptr && alwaysLeaves(i->Then->Statements) && alwaysLeaves(i->Else.get());
+    }
+    case NodeKind::SwitchStatement: {
+      auto* w = As<parser::SwitchStatement>(s);
+      return w->Default != nullptr && alwaysLeaves(w->Default->Statements) &&
+             std::all_of(w->Cases.begin(), w->Cases.end(), [](const parser::SwitchCase& c) {
+               return alwaysLeaves(c.Body->Statements);
+             });
+    }
+    case NodeKind::WhileStatement: {
+      auto* c = As<parser::BooleanLiteral>(As<parser::WhileStatement>(s)->Condition.get());
+      return c != nullptr && c->Value;
+    }
+    case NodeKind::TryStatement: {
+      auto* t = As<parser::TryStatement>(s);
+      return alwaysLeaves(t->Body->Statements) && t->CatchBlock != nullptr &&
+             alwaysLeaves(t->CatchBlock->Statements);
+    }
+    default:
+      return false;
+  }
+}
+
+bool endetOhneWert(const FuncInfo& fi) {
+  if (fi.Decl == nullptr) return false;
+  if (!alwaysLeaves(fi.Decl->Body->Statements)) return true;
+  auto onReturn = [](const parser::ReturnStatement& r) { return r.Value == nullptr; };
+  return returnWalk(fi.Decl->Body.get(), onReturn);
+}
+
+// The result type of a function that returns a value on some paths and
+// nichts on others (it runs off its end or has a bare gib): the nullable
+// form of `t`. A type without one is refused at the function.
+static base::Result<BrumoType, InferenceError> withNichtsPath(const FuncInfo& fi, BrumoType t) {
+  if (t == TypUnbekannt || t == TypNichts || t == TypBoxedValue || isNullable(t) ||
+      !endetOhneWert(fi)) {
+    return t;
+  }
+  if (auto n = nullableTypeFor(t)) return *n;
+  return InferenceError{fi.Decl->Pos(), base::Format(msg::PathWithoutGib, fi.Name, userName(t))};
+}
+
 // ---- the fix point ----
 
 namespace {
@@ -362,6 +425,7 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
       FuncInfo& fi = *f;
       fi.ReturnConstraints = gatherReturnConstraints(pi, fi, LocalTypes(fi, pi, &globals));
       auto r = unify(fi.ReturnConstraints, base::Format(msg::ReturnLabel, fi.Name), false, true);
+      if (r) r = withNichtsPath(fi, *r);
       if (!r) {
         conflicts.returns.emplace(&fi, r.error());
         continue;
@@ -385,7 +449,10 @@ void defaultResolve(ProgramInfo& pi) {
     for (BrumoType& p : fi.Params) {
       if (p == TypUnbekannt) p = TypGanzI64;
     }
-    if (fi.ReturnTyp == TypUnbekannt) fi.ReturnTyp = hatWertRueckgabe(fi) ? TypGanzI64 : TypNichts;
+    if (fi.ReturnTyp != TypUnbekannt) continue;
+    fi.ReturnTyp = !hatWertRueckgabe(fi) ? TypNichts
+                   : endetOhneWert(fi)   ? TypNullableGanz
+                                         : TypGanzI64;
   }
 }
 

@@ -51,6 +51,9 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
 ConstraintList gatherReturnConstraints(const ProgramInfo& pi, const FuncInfo& fi,
                                        const LocalTypes& lt);
 bool hatWertRueckgabe(const FuncInfo& fi);
+// Whether the function can end without a value: it can run off its end, or
+// it has a bare gib.
+bool endetOhneWert(const FuncInfo& fi);
 void defaultResolve(ProgramInfo& pi);
 base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi);
 base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
