@@ -289,6 +289,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   findByteLists(pi.topStatements());
+  findUncertainReads(pi.topStatements(), {});
   if (windowModule && !BaseDir.empty()) {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, BaseDir, true);
     auto* dir = new ::llvm::GlobalVariable(
@@ -399,6 +400,7 @@ StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd, ::llvm:
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   findByteLists(fd.Body->Statements);
+  findUncertainReads(fd.Body->Statements, currentInfo->ParamNames);
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
     bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
               current->getArg(static_cast<unsigned>(i)));

@@ -163,6 +163,7 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
   cellVars.clear();
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
+  findUncertainReads(nullptr, {});
   // The struct's size on the 64-bit target, rounded up: 8 bytes for every
   // plain slot, 16 for a nullable's pair; no field lies further back than
   // this count puts it. Tighter than 16 bytes a slot, so that small
@@ -211,6 +212,7 @@ StmtResult Compiler::compileClassInit(const ClassSchema& cls) {
   volatileSlots = neu->Body != nullptr && containsTry(neu->Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
+  findUncertainReads(neu->Body.get(), currentInfo->ParamNames);
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
     bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
               current->getArg(static_cast<unsigned>(i)));
@@ -236,6 +238,7 @@ StmtResult Compiler::compileClassMethod(const ClassSchema& cls, const MethodDecl
   volatileSlots = m.Decl->Body != nullptr && containsTry(m.Decl->Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
+  findUncertainReads(m.Decl->Body.get(), currentInfo->ParamNames);
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
     bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
               current->getArg(static_cast<unsigned>(i)));
@@ -386,6 +389,7 @@ base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess
     if (st.place == nullptr) {
       return CompileError{id->Pos(), std::string(msg::NoStorageSlot) + id->Name};
     }
+    checkDeclared(*id, false);
     structPtr = payloadOf(load(b.getInt64Ty(), st.place, id->Name), m.Name, m.Pos());
   } else {
     return CompileError{m.Pos(), std::string(msg::MemberNonIdentifier)};
@@ -1048,6 +1052,7 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
   if (cls == nullptr) return CompileError{m.Pos(), base::Format(msg::ClassNotFound, v->ClassName)};
   Storage st = storageOf(id->Name);
   if (st.place == nullptr) return CompileError{id->Pos(), std::string(msg::SafeNoSlot) + id->Name};
+  checkDeclared(*id, false);
   ::llvm::Value* r = load(slotType(infer::TypNullableClass), st.place, id->Name);
   BrumoType inner = infer::TypUnbekannt;
   const MethodDecl* md = nullptr;

@@ -148,6 +148,9 @@ StmtResult Compiler::compileClosureBodies() {
     volatileSlots = body != nullptr && containsTry(body->Statements);
     entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
     b.SetInsertPoint(entry);
+    std::vector<std::string> known = info.ParamNames;
+    known.insert(known.end(), info.CaptureNames.begin(), info.CaptureNames.end());
+    findUncertainReads(body, known);
     // The captured cells: word i + 1 of the block holds the cell of the
     // i-th captured name.
     ::llvm::Value* env = current->getArg(0);
@@ -251,6 +254,7 @@ ExprResult Compiler::compileIndirectCall(const parser::CallExpression& c,
   }
   Storage st = storageOf(id.Name);
   if (st.place == nullptr) return CompileError{c.Pos(), base::Format(msg::UnknownVariable, id.Name)};
+  checkDeclared(id, false);
   ::llvm::Value* handle = callableHandle(load(b.getInt64Ty(), st.place, id.Name), c.Pos());
   ::llvm::Value* env = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
   ::llvm::Value* code = b.CreateLoad(::llvm::PointerType::get(ctx, 0), env, "code");

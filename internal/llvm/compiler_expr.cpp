@@ -131,6 +131,7 @@ ExprResult Compiler::compileString(std::string_view text) {
 ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
   if (byteListOf(id) != nullptr) return CompileError{id.Pos(), base::Format(msg::ByteListAsValue, id.Name)};
   Storage st = storageOf(id.Name);
+  if (st.place != nullptr) checkDeclared(id, false);
   if (st.place == nullptr) {
     if (::llvm::Value* f = topLevelFunctionValue(id.Name)) return Typed{f, infer::TypFunktion};
     return CompileError{id.Pos(), base::Format(msg::UnknownVariable, id.Name)};
@@ -444,6 +445,7 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};
   const infer::VarInfo* v = st.info;
   if (a.Op == "=" && a.Value->Kind == NodeKind::NilLiteral && infer::isNullable(v->Type)) {
+    checkDeclared(*id, true);
     ::llvm::Value* none = nullableOf(v->Type, nullptr);
     store(none, st.place);
     return Typed{none, v->Type};
@@ -452,6 +454,7 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
   auto* empty = parser::AsListLiteral(a.Value.get());
   if (a.Op == "=" && empty != nullptr && empty->Elements.empty() &&
       v->Type == infer::TypBoxedListAny) {
+    checkDeclared(*id, true);
     ::llvm::Value* list = b.CreateCall(cb.listCreate);
     store(list, st.place);
     return Typed{list, v->Type};
@@ -459,6 +462,7 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
   auto value = compileExpression(*a.Value);
   if (!value) return value;
   Typed result = *value;
+  checkDeclared(*id, a.Op == "=");
   if (a.Op != "=") {
     Typed current{load(slotType(v->Type), st.place), v->Type};
     auto r = compileBinary(a, std::string_view(a.Op).substr(0, 1), current, *value);

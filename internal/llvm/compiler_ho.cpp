@@ -127,6 +127,7 @@ ExprResult Compiler::buildHOArgBaseHandle(const parser::Expression& arg,
     if (st.place == nullptr) {
       return CompileError{arg.Pos(), base::Format(msg::UnknownVariable, id->Name)};
     }
+    checkDeclared(*id, false);
     // The closure's own block: its cells stay shared with the program.
     ::llvm::Value* handle = callableHandle(load(b.getInt64Ty(), st.place, id->Name), arg.Pos());
     return Typed{handle, infer::TypFunktion};

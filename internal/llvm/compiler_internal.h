@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace brumo::llvm {
@@ -138,6 +139,19 @@ class Compiler {
   ::llvm::Type* slotType(BrumoType t);
 
   StmtResult compileStatement(const parser::Statement& s);
+  // Reads of a variable that may run before any of its declarations did
+  // (compiler_declared.cpp): each tests the name's flag, which every
+  // declaration of the name sets, and a clear flag ends the program with
+  // the interpreters' error. `known` are the names bound before the body.
+  void findUncertainReads(const std::vector<parser::StatementPtr>& body,
+                          const std::vector<std::string>& known);
+  void findUncertainReads(const parser::Block* body, const std::vector<std::string>& known);
+  void markDeclared(const std::string& name);
+  // `assigned`: the read is a plain assignment's, whose message says to
+  // declare the name.
+  void checkDeclared(const parser::Identifier& id, bool assigned);
+  std::unordered_set<const parser::Node*> uncertainReads;  // of the current body
+  std::unordered_map<std::string, ::llvm::Value*> declaredFlags;
   StmtResult compileStatements(const std::vector<parser::StatementPtr>& list);
   StmtResult compileTry(const parser::TryStatement& t);
   StmtResult compileIf(const parser::IfStatement& s);

@@ -541,6 +541,7 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
     if (!v) return v.error();
   }
   store(v->V, loopPlace(s.Key, slot));
+  markDeclared(s.Key);
   renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
@@ -591,6 +592,7 @@ StmtResult Compiler::compileForEachPiece(const parser::ForEachStatement& s,
   b.CreateCondBr(b.CreateICmpNE(next, b.getInt64(0)), body, exit);
   b.SetInsertPoint(body);
   store(next, loopPlace(s.Key, slot));
+  markDeclared(s.Key);
   renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   b.CreateBr(head);

@@ -150,6 +150,8 @@ StmtResult Compiler::compileForEachMap(const parser::ForEachStatement& s, Typed 
   ::llvm::Value* v = b.CreateCall(get, {map.V, key->V});
   if (valT == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
   store(v, loopPlace(s.Value, valSlot));
+  markDeclared(s.Key);
+  markDeclared(s.Value);
   renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
@@ -358,6 +360,7 @@ ExprResult Compiler::compileNullableCoalesceAssign(const parser::Identifier& id,
   if (st.info == nullptr) return CompileError{a.Pos(), base::Format(msg::VarInfoMissing, id.Name)};
   BrumoType t = st.info->Type;
   if (!infer::isNullable(t)) return CompileError{a.Pos(), std::string(msg::CoalesceAssignPlain)};
+  checkDeclared(id, false);
   ::llvm::Value* cur = load(slotType(t), st.place);
   ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(cur, 0), b.getInt8(0));
   int n = ++coalesceCounter;

@@ -12,11 +12,15 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
   switch (s.Kind) {
     case NodeKind::VarDecl: {
       auto* d = As<parser::VarDecl>(s);
-      return compileBinding(s, d->Name, d->Value.get());
+      auto r = compileBinding(s, d->Name, d->Value.get());
+      if (r) markDeclared(d->Name);
+      return r;
     }
     case NodeKind::ConstDecl: {
       auto* d = As<parser::ConstDecl>(s);
-      return compileBinding(s, d->Name, d->Value.get());
+      auto r = compileBinding(s, d->Name, d->Value.get());
+      if (r) markDeclared(d->Name);
+      return r;
     }
     case NodeKind::ExpressionStatement: {
       auto r = compileExpression(*As<parser::ExpressionStatement>(s)->Expression);
@@ -48,8 +52,11 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
       return compileThrow(*As<parser::ThrowStatement>(s));
     case NodeKind::ClassDecl:
       return {};  // lowered before any body
-    case NodeKind::FunctionDecl:
-      return compileNestedFunctionDecl(*As<parser::FunctionDecl>(s));
+    case NodeKind::FunctionDecl: {
+      auto r = compileNestedFunctionDecl(*As<parser::FunctionDecl>(s));
+      if (r) markDeclared(As<parser::FunctionDecl>(s)->Name);
+      return r;
+    }
     default:
       return unsupported(s, base::Format(msg::StatementForm, s.TypeName()));
   }
@@ -142,6 +149,7 @@ StmtResult Compiler::compileFor(const parser::ForStatement& s) {
     b.SetInsertPoint(ok);
   }
   store(start->V, loopPlace(s.Var, slot));
+  markDeclared(s.Var);
   BlockFamily fam = blocks("for");
   ::llvm::BasicBlock* head = fam("head");
   ::llvm::BasicBlock* body = fam("body");
@@ -200,6 +208,7 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   } else {
     store(caught, slotFor(t.CatchVarName, infer::TypClassInstance));
   }
+  markDeclared(t.CatchVarName);
   b.CreateCall(br.thrownClear);
   if (t.CatchBlock != nullptr) {
     for (const parser::StatementPtr& x : t.CatchBlock->Statements) {

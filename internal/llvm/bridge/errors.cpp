@@ -73,6 +73,13 @@ void brumo_throw_not_callable(int64_t line, int64_t col) {
   Raise(msg::NichtsNotCallable, line, col);
 }
 
+void brumo_throw_unknown_variable(const char* name, int8_t assigned, int64_t line, int64_t col) {
+  std::string_view n(name);
+  Raise(assigned != 0 ? brumo::base::Format(msg::UnknownVariableAssigned, n)
+                      : brumo::base::Format(msg::UnknownVariable, n),
+        line, col);
+}
+
 void brumo_throw_member_on_nichts(const char* member, int64_t line, int64_t col) {
   Raise(brumo::base::Format(msg::MemberOnNichts, member), line, col);
 }

@@ -18,6 +18,9 @@ inline constexpr auto DivisionByZero = brumo::base::FixedText("Division durch Nu
 inline constexpr auto ModuloByZero = brumo::base::FixedText("Modulo durch Null");
 inline constexpr auto StepZero = brumo::base::FixedText("Schrittweite darf nicht 0 sein");
 // A function value read before its first store is nichts.
+inline constexpr auto UnknownVariable = brumo::base::FixedText("unbekannte Variable %q");
+inline constexpr auto UnknownVariableAssigned =
+    brumo::base::FixedText("unbekannte Variable %q — verwende `nimm` zum Definieren");
 inline constexpr auto NichtsNotCallable = brumo::base::FixedText("nichts ist nicht aufrufbar");
 inline constexpr auto NoFehler = brumo::base::FixedText("<Fehler>");
 inline constexpr auto StackOverflow = brumo::base::FixedText(

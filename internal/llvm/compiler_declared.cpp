@@ -1,0 +1,226 @@
+// compiler_declared.cpp — reads of a variable whose declaration may not have
+// run. A function keeps one slot per name for its whole body, so a name
+// declared only in a branch or loop body that did not run would read the
+// slot's zero. Such reads test a flag that the name's declarations set, and
+// stop the program as the interpreters do when it is still clear.
+#include "internal/llvm/compiler_internal.h"
+
+#include <unordered_set>
+
+namespace brumo::llvm {
+
+using parser::As;
+using parser::NodeKind;
+
+namespace {
+
+// Walks a body in source order, as the code generator compiles it, keeping
+// the names declared on every path so far (`sure`) and the names declared
+// on any path so far (`seen`: those have their slot already).
+class UncertainReadFinder {
+ public:
+  std::unordered_set<const parser::Node*> reads;
+  std::set<std::string> names;
+
+  explicit UncertainReadFinder(const std::vector<std::string>& known) {
+    for (const std::string& n : known) declare(n);
+  }
+
+  void statements(const std::vector<parser::StatementPtr>& list) {
+    for (const parser::StatementPtr& s : list) statement(*s);
+  }
+
+ private:
+  struct State {
+    std::set<std::string> sure;
+    bool dead = false;  // after gib or wirf: nothing here runs
+  };
+  State st;
+  std::set<std::string> seen;
+
+  void declare(const std::string& name) {
+    if (name.empty()) return;
+    seen.insert(name);
+    st.sure.insert(name);
+  }
+
+  // Where two paths meet: what both declared; a path that left the body
+  // does not reach the meeting point.
+  static State meet(const State& a, const State& b) {
+    if (a.dead) return b;
+    if (b.dead) return a;
+    State out;
+    for (const std::string& n : a.sure) {
+      if (b.sure.count(n) != 0) out.sure.insert(n);
+    }
+    return out;
+  }
+
+  void expression(const parser::Node* e) {
+    if (e == nullptr || st.dead) return;
+    parser::ForEachNode(e, [&](const parser::Node* n) {
+      // A function literal's body runs later, with its own variables.
+      if (n->Kind == NodeKind::FunctionLiteral) return false;
+      if (auto* id = As<parser::Identifier>(*n)) {
+        if (seen.count(id->Name) != 0 && st.sure.count(id->Name) == 0) {
+          reads.insert(id);
+          names.insert(id->Name);
+        }
+      }
+      return true;
+    });
+  }
+
+  // A block that may run or not: what it declares is not sure after it.
+  void maybe(const parser::Block* b) {
+    if (b == nullptr) return;
+    State before = st;
+    statements(b->Statements);
+    st = before;
+  }
+
+  void statement(const parser::Statement& s) {
+    switch (s.Kind) {
+      case NodeKind::VarDecl: {
+        auto* d = As<parser::VarDecl>(s);
+        expression(d->Value.get());
+        declare(d->Name);
+        return;
+      }
+      case NodeKind::ConstDecl: {
+        auto* d = As<parser::ConstDecl>(s);
+        expression(d->Value.get());
+        declare(d->Name);
+        return;
+      }
+      case NodeKind::ExpressionStatement:
+        expression(As<parser::ExpressionStatement>(s)->Expression.get());
+        return;
+      case NodeKind::Block:
+        statements(As<parser::Block>(s)->Statements);
+        return;
+      case NodeKind::IfStatement: {
+        auto* i = As<parser::IfStatement>(s);
+        expression(i->Condition.get());
+        State before = st;
+        statements(i->Then->Statements);
+        State then = st;
+        st = before;
+        if (i->Else != nullptr) statement(*i->Else);
+        st = meet(then, st);
+        return;
+      }
+      case NodeKind::WhileStatement: {
+        auto* w = As<parser::WhileStatement>(s);
+        expression(w->Condition.get());
+        maybe(w->Body.get());
+        return;
+      }
+      case NodeKind::ForStatement: {
+        auto* f = As<parser::ForStatement>(s);
+        expression(f->Start.get());
+        expression(f->End.get());
+        expression(f->Step.get());
+        // The counter holds the start value from here on, rounds or none.
+        declare(f->Var);
+        maybe(f->Body.get());
+        return;
+      }
+      case NodeKind::ForEachStatement: {
+        auto* f = As<parser::ForEachStatement>(s);
+        expression(f->Collection.get());
+        State before = st;
+        declare(f->Key);
+        declare(f->Value);
+        statements(f->Body->Statements);
+        st = before;
+        return;
+      }
+      case NodeKind::SwitchStatement: {
+        auto* w = As<parser::SwitchStatement>(s);
+        expression(w->Subject.get());
+        State before = st;
+        State out;
+        out.dead = true;
+        for (const parser::SwitchCase& c : w->Cases) {
+          for (const parser::ExpressionPtr& v : c.Values) expression(v.get());
+          statements(c.Body->Statements);
+          out = meet(out, st);
+          st = before;
+        }
+        if (w->Default != nullptr) statements(w->Default->Statements);
+        st = meet(out, st);
+        return;
+      }
+      case NodeKind::TryStatement: {
+        auto* t = As<parser::TryStatement>(s);
+        State before = st;
+        statements(t->Body->Statements);
+        State body = st;
+        // The handler may start after any statement of the body.
+        st = before;
+        declare(t->CatchVarName);
+        if (t->CatchBlock != nullptr) statements(t->CatchBlock->Statements);
+        st = meet(body, st);
+        return;
+      }
+      case NodeKind::ReturnStatement:
+        expression(As<parser::ReturnStatement>(s)->Value.get());
+        st.dead = true;
+        return;
+      case NodeKind::ThrowStatement:
+        expression(As<parser::ThrowStatement>(s)->Value.get());
+        st.dead = true;
+        return;
+      case NodeKind::FunctionDecl:
+        declare(As<parser::FunctionDecl>(s)->Name);
+        return;
+      default:
+        return;
+    }
+  }
+};
+
+}  // namespace
+
+void Compiler::findUncertainReads(const std::vector<parser::StatementPtr>& body,
+                                  const std::vector<std::string>& known) {
+  UncertainReadFinder f(known);
+  f.statements(body);
+  uncertainReads = std::move(f.reads);
+  declaredFlags.clear();
+  for (const std::string& name : f.names) {
+    ::llvm::IRBuilder<> head(entry, entry->begin());
+    ::llvm::Value* flag = head.CreateAlloca(b.getInt1Ty(), nullptr, name + ".declared");
+    head.CreateStore(b.getFalse(), flag);
+    declaredFlags[name] = flag;
+  }
+}
+
+void Compiler::findUncertainReads(const parser::Block* body, const std::vector<std::string>& known) {
+  static const std::vector<parser::StatementPtr> none;
+  findUncertainReads(body != nullptr ? body->Statements : none, known);
+}
+
+void Compiler::markDeclared(const std::string& name) {
+  if (auto f = declaredFlags.find(name); f != declaredFlags.end()) store(b.getTrue(), f->second);
+}
+
+void Compiler::checkDeclared(const parser::Identifier& id, bool assigned) {
+  if (uncertainReads.count(&id) == 0) return;
+  auto f = declaredFlags.find(id.Name);
+  if (f == declaredFlags.end()) return;
+  ::llvm::Value* declared = load(b.getInt1Ty(), f->second);
+  BlockFamily fam = blocks("declared");
+  ::llvm::BasicBlock* bad = fam("no");
+  ::llvm::BasicBlock* ok = fam("yes");
+  b.CreateCondBr(declared, ok, bad);
+  b.SetInsertPoint(bad);
+  b.CreateCall(declare(RuntimeFn::brumo_throw_unknown_variable),
+               {cString(id.Name), b.getInt8(assigned ? 1 : 0), line(id.Pos()), column(id.Pos())});
+  b.CreateCall(br.defaultUnwind);
+  b.CreateUnreachable();
+  b.SetInsertPoint(ok);
+}
+
+}  // namespace brumo::llvm
