@@ -74,7 +74,13 @@ std::optional<platform::ProgramSpec> readSpec(std::string_view func, uintptr_t l
       if (!vars) return std::nullopt;
       std::vector<std::string> env;
       env.reserve(vars->size());
-      for (const auto& [name, value] : *vars) env.push_back(name + "=" + value);
+      for (const auto& [name, value] : *vars) {
+        if (name.find('=') != std::string::npos) {
+          error = Format(prozessmsg::EnvNameHasEquals, func, name);
+          return std::nullopt;
+        }
+        env.push_back(name + "=" + value);
+      }
       spec.Env = std::move(env);
     } else if (e.Key == "zeitlimit_ms") {
       if (v->inner != BRUMO_IV_GANZ) {

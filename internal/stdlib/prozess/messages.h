@@ -33,6 +33,9 @@ inline constexpr auto EnvNotMap =
     brumo::base::FixedText("prozess.%s: umgebung muss karte sein, bekam %s");
 inline constexpr auto EnvValueNotText =
     brumo::base::FixedText("prozess.%s: umgebung-Wert für %q muss text sein, bekam %s");
+// A name with "=" would make the entry "A=B=x", which sets another variable.
+inline constexpr auto EnvNameHasEquals =
+    brumo::base::FixedText("prozess.%s: umgebung-Name %q darf kein \"=\" enthalten");
 inline constexpr auto InputNotText =
     brumo::base::FixedText("prozess.%s: eingabe muss text sein, bekam %s");
 inline constexpr auto TimeoutNotGanz =

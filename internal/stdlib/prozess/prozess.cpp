@@ -48,6 +48,9 @@ static base::Result<platform::ProgramSpec> parseInvocation(MemberCall& call,
         if (!ov.Val.IsString()) {
           return Fail(msg::EnvValueNotText, member, ov.Key->View(), runtime::TypeName(ov.Val));
         }
+        if (ov.Key->View().find('=') != std::string_view::npos) {
+          return Fail(msg::EnvNameHasEquals, member, ov.Key->View());
+        }
       }
       overrides = v.AsMap();
     } else if (key == "eingabe") {
