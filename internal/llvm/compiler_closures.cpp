@@ -160,8 +160,9 @@ StmtResult Compiler::compileClosureBodies() {
         return CompileError{info.Decl->Pos(), base::Format(msg::CaptureWithoutType, name)};
       }
       ::llvm::Value* word = b.CreateGEP(b.getInt64Ty(), env, b.getInt64(i + 1));
-      ::llvm::Value* cell = b.CreateIntToPtr(b.CreateLoad(b.getInt64Ty(), word),
-                                             ::llvm::PointerType::get(ctx, 0), name + ".z");
+      ::llvm::Value* cell =
+          b.CreateIntToPtr(closureWord(b.CreateLoad(b.getInt64Ty(), word)),
+                           ::llvm::PointerType::get(ctx, 0), name + ".z");
       ::llvm::IRBuilder<> head(entry, entry->begin());
       ::llvm::AllocaInst* slot =
           head.CreateAlloca(::llvm::PointerType::get(ctx, 0), nullptr, name + ".zelle");
@@ -181,6 +182,15 @@ StmtResult Compiler::compileClosureBodies() {
   return {};
 }
 
+// The words of a closure block (its code and its cells) are written once,
+// when the block is made, and never again: marked so, a load of one is
+// answered by that store even across calls, and a closure called where it
+// was made in sight is called directly and can be inlined.
+::llvm::Instruction* Compiler::closureWord(::llvm::Instruction* access) {
+  access->setMetadata(::llvm::LLVMContext::MD_invariant_group, ::llvm::MDNode::get(ctx, {}));
+  return access;
+}
+
 ExprResult Compiler::compileClosureValue(const std::string& key, const parser::Node& at) {
   const infer::FuncInfo* info = pi.Funcs.find(key);
   auto fn = userFns.find(key);
@@ -189,7 +199,7 @@ ExprResult Compiler::compileClosureValue(const std::string& key, const parser::N
   }
   size_t n = info->CaptureNames.size();
   ::llvm::Value* block = b.CreateCall(gcMalloc(), {b.getInt64((n + 1) * WordBytes)}, "closure");
-  b.CreateStore(b.CreatePtrToInt(fn->second, b.getInt64Ty()), block);
+  closureWord(b.CreateStore(b.CreatePtrToInt(fn->second, b.getInt64Ty()), block));
   for (size_t i = 0; i < n; i++) {
     const std::string& name = info->CaptureNames[i];
     ::llvm::Value* cell = cellOf(name);
@@ -197,7 +207,7 @@ ExprResult Compiler::compileClosureValue(const std::string& key, const parser::N
       return CompileError{info->Decl->Pos(), base::Format(msg::CaptureCellMissing, name)};
     }
     ::llvm::Value* word = b.CreateGEP(b.getInt64Ty(), block, b.getInt64(i + 1));
-    b.CreateStore(b.CreatePtrToInt(cell, b.getInt64Ty()), word);
+    closureWord(b.CreateStore(b.CreatePtrToInt(cell, b.getInt64Ty()), word));
   }
   return Typed{b.CreatePtrToInt(block, b.getInt64Ty()), infer::TypFunktion};
 }
@@ -257,7 +267,7 @@ ExprResult Compiler::compileIndirectCall(const parser::CallExpression& c,
   checkDeclared(id, false);
   ::llvm::Value* handle = callableHandle(load(b.getInt64Ty(), st.place, id.Name), c.Pos());
   ::llvm::Value* env = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
-  ::llvm::Value* code = b.CreateLoad(::llvm::PointerType::get(ctx, 0), env, "code");
+  ::llvm::Value* code = closureWord(b.CreateLoad(::llvm::PointerType::get(ctx, 0), env, "code"));
   std::vector<::llvm::Value*> args{env};
   for (size_t i = 0; i < c.Args.size(); i++) {
     auto a = compileExpression(*c.Args[i]);

@@ -63,7 +63,7 @@ static std::string hoShimKey(const std::vector<::llvm::Type*>& params) {
 
 ::llvm::Value* Compiler::buildZeroCellClosure(::llvm::Function* code) {
   ::llvm::Value* block = b.CreateCall(gcMalloc(), {b.getInt64(OneWordBlock)}, "closure");
-  b.CreateStore(b.CreatePtrToInt(code, b.getInt64Ty()), block);
+  closureWord(b.CreateStore(b.CreatePtrToInt(code, b.getInt64Ty()), block));
   return b.CreatePtrToInt(block, b.getInt64Ty());
 }
 

@@ -553,6 +553,7 @@ class Compiler {
   std::vector<std::string> closureNames();
   StmtResult declareClosures();
   StmtResult compileClosureBodies();
+  ::llvm::Instruction* closureWord(::llvm::Instruction* access);
   ExprResult compileClosureValue(const std::string& key, const parser::Node& at);
   ExprResult compileFunctionLiteral(const parser::FunctionLiteral& f);
   StmtResult compileNestedFunctionDecl(const parser::FunctionDecl& d);

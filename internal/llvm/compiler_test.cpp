@@ -155,6 +155,27 @@ TEST_F(CompilerTest, VolatileOnlyAroundVersuche) {
   EXPECT_NE(safeBody.find("load volatile"), std::string::npos) << safeBody;
 }
 
+// Every access to a word of a closure block, its making and the reads of
+// its code and cells, is marked as never changing, so that the optimiser
+// may call a closure made in sight directly; nothing else is marked so.
+TEST_F(CompilerTest, ClosureWordsAreMarkedInvariant) {
+  std::string text =
+      ir("funktion zähler(w) {\n  nimm n = 0\n  gib funktion() {\n    n += w\n    gib n\n  }\n}\n"
+         "nimm z = zähler(2)\nnimm l = [1, 2]\nl[0] = z()\nsag(z() + l[0])\n");
+  int marked = 0;
+  for (size_t at = text.find("!invariant.group"); at != std::string::npos;
+       at = text.find("!invariant.group", at + 1)) {
+    size_t start = text.rfind('\n', at) + 1;
+    std::string_view line(text.data() + start, at - start);
+    if (line.starts_with("!")) continue;  // the metadata node itself
+    EXPECT_EQ(line.find("!tbaa"), std::string_view::npos) << line;  // a list's word
+    marked++;
+  }
+  // The block's code and two cells stored, the code read twice, two cells
+  // read in the closure's body.
+  EXPECT_EQ(marked, 7) << text;
+}
+
 // A truth-value list from liste.gefüllt becomes a block of bytes only where
 // nothing but its own function's index reads, index writes, länge and
 // wiederhole loops can see it; every other use keeps the list object.
