@@ -484,8 +484,7 @@ ExprResult Compiler::compileNewExpression(const parser::NewExpression& n) {
 
 ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
   if (auto* id = As<parser::Identifier>(m.Target.get())) {
-    const infer::VarInfo* v = currentInfo != nullptr ? currentInfo->Vars.find(id->Name) : nullptr;
-    if (v != nullptr && v->IsCatchVar && v->ClassName.empty()) {
+    if (isCatchVar(*id)) {
       auto h = compileIdentifier(*id);
       if (!h) return h;
       if (m.Name == "nachricht") {
@@ -562,7 +561,8 @@ ExprResult Compiler::compileMethodCall(const parser::CallExpression& c,
 bool Compiler::isCatchVar(const parser::Expression& e) {
   auto* id = As<parser::Identifier>(&e);
   if (id == nullptr || currentInfo == nullptr) return false;
-  const infer::VarInfo* v = currentInfo->Vars.find(id->Name);
+  // A closure of the top level reads the top level's fange variable.
+  const infer::VarInfo* v = varInfo(id->Name);
   return v != nullptr && v->IsCatchVar && v->ClassName.empty();
 }
 

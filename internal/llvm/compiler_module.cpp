@@ -491,9 +491,9 @@ ExprResult Compiler::compileStdlibConstAccess(const parser::MemberExpression& m)
 std::optional<ExprResult> Compiler::compileAntwortFieldRead(const parser::MemberExpression& m) {
   auto* id = As<parser::Identifier>(m.Target.get());
   if (m.Safe || id == nullptr) return std::nullopt;
-  // The check's rule: a variable of the function being compiled (at the
-  // top level, of the top level) whose type is a response.
-  const infer::VarInfo* var = currentInfo->Vars.find(id->Name);
+  // The check's rule: a variable of the function being compiled, else of
+  // the top level, whose type is a response.
+  const infer::VarInfo* var = varInfo(id->Name);
   if (var == nullptr || var->Type != infer::TypBoxedAntwort) return std::nullopt;
   struct Field {
     std::string_view name;

@@ -67,6 +67,16 @@ static std::string newClassOf(const parser::Expression* e) {
   return n != nullptr ? n->ClassName : "";
 }
 
+// The class of the objects a call of a plain function returns, when every
+// `gib neu` of its body names the same.
+static std::string returnedClassOf(const ProgramInfo& pi, const parser::Expression* e) {
+  auto* c = As<parser::CallExpression>(e);
+  auto* id = c != nullptr ? As<parser::Identifier>(c->Target.get()) : nullptr;
+  const FuncInfo* f = id != nullptr ? pi.Funcs.find(id->Name) : nullptr;
+  if (f == nullptr || f->IsClosure || f->Decl == nullptr) return {};
+  return scanReturnsForUniqueClass(*f->Decl);
+}
+
 static std::string firstElementClassOf(const parser::Expression* e) {
   auto* l = parser::AsListLiteral(e);
   if (l == nullptr || l->Elements.empty()) return {};
@@ -155,6 +165,17 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   if (auto r = registerClassMethodFuncInfos(*pi); !r) return r.error();
   if (auto r = registerFunctions(*pi, prog); !r) return r.error();
   if (auto r = registerClosures(*pi, prog); !r) return r.error();
+  // The class of a top-level object, known before the signatures are solved
+  // so that function bodies that read its fields are typed by them.
+  for (const parser::StatementPtr& s : prog.Statements) {
+    auto* d = As<parser::VarDecl>(unexported(s.get()));
+    if (d == nullptr || d->Name.empty()) continue;
+    if (std::string cn = newClassOf(d->Value.get()); !cn.empty()) {
+      pi->GlobalClassNames[d->Name] = cn;
+    } else if (std::string rcn = returnedClassOf(*pi, d->Value.get()); !rcn.empty()) {
+      pi->GlobalClassNames[d->Name] = rcn;
+    }
+  }
   inferReturnFuncNames(*pi);
   buildClosureBindings(*pi);
   for (auto& [name, fi] : pi->Funcs) gatherBodyHints(fi);

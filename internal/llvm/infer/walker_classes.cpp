@@ -321,9 +321,8 @@ base::Result<const ClassSchema*, InferenceError> Walker::resolveSafeReceiverClas
     const parser::MemberExpression& m) {
   auto* id = As<parser::Identifier>(m.Target.get());
   if (id == nullptr) return errorAt(m, base::Format(msg::SafeNeedsVariable, m.Name));
-  // Only the function's own variables: inside a function, globals are not
-  // consulted.
-  const VarInfo* v = fn.Vars.find(id->Name);
+  // The function's own variables, else the top level's.
+  const VarInfo* v = resolveVar(id->Name);
   if (v == nullptr) return errorAt(*id, base::Format(msg::MemberUnknownVariable, id->Name));
   switch (v->Type) {
     case TypNullableGanz:

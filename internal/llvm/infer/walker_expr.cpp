@@ -229,6 +229,11 @@ ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
   auto* id = As<parser::Identifier>(m.Target.get());
   if (id != nullptr) {
     const VarInfo* v = fn.Vars.find(id->Name);
+    if (v == nullptr && &fn != &prog.Top) {
+      // A response held by a top-level variable.
+      auto g = prog.GlobalTypes.find(id->Name);
+      if (g != prog.GlobalTypes.end() && g->second == TypBoxedAntwort) v = resolveVar(id->Name);
+    }
     if (v != nullptr && v->Type == TypBoxedAntwort) return walkAntwortFieldRead(m);
     if (isModuleReceiver(id)) return walkStdlibConstAccess(m, id->Name);
   }

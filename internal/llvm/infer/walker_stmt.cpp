@@ -701,6 +701,11 @@ VarInfo* Walker::resolveVar(const std::string& name) {
   v.Name = name;
   v.Type = g->second;
   v.IsConst = prog.GlobalConsts.count(name) != 0;
+  // The variable of a fange block of the top level, which a closure made
+  // there reads.
+  if (const VarInfo* top = prog.Top.Vars.find(name); top != nullptr && top->IsCatchVar) {
+    v.IsCatchVar = true;
+  }
   if (auto c = prog.GlobalClassNames.find(name); c != prog.GlobalClassNames.end())
     v.ClassName = c->second;
   if (auto c = prog.GlobalElemClassNames.find(name); c != prog.GlobalElemClassNames.end()) {
