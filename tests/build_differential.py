@@ -953,6 +953,14 @@ def s_objekte(p):
         p.uses("module")
         p.emit("%s = liste.angehängt(%s, %s)" % (lst, lst, new(sub)))
         held_classes.append(sub)
+    if p.wants("objekt_vergleich"):
+        # Elements compared by index.
+        i, j = p.rng.randrange(len(held_classes)), p.rng.randrange(len(held_classes))
+        made = some(lambda: comparison("%s[%d]" % (lst, i), {held_classes[i]},
+                                       "%s[%d]" % (lst, j), {held_classes[j]}))
+        if made:
+            p.emit("sag(%s)" % made)
+            p.output_line()
     line = ["%s.wert(%s)" % (item, ganz_arg(p))]
     if p.wants("objekt_typ"):
         line.append("typ(%s)" % item)
@@ -1108,8 +1116,10 @@ def s_listen_ergebnis(p):
     p.emit("sag(%s.l)" % h)
     p.output_line()
     steps = ["f", "mehr", "modul", "länge"] + ([] if may_empty else ["erstes"])
-    for _ in range(p.rng.randint(1, 3)):
-        step = p.rng.choice(steps)
+    # Mostly one step calls mehr: the build types a parameter by its calls.
+    first = p.rng.choice(["mehr", "länge"]) if p.rng.random() < 0.8 else None
+    for n in range(p.rng.randint(1, 3)):
+        step = first if n == 0 and first else p.rng.choice(steps)
         if step == "erstes":
             p.emit("sag(%s.erstes())" % h)
         elif step == "länge":
