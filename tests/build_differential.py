@@ -1223,7 +1223,6 @@ CONSTRUCTS = {
 # named with --with, so the test command stays green while it is mended.
 KNOWN_FAULTS = {
     "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
-    "enden": "a function that ends without gib gives 0, 0.0, falsch or an empty text instead of nichts",
     "beliebig_tief": "lists inside lists of beliebig values print as ?",
     "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
                    "or \"Vergleich nicht möglich\"",
