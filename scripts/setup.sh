@@ -33,6 +33,9 @@ packages=(
   # The IDE page's browser tests drive Debian's Chromium; Playwright never
   # downloads a browser of its own.
   chromium
+  # The IDE's status texts and the live-output viewer use emoji ("⏳", "⏹",
+  # "📦"); without an emoji font the web view draws empty boxes.
+  fonts-noto-color-emoji
 )
 # The IDE's page is bundled with esbuild from npm; Debian's Node.js and npm
 # serve where the machine has no Node.js of its own.

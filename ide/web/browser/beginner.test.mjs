@@ -6,10 +6,35 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { test } from "node:test";
 import {
-  editorText, openPage, pageWith as pageOn, ready, session, setEditorText, startHost,
+  editorText, openPage, pageWith as pageOn, ready, session, setEditorText, shot, startHost,
 } from "./harness.js";
 
 const s = session();
+
+// The signs of the texts that are drawn without a colour of their own: a
+// glyph of an emoji font is coloured, the box of a missing glyph is not.
+function monochromeSigns(page, selector, signs) {
+  return page.evaluate(([sel, list]) => {
+    const font = getComputedStyle(document.querySelector(sel)).font.replace(/[\d.]+px/, "48px");
+    return list.filter((sign) => {
+      const c = document.createElement("canvas");
+      c.width = c.height = 64;
+      const g = c.getContext("2d");
+      g.font = font;
+      g.textBaseline = "top";
+      g.fillStyle = "#000";
+      g.fillText(sign, 4, 4);
+      const d = g.getImageData(0, 0, 64, 64).data;
+      for (let i = 0; i < d.length; i += 4) {
+        if (d[i + 3] > 0 && Math.max(d[i], d[i + 1], d[i + 2]) - Math.min(d[i], d[i + 1], d[i + 2]) > 60) {
+          return false;
+        }
+      }
+      return true;
+    });
+  }, [selector, signs]);
+}
+
 const pageWith = (files, overrides = {}) => pageOn(s, files, overrides);
 const text = (page, sel) => page.locator(sel).first().innerText();
 const status = (page) => text(page, ".status-run");
@@ -50,6 +75,10 @@ test("the live-output viewer shows the run and the IDE knows it is open", async 
     await page.keyboard.press("F5");
     await viewer.locator(".op-line", { hasText: "im Viewer" }).waitFor();
     await viewer.locator("#status", { hasText: "✓ erfolgreich" }).waitFor();
+    await shot(viewer, "viewer");
+    // The status texts' signs need an emoji font (scripts/setup.sh installs one).
+    assert.deepEqual(await monochromeSigns(page, ".op-status", ["⏳", "⏹"]), []);
+    assert.deepEqual(await monochromeSigns(viewer, "h1", ["📦", "⏳"]), []);
     assert.ok((await viewer.locator(".op-line").allInnerTexts()).some((l) => l.trim() === "5"));
     // The viewer's polls tell the IDE, which hands the output over to it.
     await page.locator(".output-panel.output-external-active").waitFor();
