@@ -225,7 +225,7 @@ test("F5 in the interpreter: output, input row, variables panel, error jumps, a 
   assert.equal(await text(page, ".ve-body"), "Drücke F5, dann erscheinen hier deine Variablen.");
   await setEditorText(page,
     'nimm name = frage("Name? ")\nsag "Hallo, {name}!"\nsag "<img src=x onerror=alert(1)>"\n' +
-    "fest ZAHLEN = [1, 2, 3]\n");
+    "fest ZAHLEN = [1, 2, 3]\nnimm gesamtpreis = 1234567890\n");
   const started = Date.now();
   await page.keyboard.press("F5");
   await page.locator(".op-input-row:not([hidden])").waitFor();
@@ -244,10 +244,28 @@ test("F5 in the interpreter: output, input row, variables panel, error jumps, a 
   assert.match(await status(page), /^✓ Erfolgreich \(\d+ms\)$/);
   // The snapshot: a constant list with its elements.
   await page.locator(".ve-row", { hasText: "ZAHLEN" }).waitFor();
-  assert.equal(await text(page, ".ve-count"), "2");
+  assert.equal(await text(page, ".ve-count"), "3");
   assert.equal(await page.locator(".ve-row", { hasText: "ZAHLEN" }).locator(".ve-lock").count(), 1);
   await page.locator(".ve-row", { hasText: "ZAHLEN" }).locator(".ve-toggle").click();
-  assert.equal(await page.locator(".ve-row").count(), 5);
+  assert.equal(await page.locator(".ve-row").count(), 6);
+  // At the default width every variable takes one line: its toggle, name,
+  // kind and value side by side, the name whole and the value unbroken.
+  const layout = await page.locator(".ve-row").evaluateAll((rows) => rows.map((r) => {
+    const mid = (sel) => {
+      const b = r.querySelector(sel).getBoundingClientRect();
+      return Math.round(b.top + b.height / 2);
+    };
+    const name = r.querySelector(".ve-name-text");
+    return {
+      name: name.textContent,
+      whole: name.scrollWidth <= name.clientWidth,
+      valueLines: r.querySelector(".ve-value").getClientRects().length,
+      offsets: [".ve-toggle, .ve-toggle-spacer", ".ve-type", ".ve-value"]
+        .map((sel) => Math.abs(mid(sel) - mid(".ve-name-text")) <= 3),
+    };
+  }));
+  assert.deepEqual(layout, ["name", "ZAHLEN", "0", "1", "2", "gesamtpreis"].map((name) =>
+    ({ name, whole: true, valueLines: 1, offsets: [true, true, true] })));
   await page.locator(".ve-row", { hasText: "ZAHLEN" }).click();
   assert.equal(await text(page, ".status-pos"), "Z 4, S 1");
   await shot(page, "run-variables");

@@ -102,6 +102,8 @@ export class VariableExplorer {
     const rows = [];
     this.latest.forEach((e, i) => this.rows(e, String(i), 0, rows));
     this.body.replaceChildren(h("table", { class: "ve-table" },
+      h("colgroup", {}, h("col", { class: "ve-col-name" }), h("col", { class: "ve-col-type" }),
+        h("col", { class: "ve-col-size" }), h("col", {})),
       h("thead", {}, h("tr", {}, h("th", {}, "Name"), h("th", {}, "Typ"), h("th", {}, "Anz."),
         h("th", {}, "Wert"))),
       h("tbody", {}, rows)));
@@ -132,9 +134,9 @@ export class VariableExplorer {
       onclick: origin ? () => this.jump(origin.line, origin.column || 1) : null,
     },
     h("td", { class: "ve-name", style: { paddingLeft: depth === 0 ? null : 8 + 14 * depth + "px" } },
-      toggle, String(name ?? ""),
-      depth === 0 && e.konstante ? h("span", { class: "ve-lock", title: "fest (Konstante)" }, icon(ICONS.lock))
-        : null),
+      h("div", { class: "ve-name-line" }, toggle, h("span", { class: "ve-name-text" }, String(name ?? "")),
+        depth === 0 && e.konstante ? h("span", { class: "ve-lock", title: "fest (Konstante)" }, icon(ICONS.lock))
+          : null)),
     h("td", {}, h("span", { class: "ve-type " + typeClass(e.type) }, String(e.type ?? ""))),
     h("td", { class: "ve-size" }, e.size === null || e.size === undefined ? "—" : String(e.size)),
     h("td", {}, h("code", { class: "ve-value" }, String(e.value ?? "")))));
