@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { test } from "node:test";
 import { parseDesign } from "../src/lib/brmd.js";
 import { generateCode } from "../src/lib/codegen.js";
-import { deliver, pageWith as pageOn, session, shot } from "./harness.js";
+import { deliver, pageWith as pageOn, session, shot, startHost } from "./harness.js";
 
 const s = session();
 
@@ -24,8 +24,8 @@ const tool = (page, title) => page.locator(`.designer-toolbar [title="${title}"]
 const treeRow = (page, id) => page.locator(`.tree-row[data-id="${id}"]`);
 const field = (page, label) => page.locator(".designer-props .prop-row", { hasText: label }).locator("input, textarea").first();
 
-async function pageWith(files, overrides = {}) {
-  const opened = await pageOn(s, files, overrides);
+async function pageWith(files, overrides = {}, host = s.host) {
+  const opened = await pageOn(s, files, overrides, host);
   await opened.page.getByRole("button", { name: "Ordner öffnen" }).click();
   await opened.page.locator(".explorer-row").first().waitFor();
   return opened;
@@ -283,4 +283,32 @@ test("designer: crafted files, refusals, a broken partner and the preview", asyn
   await page.locator(".status-run", { hasText: "✓ Vorschau beendet (12ms)" }).waitFor();
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+test("a GUI program that cannot open its window fails F5 and the preview by its exit code", async () => {
+  // A back end whose programs find no display and are not told to run
+  // headless.
+  const host = await startHost([], { DISPLAY: null, WAYLAND_DISPLAY: null, BRUMO_GUI_HEADLESS: null });
+  try {
+    const { page } = await pageWith({
+      "fenster.brm": 'nutze gui\nnimm f = gui.fenster_öffne("F", 200, 100)\ngui.zeige(f, gui.knopf_neu("K"))\n' +
+        "gui.starte()\n",
+      "entwurf.brmd": golden("boese.brmd"),
+    }, {}, host);
+    const failed = "brumo: gui: Fenster können nicht angezeigt werden (keine Anzeige erreichbar)";
+    await openFile(page, "fenster.brm");
+    await page.keyboard.press("F5");
+    await page.locator(".op-status", { hasText: /^✗ Fehler \(Exit 1\) · \d+ms$/ }).waitFor();
+    await page.locator(".status-run", { hasText: /^✗ Fehler \(\d+ms\)$/ }).waitFor();
+    await page.locator(".op-line", { hasText: failed }).waitFor();
+    await openFile(page, "entwurf.brmd");
+    await page.keyboard.press("F5");
+    await page.locator(".status-run", { hasText: /^✗ Vorschau-Fehler \(\d+ms\)$/ }).waitFor();
+    assert.match(await text(page, ".op-status"), /^✗ Fehler \(Exit 1\) · \d+ms$/);
+    await page.locator(".op-line", { hasText: failed }).waitFor();
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    host.stop();
+  }
 });

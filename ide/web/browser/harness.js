@@ -33,10 +33,12 @@ export function removeWorkspace(root) {
   rmSync(root, { recursive: true, force: true });
 }
 
-// One test host (the back end) per session; its page's address.
+// One test host (the back end) per session; its page's address. A null in
+// env removes that variable.
 export async function startHost(args = [], env = {}) {
-  const child = spawn(testhost, args, { stdio: ["pipe", "pipe", "inherit"],
-    env: { ...process.env, ...env } });
+  const merged = { ...process.env, ...env };
+  for (const [k, v] of Object.entries(merged)) if (v === null) delete merged[k];
+  const child = spawn(testhost, args, { stdio: ["pipe", "pipe", "inherit"], env: merged });
   const url = await new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (d) => {
@@ -130,11 +132,12 @@ export function session() {
 }
 
 // A page with the toolchain ready, no update, and the explorer's "open
-// folder" choosing a new workspace of the files: {page, root}.
-export async function pageWith(s, files, overrides = {}) {
+// folder" choosing a new workspace of the files: {page, root}. host: the
+// session's unless given.
+export async function pageWith(s, files, overrides = {}, host = s.host) {
   const root = workspace(files);
   s.roots.push(root);
-  const page = await openPage(s.browser, s.host.url, {
+  const page = await openPage(s.browser, host.url, {
     "toolchain.Service.Verify": () => ready,
     "update.Service.Check": () => ({ value: { available: false } }),
     "workspace.Workspace.OpenWorkspaceDialog": () =>
