@@ -52,7 +52,7 @@ TEST_F(FilesTest, ReadWriteAndInvalidate) {
 // A file in another encoding (Latin-1 here) opens read-only with U+FFFD in
 // place of its bytes, and nothing the page sends is written over it.
 TEST_F(FilesTest, FilesThatAreNotUtf8AreNeverRewritten) {
-  const std::string latin1 = "sag(\"Gr\xfc\xdf" "e\")\n";
+  const std::string latin1 = "sag(\"Gr\374\337e\")\n";
   std::string path = root + "/alt.brm";
   Write("alt.brm", latin1);
   auto read = Call("ReadFile", {path});
@@ -70,13 +70,13 @@ TEST_F(FilesTest, FilesThatAreNotUtf8AreNeverRewritten) {
   EXPECT_TRUE(inv.paths.empty());
 
   // A name that is not UTF-8 cannot be named again by the page.
-  std::string oddName = root + "/gr\xfc\xdf" "e.brm";
-  Write("gr\xfc\xdf" "e.brm", "sag 1\n");
+  std::string oddName = root + "/gr\374\337e.brm";
+  Write("gr\374\337e.brm", "sag 1\n");
   auto direct = files.ReadFile(oddName);
   ASSERT_FALSE(direct);
-  EXPECT_EQ(direct.error().Text(),
-            "Datei kann nicht geöffnet werden: ihr Pfad ist nicht in UTF-8 kodiert (" + oddName +
-                ")");
+  EXPECT_EQ(
+      direct.error().Text(),
+      "Datei kann nicht geöffnet werden: ihr Pfad ist nicht in UTF-8 kodiert (" + oddName + ")");
 }
 
 TEST_F(FilesTest, DialogsAndTheirFilters) {

@@ -248,8 +248,8 @@ TEST_F(WorkspaceTest, SearchStopsAfterFiveThousandFilesAndFiveHundredMatches) {
 // back: listings and the search leave them out, and the listing counts them.
 TEST_F(WorkspaceTest, NamesThatAreNotUtf8AreLeftOut) {
   Write("ws/gut.brm", "ab\n");
-  Write("ws/gr\xfc\xdf" "e.brm", "ab\n");
-  Write("ws/\xc4rger/a.brm", "ab\n");
+  Write("ws/gr\374\337e.brm", "ab\n");
+  Write("ws/\304rger/a.brm", "ab\n");
   auto list = Call("SetRoot", {ws_});
   ASSERT_TRUE(list);
   ASSERT_EQ((*list)["children"].size(), 1u);
@@ -260,12 +260,13 @@ TEST_F(WorkspaceTest, NamesThatAreNotUtf8AreLeftOut) {
   ASSERT_EQ((*r)["matches"].size(), 1u);
   EXPECT_EQ((*r)["matches"][0]["path"], ws_ + "/gut.brm");
 
-  const std::string odd = ws_ + "/\xc4rger";
+  const std::string odd = ws_ + "/\304rger";
   auto refused = ws.SetRoot(odd);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().Text(),
             "Ordner kann nicht als Workspace geöffnet werden: sein Pfad ist nicht in UTF-8 "
-            "kodiert (" + odd + ")");
+            "kodiert (" +
+                odd + ")");
   EXPECT_EQ(ws.Root(), ws_);
   Write("ws/leer/x", "");
   auto none = Call("ListDir", {ws_ + "/leer"});
