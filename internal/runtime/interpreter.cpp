@@ -84,9 +84,7 @@ base::Result<std::string> Interpreter::ReadLine() {
 
 FunctionRunner::~FunctionRunner() = default;
 
-void FunctionRunner::AppendCallerFrames(StackFrames& trace, const lexer::Position& callSite) const {
-  trace.push_back(StackFrame{imsg::TopLevel, callSite});
-}
+void FunctionRunner::TraceFromTree(StackFrames&, const lexer::Position&) {}
 Engine::~Engine() = default;
 
 EvalResult<Value> Interpreter::CallBuiltin(const Builtin& b, std::span<const Value> args,
@@ -157,6 +155,11 @@ EvalResult<void> Interpreter::PushFrame(std::string_view name, const lexer::Posi
 void Interpreter::AttachTrace(EvalError& err, const lexer::Position& pos) {
   RuntimeError* re = err.Runtime();
   if (re == nullptr || !re->Stacktrace.empty()) return;
+  // The bytecode machine runs the program: its frames and these interleave.
+  if (bytecodeRunner != nullptr) {
+    bytecodeRunner->TraceFromTree(re->Stacktrace, pos);
+    return;
+  }
   const size_t k = callDepth;
   re->Stacktrace.reserve(k + 1);
   if (k == 0) {
@@ -166,11 +169,6 @@ void Interpreter::AttachTrace(EvalError& err, const lexer::Position& pos) {
   re->Stacktrace.push_back(StackFrame{frameName(callStack[k - 1]), pos});
   for (size_t j = k - 1; j-- > 0;) {
     re->Stacktrace.push_back(StackFrame{frameName(callStack[j]), *callStack[j + 1].CallSite});
-  }
-  // Called from the bytecode machine, the machine's frames follow.
-  if (bytecodeRunner != nullptr) {
-    bytecodeRunner->AppendCallerFrames(re->Stacktrace, *callStack[0].CallSite);
-    return;
   }
   re->Stacktrace.push_back(StackFrame{imsg::TopLevel, *callStack[0].CallSite});
 }

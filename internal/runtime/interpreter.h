@@ -61,10 +61,10 @@ class FunctionRunner {
   // A method bound to its receiver: binds "dies" and the super anchor.
   virtual EvalResult<Value> CallMethod(const BoundMethod& bm, std::span<const Value> args,
                                        const lexer::Position& pos) = 0;
-  // Ends the trace of an error that left a syntax-tree function called
-  // from this runner at `callSite`: the runner's own frames, innermost
-  // first; by default the one top-level frame.
-  virtual void AppendCallerFrames(StackFrames& trace, const lexer::Position& callSite) const;
+  // The whole trace, innermost first, of an error in the innermost running
+  // syntax-tree function at `pos`, when this runner runs the program: the
+  // frames of both engines in the order they were entered.
+  virtual void TraceFromTree(StackFrames& trace, const lexer::Position& pos);
 };
 
 // The engine that runs syntax trees: module statements and the functions
@@ -236,6 +236,12 @@ class Interpreter {
   // Gives a runtime error without a trace the frames of this moment, the
   // innermost at `pos`; other errors and traced ones stay as they are.
   void AttachTrace(EvalError& err, const lexer::Position& pos);
+  // The running syntax-tree calls, outermost first, for the bytecode
+  // machine's traces: how many, a frame's name ("Class.method" for a
+  // method) and the place it was called from.
+  size_t CallDepth() const { return callDepth; }
+  std::string_view CallFrameName(size_t j) { return frameName(callStack[j]); }
+  const lexer::Position& CallFrameSite(size_t j) const { return *callStack[j].CallSite; }
 
  private:
   // A running call: the function's name, and for a method the receiver's

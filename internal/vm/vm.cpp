@@ -91,12 +91,18 @@ EvalResult<Value> VM::Run(const bytecode::Function& topFn) {
 // The interpreter hands on only functions and methods with bytecode.
 EvalResult<Value> VM::CallFunction(runtime::Function* fn, std::span<const Value> args,
                                    const lexer::Position& pos) {
-  return callVMFunction(fn, args, pos, nullptr, nullptr);
+  treeEntries.push_back(treeEntry{frames.size(), interp.CallDepth(), &pos});
+  auto r = callVMFunction(fn, args, pos, nullptr, nullptr);
+  treeEntries.pop_back();
+  return r;
 }
 
 EvalResult<Value> VM::CallMethod(const runtime::BoundMethod& bm, std::span<const Value> args,
                                  const lexer::Position& pos) {
-  return callMethodFunction(bm.Method, bm.Receiver, args, pos);
+  treeEntries.push_back(treeEntry{frames.size(), interp.CallDepth(), &pos});
+  auto r = callMethodFunction(bm.Method, bm.Receiver, args, pos);
+  treeEntries.pop_back();
+  return r;
 }
 
 EvalResult<Value> VM::callValue(Value callee, std::span<const Value> args,
@@ -357,22 +363,62 @@ lexer::Position VM::curPos(const Frame& f) const {
 void VM::attachStacktraceIfNeeded(EvalError& err) {
   runtime::RuntimeError* re = err.Runtime();
   if (re == nullptr || !re->Stacktrace.empty()) return;
-  re->Stacktrace.reserve(frames.size());
-  AppendCallerFrames(re->Stacktrace, re->Pos);
+  appendTrace(re->Stacktrace, re->Pos, false);
 }
 
-void VM::AppendCallerFrames(runtime::StackFrames& trace, const lexer::Position& callSite) const {
-  if (frames.empty()) {
-    trace.push_back(runtime::StackFrame{msg::TopLevelName, callSite});
+void VM::TraceFromTree(runtime::StackFrames& trace, const lexer::Position& pos) {
+  appendTrace(trace, pos, true);
+}
+
+void VM::appendTrace(runtime::StackFrames& trace, const lexer::Position& pos, bool treeInnermost) {
+  if (frames.empty() && interp.CallDepth() == 0) {
+    trace.push_back(runtime::StackFrame{msg::TopLevelName, pos});
     return;
   }
-  trace.push_back(runtime::StackFrame{FunctionName(*frames.back().fn), callSite});
-  for (size_t j = frames.size() - 1; j-- > 0;) {
+  trace.reserve(frames.size() + interp.CallDepth());
+  // From the innermost out: the tree calls above the last entry (when the
+  // error is theirs), then by turns the machine's frames entered there and
+  // the tree calls below them.
+  size_t e = treeEntries.size();
+  const lexer::Position* top = &pos;
+  if (treeInnermost) {
+    const size_t begin = e > 0 ? treeEntries[e - 1].treeDepth : 0;
+    appendTreeFrames(trace, begin, interp.CallDepth(), pos);
+    top = nullptr;
+  }
+  size_t machineEnd = frames.size();
+  for (;;) {
+    const size_t begin = e > 0 ? treeEntries[e - 1].frameIndex : 0;
+    appendMachineFrames(trace, begin, machineEnd, top);
+    top = nullptr;
+    machineEnd = begin;
+    if (e == 0) return;
+    const treeEntry& entry = treeEntries[--e];
+    appendTreeFrames(trace, e > 0 ? treeEntries[e - 1].treeDepth : 0, entry.treeDepth,
+                     *entry.pos);
+  }
+}
+
+void VM::appendMachineFrames(runtime::StackFrames& trace, size_t begin, size_t end,
+                             const lexer::Position* top) const {
+  for (size_t j = end; j-- > begin;) {
     const Frame& f = frames[j];
+    if (j + 1 == end && top != nullptr) {
+      trace.push_back(runtime::StackFrame{FunctionName(*f.fn), *top});
+      continue;
+    }
     lexer::Position p;
     p.File = f.fn->SourceFile;
     p.Line = frameLine(f);
     trace.push_back(runtime::StackFrame{FunctionName(*f.fn), p});
+  }
+}
+
+void VM::appendTreeFrames(runtime::StackFrames& trace, size_t begin, size_t end,
+                          const lexer::Position& top) {
+  for (size_t j = end; j-- > begin;) {
+    const lexer::Position& p = j + 1 == end ? top : interp.CallFrameSite(j + 1);
+    trace.push_back(runtime::StackFrame{interp.CallFrameName(j), p});
   }
 }
 

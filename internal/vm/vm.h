@@ -98,8 +98,7 @@ class VM final : public runtime::FunctionRunner {
   runtime::EvalResult<runtime::Value> CallMethod(const runtime::BoundMethod& bm,
                                                  std::span<const runtime::Value> args,
                                                  const lexer::Position& pos) override;
-  void AppendCallerFrames(runtime::StackFrames& trace,
-                          const lexer::Position& callSite) const override;
+  void TraceFromTree(runtime::StackFrames& trace, const lexer::Position& pos) override;
 
  private:
   // 16 bytes, so that counting the handlers (at every call and return) is
@@ -165,6 +164,13 @@ class VM final : public runtime::FunctionRunner {
                                                            const lexer::Position& pos);
   bool handleThrow(runtime::EvalError& err, size_t ownedFrame);
   void attachStacktraceIfNeeded(runtime::EvalError& err);
+  // The trace of both engines' frames, innermost first; the innermost
+  // frame, a syntax-tree one or one of the machine's, stands at `pos`.
+  void appendTrace(runtime::StackFrames& trace, const lexer::Position& pos, bool treeInnermost);
+  void appendMachineFrames(runtime::StackFrames& trace, size_t begin, size_t end,
+                           const lexer::Position* top) const;
+  void appendTreeFrames(runtime::StackFrames& trace, size_t begin, size_t end,
+                        const lexer::Position& top);
   // The open cell of the slot, or a new one: made in `room` when given.
   Cell* captureUpvalue(Frame& f, size_t stackIdx, Cell* room = nullptr);
   void closeUpvaluesFrom(Frame& f, size_t threshold);
@@ -259,6 +265,16 @@ class VM final : public runtime::FunctionRunner {
     size_t count = 0;
   };
   handlerStack handlers;
+  // Where the syntax-tree engine called into the machine: the index the
+  // entered frame got, how many tree calls ran then, and the place of the
+  // call (alive while the entered frame runs). Traces interleave the two
+  // engines' frames by these.
+  struct treeEntry {
+    size_t frameIndex;
+    size_t treeDepth;
+    const lexer::Position* pos;
+  };
+  std::vector<treeEntry> treeEntries;
   const bytecode::Function* top = nullptr;
   // Named functions with a body, for the return-kind scan of calls.
   std::unordered_map<std::string_view, const bytecode::Function*> fnByName;
