@@ -845,38 +845,45 @@ std::pair<::llvm::Value*, ::llvm::Value*> Compiler::objectClassCName(const Class
   return ok;
 }
 
-::llvm::Value* Compiler::callMagicGuarded(const ClassSchema& cls, std::string_view name,
-                                          ::llvm::Value* l, ::llvm::Value* r,
-                                          ::llvm::BasicBlock* other) {
+const MethodDecl* Compiler::comparisonMethod(const ClassSchema& cls, bool equality) {
+  // Without gleicht, equality asks vergleicht_mit for 0.
+  const MethodDecl* m = equality ? cls.MethodByName("gleicht") : nullptr;
+  return m != nullptr ? m : cls.MethodByName("vergleicht_mit");
+}
+
+::llvm::Value* Compiler::callMagicGuarded(const ClassSchema& cls, bool equality, ::llvm::Value* l,
+                                          ::llvm::Value* r, ::llvm::BasicBlock* other) {
   // The left object's own class picks the method; each method is called only
   // with a right object of its declaring class's layout, the class its
   // parameter stands for.
   struct Arm {
-    const ClassSchema* declarer;
+    const MethodDecl* method;
     std::vector<int32_t> tags;
   };
   std::vector<Arm> arms;
+  size_t classes = 0;
   for (const ClassSchema* c : classesByIndex(pi)) {
     if (!descendsFrom(c, &cls)) continue;
-    const MethodDecl* m = c->MethodByName(name);
+    classes++;
+    const MethodDecl* m = comparisonMethod(*c, equality);
     if (m == nullptr) continue;
-    const ClassSchema* d = pi.Classes.find(m->DefiningClass);
-    auto it = std::find_if(arms.begin(), arms.end(), [&](const Arm& a) { return a.declarer == d; });
-    if (it == arms.end()) it = arms.insert(arms.end(), Arm{d, {}});
+    auto it = std::find_if(arms.begin(), arms.end(), [&](const Arm& a) {
+      return a.method->DefiningClass == m->DefiningClass && a.method->Name == m->Name;
+    });
+    if (it == arms.end()) it = arms.insert(arms.end(), Arm{m, {}});
     it->tags.push_back(c->Tag);
   }
   BlockFamily fam = blocks("magic");
-  auto guardedCall = [&](const ClassSchema& d) {
+  auto guardedCall = [&](const MethodDecl& m) -> ::llvm::Value* {
     ::llvm::BasicBlock* call = fam("call");
-    b.CreateCondBr(hasLayoutOf(d, r), call, other);
+    b.CreateCondBr(hasLayoutOf(*pi.Classes.find(m.DefiningClass), r), call, other);
     b.SetInsertPoint(call);
-    return b.CreateCall(classMethodFns.at(infer::methodFuncKey(d.Name, name)), {l, r});
+    ::llvm::Value* v =
+        b.CreateCall(classMethodFns.at(infer::methodFuncKey(m.DefiningClass, m.Name)), {l, r});
+    if (equality && m.Name != "gleicht") return b.CreateICmpEQ(v, b.getInt64(0));
+    return v;
   };
-  if (arms.size() == 1 && arms[0].tags.size() == static_cast<size_t>(std::count_if(
-                              pi.Classes.begin(), pi.Classes.end(),
-                              [&](auto& e) { return descendsFrom(&e.second, &cls); }))) {
-    return guardedCall(*arms[0].declarer);
-  }
+  if (arms.size() == 1 && arms[0].tags.size() == classes) return guardedCall(*arms[0].method);
   ::llvm::Value* tag =
       b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(l, ::llvm::PointerType::get(ctx, 0)), "tag");
   ::llvm::SwitchInst* sw = b.CreateSwitch(tag, other);
@@ -886,7 +893,7 @@ std::pair<::llvm::Value*, ::llvm::Value*> Compiler::objectClassCName(const Class
     ::llvm::BasicBlock* arm = fam("arm");
     for (int32_t t : a.tags) sw->addCase(b.getInt32(t), arm);
     b.SetInsertPoint(arm);
-    ::llvm::Value* v = guardedCall(*a.declarer);
+    ::llvm::Value* v = guardedCall(*a.method);
     results.emplace_back(v, b.GetInsertBlock());
     b.CreateBr(join);
   }
@@ -907,16 +914,16 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   }
   auto result = [](::llvm::Value* v) { return Typed{v, infer::TypBoolI1}; };
   if (equality) {
-    bool anyGleicht = false;
+    bool anyMagic = false;
     for (auto& [name, other] : pi.Classes) {
-      if (descendsFrom(&other, *cls) && other.MethodByName("gleicht") != nullptr) anyGleicht = true;
+      if (descendsFrom(&other, *cls) && comparisonMethod(other, true) != nullptr) anyMagic = true;
     }
-    if (!anyGleicht) {
+    if (!anyMagic) {
       return result(o == "==" ? b.CreateICmpEQ(l.V, r.V) : b.CreateICmpNE(l.V, r.V));
     }
-    // gleicht sees only objects of its own layout: an object of an
-    // unrelated class (or none) is never equal; with no object on the left,
-    // or a class without gleicht, the handles decide.
+    // gleicht (or vergleicht_mit) sees only objects of its own layout: an
+    // object of an unrelated class (or none) is never equal; with no object
+    // on the left, or a class without either method, the handles decide.
     BlockFamily fam = blocks("eq");
     ::llvm::BasicBlock* check = fam("check");
     ::llvm::BasicBlock* handles = fam("handles");
@@ -926,7 +933,7 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
         b.CreateOr(b.CreateICmpEQ(l.V, b.getInt64(0)), b.CreateICmpEQ(r.V, b.getInt64(0)));
     b.CreateCondBr(anyNull, handles, check);
     b.SetInsertPoint(check);
-    ::llvm::Value* eq = callMagicGuarded(**cls, "gleicht", l.V, r.V, handles);
+    ::llvm::Value* eq = callMagicGuarded(**cls, true, l.V, r.V, handles);
     ::llvm::BasicBlock* callEnd = b.GetInsertBlock();
     b.CreateBr(done);
     b.SetInsertPoint(handles);
@@ -950,7 +957,7 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   ::llvm::BasicBlock* bad = fam("bad");
   b.CreateCondBr(rightNull, bad, check);
   b.SetInsertPoint(check);
-  ::llvm::Value* c = callMagicGuarded(**cls, "vergleicht_mit", l.V, r.V, bad);
+  ::llvm::Value* c = callMagicGuarded(**cls, false, l.V, r.V, bad);
   ::llvm::BasicBlock* call = b.GetInsertBlock();
   b.SetInsertPoint(bad);
   // The right object's class, by its tag; nichts for none.

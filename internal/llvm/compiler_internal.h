@@ -265,10 +265,14 @@ class Compiler {
                                       std::string_view name, ::llvm::Value*& value);
   bool isCatchVar(const parser::Expression& e);
   ExprResult compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r);
-  // Calls the left object's own magic method `name` with r when r has the
+  // The magic method an equality (gleicht, else vergleicht_mit) or an
+  // ordering (vergleicht_mit) of an object of `cls` runs; null for none.
+  const infer::MethodDecl* comparisonMethod(const infer::ClassSchema& cls, bool equality);
+  // Calls the left object's own comparison method with r when r has the
   // layout of the method's declaring class; otherwise branches to `other`.
-  ::llvm::Value* callMagicGuarded(const infer::ClassSchema& cls, std::string_view name,
-                                  ::llvm::Value* l, ::llvm::Value* r, ::llvm::BasicBlock* other);
+  // An equality gives i1, an ordering vergleicht_mit's i64.
+  ::llvm::Value* callMagicGuarded(const infer::ClassSchema& cls, bool equality, ::llvm::Value* l,
+                                  ::llvm::Value* r, ::llvm::BasicBlock* other);
   bool hasSubclasses(const infer::ClassSchema& cls);
   // The name (C string, byte count) of the class of the object behind
   // `handle` (of `cls` or a subclass); `cls`'s name for handle 0.
