@@ -64,6 +64,12 @@ bool ZeichneFeld(guiWidget& w, ImVec2 given);
 // gives none (those fill what they are given); 0 for other kinds.
 float EigeneBreite(const guiWidget& w);
 void ZeichneLeinwand(guiWidget& w, ImVec2 given);
+// Rich text from the record's Markdown, word-wrapped to what it is given
+// (markdown_ansicht.cpp). The caller holds guiMu().
+void ZeichneMarkdown(const guiWidget& w, ImVec2 given);
+// Whether a link's target is a URL the desktop's opener gets: a scheme,
+// "://" and more.
+bool VerweisZielGueltig(const std::string& url);
 
 // The window record's whole frame: menu bar, content, tooltips, dialogs.
 void ZeichneFensterInhalt(Fenster& f);

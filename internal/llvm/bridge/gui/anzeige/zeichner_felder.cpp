@@ -3,7 +3,6 @@
 // trees. Each writes what the user changed into its record at once and
 // collects the handler that the change calls.
 #include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
-#include "internal/llvm/bridge/gui/anzeige/markdown.h"
 #include "internal/llvm/bridge/gui/anzeige/messages.h"
 
 #include <imgui_stdlib.h>
@@ -237,90 +236,6 @@ void knopf(guiWidget& w, ImVec2 given) {
   ImGui::PopStyleColor(colours);
 }
 
-// Italic text is the upright glyphs slanted by about 12 degrees (the
-// horizontal shift per pixel of height), as the font's oblique cut is.
-constexpr float ItalicSlant = 0.21f;
-
-// Draws the runs of one Markdown line from the cursor on, word by word,
-// wrapped at `wrap` pixels from where the line starts; bold in the bold
-// cut (or drawn twice, a pixel apart, where the size has none), italic
-// slanted. Leaves the cursor below the line.
-void zeichneLaeufe(const std::vector<MarkdownLauf>& runs, ImFont* font, ImFont* bold, float wrap) {
-  ImDrawList* dl = ImGui::GetWindowDrawList();
-  float size = font->FontSize, lineHeight = size;
-  ImVec2 origin = ImGui::GetCursorScreenPos();
-  ImU32 col = ImGui::GetColorU32(ImGuiCol_Text);
-  float x = 0, y = 0, widest = 0;
-  for (const MarkdownLauf& run : runs) {
-    ImFont* f = run.Fett && bold != nullptr ? bold : font;
-    bool fauxBold = run.Fett && bold == nullptr;
-    std::string_view t = run.Text;
-    for (size_t i = 0; i < t.size();) {
-      size_t end = i;
-      bool space = t[i] == ' ';
-      while (end < t.size() && (t[end] == ' ') == space) ++end;
-      std::string_view piece = t.substr(i, end - i);
-      i = end;
-      float width = f->CalcTextSizeA(size, FLT_MAX, 0, piece.data(), piece.data() + piece.size()).x;
-      if (space) {
-        if (x > 0) x += width;  // blanks at the start of a wrapped line vanish
-        continue;
-      }
-      if (x > 0 && x + width > wrap) {
-        x = 0;
-        y += lineHeight;
-      }
-      ImVec2 at(origin.x + x, origin.y + y);
-      int first = dl->VtxBuffer.Size;
-      dl->AddText(f, size, at, col, piece.data(), piece.data() + piece.size());
-      if (fauxBold) dl->AddText(f, size, ImVec2(at.x + 1, at.y), col, piece.data(), piece.data() + piece.size());
-      if (run.Kursiv) {
-        float base = at.y + size;
-        for (int v = first; v < dl->VtxBuffer.Size; ++v) dl->VtxBuffer[v].pos.x += (base - dl->VtxBuffer[v].pos.y) * ItalicSlant;
-      }
-      x += width;
-      widest = std::max(widest, x);
-    }
-  }
-  ImGui::Dummy(ImVec2(std::max(widest, 1.0f), y + lineHeight));
-}
-
-void markdown(const guiWidget& w, ImVec2 given) {
-  float wrap = given.x > 0 ? given.x : ImGui::GetContentRegionAvail().x;
-  float left = ImGui::GetCursorPosX();
-  ImFont* regular = ImGui::GetFont();
-  size_t start = 0;
-  while (start <= w.text.size()) {
-    size_t end = w.text.find('\n', start);
-    if (end == std::string::npos) end = w.text.size();
-    std::string line = w.text.substr(start, end - start);
-    start = end + 1;
-    size_t level = 0;
-    while (level < line.size() && line[level] == '#') ++level;
-    if (level > 0 && level < line.size() && line[level] == ' ') {
-      ImFont* large = level <= 2 ? Schrift(true) : nullptr;
-      // Large headings have no bold cut of their size; the others are bold.
-      zeichneLaeufe(InlineLaeufe(std::string_view(line).substr(level + 1)), large != nullptr ? large : regular,
-                    large != nullptr ? nullptr : FetteSchrift(), wrap);
-    } else if (line.size() > 1 && (line[0] == '-' || line[0] == '*') && line[1] == ' ') {
-      ImGui::Bullet();
-      float indent = ImGui::GetCursorPosX() - left;
-      zeichneLaeufe(InlineLaeufe(std::string_view(line).substr(2)), regular, FetteSchrift(),
-                    std::max(wrap - indent, 1.0f));
-    } else if (line.empty()) {
-      ImGui::Dummy(ImVec2(1, ImGui::GetTextLineHeight() / 2));
-    } else {
-      zeichneLaeufe(InlineLaeufe(line), regular, FetteSchrift(), wrap);
-    }
-    if (end == w.text.size()) break;
-  }
-}
-
-bool urlGueltig(const std::string& url) {
-  size_t colon = url.find("://");
-  return colon != std::string::npos && colon > 0 && colon + 3 < url.size();
-}
-
 void verweis(const guiWidget& w) {
   const Palette& p = AktuellePalette();
   ImGui::PushStyleColor(ImGuiCol_Text, p.primary);
@@ -331,7 +246,7 @@ void verweis(const guiWidget& w) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y), max, ImGui::GetColorU32(p.primary));
   }
-  if (ImGui::IsItemClicked() && urlGueltig(w.linkURL)) {
+  if (ImGui::IsItemClicked() && VerweisZielGueltig(w.linkURL)) {
     std::string url = w.linkURL;
     VormerkenArbeit([url] { OeffneExtern(url); });
   }
@@ -629,7 +544,7 @@ bool ZeichneFeld(guiWidget& w, ImVec2 given) {
       ImGui::Separator();
       return true;
     case guiKindMarkdown:
-      markdown(w, given);
+      ZeichneMarkdown(w, given);
       return true;
     case guiKindHyperlink:
       verweis(w);
@@ -640,6 +555,11 @@ bool ZeichneFeld(guiWidget& w, ImVec2 given) {
     default:
       return false;
   }
+}
+
+bool VerweisZielGueltig(const std::string& url) {
+  size_t colon = url.find("://");
+  return colon != std::string::npos && colon > 0 && colon + 3 < url.size();
 }
 
 }  // namespace brumo::llvm::bridge::gui::anzeige
