@@ -17,9 +17,7 @@ bool alnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
          (static_cast<unsigned char>(c) >= 0x80);  // letters beyond ASCII
 }
-bool punct(char c) {
-  return c > ' ' && c < 0x7F && !alnum(c);
-}
+bool punct(char c) { return c > ' ' && c < 0x7F && !alnum(c); }
 
 // A piece of the line: text, a run of one marker character, a code span
 // or a link.
@@ -54,7 +52,8 @@ size_t codeEnde(std::string_view s, size_t from, size_t n) {
 // The link that begins with the "[" at `i`: text and target, and where it
 // ends; false when the bracket opens none ("[" then text, "](", a target
 // without blanks and ")").
-bool linkBei(std::string_view s, size_t i, std::string_view& text, std::string_view& target, size_t& end) {
+bool linkBei(std::string_view s, size_t i, std::string_view& text, std::string_view& target,
+             size_t& end) {
   int depth = 0;
   size_t close = std::string_view::npos;
   for (size_t k = i; k < s.size(); ++k) {
@@ -81,7 +80,8 @@ bool linkBei(std::string_view s, size_t i, std::string_view& text, std::string_v
 std::vector<Stueck> zerlege(std::string_view s) {
   std::vector<Stueck> out;
   auto text = [&out](char c) {
-    if (out.empty() || out.back().marker != 0 || out.back().code || out.back().link) out.push_back(Stueck{});
+    if (out.empty() || out.back().marker != 0 || out.back().code || out.back().link)
+      out.push_back(Stueck{});
     out.back().text += c;
   };
   for (size_t i = 0; i < s.size();) {
@@ -177,8 +177,8 @@ std::vector<MarkdownLauf> InlineLaeufe(std::string_view zeile) {
   auto add = [&runs](MarkdownLauf l) {
     if (l.Text.empty()) return;
     MarkdownLauf* last = runs.empty() ? nullptr : &runs.back();
-    if (last != nullptr && last->Fett == l.Fett && last->Kursiv == l.Kursiv && last->Code == l.Code &&
-        last->Link == l.Link) {
+    if (last != nullptr && last->Fett == l.Fett && last->Kursiv == l.Kursiv &&
+        last->Code == l.Code && last->Link == l.Link) {
       last->Text += l.Text;
     } else {
       runs.push_back(std::move(l));
@@ -247,7 +247,8 @@ std::vector<MarkdownBlock> MarkdownBloecke(std::string_view text) {
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     auto [fence, length] = zaun(line);
-    if (fence != 0 && !(fence == '`' && line.find('`', line.find(fence) + length) != std::string_view::npos)) {
+    if (fence != 0 &&
+        !(fence == '`' && line.find('`', line.find(fence) + length) != std::string_view::npos)) {
       MarkdownBlock b{MarkdownArt::Code, 0, {}};
       bool first = true;
       for (++i; i < lines.size(); ++i) {
@@ -268,7 +269,8 @@ std::vector<MarkdownBlock> MarkdownBloecke(std::string_view text) {
     size_t level = 0;
     while (level < line.size() && line[level] == '#') ++level;
     if (level > 0 && level < line.size() && line[level] == ' ') {
-      out.push_back({MarkdownArt::Ueberschrift, static_cast<int>(level), std::string(line.substr(level + 1))});
+      out.push_back({MarkdownArt::Ueberschrift, static_cast<int>(level),
+                     std::string(line.substr(level + 1))});
     } else if (line.size() > 1 && (line[0] == '-' || line[0] == '*') && line[1] == ' ') {
       out.push_back({MarkdownArt::Punkt, 0, std::string(line.substr(2))});
     } else if (line.empty()) {

@@ -31,12 +31,12 @@ struct MarkdownLauf {
 std::vector<MarkdownLauf> InlineLaeufe(std::string_view zeile);
 
 enum class MarkdownArt {
-  Zeile,        // a line of text
-  Leer,         // an empty line
-  Ueberschrift, // "#" … "######" and a blank; Ebene is the count
-  Punkt,        // a list item: "- " or "* "
-  Zitat,        // "> ": Ebene is the depth of ">" marks
-  Code,         // the lines of a fenced code block, as written
+  Zeile,         // a line of text
+  Leer,          // an empty line
+  Ueberschrift,  // "#" (one or more) and a blank; Ebene is their count
+  Punkt,         // a list item: "- " or "* "
+  Zitat,         // "> ": Ebene is the depth of ">" marks
+  Code,          // the lines of a fenced code block, as written
 };
 
 // One block of the text; Text is the line without its block marker (for

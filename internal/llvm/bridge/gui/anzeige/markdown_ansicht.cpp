@@ -27,13 +27,14 @@ struct Farben {
 
 Farben farben() {
   const Palette& p = AktuellePalette();
-  return {ImGui::GetColorU32(ImGuiCol_Text), ImGui::GetColorU32(p.primary), ImGui::GetColorU32(p.button),
-          ImGui::GetColorU32(p.disabled)};
+  return {ImGui::GetColorU32(ImGuiCol_Text), ImGui::GetColorU32(p.primary),
+          ImGui::GetColorU32(p.button), ImGui::GetColorU32(p.disabled)};
 }
 
 // A link's piece: underlined, the hand over it, and a click opens the
 // target after the frame.
-void verweisStueck(ImDrawList* dl, const std::string& target, ImVec2 at, float width, float size, ImU32 col) {
+void verweisStueck(ImDrawList* dl, const std::string& target, ImVec2 at, float width, float size,
+                   ImU32 col) {
   ImVec2 end(at.x + width, at.y + size);
   dl->AddLine(ImVec2(at.x, end.y), end, col);
   if (!ImGui::IsMouseHoveringRect(at, end) || !ImGui::IsWindowHovered()) return;
@@ -48,7 +49,8 @@ void verweisStueck(ImDrawList* dl, const std::string& target, ImVec2 at, float w
 // cut (or drawn twice, a pixel apart, where the size has none), italic
 // slanted, code on a shaded ground, links in the accent colour. Leaves
 // the cursor below the line.
-void zeichneLaeufe(const std::vector<MarkdownLauf>& runs, ImFont* font, ImFont* bold, float wrap, const Farben& c) {
+void zeichneLaeufe(const std::vector<MarkdownLauf>& runs, ImFont* font, ImFont* bold, float wrap,
+                   const Farben& c) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   float size = font->FontSize, lineHeight = size;
   ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -81,15 +83,18 @@ void zeichneLaeufe(const std::vector<MarkdownLauf>& runs, ImFont* font, ImFont* 
       }
       ImVec2 at(origin.x + x, origin.y + y);
       if (run.Code) {
-        dl->AddRectFilled(ImVec2(at.x - CodeSpanPad, at.y), ImVec2(at.x + width + CodeSpanPad, at.y + size), c.codeBg,
-                          CodeRadius);
+        dl->AddRectFilled(ImVec2(at.x - CodeSpanPad, at.y),
+                          ImVec2(at.x + width + CodeSpanPad, at.y + size), c.codeBg, CodeRadius);
       }
       int first = dl->VtxBuffer.Size;
       dl->AddText(f, size, at, col, piece.data(), piece.data() + piece.size());
-      if (fauxBold) dl->AddText(f, size, ImVec2(at.x + 1, at.y), col, piece.data(), piece.data() + piece.size());
+      if (fauxBold)
+        dl->AddText(f, size, ImVec2(at.x + 1, at.y), col, piece.data(),
+                    piece.data() + piece.size());
       if (run.Kursiv) {
         float base = at.y + size;
-        for (int v = first; v < dl->VtxBuffer.Size; ++v) dl->VtxBuffer[v].pos.x += (base - dl->VtxBuffer[v].pos.y) * ItalicSlant;
+        for (int v = first; v < dl->VtxBuffer.Size; ++v)
+          dl->VtxBuffer[v].pos.x += (base - dl->VtxBuffer[v].pos.y) * ItalicSlant;
       }
       if (!run.Link.empty()) verweisStueck(dl, run.Link, at, width, size, col);
       x += width;
@@ -106,7 +111,8 @@ void codeBlock(const std::string& text, float wrap, const Farben& c) {
   float size = font->FontSize;
   size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   ImVec2 origin = ImGui::GetCursorScreenPos();
-  ImVec2 end(origin.x + std::max(wrap, 1.0f), origin.y + static_cast<float>(lines) * size + 2 * CodeBlockPad);
+  ImVec2 end(origin.x + std::max(wrap, 1.0f),
+             origin.y + static_cast<float>(lines) * size + 2 * CodeBlockPad);
   ImDrawList* dl = ImGui::GetWindowDrawList();
   dl->AddRectFilled(origin, end, c.codeBg, CodeRadius);
   dl->PushClipRect(origin, end, true);
@@ -140,7 +146,8 @@ void ZeichneMarkdown(const guiWidget& w, ImVec2 given) {
         float left = ImGui::GetCursorPosX();
         ImGui::Bullet();
         float indent = ImGui::GetCursorPosX() - left;
-        zeichneLaeufe(InlineLaeufe(b.Text), regular, FetteSchrift(), std::max(wrap - indent, 1.0f), c);
+        zeichneLaeufe(InlineLaeufe(b.Text), regular, FetteSchrift(), std::max(wrap - indent, 1.0f),
+                      c);
         break;
       }
       case MarkdownArt::Zitat: {
@@ -148,13 +155,15 @@ void ZeichneMarkdown(const guiWidget& w, ImVec2 given) {
         ImVec2 top = ImGui::GetCursorScreenPos();
         ImGui::Dummy(ImVec2(indent, regular->FontSize));
         ImGui::SameLine(0, 0);
-        zeichneLaeufe(InlineLaeufe(b.Text), regular, FetteSchrift(), std::max(wrap - indent, 1.0f), c);
+        zeichneLaeufe(InlineLaeufe(b.Text), regular, FetteSchrift(), std::max(wrap - indent, 1.0f),
+                      c);
         // The bars reach over the line and the gap below it, so that the
         // lines of one quote join.
         float bottom = ImGui::GetCursorScreenPos().y;
         for (int level = 0; level < b.Ebene; ++level) {
           float x = top.x + QuoteIndent * static_cast<float>(level);
-          ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(x, top.y), ImVec2(x + QuoteBar, bottom), c.bar);
+          ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(x, top.y), ImVec2(x + QuoteBar, bottom),
+                                                    c.bar);
         }
         break;
       }

@@ -8,8 +8,8 @@ namespace brumo::llvm::bridge::gui::anzeige {
 
 // Readable runs in failure messages.
 void PrintTo(const MarkdownLauf& l, std::ostream* os) {
-  *os << '"' << l.Text << '"' << (l.Fett ? " fett" : "") << (l.Kursiv ? " kursiv" : "") << (l.Code ? " code" : "")
-      << (l.Link.empty() ? "" : " -> " + l.Link);
+  *os << '"' << l.Text << '"' << (l.Fett ? " fett" : "") << (l.Kursiv ? " kursiv" : "")
+      << (l.Code ? " code" : "") << (l.Link.empty() ? "" : " -> " + l.Link);
 }
 
 namespace {
@@ -38,10 +38,12 @@ void check(std::initializer_list<InlineCase> cases) {
 
 TEST(Markdown, BoldAndItalicRunsWithoutTheirMarkers) {
   check({
-      {"Text mit **fett** und *kursiv*.", {L("Text mit "), L("fett", true), L(" und "), L("kursiv", false, true), L(".")}},
+      {"Text mit **fett** und *kursiv*.",
+       {L("Text mit "), L("fett", true), L(" und "), L("kursiv", false, true), L(".")}},
       {"__fett__ _kursiv_ ***beides***",
        {L("fett", true), L(" "), L("kursiv", false, true), L(" "), L("beides", true, true)}},
-      {"**fett mit *kursiv* darin**", {L("fett mit ", true), L("kursiv", true, true), L(" darin", true)}},
+      {"**fett mit *kursiv* darin**",
+       {L("fett mit ", true), L("kursiv", true, true), L(" darin", true)}},
       // Markers without a partner, beside blanks, inside words or escaped
       // stay text.
       {"2 * 3 * 4", {L("2 * 3 * 4")}},
@@ -60,7 +62,8 @@ TEST(Markdown, CodeSpans) {
       {"Ruf `liste.sortiere(*x*)` auf", {L("Ruf "), Code("liste.sortiere(*x*)"), L(" auf")}},
       {"`` a ` b ``", {Code("a ` b")}},
       {"` ` und `  x  `", {Code(" "), L(" und "), Code(" x ")}},
-      {"*kursiv `code` kursiv*", {L("kursiv ", false, true), Code("code", true), L(" kursiv", false, true)}},
+      {"*kursiv `code` kursiv*",
+       {L("kursiv ", false, true), Code("code", true), L(" kursiv", false, true)}},
       {"ein ` allein", {L("ein ` allein")}},
       {"``zwei` und `eins``", {Code("zwei` und `eins")}},
       {"\\`kein code\\`", {L("`kein code`")}},
@@ -74,7 +77,8 @@ TEST(Markdown, Links) {
       {"Siehe [die Hilfe](https://example.org/hilfe) hier.",
        {L("Siehe "), Link("die Hilfe", "https://example.org/hilfe"), L(" hier.")}},
       {"[**fett** und mehr](a://b)", {Link("fett", "a://b", true), Link(" und mehr", "a://b")}},
-      {"**vor [mitten](a://b) nach**", {L("vor ", true), Link("mitten", "a://b", true), L(" nach", true)}},
+      {"**vor [mitten](a://b) nach**",
+       {L("vor ", true), Link("mitten", "a://b", true), L(" nach", true)}},
       {"[`code`](a://b)", {MarkdownLauf{"code", false, false, true, "a://b"}}},
       {"[a [b] c](x://y)", {Link("a [b] c", "x://y")}},
       {"[kein] (verweis) [offen( [ohne)", {L("[kein] (verweis) [offen( [ohne)")}},
@@ -90,7 +94,8 @@ TEST(Markdown, BlocksLineByLine) {
     std::vector<MarkdownBlock> want;
   };
   const Case cases[] = {
-      {"# Titel\n> Zitat mit **fett**\n>> tiefer\n> > auch\n```brumo\nsag 1\n  *x*\n```\n- Punkt\n\nText",
+      {"# Titel\n> Zitat mit **fett**\n>> tiefer\n> > auch\n```brumo\nsag 1\n  *x*\n```\n- "
+       "Punkt\n\nText",
        {{A::Ueberschrift, 1, "Titel"},
         {A::Zitat, 1, "Zitat mit **fett**"},
         {A::Zitat, 2, "tiefer"},
