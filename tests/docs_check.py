@@ -752,13 +752,106 @@ def check_options(brumo, root, docs):
     return failures, count
 
 
+# Refusals: every message with which `build` refuses an end-to-end case has
+# a rule on docs/nativ.md whose refused example gives a message of the same
+# form. Two messages have the same form when they agree once the names,
+# types and numbers they print are taken out.
+REFUSAL_MARK = "LLVM-IR-Generierung fehlgeschlagen"
+NATIVE_PAGE = "nativ.md"
+PROGRAMS = Path(__file__).resolve().parent / "programs"
+TYPE_WORD = re.compile(r"\??(?:liste|karte)<[^\s,)]*>|\?(?:Ganz|Bool|Komma|text|Klasse|X)\b|"
+                       r"\b(?:Ganz|Komma|Bool|text|Dezimal|Geld|Zeit|bytes|Antwort|nichts|beliebig|ganz|komma|"
+                       r"bool|dezimal|wahrheit|unbekannt|Zahl)\b")
+# Names the messages print without quotes: after these words comes a name.
+NAME_AFTER = re.compile(r"\b(Klasse|Variable|Variable:|Schleifenvariable|Receiver|Instanz von|Instanzen von|"
+                        r"Eltern-Klasse von|Typ:|für Methode|aber|Objekte der Klasse|nur|Datei|gefunden in Klasse)"
+                        r"\s+(?!Q\b)[\w<>#.]+")
+
+
+def message_form(message):
+    """The form of a refusal: its first line without the position, with
+    quoted texts, names, types and numbers replaced by placeholders."""
+    first = message.split("\n")[0]
+    first = re.sub(r"^\S+:\d+:\d+:?\s+", "", first)
+    s = re.sub(r"`[^`]*`|'[^']*'|\"[^\"]*\"", "Q", first)
+    s = re.sub(r"(/[^\s/:]+)+/?", "P", s)
+    s = re.sub(r"\b(Meintest du|Vorhandene|Aufrufstellen —) .*$", r"\1 …", s)
+    s = NAME_AFTER.sub(lambda m: m.group(1) + " N", s)
+    s = TYPE_WORD.sub("T", s)
+    s = re.sub(r"\d+", "0", s)
+    s = re.sub(r"\bArgument(?:e|\(e\))?", "Argument", s)
+    s = re.sub(r"\?\.\w+", "?.F", s)
+    # A list of what a conflict saw ("T (0:0, call-site), …") is one item.
+    s = re.sub(r"T \(0:0, [a-z-]+\)(, T \(0:0, [a-z-]+\))*.*$", "T (…)", s)
+    return " ".join(s.split())
+
+
+def refused_cases():
+    """The end-to-end cases that `build` refuses: the native "refused"
+    entries of skips.txt and the build cases whose expected output is a
+    refusal. Each with the arguments it is built with."""
+    cases = set()
+    prefixes = []
+    for line in (PROGRAMS / "skips.txt").read_text(encoding="utf-8").splitlines():
+        fields = line.split(None, 3)
+        if len(fields) == 4 and not line.startswith("#") and fields[0] == "native" and fields[2] == "refused":
+            prefixes.append(fields[1])
+    repository = PROGRAMS.parent.parent
+    programs = [p for p in PROGRAMS.rglob("*.brm")
+                if not any(part.startswith("_") for part in p.relative_to(PROGRAMS).parts)]
+    for prefix in prefixes:
+        if prefix.startswith("examples/"):
+            cases.add(repository / prefix)
+        cases.update(p for p in programs if str(p.relative_to(PROGRAMS)).startswith(prefix))
+    for p in programs:
+        args = p.with_suffix(".args")
+        if not args.is_file() or args.read_text(encoding="utf-8").split("\n")[0] != "build":
+            continue
+        if any(REFUSAL_MARK in p.with_suffix(s).read_text(encoding="utf-8")
+               for s in (".stdout", ".stderr") if p.with_suffix(s).is_file()):
+            cases.add(p)
+    return sorted(cases)
+
+
+def build_refusal(brumo, case):
+    args = case.with_suffix(".args")
+    flags = [a for a in args.read_text(encoding="utf-8").split("\n") if a.startswith("--base-dir")] \
+        if args.is_file() else []
+    with tempfile.TemporaryDirectory(prefix="brumo-ablehnung-") as tmp:
+        env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
+        code, out = run_command([brumo, "build", "-o", str(Path(tmp) / "p")] + flags + [case.name],
+                                case.parent, None, env, BUILD_TIMEOUT)
+    return code, out
+
+
+def check_refusals(brumo, docs):
+    """Every refusal of an end-to-end case has a rule on the page."""
+    page = docs / NATIVE_PAGE
+    examples, _ = read_examples(page.name, page.read_text(encoding="utf-8"))
+    covered = {message_form(ex.out_block.text) for ex in examples
+               if "nativ" in ex.engines and REFUSAL_MARK in ex.out_block.text}
+    failures, forms = [], {}
+    cases = refused_cases()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
+        results = list(pool.map(lambda c: build_refusal(brumo, c), cases))
+    for case, (code, out) in zip(cases, results):
+        if code == 0 or REFUSAL_MARK not in out:
+            continue  # built, or stopped before the native compiler (a syntax error)
+        forms.setdefault(message_form(out), (case, out.split("\n")[0]))
+    for form, (case, message) in sorted(forms.items()):
+        if form not in covered:
+            failures.append(f"docs/{NATIVE_PAGE}: no rule gives the refusal of "
+                            f"{case.relative_to(PROGRAMS.parent.parent)}: {message}")
+    return failures, len(forms)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--brumo", help="the brumo to run the examples with")
     ap.add_argument("--root", default=str(Path(__file__).resolve().parent.parent))
     ap.add_argument("--fill", action="store_true", help="write the current outputs into the pages")
     ap.add_argument("--write-members", action="store_true", help="regenerate docs/mitglieder.json")
-    ap.add_argument("--only", choices=["examples", "references", "members", "readme"])
+    ap.add_argument("--only", choices=["examples", "references", "members", "readme", "refusals"])
     ap.add_argument("--shots", help="the folder for the pictures of bildschirmfoto= examples")
     ap.add_argument("--page", action="append", help="check the examples of this page only (repeatable)")
     opts = ap.parse_args()
@@ -783,6 +876,12 @@ def main():
         errs, n = check_options(os.path.abspath(opts.brumo), root, docs)
         failures += errs
         print(f"options: {n} named after a command")
+    if opts.only in (None, "refusals") and not opts.page:
+        if not opts.brumo:
+            ap.error("--brumo is needed for the refusals")
+        errs, n = check_refusals(os.path.abspath(opts.brumo), docs)
+        failures += errs
+        print(f"refusals: {n} forms of message, {len(errs)} without a rule")
     if opts.only in (None, "examples"):
         if not opts.brumo:
             ap.error("--brumo is needed for the examples")
