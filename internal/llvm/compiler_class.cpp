@@ -739,8 +739,9 @@ ExprResult Compiler::compileSagInstance(const parser::Expression& arg, Typed v,
   return Typed{b.getInt64(0), infer::TypGanzI64};
 }
 
-ExprResult Compiler::compileSagObjects(Typed list) {
+::llvm::Value* Compiler::classNames(int64_t& count) {
   std::vector<const ClassSchema*> order = classesByIndex(pi);
+  count = static_cast<int64_t>(order.size());
   if (classNameTable == nullptr) {
     ::llvm::Type* ptr = ::llvm::PointerType::get(ctx, 0);
     std::vector<::llvm::Constant*> names;
@@ -751,9 +752,26 @@ ExprResult Compiler::compileSagObjects(Typed list) {
                                                 ::llvm::ConstantArray::get(type, names),
                                                 ".brumo_class_names");
   }
-  b.CreateCall(br.sagListObjects,
-               {list.V, classNameTable, b.getInt64(static_cast<int64_t>(order.size()))});
+  return classNameTable;
+}
+
+ExprResult Compiler::compileSagObjects(Typed list) {
+  int64_t count = 0;
+  ::llvm::Value* names = classNames(count);
+  b.CreateCall(br.sagListObjects, {list.V, names, b.getInt64(count)});
   return Typed{b.getInt64(0), infer::TypGanzI64};
+}
+
+ExprResult Compiler::compileSortObjects(const parser::CallExpression& c, const std::string& func,
+                                        Typed list) {
+  int64_t count = 0;
+  ::llvm::Value* names = classNames(count);
+  ::llvm::Value* sorted =
+      b.CreateCall(declare(RuntimeFn::brumo_liste_objekte_sortiert),
+                   {list.V, names, b.getInt64(count), line(c.Pos()), column(c.Pos())});
+  checkPending();
+  if (func == "sortiere") return Typed{b.getInt64(0), infer::TypNichts};
+  return Typed{sorted, list.T};
 }
 
 ExprResult Compiler::compileLaengeInstance(const parser::Expression& arg, Typed v,

@@ -246,6 +246,12 @@ class Compiler {
   ExprResult compileSagInstance(const parser::Expression& arg, Typed v, const lexer::Position& pos);
   // sag of a liste<Klasse>: the runtime shows each object by its class name.
   ExprResult compileSagObjects(Typed list);
+  // The names of the classes by class index, `count` of them.
+  ::llvm::Value* classNames(int64_t& count);
+  // liste.sortiert or liste.sortiere of a list of objects without a
+  // comparison: objects have no natural order.
+  ExprResult compileSortObjects(const parser::CallExpression& c, const std::string& func,
+                                Typed list);
   ExprResult compileLaengeInstance(const parser::Expression& arg, Typed v,
                                    const lexer::Position& pos);
   ExprResult compileTyp(const parser::CallExpression& c);

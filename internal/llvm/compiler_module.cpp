@@ -324,6 +324,9 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
     values[i] = *v;
   }
   BrumoType listT = values[0].T;
+  if (n == 1 && listT == infer::TypBoxedListClass && (sig.Func == "sortiert" || sig.Func == "sortiere")) {
+    return compileSortObjects(c, sig.Func, values[0]);
+  }
   bool typed = listT != infer::TypBoxedListAny;
   std::vector<BrumoType> types;
   for (const Typed& v : values) types.push_back(v.T);

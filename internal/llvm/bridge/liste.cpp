@@ -632,6 +632,19 @@ uintptr_t brumo_liste_sortiert(uintptr_t h, int64_t line, int64_t col) {
   return sortedNatural(h, "sortiert", line, col);
 }
 
+uintptr_t brumo_liste_objekte_sortiert(uintptr_t h, const char* const* names, int64_t count,
+                                       int64_t line, int64_t col) {
+  if (lenOf(h) < 2) return copyList(h);
+  auto name = [&](uintptr_t obj) -> std::string_view {
+    int64_t index = obj == 0 ? -1 : int64_t{*reinterpret_cast<const uint32_t*>(obj)} - BRUMO_TAG_CLASS_BASE;
+    return index >= 0 && index < count ? std::string_view(names[index]) : "nichts";
+  };
+  const uint64_t* d = asL(h)->dataPtr;
+  // The interpreters' text, as they give it: without the function's name.
+  Raise(brumo::base::Format(msg::ListeSortUndefined, name(d[0]), name(d[1])), line, col);
+  return 0;
+}
+
 int64_t brumo_liste_sortiere(uintptr_t h, int64_t line, int64_t col) {
   uintptr_t s = sortedNatural(h, "sortiere", line, col);
   if (s != 0) replaceSlots(h, s);
