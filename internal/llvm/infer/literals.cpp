@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace brumo::llvm::infer {
 
@@ -104,7 +106,11 @@ base::Result<double, InferenceError> parseKommaLiteral(const parser::NumberLiter
   } else {
     if (!decimalShape(body, 'e', false)) return literalError(lit, msg::BadKommaLiteral);
     r = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
+    if (r.ec == std::errc::result_out_of_range && r.ptr == body.data() + body.size() &&
+        std::strtod(std::string(body).c_str(), nullptr) != HUGE_VAL) {
+      // Too small for a double: it rounds to zero, as in the interpreters.
+      value = 0;
+    } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
       return literalError(lit, msg::BadKommaLiteral);
     }
   }
