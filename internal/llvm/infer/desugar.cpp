@@ -5,7 +5,11 @@
 namespace brumo::llvm::infer {
 
 std::string switchTempName(const lexer::Position& pos) {
-  return base::Format("$prüfe_%d_%d", pos.Line, pos.Column);
+  std::string name = base::Format("$prüfe_%d_%d", pos.Line, pos.Column);
+  // A module's statements join the program's top level: the file keeps two
+  // prüfe at the same place of two files apart.
+  if (!pos.File.empty()) name += "_" + std::string(pos.File);
+  return name;
 }
 
 DesugaredSwitch::DesugaredSwitch(const parser::SwitchStatement& s) {

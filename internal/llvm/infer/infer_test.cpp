@@ -180,7 +180,7 @@ TEST_F(InferTest, GlobalsSeenAndWrittenByFunctions) {
 TEST_F(InferTest, SwitchTemporaryBecomesAVariable) {
   ProgramInfo* pi = infer("nimm x = 2\nprüfe x {\n  fall 1, 2 {\n    sag(1)\n  }\n}\n");
   ASSERT_NE(pi, nullptr) << error;
-  const VarInfo* t = pi->Top.Vars.find("$prüfe_2_1");
+  const VarInfo* t = pi->Top.Vars.find("$prüfe_2_1_t.brm");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->Type, TypGanzI64);
 }

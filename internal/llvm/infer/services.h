@@ -118,7 +118,7 @@ const parser::FunctionDecl* findNeuMethod(const ClassSchema& cls);
 // ---- prüfe ----
 
 // The block a `prüfe` statement stands for: a `nimm` of the temporary
-// "$prüfe_<line>_<column>" holding the subject, then a chain of `wenn`
+// "$prüfe_<line>_<column>_<file>" holding the subject, then a chain of `wenn`
 // statements comparing it with each case value. The new nodes borrow the
 // subject, the case values and the bodies from the statement, which must
 // outlive this object; the borrowed parts are handed back, not freed, when
