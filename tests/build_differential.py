@@ -978,6 +978,28 @@ def s_objekte(p):
     p.emit("}")
     for _ in held_classes:
         p.output_line()
+    if p.wants("objekt_sortiert"):
+        # Sorted by a comparison function; equal keys keep their order.
+        p.uses("module")
+        x, y, w = p.name("x"), p.name("y"), p.name("w")
+        key = p.rng.choice(["%s.a - %s.a" % (x, y), "%s.a - %s.a" % (y, x),
+                            "länge(%s.t) - länge(%s.t)" % (x, y)])
+        p.emit("wiederhole %s in liste.sortiert(%s, funktion(%s, %s) { gib %s }) {" % (w, lst, x, y, key))
+        p.emit("  sag(%s.a, %s.t)" % (w, w))
+        p.emit("}")
+        for _ in held_classes:
+            p.output_line()
+    if p.wants("objekt_sortiert_fehler"):
+        # Without a comparison function, instances cannot be sorted (a list
+        # of one instance can).
+        p.uses("module")
+        e = p.name("e")
+        p.emit("versuche {")
+        p.emit("  sag(liste.sortiert(%s))" % lst)
+        p.emit("} fange %s {" % e)
+        p.emit("  sag(%s.nachricht)" % e)
+        p.emit("}")
+        p.output_line()
 
 
 def s_enden(p):
@@ -1217,6 +1239,7 @@ CONSTRUCTS = {
     "liste_gemischt": "a liste function given a value of another kind than the list's",
     "objekt_vergleich": "instances of a class and its subclass compared in either order",
     "objekt_typ": "typ of a base-class variable or list element that holds a subclass instance",
+    "objekt_sortiert": "a base-class list that holds subclass instances sorted by a comparison function",
 }
 
 # Constructs that still meet a fault of the build; each is off unless
@@ -1227,6 +1250,7 @@ KNOWN_FAULTS = {
     "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
                    "or \"Vergleich nicht möglich\"",
     "gleich_ueber_vergleich": "== of a class with vergleicht_mit and no gleicht compares identity",
+    "objekt_sortiert_fehler": "liste.sortiert of instances without a comparison function ends in an internal error",
 }
 
 
