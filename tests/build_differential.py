@@ -894,9 +894,9 @@ def s_objekte(p):
         found = set()
         for dl in lefts:
             d = declarer(own_eq if op in ("==", "!=") else own_cmp, dl)
-            if d is None and op in ("==", "!=") and declarer(own_cmp, dl):
-                found.add("gleich_ueber_vergleich")
-            elif d == sub and base in rights:
+            if d is None and op in ("==", "!="):
+                d = declarer(own_cmp, dl)
+            if d == sub and base in rights:
                 found.add("objekt_quer")
         if not found <= p.enabled:
             return None
@@ -1249,7 +1249,6 @@ KNOWN_FAULTS = {
     "beliebig_tief": "lists inside lists of beliebig values print as ?",
     "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
                    "or \"Vergleich nicht möglich\"",
-    "gleich_ueber_vergleich": "== of a class with vergleicht_mit and no gleicht compares identity",
     "objekt_sortiert_fehler": "liste.sortiert of instances without a comparison function ends in an internal error",
 }
 
