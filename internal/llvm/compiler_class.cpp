@@ -594,6 +594,51 @@ ExprResult Compiler::instanceText(const ClassSchema& cls, ::llvm::Value* handle)
   return Typed{h, infer::TypBoxedString};
 }
 
+ExprResult Compiler::objectText(const ClassSchema& cls, ::llvm::Value* handle) {
+  std::vector<const ClassSchema*> family;
+  for (const ClassSchema* c : classesByIndex(pi)) {
+    if (descendsFrom(c, &cls)) family.push_back(c);
+  }
+  if (family.size() == 1) return instanceText(cls, handle);
+  // The object's own class shows it: its als_text, or "<Klasse>" with its
+  // own name; no object shows as nichts.
+  auto none = compileString(msg::NichtsText);
+  if (!none) return none;
+  ::llvm::BasicBlock* from = b.GetInsertBlock();
+  BlockFamily fam = blocks("text");
+  ::llvm::BasicBlock* live = fam("obj");
+  ::llvm::BasicBlock* done = fam("done");
+  b.CreateCondBr(b.CreateICmpEQ(handle, b.getInt64(0)), done, live);
+  b.SetInsertPoint(live);
+  ::llvm::Value* tag =
+      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::SwitchInst* sw = b.CreateSwitch(tag, done);
+  std::vector<std::pair<::llvm::Value*, ::llvm::BasicBlock*>> texts;
+  for (const ClassSchema* c : family) {
+    ::llvm::BasicBlock* arm = fam("class");
+    if (c == &cls) {
+      sw->setDefaultDest(arm);
+    } else {
+      sw->addCase(b.getInt32(c->Tag), arm);
+    }
+    b.SetInsertPoint(arm);
+    ::llvm::Value* t = nullptr;
+    if (const MethodDecl* m = c->MethodByName("als_text")) {
+      t = b.CreateCall(classMethodFns.at(infer::methodFuncKey(m->DefiningClass, m->Name)), {handle});
+    } else {
+      t = b.CreateCall(br.stringCreate, {classIR.at(c->Name).defaultText,
+                                         b.getInt64(static_cast<int64_t>(c->Name.size() + 2))});
+    }
+    texts.emplace_back(t, b.GetInsertBlock());
+    b.CreateBr(done);
+  }
+  b.SetInsertPoint(done);
+  ::llvm::PHINode* phi = b.CreatePHI(b.getInt64Ty(), texts.size() + 1);
+  phi->addIncoming(none->V, from);
+  for (auto& [t, at] : texts) phi->addIncoming(t, at);
+  return Typed{phi, infer::TypBoxedString};
+}
+
 // A function of a caught handle that dispatches on the tag: one case per
 // class, `other` for an error of the runtime. Built once, on first use.
 ::llvm::Function* Compiler::caughtSwitch(
@@ -677,7 +722,7 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
             t = compileString(msg::NichtsText);
           } else if (f->Typ == infer::TypClassInstance || f->Typ == infer::TypNullableClass) {
             const ClassSchema* held = pi.Classes.find(f->ClassName);
-            if (held != nullptr) t = instanceText(*held, v);
+            if (held != nullptr) t = objectText(*held, v);
           } else {
             t = textOf(at, Typed{v, f->Typ});
           }
@@ -731,7 +776,7 @@ ExprResult Compiler::compileSagInstance(const parser::Expression& arg, Typed v,
   } else {
     auto cls = classOfInstanceExpr(arg, pos);
     if (!cls) return cls.error();
-    auto t = instanceText(**cls, v.V);
+    auto t = objectText(**cls, v.V);
     if (!t) return t;
     text = t->V;
   }

@@ -257,6 +257,8 @@ class Compiler {
   ExprResult compileTyp(const parser::CallExpression& c);
   // The text of an object: its als_text, or "<" + class + ">"; "nichts" for 0.
   ExprResult instanceText(const infer::ClassSchema& cls, ::llvm::Value* handle);
+  // The text of an object of `cls` or a subclass, chosen by its own class.
+  ExprResult objectText(const infer::ClassSchema& cls, ::llvm::Value* handle);
   // A caught value's text and class name, dispatched on the tag at run time.
   ::llvm::Function* caughtSwitch(
       std::string_view name,

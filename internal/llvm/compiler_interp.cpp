@@ -35,7 +35,7 @@ ExprResult Compiler::compileTextOf(const parser::Expression& e) {
   if (v->T == infer::TypClassInstance) {
     auto cls = classOfInstanceExpr(e, e.Pos());
     if (!cls) return cls.error();
-    return instanceText(**cls, v->V);
+    return objectText(**cls, v->V);
   }
   return textOf(e, *v);
 }
