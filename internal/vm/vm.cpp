@@ -379,12 +379,14 @@ void VM::appendTrace(runtime::StackFrames& trace, const lexer::Position& pos, bo
   // From the innermost out: the tree calls above the last entry (when the
   // error is theirs), then by turns the machine's frames entered there and
   // the tree calls below them.
+  // A machine frame below tree calls stands where it called the first of
+  // them, as the tree-walker shows it (a module's statement for a nutze).
   size_t e = treeEntries.size();
   const lexer::Position* top = &pos;
   if (treeInnermost) {
     const size_t begin = e > 0 ? treeEntries[e - 1].treeDepth : 0;
     appendTreeFrames(trace, begin, interp.CallDepth(), pos);
-    top = nullptr;
+    top = begin < interp.CallDepth() ? &interp.CallFrameSite(begin) : nullptr;
   }
   size_t machineEnd = frames.size();
   for (;;) {
@@ -394,8 +396,9 @@ void VM::appendTrace(runtime::StackFrames& trace, const lexer::Position& pos, bo
     machineEnd = begin;
     if (e == 0) return;
     const treeEntry& entry = treeEntries[--e];
-    appendTreeFrames(trace, e > 0 ? treeEntries[e - 1].treeDepth : 0, entry.treeDepth,
-                     *entry.pos);
+    const size_t treeBegin = e > 0 ? treeEntries[e - 1].treeDepth : 0;
+    appendTreeFrames(trace, treeBegin, entry.treeDepth, *entry.pos);
+    if (treeBegin < entry.treeDepth) top = &interp.CallFrameSite(treeBegin);
   }
 }
 
