@@ -172,7 +172,7 @@ void fireTimer(const std::shared_ptr<TimerStop>& stop, uintptr_t fn, int64_t id)
     if (stop->stopped || stop->pending) return;
     stop->pending = true;
   }
-  ToolkitPost([stop, fn, id] {
+  bool handedOver = ToolkitPost([stop, fn, id] {
     {
       std::lock_guard lock(stop->mu);
       stop->pending = false;
@@ -180,6 +180,9 @@ void fireTimer(const std::shared_ptr<TimerStop>& stop, uintptr_t fn, int64_t id)
     }
     guiCallHandler(fn, id);
   });
+  if (handedOver) return;
+  std::lock_guard lock(stop->mu);
+  stop->pending = false;
 }
 
 // The timer's task: waits for the stop signal or the next tick. It owns

@@ -81,8 +81,8 @@ void ToolkitCanvasChanged(int64_t canvasID);
 
 // Running: runs the work on the main thread, from any thread (timer
 // ticks). Work handed over after starte began waits until the event loop
-// runs; after the loop has ended it is dropped.
-void ToolkitPost(std::function<void()> work);
+// runs; after the loop has ended it is dropped, and the result is false.
+bool ToolkitPost(std::function<void()> work);
 
 // A dialog whose window is shown. The module has pinned `handler`; the
 // toolkit stores results in the window record (lastPath, lastEntry,

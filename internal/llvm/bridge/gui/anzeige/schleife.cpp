@@ -369,8 +369,8 @@ void Schleife() {
 
 bool Laeuft() { return laeuft; }
 
-void AufHauptfaden(std::function<void()> work) {
-  if (!angenommen && !laeuft) return;
+bool AufHauptfaden(std::function<void()> work) {
+  if (!angenommen && !laeuft) return false;
   {
     std::lock_guard<std::mutex> lock(zustand->mu);
     zustand->queue.push_back(std::move(work));
@@ -378,6 +378,7 @@ void AufHauptfaden(std::function<void()> work) {
   // Before GLFW has started there is no loop to wake: it finds the work
   // when it first looks.
   if (laeuft) glfwPostEmptyEvent();
+  return true;
 }
 
 void Nach(int64_t ms, std::function<void()> work) {

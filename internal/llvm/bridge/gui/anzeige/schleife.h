@@ -105,9 +105,9 @@ void Schleife();
 bool Laeuft();
 
 // Hands work to the main thread and wakes the loop; callable from any
-// thread. Dropped when the loop does not run and NimmArbeitAn has not
-// been called for it.
-void AufHauptfaden(std::function<void()> work);
+// thread. Dropped (false) when the loop does not run and NimmArbeitAn has
+// not been called for it.
+bool AufHauptfaden(std::function<void()> work);
 
 // Runs work on the main thread after the given delay in milliseconds.
 // Main thread only.

@@ -421,7 +421,7 @@ void ToolkitCanvasChanged(int64_t canvasID) {
   });
 }
 
-void ToolkitPost(std::function<void()> work) { AufHauptfaden(std::move(work)); }
+bool ToolkitPost(std::function<void()> work) { return AufHauptfaden(std::move(work)); }
 
 void ToolkitDialog(const DialogRequest& request) {
   OeffneDialog(request);
