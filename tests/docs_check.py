@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Keeps the user documentation in docs/ true to the code.
 
-Three checks, all on by default:
+The checks, all on by default:
   examples    every ```brumo block of docs/ runs under the tree-walker and
               `run --vm`, and its standard output and error together must
               equal the ```ausgabe block that follows it.
@@ -10,6 +10,8 @@ Three checks, all on by default:
               every relative link between the pages reaches a file, and
               the heading its #anchor names; the gui page lists the
               toolkit's built-in icons, and names no other icon.
+              ARCHITECTURE.md names every folder of internal/ and cmd/
+              that holds sources (the folders of tests/layering.py).
   readme      what README.md claims where a command can check it: the
               examples marked in its table build and print their .stdout,
               the unmarked ones are refused by `build`, the scripts of its
@@ -17,6 +19,11 @@ Three checks, all on by default:
               its command list; every option that README.md or a page
               writes after `brumo <command>` is named by brumo's help for
               that command.
+  refusals    every message with which `brumo build` refuses an end-to-end
+              case (a native "refused" entry of tests/programs/skips.txt or
+              a build case whose expected output is a refusal) has a rule on
+              docs/nativ.md: a refused example whose message has the same
+              form (equal once names, types and numbers are taken out).
   members     docs/mitglieder.json, the member documentation that pages and
               the IDE share, equals what the pages say, and so does the
               overview of call forms at the top of each module's page
@@ -845,6 +852,35 @@ def check_refusals(brumo, docs):
     return failures, len(forms)
 
 
+# The developer's map names every folder of the layer table: the folders
+# of internal/ and cmd/ that hold sources, as tests/layering.py finds them.
+DEVELOPER_MAP = "ARCHITECTURE.md"
+
+
+def source_folders(root):
+    folders = set()
+    for top in ("internal", "cmd"):
+        for dirpath, _, files in os.walk(root / top):
+            if any(name.endswith((".h", ".cpp", ".def")) for name in files):
+                folders.add(Path(dirpath).relative_to(root).as_posix())
+    return sorted(folders)
+
+
+def check_developer_map(root):
+    page = root / DEVELOPER_MAP
+    if not page.is_file():
+        return [f"{DEVELOPER_MAP} is missing"], 0
+    text = page.read_text(encoding="utf-8")
+    failures = []
+    folders = source_folders(root)
+    for folder in folders:
+        # The folder itself, not only a deeper one: "internal/ide" or
+        # "internal/ide/" followed by no further name.
+        if not re.search(r"(?<![\w/-])" + re.escape(folder) + r"(?:/(?![\w-])|(?![\w/-]))", text):
+            failures.append(f"{DEVELOPER_MAP}: names no folder {folder} (tests/layering.py knows it)")
+    return failures, len(folders)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--brumo", help="the brumo to run the examples with")
@@ -865,6 +901,9 @@ def main():
         errs, n = check_icons(root, docs)
         failures += errs
         print(f"icons: {n} named by the gui page")
+        errs, n = check_developer_map(root)
+        failures += errs
+        print(f"developer map: {n} folders")
     if opts.only in (None, "members"):
         failures += check_members(docs, opts.write_members)
     if opts.only in (None, "readme") and not opts.page:

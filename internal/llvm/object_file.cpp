@@ -1,11 +1,12 @@
-// object_file.cpp — the IR text becomes an object file inside brumo, with
-// the options clang gave it when the pipeline still started clang for it:
+// object_file.cpp — the IR text is parsed and compiled to an object file in
+// memory inside brumo, with the options clang-22 gives the same IR:
 // position-independent code for a position-independent executable, the
-// generic x86-64 processor, address-significance tables for the linker, and
-// for release builds the -O2 pipeline with vectorisers and unrolling, a
-// section for each function and datum, and no loop strength reduction;
-// instrumented programs get the address sanitizer's pass as -fsanitize=address
-// gives it.
+// baseline x86-64 processor, address-significance tables for the linker and
+// constructors in .init_array. Plain builds generate code unoptimised;
+// release builds run the -O2 pipeline with vectorisers and unrolling, put
+// each function and datum in a section of its own, and turn loop strength
+// reduction off; instrumented programs get the address sanitizer's pass as
+// -fsanitize=address gives it.
 #include "internal/llvm/link_internal.h"
 
 #include <llvm/Analysis/CGSCCPassManager.h>

@@ -1,6 +1,8 @@
-// The run loop: one switch over the opcode byte, small-number arithmetic,
-// locals and calls of bytecode functions inline; everything else handed to
-// the interpreter's shared operations.
+// The run loop: threaded dispatch through a table of labels, one for each
+// byte value (the opcodes of opcodes.def, then the fused instructions of
+// fused.def, the rest invalid); small-number arithmetic, locals and calls
+// of bytecode functions inline; everything else handed to the interpreter's
+// shared operations.
 #include <algorithm>
 #include <array>
 #include <cassert>
