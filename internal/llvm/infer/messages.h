@@ -450,6 +450,10 @@ inline constexpr auto MagicVergleichtArity = brumo::base::FixedText(
     "(bekam %d Parameter)");
 inline constexpr auto MagicVergleichtReturn = brumo::base::FixedText(
     "Magic-Method `%s.vergleicht_mit` muss `ganz` zurückgeben, gibt aber %s zurück");
+inline constexpr auto MagicArgClass = brumo::base::FixedText(
+    "Magic-Method `%s.%s` nimmt nur Objekte der Klasse %s und ihrer Unterklassen, bekam hier %s");
+inline constexpr auto MagicArgClassUnknown =
+    brumo::base::FixedText("ein Objekt, dessen Klasse hier nicht bekannt ist");
 
 // Safe member access.
 inline constexpr auto SafeNeedsVariable = brumo::base::FixedText(

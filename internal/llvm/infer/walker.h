@@ -178,6 +178,10 @@ class Walker {
       const parser::MemberExpression& m);
   // Types the arguments and checks them against `params` (empty: not yet
   // known, so the check waits for the final model).
+  static bool isMagicWithObjectParam(std::string_view name);
+  // Refuses an argument of gleicht or vergleicht_mit that is no object of
+  // the method's declaring class (or a subclass).
+  CheckResult checkMagicArg(const MethodDecl& md, const parser::Expression& arg, BrumoType type);
   CheckResult walkClassArgs(const std::vector<parser::ExpressionPtr>& args, const ClassSchema& cls,
                             const MethodDecl* method);
   // The method a call names, with its arity and arguments checked.

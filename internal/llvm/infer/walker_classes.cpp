@@ -305,7 +305,33 @@ CheckResult Walker::walkClassArgs(const std::vector<parser::ExpressionPtr>& args
   // Before the finalisation the entries carry no parameter types: the check
   // waits for the final model, so that no mismatched argument gets through.
   if (unknownParam) prog.DeferredClassArgChecks.push_back(std::move(later));
+  // Each class's gleicht and vergleicht_mit reads its argument as an object
+  // of the class that declares it; the receiver's class and every subclass
+  // may run its own.
+  if (args.size() == 1 && isMagicWithObjectParam(method->Name)) {
+    for (auto& [name, c] : prog.Classes) {
+      if (!classAdmits(prog, cls.Name, name)) continue;
+      const MethodDecl* md = c.MethodByName(method->Name);
+      if (md == nullptr) continue;
+      if (auto r = checkMagicArg(*md, *args[0], later.ArgTypes[0]); !r) return r;
+    }
+  }
   return {};
+}
+
+bool Walker::isMagicWithObjectParam(std::string_view name) {
+  return name == "gleicht" || name == "vergleicht_mit";
+}
+
+CheckResult Walker::checkMagicArg(const MethodDecl& md, const parser::Expression& arg,
+                                  BrumoType type) {
+  if (type != TypClassInstance && type != TypNullableClass) return {};
+  std::string cn = instanceClassNameOf(&arg);
+  if (cn.empty()) cn = exprInstanceClass(&arg);
+  if (!cn.empty() && classAdmits(prog, md.DefiningClass, cn)) return {};
+  std::string got = cn.empty() ? std::string(msg::MagicArgClassUnknown) : cn;
+  return errorAt(arg, base::Format(msg::MagicArgClass, md.DefiningClass, md.Name,
+                                   md.DefiningClass, got));
 }
 
 ExprResult Walker::walkClassMethodCall(const parser::CallExpression& c,
@@ -397,14 +423,19 @@ ExprResult Walker::walkSuperCall(const parser::SuperCallExpression& s) {
     return errorAt(s, base::Format(msg::SuperArity, s.Method, md->ParamNames.size(),
                                    md->DefiningClass, md->Name, s.Args.size()));
   }
+  BrumoType firstArg = TypUnbekannt;
   for (size_t i = 0; i < s.Args.size(); i++) {
     auto r = walkExpression(s.Args[i].get());
     if (!r) return r.error();
+    if (i == 0) firstArg = r->Type;
     BrumoType p = (*md->Params)[i];
     if (!classArgumentFits(p, r->Type)) {
       return errorAt(s, base::Format(msg::SuperParamType, s.Method, md->ParamNames[i],
                                      brumoTypeUserName(p), brumoTypeUserName(r->Type)));
     }
+  }
+  if (s.Args.size() == 1 && isMagicWithObjectParam(md->Name)) {
+    if (auto c = checkMagicArg(*md, *s.Args[0], firstArg); !c) return c.error();
   }
   const ClassSchema* definer = prog.Classes.find(md->DefiningClass);
   return Typed{{}, definer != nullptr ? methodReturnType(prog, *definer, *md) : md->ReturnTyp};
