@@ -56,10 +56,18 @@ base::Result<void> runBuild(Args args) {
   } else if (auto abs = platform::AbsolutePath(path)) {
     baseDir = platform::DirName(*abs);
   }
-  auto ir = llvm::CompileWithBaseDir(**program, baseDir);
+  std::vector<std::string> modules;
+  auto ir = llvm::CompileWithBaseDir(**program, baseDir, &modules);
   if (!ir) {
     platform::WriteStderr(ir.error().Error() + "\n");
     return base::Error(std::string(msg::BuildCompileFailed));
+  }
+  // Nor a module the program imports; only now are they known, and still
+  // nothing is written.
+  for (const std::string& w : written) {
+    for (const std::string& m : modules) {
+      if (platform::SameFile(w, m)) return base::Error(base::Format(msg::BuildOutputIsModule, w));
+    }
   }
   llvm::LinkOptions opts;
   opts.Release = *flags.release;

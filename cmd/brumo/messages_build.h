@@ -27,6 +27,9 @@ inline constexpr auto BuildCompileFailed =
 inline constexpr auto BuildOutputIsSource = brumo::base::FixedText(
     "Ausgabepfad %s ist die Quelldatei — sie würde überschrieben; bitte mit -o einen anderen "
     "Pfad angeben");
+inline constexpr auto BuildOutputIsModule = brumo::base::FixedText(
+    "Ausgabepfad %s ist die Quelldatei eines Moduls des Programms — sie würde überschrieben; bitte "
+    "mit -o einen anderen Pfad angeben");
 inline constexpr auto BuildDone = brumo::base::FixedText("Erzeugt: %s\n");
 inline constexpr auto BuildNativeMissing =
     brumo::base::FixedText("der native Compiler lässt sich nicht laden (%s): %s");

@@ -423,8 +423,10 @@ std::vector<RuntimeDeclaration> RuntimeDeclarations() {
 }
 
 base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog,
-                                                           std::string_view baseDir) {
-  if (auto r = resolveImports(prog, std::string(baseDir), infer::stdlibModuleExists); !r) {
+                                                           std::string_view baseDir,
+                                                           std::vector<std::string>* moduleFiles) {
+  if (auto r = resolveImports(prog, std::string(baseDir), infer::stdlibModuleExists, moduleFiles);
+      !r) {
     return r.error();
   }
   auto facts = infer::Infer(prog);

@@ -14,6 +14,7 @@
 #include "internal/parser/walk.h"
 #include "internal/platform/platform.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <unordered_map>
@@ -148,6 +149,14 @@ class Loader {
   }
 
   bool isStdlibName(std::string_view name) const { return isStdlib(name); }
+
+  // The files of the modules loaded, in byte order.
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const auto& [path, m] : byPath) out.push_back(path);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
 
  private:
   base::Result<UserModule*, CompileError> load(const std::string& name,
@@ -503,7 +512,8 @@ base::Result<void, CompileError> expand(std::vector<parser::StatementPtr>& stmts
 }  // namespace
 
 base::Result<void, CompileError> resolveImports(parser::Program& prog, const std::string& baseDir,
-                                                bool (*isStdlib)(std::string_view)) {
+                                                bool (*isStdlib)(std::string_view),
+                                                std::vector<std::string>* moduleFiles) {
   bool needed = false;
   for (const parser::StatementPtr& s : prog.Statements) {
     if (s->Kind == NodeKind::ExportStatement) needed = true;
@@ -515,6 +525,7 @@ base::Result<void, CompileError> resolveImports(parser::Program& prog, const std
   Loader loader(baseDir, isStdlib);
   auto imports = loader.collectImports(prog);
   if (!imports) return imports.error();
+  if (moduleFiles != nullptr) *moduleFiles = loader.files();
   auto top = collectTopLevel(prog, "");
   if (!top) return top.error();
   Rewriter rw("", top->names, *imports);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "internal/base/result.h"
 #include "internal/llvm/llvm.h"
@@ -20,8 +21,10 @@ namespace brumo::llvm {
 // and exports nothing stays as it is. Modules named by `isStdlib` stay
 // `nutze` statements. The first missing, unreadable, malformed or cyclic
 // module, or a private name used from outside, ends it with the error
-// positioned at the `nutze` or the use.
+// positioned at the `nutze` or the use. `moduleFiles`, when given, receives
+// the paths of the module files read.
 base::Result<void, CompileError> resolveImports(parser::Program& prog, const std::string& baseDir,
-                                                bool (*isStdlib)(std::string_view));
+                                                bool (*isStdlib)(std::string_view),
+                                                std::vector<std::string>* moduleFiles = nullptr);
 
 }  // namespace brumo::llvm

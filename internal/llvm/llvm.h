@@ -19,8 +19,10 @@ using CompileError = infer::InferenceError;
 // Expands the program's user modules (found from `baseDir`; the program is
 // rewritten in place), infers its types and generates its IR module,
 // verified, as IR text. The first refusal of any stage comes back unchanged.
-base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog,
-                                                           std::string_view baseDir);
+// `moduleFiles`, when given, receives the paths of the user modules read.
+base::Result<std::string, CompileError> CompileWithBaseDir(
+    parser::Program& prog, std::string_view baseDir,
+    std::vector<std::string>* moduleFiles = nullptr);
 
 // One runtime function as generated code declares it: its C name and its
 // IR function type ("i64 (ptr, i64)").
