@@ -72,6 +72,7 @@ base::Result<void> runBuild(Args args) {
   llvm::LinkOptions opts;
   opts.Release = *flags.release;
   opts.EmitLL = *flags.emitLL;
+  opts.IconPath = *flags.icon;
   if (auto r = llvm::LinkExecutable(*ir, out, opts); !r) return r;
   return platform::WriteStdout(base::Format(msg::BuildDone, out));
 }

@@ -330,6 +330,11 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   LinkFolder folder;
   if (auto r = folder.Create(); !r) return r;
   const std::string& d = folder.Path();
+  if (!opts.IconPath.empty()) {
+    if (auto icon = platform::ReadFile(opts.IconPath); !icon) {
+      platform::WriteStderr(base::Format(msg::IconUnreadable, opts.IconPath, icon.error().Text()));
+    }
+  }
   std::string_view variant = variantOf(irText);
   std::string_view archive = payload(brumo_payload_bridge_start, brumo_payload_bridge_end);
   if (variant == "grafik") archive = payload(brumo_payload_grafik_start, brumo_payload_grafik_end);
@@ -464,7 +469,11 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
 
   if (!useGcc) {
     if (auto r = platform::MoveFile(linked, outPath, ExecutableMode); !r) {
-      return base::Error(base::Format(msg::MoveFailed, r.error().Text()));
+      // The move reports why the rename failed; where it cannot rename, the
+      // copy's error says why the executable could not be written there
+      // (a full device, a folder without write permission).
+      auto c = platform::CopyFile(linked, outPath, ExecutableMode);
+      if (!c) return base::Error(base::Format(msg::MoveFailed, c.error().Cause.Text()));
     }
   }
   return {};

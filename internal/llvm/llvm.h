@@ -38,6 +38,10 @@ struct LinkOptions {
   std::string SysrootDir;     // --sysroot of the clang+lld link; empty: none
   bool UseGccLinker = false;  // link with gcc instead of clang and lld
   bool EmitLL = false;        // keep the IR beside the executable
+  // The program's icon file; empty for none. Executables of this target
+  // carry no icon: the file is only read, and an unreadable one gets a
+  // notice on standard error (never an error).
+  std::string IconPath;
 };
 
 // Compiles and links `irText` into the executable `outPath` (replacing a file

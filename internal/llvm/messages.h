@@ -240,6 +240,8 @@ inline constexpr auto JmpCompileFailed =
 inline constexpr auto InvokeCompileFailed =
     brumo::base::FixedText("clang (bridge_invoke.c) fehlgeschlagen: %w\n%s");
 inline constexpr auto LinkFailed = brumo::base::FixedText("linker (%s) fehlgeschlagen: %w\n%s");
+inline constexpr auto IconUnreadable =
+    brumo::base::FixedText("Hinweis: Icon %q nicht lesbar (%v) — .exe ohne eigenes Icon\n");
 inline constexpr auto MoveFailed = brumo::base::FixedText("Binary an Zielpfad verschieben: %w");
 inline constexpr auto GuiUndGrafik = brumo::base::FixedText(
     "`nutze gui` und `nutze grafik` gehen nicht im selben Programm: gui ist für Werkzeuge mit "

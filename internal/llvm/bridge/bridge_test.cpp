@@ -519,10 +519,10 @@ TEST(BridgeConvert, TextToKommaAndKommaToGanz) {
   EXPECT_EQ(brumo_ganz_from_komma(9223372036854774784.0, 1, 1), 9223372036854774784);
   EXPECT_EQ(takeError(), "");
   EXPECT_EQ(brumo_ganz_from_komma(1e300, 1, 1), 0);
-  EXPECT_EQ(takeError(), "als_ganz: Dezimal-Wert 1e+300 überschreitet ganz-Bereich (±9.2e18)");
+  EXPECT_EQ(takeError(), "als_ganz: Komma-Wert 1e+300 überschreitet ganz-Bereich (±9.2e18)");
   EXPECT_EQ(brumo_ganz_from_komma(-9223372036854777856.0, 1, 1), 0);
   EXPECT_EQ(takeError(),
-            "als_ganz: Dezimal-Wert -9.223372036854778e+18 überschreitet ganz-Bereich (±9.2e18)");
+            "als_ganz: Komma-Wert -9.223372036854778e+18 überschreitet ganz-Bereich (±9.2e18)");
   EXPECT_EQ(brumo_ganz_from_komma(std::nan(""), 1, 1), 0);
   EXPECT_EQ(takeError(), "als_ganz: NaN/Inf lässt sich nicht in ganz umwandeln");
 }

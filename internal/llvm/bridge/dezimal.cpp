@@ -274,8 +274,8 @@ double brumo_str_als_komma(uintptr_t tH, int64_t line, int64_t col) {
   return *v;
 }
 
-// A finite value beyond int64 raises the range error of the decimal
-// conversion: the processor's conversion would give the smallest int64.
+// A finite value beyond int64 raises the range error, as the decimal
+// conversion does: the processor's conversion would give the smallest int64.
 int64_t brumo_ganz_from_komma(double f, int64_t line, int64_t col) {
   if (std::isnan(f) || std::isinf(f)) {
     Raise(msg::KommaNotGanz, line, col);
@@ -283,7 +283,7 @@ int64_t brumo_ganz_from_komma(double f, int64_t line, int64_t col) {
   }
   double t = std::trunc(f);
   if (t >= 9223372036854775808.0 || t < -9223372036854775808.0) {
-    Raise(brumo::base::Format(msg::DezimalBeyondGanz, KommaForm(f)), line, col);
+    Raise(brumo::base::Format(msg::KommaBeyondGanz, KommaForm(f)), line, col);
     return 0;
   }
   return static_cast<int64_t>(t);

@@ -217,6 +217,9 @@ inline constexpr auto DezimalFromText =
     brumo::base::FixedText("als_dezimal: kann %q nicht als Dezimalzahl parsen");
 inline constexpr auto DezimalBeyondGanz =
     brumo::base::FixedText("als_ganz: Dezimal-Wert %s überschreitet ganz-Bereich (±9.2e18)");
+// The same range error for a komma, named as what it is.
+inline constexpr auto KommaBeyondGanz =
+    brumo::base::FixedText("als_ganz: Komma-Wert %s überschreitet ganz-Bereich (±9.2e18)");
 inline constexpr auto NotGanz = brumo::base::FixedText("kann %q nicht in ganz umwandeln");
 inline constexpr auto GanzBeyondInt64 =
     brumo::base::FixedText("ganz-Zahl %s außerhalb int64-Bereich");
