@@ -816,6 +816,7 @@ def s_objekte(p):
     base, sub = p.name("Basis"), p.name("Abgeleitet")
     where = ["", "basis", "ab", "beide"]
     eq, cmp = p.rng.choice(where), p.rng.choice(where)
+    text = p.rng.choice(where) if p.wants("objekt_text") else ""
     mul = p.rng.randint(1, 9)
     # The subclass adds no field: its gleicht and vergleicht_mit read
     # fields of whatever instance the right side holds.
@@ -827,12 +828,16 @@ def s_objekte(p):
                "    gib %s" % p.rng.choice(["andere.a - dies.a", "länge(dies.t) - länge(andere.t)"]),
                "  }"]),
     }
+    shows = {base: ["  funktion als_text() {", '    gib dies.t + "!"', "  }"],
+             sub: ["  funktion als_text() {", '    gib "<" + dies.t + ">"', "  }"]}
     p.funcs_text += [
         "klasse %s {" % base,
         "  funktion neu(a, t) {", "    dies.a = a", "    dies.t = t", "  }",
         "  funktion wert(n) {", "    gib dies.a * %d + n" % mul, "  }"]
     if eq in ("basis", "beide"):
         p.funcs_text += magic[base][0]
+    if text in ("basis", "beide"):
+        p.funcs_text += shows[base]
     if cmp in ("basis", "beide"):
         p.funcs_text += magic[base][1]
     p.funcs_text += ["}", "klasse %s erbt %s {" % (sub, base),
@@ -842,6 +847,8 @@ def s_objekte(p):
         p.funcs_text += magic[sub][0]
     if cmp in ("ab", "beide"):
         p.funcs_text += magic[sub][1]
+    if text in ("ab", "beide"):
+        p.funcs_text += shows[sub]
     p.funcs_text.append("}")
 
     # Instances that share a value of a, so that gleicht and
@@ -871,6 +878,11 @@ def s_objekte(p):
     if p.wants("objekt_typ"):
         p.emit("sag(typ(%s), typ(%s))" % (held, p.rng.choice(list(objs))))
         p.output_line()
+    if "objekt_text" in p.used:
+        # Each instance shown by its own class's als_text, or by its name.
+        for o in p.rng.sample(list(objs), p.rng.randint(1, len(objs))):
+            p.emit("sag(%s)" % o)
+            p.output_line()
 
     own_eq = {base: eq in ("basis", "beide"), sub: eq in ("ab", "beide")}
     own_cmp = {base: cmp in ("basis", "beide"), sub: cmp in ("ab", "beide")}
@@ -973,6 +985,9 @@ def s_objekte(p):
         made = some(with_item)
         if made:
             line.append(made)
+    if "objekt_text" in p.used and p.rng.random() < 0.5:
+        p.emit("sag(%s)" % lst)
+        p.output_line()
     p.emit("wiederhole %s in %s {" % (item, lst))
     p.emit("  sag(%s)" % ", ".join(line))
     p.emit("}")
@@ -1250,6 +1265,7 @@ KNOWN_FAULTS = {
     "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
                    "or \"Vergleich nicht möglich\"",
     "objekt_sortiert_fehler": "liste.sortiert of instances without a comparison function ends in an internal error",
+    "objekt_text": "sag of a base-class variable that holds a subclass instance uses the base class's text",
 }
 
 
