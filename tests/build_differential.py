@@ -1264,7 +1264,8 @@ KNOWN_FAULTS = {
     "beliebig_tief": "lists inside lists of beliebig values print as ?",
     "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
                    "or \"Vergleich nicht möglich\"",
-    "objekt_sortiert_fehler": "liste.sortiert of instances without a comparison function ends in an internal error",
+    "objekt_sortiert_fehler": "liste.sortiert of instances without a comparison function names the first "
+                              "two classes in the other order than the interpreters",
     "objekt_text": "sag of a base-class variable that holds a subclass instance uses the base class's text",
 }
 
