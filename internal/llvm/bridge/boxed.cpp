@@ -223,26 +223,6 @@ static void kommaNested(std::string& out, double v) {
   out += KommaForm(v);
 }
 
-// A list of boxed values: "[a, b]", elements that are no boxed value "?".
-static void listAnyForm(std::string& out, uintptr_t h, DisplayPath& path) {
-  if (!path.Enter(out, h, true)) return;
-  out += '[';
-  uint32_t tag = 0;
-  if (TagOfHandle(h, tag) && tag == BRUMO_TAG_LIST) {
-    auto* l = reinterpret_cast<const brumo_list*>(h);
-    for (int64_t i = 0; i < l->len; i++) {
-      if (i > 0) out += ", ";
-      if (l->elemKind != BRUMO_ELEM_HANDLE || LookupBoxed(l->dataPtr[i]) == nullptr) {
-        out += '?';
-        continue;
-      }
-      nestedForm(out, l->dataPtr[i], path);
-    }
-  }
-  out += ']';
-  path.Leave();
-}
-
 static void rawForm(std::string& out, uint32_t kind, uint64_t raw) {
   switch (kind) {
     case BRUMO_ELEM_GANZ:
@@ -260,8 +240,35 @@ static void rawForm(std::string& out, uint32_t kind, uint64_t raw) {
   }
 }
 
-// A nested typed list: raw elements by the list's kind, handles by their
-// object's tag.
+static void typedListForm(std::string& out, uintptr_t h, DisplayPath& path);
+
+// One slot of a list of kind `kind`: a raw element by that kind, a boxed
+// value as such, any other handle by its object's tag. A list boxed as a
+// whole keeps its own slots: a typed list's texts and inner lists are raw.
+static void slotForm(std::string& out, uint32_t kind, uint64_t raw, DisplayPath& path) {
+  if (kind != BRUMO_ELEM_HANDLE) {
+    rawForm(out, kind, raw);
+    return;
+  }
+  uint32_t t = 0;
+  if (!TagOfHandle(raw, t)) {
+    out += '?';
+  } else if (t == BRUMO_TAG_BOXED) {
+    nestedForm(out, raw, path);
+  } else if (t == BRUMO_TAG_TEXT) {
+    out += base::Quote(LookupString(raw));
+  } else if (t == BRUMO_TAG_BYTES) {
+    out += BytesForm(raw);
+  } else if (t == BRUMO_TAG_LIST) {
+    typedListForm(out, raw, path);
+  } else if (t == BRUMO_TAG_MAP) {
+    mapForm(out, raw, path);
+  } else {
+    out += '?';
+  }
+}
+
+// A list, typed or of boxed values: "[a, b]".
 static void typedListForm(std::string& out, uintptr_t h, DisplayPath& path) {
   if (!path.Enter(out, h, true)) return;
   out += '[';
@@ -270,25 +277,7 @@ static void typedListForm(std::string& out, uintptr_t h, DisplayPath& path) {
     auto* l = reinterpret_cast<const brumo_list*>(h);
     for (int64_t i = 0; i < l->len; i++) {
       if (i > 0) out += ", ";
-      uint64_t raw = l->dataPtr[i];
-      if (l->elemKind != BRUMO_ELEM_HANDLE) {
-        rawForm(out, l->elemKind, raw);
-        continue;
-      }
-      uint32_t t = 0;
-      if (!TagOfHandle(raw, t)) {
-        out += '?';
-      } else if (t == BRUMO_TAG_TEXT) {
-        out += base::Quote(LookupString(raw));
-      } else if (t == BRUMO_TAG_BYTES) {
-        out += BytesForm(raw);
-      } else if (t == BRUMO_TAG_LIST) {
-        typedListForm(out, raw, path);
-      } else if (t == BRUMO_TAG_MAP) {
-        mapForm(out, raw, path);
-      } else {
-        out += '?';
-      }
+      slotForm(out, l->elemKind, l->dataPtr[i], path);
     }
   }
   out += ']';
@@ -306,27 +295,7 @@ static void mapForm(std::string& out, uintptr_t h, DisplayPath& path) {
       if (i > 0) out += ", ";
       out += base::Quote(LookupString(m->keysPtr[i]));
       out += ": ";
-      uint64_t raw = m->valsPtr[i];
-      if (m->elemKind != BRUMO_ELEM_HANDLE) {
-        rawForm(out, m->elemKind, raw);
-        continue;
-      }
-      uint32_t t = 0;
-      if (!TagOfHandle(raw, t)) {
-        out += '?';
-      } else if (t == BRUMO_TAG_BOXED) {
-        nestedForm(out, raw, path);
-      } else if (t == BRUMO_TAG_TEXT) {
-        out += base::Quote(LookupString(raw));
-      } else if (t == BRUMO_TAG_BYTES) {
-        out += BytesForm(raw);
-      } else if (t == BRUMO_TAG_LIST) {
-        listAnyForm(out, raw, path);
-      } else if (t == BRUMO_TAG_MAP) {
-        mapForm(out, raw, path);
-      } else {
-        out += '?';
-      }
+      slotForm(out, m->elemKind, m->valsPtr[i], path);
     }
   }
   out += '}';
@@ -359,7 +328,7 @@ static void nestedForm(std::string& out, uintptr_t h, DisplayPath& path) {
       out += base::Quote(LookupString(b->textHandle));
       return;
     case BRUMO_IV_LISTE:
-      listAnyForm(out, b->listHandle, path);
+      typedListForm(out, b->listHandle, path);
       return;
     case BRUMO_IV_KARTE:
       mapForm(out, b->mapHandle, path);
@@ -449,7 +418,22 @@ int8_t brumo_wert_als_bool(uintptr_t h, int64_t line, int64_t col) {
 }
 uintptr_t brumo_wert_als_liste(uintptr_t h, int64_t line, int64_t col) {
   const brumo_boxed* b = castTo(h, BRUMO_IV_LISTE, "liste", line, col);
-  return b != nullptr ? b->listHandle : 0;
+  if (b == nullptr) return 0;
+  // A typed list boxed as a whole (a nested list handed to beliebig) holds
+  // raw slots; its reader expects boxed values, so it gets a list of boxed
+  // copies. A list holds boxed values throughout or not at all.
+  uintptr_t l = b->listHandle;
+  uint32_t tag = 0;
+  if (!TagOfHandle(l, tag) || tag != BRUMO_TAG_LIST) return l;
+  auto* from = reinterpret_cast<const brumo_list*>(l);
+  if (from->len == 0 || (from->elemKind == BRUMO_ELEM_HANDLE && LookupBoxed(from->dataPtr[0]))) {
+    return l;
+  }
+  int64_t n = from->len;
+  uintptr_t out = AllocTypedList(BRUMO_ELEM_HANDLE, n);
+  auto* to = reinterpret_cast<brumo_list*>(out);
+  for (int64_t i = 0; i < n && i < from->len; i++) to->dataPtr[i] = BoxSlot(from->elemKind, from->dataPtr[i]);
+  return out;
 }
 uintptr_t brumo_wert_als_karte(uintptr_t h, int64_t line, int64_t col) {
   const brumo_boxed* b = castTo(h, BRUMO_IV_KARTE, "karte", line, col);
@@ -506,7 +490,7 @@ void brumo_sag_boxed_value(uintptr_t h) { sagLine(BoxedTopForm(h)); }
 void brumo_sag_list_any(uintptr_t h) {
   std::string out;
   DisplayPath path;
-  listAnyForm(out, h, path);
+  typedListForm(out, h, path);
   sagLine(std::move(out));
 }
 

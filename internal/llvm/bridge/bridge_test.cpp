@@ -314,7 +314,9 @@ TEST(BridgeBoxed, DisplayForms) {
   brumo_map_set_text(map, str("n"), brumo_wert_nichts());
   brumo_map_set_text(map, str("z"), brumo_wert_komma(2.0));
   EXPECT_EQ(text(brumo_text_boxed_value(brumo_wert_text(str("a")))), "a");
-  EXPECT_EQ(text(brumo_text_boxed_value(brumo_wert_liste(list))), "[\"a\", 1, ?]");
+  // A slot that holds no boxed value shows by its object: a list boxed as a
+  // whole keeps its raw texts and inner lists.
+  EXPECT_EQ(text(brumo_text_boxed_value(brumo_wert_liste(list))), "[\"a\", 1, \"kein boxed\"]");
   EXPECT_EQ(text(brumo_text_boxed_value(str("kein boxed"))), "nichts");
 
   uintptr_t nested = brumo_list_create();
@@ -331,9 +333,9 @@ TEST(BridgeBoxed, DisplayForms) {
   brumo_sag_list_map_any(maps);
   brumo_sag_boxed_value(brumo_wert_dezimal(str("1.5"), 0, 0));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "{\"k\": wahr, \"l\": [\"a\", 1, ?], \"n\": nichts, \"z\": 2.0}\n"
+            "{\"k\": wahr, \"l\": [\"a\", 1, \"kein boxed\"], \"n\": nichts, \"z\": 2.0}\n"
             "[[0.5]]\n"
-            "[{\"k\": wahr, \"l\": [\"a\", 1, ?], \"n\": nichts, \"z\": 2.0}]\n"
+            "[{\"k\": wahr, \"l\": [\"a\", 1, \"kein boxed\"], \"n\": nichts, \"z\": 2.0}]\n"
             "1.5\n");
 
   // A list that holds itself is shown once, its place inside itself as
