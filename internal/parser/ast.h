@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "internal/lexer/token.h"
+#include "internal/parser/operators.h"
 #include "internal/parser/varint.h"
 
 namespace brumo::parser {
@@ -475,6 +476,7 @@ struct MapLiteral final : Expression {
 
 struct BinaryOp final : Expression {
   BRUMO_NODE_HEAD(BinaryOp, Expression)
+  Operator Code = Operator::Add;  // of the Binary family
   std::string Op;
   ExpressionPtr Left;
   ExpressionPtr Right;
@@ -482,6 +484,7 @@ struct BinaryOp final : Expression {
 
 struct LogicalOp final : Expression {
   BRUMO_NODE_HEAD(LogicalOp, Expression)
+  Operator Code = Operator::And;  // And or Or
   std::string Op;  // "und" or "oder"
   ExpressionPtr Left;
   ExpressionPtr Right;
@@ -497,12 +500,14 @@ struct CoalesceOp final : Expression {
 
 struct UnaryOp final : Expression {
   BRUMO_NODE_HEAD(UnaryOp, Expression)
+  Operator Code = Operator::Neg;  // Neg or Not
   std::string Op;  // "-" or "nicht"
   ExpressionPtr Operand;
 };
 
 struct Assignment final : Expression {
   BRUMO_NODE_HEAD(Assignment, Expression)
+  Operator Code = Operator::Assign;  // of the Assign family
   std::string Op;
   ExpressionPtr Target;  // Identifier, IndexExpression or MemberExpression
   ExpressionPtr Value;

@@ -6,6 +6,7 @@
 #include "internal/parser/messages.h"
 
 #include <array>
+#include <cassert>
 
 namespace brumo::parser {
 
@@ -81,6 +82,14 @@ ParseResult<ExpressionPtr> Parser::continueExpression(ExpressionPtr left, int mi
     if (!next) return next;
     left = std::move(*next);
   }
+}
+
+// The operator of a token that parseInfix or parsePrefix sent to the
+// parse function of `family`: every such token has one in the table.
+static Operator operatorOf(TokenType t, OperatorFamily family) {
+  std::optional<Operator> op = OperatorOf(t, family);
+  assert(op && "an operator token without a row in operators.def");
+  return *op;
 }
 
 template <class T>
@@ -277,7 +286,8 @@ ParseResult<ExpressionPtr> Parser::parseMapLiteral() {
 ParseResult<ExpressionPtr> Parser::parseUnary() {
   const Token& t = peek();
   auto op = std::make_unique<UnaryOp>(t.Pos);
-  op->Op = t.Type == TokenNicht ? "nicht" : t.Value;
+  op->Code = operatorOf(t.Type, OperatorFamily::Unary);
+  op->Op = OperatorText(op->Code);
   advance();
   auto operand = parseExpression(precUnary);
   if (!operand) return operand;
@@ -408,7 +418,8 @@ ParseResult<ExpressionPtr> Parser::parseInfixRange(ExpressionPtr left) {
 ParseResult<ExpressionPtr> Parser::parseBinaryOp(ExpressionPtr left) {
   const Token& t = peek();
   auto op = std::make_unique<BinaryOp>(t.Pos);
-  op->Op = t.Value;
+  op->Code = operatorOf(t.Type, OperatorFamily::Binary);
+  op->Op = OperatorText(op->Code);
   int prec = precedenceOf(t.Type);
   advance();
   // "^" groups from the right.
@@ -437,7 +448,8 @@ static base::Result<void, ParseError> rejectMixWithLogical(const Expression& e,
 ParseResult<ExpressionPtr> Parser::parseLogicalOp(ExpressionPtr left) {
   const Token& t = peek();
   auto op = std::make_unique<LogicalOp>(t.Pos);
-  op->Op = t.Type == TokenUnd ? "und" : "oder";
+  op->Code = operatorOf(t.Type, OperatorFamily::Logical);
+  op->Op = OperatorText(op->Code);
   int prec = precedenceOf(t.Type);
   advance();
   if (auto r = rejectMixWithCoalesce(*left, op->Position, op->Op); !r) return std::move(r).error();
@@ -478,7 +490,8 @@ ParseResult<ExpressionPtr> Parser::parseMembership(ExpressionPtr left) {
 ParseResult<ExpressionPtr> Parser::parseAssignment(ExpressionPtr left) {
   const Token& t = peek();
   auto expr = std::make_unique<Assignment>(t.Pos);
-  expr->Op = t.Value;
+  expr->Code = operatorOf(t.Type, OperatorFamily::Assign);
+  expr->Op = OperatorText(expr->Code);
   advance();
   NodeKind k = left->Kind;
   if (k != NodeKind::Identifier && k != NodeKind::MemberExpression &&

@@ -391,6 +391,69 @@ TEST_F(ParserTest, ShapesTheTreeTextHides) {
 // nodes the parser makes when the list is ordinary: here because a name
 // comes first, or because a name comes last (the packed elements go back
 // to nodes).
+TEST_F(ParserTest, OperatorCodesFromTheTable) {
+  struct Case {
+    std::string_view source;
+    NodeKind kind;
+    Operator code;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"a + b", NodeKind::BinaryOp, Operator::Add, "+"},
+      {"1 - b", NodeKind::BinaryOp, Operator::Sub, "-"},
+      {"a * b", NodeKind::BinaryOp, Operator::Mul, "*"},
+      {"a / b", NodeKind::BinaryOp, Operator::Div, "/"},
+      {"a % b", NodeKind::BinaryOp, Operator::Mod, "%"},
+      {"a ^ b", NodeKind::BinaryOp, Operator::Pow, "^"},
+      {"a div b", NodeKind::BinaryOp, Operator::DivGanz, "div"},
+      {"a == b", NodeKind::BinaryOp, Operator::Eq, "=="},
+      {"a != b", NodeKind::BinaryOp, Operator::NotEq, "!="},
+      {"a < b", NodeKind::BinaryOp, Operator::Less, "<"},
+      {"a <= b", NodeKind::BinaryOp, Operator::LessEq, "<="},
+      {"a > b", NodeKind::BinaryOp, Operator::Greater, ">"},
+      {"a >= b", NodeKind::BinaryOp, Operator::GreaterEq, ">="},
+      {"-a", NodeKind::UnaryOp, Operator::Neg, "-"},
+      {"nicht a", NodeKind::UnaryOp, Operator::Not, "nicht"},
+      {"a und b", NodeKind::LogicalOp, Operator::And, "und"},
+      {"a oder b", NodeKind::LogicalOp, Operator::Or, "oder"},
+      {"a = b", NodeKind::Assignment, Operator::Assign, "="},
+      {"a += b", NodeKind::Assignment, Operator::AddAssign, "+="},
+      {"a -= b", NodeKind::Assignment, Operator::SubAssign, "-="},
+      {"a *= b", NodeKind::Assignment, Operator::MulAssign, "*="},
+      {"a /= b", NodeKind::Assignment, Operator::DivAssign, "/="},
+      {"a ?\?= b", NodeKind::Assignment, Operator::CoalesceAssign, "?\?="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Expression* e = expr(c.source);
+    ASSERT_NE(e, nullptr) << error;
+    ASSERT_EQ(e->Kind, c.kind);
+    Operator code{};
+    std::string_view text;
+    switch (e->Kind) {
+      case NodeKind::BinaryOp:
+        code = static_cast<const BinaryOp*>(e)->Code;
+        text = static_cast<const BinaryOp*>(e)->Op;
+        break;
+      case NodeKind::UnaryOp:
+        code = static_cast<const UnaryOp*>(e)->Code;
+        text = static_cast<const UnaryOp*>(e)->Op;
+        break;
+      case NodeKind::LogicalOp:
+        code = static_cast<const LogicalOp*>(e)->Code;
+        text = static_cast<const LogicalOp*>(e)->Op;
+        break;
+      default:  // the table holds assignments only besides the three above
+        code = static_cast<const Assignment*>(e)->Code;
+        text = static_cast<const Assignment*>(e)->Op;
+        break;
+    }
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(OperatorText(code), c.text);
+  }
+}
+
 TEST_F(ParserTest, PackedListReadsBackAsOrdinaryNodes) {
   std::string many;
   for (int i = 0; i < 40; ++i) many += (i > 0 ? ", " : "") + std::to_string(i * 37);

@@ -36,7 +36,8 @@ DesugaredSwitch::DesugaredSwitch(const parser::SwitchStatement& s) {
       auto ident = std::make_unique<parser::Identifier>(s.Pos());
       ident->Name = temp;
       auto cmp = std::make_unique<parser::BinaryOp>(c.Position);
-      cmp->Op = "==";
+      cmp->Code = parser::Operator::Eq;
+      cmp->Op = parser::OperatorText(cmp->Code);
       cmp->Left = std::move(ident);
       cmp->Right.reset(value.get());
       borrowedExpressions.push_back(&cmp->Right);
@@ -45,7 +46,8 @@ DesugaredSwitch::DesugaredSwitch(const parser::SwitchStatement& s) {
         continue;
       }
       auto joined = std::make_unique<parser::LogicalOp>(c.Position);
-      joined->Op = "oder";
+      joined->Code = parser::Operator::Or;
+      joined->Op = parser::OperatorText(joined->Code);
       joined->Left = std::move(cond);
       joined->Right = std::move(cmp);
       cond = std::move(joined);
