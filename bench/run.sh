@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs each benchmark program under brumo (tree-walker and --vm) beside the
 # same work in Python and Lua and prints the median wall times (whole
-# processes, start-up included) and the ratios to Python and Lua. Each program
+# processes, start-up included), the ratios to Python and Lua, and the peak
+# resident memory of brumo and Python (a figure near this script's own size,
+# about 11 MB, is that size: the child starts as a copy of it). Each program
 # gives CPython at least a second of work, so start-up stays noise. Quote
 # medians; the machine may be shared and noisy.
 #   bash bench/run.sh [build-dir] [runs]   (BRUMO=path picks another binary)
@@ -13,32 +15,43 @@ brumo="${BRUMO:-$PWD/../$build/cmd/brumo/brumo}"
 python=$(command -v /usr/bin/python3 || command -v python3)
 lua=$(command -v lua5.4)
 exec "$python" - "$brumo" "$python" "$lua" "$runs" <<'PY'
-import statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, time
 brumo, python, lua, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 
-def median_seconds(cmd):
-    subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)  # warm-up
-    times = []
-    for _ in range(runs):
-        t = time.perf_counter()
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
-        times.append(time.perf_counter() - t)
-    return statistics.median(times)
+peaks = {}
 
-import os
-print("%-10s %9s %9s %9s %9s %13s %10s %10s %10s" % ("program", "brumo s", "vm s", "python s", "lua s",
-      "brumo/python", "brumo/lua", "vm/python", "vm/lua"), flush=True)
+def run_once(cmd):
+    """Wall seconds of one run; its peak resident memory goes to peaks."""
+    t = time.perf_counter()
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(p.pid, 0)
+    elapsed = time.perf_counter() - t
+    p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 0:
+        sys.exit("%s failed" % " ".join(cmd))
+    peaks[tuple(cmd)] = max(peaks.get(tuple(cmd), 0), usage.ru_maxrss)
+    return elapsed
+
+def median_seconds(cmd):
+    run_once(cmd)  # warm-up
+    return statistics.median(run_once(cmd) for _ in range(runs))
+
+def peak_mb(cmd):
+    return peaks[tuple(cmd)] / 1024
+
+print("%-13s %9s %9s %9s %9s %13s %10s %10s %10s %9s %9s %9s" % ("program", "brumo s", "vm s", "python s",
+      "lua s", "brumo/python", "brumo/lua", "vm/python", "vm/lua", "brumo MB", "vm MB", "python MB"), flush=True)
 # dezimal and geld have no Lua row: Lua has no decimal numbers.
 for name in ["fib", "schleifen", "texte", "listen", "karten", "klassen", "methoden", "closures", "daten",
-             "koerper", "sieb", "zaehler", "verschachtelt", "dezimal", "geld"]:
-    b = median_seconds([brumo, "run", name + ".brm"])
-    v = median_seconds([brumo, "run", "--vm", name + ".brm"])
-    p = median_seconds([python, name + ".py"])
+             "koerper", "sieb", "zaehler", "verschachtelt", "woerter", "sortiere", "baeume", "dezimal", "geld"]:
+    cb, cv, cp = [brumo, "run", name + ".brm"], [brumo, "run", "--vm", name + ".brm"], [python, name + ".py"]
+    b, v, p = median_seconds(cb), median_seconds(cv), median_seconds(cp)
+    mem = "%9.0f %9.0f %9.0f" % (peak_mb(cb), peak_mb(cv), peak_mb(cp))
     if os.path.exists(name + ".lua"):
         l = median_seconds([lua, name + ".lua"])
-        print("%-10s %9.3f %9.3f %9.3f %9.3f %13.2f %10.2f %10.2f %10.2f" % (name, b, v, p, l, b / p, b / l, v / p, v / l),
-              flush=True)
+        print("%-13s %9.3f %9.3f %9.3f %9.3f %13.2f %10.2f %10.2f %10.2f %s" % (name, b, v, p, l, b / p, b / l, v / p,
+              v / l, mem), flush=True)
     else:
-        print("%-10s %9.3f %9.3f %9.3f %9s %13.2f %10s %10.2f %10s" % (name, b, v, p, "-", b / p, "-", v / p, "-"),
-              flush=True)
+        print("%-13s %9.3f %9.3f %9.3f %9s %13.2f %10s %10.2f %10s %s" % (name, b, v, p, "-", b / p, "-", v / p, "-",
+              mem), flush=True)
 PY

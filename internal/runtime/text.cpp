@@ -22,8 +22,10 @@ std::optional<std::string_view> GraphemeAt(std::string_view s, int64_t i) {
 }
 
 int64_t GraphemeCount(const String& s) {
-  if (s.ClusterCount < 0) s.ClusterCount = GraphemeCount(s.View());
-  return s.ClusterCount;
+  if (s.ClusterCount >= 0) return s.ClusterCount;
+  const int64_t n = GraphemeCount(s.View());
+  s.SetClusterCount(n);
+  return n;
 }
 
 std::optional<std::string_view> GraphemeSlice(const String& s, int64_t first, int64_t last) {

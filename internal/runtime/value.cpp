@@ -62,11 +62,13 @@ static void scanAsciiAndCr(std::string_view s, bool& ascii, bool& cr) {
 
 static const String* finishString(String* rec) {
   std::string_view s = rec->View();
+  bool ascii = false;
   bool cr = false;
-  scanAsciiAndCr(s, rec->Ascii, cr);
+  scanAsciiAndCr(s, ascii, cr);
+  rec->Ascii = ascii;
   rec->Latin = rec->Ascii || BelowCombiningMarks(s);
   rec->OneByteClusters = rec->Ascii && (!cr || s.find("\r\n") == std::string_view::npos);
-  rec->ClusterCount = rec->OneByteClusters ? static_cast<int64_t>(s.size()) : -1;
+  rec->SetClusterCount(rec->OneByteClusters ? static_cast<int64_t>(s.size()) : -1);
   return rec;
 }
 
@@ -180,7 +182,7 @@ Value NewGanzText(int64_t v) {
   String* rec = allocString(n);
   std::memcpy(const_cast<char*>(rec->Data()), digits, n);
   rec->Ascii = rec->Latin = rec->OneByteClusters = true;
-  rec->ClusterCount = static_cast<int64_t>(n);
+  rec->SetClusterCount(static_cast<int64_t>(n));
   return Value::Object(ValueKind::String, rec);
 }
 

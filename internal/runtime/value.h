@@ -204,20 +204,25 @@ struct TextBuffer {
 struct String {
   uint64_t Size;
   // Every byte is ASCII.
-  bool Ascii;
+  bool Ascii : 1;
   // Every byte is its own grapheme cluster (ASCII without "\r\n").
-  bool OneByteClusters;
+  bool OneByteClusters : 1;
   // Every code point lies below U+0300 (no combining marks): the text is
   // its own NFC form, so equality is a byte compare.
-  bool Latin;
+  bool Latin : 1;
   // The bytes live in a TextBuffer (see above).
-  bool Buffered;
+  bool Buffered : 1;
   // Made by a join: a further join onto it is likely one of a series, so
   // it gets a buffer with room to grow.
-  bool Joined;
+  bool Joined : 1;
   // The grapheme cluster count once something asked for it, else -1:
-  // loops over länge(text) then count once.
-  mutable int64_t ClusterCount;
+  // loops over länge(text) then count once. A count past 32 bits is not
+  // kept (SetClusterCount), so that the header stays 16 bytes: a short
+  // text and its header then fill 32 bytes of the collector, not 48.
+  mutable int32_t ClusterCount;
+  void SetClusterCount(int64_t n) const {
+    ClusterCount = n <= INT32_MAX ? static_cast<int32_t>(n) : -1;
+  }
   TextBuffer* Buffer() const {
     assert(Buffered);
     return *reinterpret_cast<TextBuffer* const*>(this + 1);
@@ -227,6 +232,8 @@ struct String {
   }
   std::string_view View() const { return {Data(), Size}; }
 };
+
+static_assert(sizeof(String) == 16, "a text's header is two words");
 
 inline std::string_view Value::Text() const { return AsString()->View(); }
 
@@ -256,7 +263,7 @@ struct TextFlags {
     rec.Ascii = Ascii;
     rec.Latin = Latin;
     rec.OneByteClusters = OneByteClusters;
-    rec.ClusterCount = OneByteClusters ? static_cast<int64_t>(rec.Size) : -1;
+    rec.SetClusterCount(OneByteClusters ? static_cast<int64_t>(rec.Size) : -1);
   }
 
  private:

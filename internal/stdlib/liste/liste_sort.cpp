@@ -105,16 +105,24 @@ struct ScriptOrder {
   }
 };
 
-// Sorts the elements in place without a script comparison. Lists of small
-// ganz values sort as plain integers (equal ones are indistinguishable, so
-// stability holds trivially); texts by bytes.
-static EvalResult<void> sortDefault(ValueVector& items) {
-  bool ints = true;
-  bool texts = true;
+// Whether the default order of `items` can fail: it cannot for small ganz
+// values only and for texts only.
+static bool mayFail(const ValueVector& items, bool& ints, bool& texts) {
+  ints = true;
+  texts = true;
   for (const Value& v : items) {
     ints = ints && v.IsSmallGanz();
     texts = texts && v.IsString();
   }
+  return !ints && !texts;
+}
+
+// Sorts the elements in place without a script comparison. Lists of small
+// ganz values sort as plain integers (equal ones are indistinguishable, so
+// stability holds trivially); texts by bytes.
+static EvalResult<void> sortDefault(ValueVector& items) {
+  bool ints, texts;
+  mayFail(items, ints, texts);
   if (ints) {
     std::vector<int64_t> keys(items.size());
     for (size_t i = 0; i < items.size(); i++) keys[i] = items[i].AsSmallGanz();
@@ -169,6 +177,17 @@ EvalResult<Value> Sortiert(MemberCall& call, Args args) {
 
 // After a failure the list is left exactly as it was.
 EvalResult<Value> Sortiere(MemberCall& call, Args args) {
+  // A default order that cannot fail sorts the list's own elements: no copy
+  // of a big list lives beside it.
+  if (args.size() == 1 && args[0].IsList()) {
+    ValueVector& own = args[0].AsList()->Items;
+    bool ints, texts;
+    if (!mayFail(own, ints, texts)) {
+      auto r = sortDefault(own);
+      if (!r) return std::move(r).error();
+      return runtime::Nichts;
+    }
+  }
   auto items = sortedCopy(call, args);
   if (!items) return std::move(items).error();
   args[0].AsList()->Items = std::move(*items);

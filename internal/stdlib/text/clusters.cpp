@@ -27,7 +27,7 @@ ClusterCache::Entry& ClusterCache::indexFor(const runtime::String& s) {
     count++;
     begin = end;
   }
-  s.ClusterCount = count;
+  s.SetClusterCount(count);
   Entry& e = entries[next];
   next = (next + 1) % Entries;
   auto* copy = static_cast<uint64_t*>(
