@@ -50,6 +50,11 @@ static bool descendsFrom(const ClassSchema* c, const ClassSchema* ancestor) {
   return false;
 }
 
+::llvm::Value* Compiler::tagOf(::llvm::Value* handle) {
+  return b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0)),
+                      "tag");
+}
+
 ::llvm::Value* Compiler::cString(std::string_view text) {
   auto* init = ::llvm::ConstantDataArray::getString(ctx, ::llvm::StringRef(text), true);
   return new ::llvm::GlobalVariable(*mod, init->getType(), true,
@@ -610,8 +615,7 @@ ExprResult Compiler::objectText(const ClassSchema& cls, ::llvm::Value* handle) {
   ::llvm::BasicBlock* done = fam("done");
   b.CreateCondBr(b.CreateICmpEQ(handle, b.getInt64(0)), done, live);
   b.SetInsertPoint(live);
-  ::llvm::Value* tag =
-      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::Value* tag = tagOf(handle);
   ::llvm::SwitchInst* sw = b.CreateSwitch(tag, done);
   std::vector<std::pair<::llvm::Value*, ::llvm::BasicBlock*>> texts;
   for (const ClassSchema* c : family) {
@@ -624,7 +628,8 @@ ExprResult Compiler::objectText(const ClassSchema& cls, ::llvm::Value* handle) {
     b.SetInsertPoint(arm);
     ::llvm::Value* t = nullptr;
     if (const MethodDecl* m = c->MethodByName("als_text")) {
-      t = b.CreateCall(classMethodFns.at(infer::methodFuncKey(m->DefiningClass, m->Name)), {handle});
+      t = b.CreateCall(classMethodFns.at(infer::methodFuncKey(m->DefiningClass, m->Name)),
+                       {handle});
     } else {
       t = b.CreateCall(br.stringCreate, {classIR.at(c->Name).defaultText,
                                          b.getInt64(static_cast<int64_t>(c->Name.size() + 2))});
@@ -661,8 +666,7 @@ ExprResult Compiler::objectText(const ClassSchema& cls, ::llvm::Value* handle) {
   ::llvm::BasicBlock* isObj = fam("obj");
   b.CreateCondBr(b.CreateICmpEQ(h, b.getInt64(0)), otherBlock, isObj);
   b.SetInsertPoint(isObj);
-  ::llvm::Value* tag =
-      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(h, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::Value* tag = tagOf(h);
   ::llvm::SwitchInst* sw = b.CreateSwitch(tag, otherBlock);
   for (const ClassSchema* cls : classesByIndex(pi)) {
     ::llvm::BasicBlock* bb = fam("class." + std::to_string(cls->Tag));
@@ -878,12 +882,12 @@ bool Compiler::hasSubclasses(const ClassSchema& cls) {
 }
 
 std::pair<::llvm::Value*, ::llvm::Value*> Compiler::objectClassCName(const ClassSchema& cls,
-                                                                    ::llvm::Value* handle) {
+                                                                     ::llvm::Value* handle) {
   // The tag is read from the object; without one (handle 0) from a constant
   // that holds the static class's tag, so no branch is needed.
-  auto* staticTag = new ::llvm::GlobalVariable(*mod, b.getInt32Ty(), true,
-                                               ::llvm::GlobalValue::PrivateLinkage,
-                                               b.getInt32(cls.Tag), ".brumo_static_tag");
+  auto* staticTag =
+      new ::llvm::GlobalVariable(*mod, b.getInt32Ty(), true, ::llvm::GlobalValue::PrivateLinkage,
+                                 b.getInt32(cls.Tag), ".brumo_static_tag");
   ::llvm::Value* block = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
   ::llvm::Value* at = b.CreateSelect(b.CreateICmpEQ(handle, b.getInt64(0)), staticTag, block);
   ::llvm::Value* tag = b.CreateLoad(b.getInt32Ty(), at, "tag");
@@ -899,8 +903,7 @@ std::pair<::llvm::Value*, ::llvm::Value*> Compiler::objectClassCName(const Class
 }
 
 ::llvm::Value* Compiler::hasLayoutOf(const ClassSchema& cls, ::llvm::Value* handle) {
-  ::llvm::Value* tag =
-      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::Value* tag = tagOf(handle);
   ::llvm::Value* ok = b.getFalse();
   for (auto& [name, other] : pi.Classes) {
     if (descendsFrom(&other, &cls)) ok = b.CreateOr(ok, b.CreateICmpEQ(tag, b.getInt32(other.Tag)));
@@ -947,8 +950,7 @@ const MethodDecl* Compiler::comparisonMethod(const ClassSchema& cls, bool equali
     return v;
   };
   if (arms.size() == 1 && arms[0].tags.size() == classes) return guardedCall(*arms[0].method);
-  ::llvm::Value* tag =
-      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(l, ::llvm::PointerType::get(ctx, 0)), "tag");
+  ::llvm::Value* tag = tagOf(l);
   ::llvm::SwitchInst* sw = b.CreateSwitch(tag, other);
   ::llvm::BasicBlock* join = fam("join");
   std::vector<std::pair<::llvm::Value*, ::llvm::BasicBlock*>> results;
@@ -1028,8 +1030,7 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   ::llvm::BasicBlock* report = fam("report");
   b.CreateCondBr(rightNull, report, named);
   b.SetInsertPoint(named);
-  ::llvm::Value* tag =
-      b.CreateLoad(b.getInt32Ty(), b.CreateIntToPtr(r.V, ::llvm::PointerType::get(ctx, 0)));
+  ::llvm::Value* tag = tagOf(r.V);
   ::llvm::Value* name = cString(imsg::UnknownClassWords);
   for (const ClassSchema* k : classesByIndex(pi)) {
     name = b.CreateSelect(b.CreateICmpEQ(tag, b.getInt32(k->Tag)), classIR.at(k->Name).name, name);

@@ -286,6 +286,8 @@ class Compiler {
   // `handle` (of `cls` or a subclass); `cls`'s name for handle 0.
   std::pair<::llvm::Value*, ::llvm::Value*> objectClassCName(const infer::ClassSchema& cls,
                                                              ::llvm::Value* handle);
+  // The class tag of the object behind `handle` (not 0).
+  ::llvm::Value* tagOf(::llvm::Value* handle);
   // Whether the object behind `handle` (not 0) is of `cls` or a subclass.
   ::llvm::Value* hasLayoutOf(const infer::ClassSchema& cls, ::llvm::Value* handle);
   ExprResult compileSuperCall(const parser::SuperCallExpression& s);

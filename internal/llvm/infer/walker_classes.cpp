@@ -330,8 +330,8 @@ CheckResult Walker::checkMagicArg(const MethodDecl& md, const parser::Expression
   if (cn.empty()) cn = exprInstanceClass(&arg);
   if (!cn.empty() && classAdmits(prog, md.DefiningClass, cn)) return {};
   std::string got = cn.empty() ? std::string(msg::MagicArgClassUnknown) : cn;
-  return errorAt(arg, base::Format(msg::MagicArgClass, md.DefiningClass, md.Name,
-                                   md.DefiningClass, got));
+  return errorAt(
+      arg, base::Format(msg::MagicArgClass, md.DefiningClass, md.Name, md.DefiningClass, got));
 }
 
 ExprResult Walker::walkClassMethodCall(const parser::CallExpression& c,
