@@ -1255,18 +1255,17 @@ CONSTRUCTS = {
     "objekt_vergleich": "instances of a class and its subclass compared in either order",
     "objekt_typ": "typ of a base-class variable or list element that holds a subclass instance",
     "objekt_sortiert": "a base-class list that holds subclass instances sorted by a comparison function",
+    "objekt_text": "instances of both classes shown through als_text of their own class",
 }
 
 # Constructs that still meet a fault of the build; each is off unless
 # named with --with, so the test command stays green while it is mended.
 KNOWN_FAULTS = {
     "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
-    "beliebig_tief": "lists inside lists of beliebig values print as ?",
     "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
                    "or \"Vergleich nicht möglich\"",
     "objekt_sortiert_fehler": "liste.sortiert of instances without a comparison function names the first "
                               "two classes in the other order than the interpreters",
-    "objekt_text": "sag of a base-class variable that holds a subclass instance uses the base class's text",
 }
 
 
