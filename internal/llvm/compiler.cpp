@@ -353,12 +353,12 @@ StmtResult Compiler::declareFunctions() {
       return CompileError{fd->Pos(), base::Format(msg::UnknownVariable, fd->Name)};
     std::vector<::llvm::Type*> params;
     for (BrumoType t : info->Params) {
-      if (!supported(t)) return notGenerated(*fd, "Parameter vom Typ " + infer::userName(t));
+      if (!supported(t)) return notGenerated(*fd, base::Format(msg::FormParameter, infer::userName(t)));
       params.push_back(slotType(t));
     }
     BrumoType ret = info->ReturnTyp;
     if (ret != infer::TypNichts && !supported(ret)) {
-      return notGenerated(*fd, "Rückgabewert vom Typ " + infer::userName(ret));
+      return notGenerated(*fd, base::Format(msg::FormReturnValue, infer::userName(ret)));
     }
     ::llvm::Type* result = ret == infer::TypNichts ? b.getVoidTy() : slotType(ret);
     // Internal and prefixed: a user function named main, free or write
@@ -380,7 +380,7 @@ StmtResult Compiler::defineGlobals() {
     if (!supported(v->Type)) {
       return CompileError{v->Pos, std::string(msg::Unsupported) +
                                       base::Format(msg::NotGeneratedYet,
-                                                   "Globale vom Typ " + infer::userName(v->Type))};
+                                                   base::Format(msg::FormGlobal, infer::userName(v->Type)))};
     }
     ::llvm::Type* t = slotType(v->Type);
     globals[name] =

@@ -24,7 +24,7 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (infer::lookupBuiltin(name) == nullptr) {
     auto fn = userFns.find(name);
     const infer::FuncInfo* info = pi.Funcs.find(name);
-    if (fn == userFns.end() || info == nullptr) return notGenerated(c, "Aufruf von '" + name + "'");
+    if (fn == userFns.end() || info == nullptr) return notGenerated(c, base::Format(msg::FormCall, name));
     return compileUserCall(c, fn->second, *info);
   }
   if (name == "frage") {
@@ -44,8 +44,8 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (name == "typ") return compileTyp(c);
   if (name == "sag" && c.Args.size() > 1) return compileSagParts(c);
   if (name != "sag" && name != "länge" && name != "als_text")
-    return notGenerated(c, "Aufruf von '" + name + "'");
-  if (c.Args.size() != 1) return notGenerated(c, "'" + name + "' mit mehreren Argumenten");
+    return notGenerated(c, base::Format(msg::FormCall, name));
+  if (c.Args.size() != 1) return notGenerated(c, base::Format(msg::FormManyArguments, name));
   if (name == "als_text") return compileTextOf(*c.Args[0]);
   if (const ByteList* l = byteListOf(*c.Args[0]); l != nullptr && name == "länge") {
     return Typed{byteListLength(*l), infer::TypGanzI64};
@@ -56,7 +56,7 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     if (a->T == infer::TypClassInstance) return compileLaengeInstance(*c.Args[0], *a, c.Pos());
     if (::llvm::Value* n = emitLength(*a)) return Typed{n, infer::TypGanzI64};
     if (a->T != infer::TypBoxedString)
-      return notGenerated(c, "'länge' auf " + infer::userName(a->T));
+      return notGenerated(c, base::Format(msg::FormBuiltinOn, "länge", infer::userName(a->T)));
     return Typed{b.CreateCall(br.stringLaenge, {a->V}), infer::TypGanzI64};
   }
   if (::llvm::Function* f = sagFunctionFor(a->T)) {
@@ -95,7 +95,7 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     case infer::TypBoxedListClass:
       return compileSagObjects(*a);
     default:
-      return notGenerated(c, "'" + name + "' von " + infer::userName(a->T));
+      return notGenerated(c, base::Format(msg::FormBuiltinOf, name, infer::userName(a->T)));
   }
 }
 
@@ -200,7 +200,7 @@ ExprResult Compiler::compileNumConversion(const parser::CallExpression& c, Brumo
     default:
       break;
   }
-  return notGenerated(c, "Konversion von " + infer::userName(a->T));
+  return notGenerated(c, base::Format(msg::FormConversion, infer::userName(a->T)));
 }
 
 // sag with several arguments prints their text forms on one line, joined

@@ -115,10 +115,11 @@ StmtResult Compiler::declareClosures() {
   for (const std::string& key : closureNames()) {
     const infer::FuncInfo& info = *pi.Funcs.find(key);
     for (BrumoType t : info.Params) {
-      if (!supported(t)) return notGenerated(*info.Decl, "Parameter vom Typ " + infer::userName(t));
+      if (!supported(t)) return notGenerated(*info.Decl, base::Format(msg::FormParameter, infer::userName(t)));
     }
     if (info.ReturnTyp != infer::TypNichts && !supported(info.ReturnTyp)) {
-      return notGenerated(*info.Decl, "Rückgabewert vom Typ " + infer::userName(info.ReturnTyp));
+      return notGenerated(*info.Decl,
+                          base::Format(msg::FormReturnValue, infer::userName(info.ReturnTyp)));
     }
     ::llvm::Function* fn =
         ::llvm::Function::Create(closureFnType(info), ::llvm::GlobalValue::InternalLinkage,

@@ -58,7 +58,7 @@ ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
       return Typed{eq ? none : b.CreateNot(none), infer::TypBoolI1};
     }
     if (!infer::isNullable(v->T)) {
-      return notGenerated(op, "Vergleich von " + infer::userName(v->T) + " mit nichts");
+      return notGenerated(op, base::Format(msg::FormCompareWithNichts, infer::userName(v->T)));
     }
     ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(v->V, 0), b.getInt8(0));
     return Typed{eq ? b.CreateNot(has) : has, infer::TypBoolI1};
@@ -120,7 +120,7 @@ ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, 
   if (dezimal) {
     if (!(l.T == infer::TypBoxedDezimal || l.T == infer::TypGanzI64) ||
         !(r.T == infer::TypBoxedDezimal || r.T == infer::TypGanzI64)) {
-      return notGenerated(at, base::Format("Vergleich zwischen %s und %s", infer::userName(l.T),
+      return notGenerated(at, base::Format(msg::FormComparison, infer::userName(l.T),
                                            infer::userName(r.T)));
     }
     ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
@@ -135,7 +135,7 @@ ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, 
   if (komma) {
     if (!(l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) ||
         !(r.T == infer::TypKommaF64 || r.T == infer::TypGanzI64)) {
-      return notGenerated(at, base::Format("Vergleich zwischen %s und %s", infer::userName(l.T),
+      return notGenerated(at, base::Format(msg::FormComparison, infer::userName(l.T),
                                            infer::userName(r.T)));
     }
     // Ordered predicates: with a NaN every comparison is false, != too.
@@ -157,7 +157,7 @@ ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, 
   }
   bool plain = (l.T == infer::TypGanzI64 || l.T == infer::TypBoolI1) && r.T == l.T;
   if (!plain) {
-    return notGenerated(at, base::Format("Vergleich zwischen %s und %s", infer::userName(l.T),
+    return notGenerated(at, base::Format(msg::FormComparison, infer::userName(l.T),
                                          infer::userName(r.T)));
   }
   if (op == "<") return result(b.CreateICmpSLT(l.V, r.V));

@@ -261,7 +261,7 @@ ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, 
   if (op == "+" && l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
     return Typed{b.CreateCall(br.stringConcat, {l.V, r.V}), infer::TypBoxedString};
   }
-  return notGenerated(at, base::Format("Operator '%s' zwischen %s und %s", op, infer::userName(l.T),
+  return notGenerated(at, base::Format(msg::FormOperator, op, infer::userName(l.T),
                                        infer::userName(r.T)));
 }
 
@@ -325,7 +325,7 @@ ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
     ::llvm::Function* neg = declare(RuntimeFn::brumo_geld_neg);
     return Typed{b.CreateCall(neg, {v->V}), v->T};
   }
-  return notGenerated(u, "Unäres '-' auf " + infer::userName(v->T));
+  return notGenerated(u, base::Format(msg::FormNegation, infer::userName(v->T)));
 }
 
 // Arithmetic on money: two amounts of one currency added, subtracted or
@@ -357,7 +357,7 @@ ExprResult Compiler::compileGeldBinary(const parser::Node& at, std::string_view 
     if (::llvm::Value* k = scalar(r))
       return raising(RuntimeFn::brumo_geld_div_scalar, l.V, k, infer::TypBoxedGeld);
   }
-  return notGenerated(at, base::Format("Operator '%s' zwischen %s und %s", op, infer::userName(l.T),
+  return notGenerated(at, base::Format(msg::FormOperator, op, infer::userName(l.T),
                                        infer::userName(r.T)));
 }
 
@@ -413,7 +413,7 @@ ExprResult Compiler::compileDezimalBinary(const parser::Node& at, std::string_vi
                          : op == "/" ? br.dezimalDiv
                          : op == "%" ? br.dezimalMod
                                      : nullptr;
-  if (fn == nullptr) return notGenerated(at, "Operator '" + std::string(op) + "' auf Dezimal");
+  if (fn == nullptr) return notGenerated(at, base::Format(msg::FormDezimalOperator, op));
   ::llvm::Value* v = b.CreateCall(fn, {x, y, line(pos), column(pos)});
   checkPending();
   return Typed{v, infer::TypBoxedDezimal};

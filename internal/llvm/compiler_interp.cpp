@@ -69,7 +69,7 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
     case infer::TypNullableText:
       return textOfNullable(v);
     default:
-      return notGenerated(at, "Text-Form von " + infer::userName(v.T));
+      return notGenerated(at, base::Format(msg::FormTextOf, infer::userName(v.T)));
   }
 }
 

@@ -271,7 +271,7 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   if (type != sig.ReturnType && sig.ReturnType == infer::TypBoxedValue) {
     return coerce(type, Typed{result, sig.ReturnType}, c.Pos());
   }
-  if (type != sig.ReturnType) return notGenerated(c, "Element-Cast von beliebig");
+  if (type != sig.ReturnType) return notGenerated(c, msg::FormElementCast);
   if (sig.ReturnType == infer::TypBoolI1) {
     return Typed{b.CreateTrunc(result, b.getInt1Ty()), infer::TypBoolI1};
   }

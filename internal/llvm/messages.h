@@ -13,6 +13,23 @@ inline constexpr auto ExpressionForm = brumo::base::FixedText("Ausdruck *parser.
 // Forms the type inference admits that this build cannot generate yet.
 inline constexpr auto NotGeneratedYet =
     brumo::base::FixedText("%s wird im Native-Build noch nicht erzeugt");
+// The forms NotGeneratedYet names.
+inline constexpr auto FormCall = brumo::base::FixedText("Aufruf von '%s'");
+inline constexpr auto FormManyArguments = brumo::base::FixedText("'%s' mit mehreren Argumenten");
+inline constexpr auto FormBuiltinOn = brumo::base::FixedText("'%s' auf %s");
+inline constexpr auto FormBuiltinOf = brumo::base::FixedText("'%s' von %s");
+inline constexpr auto FormConversion = brumo::base::FixedText("Konversion von %s");
+inline constexpr auto FormParameter = brumo::base::FixedText("Parameter vom Typ %s");
+inline constexpr auto FormReturnValue = brumo::base::FixedText("Rückgabewert vom Typ %s");
+inline constexpr auto FormGlobal = brumo::base::FixedText("Globale vom Typ %s");
+inline constexpr auto FormVariable = brumo::base::FixedText("Variable vom Typ %s");
+inline constexpr auto FormCompareWithNichts = brumo::base::FixedText("Vergleich von %s mit nichts");
+inline constexpr auto FormComparison = brumo::base::FixedText("Vergleich zwischen %s und %s");
+inline constexpr auto FormOperator = brumo::base::FixedText("Operator '%s' zwischen %s und %s");
+inline constexpr auto FormNegation = brumo::base::FixedText("Unäres '-' auf %s");
+inline constexpr auto FormDezimalOperator = brumo::base::FixedText("Operator '%s' auf Dezimal");
+inline constexpr auto FormTextOf = brumo::base::FixedText("Text-Form von %s");
+inline constexpr auto FormElementCast = brumo::base::FixedText("Element-Cast von beliebig");
 inline constexpr auto GanzRange =
     brumo::base::FixedText("Phase 9.1 unterstützt nur Ganz-Werte im i64-Bereich (|n| < 2^63)");
 inline constexpr auto UnknownVariable = brumo::base::FixedText("unbekannte Variable: %s");
