@@ -6,8 +6,11 @@ folder and of the folders its row allows (and what those may use in turn);
 no file includes another folder's private `*_internal.h`; the library of a
 folder links only allowed folders; only internal/platform searches PATH,
 starts programs through it, lists folders or makes temporary files and
-folders; and every CMakeLists.txt lists its
-sources by name instead of collecting them with file(GLOB ...).
+folders; every CMakeLists.txt lists its
+sources by name instead of collecting them with file(GLOB ...); and German
+message text stands only in a folder's messages*.h (C sources, tests and
+benchmarks aside: a C file cannot include the C++ tables, and tests spell
+out the texts they expect).
 
 A folder that has no row fails the check: give it one here when it arrives.
 
@@ -109,6 +112,26 @@ def includes_of(root, path):
         return INCLUDE.findall(f.read())
 
 
+# Words that mark a literal as German message text; none of them is also an
+# English word that appears in this code's own texts.
+GERMAN_WORDS = set("""der das ist nicht kein keine keinen mit für und oder ein eine einen wird
+    wurde nur bei von zu zum zur auf aus hat sind muss darf erwartet bekam unbekannte unbekannter
+    ungültig ungültige ungültiger fehlt Fehler zwischen Vergleich Aufruf nach mehr vom als""".split())
+STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+MESSAGE_TABLE = re.compile(r"(^|/)messages[^/]*\.h$")
+NOT_PRODUCT = re.compile(r"_test(?:_main)?\.cpp$|_bench\.cpp$|test_util\.h$")
+
+
+def german_text(text):
+    """Whether a literal reads as a German message: words with a blank between
+    them, or one at its edge, and an umlaut, ß or a German word."""
+    if " " not in text:
+        return False
+    if re.search("[äöüÄÖÜß]", text):
+        return True
+    return any(w in GERMAN_WORDS for w in re.findall(r"[A-Za-z]+", text))
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     sources = []
@@ -205,6 +228,18 @@ def main():
                 m = OS_ONLY.search(line)
                 if m and not line.lstrip().startswith("//"):
                     problems.append("%s:%d: %s belongs in internal/platform" % (path, n, m.group(0)))
+
+    for path in sources:
+        if not path.endswith((".cpp", ".h")) or MESSAGE_TABLE.search(path) or NOT_PRODUCT.search(path):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for n, line in enumerate(f, 1):
+                if line.lstrip().startswith("//"):
+                    continue
+                for m in STRING_LITERAL.finditer(line):
+                    if german_text(m.group(1)):
+                        problems.append("%s:%d: German text %s belongs in the folder's messages.h"
+                                        % (path, n, m.group(0)))
 
     # Libraries link only what their folder may use; sources are listed.
     lib_folder = {"brumo_" + f.replace("/", "_"): f for f in folders}

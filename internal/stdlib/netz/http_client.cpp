@@ -3,8 +3,10 @@
 #include "internal/stdlib/netz/http_client.h"
 
 #include "internal/base/bounded.h"
+#include "internal/base/format.h"
 #include "internal/base/utf8.h"
 #include "internal/platform/platform.h"
+#include "internal/stdlib/netz/messages.h"
 
 #include <curl/curl.h>
 
@@ -398,8 +400,8 @@ base::Result<HttpResponse, HttpError> Perform(const HttpRequest& req) {
     if (req.FollowRedirects && redirect && location != nullptr) {
       if (requests >= MaxRequests) {
         return HttpError{HttpFailure::TooManyRedirects,
-                         opWord(method) + " \"" + url + "\": zu viele Redirects (>" +
-                             std::to_string(MaxRequests) + ") ab " + firstUrl,
+                         base::Format(msg::TooManyRedirects, opWord(method), url,
+                                      static_cast<int64_t>(MaxRequests), firstUrl),
                          url};
       }
       UrlHandle next(curl_url());

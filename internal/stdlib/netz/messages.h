@@ -65,6 +65,9 @@ inline constexpr auto BodyUnreadable =
 inline constexpr auto Timeout =
     brumo::base::FixedText("netz.%s: Zeitlimit (%dms) überschritten für %s");
 inline constexpr auto Redirects = brumo::base::FixedText("netz.%s: %s");
+// The client's own report: method, address, the bound, the first address.
+inline constexpr auto TooManyRedirects =
+    brumo::base::FixedText("%s \"%s\": zu viele Redirects (>%d) ab %s");
 inline constexpr auto TlsError = brumo::base::FixedText("netz.%s: TLS-Fehler: %v");
 inline constexpr auto ConnectFailed =
     brumo::base::FixedText("netz.%s: Verbindung fehlgeschlagen: %v");

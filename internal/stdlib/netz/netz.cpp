@@ -218,14 +218,13 @@ static base::Result<Value> request(MemberCall& call, std::string method, const V
         return Fail(msg::BodyUnreadable, member, e.Text);
       case HttpFailure::Timeout:
         return Fail(msg::Timeout, member, o.ZeitlimitMs, e.Url);
-      case HttpFailure::TooManyRedirects:
+      case HttpFailure::TooManyRedirects: {
+        const size_t sep = e.Text.rfind(": ");
+        return Fail(msg::Redirects, member,
+                    sep == std::string::npos ? e.Text : e.Text.substr(sep + 2));
+      }
       case HttpFailure::TlsOrTransport:
         break;
-    }
-    if (e.Text.find("zu viele Redirects") != std::string::npos) {
-      const size_t sep = e.Text.rfind(": ");
-      return Fail(msg::Redirects, member,
-                  sep == std::string::npos ? e.Text : e.Text.substr(sep + 2));
     }
     const std::string lower = lowerAscii(e.Text);
     if (lower.find("x509") != std::string::npos || lower.find("tls") != std::string::npos ||

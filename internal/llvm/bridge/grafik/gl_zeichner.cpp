@@ -111,13 +111,13 @@ static std::string getrimmt(std::string s) {
 static std::string fehlerName(GLenum code) {
   switch (code) {
     case 0x500:
-      return "INVALID_ENUM (ungültiger Aufzählungswert)";
+      return std::string(msg::GlInvalidEnum);
     case 0x501:
-      return "INVALID_VALUE (Wert außerhalb des Erlaubten)";
+      return std::string(msg::GlInvalidValue);
     case 0x502:
-      return "INVALID_OPERATION (Aufruf im falschen Zustand)";
+      return std::string(msg::GlInvalidOperation);
     case 0x505:
-      return "OUT_OF_MEMORY (Grafikspeicher erschöpft)";
+      return std::string(msg::GlOutOfMemory);
     case 0x506:
       return "INVALID_FRAMEBUFFER_OPERATION";
     default:

@@ -74,6 +74,14 @@ inline constexpr auto ShaderVerbinden =
 inline constexpr auto KeineAuskunft = brumo::base::FixedText("(keine Auskunft)");
 inline constexpr auto GlFehler = brumo::base::FixedText("%s: OpenGL meldete Fehler %s");
 inline constexpr auto GlUnbekannt = brumo::base::FixedText("unbekannt (0x%X)");
+inline constexpr auto GlInvalidEnum =
+    brumo::base::FixedText("INVALID_ENUM (ungültiger Aufzählungswert)");
+inline constexpr auto GlInvalidValue =
+    brumo::base::FixedText("INVALID_VALUE (Wert außerhalb des Erlaubten)");
+inline constexpr auto GlInvalidOperation =
+    brumo::base::FixedText("INVALID_OPERATION (Aufruf im falschen Zustand)");
+inline constexpr auto GlOutOfMemory =
+    brumo::base::FixedText("OUT_OF_MEMORY (Grafikspeicher erschöpft)");
 inline constexpr auto RendererAufbauen = brumo::base::FixedText("Renderer aufbauen");
 inline constexpr auto TexturHochladen = brumo::base::FixedText("Textur hochladen");
 inline constexpr auto BatchZeichnen = brumo::base::FixedText("Batch zeichnen");
