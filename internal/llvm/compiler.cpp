@@ -277,6 +277,8 @@ base::Result<std::string, CompileError> Compiler::Run() {
     if (fd == nullptr) continue;
     if (auto r = compileFunctionBody(*fd, userFns.at(fd->Name)); !r) return r.error();
     if (auto r = unrollRecursion(*fd); !r) return r.error();
+    // After the copies: they run only below a tested call of the function.
+    addStackCheck(userFns.at(fd->Name), fd->Pos());
   }
   if (auto r = compileClosureBodies(); !r) return r.error();
   current = ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), false),

@@ -1,6 +1,11 @@
 // compiler_call.cpp — calls of user functions and of the built-ins sag,
 // länge, frage, als_text and the number conversions.
 #include "internal/llvm/compiler_internal.h"
+#include "internal/llvm/target.h"
+
+#include <llvm/IR/Instructions.h>
+#include <llvm/IR/MDBuilder.h>
+#include <llvm/IR/Metadata.h>
 
 namespace brumo::llvm {
 
@@ -159,6 +164,40 @@ ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Fu
   ::llvm::Value* v = b.CreateCall(fn, args);
   if (info.ReturnTyp == infer::TypNichts) return Typed{b.getInt64(0), infer::TypNichts};
   return Typed{v, info.ReturnTyp};
+}
+
+void Compiler::addStackCheck(::llvm::Function* f, const lexer::Position& pos) {
+  if (stackLimit == nullptr) {
+    // Defined by the runtime linked into the same executable: read directly.
+    auto* limit = ::llvm::cast<::llvm::GlobalVariable>(
+        mod->getOrInsertGlobal("brumo_stack_limit", b.getInt64Ty()));
+    limit->setDSOLocal(true);
+    stackLimit = limit;
+    ::llvm::MDNode* reg = ::llvm::MDNode::get(ctx, ::llvm::MDString::get(ctx, StackPointerRegister));
+    readStackPointer = ::llvm::Intrinsic::getOrInsertDeclaration(
+        mod.get(), ::llvm::Intrinsic::read_register, {b.getInt64Ty()});
+    stackPointerName = ::llvm::MetadataAsValue::get(ctx, reg);
+  }
+  // A new entry block ahead of the body; the stack slots move along, so
+  // that they stay in the entry block.
+  ::llvm::BasicBlock* body = &f->getEntryBlock();
+  int n = blocks("stack").n;
+  ::llvm::BasicBlock* check =
+      ::llvm::BasicBlock::Create(ctx, base::Format("stack.check.%d", n), f, body);
+  for (auto it = body->begin(); it != body->end();) {
+    ::llvm::Instruction& inst = *it++;
+    if (::llvm::isa<::llvm::AllocaInst>(inst)) inst.moveBefore(*check, check->end());
+  }
+  ::llvm::BasicBlock* full = ::llvm::BasicBlock::Create(ctx, base::Format("stack.full.%d", n), f);
+  ::llvm::IRBuilder<> at(check);
+  ::llvm::Value* sp = at.CreateCall(readStackPointer, {stackPointerName}, "sp");
+  ::llvm::Value* low =
+      at.CreateICmpULT(sp, at.CreateLoad(b.getInt64Ty(), stackLimit, "stack.limit"));
+  at.CreateCondBr(low, full, body, ::llvm::MDBuilder(ctx).createUnlikelyBranchWeights());
+  at.SetInsertPoint(full);
+  at.CreateCall(declare(RuntimeFn::brumo_throw_stack_overflow), {line(pos), column(pos)});
+  at.CreateCall(br.defaultUnwind);
+  at.CreateUnreachable();
 }
 
 // als_ganz, als_komma and als_dezimal: inline where the value only changes

@@ -229,6 +229,7 @@ StmtResult Compiler::compileClassInit(const ClassSchema& cls) {
   ctorContext.reset();
   if (!r) return r;
   b.CreateRetVoid();
+  addStackCheck(current, neu->Pos());
   return {};
 }
 
@@ -253,6 +254,7 @@ StmtResult Compiler::compileClassMethod(const ClassSchema& cls, const MethodDecl
     if (auto r = compileStatements(m.Decl->Body->Statements); !r) return r;
   }
   b.CreateRet(::llvm::Constant::getNullValue(current->getReturnType()));
+  addStackCheck(current, m.Decl->Pos());
   return {};
 }
 

@@ -178,6 +178,7 @@ StmtResult Compiler::compileClosureBodies() {
       if (auto r = compileStatements(body->Statements); !r) return r;
     }
     b.CreateRet(::llvm::Constant::getNullValue(current->getReturnType()));
+    addStackCheck(current, info.Decl->Pos());
   }
   ownerClass = nullptr;
   return {};

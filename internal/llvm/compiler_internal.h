@@ -187,6 +187,14 @@ class Compiler {
   StmtResult compileReturn(const parser::ReturnStatement& r);
   ExprResult compileUserCall(const parser::CallExpression& c, ::llvm::Function* fn,
                              const infer::FuncInfo& info);
+  // Puts a test ahead of the body of `f`, one of the program's own
+  // functions: with the stack below the runtime's limit, runaway recursion
+  // is reported at the function's `pos` and the program ends, as in the
+  // interpreters.
+  void addStackCheck(::llvm::Function* f, const lexer::Position& pos);
+  ::llvm::Constant* stackLimit = nullptr;
+  ::llvm::Function* readStackPointer = nullptr;
+  ::llvm::Value* stackPointerName = nullptr;
   // One argument for a parameter of type `param`: nichts, boxed, unboxed
   // or widened as the parameter needs.
   ExprResult compileArgument(BrumoType param, const parser::Expression& arg);

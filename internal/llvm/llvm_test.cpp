@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace brumo::llvm {
 namespace {
@@ -83,20 +84,26 @@ TEST_F(LinkTest, ClangFailurePassesItsOutputOn) {
 // jump: recursion without end then looped forever or ended in the overflow
 // of its counter instead of the stack overflow that a debug build reports.
 TEST_F(LinkTest, ReleaseReportsRunawayTailRecursion) {
+  // The report names the function whose call found the stack full; either
+  // of two functions that call each other may be the one.
   struct Case {
     std::string_view name, source;
+    std::vector<std::string_view> places;
   };
   const Case cases[] = {
-      {"self, with gib", "funktion z(n) {\n  gib z(n + 1)\n}\nsag(z(0))\n"},
-      {"self, without gib", "funktion z(n) {\n  z(n + 1)\n}\nz(0)\n"},
-      {"mutual", "funktion f(n) {\n  gib g(n + 1)\n}\nfunktion g(n) {\n  gib f(n + 1)\n}\nsag(f(0))\n"},
+      {"self, with gib", "funktion z(n) {\n  gib z(n + 1)\n}\nsag(z(0))\n", {"Zeile 1, Spalte 1"}},
+      {"self, without gib", "funktion z(n) {\n  z(n + 1)\n}\nz(0)\n", {"Zeile 1, Spalte 1"}},
+      {"mutual", "funktion f(n) {\n  gib g(n + 1)\n}\nfunktion g(n) {\n  gib f(n + 1)\n}\nsag(f(0))\n",
+       {"Zeile 1, Spalte 1", "Zeile 4, Spalte 1"}},
       {"nested function",
        "funktion außen() {\n  funktion innen(n) {\n    gib innen(n + 1)\n  }\n  gib innen(0)\n}\n"
-       "sag(außen())\n"},
+       "sag(außen())\n",
+       {"Zeile 2, Spalte 3"}},
       {"method",
        "klasse Zähler {\n  funktion neu(start) {\n    dies.start = start\n  }\n"
        "  funktion zähle(n) {\n    gib dies.zähle(n + dies.start)\n  }\n}\n"
-       "nimm z = neu Zähler(1)\nsag(z.zähle(0))\n"},
+       "nimm z = neu Zähler(1)\nsag(z.zähle(0))\n",
+       {"Zeile 5, Spalte 3"}},
   };
   LinkOptions release;
   release.Release = true;
@@ -112,7 +119,12 @@ TEST_F(LinkTest, ReleaseReportsRunawayTailRecursion) {
     while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
     int status = pclose(f);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-    EXPECT_EQ(out, "Aufruf-Stack zu tief — möglicherweise unendliche Rekursion\n");
+    bool named = false;
+    for (std::string_view place : c.places) {
+      named = named || out == "Aufruf-Stack zu tief — möglicherweise unendliche Rekursion (" +
+                                   std::string(place) + ")\n";
+    }
+    EXPECT_TRUE(named) << out;
   }
 }
 

@@ -120,6 +120,10 @@ inline constexpr std::string_view SanitizeCFlags[] = {
     "-fsanitize=address,undefined", "-fno-sanitize=function,vptr",
     "-fno-sanitize-recover=undefined", "-fno-omit-frame-pointer"};
 
+// The register generated code reads the stack pointer from, to test the
+// stack's room before a call of the program's own functions.
+inline constexpr std::string_view StackPointerRegister = "rsp";
+
 // The Linux host: an installed bundle's clang, else Debian's clang-22 with
 // lld-22.
 inline Target HostTarget() {

@@ -217,6 +217,11 @@ uint64_t brumo_gc_bytes_since_gc(void);
    and a failed allocation of the runtime's own C++ memory end the program
    with a message and exit code 1 instead of a bare signal or an abort. */
 void brumo_install_guards(void);
+/* The lowest stack address from which a function of the program's own may
+   start; 0 (no test) until the guards are installed. Generated code reads
+   it, and runs on the main thread only (handlers of other threads' events
+   are handed to it). */
+extern uintptr_t brumo_stack_limit;
 
 /* ---- Try frames and the program frame (bridge_jmp.c) ----------------------- */
 

@@ -73,6 +73,10 @@ void brumo_throw_not_callable(int64_t line, int64_t col) {
   Raise(msg::NichtsNotCallable, line, col);
 }
 
+void brumo_throw_stack_overflow(int64_t line, int64_t col) {
+  Raise(msg::StackOverflowAt, line, col);
+}
+
 void brumo_throw_unknown_variable(const char* name, int8_t assigned, int64_t line, int64_t col) {
   std::string_view n(name);
   Raise(assigned != 0 ? brumo::base::Format(msg::UnknownVariableAssigned, n)

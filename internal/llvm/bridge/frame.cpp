@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -243,6 +244,10 @@ void brumo_emit_gc_stats(void) {
 
 // ---- Guards -------------------------------------------------------------------
 
+extern "C" {
+uintptr_t brumo_stack_limit = 0;
+}
+
 // Where the C library saw the stack at the process's start.
 extern "C" void* __libc_stack_end;
 
@@ -277,6 +282,12 @@ static void onSegv(int sig, siginfo_t* info, void* context) {
   ::signal(sig, SIG_DFL);
 }
 
+// The room a call of the program's own functions leaves below it for the
+// runtime's work (a quarter of a small stack): generated code tests the
+// stack pointer at the entry of each such function and reports runaway
+// recursion there. Deeper faults are the guard handler's.
+static constexpr uintptr_t CallReserveBytes = uintptr_t{1} << 20;
+
 // A stack without a limit would grow into all of memory before anything
 // faults; recursion that deep is a runaway one.
 static constexpr rlim_t UnlimitedStackCap = rlim_t{1} << 30;
@@ -305,6 +316,7 @@ static void guardStack() {
   uintptr_t limit = lim.rlim_cur;
   stackHigh = start + limit / 4 + StackGapBytes;
   stackLow = start > limit ? start - limit : 0;
+  if (stackLow != 0) brumo_stack_limit = stackLow + std::min<uintptr_t>(limit / 4, CallReserveBytes);
   struct sigaction sa{};
   sa.sa_sigaction = onSegv;
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK;

@@ -25,6 +25,8 @@ inline constexpr auto NichtsNotCallable = brumo::base::FixedText("nichts ist nic
 inline constexpr auto NoFehler = brumo::base::FixedText("<Fehler>");
 inline constexpr auto StackOverflow = brumo::base::FixedText(
     "Aufruf-Stack zu tief — möglicherweise unendliche Rekursion\n");
+inline constexpr auto StackOverflowAt =
+    brumo::base::FixedText("Aufruf-Stack zu tief — möglicherweise unendliche Rekursion");
 inline constexpr auto UnknownNoHandle =
     brumo::base::FixedText("Unbekannter Fehler (kein Handle)\n");
 inline constexpr auto UnknownBadHandle =
