@@ -118,16 +118,16 @@ static bool mayFail(const ValueVector& items, bool& ints, bool& texts) {
 }
 
 // Sorts the elements in place without a script comparison. Lists of small
-// ganz values sort as plain integers (equal ones are indistinguishable, so
-// stability holds trivially); texts by bytes.
+// ganz values sort by their integers, the values themselves (equal ones are
+// indistinguishable, so stability holds trivially, and no key array half
+// the list's size is needed beside it); texts by bytes.
 static EvalResult<void> sortDefault(ValueVector& items) {
   bool ints, texts;
   mayFail(items, ints, texts);
   if (ints) {
-    std::vector<int64_t> keys(items.size());
-    for (size_t i = 0; i < items.size(); i++) keys[i] = items[i].AsSmallGanz();
-    std::sort(keys.begin(), keys.end());
-    for (size_t i = 0; i < items.size(); i++) items[i] = Value::SmallGanz(keys[i]);
+    std::sort(items.begin(), items.end(), [](const Value& a, const Value& b) {
+      return a.AsSmallGanz() < b.AsSmallGanz();
+    });
     return {};
   }
   if (texts) {
