@@ -19,6 +19,7 @@
 #include "internal/base/format.h"
 #include "internal/numbers/dezimal.h"
 #include "internal/numbers/numbers.h"
+#include "internal/platform/heap.h"
 
 #include <algorithm>
 #include <bit>
@@ -517,7 +518,9 @@ bool filledCountOk(int64_t n, int64_t line, int64_t col) {
     raiseListe("gefüllt", base::Format(msg::ListeNegativeN, n), line, col);
     return false;
   }
-  if (n > MaxFilled) {
+  // The size is known before anything is allocated: a list the memory
+  // cannot hold is an error the program can catch.
+  if (n > MaxFilled || !platform::FitsInMemory(static_cast<uint64_t>(n) * sizeof(uint64_t))) {
     raiseListe("gefüllt", msg::ListeOutOfMemory, line, col);
     return false;
   }

@@ -9,6 +9,7 @@
 #include "internal/base/format.h"
 #include "internal/base/graphemes.h"
 #include "internal/base/utf8.h"
+#include "internal/platform/heap.h"
 #include "internal/stdlib/text/messages.h"
 #include "internal/stdlib/text/text_core.h"
 
@@ -103,7 +104,10 @@ std::string_view nfcOf(uintptr_t h, std::string& storage) {
   return core::NfcView(LookupString(h), storage);
 }
 
-// `piece` n times between prefix and suffix, or the too-large error.
+// `piece` n times between prefix and suffix, or the too-large error: the
+// size is known before anything is allocated, so a result the memory
+// cannot hold is an error the program can catch. Written straight into the
+// new text.
 uintptr_t repeated(std::string_view member, std::string_view prefix, std::string_view piece,
                    uint64_t n, std::string_view suffix, int64_t line, int64_t col) {
   uint64_t rest = prefix.size() + suffix.size();
@@ -111,12 +115,18 @@ uintptr_t repeated(std::string_view member, std::string_view prefix, std::string
     Raise(Format(textmsg::TooLarge, member), line, col);
     return 0;
   }
-  std::string out;
-  out.reserve(rest + n * piece.size());
-  out.append(prefix);
-  for (uint64_t i = 0; i < n && !piece.empty(); i++) out.append(piece);
-  out.append(suffix);
-  return RegisterString(out);
+  const uint64_t size = rest + (piece.empty() ? 0 : n * piece.size());
+  char* bytes = nullptr;
+  uintptr_t out = 0;
+  if (brumo::platform::FitsInMemory(size)) out = NewTagged(BRUMO_TAG_TEXT, size, bytes);
+  if (out == 0) {
+    Raise(Format(textmsg::TooLarge, member), line, col);
+    return 0;
+  }
+  char* p = std::copy(prefix.begin(), prefix.end(), bytes);
+  for (uint64_t i = 0; i < n && !piece.empty(); i++) p = std::copy(piece.begin(), piece.end(), p);
+  std::copy(suffix.begin(), suffix.end(), p);
+  return out;
 }
 
 }  // namespace
