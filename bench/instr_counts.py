@@ -75,6 +75,24 @@ CASES = {
         "local function addierer(k) return function(x) return x + k end end\nlocal f = addierer(1)\n"
         "local s = 0\nfor i = 1, {n} do\n  s = s + f(i)\nend\nprint(s)\n",
     ),
+    "closure via parameter": (
+        "funktion mache(start) {{\n  nimm n = start\n  gib funktion(d) {{\n    n = n + d\n"
+        "    gib n % 1000\n  }}\n}}\nfunktion summiere(f, runden) {{\n  nimm s = 0\n"
+        "  für x = 1 bis runden {{\n    s = s + f(x)\n  }}\n  gib s\n}}\nsag summiere(mache(1), {n})\n",
+        "def mache(start):\n    n = start\n    def f(d):\n        nonlocal n\n        n = n + d\n"
+        "        return n % 1000\n    return f\ndef summiere(f, runden):\n    s = 0\n"
+        "    for x in range(1, runden + 1):\n        s = s + f(x)\n    return s\n"
+        "print(summiere(mache(1), {n}))\n",
+        "local function mache(start)\n  local n = start\n  return function(d)\n    n = n + d\n"
+        "    return n % 1000\n  end\nend\nlocal function summiere(f, runden)\n  local s = 0\n"
+        "  for x = 1, runden do\n    s = s + f(x)\n  end\n  return s\nend\n"
+        "print(summiere(mache(1), {n}))\n",
+    ),
+    "top-level arithmetic": (
+        "nimm s = 0\nfür i = 1 bis {n} {{\n  s = s + (i * i) % 7 + (i + i) div 3\n}}\nsag s\n",
+        "s = 0\nfor i in range(1, {n} + 1):\n    s = s + (i * i) % 7 + (i + i) // 3\nprint(s)\n",
+        "local s = 0\nfor i = 1, {n} do\n  s = s + (i * i) % 7 + (i + i) // 3\nend\nprint(s)\n",
+    ),
 }
 
 ENGINES = [

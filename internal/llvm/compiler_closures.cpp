@@ -161,9 +161,8 @@ StmtResult Compiler::compileClosureBodies() {
         return CompileError{info.Decl->Pos(), base::Format(msg::CaptureWithoutType, name)};
       }
       ::llvm::Value* word = b.CreateGEP(b.getInt64Ty(), env, b.getInt64(i + 1));
-      ::llvm::Value* cell =
-          b.CreateIntToPtr(closureWord(b.CreateLoad(b.getInt64Ty(), word)),
-                           ::llvm::PointerType::get(ctx, 0), name + ".z");
+      ::llvm::Value* cell = b.CreateIntToPtr(closureWord(b.CreateLoad(b.getInt64Ty(), word)),
+                                             ::llvm::PointerType::get(ctx, 0), name + ".z");
       ::llvm::IRBuilder<> head(entry, entry->begin());
       ::llvm::AllocaInst* slot =
           head.CreateAlloca(::llvm::PointerType::get(ctx, 0), nullptr, name + ".zelle");

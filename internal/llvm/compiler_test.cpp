@@ -167,8 +167,9 @@ TEST_F(CompilerTest, ClosureWordsAreMarkedInvariant) {
        at = text.find("!invariant.group", at + 1)) {
     size_t start = text.rfind('\n', at) + 1;
     std::string_view line(text.data() + start, at - start);
-    if (line.starts_with("!")) continue;  // the metadata node itself
-    EXPECT_EQ(line.find("!tbaa"), std::string_view::npos) << line;  // a list's word
+    // Neither the metadata node itself nor a word of a list.
+    if (line.starts_with("!")) continue;
+    EXPECT_EQ(line.find("!tbaa"), std::string_view::npos) << line;
     marked++;
   }
   // The block's code and two cells stored, the code read twice, two cells
