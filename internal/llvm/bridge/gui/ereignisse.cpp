@@ -151,7 +151,9 @@ void guiStarteHeadless() {
   std::vector<HeadlessCall> calls;
   {
     std::lock_guard lock(guiMu());
-    for (const std::unique_ptr<guiWidget>& w : guiState().guiReg) headlessCalls(*w, calls);
+    for (const guiSlot& s : guiState().guiReg) {
+      if (s.rec != nullptr) headlessCalls(*s.rec, calls);
+    }
   }
   for (const HeadlessCall& c : calls) {
     if (c.step != Step::None) withWidget(c.id, [&](guiWidget& w) { apply(w, c.step); });

@@ -33,6 +33,18 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+int dialogShownMarker = 0;
+
+// The record of a shown dialog that nothing else was stored in.
+std::unique_ptr<guiWidget> shownDialog(int64_t id, bool progress) {
+  auto w = std::make_unique<guiWidget>();
+  w->id = id;
+  w->kind = guiKindDialog;
+  w->dlg = guiDialogShown();
+  if (progress) w->progDlg = guiDialogShown();
+  return w;
+}
+
 }  // namespace
 
 std::mutex& guiMu() { return registry().mu; }
@@ -46,14 +58,39 @@ int64_t guiNew(guiKind kind, std::string text) {
   std::lock_guard lock(guiMu());
   guiGlobals& g = guiState();
   w->id = ++g.guiNextID;
-  g.guiReg.push_back(std::move(w));
+  g.guiReg.push_back(guiSlot{std::move(w)});
   return g.guiNextID;
 }
 
 guiWidget* guiGet(int64_t id) {
-  std::vector<std::unique_ptr<guiWidget>>& reg = guiState().guiReg;
-  if (id <= 0 || static_cast<uint64_t>(id) > reg.size()) return nullptr;
-  return reg[static_cast<size_t>(id - 1)].get();
+  guiGlobals& g = guiState();
+  if (id <= 0 || static_cast<uint64_t>(id) > g.guiReg.size()) return nullptr;
+  guiSlot& slot = g.guiReg[static_cast<size_t>(id - 1)];
+  if (slot.rec == nullptr) {
+    slot.rec = shownDialog(id, slot.progress);
+    g.guiRevived.push_back(id);
+  }
+  return slot.rec.get();
+}
+
+void* guiDialogShown() { return &dialogShownMarker; }
+
+void guiRetireDialog(int64_t id) {
+  guiGlobals& g = guiState();
+  if (id <= 0 || static_cast<uint64_t>(id) > g.guiReg.size()) return;
+  guiSlot& slot = g.guiReg[static_cast<size_t>(id - 1)];
+  const guiWidget* w = slot.rec.get();
+  if (w == nullptr || w->kind != guiKindDialog || w->dlg != guiDialogShown()) return;
+  bool progress = w->progDlg != nullptr;
+  if (*w != *shownDialog(id, progress)) return;
+  slot.rec.reset();
+  slot.progress = progress;
+}
+
+void guiRetireRevived() {
+  guiGlobals& g = guiState();
+  for (int64_t id : g.guiRevived) guiRetireDialog(id);
+  g.guiRevived.clear();
 }
 
 void guiCallHandler(uintptr_t handler, int64_t arg) {

@@ -102,6 +102,7 @@ struct canvasPrim {
   int64_t bildID = 0;         // that image's identifier (brumo_bild_raster)
   int64_t radius = 0;
   std::optional<guiColor> strokeCol;
+  bool operator==(const canvasPrim&) const = default;
 };
 
 // A timer's stop signal, shared by the timer's record, its task and its
@@ -216,12 +217,25 @@ struct guiWidget {
   int64_t cursorHotX = 0, cursorHotY = 0;
   // What the toolkit records of the last mouse press on a built canvas.
   bool ctrlHeld = false, shiftHeld = false;
+
+  // Every field, so that a new one is compared too.
+  bool operator==(const guiWidget&) const = default;
+};
+
+// An identifier's place in the registry: its record, or the tombstone of
+// a closed dialog whose record gave back its memory (guiRetireDialog).
+struct guiSlot {
+  std::unique_ptr<guiWidget> rec;  // null: a tombstone
+  bool progress = false;           // the tombstone's dialog had a bar (progDlg)
 };
 
 // The module's globals besides the records. Toolkit objects of their own
 // (tooltip layer, icon table, redraw set) live with the toolkit.
 struct guiGlobals {
-  std::vector<std::unique_ptr<guiWidget>> guiReg;  // record id i at index i - 1
+  std::vector<guiSlot> guiReg;  // record id i at index i - 1
+  // Records that guiGet made again from tombstones since the last
+  // guiRetireRevived.
+  std::vector<int64_t> guiRevived;
   int64_t guiNextID = 0;                           // the last identifier handed out
   void* guiApp = nullptr;  // the running application; set by the toolkit only
   std::string guiTheme;
@@ -246,8 +260,28 @@ int64_t guiNew(guiKind kind, std::string text);
 
 // The record of an identifier, or null when it names none (0 and negative
 // identifiers never do). The caller holds guiMu(); the record stays valid
-// for the rest of the process (records are never removed).
+// while the caller holds the lock, and its identifier for the rest of the
+// process (records are never removed; a closed dialog's is made again from
+// its tombstone, as it was).
 guiWidget* guiGet(int64_t id);
+
+// What a Dialog record's `dlg` (and a progress dialog's `progDlg`) point
+// at once the toolkit shows it: its dialogs are no objects of their own.
+void* guiDialogShown();
+
+// Gives back the memory of a closed dialog's record, which a program that
+// shows a dialog per piece of work would otherwise pile up: a Dialog record
+// that holds nothing but what every shown dialog's record holds becomes a
+// tombstone, from which guiGet makes it again when its identifier is used.
+// A record that the program changed otherwise stays. The caller (the
+// toolkit, once the dialog has closed) holds guiMu() and no pointer to the
+// record.
+void guiRetireDialog(int64_t id);
+
+// Gives back, as guiRetireDialog, the records that guiGet made again from
+// tombstones since the last call. The caller holds guiMu() and no pointer
+// to a record (the toolkit, before a frame's drawing).
+void guiRetireRevived();
 
 // Calls a handler with its one argument, on the calling thread, without
 // the lock. Nothing for handler 0. An error that the handler raises and

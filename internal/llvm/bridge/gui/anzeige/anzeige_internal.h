@@ -96,7 +96,8 @@ bool SymbolBekannt(const std::string& name);
 // the main window after 500 ms.
 void MerkeTooltip(const guiWidget& w);
 void ZeichneTooltip(Fenster& f);
-// Dialogs of a window (dialoge.cpp).
+// Dialogs of a window (dialoge.cpp). ZeichneDialoge's caller holds guiMu()
+// and no pointer to a Dialog record: a closed one gives its record back.
 void ZeichneDialoge(Fenster& f);
 void OeffneDialog(const DialogRequest& r);
 

@@ -65,9 +65,6 @@ std::unordered_map<int64_t, int>& naechsterSlot() {
   static auto* m = new std::unordered_map<int64_t, int>();
   return *m;
 }
-// A marker for the Dialog record's dlg/progDlg: "shown by the toolkit".
-int shownMarker = 0;
-
 void schreibe(int64_t winID, std::string guiWidget::*field, const std::string& value) {
   if (guiWidget* w = guiGet(winID)) w->*field = value;
 }
@@ -325,8 +322,8 @@ void OeffneDialog(const DialogRequest& r) {
   d.folder = std::filesystem::current_path(ec);
   if (r.kind == DialogKind::Wait || r.kind == DialogKind::Progress) {
     if (guiWidget* rec = guiGet(r.dialogID)) {
-      rec->dlg = &shownMarker;
-      if (r.kind == DialogKind::Progress) rec->progDlg = &shownMarker;
+      rec->dlg = guiDialogShown();
+      if (r.kind == DialogKind::Progress) rec->progDlg = guiDialogShown();
     }
   }
   dialoge.push_back(std::move(d));
@@ -338,7 +335,19 @@ void ZeichneDialoge(Fenster& f) {
   std::list<OffenerDialog>& dialoge = offeneDialoge();
   for (auto it = dialoge.begin(); it != dialoge.end(); ++it) {
     if (it->req.winID != f.ID) continue;
-    if (zeichneDialog(*it)) dialoge.erase(it);
+    if (zeichneDialog(*it)) {
+      // A closed waiting or progress dialog keeps its identifier, not its
+      // record's memory.
+      int64_t dialogID = it->req.dialogID;
+      bool ownRecord = it->req.kind == DialogKind::Wait || it->req.kind == DialogKind::Progress;
+      it = dialoge.erase(it);
+      if (ownRecord) guiRetireDialog(dialogID);
+      // The window's next dialog shows without waiting for an event (one
+      // that the program closed at once ends in its first frame).
+      bool more = std::any_of(it, dialoge.end(),
+                              [&](const OffenerDialog& d) { return d.req.winID == f.ID; });
+      if (more) Neuzeichnen();
+    }
     return;
   }
 }

@@ -233,9 +233,9 @@ void guiStarteProduction() {
   int64_t mainID = 0;
   {
     std::lock_guard lock(guiMu());
-    for (const auto& w : guiState().guiReg) {
-      if (w->kind == guiKindWindow) {
-        mainID = w->id;
+    for (const guiSlot& s : guiState().guiReg) {
+      if (s.rec != nullptr && s.rec->kind == guiKindWindow) {
+        mainID = s.rec->id;
         break;
       }
     }
@@ -272,9 +272,10 @@ void guiStarteProduction() {
   std::lock_guard lock(guiMu());
   // The records stay; the running application stays set so that setters
   // keep changing records only, and nothing is shown any more.
-  for (const auto& w : guiState().guiReg) {
-    w->win = nullptr;
-    w->obj = nullptr;
+  for (const guiSlot& s : guiState().guiReg) {
+    if (s.rec == nullptr) continue;  // a closed dialog's tombstone: never built
+    s.rec->win = nullptr;
+    s.rec->obj = nullptr;
   }
 }
 

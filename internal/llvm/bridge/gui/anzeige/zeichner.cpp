@@ -608,6 +608,9 @@ void ZeichneWidget(int64_t id, ImVec2 given) {
 
 void ZeichneFensterInhalt(Fenster& f) {
   std::lock_guard lock(guiMu());
+  // No record is held yet: closed dialogs that the program touched since
+  // the last frame give their records back again.
+  guiRetireRevived();
   guiWidget* win = guiGet(f.ID);
   if (win == nullptr) return;
   StilFuerKontext();
