@@ -369,14 +369,21 @@ void zeichneReiter(guiWidget& w, ImVec2 given) {
   for (size_t i = 0; i < w.tabTitles.size(); ++i) {
     ImGuiTabItemFlags flags = z.requestTab == static_cast<int64_t>(i) ? ImGuiTabItemFlags_SetSelected : 0;
     std::string label = w.tabTitles[i] + "##" + std::to_string(i);
-    if (i < w.tabIcons.size() && SymbolBekannt(w.tabIcons[i])) label = "     " + label;
-    ImVec2 at = ImGui::GetCursorScreenPos();
+    // A tab's icon is a named one, else the picture of that image file.
+    std::string icon = i < w.tabIcons.size() ? w.tabIcons[i] : std::string();
+    bool named = SymbolBekannt(icon);
+    Textur bild = named || icon.empty() ? Textur{} : LadeBild(icon);
+    if (named || bild.id != 0) label = "     " + label;
     bool open = ImGui::BeginTabItem(label.c_str(), nullptr, flags);
-    if (i < w.tabIcons.size() && SymbolBekannt(w.tabIcons[i])) {
-      ImVec2 min = ImGui::GetItemRectMin();
-      (void)at;
-      ZeichneSymbol(ImGui::GetWindowDrawList(), w.tabIcons[i], ImVec2(min.x + 6, min.y + 3), IconSide,
+    ImVec2 min = ImGui::GetItemRectMin();
+    ImVec2 at(min.x + 6, min.y + 3);
+    if (named) {
+      ZeichneSymbol(ImGui::GetWindowDrawList(), icon, at, IconSide,
                     ImGui::GetColorU32(ImGuiCol_Text));
+    } else if (bild.id != 0) {
+      ImGui::GetWindowDrawList()->AddImage(
+          reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(bild.id)), at,
+          ImVec2(at.x + IconSide, at.y + IconSide));
     }
     if (!open) continue;
     selected = static_cast<int64_t>(i);
