@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import {
-  isContainer, isValidName, newDocument, newNode, parseDesign, partnerPath, propertySpec,
+  ICONS, isContainer, isValidName, newDocument, newNode, parseDesign, partnerPath, propertySpec,
   serializeDesign, validateDesign, WIDGET_TYPES, widgetType,
 } from "../src/lib/brmd.js";
 import { KEYWORDS } from "../src/lib/language.js";
@@ -175,4 +175,15 @@ test("validation: shortcuts, menus, reserved names and the preset", () => {
   assert.deepEqual(validateDesign(doc([n("etikett", "hauptmenü_1")])), []);
   assert.deepEqual(validateDesign(newDocument()),
     ["Container »inhalt« (Spalte (vertikal)) ist leer — mindestens 1 Kind einfügen."]);
+});
+
+test("the icon choices are the gui module's built-in icons, each once", () => {
+  const source = readFileSync(
+    new URL("../../../internal/llvm/bridge/gui/anzeige/thema.cpp", import.meta.url), "utf8");
+  const table = source.match(/SymbolNamen\[\] = \{([^}]*)\};/);
+  assert.ok(table, "no icon table SymbolNamen in thema.cpp");
+  const toolkit = [...table[1].matchAll(/"([^"]*)"/g)].map((m) => m[1]);
+  assert.equal(new Set(ICONS).size, ICONS.length, "an icon is offered twice");
+  assert.deepEqual([...ICONS].sort(), [...toolkit].sort());
+  assert.deepEqual(propertySpec("symbol", "icon").choices, ICONS);
 });

@@ -6,10 +6,13 @@ import { KEYWORDS, STDLIB_MODULES } from "./language.js";
 
 export const FORMAT_VERSION = 1;
 
+// Every built-in icon of the gui module (a test compares them with its
+// table).
 export const ICONS = [
   "speichern", "öffnen", "neu", "löschen", "hinzufügen", "entfernen", "kopieren", "einfügen",
   "einstellungen", "suchen", "start", "stopp", "pause", "info", "warnung", "fehler", "frage",
-  "zurück", "vor", "hoch", "runter", "home", "menü", "schließen", "bestätigen", "aktualisieren",
+  "zurück", "vor", "rückgängig", "wiederholen", "hoch", "runter", "home", "menü", "schließen",
+  "bestätigen", "aktualisieren",
 ];
 
 export const WICHTIGKEIT = ["normal", "primär", "gefahr", "erfolg", "warnung"];
