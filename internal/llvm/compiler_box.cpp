@@ -186,7 +186,7 @@ BrumoType Compiler::inferExprType(const parser::Expression& e) {
     }
     case NodeKind::BinaryOp: {
       auto* op = As<parser::BinaryOp>(e);
-      if (zahltyp::IstVergleich(op->Op)) return infer::TypBoolI1;
+      if (zahltyp::IstVergleich(op->Code)) return infer::TypBoolI1;
       BrumoType l = inferExprType(*op->Left), r = inferExprType(*op->Right);
       if (l == infer::TypBoxedDezimal || r == infer::TypBoxedDezimal ||
           (op->Op == "/" && l == infer::TypGanzI64 && r == infer::TypGanzI64)) {

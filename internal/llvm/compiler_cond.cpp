@@ -22,7 +22,7 @@ ExprResult Compiler::compileCondition(const parser::Expression& e) {
       return compileLogical(*As<parser::LogicalOp>(e));
     case NodeKind::BinaryOp: {
       auto* op = As<parser::BinaryOp>(e);
-      if (!zahltyp::IstVergleich(op->Op)) break;
+      if (!zahltyp::IstVergleich(op->Code)) break;
       return compileComparison(*op);
     }
     case NodeKind::UnaryOp: {

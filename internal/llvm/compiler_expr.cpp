@@ -20,7 +20,7 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       return compileIdentifier(*As<parser::Identifier>(e));
     case NodeKind::BinaryOp: {
       auto* op = As<parser::BinaryOp>(e);
-      if (zahltyp::IstVergleich(op->Op)) return compileComparison(*op);
+      if (zahltyp::IstVergleich(op->Code)) return compileComparison(*op);
       if (op->Op == "+" && As<parser::BinaryOp>(*op->Left) != nullptr) return compileSumChain(*op);
       auto l = compileExpression(*op->Left);
       if (!l) return l;

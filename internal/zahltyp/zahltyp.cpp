@@ -33,9 +33,7 @@ bool istKommaDezimalMix(Kind a, Kind b) {
   return (a == Komma && b == Dezimal) || (a == Dezimal && b == Komma);
 }
 
-bool IstVergleich(std::string_view op) {
-  return op == "<" || op == ">" || op == "<=" || op == ">=" || op == "==" || op == "!=";
-}
+bool IstVergleich(parser::Operator op) { return parser::IsComparison(op); }
 
 Kind LiteralKind(const parser::NumberLiteral& literal) {
   switch (literal.Kind) {
@@ -60,20 +58,20 @@ KindResult Join(Kind a, Kind b) {
   return {a == Ganz ? b : a, true};
 }
 
-KindResult ArithResult(Kind a, Kind b, std::string_view op) {
+KindResult ArithResult(Kind a, Kind b, parser::Operator op) {
+  using parser::Operator;
   if (!IstZahl(a) || !IstZahl(b)) return failed;
-  if (op == "%") return a == b ? KindResult{a, true} : failed;
-  if (op == "/" && a == Ganz && b == Ganz) return {Dezimal, true};
-  if (op == "div") return a == Ganz && b == Ganz ? KindResult{Ganz, true} : failed;
+  if (op == Operator::Mod) return a == b ? KindResult{a, true} : failed;
+  if (op == Operator::Div && a == Ganz && b == Ganz) return {Dezimal, true};
+  if (op == Operator::DivGanz) return a == Ganz && b == Ganz ? KindResult{Ganz, true} : failed;
   return Join(a, b);
 }
 
-KindResult CmpResult(Kind a, Kind b, std::string_view op) {
+KindResult CmpResult(Kind a, Kind b, parser::Operator op) {
+  using parser::Operator;
   if (!IstZahl(a) || !IstZahl(b)) return failed;
-  if (op == "==" || op == "!=") return {Bool, true};
-  if (op == "<" || op == ">" || op == "<=" || op == ">=") {
-    return istKommaDezimalMix(a, b) ? failed : KindResult{Bool, true};
-  }
+  if (op == Operator::Eq || op == Operator::NotEq) return {Bool, true};
+  if (parser::IsOrdering(op)) return istKommaDezimalMix(a, b) ? failed : KindResult{Bool, true};
   return failed;
 }
 
@@ -92,14 +90,14 @@ Kind ExprKind(const parser::Expression* e, Env* env) {
       return env == nullptr ? Unbekannt : env->VarKind(parser::As<parser::Identifier>(*e)->Name);
     case NodeKind::UnaryOp: {
       const auto* u = parser::As<parser::UnaryOp>(*e);
-      return u->Op == "nicht" ? Bool : ExprKind(u->Operand.get(), env);
+      return u->Code == parser::Operator::Not ? Bool : ExprKind(u->Operand.get(), env);
     }
     case NodeKind::BinaryOp: {
       const auto* b = parser::As<parser::BinaryOp>(*e);
-      if (IstVergleich(b->Op)) return Bool;
+      if (IstVergleich(b->Code)) return Bool;
       Kind l = ExprKind(b->Left.get(), env);
       Kind r = ExprKind(b->Right.get(), env);
-      KindResult res = ArithResult(l, r, b->Op);
+      KindResult res = ArithResult(l, r, b->Code);
       if (res.Ok) return res.K;
       if (IstZahl(l)) return l;
       if (IstZahl(r)) return r;

@@ -3,6 +3,8 @@
 // compiler's type inference share these rules.
 #pragma once
 
+#include "internal/parser/operators.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -30,8 +32,8 @@ enum Kind : int32_t {
 std::string_view Name(Kind k);
 bool IstZahl(Kind k);
 bool istKommaDezimalMix(Kind a, Kind b);
-// True for "<", ">", "<=", ">=", "==" and "!=".
-bool IstVergleich(std::string_view op);
+// True for the six comparisons: < > <= >= == !=.
+bool IstVergleich(parser::Operator op);
 Kind LiteralKind(const parser::NumberLiteral& literal);
 
 // A kind and whether the rule succeeded; a failure carries Unbekannt.
@@ -45,12 +47,12 @@ struct KindResult {
 // yields to the other, non-numbers and komma with dezimal fail, otherwise
 // the number that is not Ganz wins.
 KindResult Join(Kind a, Kind b);
-// The kind of `a op b` for numbers: "%" needs equal kinds, "/" of two Ganz
-// is Dezimal, "div" needs two Ganz, everything else is Join.
-KindResult ArithResult(Kind a, Kind b, std::string_view op);
+// The kind of `a op b` for numbers: % needs equal kinds, / of two Ganz
+// is Dezimal, div needs two Ganz, everything else is Join.
+KindResult ArithResult(Kind a, Kind b, parser::Operator op);
 // Bool for a comparison of two numbers; the orderings refuse komma with
 // dezimal; any other operator fails.
-KindResult CmpResult(Kind a, Kind b, std::string_view op);
+KindResult CmpResult(Kind a, Kind b, parser::Operator op);
 
 // What ExprKind asks about names. The return-kind lifting implements it.
 class Env {

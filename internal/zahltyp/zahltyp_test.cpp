@@ -36,19 +36,27 @@ TEST(Zahltyp, JoinMatrix) {
 TEST(Zahltyp, ArithAndComparisonResults) {
   struct Case {
     Kind a, b;
-    std::string_view op;
+    parser::Operator op;
     KindResult arith, cmp;
   };
+  using parser::Operator;
   const Case cases[] = {
-      {Ganz, Ganz, "/", ok(Dezimal), fails},    {Ganz, Ganz, "div", ok(Ganz), fails},
-      {Ganz, Komma, "div", fails, fails},       {Komma, Komma, "%", ok(Komma), fails},
-      {Ganz, Komma, "%", fails, fails},         {Unbekannt, Ganz, "+", fails, fails},
-      {Ganz, Dezimal, "^", ok(Dezimal), fails}, {Komma, Dezimal, "^", fails, fails},
-      {Komma, Dezimal, "==", fails, ok(Bool)},  {Komma, Dezimal, "<", fails, fails},
-      {Ganz, Komma, ">=", ok(Komma), ok(Bool)}, {Bool, Bool, "==", fails, fails},
+      {Ganz, Ganz, Operator::Div, ok(Dezimal), fails},
+      {Ganz, Ganz, Operator::DivGanz, ok(Ganz), fails},
+      {Ganz, Komma, Operator::DivGanz, fails, fails},
+      {Komma, Komma, Operator::Mod, ok(Komma), fails},
+      {Ganz, Komma, Operator::Mod, fails, fails},
+      {Unbekannt, Ganz, Operator::Add, fails, fails},
+      {Ganz, Dezimal, Operator::Pow, ok(Dezimal), fails},
+      {Komma, Dezimal, Operator::Pow, fails, fails},
+      {Komma, Dezimal, Operator::Eq, fails, ok(Bool)},
+      {Komma, Dezimal, Operator::Less, fails, fails},
+      {Ganz, Komma, Operator::GreaterEq, ok(Komma), ok(Bool)},
+      {Bool, Bool, Operator::Eq, fails, fails},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(Name(c.a)) + " " + std::string(c.op) + " " + std::string(Name(c.b)));
+    SCOPED_TRACE(std::string(Name(c.a)) + " " + std::string(parser::OperatorText(c.op)) + " " +
+                 std::string(Name(c.b)));
     EXPECT_EQ(ArithResult(c.a, c.b, c.op), c.arith);
     EXPECT_EQ(CmpResult(c.a, c.b, c.op), c.cmp);
   }

@@ -130,8 +130,8 @@ BrumoType ClassBodyEnv::exprType(const parser::Expression* e) {
     case NodeKind::BinaryOp: {
       auto* b = As<parser::BinaryOp>(*e);
       BrumoType l = exprType(b->Left.get()), r = exprType(b->Right.get());
-      if (!zahltyp::IstVergleich(b->Op) && isNumberType(l) && isNumberType(r)) {
-        NumResult n = numArithErgebnis(b->Op, l, r);
+      if (!zahltyp::IstVergleich(b->Code) && isNumberType(l) && isNumberType(r)) {
+        NumResult n = numArithErgebnis(b->Code, l, r);
         return n.ok ? n.res : TypUnbekannt;
       }
       if (l == TypGanzI64 || l == TypKommaF64 || l == TypBoxedString) return l;

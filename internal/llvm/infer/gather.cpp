@@ -90,7 +90,7 @@ parser::Visit HintWalker::Pre(const parser::Node& n) {
 }
 
 void HintWalker::hintArithOrCmp(const parser::BinaryOp& b) {
-  std::string_view source = zahltyp::IstVergleich(b.Op) ? "body-cmp" : "body-arith";
+  std::string_view source = zahltyp::IstVergleich(b.Code) ? "body-cmp" : "body-arith";
   BrumoType left = literalType(b.Left.get()), right = literalType(b.Right.get());
   if (right != TypUnbekannt) addHint(b.Left.get(), right, source);
   if (left != TypUnbekannt) addHint(b.Right.get(), left, source);

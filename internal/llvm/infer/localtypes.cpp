@@ -275,10 +275,10 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
     }
     case NodeKind::BinaryOp: {
       auto* b = As<parser::BinaryOp>(*e);
-      if (zahltyp::IstVergleich(b->Op)) return TypBoolI1;
+      if (zahltyp::IstVergleich(b->Code)) return TypBoolI1;
       BrumoType l = exprType(b->Left.get());
       BrumoType r = exprType(b->Right.get());
-      NumResult n = numArithErgebnis(b->Op, l, r);
+      NumResult n = numArithErgebnis(b->Code, l, r);
       if (n.isZahlPaar) return n.ok ? n.res : TypUnbekannt;
       // A number beside a side not known yet says nothing of the result
       // (ganz / ganz is a dezimal, ganz + komma a komma): guessing the known

@@ -326,19 +326,19 @@ NumResult numWidenKonkret(BrumoType a, BrumoType b) {
   return fromKind(zahltyp::Join(ka, kb));
 }
 
-NumResult numArithErgebnis(std::string_view op, BrumoType a, BrumoType b) {
+NumResult numArithErgebnis(parser::Operator op, BrumoType a, BrumoType b) {
   zahltyp::Kind ka = numKind(a), kb = numKind(b);
   if (!bothNumbers(ka, kb)) return {};
   return fromKind(zahltyp::ArithResult(ka, kb, op));
 }
 
-NumResult numVergleichKonkret(BrumoType a, BrumoType b, std::string_view op) {
+NumResult numVergleichKonkret(BrumoType a, BrumoType b, parser::Operator op) {
   zahltyp::Kind ka = numKind(a), kb = numKind(b);
   if (!bothNumbers(ka, kb)) return {};
   bool mix = (ka == zahltyp::Komma && kb == zahltyp::Dezimal) ||
              (ka == zahltyp::Dezimal && kb == zahltyp::Komma);
-  bool valid =
-      op == "==" || op == "!=" || ((op == "<" || op == ">" || op == "<=" || op == ">=") && !mix);
+  bool valid = op == parser::Operator::Eq || op == parser::Operator::NotEq ||
+               (parser::IsOrdering(op) && !mix);
   if (!valid) return {TypUnbekannt, false, true};
   return {TypBoolI1, true, true};
 }

@@ -113,7 +113,7 @@ struct NumResult {
   bool operator==(const NumResult&) const = default;
 };
 NumResult numWidenKonkret(BrumoType a, BrumoType b);
-NumResult numArithErgebnis(std::string_view op, BrumoType a, BrumoType b);
-NumResult numVergleichKonkret(BrumoType a, BrumoType b, std::string_view op);
+NumResult numArithErgebnis(parser::Operator op, BrumoType a, BrumoType b);
+NumResult numVergleichKonkret(BrumoType a, BrumoType b, parser::Operator op);
 
 }  // namespace brumo::llvm::infer

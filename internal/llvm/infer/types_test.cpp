@@ -80,31 +80,32 @@ TEST(Types, ListAlgebra) {
 
 TEST(Types, NumberBridge) {
   struct Case {
-    std::string_view op;
+    parser::Operator op;
     BrumoType a, b;
     NumResult want;
   };
   const Case arith[] = {
-      {"/", TypGanzI64, TypGanzI64, {TypBoxedDezimal, true, true}},
-      {"%", TypGanzI64, TypKommaF64, {TypUnbekannt, false, true}},
-      {"div", TypKommaF64, TypKommaF64, {TypUnbekannt, false, true}},
-      {"-", TypGanzI64, TypKommaF64, {TypKommaF64, true, true}},
-      {"+", TypGanzI64, TypBoolI1, {TypUnbekannt, false, false}},
+      {parser::Operator::Div, TypGanzI64, TypGanzI64, {TypBoxedDezimal, true, true}},
+      {parser::Operator::Mod, TypGanzI64, TypKommaF64, {TypUnbekannt, false, true}},
+      {parser::Operator::DivGanz, TypKommaF64, TypKommaF64, {TypUnbekannt, false, true}},
+      {parser::Operator::Sub, TypGanzI64, TypKommaF64, {TypKommaF64, true, true}},
+      {parser::Operator::Add, TypGanzI64, TypBoolI1, {TypUnbekannt, false, false}},
   };
   for (const Case& c : arith) {
-    SCOPED_TRACE(c.op);
+    SCOPED_TRACE(parser::OperatorText(c.op));
     EXPECT_EQ(numArithErgebnis(c.op, c.a, c.b), c.want);
   }
   EXPECT_EQ(numWidenKonkret(TypGanzI64, TypBoolI1), (NumResult{TypUnbekannt, false, false}));
   EXPECT_EQ(numWidenKonkret(TypKommaF64, TypBoxedDezimal), (NumResult{TypUnbekannt, false, true}));
   EXPECT_EQ(numWidenKonkret(TypGanzI64, TypBoxedDezimal), (NumResult{TypBoxedDezimal, true, true}));
-  EXPECT_EQ(numVergleichKonkret(TypKommaF64, TypBoxedDezimal, "=="),
+  EXPECT_EQ(numVergleichKonkret(TypKommaF64, TypBoxedDezimal, parser::Operator::Eq),
             (NumResult{TypBoolI1, true, true}));
-  EXPECT_EQ(numVergleichKonkret(TypKommaF64, TypBoxedDezimal, "<="),
+  EXPECT_EQ(numVergleichKonkret(TypKommaF64, TypBoxedDezimal, parser::Operator::LessEq),
             (NumResult{TypUnbekannt, false, true}));
-  EXPECT_EQ(numVergleichKonkret(TypGanzI64, TypGanzI64, "+"),
+  EXPECT_EQ(numVergleichKonkret(TypGanzI64, TypGanzI64, parser::Operator::Add),
             (NumResult{TypUnbekannt, false, true}));
-  EXPECT_EQ(numVergleichKonkret(TypBoxedString, TypBoxedString, "=="), (NumResult{}));
+  EXPECT_EQ(numVergleichKonkret(TypBoxedString, TypBoxedString, parser::Operator::Eq),
+            (NumResult{}));
 }
 
 BigInt big(std::string_view digits) { return *BigInt::FromDecimal(digits); }
