@@ -5,6 +5,7 @@
 
 #include "internal/lexer/token.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -18,6 +19,12 @@ enum class Operator : uint8_t {
 };
 
 enum class OperatorFamily : uint8_t { Binary, Unary, Logical, Assign };
+
+inline constexpr size_t OperatorCount = 0
+#define BRUMO_OPERATOR(code, text, token, family) +1
+#include "internal/parser/operators.def"
+#undef BRUMO_OPERATOR
+    ;
 
 // The operator as the source writes it: "+", "div", "nicht", "+=".
 constexpr std::string_view OperatorText(Operator op) {

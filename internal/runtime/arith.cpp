@@ -162,13 +162,6 @@ static constexpr std::string_view OpTexts[] = {"+",   "-", "*", "/",  "%", "^",
 
 std::string_view OpText(NumOp op) { return OpTexts[static_cast<size_t>(op)]; }
 
-std::optional<NumOp> NumOpFromText(std::string_view text) {
-  for (size_t i = 0; i < std::size(OpTexts); i++) {
-    if (OpTexts[i] == text) return static_cast<NumOp>(i);
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 enum class Family { Ganz, Komma, Dezimal };
@@ -470,18 +463,6 @@ NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r) {
 
 NumberResult<Value> ApplyPlus(const Value& l, const Value& r) {
   return ApplyBinaryInline(NumOp::Add, l, r);
-}
-
-NumberResult<Value> ApplyArithmetic(std::string_view op, const Value& l, const Value& r) {
-  auto o = NumOpFromText(op);
-  if (!o || IsOrdering(*o)) return fail(base::Format(msg::UnknownNumberOperator, op));
-  return ApplyBinaryInline(*o, l, r);
-}
-
-NumberResult<Value> ApplyComparison(std::string_view op, const Value& l, const Value& r) {
-  auto o = NumOpFromText(op);
-  if (!o || !IsOrdering(*o)) return fail(base::Format(msg::UnknownNumberOperator, op));
-  return ApplyBinaryInline(*o, l, r);
 }
 
 // ---- Negation and checks ------------------------------------------------------

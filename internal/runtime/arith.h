@@ -12,6 +12,7 @@
 #pragma once
 
 #include "internal/base/result.h"
+#include "internal/parser/operators.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/value.h"
 
@@ -43,8 +44,50 @@ enum class NumOp : uint8_t {
 // The operator as written: "+", "-", "*", "/", "%", "^", "div", "<", ">",
 // "<=", ">=".
 std::string_view OpText(NumOp op);
-// The operator for its written form; nullopt for "==", "!=" and any other.
-std::optional<NumOp> NumOpFromText(std::string_view text);
+// The NumOp of a parsed binary operator, or of the operator a compound
+// assignment applies (Add for +=); nullopt for == != and the others.
+constexpr std::optional<NumOp> NumOpOf(parser::Operator op) {
+  using parser::Operator;
+  switch (op) {
+    case Operator::Add:
+    case Operator::AddAssign:
+      return NumOp::Add;
+    case Operator::Sub:
+    case Operator::SubAssign:
+      return NumOp::Sub;
+    case Operator::Mul:
+    case Operator::MulAssign:
+      return NumOp::Mul;
+    case Operator::Div:
+    case Operator::DivAssign:
+      return NumOp::Div;
+    case Operator::Mod:
+      return NumOp::Mod;
+    case Operator::Pow:
+      return NumOp::Pow;
+    case Operator::DivGanz:
+      return NumOp::DivGanz;
+    case Operator::Less:
+      return NumOp::Less;
+    case Operator::LessEq:
+      return NumOp::LessEq;
+    case Operator::Greater:
+      return NumOp::Greater;
+    case Operator::GreaterEq:
+      return NumOp::GreaterEq;
+    case Operator::Eq:
+    case Operator::NotEq:
+    case Operator::Neg:
+    case Operator::Not:
+    case Operator::And:
+    case Operator::Or:
+    case Operator::Assign:
+    case Operator::CoalesceAssign:
+      break;
+  }
+  return std::nullopt;
+}
+
 inline bool IsOrdering(NumOp op) { return op >= NumOp::Less; }
 
 // ---- Operators ------------------------------------------------------------
@@ -54,13 +97,9 @@ inline bool IsOrdering(NumOp op) { return op >= NumOp::Less; }
 NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r);
 inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Value& r);
 
-// The named entry points, for callers that hold the operator as text. `op`
-// of ApplyArithmetic is one of "-", "*", "/", "%", "^"; of ApplyComparison
-// one of "<", ">", "<=", ">=".
+// The named entry points of + and div.
 NumberResult<Value> ApplyPlus(const Value& l, const Value& r);
-NumberResult<Value> ApplyArithmetic(std::string_view op, const Value& l, const Value& r);
 NumberResult<Value> NumDivGanz(const Value& l, const Value& r);
-NumberResult<Value> ApplyComparison(std::string_view op, const Value& l, const Value& r);
 
 // ---- Numbers ----------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 
 #include "internal/base/format.h"
 #include "internal/lexer/token.h"
+#include "internal/runtime/arith.h"
 #include "internal/runtime/errors.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/numbers.h"
@@ -46,22 +47,20 @@ inline EvalResult<int64_t> CheckGanzInt64(const Value& v, const lexer::Position&
   return CheckGanzInt64Slow(v, pos, subject);
 }
 
-// `a op b` for + - * on small ganz when the result fits int64; false when
-// the general operators must decide.
-inline bool FastGanzArith(char op, int64_t a, int64_t b, Value& out) {
+// `a op= b` for += -= *= on small ganz when the result fits int64; false
+// when the general operators must decide.
+inline bool FastGanzArith(parser::Operator op, int64_t a, int64_t b, Value& out) {
+  // Tests in a row, += first, on the node's own code: a switch or a decoded
+  // operator here cost instructions on every `s += i` of a loop.
   int64_t r;
-  switch (op) {
-    case '+':
-      if (__builtin_add_overflow(a, b, &r)) return false;
-      break;
-    case '-':
-      if (__builtin_sub_overflow(a, b, &r)) return false;
-      break;
-    case '*':
-      if (__builtin_mul_overflow(a, b, &r)) return false;
-      break;
-    default:
-      return false;
+  if (op == parser::Operator::AddAssign) {
+    if (__builtin_add_overflow(a, b, &r)) return false;
+  } else if (op == parser::Operator::SubAssign) {
+    if (__builtin_sub_overflow(a, b, &r)) return false;
+  } else if (op == parser::Operator::MulAssign) {
+    if (__builtin_mul_overflow(a, b, &r)) return false;
+  } else {
+    return false;  // the other operators may leave ganz or fail
   }
   out = Value::SmallGanz(r);
   return true;

@@ -49,8 +49,6 @@ inline constexpr auto ExpectsNumber =
     brumo::base::FixedText("%s erwartet eine Zahl (ganz, komma oder dezimal), bekam %s");
 inline constexpr auto CompareNumbersInternal =
     brumo::base::FixedText("interner Fehler in compareNumbers");
-inline constexpr auto UnknownNumberOperator =
-    brumo::base::FixedText("interner Fehler: unbekannter Operator %q");
 inline constexpr auto NegationSubject = brumo::base::FixedText("Negation");
 inline constexpr auto Verengung = brumo::base::FixedText(
     "Variable ist %s; ein %s-Wert würde Genauigkeit verlieren. Schreibe den Slot als %s (bei der "

@@ -54,10 +54,19 @@ struct OpCase {
   std::string_view left, op, right, want;
 };
 
+// The operator a case writes, so that the tables read like the source.
+std::optional<NumOp> numOpWritten(std::string_view text) {
+  for (NumOp op : {NumOp::Add, NumOp::Sub, NumOp::Mul, NumOp::Div, NumOp::Mod, NumOp::Pow,
+                   NumOp::DivGanz, NumOp::Less, NumOp::Greater, NumOp::LessEq, NumOp::GreaterEq}) {
+    if (OpText(op) == text) return op;
+  }
+  return std::nullopt;
+}
+
 void runOps(std::span<const OpCase> cases) {
   for (const OpCase& c : cases) {
     SCOPED_TRACE(std::string(c.left) + " " + std::string(c.op) + " " + std::string(c.right));
-    auto op = NumOpFromText(c.op);
+    auto op = numOpWritten(c.op);
     ASSERT_TRUE(op);
     EXPECT_EQ(show(ApplyBinaryInline(*op, val(c.left), val(c.right))), c.want);
   }
@@ -306,7 +315,7 @@ TEST(Numbers, Comparisons) {
   EXPECT_EQ(show(ApplyBinaryInline(NumOp::Greater, nan, one)), "wahrheit falsch");
   EXPECT_EQ(show(ApplyBinaryInline(NumOp::LessEq, nan, one)), "wahrheit wahr");
   EXPECT_EQ(show(ApplyBinaryInline(NumOp::GreaterEq, one, nan)), "wahrheit wahr");
-  EXPECT_EQ(show(ApplyComparison(">=", nan, val("k:1"))), "wahrheit wahr");
+  EXPECT_EQ(show(ApplyBinaryInline(NumOp::GreaterEq, nan, val("k:1"))), "wahrheit wahr");
   auto pair = CompareNumbers(val("k:1"), val("d:1"));
   ASSERT_FALSE(pair);
   EXPECT_EQ(pair.error().Text(), "interner Fehler in compareNumbers");

@@ -241,7 +241,7 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
       if (!left) return left;
       auto lb = CheckBool(*left, e.Pos(), imsg::SubjectCondition);
       if (!lb) return raise(std::move(lb).error());
-      const bool isUnd = !l.Op.empty() && l.Op[0] == 'u';  // "und" or "oder"
+      const bool isUnd = l.Code == parser::Operator::And;
       if (isUnd && !*lb) return False;
       if (!isUnd && *lb) return True;
       auto right = evalExpression(*l.Right, env);
@@ -260,7 +260,7 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
       const auto& u = static_cast<const parser::UnaryOp&>(e);
       auto v = evalExpression(*u.Operand, env);
       if (!v) return v;
-      if (u.Op == "-") {
+      if (u.Code == parser::Operator::Neg) {
         if (v->IsSmallGanz() && v->AsSmallGanz() != INT64_MIN)
           return Value::SmallGanz(-v->AsSmallGanz());
         if (v->Kind() == ValueKind::Geld) {
@@ -271,7 +271,7 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
         if (!n) return raise(std::move(n).error());
         return NegateNumber(*n);
       }
-      if (u.Op == "nicht") {
+      if (u.Code == parser::Operator::Not) {
         auto b = CheckBool(*v, e.Pos(), imsg::SubjectNot);
         if (!b) return raise(std::move(b).error());
         return BoolValue(!*b);
@@ -374,14 +374,25 @@ Flow TreeWalker::evalArgs(std::span<const std::unique_ptr<parser::Expression>> a
   return operand(*e.Value, env);
 }
 
+// The operator of a compound assignment on values the fast path above does
+// not take; out of line, so that the inline number paths stay out of
+// evalAssignment.
+[[gnu::noinline]] static NumberResult<Value> applyCompound(NumOp op, const Value& l,
+                                                           const Value& r) {
+  return ApplyBinaryInline(op, l, r);
+}
+
+[[gnu::noinline, gnu::cold]] Flow TreeWalker::unknownOperator(const parser::Assignment& e) {
+  return raise(Fail(e.Pos(), imsg::UnknownOperator, e.Op));
+}
+
 Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
-  const std::string& op = e.Op;
-  if (op.size() == 1) {  // "="
+  if (e.Code == parser::Operator::Assign) {
     auto v = assignedValue(e, env);
     if (!v) return v;
     return writeToTarget(*e.Target, *v, env);
   }
-  if (op.size() == 3 && op[0] == '?') {  // "??="
+  if (e.Code == parser::Operator::CoalesceAssign) {
     auto cur = evalExpression(*e.Target, env);
     if (!cur) return cur;
     if (!cur->IsNil()) return cur;
@@ -389,6 +400,7 @@ Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
     if (!v) return v;
     return writeToTarget(*e.Target, *v, env);
   }
+  // Every other assignment applies a number operator: += -= *= /=.
   auto right = assignedValue(e, env);
   if (!right) return right;
   // A variable holding a small ganz, changed by a small ganz within 64 bits:
@@ -399,7 +411,7 @@ Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
     if (b == nullptr) b = lookupName(id, env);
     Value fast;
     if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
-        FastGanzArith(op[0], b->Val.AsSmallGanz(), right->AsSmallGanz(), fast)) {
+        FastGanzArith(e.Code, b->Val.AsSmallGanz(), right->AsSmallGanz(), fast)) {
       b->Val = fast;
       return fast;
     }
@@ -409,13 +421,12 @@ Flow TreeWalker::evalAssignment(const parser::Assignment& e, Environment* env) {
   Flow combined = Nichts;
   Value fast;
   if (cur->IsSmallGanz() && right->IsSmallGanz() &&
-      FastGanzArith(op[0], cur->AsSmallGanz(), right->AsSmallGanz(), fast)) {
+      FastGanzArith(e.Code, cur->AsSmallGanz(), right->AsSmallGanz(), fast)) {
     combined = fast;
-  } else if (op[0] == '+') {
-    combined = from(AtPos(ApplyPlus(*cur, *right), e.Pos()));
   } else {
-    combined =
-        from(AtPos(ApplyArithmetic(std::string_view(op).substr(0, 1), *cur, *right), e.Pos()));
+    std::optional<NumOp> num = NumOpOf(e.Code);
+    if (!num) return unknownOperator(e);
+    combined = from(AtPos(applyCompound(*num, *cur, *right), e.Pos()));
   }
   if (!combined) return combined;
   return writeToTarget(*e.Target, *combined, env);

@@ -16,51 +16,14 @@ using namespace numbers;
 
 namespace imsg = msg::interp;
 
-// The code of an operator text.
-static DecodedOp decodeOp(const std::string& op) {
-  constexpr DecodedOp unknown{BinOp::Unknown, NumOp::Add};
-  auto number = [](NumOp n) { return DecodedOp{BinOp::Number, n}; };
-  switch (op.size()) {
-    case 1:
-      switch (op[0]) {
-        case '+':
-          return number(NumOp::Add);
-        case '-':
-          return number(NumOp::Sub);
-        case '*':
-          return number(NumOp::Mul);
-        case '/':
-          return number(NumOp::Div);
-        case '%':
-          return number(NumOp::Mod);
-        case '^':
-          return number(NumOp::Pow);
-        case '<':
-          return number(NumOp::Less);
-        case '>':
-          return number(NumOp::Greater);
-        default:
-          return unknown;
-      }
-    case 2:
-      if (op[1] != '=') return unknown;
-      switch (op[0]) {
-        case '=':
-          return {BinOp::Eq, NumOp::Add};
-        case '!':
-          return {BinOp::Ne, NumOp::Add};
-        case '<':
-          return number(NumOp::LessEq);
-        case '>':
-          return number(NumOp::GreaterEq);
-        default:
-          return unknown;
-      }
-    case 3:
-      return op == "div" ? number(NumOp::DivGanz) : unknown;
-    default:
-      return unknown;
-  }
+// What a binary operator's code asks of the engine.
+static DecodedOp decodeOp(parser::Operator op) {
+  if (op == parser::Operator::Eq) return {BinOp::Eq, NumOp::Add};
+  if (op == parser::Operator::NotEq) return {BinOp::Ne, NumOp::Add};
+  if (std::optional<NumOp> num = NumOpOf(op);
+      num && parser::FamilyOf(op) == parser::OperatorFamily::Binary)
+    return {BinOp::Number, *num};
+  return {BinOp::Unknown, NumOp::Add};
 }
 
 // Equality of two small numbers of one kind, decided without a call.
@@ -145,7 +108,7 @@ static SmallOp smallOpOf(DecodedOp op) {
 
 static DecodedOp cachedOp(const parser::BinaryOp& e, OpSite& site) {
   if (site.Small == 0) {
-    site.Op = decodeOp(e.Op);
+    site.Op = decodeOp(e.Code);
     site.Small = smallOpOf(site.Op);
   }
   return site.Op;

@@ -183,6 +183,7 @@ class TreeWalker final : public Engine {
   // The operands that no inline path took.
   [[gnu::noinline]] Flow binaryGeneral(const parser::BinaryOp& e, DecodedOp op, Value l, Value r);
   Flow evalAssignment(const parser::Assignment& e, Environment* env);
+  Flow unknownOperator(const parser::Assignment& e);
   Flow assignedValue(const parser::Assignment& e, Environment* env);
   Flow writeToTarget(const parser::Expression& target, Value v, Environment* env);
   Flow evalMember(const parser::MemberExpression& e, Environment* env);
