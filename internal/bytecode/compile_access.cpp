@@ -10,19 +10,46 @@ using parser::NodeKind;
 // Arguments of one call travel with their count in one byte.
 static constexpr size_t MaxArgs = 255;
 
-static std::optional<Op> augmentedOp(std::string_view op) {
-  if (op == "+=") return OpAdd;
-  if (op == "-=") return OpSub;
-  if (op == "*=") return OpMul;
-  if (op == "/=") return OpDiv;
+static std::optional<Op> augmentedOp(parser::Operator op) {
+  using parser::Operator;
+  switch (op) {
+    case Operator::AddAssign:
+      return OpAdd;
+    case Operator::SubAssign:
+      return OpSub;
+    case Operator::MulAssign:
+      return OpMul;
+    case Operator::DivAssign:
+      return OpDiv;
+    case Operator::Add:
+    case Operator::Sub:
+    case Operator::Mul:
+    case Operator::Div:
+    case Operator::Mod:
+    case Operator::Pow:
+    case Operator::DivGanz:
+    case Operator::Eq:
+    case Operator::NotEq:
+    case Operator::Less:
+    case Operator::LessEq:
+    case Operator::Greater:
+    case Operator::GreaterEq:
+    case Operator::Neg:
+    case Operator::Not:
+    case Operator::And:
+    case Operator::Or:
+    case Operator::Assign:
+    case Operator::CoalesceAssign:
+      break;
+  }
   return std::nullopt;
 }
 
 Status compiler::compileAssignment(const parser::Assignment& e) {
   const uint16_t line = clampLine(e.Pos().Line);
   const lexer::Position& pos = e.Pos();
-  if (e.Op == "?\?=") return compileCoalesceAssign(e, line);
-  const bool plain = e.Op == "=";
+  if (e.Code == parser::Operator::CoalesceAssign) return compileCoalesceAssign(e, line);
+  const bool plain = e.Code == parser::Operator::Assign;
   std::optional<Op> op;
   const parser::Expression& target = *e.Target;
   if (target.Kind != NodeKind::Identifier && target.Kind != NodeKind::MemberExpression &&
@@ -30,7 +57,7 @@ Status compiler::compileAssignment(const parser::Assignment& e) {
     return compileError(pos, msg::BadAssignTarget, target.TypeName());
   }
   if (!plain) {
-    op = augmentedOp(e.Op);
+    op = augmentedOp(e.Code);
     if (!op) return compileError(pos, msg::UnknownAugment, e.Op);
   }
   emitter& em = cur().emit;

@@ -148,17 +148,46 @@ Status compiler::compileMapLiteral(const parser::MapLiteral& e) {
 }
 
 // The instruction of an arithmetic or comparison operator.
-static std::optional<Op> binaryOpForToken(std::string_view op) {
-  static constexpr struct {
-    std::string_view text;
-    Op op;
-  } table[] = {
-      {"+", OpAdd},  {"-", OpSub}, {"*", OpMul},  {"/", OpDiv},  {"div", OpDivGanz},
-      {"%", OpMod},  {"^", OpPow}, {"==", OpEq},  {"!=", OpNeq}, {"<", OpLt},
-      {"<=", OpLte}, {">", OpGt},  {">=", OpGte},
-  };
-  for (const auto& t : table) {
-    if (t.text == op) return t.op;
+static std::optional<Op> binaryOpFor(parser::Operator op) {
+  using parser::Operator;
+  switch (op) {
+    case Operator::Add:
+      return OpAdd;
+    case Operator::Sub:
+      return OpSub;
+    case Operator::Mul:
+      return OpMul;
+    case Operator::Div:
+      return OpDiv;
+    case Operator::DivGanz:
+      return OpDivGanz;
+    case Operator::Mod:
+      return OpMod;
+    case Operator::Pow:
+      return OpPow;
+    case Operator::Eq:
+      return OpEq;
+    case Operator::NotEq:
+      return OpNeq;
+    case Operator::Less:
+      return OpLt;
+    case Operator::LessEq:
+      return OpLte;
+    case Operator::Greater:
+      return OpGt;
+    case Operator::GreaterEq:
+      return OpGte;
+    case Operator::Neg:
+    case Operator::Not:
+    case Operator::And:
+    case Operator::Or:
+    case Operator::Assign:
+    case Operator::AddAssign:
+    case Operator::SubAssign:
+    case Operator::MulAssign:
+    case Operator::DivAssign:
+    case Operator::CoalesceAssign:
+      break;
   }
   return std::nullopt;
 }
@@ -168,7 +197,7 @@ Status compiler::compileBinaryOp(const parser::BinaryOp& e) {
   if (!r) return r;
   r = compileExpression(*e.Right);
   if (!r) return r;
-  auto op = binaryOpForToken(e.Op);
+  auto op = binaryOpFor(e.Code);
   if (!op) return compileError(e.Pos(), msg::UnknownOperator, e.Op);
   cur().emit.emit0(clampLine(e.Pos().Line), *op);
   return {};
@@ -179,9 +208,9 @@ Status compiler::compileLogicalOp(const parser::LogicalOp& e) {
   Status r = compileExpression(*e.Left);
   if (!r) return r;
   Op jump;
-  if (e.Op == "und") {
+  if (e.Code == parser::Operator::And) {
     jump = OpJumpIfFalse;
-  } else if (e.Op == "oder") {
+  } else if (e.Code == parser::Operator::Or) {
     jump = OpJumpIfTrue;
   } else {
     return compileError(e.Pos(), msg::UnknownLogical, e.Op);
@@ -214,9 +243,9 @@ Status compiler::compileUnaryOp(const parser::UnaryOp& e) {
   Status r = compileExpression(*e.Operand);
   if (!r) return r;
   Op op;
-  if (e.Op == "-") {
+  if (e.Code == parser::Operator::Neg) {
     op = OpNeg;
-  } else if (e.Op == "nicht") {
+  } else if (e.Code == parser::Operator::Not) {
     op = OpNot;
   } else {
     return compileError(e.Pos(), msg::UnknownUnary, e.Op);
