@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "internal/lexer/token.h"
+#include "internal/parser/operators.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/errors.h"
 #include "internal/runtime/value.h"
@@ -161,8 +162,8 @@ class Interpreter {
                                 const lexer::Position& pos);
   // Equality with the magic methods gleicht and vergleicht_mit.
   EvalResult<bool> EqualValues(const Value& l, const Value& r, const lexer::Position& pos);
-  // "-" and "nicht".
-  EvalResult<Value> UnaryOpValues(std::string_view op, const Value& v, const lexer::Position& pos);
+  // Neg and Not.
+  EvalResult<Value> UnaryOpValues(parser::Operator op, const Value& v, const lexer::Position& pos);
   // `t.name`: nichts for a nichts target; a module's export only by its exact name.
   EvalResult<Value> MemberGet(const Value& target, std::string_view name, bool safe,
                               const lexer::Position& pos);

@@ -124,15 +124,15 @@ EvalResult<Value> AntwortMember(Antwort& a, std::string_view name, const lexer::
   return Fail(pos, imsg::AntwortNoField, name);
 }
 
-EvalResult<Value> Interpreter::UnaryOpValues(std::string_view op, const Value& v,
+EvalResult<Value> Interpreter::UnaryOpValues(parser::Operator op, const Value& v,
                                              const lexer::Position& pos) {
-  if (op == "-") return AtPos(Negate(v), pos);
-  if (op == "nicht") {
+  if (op == parser::Operator::Neg) return AtPos(Negate(v), pos);
+  if (op == parser::Operator::Not) {
     auto b = CheckBool(v, pos, imsg::SubjectNot);
     if (!b) return std::move(b).error();
     return BoolValue(!*b);
   }
-  return Fail(pos, imsg::UnknownUnary, op);
+  return Fail(pos, imsg::UnknownUnary, parser::OperatorText(op));
 }
 
 EvalResult<Value> Interpreter::MemberGet(const Value& target, std::string_view name, bool,

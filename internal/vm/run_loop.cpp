@@ -1056,7 +1056,8 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       SYNC();
-      auto r = interp.UnaryOpValues(op == OpNeg ? "-" : "nicht", v, curPos(*f));
+      auto r = interp.UnaryOpValues(op == OpNeg ? parser::Operator::Neg : parser::Operator::Not, v,
+                                    curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
