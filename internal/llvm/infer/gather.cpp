@@ -69,7 +69,7 @@ parser::Visit HintWalker::Pre(const parser::Node& n) {
       return parser::Visit::Children;
     case NodeKind::UnaryOp: {
       auto* u = As<parser::UnaryOp>(n);
-      if (u->Op == "nicht") addHint(u->Operand.get(), TypBoolI1, "nicht");
+      if (u->Code == parser::Operator::Not) addHint(u->Operand.get(), TypBoolI1, "nicht");
       return parser::Visit::Children;
     }
     case NodeKind::Assignment:

@@ -270,7 +270,7 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       return TypFunktion;
     case NodeKind::UnaryOp: {
       auto* u = As<parser::UnaryOp>(*e);
-      if (u->Op == "nicht") return TypBoolI1;
+      if (u->Code == parser::Operator::Not) return TypBoolI1;
       return exprType(u->Operand.get());
     }
     case NodeKind::BinaryOp: {

@@ -356,7 +356,7 @@ void ConfineAnalyzer::call(const parser::CallExpression& c) {
 void ConfineAnalyzer::assignment(const parser::Assignment& a) {
   if (auto* ix = As<parser::IndexExpression>(a.Target.get());
       ix != nullptr && isList(ix->Target.get())) {
-    if (a.Op == "=") {
+    if (a.Code == parser::Operator::Assign) {
       contribute(a.Value.get());
     } else {
       sub(a.Value.get());

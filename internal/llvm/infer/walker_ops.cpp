@@ -34,16 +34,16 @@ static std::string geldNumberOpMessage(std::string_view op, BrumoType l, BrumoTy
 }
 
 // The refusal of a beliebig operand, for the operators that have one.
-static std::optional<std::string> boxedValueDirectOpDiagnose(std::string_view op, BrumoType l,
+static std::optional<std::string> boxedValueDirectOpDiagnose(parser::Operator code,
+                                                             std::string_view op, BrumoType l,
                                                              BrumoType r) {
-  static constexpr std::string_view ops[] = {"+", "-",  "*",  "/",  "%", "<",
-                                             ">", "==", "!=", "<=", ">="};
-  bool known = false;
-  for (std::string_view o : ops) known = known || o == op;
+  using parser::Operator;
+  bool known = parser::IsComparison(code) || code == Operator::Add || code == Operator::Sub ||
+               code == Operator::Mul || code == Operator::Div || code == Operator::Mod;
   if (!known) return std::nullopt;
   BrumoType other = l == TypBoxedValue ? r : l;
   std::string hint;
-  if (op == "==" || op == "!=") {
+  if (code == parser::Operator::Eq || code == parser::Operator::NotEq) {
     std::string_view form = other == TypGanzI64       ? msg::BoxedHintGanz.view()
                             : other == TypKommaF64    ? msg::BoxedHintKomma.view()
                             : other == TypBoolI1      ? msg::BoxedHintBool.view()
@@ -51,9 +51,10 @@ static std::optional<std::string> boxedValueDirectOpDiagnose(std::string_view op
                                                       : msg::BoxedHintOther;
     hint = base::Format(form, op);
   } else {
-    std::string_view cast = other == TypKommaF64                     ? "wert.als_komma(bv)"
-                            : (op == "+" && other == TypBoxedString) ? "wert.als_text(bv)"
-                                                                     : "wert.als_ganz(bv)";
+    std::string_view cast = other == TypKommaF64 ? "wert.als_komma(bv)"
+                            : (code == parser::Operator::Add && other == TypBoxedString)
+                                ? "wert.als_text(bv)"
+                                : "wert.als_ganz(bv)";
     hint = base::Format(msg::BoxedHintArith, cast, op);
   }
   return base::Format(msg::BoxedDirectOp, op, hint);
@@ -70,7 +71,7 @@ ExprResult Walker::walkUnary(const parser::UnaryOp& u) {
   auto r = walkExpression(u.Operand.get());
   if (!r) return r.error();
   BrumoType t = r->Type;
-  if (u.Op == "-") {
+  if (u.Code == parser::Operator::Neg) {
     if (orUnknown(t, TypGanzI64)) return Typed{rangeNeg(r->Range), TypGanzI64};
     if (t == TypKommaF64 || t == TypBoxedDezimal || t == TypBoxedGeld) return Typed{{}, t};
     return errorAt(u, base::Format(msg::UnaryMinus, userName(t)));
@@ -92,8 +93,9 @@ ExprResult Walker::walkLogical(const parser::LogicalOp& l) {
 }
 
 ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
-  const std::string& op = b.Op;
-  if (op == "==" || op == "!=") {
+  const std::string& op = b.Op;  // as messages show it
+  const parser::Operator code = b.Code;
+  if (code == parser::Operator::Eq || code == parser::Operator::NotEq) {
     bool rightNil = b.Right->Kind == NodeKind::NilLiteral;
     if (rightNil || b.Left->Kind == NodeKind::NilLiteral) {
       auto other = walkExpression(rightNil ? b.Left.get() : b.Right.get());
@@ -109,14 +111,15 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
   if (!right) return right.error();
   BrumoType l = left->Type, r = right->Type;
   if (l == TypBoxedValue || r == TypBoxedValue) {
-    if (auto message = boxedValueDirectOpDiagnose(op, l, r)) return errorAt(b, *message);
+    if (auto message = boxedValueDirectOpDiagnose(code, op, l, r)) return errorAt(b, *message);
   }
   bool geld = l == TypBoxedGeld || r == TypBoxedGeld;
-  if (op == "+" || op == "-" || op == "*") {
+  if (code == parser::Operator::Add || code == parser::Operator::Sub ||
+      code == parser::Operator::Mul) {
     if (bothG(l, r)) {
-      Range range = op == "+"   ? rangeAdd(left->Range, right->Range)
-                    : op == "-" ? rangeSub(left->Range, right->Range)
-                                : rangeMul(left->Range, right->Range);
+      Range range = code == parser::Operator::Add   ? rangeAdd(left->Range, right->Range)
+                    : code == parser::Operator::Sub ? rangeSub(left->Range, right->Range)
+                                                    : rangeMul(left->Range, right->Range);
       return Typed{std::move(range), TypGanzI64};
     }
     if (bothK(l, r)) return Typed{{}, TypKommaF64};
@@ -126,7 +129,7 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
       return Typed{{}, numWidenKonkret(l, r).res};
     }
     if (geld) {
-      if (op == "*") {
+      if (code == parser::Operator::Mul) {
         if (l == TypBoxedGeld && r == TypBoxedGeld)
           return errorAt(b, std::string(msg::GeldTimesGeld));
         BrumoType other = l == TypBoxedGeld ? r : l;
@@ -139,10 +142,11 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
       if (l == TypBoxedGeld && r == TypBoxedGeld) return Typed{{}, TypBoxedGeld};
       return errorAt(b, geldNumberOpMessage(op, l, r));
     }
-    if (op == "+" && l == TypBoxedString && r == TypBoxedString) return Typed{{}, TypBoxedString};
+    if (code == parser::Operator::Add && l == TypBoxedString && r == TypBoxedString)
+      return Typed{{}, TypBoxedString};
     return errorAt(b, base::Format(msg::ArithUndefined, op, userName(l), userName(r)));
   }
-  if (op == "/") {
+  if (code == parser::Operator::Div) {
     if (bothG(l, r)) return Typed{{}, TypBoxedDezimal};
     if (bothK(l, r)) return Typed{{}, TypKommaF64};
     if (bothD(l, r)) return Typed{{}, TypBoxedDezimal};
@@ -161,17 +165,17 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     }
     return errorAt(b, base::Format(msg::DivUndefined, userName(l), userName(r)));
   }
-  if (op == "%") {
+  if (code == parser::Operator::Mod) {
     if (bothG(l, r)) return Typed{{}, TypGanzI64};
     if (bothK(l, r)) return Typed{{}, TypKommaF64};
     if (bothD(l, r)) return Typed{{}, TypBoxedDezimal};
     return errorAt(b, base::Format(msg::ModUndefined, userName(l), userName(r)));
   }
-  if (op == "div") {
+  if (code == parser::Operator::DivGanz) {
     if (bothG(l, r)) return Typed{{}, TypGanzI64};
     return errorAt(b, base::Format(msg::IntDivUndefined, userName(l), userName(r)));
   }
-  if (op == "<" || op == ">" || op == "<=" || op == ">=") {
+  if (parser::IsOrdering(code)) {
     if ((l == TypClassInstance && r == TypClassInstance) || bothG(l, r) || bothK(l, r) ||
         bothD(l, r)) {
       return Typed{{}, TypBoolI1};
@@ -185,7 +189,7 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     if (l == TypBoxedString && r == TypBoxedString) return Typed{{}, TypBoolI1};
     return errorAt(b, base::Format(msg::OrderUndefined, op, userName(l), userName(r)));
   }
-  if (op == "==" || op == "!=") {
+  if (code == parser::Operator::Eq || code == parser::Operator::NotEq) {
     if ((l == TypClassInstance && r == TypClassInstance) || typesCompatibleForEquality(l, r)) {
       return Typed{{}, TypBoolI1};
     }
@@ -207,7 +211,7 @@ static bool isSimpleExpr(const parser::Expression* e) {
       return true;
     case NodeKind::UnaryOp: {
       auto* u = As<parser::UnaryOp>(*e);
-      return u->Op == "-" && u->Operand->Kind == NodeKind::NumberLiteral;
+      return u->Code == parser::Operator::Neg && u->Operand->Kind == NodeKind::NumberLiteral;
     }
     default:
       return false;
@@ -263,11 +267,12 @@ void Walker::markGlobalWrite(const std::string& name) {
 }
 
 ExprResult Walker::walkAssignment(const parser::Assignment& a) {
-  if (a.Op == "?\?=") return walkCoalesceAssign(a);
+  if (a.Code == parser::Operator::CoalesceAssign) return walkCoalesceAssign(a);
   if (auto* ix = As<parser::IndexExpression>(a.Target.get())) return walkIndexAssign(a, *ix);
   if (auto* m = As<parser::MemberExpression>(a.Target.get())) {
     if (m->Safe) return errorAt(*m, std::string(msg::SafeMemberAssign));
-    if (a.Op != "=") return unsupportedAst(a.Pos(), msg::CompoundFieldDetail);
+    if (a.Code != parser::Operator::Assign)
+      return unsupportedAst(a.Pos(), msg::CompoundFieldDetail);
     auto v = walkExpression(a.Value.get());
     if (!v) return v.error();
     return walkClassFieldWrite(*m, *v, a.Value.get(), a.Pos());
@@ -290,8 +295,8 @@ ExprResult Walker::walkIdentAssign(const parser::Assignment& a, const parser::Id
   Typed value;
   auto* list = parser::AsListLiteral(a.Value.get());
   const VarInfo* before = resolveVar(id.Name);
-  if (a.Op == "=" && list != nullptr && list->Elements.empty() && before != nullptr &&
-      before->Type == TypBoxedListAny) {
+  if (a.Code == parser::Operator::Assign && list != nullptr && list->Elements.empty() &&
+      before != nullptr && before->Type == TypBoxedListAny) {
     value.Type = TypBoxedListAny;
   } else {
     auto r = walkExpression(a.Value.get());
@@ -303,7 +308,7 @@ ExprResult Walker::walkIdentAssign(const parser::Assignment& a, const parser::Id
   markGlobalWrite(id.Name);
   if (var->IsConst) return errorAt(id, base::Format(msg::ConstAssign, id.Name));
   BrumoType s = var->Type, d = value.Type;
-  if (a.Op == "=") {
+  if (a.Code == parser::Operator::Assign) {
     if (s == TypBoxedListAny && isHomogeneousBoxedList(d)) d = TypBoxedListAny;
     if (s == TypFunktion && d == TypFunktion) {
       if (auto r = checkFunctionValueFits(*var, a.Value.get(), a); !r) return r.error();
@@ -331,10 +336,10 @@ ExprResult Walker::walkIdentAssign(const parser::Assignment& a, const parser::Id
     return Typed{var->Range, var->Type};
   }
   if (orUnknown(s, TypGanzI64) && orUnknown(d, TypGanzI64)) {
-    if (a.Op == "/=") return errorAt(a, std::string(msg::DivAssignGanz));
-    Range next = a.Op == "+="   ? rangeAdd(var->Range, value.Range)
-                 : a.Op == "-=" ? rangeSub(var->Range, value.Range)
-                                : rangeMul(var->Range, value.Range);
+    if (a.Code == parser::Operator::DivAssign) return errorAt(a, std::string(msg::DivAssignGanz));
+    Range next = a.Code == parser::Operator::AddAssign   ? rangeAdd(var->Range, value.Range)
+                 : a.Code == parser::Operator::SubAssign ? rangeSub(var->Range, value.Range)
+                                                         : rangeMul(var->Range, value.Range);
     var->Range = rangeUnion(var->Range, next);
     var->StoreCount++;
     var->Type = TypGanzI64;
@@ -346,7 +351,8 @@ ExprResult Walker::walkIdentAssign(const parser::Assignment& a, const parser::Id
     return Typed{{}, TypKommaF64};
   }
   if (s == TypBoxedString && d == TypBoxedString) {
-    if (a.Op != "+=") return errorAt(a, base::Format(msg::TextCompound, a.Op));
+    if (a.Code != parser::Operator::AddAssign)
+      return errorAt(a, base::Format(msg::TextCompound, a.Op));
     var->StoreCount++;
     return Typed{{}, TypBoxedString};
   }
@@ -358,7 +364,8 @@ ExprResult Walker::walkIndexAssign(const parser::Assignment& a, const parser::In
   if (!target) return target.error();
   BrumoType t = target->Type;
   if (isBoxedList(t) || t == TypBoxedValue) return walkListIndexAssign(a, ix, t);
-  if (a.Op != "=") return unsupportedAst(a.Pos(), msg::CompoundMapIndexDetail);
+  if (a.Code != parser::Operator::Assign)
+    return unsupportedAst(a.Pos(), msg::CompoundMapIndexDetail);
   if (!isBoxedMap(t)) return errorAt(ix, base::Format(msg::IndexAssignTarget, userName(t)));
   auto k = walkExpression(ix.Index.get());
   if (!k) return k.error();
@@ -399,7 +406,7 @@ ExprResult Walker::walkListIndexAssign(const parser::Assignment& a,
   auto v = walkExpression(a.Value.get());
   if (!v) return v.error();
   BrumoType r = v->Type;
-  if (a.Op == "=") {
+  if (a.Code == parser::Operator::Assign) {
     if (e == TypBoxedValue) {
       if (r == TypUnbekannt || r == TypBoxedValue || r == TypBoxedBytes || r == TypNichts ||
           isAutoBoxableToBoxedValue(r)) {
@@ -418,7 +425,8 @@ ExprResult Walker::walkListIndexAssign(const parser::Assignment& a,
     return errorAt(a, base::Format(msg::ListElemMismatch, userName(target), userName(r)));
   }
   if (e == TypGanzI64) {
-    if (a.Op == "/=") return unsupportedAst(a.Pos(), msg::CompoundDivGanzDetail);
+    if (a.Code == parser::Operator::DivAssign)
+      return unsupportedAst(a.Pos(), msg::CompoundDivGanzDetail);
     if (orUnknown(r, TypGanzI64)) return Typed{{}, TypGanzI64};
     return errorAt(a, base::Format(msg::CompoundListGanz, userName(r)));
   }
