@@ -182,14 +182,14 @@ BrumoType Compiler::inferExprType(const parser::Expression& e) {
     }
     case NodeKind::UnaryOp: {
       auto* u = As<parser::UnaryOp>(e);
-      return u->Op == "nicht" ? infer::TypBoolI1 : inferExprType(*u->Operand);
+      return u->Code == parser::Operator::Not ? infer::TypBoolI1 : inferExprType(*u->Operand);
     }
     case NodeKind::BinaryOp: {
       auto* op = As<parser::BinaryOp>(e);
       if (zahltyp::IstVergleich(op->Code)) return infer::TypBoolI1;
       BrumoType l = inferExprType(*op->Left), r = inferExprType(*op->Right);
       if (l == infer::TypBoxedDezimal || r == infer::TypBoxedDezimal ||
-          (op->Op == "/" && l == infer::TypGanzI64 && r == infer::TypGanzI64)) {
+          (op->Code == parser::Operator::Div && l == infer::TypGanzI64 && r == infer::TypGanzI64)) {
         return infer::TypBoxedDezimal;
       }
       if (l == infer::TypKommaF64 || r == infer::TypKommaF64) return infer::TypKommaF64;

@@ -98,7 +98,7 @@ bool Compiler::byteListAdmitted(const std::string& name,
       case NodeKind::ExpressionStatement: {
         auto* a = As<parser::Assignment>(As<parser::ExpressionStatement>(*n)->Expression.get());
         if (a == nullptr || !isName(a->Target.get(), name)) return true;
-        if (!declared || a->Op != "=") return refuse();
+        if (!declared || a->Code != parser::Operator::Assign) return refuse();
         return fill(a->Value.get());
       }
       case NodeKind::Assignment: {
@@ -106,7 +106,7 @@ bool Compiler::byteListAdmitted(const std::string& name,
         if (isName(a->Target.get(), name)) return refuse();
         auto* ix = As<parser::IndexExpression>(a->Target.get());
         if (ix == nullptr || !isName(ix->Target.get(), name)) return true;
-        if (!declared || a->Op != "=" || !isGanz(*ix->Index) ||
+        if (!declared || a->Code != parser::Operator::Assign || !isGanz(*ix->Index) ||
             inferExprType(*a->Value) != infer::TypBoolI1) {
           return refuse();
         }

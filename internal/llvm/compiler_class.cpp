@@ -973,11 +973,11 @@ const MethodDecl* Compiler::comparisonMethod(const ClassSchema& cls, bool equali
 ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r) {
   auto cls = classOfInstanceExpr(*op.Left, op.Pos());
   if (!cls) return cls.error();
-  const std::string& o = op.Op;
-  bool equality = o == "==" || o == "!=";
-  bool ordering = o == "<" || o == ">" || o == "<=" || o == ">=";
+  const parser::Operator o = op.Code;
+  bool equality = o == parser::Operator::Eq || o == parser::Operator::NotEq;
+  bool ordering = parser::IsOrdering(o);
   if (!equality && !ordering) {
-    return CompileError{op.Pos(), base::Format(msg::InstanceOperator, o)};
+    return CompileError{op.Pos(), base::Format(msg::InstanceOperator, op.Op)};
   }
   auto result = [](::llvm::Value* v) { return Typed{v, infer::TypBoolI1}; };
   if (equality) {
@@ -986,7 +986,8 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
       if (descendsFrom(&other, *cls) && comparisonMethod(other, true) != nullptr) anyMagic = true;
     }
     if (!anyMagic) {
-      return result(o == "==" ? b.CreateICmpEQ(l.V, r.V) : b.CreateICmpNE(l.V, r.V));
+      return result(o == parser::Operator::Eq ? b.CreateICmpEQ(l.V, r.V)
+                                              : b.CreateICmpNE(l.V, r.V));
     }
     // gleicht (or vergleicht_mit) sees only objects of its own layout: an
     // object of an unrelated class (or none) is never equal; with no object
@@ -1009,12 +1010,12 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
     ::llvm::PHINode* phi = b.CreatePHI(b.getInt1Ty(), 2);
     phi->addIncoming(same, handles);
     phi->addIncoming(eq, callEnd);
-    return result(o == "==" ? static_cast<::llvm::Value*>(phi) : b.CreateNot(phi));
+    return result(o == parser::Operator::Eq ? static_cast<::llvm::Value*>(phi) : b.CreateNot(phi));
   }
   const MethodDecl* m = (*cls)->MethodByName("vergleicht_mit");
   if (m == nullptr) {
     return CompileError{op.Pos(),
-                        base::Format(msg::NoVergleichtMit, (*cls)->Name, o, (*cls)->Name)};
+                        base::Format(msg::NoVergleichtMit, (*cls)->Name, op.Op, (*cls)->Name)};
   }
   payloadOf(l.V, "vergleicht_mit", op.Pos());
   // An ordering with an object of an unrelated class is a catchable error.
@@ -1045,14 +1046,14 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
   // The class named on the left is the left object's own.
   ::llvm::Value* leftName = objectClassCName(**cls, l.V).first;
   b.CreateCall(br.throwCompareClasses,
-               {leftName, cString(o), shownRight, line(op.Pos()), column(op.Pos())});
+               {leftName, cString(op.Op), shownRight, line(op.Pos()), column(op.Pos())});
   b.CreateCall(br.longjmpTop);
   b.CreateUnreachable();
   b.SetInsertPoint(call);
   ::llvm::Value* zero = b.getInt64(0);
-  if (o == "<") return result(b.CreateICmpSLT(c, zero));
-  if (o == ">") return result(b.CreateICmpSGT(c, zero));
-  if (o == "<=") return result(b.CreateICmpSLE(c, zero));
+  if (o == parser::Operator::Less) return result(b.CreateICmpSLT(c, zero));
+  if (o == parser::Operator::Greater) return result(b.CreateICmpSGT(c, zero));
+  if (o == parser::Operator::LessEq) return result(b.CreateICmpSLE(c, zero));
   return result(b.CreateICmpSGE(c, zero));
 }
 

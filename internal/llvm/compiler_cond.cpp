@@ -27,7 +27,8 @@ ExprResult Compiler::compileCondition(const parser::Expression& e) {
     }
     case NodeKind::UnaryOp: {
       auto* u = As<parser::UnaryOp>(e);
-      if (u->Op != "nicht") return unsupported(e, base::Format(msg::UnaryCondition, u->Op));
+      if (u->Code != parser::Operator::Not)
+        return unsupported(e, base::Format(msg::UnaryCondition, u->Op));
       auto v = compileCondition(*u->Operand);
       if (!v) return v;
       return Typed{b.CreateXor(v->V, b.getTrue()), infer::TypBoolI1};
@@ -45,8 +46,8 @@ ExprResult Compiler::compileCondition(const parser::Expression& e) {
 // Operand Vergleich Operand: a comparison with the literal nichts tests the
 // other side's flag; every other one evaluates both sides, left first.
 ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
-  bool eq = op.Op == "==";
-  if ((eq || op.Op == "!=") && (isNil(*op.Left) || isNil(*op.Right))) {
+  bool eq = op.Code == parser::Operator::Eq;
+  if ((eq || op.Code == parser::Operator::NotEq) && (isNil(*op.Left) || isNil(*op.Right))) {
     const parser::Expression& tested = isNil(*op.Left) ? *op.Right : *op.Left;
     // nichts == nichts needs no code.
     if (isNil(tested)) return Typed{b.getInt1(eq), infer::TypBoolI1};
@@ -68,7 +69,7 @@ ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
   auto r = compileExpression(*op.Right);
   if (!r) return r;
   if (l->T == infer::TypClassInstance) return compileInstanceComparison(op, *l, *r);
-  return compareValues(op, op.Op, *l, *r);
+  return compareValues(op, op.Code, *l, *r);
 }
 
 ::llvm::Value* Compiler::predicate(::llvm::Function* fn, ::llvm::Value* l, ::llvm::Value* r,
@@ -79,43 +80,46 @@ ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
 
 // Money: equal in the same currency and amount; an order only within one
 // currency, which the runtime checks.
-ExprResult Compiler::compareGeld(const parser::Node& at, std::string_view op, Typed l, Typed r) {
-  if (op == "==" || op == "!=") {
+ExprResult Compiler::compareGeld(const parser::Node& at, parser::Operator op, Typed l, Typed r) {
+  if (op == parser::Operator::Eq || op == parser::Operator::NotEq) {
     ::llvm::Function* eq = declare(RuntimeFn::brumo_geld_eq);
-    return Typed{predicate(eq, l.V, r.V, op == "!="), infer::TypBoolI1};
+    return Typed{predicate(eq, l.V, r.V, op == parser::Operator::NotEq), infer::TypBoolI1};
   }
-  std::optional<RuntimeFn> order = op == "<"    ? RuntimeFn::brumo_geld_lt
-                                  : op == "<=" ? RuntimeFn::brumo_geld_le
-                                  : op == ">"  ? RuntimeFn::brumo_geld_gt
-                                  : op == ">=" ? RuntimeFn::brumo_geld_ge
-                                               : std::optional<RuntimeFn>();
+  std::optional<RuntimeFn> order = op == parser::Operator::Less        ? RuntimeFn::brumo_geld_lt
+                                   : op == parser::Operator::LessEq    ? RuntimeFn::brumo_geld_le
+                                   : op == parser::Operator::Greater   ? RuntimeFn::brumo_geld_gt
+                                   : op == parser::Operator::GreaterEq ? RuntimeFn::brumo_geld_ge
+                                                                       : std::optional<RuntimeFn>();
   if (!order)
-    return unsupported(at, base::Format(msg::CompareOperator, op, "Geld-Vergleich"));
+    return unsupported(
+        at, base::Format(msg::CompareOperator, parser::OperatorText(op), "Geld-Vergleich"));
   ::llvm::Function* fn = declare(*order);
   ::llvm::Value* v = b.CreateCall(fn, {l.V, r.V, line(at.Pos()), column(at.Pos())});
   checkPending();
   return Typed{b.CreateICmpNE(v, b.getInt8(0)), infer::TypBoolI1};
 }
 
-ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, Typed l, Typed r) {
+ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, Typed l, Typed r) {
   auto result = [](::llvm::Value* v) { return Typed{v, infer::TypBoolI1}; };
   bool dezimal = l.T == infer::TypBoxedDezimal || r.T == infer::TypBoxedDezimal;
   bool komma = l.T == infer::TypKommaF64 || r.T == infer::TypKommaF64;
   if (dezimal && komma) {
     // A komma never equals a dezimal; the inference admits only == and !=.
-    return result(b.getInt1(op != "=="));
+    return result(b.getInt1(op != parser::Operator::Eq));
   }
   if (infer::isNullable(l.T) || infer::isNullable(r.T)) return compareNullables(at, op, l, r);
   if (l.T == infer::TypBoxedGeld && r.T == infer::TypBoxedGeld) return compareGeld(at, op, l, r);
   if (l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
-    if (op == "==" || op == "!=") return result(predicate(br.stringEqual, l.V, r.V, op == "!="));
+    if (op == parser::Operator::Eq || op == parser::Operator::NotEq)
+      return result(predicate(br.stringEqual, l.V, r.V, op == parser::Operator::NotEq));
     ::llvm::Value* c = b.CreateCall(br.stringCompare, {l.V, r.V});
     ::llvm::Value* zero = b.getInt64(0);
-    if (op == "<") return result(b.CreateICmpSLT(c, zero));
-    if (op == ">") return result(b.CreateICmpSGT(c, zero));
-    if (op == "<=") return result(b.CreateICmpSLE(c, zero));
-    if (op == ">=") return result(b.CreateICmpSGE(c, zero));
-    return unsupported(at, base::Format(msg::CompareOperator, op, "text-Vergleich"));
+    if (op == parser::Operator::Less) return result(b.CreateICmpSLT(c, zero));
+    if (op == parser::Operator::Greater) return result(b.CreateICmpSGT(c, zero));
+    if (op == parser::Operator::LessEq) return result(b.CreateICmpSLE(c, zero));
+    if (op == parser::Operator::GreaterEq) return result(b.CreateICmpSGE(c, zero));
+    return unsupported(
+        at, base::Format(msg::CompareOperator, parser::OperatorText(op), "text-Vergleich"));
   }
   if (dezimal) {
     if (!(l.T == infer::TypBoxedDezimal || l.T == infer::TypGanzI64) ||
@@ -125,12 +129,14 @@ ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, 
     }
     ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
     ::llvm::Value* y = convertTo(infer::TypBoxedDezimal, r);
-    if (op == "<") return result(predicate(br.dezimalLt, x, y, false));
-    if (op == ">") return result(predicate(br.dezimalGt, x, y, false));
-    if (op == "<=") return result(predicate(br.dezimalLe, x, y, false));
-    if (op == ">=") return result(predicate(br.dezimalGe, x, y, false));
-    if (op == "==" || op == "!=") return result(predicate(br.dezimalEq, x, y, op == "!="));
-    return unsupported(at, base::Format(msg::CompareOperator, op, "Dezimal-Vergleich"));
+    if (op == parser::Operator::Less) return result(predicate(br.dezimalLt, x, y, false));
+    if (op == parser::Operator::Greater) return result(predicate(br.dezimalGt, x, y, false));
+    if (op == parser::Operator::LessEq) return result(predicate(br.dezimalLe, x, y, false));
+    if (op == parser::Operator::GreaterEq) return result(predicate(br.dezimalGe, x, y, false));
+    if (op == parser::Operator::Eq || op == parser::Operator::NotEq)
+      return result(predicate(br.dezimalEq, x, y, op == parser::Operator::NotEq));
+    return unsupported(
+        at, base::Format(msg::CompareOperator, parser::OperatorText(op), "Dezimal-Vergleich"));
   }
   if (komma) {
     if (!(l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) ||
@@ -141,40 +147,43 @@ ExprResult Compiler::compareValues(const parser::Node& at, std::string_view op, 
     // Ordered predicates: with a NaN every comparison is false, != too.
     ::llvm::Value* x = toKomma(l);
     ::llvm::Value* y = toKomma(r);
-    if (op == "<") return result(b.CreateFCmpOLT(x, y));
-    if (op == ">") return result(b.CreateFCmpOGT(x, y));
-    if (op == "<=") return result(b.CreateFCmpOLE(x, y));
-    if (op == ">=") return result(b.CreateFCmpOGE(x, y));
-    if (op == "==") return result(b.CreateFCmpOEQ(x, y));
-    if (op == "!=") return result(b.CreateFCmpONE(x, y));
-    return unsupported(at, base::Format(msg::CompareOperator, op, "Komma-Vergleich"));
+    if (op == parser::Operator::Less) return result(b.CreateFCmpOLT(x, y));
+    if (op == parser::Operator::Greater) return result(b.CreateFCmpOGT(x, y));
+    if (op == parser::Operator::LessEq) return result(b.CreateFCmpOLE(x, y));
+    if (op == parser::Operator::GreaterEq) return result(b.CreateFCmpOGE(x, y));
+    if (op == parser::Operator::Eq) return result(b.CreateFCmpOEQ(x, y));
+    if (op == parser::Operator::NotEq) return result(b.CreateFCmpONE(x, y));
+    return unsupported(
+        at, base::Format(msg::CompareOperator, parser::OperatorText(op), "Komma-Vergleich"));
   }
   if (l.T == r.T && isIdentityHandle(l.T)) {
     // Lists, maps, byte strings and times are equal only as the same object.
-    if (op == "==") return result(b.CreateICmpEQ(l.V, r.V));
-    if (op == "!=") return result(b.CreateICmpNE(l.V, r.V));
-    return unsupported(at, base::Format(msg::CompareOperator, op, "Bedingung"));
+    if (op == parser::Operator::Eq) return result(b.CreateICmpEQ(l.V, r.V));
+    if (op == parser::Operator::NotEq) return result(b.CreateICmpNE(l.V, r.V));
+    return unsupported(at,
+                       base::Format(msg::CompareOperator, parser::OperatorText(op), "Bedingung"));
   }
   bool plain = (l.T == infer::TypGanzI64 || l.T == infer::TypBoolI1) && r.T == l.T;
   if (!plain) {
     return notGenerated(at, base::Format(msg::FormComparison, infer::userName(l.T),
                                          infer::userName(r.T)));
   }
-  if (op == "<") return result(b.CreateICmpSLT(l.V, r.V));
-  if (op == ">") return result(b.CreateICmpSGT(l.V, r.V));
-  if (op == "<=") return result(b.CreateICmpSLE(l.V, r.V));
-  if (op == ">=") return result(b.CreateICmpSGE(l.V, r.V));
-  if (op == "==") return result(b.CreateICmpEQ(l.V, r.V));
-  if (op == "!=") return result(b.CreateICmpNE(l.V, r.V));
-  return unsupported(at, base::Format(msg::CompareOperator, op, "Bedingung"));
+  if (op == parser::Operator::Less) return result(b.CreateICmpSLT(l.V, r.V));
+  if (op == parser::Operator::Greater) return result(b.CreateICmpSGT(l.V, r.V));
+  if (op == parser::Operator::LessEq) return result(b.CreateICmpSLE(l.V, r.V));
+  if (op == parser::Operator::GreaterEq) return result(b.CreateICmpSGE(l.V, r.V));
+  if (op == parser::Operator::Eq) return result(b.CreateICmpEQ(l.V, r.V));
+  if (op == parser::Operator::NotEq) return result(b.CreateICmpNE(l.V, r.V));
+  return unsupported(at, base::Format(msg::CompareOperator, parser::OperatorText(op), "Bedingung"));
 }
 
 // Two nullables are equal when both are nichts, or both hold equal
 // payloads; the payloads are compared only when both are present.
-ExprResult Compiler::compareNullables(const parser::Node& at, std::string_view op, Typed l,
+ExprResult Compiler::compareNullables(const parser::Node& at, parser::Operator op, Typed l,
                                       Typed r) {
-  if (op != "==" && op != "!=") {
-    return unsupported(at, base::Format(msg::CompareOperator, op, "Bedingung"));
+  if (op != parser::Operator::Eq && op != parser::Operator::NotEq) {
+    return unsupported(at,
+                       base::Format(msg::CompareOperator, parser::OperatorText(op), "Bedingung"));
   }
   auto flagAndPayload = [&](Typed v) -> std::pair<::llvm::Value*, Typed> {
     if (!infer::isNullable(v.T)) return {b.getTrue(), v};
@@ -191,7 +200,7 @@ ExprResult Compiler::compareNullables(const parser::Node& at, std::string_view o
   ::llvm::BasicBlock* exit = fam("exit");
   b.CreateCondBr(b.CreateAnd(lHas, rHas), both, exit);
   b.SetInsertPoint(both);
-  auto same = compareValues(at, "==", lVal, rVal);
+  auto same = compareValues(at, parser::Operator::Eq, lVal, rVal);
   if (!same) return same;
   ::llvm::BasicBlock* bothEnd = b.GetInsertBlock();
   b.CreateBr(exit);
@@ -199,15 +208,17 @@ ExprResult Compiler::compareNullables(const parser::Node& at, std::string_view o
   ::llvm::PHINode* equal = b.CreatePHI(b.getInt1Ty(), 2);
   equal->addIncoming(sameFlags, from);
   equal->addIncoming(same->V, bothEnd);
-  return Typed{op == "!=" ? b.CreateNot(equal) : static_cast<::llvm::Value*>(equal),
-               infer::TypBoolI1};
+  return Typed{
+      op == parser::Operator::NotEq ? b.CreateNot(equal) : static_cast<::llvm::Value*>(equal),
+      infer::TypBoolI1};
 }
 
 // Bedingung und|oder Bedingung: the right side runs only when the left one
 // does not decide.
 ExprResult Compiler::compileLogical(const parser::LogicalOp& op) {
-  bool und = op.Op == "und";
-  if (!und && op.Op != "oder") return unsupported(op, base::Format(msg::LogicalForm, op.Op));
+  bool und = op.Code == parser::Operator::And;
+  if (!und && op.Code != parser::Operator::Or)
+    return unsupported(op, base::Format(msg::LogicalForm, op.Op));
   auto l = compileCondition(*op.Left);
   if (!l) return l;
   ::llvm::BasicBlock* from = b.GetInsertBlock();

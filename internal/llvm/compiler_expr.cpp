@@ -21,15 +21,16 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
     case NodeKind::BinaryOp: {
       auto* op = As<parser::BinaryOp>(e);
       if (zahltyp::IstVergleich(op->Code)) return compileComparison(*op);
-      if (op->Op == "+" && As<parser::BinaryOp>(*op->Left) != nullptr) return compileSumChain(*op);
+      if (op->Code == parser::Operator::Add && As<parser::BinaryOp>(*op->Left) != nullptr)
+        return compileSumChain(*op);
       auto l = compileExpression(*op->Left);
       if (!l) return l;
       auto r = compileExpression(*op->Right);
       if (!r) return r;
-      return compileBinary(e, op->Op, *l, *r);
+      return compileBinary(e, op->Code, *l, *r);
     }
     case NodeKind::UnaryOp:
-      if (As<parser::UnaryOp>(e)->Op == "nicht") return compileCondition(e);
+      if (As<parser::UnaryOp>(e)->Code == parser::Operator::Not) return compileCondition(e);
       return compileUnary(*As<parser::UnaryOp>(e));
     case NodeKind::LogicalOp:
       return compileLogical(*As<parser::LogicalOp>(e));
@@ -213,23 +214,23 @@ void Compiler::checkPending() {
   return b.CreateSelect(negative, adjusted, rem);
 }
 
-ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r) {
+ExprResult Compiler::compileBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r) {
   const lexer::Position& pos = at.Pos();
   if (l.T == infer::TypGanzI64 && r.T == infer::TypGanzI64) {
     bool accumulate = at.Kind == NodeKind::Assignment;
-    if (op == "+")
+    if (op == parser::Operator::Add)
       return Typed{ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, l.V, r.V, br.opPlus, pos,
                                     accumulate),
                    l.T};
-    if (op == "-")
+    if (op == parser::Operator::Sub)
       return Typed{ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, l.V, r.V, br.opMinus,
                                     pos, accumulate),
                    l.T};
-    if (op == "*")
+    if (op == parser::Operator::Mul)
       return Typed{
           ganzWithOverflow(::llvm::Intrinsic::smul_with_overflow, l.V, r.V, br.opStar, pos), l.T};
-    if (op == "div") return Typed{ganzDiv(l.V, r.V, pos), l.T};
-    if (op == "%") return Typed{ganzMod(l.V, r.V, pos), l.T};
+    if (op == parser::Operator::DivGanz) return Typed{ganzDiv(l.V, r.V, pos), l.T};
+    if (op == parser::Operator::Mod) return Typed{ganzMod(l.V, r.V, pos), l.T};
     // ganz / ganz is exact: a dezimal.
     return compileDezimalBinary(at, op, l, r);
   }
@@ -245,24 +246,24 @@ ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, 
   if (kommaPair) {
     ::llvm::Value* x = toKomma(l);
     ::llvm::Value* y = toKomma(r);
-    if (op == "+") return Typed{b.CreateFAdd(x, y), infer::TypKommaF64};
-    if (op == "-") return Typed{b.CreateFSub(x, y), infer::TypKommaF64};
-    if (op == "*") return Typed{b.CreateFMul(x, y), infer::TypKommaF64};
+    if (op == parser::Operator::Add) return Typed{b.CreateFAdd(x, y), infer::TypKommaF64};
+    if (op == parser::Operator::Sub) return Typed{b.CreateFSub(x, y), infer::TypKommaF64};
+    if (op == parser::Operator::Mul) return Typed{b.CreateFMul(x, y), infer::TypKommaF64};
     ::llvm::Value* zero = b.CreateFCmpOEQ(y, ::llvm::ConstantFP::get(b.getDoubleTy(), 0.0));
-    if (op == "/") {
+    if (op == parser::Operator::Div) {
       raiseIf(zero, "div", br.throwDivZero, {line(pos), column(pos)});
       return Typed{b.CreateFDiv(x, y), infer::TypKommaF64};
     }
-    if (op == "%") {
+    if (op == parser::Operator::Mod) {
       raiseIf(zero, "kmod", br.throwModZero, {line(pos), column(pos)});
       return Typed{b.CreateFRem(x, y), infer::TypKommaF64};
     }
   }
-  if (op == "+" && l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
+  if (op == parser::Operator::Add && l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
     return Typed{b.CreateCall(br.stringConcat, {l.V, r.V}), infer::TypBoxedString};
   }
-  return notGenerated(at, base::Format(msg::FormOperator, op, infer::userName(l.T),
-                                       infer::userName(r.T)));
+  return notGenerated(at, base::Format(msg::FormOperator, parser::OperatorText(op),
+                                       infer::userName(l.T), infer::userName(r.T)));
 }
 
 // a + b + c …: the operands from left to right, as the nested additions
@@ -270,7 +271,7 @@ ExprResult Compiler::compileBinary(const parser::Node& at, std::string_view op, 
 // the growing front once per operand.
 ExprResult Compiler::compileSumChain(const parser::BinaryOp& top) {
   std::vector<const parser::BinaryOp*> spine;  // innermost addition first
-  for (const parser::BinaryOp* op = &top; op != nullptr && op->Op == "+";
+  for (const parser::BinaryOp* op = &top; op != nullptr && op->Code == parser::Operator::Add;
        op = As<parser::BinaryOp>(*op->Left)) {
     spine.insert(spine.begin(), op);
   }
@@ -290,7 +291,7 @@ ExprResult Compiler::compileSumChain(const parser::BinaryOp& top) {
       continue;
     }
     flush();
-    acc = compileBinary(*op, op->Op, *acc, *r);
+    acc = compileBinary(*op, op->Code, *acc, *r);
     if (!acc) return acc;
   }
   flush();
@@ -311,7 +312,7 @@ ExprResult Compiler::compileSumChain(const parser::BinaryOp& top) {
 }
 
 ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
-  if (u.Op != "-") return notGenerated(u, "'nicht'");
+  if (u.Code != parser::Operator::Neg) return notGenerated(u, "'nicht'");
   auto v = compileExpression(*u.Operand);
   if (!v) return v;
   if (v->T == infer::TypGanzI64) {
@@ -331,7 +332,7 @@ ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
 // Arithmetic on money: two amounts of one currency added, subtracted or
 // divided, an amount times or divided by a ganz or dezimal. The runtime
 // raises on different currencies and a zero divisor.
-ExprResult Compiler::compileGeldBinary(const parser::Node& at, std::string_view op, Typed l,
+ExprResult Compiler::compileGeldBinary(const parser::Node& at, parser::Operator op, Typed l,
                                        Typed r) {
   auto raising = [&](RuntimeFn name, ::llvm::Value* x, ::llvm::Value* y, BrumoType t) {
     ::llvm::Function* fn = declare(name);
@@ -345,20 +346,23 @@ ExprResult Compiler::compileGeldBinary(const parser::Node& at, std::string_view 
                ? convertTo(infer::TypBoxedDezimal, v)
                : nullptr;
   };
-  if (both && op == "+") return raising(RuntimeFn::brumo_geld_add, l.V, r.V, infer::TypBoxedGeld);
-  if (both && op == "-") return raising(RuntimeFn::brumo_geld_sub, l.V, r.V, infer::TypBoxedGeld);
-  if (both && op == "/") return raising(RuntimeFn::brumo_geld_div_geld, l.V, r.V, infer::TypBoxedDezimal);
-  if (op == "*" && !both) {
+  if (both && op == parser::Operator::Add)
+    return raising(RuntimeFn::brumo_geld_add, l.V, r.V, infer::TypBoxedGeld);
+  if (both && op == parser::Operator::Sub)
+    return raising(RuntimeFn::brumo_geld_sub, l.V, r.V, infer::TypBoxedGeld);
+  if (both && op == parser::Operator::Div)
+    return raising(RuntimeFn::brumo_geld_div_geld, l.V, r.V, infer::TypBoxedDezimal);
+  if (op == parser::Operator::Mul && !both) {
     Typed g = l.T == infer::TypBoxedGeld ? l : r;
     ::llvm::Value* k = scalar(l.T == infer::TypBoxedGeld ? r : l);
     if (k != nullptr) return raising(RuntimeFn::brumo_geld_mul_scalar, g.V, k, infer::TypBoxedGeld);
   }
-  if (op == "/" && l.T == infer::TypBoxedGeld) {
+  if (op == parser::Operator::Div && l.T == infer::TypBoxedGeld) {
     if (::llvm::Value* k = scalar(r))
       return raising(RuntimeFn::brumo_geld_div_scalar, l.V, k, infer::TypBoxedGeld);
   }
-  return notGenerated(at, base::Format(msg::FormOperator, op, infer::userName(l.T),
-                                       infer::userName(r.T)));
+  return notGenerated(at, base::Format(msg::FormOperator, parser::OperatorText(op),
+                                       infer::userName(l.T), infer::userName(r.T)));
 }
 
 // The canonical text of a dezimal literal: no exponent, no leading zeros
@@ -402,32 +406,34 @@ ExprResult Compiler::compileDezimalLiteral(const parser::NumberLiteral& n) {
 // Arithmetic with a dezimal side, or ganz / ganz: a ganz operand becomes a
 // dezimal first (left before right); every operation can fail (a division
 // by zero, an exponent outside the decimal's range).
-ExprResult Compiler::compileDezimalBinary(const parser::Node& at, std::string_view op, Typed l,
+ExprResult Compiler::compileDezimalBinary(const parser::Node& at, parser::Operator op, Typed l,
                                           Typed r) {
   ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
   ::llvm::Value* y = convertTo(infer::TypBoxedDezimal, r);
   const lexer::Position& pos = at.Pos();
-  ::llvm::Function* fn = op == "+"   ? br.dezimalAdd
-                         : op == "-" ? br.dezimalSub
-                         : op == "*" ? br.dezimalMul
-                         : op == "/" ? br.dezimalDiv
-                         : op == "%" ? br.dezimalMod
-                                     : nullptr;
-  if (fn == nullptr) return notGenerated(at, base::Format(msg::FormDezimalOperator, op));
+  ::llvm::Function* fn = op == parser::Operator::Add   ? br.dezimalAdd
+                         : op == parser::Operator::Sub ? br.dezimalSub
+                         : op == parser::Operator::Mul ? br.dezimalMul
+                         : op == parser::Operator::Div ? br.dezimalDiv
+                         : op == parser::Operator::Mod ? br.dezimalMod
+                                                       : nullptr;
+  if (fn == nullptr)
+    return notGenerated(at, base::Format(msg::FormDezimalOperator, parser::OperatorText(op)));
   ::llvm::Value* v = b.CreateCall(fn, {x, y, line(pos), column(pos)});
   checkPending();
   return Typed{v, infer::TypBoxedDezimal};
 }
 
 ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
-  if (auto* m = As<parser::MemberExpression>(a.Target.get()); m != nullptr && a.Op == "=") {
+  if (auto* m = As<parser::MemberExpression>(a.Target.get());
+      m != nullptr && a.Code == parser::Operator::Assign) {
     auto value = compileExpression(*a.Value);
     if (!value) return value;
     return compileMemberWrite(*m, *value);
   }
   auto* id = As<parser::Identifier>(a.Target.get());
   auto* ix = As<parser::IndexExpression>(a.Target.get());
-  if (a.Op == "?\?=") {
+  if (a.Code == parser::Operator::CoalesceAssign) {
     if (id != nullptr) return compileNullableCoalesceAssign(*id, a);
     if (ix != nullptr) return compileMapCoalesceAssign(*ix, a);
   }
@@ -444,7 +450,8 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
   if (st.place == nullptr)
     return CompileError{id->Pos(), base::Format(msg::UnknownVariable, id->Name)};
   const infer::VarInfo* v = st.info;
-  if (a.Op == "=" && a.Value->Kind == NodeKind::NilLiteral && infer::isNullable(v->Type)) {
+  if (a.Code == parser::Operator::Assign && a.Value->Kind == NodeKind::NilLiteral &&
+      infer::isNullable(v->Type)) {
     checkDeclared(*id, true);
     ::llvm::Value* none = nullableOf(v->Type, nullptr);
     store(none, st.place);
@@ -452,7 +459,7 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
   }
   // xs = [] gives a liste<beliebig> a new empty list.
   auto* empty = parser::AsListLiteral(a.Value.get());
-  if (a.Op == "=" && empty != nullptr && empty->Elements.empty() &&
+  if (a.Code == parser::Operator::Assign && empty != nullptr && empty->Elements.empty() &&
       v->Type == infer::TypBoxedListAny) {
     checkDeclared(*id, true);
     ::llvm::Value* list = b.CreateCall(cb.listCreate);
@@ -462,10 +469,10 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
   auto value = compileExpression(*a.Value);
   if (!value) return value;
   Typed result = *value;
-  checkDeclared(*id, a.Op == "=");
-  if (a.Op != "=") {
+  checkDeclared(*id, a.Code == parser::Operator::Assign);
+  if (a.Code != parser::Operator::Assign) {
     Typed current{load(slotType(v->Type), st.place), v->Type};
-    auto r = compileBinary(a, std::string_view(a.Op).substr(0, 1), current, *value);
+    auto r = compileBinary(a, *parser::CompoundBase(a.Code), current, *value);
     if (!r) return r;
     result = *r;
   }

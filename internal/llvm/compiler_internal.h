@@ -116,8 +116,8 @@ class Compiler {
                                const std::string& module);
   ::llvm::Value* appendCallTail(const parser::CallExpression& c, const infer::StdlibSig& sig,
                                std::vector<::llvm::Value*>& args);
-  ExprResult compileGeldBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
-  ExprResult compareGeld(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult compileGeldBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r);
+  ExprResult compareGeld(const parser::Node& at, parser::Operator op, Typed l, Typed r);
   ExprResult removeForeignValue(::llvm::Function* fn, const std::vector<Typed>& values);
   ExprResult compileListeCall(const parser::CallExpression& c, const infer::StdlibSig& sig,
                               ::llvm::Function* fn, std::vector<Typed>& values);
@@ -477,7 +477,7 @@ class Compiler {
     return v.V;
   }
   ExprResult compileDezimalLiteral(const parser::NumberLiteral& n);
-  ExprResult compileDezimalBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult compileDezimalBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r);
   StmtResult compileBinding(const parser::Statement& s, const std::string& name,
                             const parser::Expression* value);
   ExprResult compileExpression(const parser::Expression& e);
@@ -490,7 +490,7 @@ class Compiler {
   // collector scans, for objects that never change (literals).
   ::llvm::Value* emitMadeOnce(std::string_view name, const std::function<::llvm::Value*()>& make);
   ExprResult compileIdentifier(const parser::Identifier& id);
-  ExprResult compileBinary(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult compileBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r);
   ExprResult compileUnary(const parser::UnaryOp& u);
   ExprResult compileCall(const parser::CallExpression& c);
   ExprResult compileAssignment(const parser::Assignment& a);
@@ -506,8 +506,8 @@ class Compiler {
   ExprResult compileCondition(const parser::Expression& e);
   ExprResult compileComparison(const parser::BinaryOp& op);
   ExprResult compileLogical(const parser::LogicalOp& op);
-  ExprResult compareValues(const parser::Node& at, std::string_view op, Typed l, Typed r);
-  ExprResult compareNullables(const parser::Node& at, std::string_view op, Typed l, Typed r);
+  ExprResult compareValues(const parser::Node& at, parser::Operator op, Typed l, Typed r);
+  ExprResult compareNullables(const parser::Node& at, parser::Operator op, Typed l, Typed r);
   // A runtime predicate's i8 as an i1, negated for "!=".
   ::llvm::Value* predicate(::llvm::Function* fn, ::llvm::Value* l, ::llvm::Value* r, bool negate);
 

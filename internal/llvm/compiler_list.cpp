@@ -445,7 +445,7 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
   }
   auto slot = emitListSlotPtrNative(list.T, list.V, index->V, a.Pos());
   if (!slot) return slot.error();
-  if (a.Op == "=") {
+  if (a.Code == parser::Operator::Assign) {
     ::llvm::Value* word = value.V;
     Typed result = value;
     if (list.T == infer::TypBoxedListAny) {
@@ -468,13 +468,13 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
     ::llvm::Value* x = b.CreateBitCast(cur, b.getDoubleTy());
     ::llvm::Value* y = toKomma(value);
     ::llvm::Value* r = nullptr;
-    if (a.Op == "+=") {
+    if (a.Code == parser::Operator::AddAssign) {
       r = b.CreateFAdd(x, y);
-    } else if (a.Op == "-=") {
+    } else if (a.Code == parser::Operator::SubAssign) {
       r = b.CreateFSub(x, y);
-    } else if (a.Op == "*=") {
+    } else if (a.Code == parser::Operator::MulAssign) {
       r = b.CreateFMul(x, y);
-    } else if (a.Op == "/=") {
+    } else if (a.Code == parser::Operator::DivAssign) {
       ::llvm::Value* zero = b.CreateFCmpOEQ(y, ::llvm::ConstantFP::get(b.getDoubleTy(), 0.0));
       raiseIf(zero, "div", br.throwDivZero, {line(a.Pos()), column(a.Pos())});
       r = b.CreateFDiv(x, y);
@@ -486,13 +486,13 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
   }
   ::llvm::Intrinsic::ID id = ::llvm::Intrinsic::not_intrinsic;
   ::llvm::Value* op = nullptr;
-  if (a.Op == "+=") {
+  if (a.Code == parser::Operator::AddAssign) {
     id = ::llvm::Intrinsic::sadd_with_overflow;
     op = br.opPlus;
-  } else if (a.Op == "-=") {
+  } else if (a.Code == parser::Operator::SubAssign) {
     id = ::llvm::Intrinsic::ssub_with_overflow;
     op = br.opMinus;
-  } else if (a.Op == "*=") {
+  } else if (a.Code == parser::Operator::MulAssign) {
     id = ::llvm::Intrinsic::smul_with_overflow;
     op = br.opStar;
   } else {

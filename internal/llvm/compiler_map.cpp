@@ -81,7 +81,7 @@ ExprResult Compiler::compileMapOptionalGet(const parser::IndexExpression& ix, Ty
 ExprResult Compiler::compileMapIndexAssign(const parser::IndexExpression& ix,
                                            const parser::Assignment& a) {
   if (isMapCountUpdate(ix, a)) return compileMapCountUpdate(ix, a);
-  if (a.Op != "=") return unsupported(a, std::string(msg::CompoundMapIndex));
+  if (a.Code != parser::Operator::Assign) return unsupported(a, std::string(msg::CompoundMapIndex));
   auto map = compileExpression(*ix.Target);
   if (!map) return map;
   if (!infer::isBoxedMap(map->T)) {
@@ -171,7 +171,7 @@ static bool isSimpleDefault(const parser::Expression& e) {
       return true;
     case NodeKind::UnaryOp: {
       auto* u = As<parser::UnaryOp>(e);
-      return u->Op == "-" && u->Operand->Kind == NodeKind::NumberLiteral;
+      return u->Code == parser::Operator::Neg && u->Operand->Kind == NodeKind::NumberLiteral;
     }
     default:
       return false;
@@ -192,7 +192,8 @@ static bool sameName(const parser::Expression& a, const parser::Expression& b) {
 // d and e ganz that cost nothing to evaluate: the count of a word.
 bool Compiler::isMapCountUpdate(const parser::IndexExpression& ix, const parser::Assignment& a) {
   auto* sum = As<parser::BinaryOp>(a.Value.get());
-  if (a.Op != "=" || sum == nullptr || sum->Op != "+") return false;
+  if (a.Code != parser::Operator::Assign || sum == nullptr || sum->Code != parser::Operator::Add)
+    return false;
   auto* c = As<parser::CoalesceOp>(sum->Left.get());
   if (c == nullptr) return false;
   auto* read = As<parser::IndexExpression>(c->Left.get());
@@ -237,7 +238,7 @@ ExprResult Compiler::compileMapCountUpdate(const parser::IndexExpression& ix,
   ::llvm::PHINode* now = b.CreatePHI(b.getInt64Ty(), 2);
   now->addIncoming(held, read);
   now->addIncoming(def->V, from);
-  auto r = compileBinary(*sum, "+", Typed{now, infer::TypGanzI64}, *add);
+  auto r = compileBinary(*sum, parser::Operator::Add, Typed{now, infer::TypGanzI64}, *add);
   if (!r) return r;
   ::llvm::BasicBlock* write = fam("write");
   ::llvm::BasicBlock* append = fam("append");
