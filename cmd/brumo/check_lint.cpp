@@ -14,7 +14,7 @@ using namespace parser;
 
 static bool isKommaLiteral(const Expression* e) {
   if (auto* n = As<NumberLiteral>(e)) return n->Kind == NumberKindKomma;
-  if (auto* u = As<UnaryOp>(e)) return u->Op == "-" && isKommaLiteral(u->Operand.get());
+  if (auto* u = As<UnaryOp>(e)) return u->Code == Operator::Neg && isKommaLiteral(u->Operand.get());
   return false;
 }
 
@@ -28,7 +28,7 @@ struct LintVisitor : Visitor {
     switch (n.Kind) {
       case NodeKind::BinaryOp: {
         auto* b = static_cast<const BinaryOp*>(&n);
-        if ((b->Op == "==" || b->Op == "!=") &&
+        if ((b->Code == Operator::Eq || b->Code == Operator::NotEq) &&
             (isKommaLiteral(b->Left.get()) || isKommaLiteral(b->Right.get()))) {
           warnings.push_back(LintWarning{b->Position.Line, b->Position.Column,
                                          base::Format(msg::KommaComparison, b->Op)});
