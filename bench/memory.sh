@@ -3,8 +3,10 @@
 # benchmark program under brumo (tree-walker, --vm and a program built with
 # `brumo build --release`) beside the same work in Python and Lua, in MB, and
 # the ratios of the brumo figures to Python's. One run each: peak memory
-# varies far less than time. "-" where an engine does not run the program or
-# a twin is missing.
+# varies far less than time, but where the collector's heap grows by one
+# step more or less from run to run (karten), the figure jumps by that step;
+# run twice before quoting it. "-" where an engine does not run the program
+# or a twin is missing.
 #   bash bench/memory.sh [build-dir] [program ...]   (BRUMO=path picks another binary)
 set -euo pipefail
 cd "$(dirname "$0")"
