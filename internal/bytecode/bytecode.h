@@ -92,11 +92,12 @@ struct Function {
   // whatever the program binds to the name als_text.
   std::vector<uint32_t> InterpolationSites;
   // The machine's memo of where each name constant was last found among
-  // the globals (a place there never changes) and the name's bytes there;
-  // empty until it runs.
+  // the globals: the binding and the array of bindings it lies in, which
+  // the memo keeps alive. A binding stays where it is while the globals
+  // keep that array; empty until it runs.
   struct GlobalPlace {
-    uint32_t Place = UINT32_MAX;
-    const char* Name = nullptr;
+    const void* Items = nullptr;
+    void* Binding = nullptr;
   };
   mutable std::vector<GlobalPlace> GlobalPlaces;
   // The machine's memo for each name constant used as a member or class

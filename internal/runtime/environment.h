@@ -31,8 +31,8 @@ struct Binding {
 // Names are stored as views: their bytes must live as long as the scope
 // (syntax-tree text, static text, or CopyToHeap for anything else).
 // Bindings keep the order in which names first entered the scope; a name is
-// never removed. A Binding pointer stays valid until the next new name
-// enters the same scope.
+// never removed. A Binding pointer stays valid while Bindings().data() stays
+// the same: a new name moves the bindings only when their array is full.
 class Environment {
  public:
   explicit Environment(Environment* parent = nullptr) : parent(parent) {}

@@ -151,23 +151,20 @@ static runtime::Binding* findGlobalSlow(runtime::Environment* globals, const Fun
                                         uint16_t k) {
   runtime::Binding* b = globals->FindLocal(fn.Constants[k].Text());
   if (b != nullptr) {
-    fn.GlobalPlaces[k] = {static_cast<uint32_t>(b - globals->Bindings().data()), b->Name.data()};
+    fn.GlobalPlaces[k] = {globals->Bindings().data(), b};
   }
   return b;
 }
 
-// The global binding name constant k reaches. A binding keeps its place and
-// its name's bytes for good, so the place found last time is checked by the
-// name's address. The memos have a slot for every constant once the code
-// runs (FuseCode).
+// The global binding name constant k reaches. A binding keeps its place
+// for good and moves only when the globals move to a larger array, so the
+// binding found last time holds while the array is the one it was found in.
+// The memos have a slot for every constant once the code runs (FuseCode).
 static inline runtime::Binding* findGlobal(runtime::Environment* globals, const Function& fn,
                                            uint16_t k) {
   assert(k < fn.GlobalPlaces.size() && "FuseCode sized the memos");
   const Function::GlobalPlace& g = fn.GlobalPlaces[k];
-  std::span<const runtime::Binding> bs = globals->Bindings();
-  if (g.Place < bs.size() && bs[g.Place].Name.data() == g.Name) {
-    return const_cast<runtime::Binding*>(&bs[g.Place]);
-  }
+  if (g.Items == globals->Bindings().data()) return static_cast<runtime::Binding*>(g.Binding);
   return findGlobalSlow(globals, fn, k);
 }
 
