@@ -4,6 +4,9 @@
 // type of an expression that these decisions need before code is made.
 #include "internal/llvm/compiler_internal.h"
 
+#include <cassert>
+#include <optional>
+
 namespace brumo::llvm {
 
 using infer::BrumoType;
@@ -152,6 +155,15 @@ static BrumoType mapLiteralType(BrumoType first, bool same) {
 }
 
 BrumoType Compiler::inferExprType(const parser::Expression& e) {
+  [[maybe_unused]] std::optional<BrumoType> recorded = pi.ExprTypes.find(e);
+  BrumoType derived = deriveExprType(e);
+  // Where the walker typed the node, both must agree: a debug build checks
+  // it for every expression of every program it builds.
+  assert((!recorded || *recorded == derived) && "the walker recorded another type");
+  return derived;
+}
+
+BrumoType Compiler::deriveExprType(const parser::Expression& e) {
   if (auto t = classExprType(e)) return *t;
   switch (e.Kind) {
     case NodeKind::NumberLiteral:

@@ -450,6 +450,9 @@ class Compiler {
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);
   // The static type of an expression without generating code.
   BrumoType inferExprType(const parser::Expression& e);
+  // The same worked out again from the expression's parts, for the forms
+  // whose type code generation does not take from the walker's record.
+  BrumoType deriveExprType(const parser::Expression& e);
   // The same for the forms that involve objects (dies, neu, fields, method
   // and super calls); none for every other form.
   std::optional<BrumoType> classExprType(const parser::Expression& e);

@@ -124,6 +124,47 @@ class InferTest : public testing::Test {
   std::string error;
 };
 
+TEST_F(InferTest, WalkerRecordsTheTypeOfEachExpression) {
+  struct Case {
+    std::string_view decl;
+    BrumoType want;
+  };
+  const Case cases[] = {
+      {"nimm a = 1", TypGanzI64},
+      {"nimm b = 1.5", TypBoxedDezimal},
+      {"nimm c = 2.5f", TypKommaF64},
+      {"nimm d = \"x{a}\"", TypBoxedString},
+      {"nimm e = a < 2", TypBoolI1},
+      {"nimm f = 7 / 2", TypBoxedDezimal},
+      {"nimm g = a + c", TypKommaF64},
+      {"nimm h = [1, 2]", TypBoxedListGanz},
+      {"nimm i = {\"k\": wahr}", TypBoxedMapBool},
+      {"nimm j = i[\"k\"]", TypNullableBool},
+      {"nimm k = nicht e und wahr", TypBoolI1},
+  };
+  std::string source;
+  for (const Case& c : cases) source += std::string(c.decl) + "\n";
+  ProgramInfo* pi = infer(source);
+  ASSERT_NE(pi, nullptr) << error;
+  ASSERT_EQ(program->Statements.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); i++) {
+    SCOPED_TRACE(cases[i].decl);
+    auto* d = parser::As<parser::VarDecl>(program->Statements[i].get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(pi->ExprTypes.find(*d->Value), std::optional<BrumoType>(cases[i].want));
+  }
+}
+
+TEST_F(InferTest, ExpressionsOfAFunctionBodyAreRecordedToo) {
+  ProgramInfo* pi = infer("funktion f(x) {\n  gib x * 2\n}\nsag(f(3))\n");
+  ASSERT_NE(pi, nullptr) << error;
+  auto* fd = parser::As<parser::FunctionDecl>(program->Statements[0].get());
+  ASSERT_NE(fd, nullptr);
+  auto* ret = parser::As<parser::ReturnStatement>(fd->Body->Statements[0].get());
+  ASSERT_NE(ret, nullptr);
+  EXPECT_EQ(pi->ExprTypes.find(*ret->Value), std::optional<BrumoType>(TypGanzI64));
+}
+
 TEST_F(InferTest, LoopBodiesAreWalkedTwice) {
   ProgramInfo* pi = infer("nimm i = 0\nsolange i < 10 {\n  nimm x = 1\n  i += 1\n}\n");
   ASSERT_NE(pi, nullptr) << error;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "internal/lexer/token.h"
+#include "internal/llvm/infer/expr_types.h"
 #include "internal/llvm/infer/range.h"
 #include "internal/llvm/infer/types.h"
 #include "internal/parser/ast.h"
@@ -276,6 +277,8 @@ struct ProgramInfo {
   // argument, where the check found it through a call (a function or method
   // that returns one closure).
   std::unordered_map<const parser::Expression*, std::string> HOArgClosures;
+  // The type the checking walker settled for each expression it typed.
+  ExprTypeTable ExprTypes;
 
   const std::vector<parser::StatementPtr>& topStatements() const { return *TopStatements; }
 };

@@ -95,6 +95,8 @@ class Walker {
   ExprResult walkCatchVarFehlerField(const parser::MemberExpression& m);
 
   // Expressions (walker_expr.cpp).
+  // The type of `e` by its kind's rule; walkExpression records it.
+  ExprResult typeExpression(const parser::Expression& e);
   ExprResult walkNumber(const parser::NumberLiteral& n);
   ExprResult walkInterpolation(const parser::InterpolatedString& s);
   ExprResult walkListLiteral(const parser::ListLiteral& l);

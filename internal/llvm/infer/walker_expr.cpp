@@ -18,6 +18,13 @@ static InferenceError expressionForm(const parser::Node& n) {
 
 ExprResult Walker::walkExpression(const parser::Expression* e) {
   if (e == nullptr) return Typed{};
+  ExprResult r = typeExpression(*e);
+  if (r) prog.ExprTypes.record(*e, r->Type);
+  return r;
+}
+
+ExprResult Walker::typeExpression(const parser::Expression& expr) {
+  const parser::Expression* e = &expr;
   switch (e->Kind) {
     case NodeKind::Identifier: {
       const std::string& name = As<parser::Identifier>(*e)->Name;

@@ -1,0 +1,47 @@
+// expr_types.h — the type the checking walker settled for each expression,
+// kept in a table per node kind indexed by the node's number, so that code
+// generation reads the walker's decision instead of working it out again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "internal/llvm/infer/types.h"
+#include "internal/parser/ast.h"
+
+namespace brumo::llvm::infer {
+
+inline constexpr size_t nodeKindCount = 0
+#define BRUMO_NODE(type, text, family) +1
+#include "internal/parser/node_kinds.def"
+#undef BRUMO_NODE
+    ;
+
+class ExprTypeTable {
+ public:
+  // Enters the type of `n`; a later walk of the same node (a loop body is
+  // walked twice) replaces it, so the last walk decides.
+  void record(const parser::Node& n, BrumoType t) {
+    std::vector<int32_t>& table = byKind[static_cast<size_t>(n.Kind)];
+    if (table.size() <= n.Number) table.resize(n.Number + 1, notRecorded);
+    table[n.Number] = static_cast<int32_t>(t);
+  }
+  // The recorded type; nothing for a node the walker never typed (one made
+  // after the inference, or in a body it does not walk).
+  std::optional<BrumoType> find(const parser::Node& n) const {
+    const std::vector<int32_t>& table = byKind[static_cast<size_t>(n.Kind)];
+    if (n.Number >= table.size() || table[n.Number] == notRecorded) return std::nullopt;
+    return table[n.Number];
+  }
+
+ private:
+  // No type has a negative code, and every code fits 32 bits (half the
+  // memory of a table over the millions of literals of a large source).
+  static constexpr int32_t notRecorded = -1;
+  std::array<std::vector<int32_t>, nodeKindCount> byKind;
+};
+
+}  // namespace brumo::llvm::infer
