@@ -277,6 +277,13 @@ static inline bool compareSmall(uint8_t op, int64_t a, int64_t b) {
 
 // Where the code goes on after a conditional jump at p (its opcode, then
 // its offset) for the outcome res.
+// OpNeg and OpNot on what the inline paths of the loop do not take; out of
+// line, so that the choice of the operator code stays out of the loop.
+[[gnu::noinline]] static EvalResult<Value> unaryValues(runtime::Interpreter& interp, uint8_t op,
+                                                       const Value& v, const lexer::Position& pos) {
+  return interp.UnaryOpValues(op == OpNeg ? parser::Operator::Neg : parser::Operator::Not, v, pos);
+}
+
 static inline const uint8_t* jumpOn(const uint8_t* p, bool res) {
   const bool onTrue = p[0] == OpJumpIfTrue;
   const int16_t off = readS16At(p, 1);
@@ -1053,8 +1060,7 @@ EvalResult<Value> VM::runLoop() {
         DISPATCH();
       }
       SYNC();
-      auto r = interp.UnaryOpValues(op == OpNeg ? parser::Operator::Neg : parser::Operator::Not, v,
-                                    curPos(*f));
+      auto r = unaryValues(interp, op, v, curPos(*f));
       LOAD();
       CHECK(r);
       tp[-1] = *r;
