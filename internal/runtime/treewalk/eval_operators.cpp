@@ -16,8 +16,10 @@ using namespace numbers;
 
 namespace imsg = msg::interp;
 
-// What a binary operator's code asks of the engine.
-static DecodedOp decodeOp(parser::Operator op) {
+// What a binary operator's code asks of the engine. Out of line: it runs
+// once per operator site, and inlined it crowded the registers of
+// evalOperands.
+[[gnu::noinline]] static DecodedOp decodeOp(parser::Operator op) {
   if (op == parser::Operator::Eq) return {BinOp::Eq, NumOp::Add};
   if (op == parser::Operator::NotEq) return {BinOp::Ne, NumOp::Add};
   if (std::optional<NumOp> num = NumOpOf(op);
