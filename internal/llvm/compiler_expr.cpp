@@ -444,7 +444,7 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
       return compileListIndexAssign(*ix, a, t);
     return compileMapIndexAssign(*ix, a);
   }
-  if (id == nullptr) return notGenerated(a, "Zuweisung '" + a.Op + "'");
+  if (id == nullptr) return notGenerated(a, "Zuweisung '" + std::string(a.Op) + "'");
   if (const ByteList* l = byteListOf(*id)) return storeByteListFill(*l, *a.Value);
   Storage st = storageOf(id->Name);
   if (st.place == nullptr)

@@ -477,7 +477,7 @@ struct MapLiteral final : Expression {
 struct BinaryOp final : Expression {
   BRUMO_NODE_HEAD(BinaryOp, Expression)
   Operator Code = Operator::Add;  // of the Binary family
-  std::string Op;
+  std::string_view Op;            // OperatorText(Code), for printers and messages
   ExpressionPtr Left;
   ExpressionPtr Right;
 };
@@ -485,7 +485,7 @@ struct BinaryOp final : Expression {
 struct LogicalOp final : Expression {
   BRUMO_NODE_HEAD(LogicalOp, Expression)
   Operator Code = Operator::And;  // And or Or
-  std::string Op;  // "und" or "oder"
+  std::string_view Op;            // OperatorText(Code): "und" or "oder"
   ExpressionPtr Left;
   ExpressionPtr Right;
   bool Parenthesized = false;
@@ -501,14 +501,14 @@ struct CoalesceOp final : Expression {
 struct UnaryOp final : Expression {
   BRUMO_NODE_HEAD(UnaryOp, Expression)
   Operator Code = Operator::Neg;  // Neg or Not
-  std::string Op;  // "-" or "nicht"
+  std::string_view Op;            // OperatorText(Code): "-" or "nicht"
   ExpressionPtr Operand;
 };
 
 struct Assignment final : Expression {
   BRUMO_NODE_HEAD(Assignment, Expression)
   Operator Code = Operator::Assign;  // of the Assign family
-  std::string Op;
+  std::string_view Op;               // OperatorText(Code), for printers and messages
   ExpressionPtr Target;  // Identifier, IndexExpression or MemberExpression
   ExpressionPtr Value;
 };

@@ -93,7 +93,7 @@ ExprResult Walker::walkLogical(const parser::LogicalOp& l) {
 }
 
 ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
-  const std::string& op = b.Op;  // as messages show it
+  std::string_view op = b.Op;  // as messages show it
   const parser::Operator code = b.Code;
   if (code == parser::Operator::Eq || code == parser::Operator::NotEq) {
     bool rightNil = b.Right->Kind == NodeKind::NilLiteral;
@@ -196,7 +196,7 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     return errorAt(b, base::Format(msg::EqualityUndefined, op, userName(l), userName(r)));
   }
   return unsupportedAst(
-      b.Pos(), std::string(msg::OperatorDetailHead) + op + std::string(msg::OperatorDetailTail));
+      b.Pos(), std::string(msg::OperatorDetailHead) + std::string(op) + std::string(msg::OperatorDetailTail));
 }
 
 // A literal, a negated number literal or a name: defaults that can be
