@@ -154,8 +154,24 @@ static BrumoType mapLiteralType(BrumoType first, bool same) {
   }
 }
 
+// The kinds whose type code generation takes from the walker's record.
+static bool takesRecordedType(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::FunctionLiteral:
+      return true;
+    default:
+      return false;
+  }
+}
+
 BrumoType Compiler::inferExprType(const parser::Expression& e) {
-  [[maybe_unused]] std::optional<BrumoType> recorded = pi.ExprTypes.find(e);
+  std::optional<BrumoType> recorded = pi.ExprTypes.find(e);
+  if (recorded && takesRecordedType(e.Kind)) return *recorded;
   BrumoType derived = deriveExprType(e);
   // Where the walker typed the node, both must agree: a debug build checks
   // it for every expression of every program it builds.
@@ -167,18 +183,11 @@ BrumoType Compiler::deriveExprType(const parser::Expression& e) {
   if (auto t = classExprType(e)) return *t;
   switch (e.Kind) {
     case NodeKind::NumberLiteral:
-      switch (As<parser::NumberLiteral>(e)->Kind) {
-        case parser::NumberKindDezimal:
-          return infer::TypBoxedDezimal;
-        case parser::NumberKindKomma:
-          return infer::TypKommaF64;
-        default:
-          return infer::TypGanzI64;
-      }
     case NodeKind::StringLiteral:
+    case NodeKind::BooleanLiteral:
+      return infer::literalType(&e);
     case NodeKind::InterpolatedString:
       return infer::TypBoxedString;
-    case NodeKind::BooleanLiteral:
     case NodeKind::LogicalOp:
       return infer::TypBoolI1;
     case NodeKind::NilLiteral:
