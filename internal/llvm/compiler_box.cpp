@@ -163,6 +163,10 @@ static bool takesRecordedType(NodeKind kind) {
     case NodeKind::BooleanLiteral:
     case NodeKind::NilLiteral:
     case NodeKind::FunctionLiteral:
+    case NodeKind::UnaryOp:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
       return true;
     default:
       return false;

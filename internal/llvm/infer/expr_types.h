@@ -30,7 +30,8 @@ class ExprTypeTable {
     table[n.Number] = static_cast<int32_t>(t);
   }
   // The recorded type; nothing for a node the walker never typed (one made
-  // after the inference, or in a body it does not walk).
+  // after the inference, in a body or a form it does not walk, or one whose
+  // type it left unknown).
   std::optional<BrumoType> find(const parser::Node& n) const {
     const std::vector<int32_t>& table = byKind[static_cast<size_t>(n.Kind)];
     if (n.Number >= table.size() || table[n.Number] == notRecorded) return std::nullopt;

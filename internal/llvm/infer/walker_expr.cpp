@@ -19,7 +19,9 @@ static InferenceError expressionForm(const parser::Node& n) {
 ExprResult Walker::walkExpression(const parser::Expression* e) {
   if (e == nullptr) return Typed{};
   ExprResult r = typeExpression(*e);
-  if (r) prog.ExprTypes.record(*e, r->Type);
+  // An unknown type is no decision: the end of the inference settles the
+  // variables still unknown, and code generation works such a type out.
+  if (r && r->Type != TypUnbekannt) prog.ExprTypes.record(*e, r->Type);
   return r;
 }
 
