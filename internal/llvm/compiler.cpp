@@ -271,6 +271,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
   if (auto r = declareClosures(); !r) return r.error();
   // Globals first: method and neu bodies may use top-level variables.
   if (auto r = defineGlobals(); !r) return r.error();
+  defineGlobalDeclaredFlags();
   if (auto r = lowerAllClasses(); !r) return r.error();
   for (const parser::StatementPtr& s : pi.topStatements()) {
     auto* fd = As<parser::FunctionDecl>(s.get());

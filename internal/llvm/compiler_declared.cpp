@@ -2,9 +2,12 @@
 // run. A function keeps one slot per name for its whole body, so a name
 // declared only in a branch or loop body that did not run would read the
 // slot's zero. Such reads test a flag that the name's declarations set, and
-// stop the program as the interpreters do when it is still clear.
+// stop the program as the interpreters do when it is still clear. A global
+// read by a function, method or closure is tested the same way when that
+// code may run before the global's declaration did.
 #include "internal/llvm/compiler_internal.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace brumo::llvm {
@@ -161,6 +164,9 @@ class UncertainReadFinder {
         st = before;
         declare(t->CatchVarName);
         if (t->CatchBlock != nullptr) statements(t->CatchBlock->Statements);
+        // The caught value's name is known only inside the handler; after
+        // the statement only a declaration of its own makes it known.
+        if (before.sure.count(t->CatchVarName) == 0) st.sure.erase(t->CatchVarName);
         st = meet(body, st);
         return;
       }
@@ -204,13 +210,26 @@ void Compiler::findUncertainReads(const parser::Block* body, const std::vector<s
 
 void Compiler::markDeclared(const std::string& name) {
   if (auto f = declaredFlags.find(name); f != declaredFlags.end()) store(b.getTrue(), f->second);
+  if (currentInfo != &pi.Top) return;
+  if (auto g = globalDeclaredFlags.find(name); g != globalDeclaredFlags.end()) {
+    store(b.getTrue(), g->second);
+  }
 }
 
 void Compiler::checkDeclared(const parser::Identifier& id, bool assigned) {
-  if (uncertainReads.count(&id) == 0) return;
-  auto f = declaredFlags.find(id.Name);
-  if (f == declaredFlags.end()) return;
-  ::llvm::Value* declared = load(b.getInt1Ty(), f->second);
+  ::llvm::Value* flag = nullptr;
+  if (uncertainReads.count(&id) != 0) {
+    if (auto f = declaredFlags.find(id.Name); f != declaredFlags.end()) flag = f->second;
+  } else if (currentInfo != &pi.Top) {
+    // Outside the top level a global is read whenever the code runs, which
+    // may be before its declaration did.
+    auto g = globalDeclaredFlags.find(id.Name);
+    if (g != globalDeclaredFlags.end() && storageOf(id.Name).place == globals.at(id.Name)) {
+      flag = g->second;
+    }
+  }
+  if (flag == nullptr) return;
+  ::llvm::Value* declared = load(b.getInt1Ty(), flag);
   BlockFamily fam = blocks("declared");
   ::llvm::BasicBlock* bad = fam("no");
   ::llvm::BasicBlock* ok = fam("yes");
@@ -221,6 +240,148 @@ void Compiler::checkDeclared(const parser::Identifier& id, bool assigned) {
   b.CreateCall(br.defaultUnwind);
   b.CreateUnreachable();
   b.SetInsertPoint(ok);
+}
+
+// Whether a variable of type `t` surely holds no function: numbers, texts,
+// and lists and maps of those.
+static bool holdsNoCode(infer::BrumoType t) {
+  switch (t) {
+    case infer::TypGanzI64:
+    case infer::TypKommaF64:
+    case infer::TypBoolI1:
+    case infer::TypBoxedString:
+    case infer::TypBoxedBytes:
+    case infer::TypBoxedZeit:
+    case infer::TypBoxedDezimal:
+    case infer::TypBoxedGeld:
+    case infer::TypBoxedListGanz:
+    case infer::TypBoxedListBool:
+    case infer::TypBoxedListKomma:
+    case infer::TypBoxedListText:
+    case infer::TypBoxedListListText:
+    case infer::TypBoxedMapGanz:
+    case infer::TypBoxedMapBool:
+    case infer::TypBoxedMapKomma:
+    case infer::TypBoxedMapText:
+    case infer::TypNullableGanz:
+    case infer::TypNullableBool:
+    case infer::TypNullableKomma:
+    case infer::TypNullableText:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the values a module function is given may hold the program's own
+// code: a function literal, a function, or a variable of a type that can
+// hold one. The module may call it.
+bool Compiler::handsOverCode(const parser::Node* arg) {
+  bool code = false;
+  parser::ForEachNode(arg, [&](const parser::Node* n) {
+    if (code) return false;
+    if (n->Kind == NodeKind::FunctionLiteral) {
+      code = true;
+      return false;
+    }
+    auto* id = As<parser::Identifier>(*n);
+    if (id == nullptr) return true;
+    if (userFns.count(id->Name) != 0) {
+      code = true;
+      return false;
+    }
+    const infer::VarInfo* v = pi.Top.Vars.find(id->Name);
+    code = v == nullptr || !holdsNoCode(v->Type);
+    return false;
+  });
+  return code;
+}
+
+// Whether evaluating `n` may run code of the program itself: a call of a
+// function, method or closure, `neu`, or a module function given code. The
+// built-ins and other module calls cannot reach it before the first of
+// those, as only `neu` makes the objects whose methods they might call.
+bool Compiler::mayRunUserCode(const parser::Node* n) {
+  bool found = false;
+  parser::ForEachNode(n, [&](const parser::Node* x) {
+    if (found) return false;
+    switch (x->Kind) {
+      case NodeKind::FunctionLiteral:
+      case NodeKind::FunctionDecl:
+      case NodeKind::ClassDecl:
+        return false;  // their bodies run when called
+      case NodeKind::NewExpression:
+      case NodeKind::SuperCallExpression:
+        found = true;
+        return false;
+      case NodeKind::CallExpression:
+        break;
+      default:
+        return true;
+    }
+    auto* c = As<parser::CallExpression>(*x);
+    if (auto* id = As<parser::Identifier>(c->Target.get())) {
+      found = infer::lookupBuiltin(id->Name) == nullptr || userFns.count(id->Name) != 0 ||
+              pi.Top.Vars.contains(id->Name);
+      return !found;
+    }
+    auto* m = As<parser::MemberExpression>(c->Target.get());
+    auto* module = m != nullptr ? As<parser::Identifier>(m->Target.get()) : nullptr;
+    if (module == nullptr || m->Safe || pi.Top.Vars.contains(module->Name) ||
+        pi.Classes.contains(module->Name) || !infer::stdlibModuleExists(module->Name)) {
+      found = true;  // a method call
+      return false;
+    }
+    for (const parser::ExpressionPtr& a : c->Args) {
+      if (handsOverCode(a.get())) found = true;
+    }
+    return !found;
+  });
+  return found;
+}
+
+void Compiler::defineGlobalDeclaredFlags() {
+  // The globals surely declared before the program's own code first runs.
+  std::set<std::string> early;
+  bool ran = false;
+  auto runs = [&](const parser::Node* n) {
+    if (!ran && n != nullptr && mayRunUserCode(n)) ran = true;
+  };
+  for (const parser::StatementPtr& sp : pi.topStatements()) {
+    const parser::Statement* s = sp.get();
+    if (auto* e = As<parser::ExportStatement>(*s); e != nullptr && e->Inner != nullptr) {
+      s = e->Inner.get();
+    }
+    if (auto* d = As<parser::VarDecl>(*s)) {
+      runs(d->Value.get());
+      if (!ran) early.insert(d->Name);
+    } else if (auto* c = As<parser::ConstDecl>(*s)) {
+      runs(c->Value.get());
+      if (!ran) early.insert(c->Name);
+    } else if (auto* f = As<parser::ForStatement>(*s)) {
+      runs(f->Start.get());
+      runs(f->End.get());
+      runs(f->Step.get());
+      if (!ran) early.insert(f->Var);
+      runs(f->Body.get());
+    } else {
+      // Names declared inside a block may not be declared at all.
+      runs(s);
+    }
+  }
+  std::vector<std::string> names;
+  for (const auto& [name, g] : globals) {
+    const infer::VarInfo* v = pi.Top.Vars.find(name);
+    // The caught value of a top-level handler is read only by closures
+    // made in that handler.
+    if (early.count(name) == 0 && (v == nullptr || !v->IsCatchVar)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    globalDeclaredFlags[name] =
+        new ::llvm::GlobalVariable(*mod, b.getInt1Ty(), false, ::llvm::GlobalValue::InternalLinkage,
+                                   b.getFalse(), "brumo.global." + name + ".declared");
+  }
 }
 
 }  // namespace brumo::llvm

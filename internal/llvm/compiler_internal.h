@@ -152,6 +152,15 @@ class Compiler {
   void checkDeclared(const parser::Identifier& id, bool assigned);
   std::unordered_set<const parser::Node*> uncertainReads;  // of the current body
   std::unordered_map<std::string, ::llvm::Value*> declaredFlags;
+  // Top-level variables that a function, method or closure may read before
+  // their declaration ran: the program's own code can run ahead of it, or it
+  // stands inside a block. Each gets a module flag that its top-level
+  // declarations set and that reads outside the top level test. Call after
+  // defineGlobals.
+  void defineGlobalDeclaredFlags();
+  bool mayRunUserCode(const parser::Node* n);
+  bool handsOverCode(const parser::Node* arg);
+  std::unordered_map<std::string, ::llvm::GlobalVariable*> globalDeclaredFlags;
   StmtResult compileStatements(const std::vector<parser::StatementPtr>& list);
   StmtResult compileTry(const parser::TryStatement& t);
   StmtResult compileIf(const parser::IfStatement& s);

@@ -208,7 +208,6 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   } else {
     store(caught, slotFor(t.CatchVarName, infer::TypClassInstance));
   }
-  markDeclared(t.CatchVarName);
   b.CreateCall(br.thrownClear);
   if (t.CatchBlock != nullptr) {
     for (const parser::StatementPtr& x : t.CatchBlock->Statements) {

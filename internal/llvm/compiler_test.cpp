@@ -155,6 +155,37 @@ TEST_F(CompilerTest, VolatileOnlyAroundVersuche) {
   EXPECT_NE(safeBody.find("load volatile"), std::string::npos) << safeBody;
 }
 
+// A global that a function reads is tested for its declaration only where
+// the program's own code may run before that declaration: a global
+// declared ahead of every call, neu and code handed to a module, or after
+// calls of built-ins alone, has no flag.
+TEST_F(CompilerTest, DeclaredFlagsOnlyForGlobalsDeclaredLate) {
+  struct Case {
+    std::string_view name, source;
+    bool flagged;
+  };
+  const std::string_view reader = "funktion f() {\n  gib x\n}\n";
+  const Case cases[] = {
+      {"first", "nimm x = 1\nsag(f())\n", false},
+      {"after built-ins", "sag(länge(\"ab\"))\nnimm x = als_ganz(\"2\")\nsag(f())\n", false},
+      {"after a module call", "nutze text\nsag(text.zeichen_länge(\"a\"))\nnimm x = 1\n", false},
+      {"after a loop", "nimm s = 0\nfür i = 1 bis 3 {\n  s += i\n}\nnimm x = s\n", false},
+      {"after a call", "sag(f())\nnimm x = 1\n", true},
+      {"its own value calls", "nimm x = f()\n", true},
+      {"after neu", "klasse K {\n  funktion neu() {\n  }\n}\nnimm k = neu K()\nnimm x = 1\n", true},
+      {"after code given to a module",
+       "nutze liste\nsag(liste.abgebildet([1], funktion(e) {\n  gib e\n}))\nnimm x = 1\n", true},
+      {"in a branch", "wenn wahr {\n  nimm x = 1\n}\nsag(f())\n", true},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = ir(std::string(reader) + std::string(c.source));
+    ASSERT_NE(text.find("@brumo.global.x = "), std::string::npos);
+    EXPECT_EQ(text.find("@brumo.global.x.declared") != std::string::npos, c.flagged);
+  }
+}
+
 // Every access to a word of a closure block, its making and the reads of
 // its code and cells, is marked as never changing, so that the optimiser
 // may call a closure made in sight directly; nothing else is marked so.
