@@ -157,10 +157,24 @@ double ToFloat(const Value& v) {
 
 // ---- Operators ----------------------------------------------------------------
 
-static constexpr std::string_view OpTexts[] = {"+",   "-", "*", "/",  "%", "^",
-                                               "div", "<", ">", "<=", ">="};
+// The parser's operator of each NumOp, whose text messages show.
+static constexpr parser::Operator parsedOperators[] = {
+    parser::Operator::Add,     parser::Operator::Sub,      parser::Operator::Mul,
+    parser::Operator::Div,     parser::Operator::Mod,      parser::Operator::Pow,
+    parser::Operator::DivGanz, parser::Operator::Less,     parser::Operator::Greater,
+    parser::Operator::LessEq,  parser::Operator::GreaterEq};
 
-std::string_view OpText(NumOp op) { return OpTexts[static_cast<size_t>(op)]; }
+// Each row is the operator NumOpOf maps to that NumOp.
+static_assert([] {
+  for (size_t i = 0; i < std::size(parsedOperators); i++) {
+    if (NumOpOf(parsedOperators[i]) != static_cast<NumOp>(i)) return false;
+  }
+  return std::size(parsedOperators) == static_cast<size_t>(NumOp::GreaterEq) + 1;
+}());
+
+std::string_view OpText(NumOp op) {
+  return parser::OperatorText(parsedOperators[static_cast<size_t>(op)]);
+}
 
 namespace {
 
