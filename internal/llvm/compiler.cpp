@@ -203,10 +203,10 @@ void Compiler::declareBridges() {
                                    init, ::llvm::StringRef(name));
     return g;
   };
-  br.opPlus = opString("+", ".brumo_op_plus");
-  br.opMinus = opString("-", ".brumo_op_minus");
-  br.opStar = opString("*", ".brumo_op_star");
-  br.opDiv = opString("div", ".brumo_op_div");
+  br.opPlus = opString(parser::OperatorText(parser::Operator::Add), ".brumo_op_plus");
+  br.opMinus = opString(parser::OperatorText(parser::Operator::Sub), ".brumo_op_minus");
+  br.opStar = opString(parser::OperatorText(parser::Operator::Mul), ".brumo_op_star");
+  br.opDiv = opString(parser::OperatorText(parser::Operator::DivGanz), ".brumo_op_div");
 }
 
 // Whether a versuche stands among the statements, in blocks, branches,
