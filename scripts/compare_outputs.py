@@ -169,18 +169,19 @@ def first_difference(old, new):
 
 
 def compare(old, new, mode, brm, timeout):
-    """("same" | "different" | "unstable" | None, detail)."""
+    """("same" | "different" | "unstable" | None, detail, whether OLD wrote IR)."""
     args = command_of(mode, brm)
     if args is None:
-        return None, ""
+        return None, "", False
     a = run_once(old, mode, brm, args, timeout)
     b = run_once(new, mode, brm, args, timeout)
+    wrote_ir = bool(a[3])
     if a == b:
-        return "same", ""
+        return "same", "", wrote_ir
     again = run_once(old, mode, brm, args, timeout)
     if again != a:
-        return "unstable", first_difference(a, again)
-    return "different", first_difference(a, b)
+        return "unstable", first_difference(a, again), wrote_ir
+    return "different", first_difference(a, b), wrote_ir
 
 
 def main():
@@ -200,16 +201,19 @@ def main():
     paths = opts.paths or [REPOSITORY / "tests" / "programs", REPOSITORY / "examples"]
     progs = programs(paths)
     counts = {m: {"same": 0, "different": 0, "unstable": 0} for m in modes}
+    # Builds that wrote IR; the others were refused, and their messages compared.
+    with_ir = 0
     reports = []
     with concurrent.futures.ThreadPoolExecutor(opts.j) as pool:
         jobs = {pool.submit(compare, old, new, m, brm, opts.timeout): (m, brm)
                 for brm in progs for m in modes}
         for job in concurrent.futures.as_completed(jobs):
             m, brm = jobs[job]
-            verdict, detail = job.result()
+            verdict, detail, wrote_ir = job.result()
             if verdict is None:
                 continue
             counts[m][verdict] += 1
+            with_ir += wrote_ir
             if verdict != "same":
                 reports.append((verdict, m, brm, detail))
     for verdict, m, brm, detail in sorted(reports, key=lambda r: (r[0], r[1], str(r[2]))):
@@ -220,8 +224,9 @@ def main():
         c = counts[m]
         for k in total:
             total[k] += c[k]
-        print("%-8s %5d compared: %5d identical, %d different, %d unstable" %
-              (m, sum(c.values()), c["same"], c["different"], c["unstable"]))
+        print("%-8s %5d compared: %5d identical, %d different, %d unstable%s" %
+              (m, sum(c.values()), c["same"], c["different"], c["unstable"],
+               " (%d wrote IR; the others stopped before it)" % with_ir if m == "ll" else ""))
     print("%-8s %5d compared: %5d identical, %d different, %d unstable" %
           ("all", sum(total.values()), total["same"], total["different"], total["unstable"]))
     return 1 if total["different"] else 0
