@@ -167,6 +167,10 @@ static bool takesRecordedType(NodeKind kind) {
     case NodeKind::BinaryOp:
     case NodeKind::LogicalOp:
     case NodeKind::CoalesceOp:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::IndexExpression:
       return true;
     default:
       return false;
