@@ -603,9 +603,48 @@ static const Assignment* findeZuweisung(const Expression* e) {
     }
     case NodeKind::UnaryOp:
       return findeZuweisung(static_cast<const UnaryOp*>(e)->Operand.get());
-    default:
-      return nullptr;
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::Identifier:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return nullptr;
 }
 
 // A complete expression that must not assign: conditions, prüfe subjects

@@ -414,9 +414,47 @@ bool ForEachNestedStatement(const Statement& s, F&& f) {
       auto& t = static_cast<const TryStatement&>(s);
       return one(t.Body.get()) || one(t.CatchBlock.get());
     }
-    default:
-      return false;
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::Identifier:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return false;
 }
 
 // The plain walk: calls visit(const Node*) for n and every node below it, as
