@@ -168,7 +168,7 @@ void RückgabeEnv::scanStmt(const parser::Statement* s, ScanState& st) {
         case NodeKind::ReturnStatement:
           env.scanReturn(static_cast<const parser::ReturnStatement&>(n), st);
           return parser::Visit::Skip;
-        default:
+        default:  // IsNestingStatement names every kind
           return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
       }
     }

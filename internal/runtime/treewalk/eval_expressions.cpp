@@ -213,9 +213,46 @@ Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
       if (quickValue(e, env, self)) return self;
       return evalOtherExpression(e, env);
     }
-    default:
-      return evalOtherExpression(e, env);
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return evalOtherExpression(e, env);
 }
 
 Flow TreeWalker::unknownName(const parser::Identifier& id) {
@@ -335,7 +372,33 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
       return evalSlice(static_cast<const parser::SliceExpression&>(e), env);
     case NodeKind::MembershipExpression:
       return evalMembership(static_cast<const parser::MembershipExpression&>(e), env);
-    default:
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::Identifier:
+    case NodeKind::BinaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
       break;
   }
   return raise(Fail(e.Pos(), imsg::UnknownExpression, e.TypeName()));
@@ -480,7 +543,48 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v, Enviro
       }
       return raise(Fail(m.Pos(), imsg::MemberAssignKind, TypeName(obj)));
     }
-    default:
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
       break;
   }
   return raise(Errorf(target.Pos(), imsg::BadAssignTarget));

@@ -109,9 +109,45 @@ struct Declarations : parser::Visitor {
         return parser::Visit::Skip;
       case NodeKind::ExportStatement:
         return parser::Visit::Children;
-      default:
-        return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
+      case NodeKind::ExpressionStatement:
+      case NodeKind::Block:
+      case NodeKind::IfStatement:
+      case NodeKind::WhileStatement:
+      case NodeKind::BreakStatement:
+      case NodeKind::ContinueStatement:
+      case NodeKind::SwitchStatement:
+      case NodeKind::ReturnStatement:
+      case NodeKind::ThrowStatement:
+      case NodeKind::NumberLiteral:
+      case NodeKind::StringLiteral:
+      case NodeKind::InterpolatedString:
+      case NodeKind::BooleanLiteral:
+      case NodeKind::NilLiteral:
+      case NodeKind::Identifier:
+      case NodeKind::ListLiteral:
+      case NodeKind::ConstListLiteral:
+      case NodeKind::MapLiteral:
+      case NodeKind::BinaryOp:
+      case NodeKind::LogicalOp:
+      case NodeKind::CoalesceOp:
+      case NodeKind::UnaryOp:
+      case NodeKind::Assignment:
+      case NodeKind::IndexExpression:
+      case NodeKind::MemberExpression:
+      case NodeKind::CallExpression:
+      case NodeKind::MembershipExpression:
+      case NodeKind::FunctionLiteral:
+      case NodeKind::NewExpression:
+      case NodeKind::ThisExpression:
+      case NodeKind::SuperCallExpression:
+      case NodeKind::RangeExpression:
+      case NodeKind::SliceExpression:
+      case NodeKind::SpreadExpression:
+      case NodeKind::ListPattern:
+      case NodeKind::MapPattern:
+        break;
     }
+    return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
   }
 };
 
