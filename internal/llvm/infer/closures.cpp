@@ -217,9 +217,43 @@ NameUse namesOf(const std::vector<const parser::Statement*>& stmts,
       case NodeKind::SuperCallExpression:
         use("dies");
         return true;
-      default:
-        return true;
+      case NodeKind::ExpressionStatement:
+      case NodeKind::Block:
+      case NodeKind::IfStatement:
+      case NodeKind::WhileStatement:
+      case NodeKind::BreakStatement:
+      case NodeKind::ContinueStatement:
+      case NodeKind::SwitchStatement:
+      case NodeKind::ReturnStatement:
+      case NodeKind::ImportStatement:
+      case NodeKind::ExportStatement:
+      case NodeKind::ThrowStatement:
+      case NodeKind::NumberLiteral:
+      case NodeKind::StringLiteral:
+      case NodeKind::InterpolatedString:
+      case NodeKind::BooleanLiteral:
+      case NodeKind::NilLiteral:
+      case NodeKind::ListLiteral:
+      case NodeKind::ConstListLiteral:
+      case NodeKind::MapLiteral:
+      case NodeKind::BinaryOp:
+      case NodeKind::LogicalOp:
+      case NodeKind::CoalesceOp:
+      case NodeKind::UnaryOp:
+      case NodeKind::Assignment:
+      case NodeKind::IndexExpression:
+      case NodeKind::MemberExpression:
+      case NodeKind::CallExpression:
+      case NodeKind::MembershipExpression:
+      case NodeKind::NewExpression:
+      case NodeKind::RangeExpression:
+      case NodeKind::SliceExpression:
+      case NodeKind::SpreadExpression:
+      case NodeKind::ListPattern:
+      case NodeKind::MapPattern:
+        break;
     }
+    return true;
   };
   for (const parser::Statement* s : stmts) parser::ForEachNode(s, visit);
   return u;

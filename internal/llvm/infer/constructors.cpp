@@ -137,9 +137,45 @@ BrumoType ClassBodyEnv::exprType(const parser::Expression* e) {
       if (l == TypGanzI64 || l == TypKommaF64 || l == TypBoxedString) return l;
       return r;
     }
-    default:
-      return TypUnbekannt;
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::InterpolatedString:
+    case NodeKind::NilLiteral:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return TypUnbekannt;
 }
 
 void ClassBodyEnv::pushHintToParams(const parser::Expression* e, BrumoType hint) {
@@ -209,9 +245,37 @@ Step ClassBodyEnv::scanConstructions(const parser::Node* n, const LocalTypes& lt
         // parameter types that builds get rest on that.
         case NodeKind::SwitchStatement:
           return parser::Visit::Skip;
-        default:
-          return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
+        case NodeKind::Block:
+        case NodeKind::IfStatement:
+        case NodeKind::WhileStatement:
+        case NodeKind::ForStatement:
+        case NodeKind::ForEachStatement:
+        case NodeKind::BreakStatement:
+        case NodeKind::ContinueStatement:
+        case NodeKind::FunctionDecl:
+        case NodeKind::ImportStatement:
+        case NodeKind::ExportStatement:
+        case NodeKind::TryStatement:
+        case NodeKind::ClassDecl:
+        case NodeKind::NumberLiteral:
+        case NodeKind::StringLiteral:
+        case NodeKind::InterpolatedString:
+        case NodeKind::BooleanLiteral:
+        case NodeKind::NilLiteral:
+        case NodeKind::Identifier:
+        case NodeKind::ConstListLiteral:
+        case NodeKind::MembershipExpression:
+        case NodeKind::FunctionLiteral:
+        case NodeKind::ThisExpression:
+        case NodeKind::SuperCallExpression:
+        case NodeKind::RangeExpression:
+        case NodeKind::SliceExpression:
+        case NodeKind::SpreadExpression:
+        case NodeKind::ListPattern:
+        case NodeKind::MapPattern:
+          break;
       }
+      return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
     }
 
     parser::Visit construction(const parser::NewExpression& n) {

@@ -84,9 +84,40 @@ parser::Visit HintWalker::Pre(const parser::Node& n) {
     // parameter types that builds get rest on that.
     case NodeKind::ForEachStatement:
       return parser::Visit::Skip;
-    default:
-      return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
+    case NodeKind::Block:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::Identifier:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::CoalesceOp:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
 }
 
 void HintWalker::hintArithOrCmp(const parser::BinaryOp& b) {
@@ -145,9 +176,48 @@ class CallSiteWalker : public parser::Visitor {
       case NodeKind::ClassDecl:
       case NodeKind::ExportStatement:
         return parser::Visit::Skip;
-      default:
-        return parser::Visit::Children;
+      case NodeKind::VarDecl:
+      case NodeKind::ConstDecl:
+      case NodeKind::ExpressionStatement:
+      case NodeKind::Block:
+      case NodeKind::IfStatement:
+      case NodeKind::WhileStatement:
+      case NodeKind::ForStatement:
+      case NodeKind::ForEachStatement:
+      case NodeKind::BreakStatement:
+      case NodeKind::ContinueStatement:
+      case NodeKind::SwitchStatement:
+      case NodeKind::ReturnStatement:
+      case NodeKind::ImportStatement:
+      case NodeKind::TryStatement:
+      case NodeKind::ThrowStatement:
+      case NodeKind::NumberLiteral:
+      case NodeKind::StringLiteral:
+      case NodeKind::InterpolatedString:
+      case NodeKind::BooleanLiteral:
+      case NodeKind::NilLiteral:
+      case NodeKind::Identifier:
+      case NodeKind::ListLiteral:
+      case NodeKind::ConstListLiteral:
+      case NodeKind::MapLiteral:
+      case NodeKind::BinaryOp:
+      case NodeKind::LogicalOp:
+      case NodeKind::CoalesceOp:
+      case NodeKind::UnaryOp:
+      case NodeKind::IndexExpression:
+      case NodeKind::MemberExpression:
+      case NodeKind::MembershipExpression:
+      case NodeKind::NewExpression:
+      case NodeKind::ThisExpression:
+      case NodeKind::SuperCallExpression:
+      case NodeKind::RangeExpression:
+      case NodeKind::SliceExpression:
+      case NodeKind::SpreadExpression:
+      case NodeKind::ListPattern:
+      case NodeKind::MapPattern:
+        break;
     }
+    return parser::Visit::Children;
   }
   void EnterBody(const parser::Node& owner) {
     if (owner.Kind == NodeKind::TryStatement) return;

@@ -142,9 +142,51 @@ BrumoType literalType(const parser::Expression* e) {
           return TypKommaF64;
       }
       return TypUnbekannt;
-    default:
-      return TypUnbekannt;
+    case parser::NodeKind::VarDecl:
+    case parser::NodeKind::ConstDecl:
+    case parser::NodeKind::ExpressionStatement:
+    case parser::NodeKind::Block:
+    case parser::NodeKind::IfStatement:
+    case parser::NodeKind::WhileStatement:
+    case parser::NodeKind::ForStatement:
+    case parser::NodeKind::ForEachStatement:
+    case parser::NodeKind::BreakStatement:
+    case parser::NodeKind::ContinueStatement:
+    case parser::NodeKind::SwitchStatement:
+    case parser::NodeKind::FunctionDecl:
+    case parser::NodeKind::ReturnStatement:
+    case parser::NodeKind::ImportStatement:
+    case parser::NodeKind::ExportStatement:
+    case parser::NodeKind::TryStatement:
+    case parser::NodeKind::ThrowStatement:
+    case parser::NodeKind::ClassDecl:
+    case parser::NodeKind::InterpolatedString:
+    case parser::NodeKind::NilLiteral:
+    case parser::NodeKind::Identifier:
+    case parser::NodeKind::ListLiteral:
+    case parser::NodeKind::ConstListLiteral:
+    case parser::NodeKind::MapLiteral:
+    case parser::NodeKind::BinaryOp:
+    case parser::NodeKind::LogicalOp:
+    case parser::NodeKind::CoalesceOp:
+    case parser::NodeKind::UnaryOp:
+    case parser::NodeKind::Assignment:
+    case parser::NodeKind::IndexExpression:
+    case parser::NodeKind::MemberExpression:
+    case parser::NodeKind::CallExpression:
+    case parser::NodeKind::MembershipExpression:
+    case parser::NodeKind::FunctionLiteral:
+    case parser::NodeKind::NewExpression:
+    case parser::NodeKind::ThisExpression:
+    case parser::NodeKind::SuperCallExpression:
+    case parser::NodeKind::RangeExpression:
+    case parser::NodeKind::SliceExpression:
+    case parser::NodeKind::SpreadExpression:
+    case parser::NodeKind::ListPattern:
+    case parser::NodeKind::MapPattern:
+      break;
   }
+  return TypUnbekannt;
 }
 
 }  // namespace brumo::llvm::infer

@@ -124,9 +124,50 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
           }
           return parser::Visit::Children;
         }
-        default:
-          return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
+        case NodeKind::ExpressionStatement:
+        case NodeKind::Block:
+        case NodeKind::IfStatement:
+        case NodeKind::WhileStatement:
+        case NodeKind::BreakStatement:
+        case NodeKind::ContinueStatement:
+        case NodeKind::SwitchStatement:
+        case NodeKind::FunctionDecl:
+        case NodeKind::ReturnStatement:
+        case NodeKind::ImportStatement:
+        case NodeKind::ExportStatement:
+        case NodeKind::TryStatement:
+        case NodeKind::ThrowStatement:
+        case NodeKind::ClassDecl:
+        case NodeKind::NumberLiteral:
+        case NodeKind::StringLiteral:
+        case NodeKind::InterpolatedString:
+        case NodeKind::BooleanLiteral:
+        case NodeKind::NilLiteral:
+        case NodeKind::Identifier:
+        case NodeKind::ListLiteral:
+        case NodeKind::ConstListLiteral:
+        case NodeKind::MapLiteral:
+        case NodeKind::BinaryOp:
+        case NodeKind::LogicalOp:
+        case NodeKind::CoalesceOp:
+        case NodeKind::UnaryOp:
+        case NodeKind::Assignment:
+        case NodeKind::IndexExpression:
+        case NodeKind::MemberExpression:
+        case NodeKind::CallExpression:
+        case NodeKind::MembershipExpression:
+        case NodeKind::FunctionLiteral:
+        case NodeKind::NewExpression:
+        case NodeKind::ThisExpression:
+        case NodeKind::SuperCallExpression:
+        case NodeKind::RangeExpression:
+        case NodeKind::SliceExpression:
+        case NodeKind::SpreadExpression:
+        case NodeKind::ListPattern:
+        case NodeKind::MapPattern:
+          break;
       }
+      return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
     }
     // A caught error is always an instance, also while only gaps are filled.
     void EnterBody(const parser::Node& owner) {
@@ -374,9 +415,33 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       const FuncInfo* f = superCallee(*As<parser::SuperCallExpression>(*e));
       return f != nullptr ? f->ReturnTyp : TypUnbekannt;
     }
-    default:
-      return TypUnbekannt;
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::MembershipExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return TypUnbekannt;
 }
 
 std::string LocalTypes::exprClassName(const parser::Expression* e) const {
@@ -416,9 +481,46 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
       if (f == nullptr || f->ReturnTyp == TypBoxedListClass) return {};
       return f->ReturnClassName;
     }
-    default:
-      return {};
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return {};
 }
 
 const FuncInfo* LocalTypes::callee(const parser::CallExpression& c) const {
@@ -517,9 +619,49 @@ std::string LocalTypes::listElemClassName(const parser::Expression* e) const {
       if (l->Elements.empty() || exprType(e) != TypBoxedListClass) return {};
       return exprClassName(l->Elements[0].get());
     }
-    default:
-      return {};
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::IndexExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return {};
 }
 
 }  // namespace brumo::llvm::infer

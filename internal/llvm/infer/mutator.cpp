@@ -86,9 +86,49 @@ class MutatorBoundVisitor : public parser::Visitor {
           onUse(list->Name, bound(list->Name));
         }
         return parser::Visit::Children;
-      default:
-        return parser::Visit::Children;
+      case NodeKind::VarDecl:
+      case NodeKind::ConstDecl:
+      case NodeKind::ExpressionStatement:
+      case NodeKind::Block:
+      case NodeKind::IfStatement:
+      case NodeKind::WhileStatement:
+      case NodeKind::BreakStatement:
+      case NodeKind::ContinueStatement:
+      case NodeKind::SwitchStatement:
+      case NodeKind::ReturnStatement:
+      case NodeKind::ImportStatement:
+      case NodeKind::ExportStatement:
+      case NodeKind::TryStatement:
+      case NodeKind::ThrowStatement:
+      case NodeKind::NumberLiteral:
+      case NodeKind::StringLiteral:
+      case NodeKind::InterpolatedString:
+      case NodeKind::BooleanLiteral:
+      case NodeKind::NilLiteral:
+      case NodeKind::Identifier:
+      case NodeKind::ListLiteral:
+      case NodeKind::ConstListLiteral:
+      case NodeKind::MapLiteral:
+      case NodeKind::BinaryOp:
+      case NodeKind::LogicalOp:
+      case NodeKind::CoalesceOp:
+      case NodeKind::UnaryOp:
+      case NodeKind::Assignment:
+      case NodeKind::IndexExpression:
+      case NodeKind::MemberExpression:
+      case NodeKind::MembershipExpression:
+      case NodeKind::FunctionLiteral:
+      case NodeKind::NewExpression:
+      case NodeKind::ThisExpression:
+      case NodeKind::SuperCallExpression:
+      case NodeKind::RangeExpression:
+      case NodeKind::SliceExpression:
+      case NodeKind::SpreadExpression:
+      case NodeKind::ListPattern:
+      case NodeKind::MapPattern:
+        break;
     }
+    return parser::Visit::Children;
   }
   void Post(const parser::Node& n) {
     if (auto* d = As<parser::VarDecl>(n)) bind(d->Name);
@@ -306,9 +346,42 @@ parser::Visit ConfineAnalyzer::step(const parser::Node& n) {
     case NodeKind::Assignment:
       assignment(*As<parser::Assignment>(n));
       return parser::Visit::Skip;
-    default:
-      return parser::Visit::Children;
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::MemberExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return parser::Visit::Children;
 }
 
 void ConfineAnalyzer::bindingRHS(const parser::Expression* v) {

@@ -110,9 +110,38 @@ CheckResult Walker::walkStatement(const parser::Statement* s) {
     case NodeKind::ContinueStatement:
       if (tryDepth > 0) return errorAt(*s, std::string(msg::ContinueInTry));
       return statementForm(*s);
-    default:
-      return statementForm(*s);
+    case NodeKind::ExportStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::Identifier:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return statementForm(*s);
 }
 
 // Whether the body mentions `name` where no declaration of it in an open
@@ -467,9 +496,46 @@ static bool mentionedOutside(const std::vector<parser::StatementPtr>& body,
         }
         case NodeKind::FunctionLiteral:
           return params(As<parser::FunctionLiteral>(n)->Params);
-        default:
-          return false;
+        case NodeKind::ExpressionStatement:
+        case NodeKind::Block:
+        case NodeKind::IfStatement:
+        case NodeKind::WhileStatement:
+        case NodeKind::BreakStatement:
+        case NodeKind::ContinueStatement:
+        case NodeKind::SwitchStatement:
+        case NodeKind::ReturnStatement:
+        case NodeKind::ImportStatement:
+        case NodeKind::ExportStatement:
+        case NodeKind::ThrowStatement:
+        case NodeKind::ClassDecl:
+        case NodeKind::NumberLiteral:
+        case NodeKind::StringLiteral:
+        case NodeKind::InterpolatedString:
+        case NodeKind::BooleanLiteral:
+        case NodeKind::NilLiteral:
+        case NodeKind::ListLiteral:
+        case NodeKind::ConstListLiteral:
+        case NodeKind::MapLiteral:
+        case NodeKind::BinaryOp:
+        case NodeKind::LogicalOp:
+        case NodeKind::CoalesceOp:
+        case NodeKind::UnaryOp:
+        case NodeKind::Assignment:
+        case NodeKind::IndexExpression:
+        case NodeKind::MemberExpression:
+        case NodeKind::CallExpression:
+        case NodeKind::MembershipExpression:
+        case NodeKind::NewExpression:
+        case NodeKind::ThisExpression:
+        case NodeKind::SuperCallExpression:
+        case NodeKind::RangeExpression:
+        case NodeKind::SliceExpression:
+        case NodeKind::SpreadExpression:
+        case NodeKind::ListPattern:
+        case NodeKind::MapPattern:
+          break;
       }
+      return false;
     }
     parser::Visit Pre(const parser::Node& n) {
       if (&n == skip) return parser::Visit::Skip;
@@ -787,9 +853,46 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
       }
       return {};
     }
-    default:
-      return {};
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::Block:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return {};
 }
 
 std::string Walker::listExprElemClassName(const parser::Expression* e) {
