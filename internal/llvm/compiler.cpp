@@ -219,7 +219,7 @@ bool containsTry(const std::vector<parser::StatementPtr>& list) {
         case NodeKind::TryStatement:
           found = true;
           return parser::Visit::Stop;
-        default:
+        default:  // IsNestingStatement names every kind
           return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
       }
     }

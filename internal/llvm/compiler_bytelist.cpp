@@ -145,9 +145,41 @@ bool Compiler::byteListAdmitted(const std::string& name,
       case NodeKind::FunctionLiteral:
       case NodeKind::ClassDecl:
         return mentions(n, name) ? refuse() : false;
-      default:
-        return true;
+      case NodeKind::Block:
+      case NodeKind::IfStatement:
+      case NodeKind::WhileStatement:
+      case NodeKind::BreakStatement:
+      case NodeKind::ContinueStatement:
+      case NodeKind::SwitchStatement:
+      case NodeKind::ReturnStatement:
+      case NodeKind::ImportStatement:
+      case NodeKind::ExportStatement:
+      case NodeKind::ThrowStatement:
+      case NodeKind::NumberLiteral:
+      case NodeKind::StringLiteral:
+      case NodeKind::InterpolatedString:
+      case NodeKind::BooleanLiteral:
+      case NodeKind::NilLiteral:
+      case NodeKind::ListLiteral:
+      case NodeKind::ConstListLiteral:
+      case NodeKind::MapLiteral:
+      case NodeKind::BinaryOp:
+      case NodeKind::LogicalOp:
+      case NodeKind::CoalesceOp:
+      case NodeKind::UnaryOp:
+      case NodeKind::MemberExpression:
+      case NodeKind::MembershipExpression:
+      case NodeKind::NewExpression:
+      case NodeKind::ThisExpression:
+      case NodeKind::SuperCallExpression:
+      case NodeKind::RangeExpression:
+      case NodeKind::SliceExpression:
+      case NodeKind::SpreadExpression:
+      case NodeKind::ListPattern:
+      case NodeKind::MapPattern:
+        break;
     }
+    return true;
   };
   for (const parser::StatementPtr& s : body) {
     scan(s.get());

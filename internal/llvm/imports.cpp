@@ -86,9 +86,46 @@ void nestedTopLevel(const parser::Statement& s, std::unordered_set<std::string>&
         case NodeKind::FunctionLiteral:
         case NodeKind::ClassDecl:
           return parser::Visit::Skip;
-        default:
-          return parser::Visit::Children;
+        case NodeKind::ExpressionStatement:
+        case NodeKind::Block:
+        case NodeKind::IfStatement:
+        case NodeKind::WhileStatement:
+        case NodeKind::BreakStatement:
+        case NodeKind::ContinueStatement:
+        case NodeKind::SwitchStatement:
+        case NodeKind::ReturnStatement:
+        case NodeKind::ImportStatement:
+        case NodeKind::ExportStatement:
+        case NodeKind::ThrowStatement:
+        case NodeKind::NumberLiteral:
+        case NodeKind::StringLiteral:
+        case NodeKind::InterpolatedString:
+        case NodeKind::BooleanLiteral:
+        case NodeKind::NilLiteral:
+        case NodeKind::Identifier:
+        case NodeKind::ListLiteral:
+        case NodeKind::ConstListLiteral:
+        case NodeKind::MapLiteral:
+        case NodeKind::BinaryOp:
+        case NodeKind::LogicalOp:
+        case NodeKind::CoalesceOp:
+        case NodeKind::UnaryOp:
+        case NodeKind::Assignment:
+        case NodeKind::IndexExpression:
+        case NodeKind::MemberExpression:
+        case NodeKind::CallExpression:
+        case NodeKind::MembershipExpression:
+        case NodeKind::NewExpression:
+        case NodeKind::ThisExpression:
+        case NodeKind::SuperCallExpression:
+        case NodeKind::RangeExpression:
+        case NodeKind::SliceExpression:
+        case NodeKind::SpreadExpression:
+        case NodeKind::ListPattern:
+        case NodeKind::MapPattern:
+          break;
       }
+      return parser::Visit::Children;
     }
   };
   Declarations d(names);
@@ -349,9 +386,47 @@ parser::Visit Rewriter::Pre(parser::Node& n) {
       auto* f = As<parser::ForEachStatement>(n);
       return loop({&f->Collection}, {&f->Key, &f->Value}, f->Body.get());
     }
-    default:
-      return parser::Visit::Children;
+    case NodeKind::VarDecl:
+    case NodeKind::ConstDecl:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
+      break;
   }
+  return parser::Visit::Children;
 }
 
 parser::Visit Rewriter::loop(std::initializer_list<parser::ExpressionPtr*> head,
@@ -396,7 +471,47 @@ void Rewriter::Post(parser::Node& n) {
     case NodeKind::NewExpression:
       newExpression(*As<parser::NewExpression>(n));
       return;
-    default:
+    case NodeKind::ExpressionStatement:
+    case NodeKind::IfStatement:
+    case NodeKind::WhileStatement:
+    case NodeKind::ForStatement:
+    case NodeKind::ForEachStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+    case NodeKind::SwitchStatement:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ReturnStatement:
+    case NodeKind::ImportStatement:
+    case NodeKind::ExportStatement:
+    case NodeKind::TryStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::Identifier:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
       return;
   }
 }

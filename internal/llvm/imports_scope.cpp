@@ -245,9 +245,45 @@ void Body::collect(const std::vector<parser::StatementPtr>& statements) {
           regions.pop_back();
           return go ? parser::Visit::Skip : parser::Visit::Stop;
         }
-        default:
-          return parser::Visit::Children;
+        case NodeKind::ExpressionStatement:
+        case NodeKind::Block:
+        case NodeKind::IfStatement:
+        case NodeKind::BreakStatement:
+        case NodeKind::ContinueStatement:
+        case NodeKind::SwitchStatement:
+        case NodeKind::ReturnStatement:
+        case NodeKind::ImportStatement:
+        case NodeKind::ExportStatement:
+        case NodeKind::ThrowStatement:
+        case NodeKind::NumberLiteral:
+        case NodeKind::StringLiteral:
+        case NodeKind::InterpolatedString:
+        case NodeKind::BooleanLiteral:
+        case NodeKind::NilLiteral:
+        case NodeKind::Identifier:
+        case NodeKind::ListLiteral:
+        case NodeKind::ConstListLiteral:
+        case NodeKind::MapLiteral:
+        case NodeKind::BinaryOp:
+        case NodeKind::LogicalOp:
+        case NodeKind::CoalesceOp:
+        case NodeKind::UnaryOp:
+        case NodeKind::Assignment:
+        case NodeKind::IndexExpression:
+        case NodeKind::MemberExpression:
+        case NodeKind::CallExpression:
+        case NodeKind::MembershipExpression:
+        case NodeKind::NewExpression:
+        case NodeKind::ThisExpression:
+        case NodeKind::SuperCallExpression:
+        case NodeKind::RangeExpression:
+        case NodeKind::SliceExpression:
+        case NodeKind::SpreadExpression:
+        case NodeKind::ListPattern:
+        case NodeKind::MapPattern:
+          break;
       }
+      return parser::Visit::Children;
     }
     void Post(const parser::Node& n) {
       if (n.Kind == NodeKind::WhileStatement || n.Kind == NodeKind::ForStatement ||
@@ -423,7 +459,36 @@ void Body::stmt(const parser::Statement* s) {
     case NodeKind::ExportStatement:
       stmt(As<parser::ExportStatement>(s)->Inner.get());
       return;
-    default:  // nutze, and classes inside a body, which build refuses
+    // nutze, and classes inside a body, which build refuses; the rest are no statements
+    case NodeKind::ImportStatement:
+    case NodeKind::ClassDecl:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::Identifier:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::IndexExpression:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+    case NodeKind::ListPattern:
+    case NodeKind::MapPattern:
       return;
   }
 }
