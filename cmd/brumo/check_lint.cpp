@@ -39,7 +39,7 @@ struct LintVisitor : Visitor {
       case NodeKind::CoalesceOp:
       case NodeKind::SuperCallExpression:
         return Visit::Skip;
-      default:
+      default:  // no other kind compares by itself; its children are linted
         return Visit::Children;
     }
   }
