@@ -171,6 +171,8 @@ static bool takesRecordedType(NodeKind kind) {
     case NodeKind::ConstListLiteral:
     case NodeKind::MapLiteral:
     case NodeKind::IndexExpression:
+    case NodeKind::Identifier:
+    case NodeKind::Assignment:
       return true;
     default:
       return false;
