@@ -173,6 +173,11 @@ static bool takesRecordedType(NodeKind kind) {
     case NodeKind::IndexExpression:
     case NodeKind::Identifier:
     case NodeKind::Assignment:
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::SuperCallExpression:
       return true;
     default:
       return false;
