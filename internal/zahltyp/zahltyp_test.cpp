@@ -97,9 +97,11 @@ parser::ExpressionPtr ident(std::string name) {
   return n;
 }
 
-parser::ExpressionPtr binary(std::string op, parser::ExpressionPtr l, parser::ExpressionPtr r) {
+parser::ExpressionPtr binary(parser::Operator op, parser::ExpressionPtr l,
+                             parser::ExpressionPtr r) {
   auto n = std::make_unique<parser::BinaryOp>(pos());
-  n->Op = std::move(op);
+  n->Code = op;
+  n->Op = parser::OperatorText(op);
   n->Left = std::move(l);
   n->Right = std::move(r);
   return n;
@@ -110,16 +112,19 @@ TEST(Zahltyp, ExprKind) {
   using parser::NumberKindGanz;
   using parser::NumberKindKomma;
   FakeEnv env;
-  auto sum = binary("+", number(NumberKindGanz, "1"), number(NumberKindDezimal, "2.5"));
+  auto sum =
+      binary(parser::Operator::Add, number(NumberKindGanz, "1"), number(NumberKindDezimal, "2.5"));
   EXPECT_EQ(ExprKind(sum.get(), &env), Dezimal);
   // komma + dezimal fails in ArithResult: the left number kind remains.
-  auto mix = binary("+", number(NumberKindKomma, "1.5"), number(NumberKindDezimal, "2.5"));
+  auto mix = binary(parser::Operator::Add, number(NumberKindKomma, "1.5"),
+                    number(NumberKindDezimal, "2.5"));
   EXPECT_EQ(ExprKind(mix.get(), &env), Komma);
   auto str = std::make_unique<parser::StringLiteral>(pos());
-  auto cmp = binary("<", std::move(str), number(NumberKindGanz, "1"));
+  auto cmp = binary(parser::Operator::Less, std::move(str), number(NumberKindGanz, "1"));
   EXPECT_EQ(ExprKind(cmp.get(), &env), Bool);
   auto neg = std::make_unique<parser::UnaryOp>(pos());
-  neg->Op = "-";
+  neg->Code = parser::Operator::Neg;
+  neg->Op = parser::OperatorText(neg->Code);
   neg->Operand = ident("x");
   EXPECT_EQ(ExprKind(neg.get(), &env), Dezimal);
   EXPECT_EQ(ExprKind(neg.get(), nullptr), Unbekannt);
