@@ -148,7 +148,24 @@ double ToFloat(const Value& v) {
       return v.AsKomma();
     case ValueKind::Dezimal:
       return DezimalToDouble(*v.AsDezimal());
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   assert(false && "ToFloat of a value that is no number");

@@ -109,7 +109,21 @@ static EvalResult<Value> laenge(Interpreter& interp, std::span<const Value> args
       if (negative) return fail(imsg::LaengeMagicNegative, cls, Display(*r));
       return *r;
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return fail(imsg::LaengeUndefined, TypeName(v));
@@ -155,9 +169,26 @@ static EvalResult<Value> doku(Interpreter&, std::span<const Value> args) {
       const Function* m = v.AsBoundMethod()->Method;
       return m == nullptr ? Nichts : docText(m->Doc);
     }
-    default:
-      return Nichts;
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Builtin:
+    case ValueKind::Instance:
+      break;
   }
+  return Nichts;
 }
 
 static EvalResult<Value> kopiere(Interpreter&, std::span<const Value> args) {

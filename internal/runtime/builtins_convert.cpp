@@ -70,7 +70,22 @@ EvalResult<Value> AlsGanz(Interpreter&, std::span<const Value> args) {
       mpz_set_str(z, s.c_str() + (s[0] == '+' ? 1 : 0), 10);
       return NewGanz(z.release());
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Geld:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return conversionError(imsg::AlsGanzKind, TypeName(v));
@@ -93,7 +108,22 @@ EvalResult<Value> AlsKomma(Interpreter&, std::span<const Value> args) {
       if (!d) return conversionError(imsg::AlsKommaText, v.Text());
       return NewKomma(*d);
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Geld:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return conversionError(imsg::AlsKommaKind, TypeName(v));
@@ -123,7 +153,22 @@ EvalResult<Value> AlsDezimal(Interpreter&, std::span<const Value> args) {
       if (!r) return conversionError(imsg::AlsDezimalText, v.Text());
       return NewDezimal(*r);
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Geld:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return conversionError(imsg::AlsDezimalKind, TypeName(v));
@@ -179,7 +224,24 @@ EvalResult<Value> Runden(Interpreter&, std::span<const Value> args) {
       if (!r) return numberFail(std::move(r).error());
       return NewDezimal(*r);
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return conversionError(imsg::RundenKind, TypeName(v));
@@ -202,7 +264,24 @@ static EvalResult<Value> roundWhole(std::span<const Value> args, std::string_vie
       if (!r) return numberFail(std::move(r).error());
       return NewDezimal(*r);
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return conversionError(kindMsg, TypeName(v));

@@ -196,9 +196,27 @@ static bool numberTextFits(const Value& v) {
       return numbers::TextFits(numbers::TextBound(*v.AsDezimal()));
     case ValueKind::Geld:
       return numbers::TextFits(numbers::TextBound(*v.AsGeld()->Betrag));
-    default:
-      return true;
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Komma:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
+      break;
   }
+  return true;
 }
 
 namespace {

@@ -63,9 +63,27 @@ EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index,
       const Value* v = target.AsMap()->Find(index.Text());
       return v == nullptr ? Nichts : *v;
     }
-    default:
-      return Errorf(pos, base::Format(msg::IndexReadImpossible, TypeName(target)));
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
+      break;
   }
+  return Errorf(pos, base::Format(msg::IndexReadImpossible, TypeName(target)));
 }
 
 EvalResult<Value> AssignToIndex(const Value& target, const Value& index, Value v,
@@ -99,9 +117,27 @@ EvalResult<int64_t> LengthOf(const Value& v, const lexer::Position& pos) {
       return GraphemeCount(*v.AsString());
     case ValueKind::Map:
       return static_cast<int64_t>(v.AsMap()->Len());
-    default:
-      return Errorf(pos, base::Format(msg::LengthUndefined, TypeName(v)));
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
+      break;
   }
+  return Errorf(pos, base::Format(msg::LengthUndefined, TypeName(v)));
 }
 
 EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end,

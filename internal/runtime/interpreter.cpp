@@ -114,7 +114,24 @@ EvalResult<Value> Interpreter::CallValue(Value callee, std::span<const Value> ar
       return CallBoundMethod(*callee.AsBoundMethod(), args, pos);
     case ValueKind::Builtin:
       return CallBuiltin(*callee.AsBuiltin(), args, pos);
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::Module:
       break;
   }
   return Fail(pos, imsg::NotCallable, TypeName(callee));

@@ -36,9 +36,26 @@ Kind KindOfValue(const Value& v) {
       return zahltyp::Dezimal;
     case ValueKind::Boolean:
       return zahltyp::Bool;
-    default:
-      return zahltyp::Anderes;
+    case ValueKind::Nil:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
+      break;
   }
+  return zahltyp::Anderes;
 }
 
 namespace {

@@ -131,9 +131,27 @@ bool IsCallable(const Value& v) {
     case ValueKind::BoundMethod:
     case ValueKind::Builtin:
       return true;
-    default:
-      return false;
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::Module:
+      break;
   }
+  return false;
 }
 
 std::optional<CallableParams> ParamsOf(const Value& callee) {

@@ -61,9 +61,27 @@ static std::optional<int64_t> snapshotSize(const Value& v) {
       return static_cast<int64_t>(v.AsMap()->Len());
     case ValueKind::String:
       return GraphemeCount(*v.AsString());
-    default:
-      return std::nullopt;
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
+      break;
   }
+  return std::nullopt;
 }
 
 namespace {

@@ -46,7 +46,24 @@ static EvalResult<int> callCompareMagic(Interpreter& interp, const BoundMethod& 
       const double d = v.AsKomma();
       return d < 0 ? -1 : (d > 0 ? 1 : 0);
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return Fail(pos, imsg::MagicCompareResult, classNameOf(bm.Receiver), TypeName(v));
@@ -162,7 +179,21 @@ EvalResult<Value> Interpreter::MemberGet(const Value& target, std::string_view n
     }
     case ValueKind::Antwort:
       return AntwortMember(*target.AsAntwort(), name, pos);
-    default:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::BoundMethod:
       break;
   }
   return Fail(pos, imsg::MemberAccessKind, name, TypeName(target));
@@ -236,7 +267,23 @@ EvalResult<Value> Interpreter::MembershipTest(const Value& v, const Value& c,
       return False;
     case ValueKind::String:
       return BoolValue(v.IsString() && c.Text().find(v.Text()) != std::string_view::npos);
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return Fail(pos, imsg::VmMembershipKind, TypeName(c));

@@ -183,7 +183,23 @@ Flow TreeWalker::evalMembership(const parser::MembershipExpression& e, Environme
     }
     case ValueKind::String:
       return BoolValue(v.IsString() && c.Text().find(v.Text()) != std::string_view::npos);
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return raise(Fail(e.Pos(), imsg::MembershipKind, TypeName(c)));

@@ -629,7 +629,21 @@ Flow TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
     }
     case ValueKind::Antwort:
       return from(AntwortMember(*obj.AsAntwort(), name, e.Pos()));
-    default:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::BoundMethod:
       break;
   }
   return raise(Fail(e.Pos(), imsg::MemberAccessKind, name, TypeName(obj)));

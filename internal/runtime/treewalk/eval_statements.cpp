@@ -383,7 +383,23 @@ Flow TreeWalker::evalForEach(const parser::ForEachStatement& s, Environment* env
       }
       return Nichts;
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       break;
   }
   return raise(Fail(s.Pos(), imsg::ForEachBadCollection, TypeName(c)));
