@@ -114,7 +114,24 @@ Status compiler::compileNumberLiteral(const parser::NumberLiteral& e) {
     case runtime::ValueKind::Dezimal:
       k = cur().pool.addDezimal(*v);
       break;
-    default:
+    case runtime::ValueKind::Nil:
+    case runtime::ValueKind::Boolean:
+    case runtime::ValueKind::Geld:
+    case runtime::ValueKind::String:
+    case runtime::ValueKind::List:
+    case runtime::ValueKind::Map:
+    case runtime::ValueKind::Range:
+    case runtime::ValueKind::Bytes:
+    case runtime::ValueKind::Zeit:
+    case runtime::ValueKind::Antwort:
+    case runtime::ValueKind::Fehler:
+    case runtime::ValueKind::Type:
+    case runtime::ValueKind::Function:
+    case runtime::ValueKind::Builtin:
+    case runtime::ValueKind::Class:
+    case runtime::ValueKind::Instance:
+    case runtime::ValueKind::BoundMethod:
+    case runtime::ValueKind::Module:
       return compileError(e.Pos(), msg::NumberLiteralKind, runtime::TypeName(*v));
   }
   if (!k) return wrapError(e.Pos(), k.error());
