@@ -17,7 +17,7 @@ Value NewSpread(const Value& list) {
 }
 
 runtime::EvalResult<Value> MakeIterator(const Value& v, const lexer::Position& pos) {
-  Iterator::Over over;
+  Iterator::Over over{};  // set by each kind that reaches the iterator below
   Value coll = v;
   int64_t cur = 0, end = 0, step = 1;
   switch (v.Kind()) {
@@ -48,7 +48,21 @@ runtime::EvalResult<Value> MakeIterator(const Value& v, const lexer::Position& p
       return Errorf(pos, msg::IterInstance,
                     inst->Class != nullptr ? inst->Class->Name : runtime::TypeName(v));
     }
-    default:
+    case ValueKind::Nil:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Function:
+    case ValueKind::Builtin:
+    case ValueKind::Class:
+    case ValueKind::BoundMethod:
+    case ValueKind::Module:
       return Errorf(pos, msg::IterKind, runtime::TypeName(v));
   }
   auto* it = runtime::GcNew<Iterator>();

@@ -124,7 +124,23 @@ EvalResult<Value> VM::callValue(Value callee, std::span<const Value> args,
     }
     case ValueKind::Builtin:
       return interp.CallBuiltin(*callee.AsBuiltin(), args, pos);
-    default:
+    case ValueKind::Boolean:
+    case ValueKind::Ganz:
+    case ValueKind::Komma:
+    case ValueKind::Dezimal:
+    case ValueKind::Geld:
+    case ValueKind::String:
+    case ValueKind::List:
+    case ValueKind::Map:
+    case ValueKind::Range:
+    case ValueKind::Bytes:
+    case ValueKind::Zeit:
+    case ValueKind::Antwort:
+    case ValueKind::Fehler:
+    case ValueKind::Type:
+    case ValueKind::Class:
+    case ValueKind::Instance:
+    case ValueKind::Module:
       break;
   }
   return Errorf(pos, msg::NotCallable, runtime::TypeName(callee));
