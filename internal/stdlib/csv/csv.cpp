@@ -189,7 +189,18 @@ base::Result<std::string> cellText(const Value& v) {
       return Fail(msg::CellList);
     case runtime::ValueKind::Map:
       return Fail(msg::CellMap);
-    default:
+    case runtime::ValueKind::Range:
+    case runtime::ValueKind::Bytes:
+    case runtime::ValueKind::Zeit:
+    case runtime::ValueKind::Antwort:
+    case runtime::ValueKind::Fehler:
+    case runtime::ValueKind::Type:
+    case runtime::ValueKind::Function:
+    case runtime::ValueKind::Builtin:
+    case runtime::ValueKind::Class:
+    case runtime::ValueKind::Instance:
+    case runtime::ValueKind::BoundMethod:
+    case runtime::ValueKind::Module:
       break;
   }
   return Fail(msg::CellOther, runtime::TypeName(v));

@@ -54,9 +54,22 @@ static base::Result<Param, std::string> toDriver(const Value& v) {
       p.Bytes = {reinterpret_cast<const char*>(b.data()), b.size()};
       return p;
     }
-    default:
-      return base::Format(msg::NotStorable, runtime::TypeName(v));
+    case runtime::ValueKind::List:
+    case runtime::ValueKind::Map:
+    case runtime::ValueKind::Range:
+    case runtime::ValueKind::Zeit:
+    case runtime::ValueKind::Antwort:
+    case runtime::ValueKind::Fehler:
+    case runtime::ValueKind::Type:
+    case runtime::ValueKind::Function:
+    case runtime::ValueKind::Builtin:
+    case runtime::ValueKind::Class:
+    case runtime::ValueKind::Instance:
+    case runtime::ValueKind::BoundMethod:
+    case runtime::ValueKind::Module:
+      break;
   }
+  return base::Format(msg::NotStorable, runtime::TypeName(v));
 }
 
 // paramsArg: the third argument as the statement parameters.

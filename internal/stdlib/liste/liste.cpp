@@ -150,7 +150,23 @@ static EvalResult<Value> gefuellt(MemberCall& call, Args args) {
     case runtime::ValueKind::Boolean:
     case runtime::ValueKind::String:
       break;
-    default:
+    case runtime::ValueKind::Nil:
+    case runtime::ValueKind::Dezimal:
+    case runtime::ValueKind::Geld:
+    case runtime::ValueKind::List:
+    case runtime::ValueKind::Map:
+    case runtime::ValueKind::Range:
+    case runtime::ValueKind::Bytes:
+    case runtime::ValueKind::Zeit:
+    case runtime::ValueKind::Antwort:
+    case runtime::ValueKind::Fehler:
+    case runtime::ValueKind::Type:
+    case runtime::ValueKind::Function:
+    case runtime::ValueKind::Builtin:
+    case runtime::ValueKind::Class:
+    case runtime::ValueKind::Instance:
+    case runtime::ValueKind::BoundMethod:
+    case runtime::ValueKind::Module:
       return Err(msg::StartwertKind, TypeName(args[1]));
   }
   if (!fitsValues(static_cast<uint64_t>(*n))) return Err(msg::TooLarge, call.Member());
