@@ -154,44 +154,14 @@ static BrumoType mapLiteralType(BrumoType first, bool same) {
   }
 }
 
-// The kinds whose type code generation takes from the walker's record.
-static bool takesRecordedType(NodeKind kind) {
-  switch (kind) {
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::InterpolatedString:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NilLiteral:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::UnaryOp:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::IndexExpression:
-    case NodeKind::Identifier:
-    case NodeKind::Assignment:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-      return true;
-    default:
-      return false;
-  }
-}
-
 BrumoType Compiler::inferExprType(const parser::Expression& e) {
   std::optional<BrumoType> recorded = pi.ExprTypes.find(e);
-  if (recorded && takesRecordedType(e.Kind)) return *recorded;
-  BrumoType derived = deriveExprType(e);
-  // Where the walker typed the node, both must agree: a debug build checks
-  // it for every expression of every program it builds.
-  assert((!recorded || *recorded == derived) && "the walker recorded another type");
-  return derived;
+  // The derivation below still serves the forms the walker leaves untyped:
+  // a debug build checks that it agrees wherever the walker decided, so a
+  // program on which they part shows up (and gets a case).
+  assert((!recorded || *recorded == deriveExprType(e)) && "the walker recorded another type");
+  if (recorded) return *recorded;
+  return deriveExprType(e);
 }
 
 BrumoType Compiler::deriveExprType(const parser::Expression& e) {

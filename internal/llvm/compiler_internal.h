@@ -457,10 +457,12 @@ class Compiler {
   // A value flowing into a place of type `target`: boxed, promoted,
   // unboxed or widened as the place needs.
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);
-  // The static type of an expression without generating code.
+  // The static type of an expression without generating code: the type the
+  // inference's walker recorded for it, else deriveExprType's.
   BrumoType inferExprType(const parser::Expression& e);
-  // The same worked out again from the expression's parts, for the forms
-  // whose type code generation does not take from the walker's record.
+  // The same worked out from the expression's parts, for the expressions
+  // the walker did not type (a map read that ?? or sag reads on their own
+  // path, a type it left unknown).
   BrumoType deriveExprType(const parser::Expression& e);
   // The same for the forms that involve objects (dies, neu, fields, method
   // and super calls); none for every other form.
