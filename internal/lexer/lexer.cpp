@@ -138,7 +138,7 @@ static bool isLineContinuation(TokenType t) {
     case TokenOder:
     case TokenDiv:
       return true;
-    default:
+    default:  // any other token may end a statement at a line feed
       return false;
   }
 }
@@ -167,7 +167,7 @@ bool Lexer::next(Token& out) {
       case TokenRBracket:
         if (!bracketStack.empty()) bracketStack.pop_back();
         break;
-      default:
+      default:  // only brackets change the nesting
         break;
     }
     return true;

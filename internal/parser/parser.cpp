@@ -130,7 +130,7 @@ base::Result<void, ParseError> Parser::consumeStatementTerminator() {
     case TokenEOF:
     case TokenRBrace:
       return {};
-    default:
+    default:  // no other token ends a statement
       return unexpected(msg::TerminatorExpected);
   }
 }
@@ -277,7 +277,7 @@ ParseResult<StatementPtr> Parser::parseStatementBody() {
       if (!decl) return std::move(decl).error();
       return StatementPtr(std::move(*decl));
     }
-    default:
+    default:  // a statement without a keyword of its own is an expression
       return parseExpressionStatement();
   }
 }
@@ -436,7 +436,7 @@ ParseResult<StatementPtr> Parser::parseSwitch() {
         stmt->Default = std::move(*body);
         break;
       }
-      default:
+      default:  // nothing else may open a clause of prüfe
         return unexpected(msg::SwitchClauseExpected);
     }
   }
@@ -452,7 +452,7 @@ ParseResult<StatementPtr> Parser::parseReturn() {
     case TokenRBrace:
     case TokenEOF:
       return StatementPtr(std::move(stmt));
-    default:
+    default:  // any other token starts the value
       break;
   }
   auto value = parseExpression(precLowest);
@@ -515,7 +515,7 @@ static bool couldBeImplicitArg(TokenType t) {
     case TokenNicht:
     case TokenDies:
       return true;
-    default:
+    default:  // no other token starts such an argument
       return false;
   }
 }

@@ -216,7 +216,7 @@ ParseResult<StatementPtr> Parser::parseExportedDecl() {
       stmt->Inner = std::move(*inner);
       break;
     }
-    default:
+    default:  // only declarations are exported
       return unexpected(msg::ExportWhat);
   }
   return StatementPtr(std::move(stmt));

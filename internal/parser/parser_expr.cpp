@@ -56,7 +56,7 @@ static bool canStartExpression(TokenType t) {
     case TokenNeu:
     case TokenDies:
       return true;
-    default:
+    default:  // no other token starts an expression
       return false;
   }
 }
@@ -140,7 +140,7 @@ ParseResult<ExpressionPtr> Parser::parsePrefix() {
       return parseSuper();
     case TokenRange:
       return parsePrefixRange();
-    default:
+    default:  // no other token starts an expression
       return errorAt(t.Pos, base::Format(msg::ExpressionExpected, PrintedName(t.Type), t.Value));
   }
 }
@@ -170,7 +170,7 @@ ParseResult<ExpressionPtr> Parser::parseInfix(ExpressionPtr left) {
     case TokenDot:
     case TokenSafeDot:
       return parseMember(std::move(left));
-    default:
+    default:  // of the tokens with a precedence, the rest are binary operators
       return parseBinaryOp(std::move(left));
   }
 }
