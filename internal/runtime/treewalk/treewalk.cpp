@@ -59,7 +59,9 @@ Flow TreeWalker::raise(EvalError err) {
       return Flow::Continue();
     case EvalError::Kind::Return:
       return Flow::Return(err.SignalValue());
-    default:
+    case EvalError::Kind::Runtime:
+    case EvalError::Kind::Plain:
+    case EvalError::Kind::Throw:
       break;
   }
   assert(!hasPending && "an error is raised while another waits");
