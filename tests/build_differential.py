@@ -75,8 +75,9 @@ class Func:
 class Scope:
     """The names an expression may use: variables and callable functions."""
 
-    def __init__(self, variables, funcs):
+    def __init__(self, variables, funcs, params=()):
         self.variables, self.funcs = variables, funcs
+        self.params = {v.name for v in params}  # names of the function's parameters
 
     def of(self, typ, bound):
         return [v for v in self.variables if v.typ == typ and v.bound <= bound]
@@ -220,6 +221,10 @@ def e_arith(p, scope, typ, bound, depth):
     if rtyp != typ and right[0].isdigit():
         # A parameter beside a ganz literal would be taken for a ganz (a
         # body hint), so a komma or dezimal parameter there is a conflict.
+        right = expr(p, scope, typ, half, depth)
+    elif rtyp != typ and right[0] in scope.params:
+        # A ganz parameter alone beside a komma and elsewhere beside a
+        # dezimal gets two body hints, which the build refuses as a conflict.
         right = expr(p, scope, typ, half, depth)
     b = left[1] * right[1] if op == "*" else left[1] + right[1]
     if b > bound:
@@ -1296,7 +1301,7 @@ def make_function(p):
         v = Var(p.name("p"), typ, bound)
         params.append(v)
         variables.append(v)
-    scope = Scope(variables, list(p.funcs))
+    scope = Scope(variables, list(p.funcs), params)
     body = []
     for _ in range(p.rng.randint(0, 2)):
         typ = p.rng.choice(TYPES)
