@@ -165,6 +165,17 @@ TEST_F(InferTest, ExpressionsOfAFunctionBodyAreRecordedToo) {
   EXPECT_EQ(pi->ExprTypes.find(*ret->Value), std::optional<BrumoType>(TypGanzI64));
 }
 
+TEST_F(InferTest, AMapReadBeforeQuestionQuestionIsRecorded) {
+  ProgramInfo* pi = infer("nimm m = {\"a\": 1}\nnimm x = m[\"b\"] ?? 0\n");
+  ASSERT_NE(pi, nullptr) << error;
+  auto* d = parser::As<parser::VarDecl>(program->Statements[1].get());
+  ASSERT_NE(d, nullptr);
+  auto* c = parser::As<parser::CoalesceOp>(d->Value.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(pi->ExprTypes.find(*c->Left), std::optional<BrumoType>(TypNullableGanz));
+  EXPECT_EQ(pi->ExprTypes.find(*c), std::optional<BrumoType>(TypGanzI64));
+}
+
 TEST_F(InferTest, LoopBodiesAreWalkedTwice) {
   ProgramInfo* pi = infer("nimm i = 0\nsolange i < 10 {\n  nimm x = 1\n  i += 1\n}\n");
   ASSERT_NE(pi, nullptr) << error;

@@ -209,7 +209,7 @@ ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
   return Typed{{}, TypBoxedMapAny};
 }
 
-static BrumoType nullableMapRead(BrumoType map) {
+BrumoType nullableMapRead(BrumoType map) {
   switch (map) {
     case TypBoxedMapGanz:
       return TypNullableGanz;
