@@ -257,10 +257,10 @@ BrumoType Compiler::deriveExprType(const parser::Expression& e) {
     }
     case NodeKind::CallExpression: {
       auto* c = As<parser::CallExpression>(e);
-      // A module call has the type the check gave it, so that a map or
-      // list literal holding one is built as the check typed it.
+      // A module call has the type the check gave it (a liste function's
+      // result follows its arguments), which this derivation cannot repeat.
       if (auto* m = As<parser::MemberExpression>(c->Target.get())) {
-        if (auto t = pi.StdlibCallTypes.find(c); t != pi.StdlibCallTypes.end()) return t->second;
+        if (auto t = pi.ExprTypes.find(*c)) return *t;
         if (auto module = stdlibTarget(*m)) {
           if (auto sig = infer::lookupStdlibFunc(*module, m->Name)) {
             return infer::resolveStdlibOverload(*sig, c->Args.size()).ReturnType;

@@ -258,7 +258,7 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   if (sig.CanThrow || callsBack) checkPending();
 
   BrumoType type = sig.ReturnType;
-  if (auto t = pi.StdlibCallTypes.find(&c); t != pi.StdlibCallTypes.end()) type = t->second;
+  if (auto t = pi.ExprTypes.find(c)) type = *t;
   if (flag != nullptr) {
     ::llvm::Value* payload = result;
     if (infer::elementTypeOfNullable(sig.ReturnType) == infer::TypBoolI1) {
@@ -389,7 +389,7 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
     return Typed{b.CreateInsertValue(v, result, 1), sig.ReturnType};
   }
   BrumoType type = sig.ReturnType;
-  if (auto t = pi.StdlibCallTypes.find(&c); t != pi.StdlibCallTypes.end()) type = t->second;
+  if (auto t = pi.ExprTypes.find(c)) type = *t;
   if (sig.ReturnType == infer::TypBoolI1) {
     return Typed{b.CreateTrunc(result, b.getInt1Ty()), infer::TypBoolI1};
   }

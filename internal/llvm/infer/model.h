@@ -270,9 +270,6 @@ struct ProgramInfo {
   // By class name: the record of the neu body (dies and the constructor's
   // parameters first), which code generation compiles the initialiser with.
   OrderedMap<FuncInfo> NeuInfos;
-  // The result type the check gave each module call; code generation uses
-  // it so that both agree.
-  std::unordered_map<const parser::CallExpression*, BrumoType> StdlibCallTypes;
   // The closure that a call's value passes as a module function's function
   // argument, where the check found it through a call (a function or method
   // that returns one closure).

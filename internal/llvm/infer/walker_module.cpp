@@ -348,9 +348,8 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
       }
     }
   }
-  // Code generation takes the call's type from here, so that both sides
-  // agree even where a variable's facts grow after this check.
-  prog.StdlibCallTypes[&c] = result;
+  // Code generation takes the call's type from the walker's record, so that
+  // both sides agree even where a variable's facts grow after this check.
   return Typed{{}, result};
 }
 
