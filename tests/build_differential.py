@@ -1261,6 +1261,8 @@ CONSTRUCTS = {
     "objekt_typ": "typ of a base-class variable or list element that holds a subclass instance",
     "objekt_sortiert": "a base-class list that holds subclass instances sorted by a comparison function",
     "objekt_text": "instances of both classes shown through als_text of their own class",
+    "objekt_sortiert_fehler": "instances sorted without a comparison function: the error names the pair "
+                              "compared first",
 }
 
 # Constructs that still meet a fault of the build; each is off unless
@@ -1269,8 +1271,6 @@ KNOWN_FAULTS = {
     "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
     "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
                    "or \"Vergleich nicht möglich\"",
-    "objekt_sortiert_fehler": "liste.sortiert of instances without a comparison function names the first "
-                              "two classes in the other order than the interpreters",
 }
 
 

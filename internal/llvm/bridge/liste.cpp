@@ -643,8 +643,9 @@ uintptr_t brumo_liste_objekte_sortiert(uintptr_t h, const char* const* names, in
     return index >= 0 && index < count ? std::string_view(names[index]) : "nichts";
   };
   const uint64_t* d = asL(h)->dataPtr;
-  // The interpreters' text, as they give it: without the function's name.
-  Raise(brumo::base::Format(msg::ListeSortUndefined, name(d[0]), name(d[1])), line, col);
+  // The interpreters' text, as they give it: without the function's name,
+  // and for the pair they compare first (the second element with the first).
+  Raise(brumo::base::Format(msg::ListeSortUndefined, name(d[1]), name(d[0])), line, col);
   return 0;
 }
 
