@@ -347,7 +347,45 @@ bool Compiler::mayRunUserCode(const parser::Node* n) {
         return false;
       case NodeKind::CallExpression:
         break;
-      default:
+      case NodeKind::VarDecl:
+      case NodeKind::ConstDecl:
+      case NodeKind::ExpressionStatement:
+      case NodeKind::Block:
+      case NodeKind::IfStatement:
+      case NodeKind::WhileStatement:
+      case NodeKind::ForStatement:
+      case NodeKind::ForEachStatement:
+      case NodeKind::BreakStatement:
+      case NodeKind::ContinueStatement:
+      case NodeKind::SwitchStatement:
+      case NodeKind::ReturnStatement:
+      case NodeKind::ImportStatement:
+      case NodeKind::ExportStatement:
+      case NodeKind::TryStatement:
+      case NodeKind::ThrowStatement:
+      case NodeKind::NumberLiteral:
+      case NodeKind::StringLiteral:
+      case NodeKind::InterpolatedString:
+      case NodeKind::BooleanLiteral:
+      case NodeKind::NilLiteral:
+      case NodeKind::Identifier:
+      case NodeKind::ListLiteral:
+      case NodeKind::ConstListLiteral:
+      case NodeKind::MapLiteral:
+      case NodeKind::BinaryOp:
+      case NodeKind::LogicalOp:
+      case NodeKind::CoalesceOp:
+      case NodeKind::UnaryOp:
+      case NodeKind::Assignment:
+      case NodeKind::IndexExpression:
+      case NodeKind::MemberExpression:
+      case NodeKind::MembershipExpression:
+      case NodeKind::ThisExpression:
+      case NodeKind::RangeExpression:
+      case NodeKind::SliceExpression:
+      case NodeKind::SpreadExpression:
+      case NodeKind::ListPattern:
+      case NodeKind::MapPattern:
         return true;
     }
     auto* c = As<parser::CallExpression>(*x);
