@@ -225,11 +225,7 @@ BrumoType Compiler::deriveExprType(const parser::Expression& e) {
         return confined;
       }
       if (auto elem = infer::elementTypeOfList(t)) return *elem;
-      if (t == infer::TypBoxedMapAny) return infer::TypBoxedValue;
-      if (infer::isBoxedMap(t)) {
-        return infer::nullableTypeFor(infer::valueTypeOfMap(t)).value_or(infer::TypUnbekannt);
-      }
-      return infer::TypUnbekannt;
+      return infer::mapReadType(t);
     }
     case NodeKind::CoalesceOp: {
       auto* c = As<parser::CoalesceOp>(e);

@@ -205,23 +205,6 @@ int LocalTypes::paramIndex(std::string_view name) const {
   return -1;
 }
 
-static BrumoType nullableOfMapValue(BrumoType v) {
-  switch (v) {
-    case TypBoxedValue:
-      return TypBoxedValue;
-    case TypGanzI64:
-      return TypNullableGanz;
-    case TypKommaF64:
-      return TypNullableKomma;
-    case TypBoolI1:
-      return TypNullableBool;
-    case TypBoxedString:
-      return TypNullableText;
-    default:
-      return TypUnbekannt;
-  }
-}
-
 BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
   if (auto* id = As<parser::Identifier>(c.Target.get())) {
     if (const BuiltinSpec* b = lookupBuiltin(id->Name)) {
@@ -373,7 +356,7 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       BrumoType t = exprType(As<parser::IndexExpression>(*e)->Target.get());
       if (t == TypBoxedValue) return TypBoxedValue;
       if (auto elem = elementTypeOfList(t)) return *elem;
-      if (isBoxedMap(t)) return nullableOfMapValue(valueTypeOfMap(t));
+      if (isBoxedMap(t)) return mapReadType(t);
       return TypUnbekannt;
     }
     case NodeKind::CoalesceOp: {

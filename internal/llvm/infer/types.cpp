@@ -137,6 +137,23 @@ std::optional<BrumoType> mapTypeFor(BrumoType v) {
   }
 }
 
+BrumoType mapReadType(BrumoType map) {
+  switch (map) {
+    case TypBoxedMapAny:
+      return TypBoxedValue;
+    case TypBoxedMapGanz:
+      return TypNullableGanz;
+    case TypBoxedMapBool:
+      return TypNullableBool;
+    case TypBoxedMapKomma:
+      return TypNullableKomma;
+    case TypBoxedMapText:
+      return TypNullableText;
+    default:
+      return TypUnbekannt;
+  }
+}
+
 BrumoType valueTypeOfMap(BrumoType t) {
   switch (t) {
     case TypBoxedMapAny:

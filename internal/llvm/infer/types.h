@@ -76,6 +76,10 @@ bool isBoxedMap(BrumoType t);
 std::optional<BrumoType> mapTypeFor(BrumoType v);
 // The value type of a map code; TypUnbekannt for every other code.
 BrumoType valueTypeOfMap(BrumoType t);
+// The type of a read from a map (a missing key gives nichts): the nullable
+// value type of a typed map, a boxed value for a map of any values;
+// TypUnbekannt for every other code.
+BrumoType mapReadType(BrumoType map);
 bool isBoxableMapValue(BrumoType t);
 bool isBoxableToWert(BrumoType t);
 

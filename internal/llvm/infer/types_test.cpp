@@ -78,6 +78,22 @@ TEST(Types, ListAlgebra) {
   EXPECT_FALSE(makeListType(4, 1).has_value());
 }
 
+TEST(Types, MapReads) {
+  struct Case {
+    BrumoType map, read;
+  };
+  const Case cases[] = {
+      {TypBoxedMapGanz, TypNullableGanz},   {TypBoxedMapBool, TypNullableBool},
+      {TypBoxedMapKomma, TypNullableKomma}, {TypBoxedMapText, TypNullableText},
+      {TypBoxedMapAny, TypBoxedValue},      {TypBoxedListGanz, TypUnbekannt},
+      {TypBoxedValue, TypUnbekannt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    EXPECT_EQ(mapReadType(c.map), c.read);
+  }
+}
+
 TEST(Types, NumberBridge) {
   struct Case {
     parser::Operator op;

@@ -213,8 +213,5 @@ class Walker {
 };
 
 InferenceError errorAt(const parser::Node& n, std::string message);
-// The type of a read of a map of type `map`: nullable of a typed map's
-// value type, a boxed value for every other map.
-BrumoType nullableMapRead(BrumoType map);
 
 }  // namespace brumo::llvm::infer

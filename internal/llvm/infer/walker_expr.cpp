@@ -209,21 +209,6 @@ ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
   return Typed{{}, TypBoxedMapAny};
 }
 
-BrumoType nullableMapRead(BrumoType map) {
-  switch (map) {
-    case TypBoxedMapGanz:
-      return TypNullableGanz;
-    case TypBoxedMapBool:
-      return TypNullableBool;
-    case TypBoxedMapKomma:
-      return TypNullableKomma;
-    case TypBoxedMapText:
-      return TypNullableText;
-    default:
-      return TypBoxedValue;
-  }
-}
-
 ExprResult Walker::walkIndex(const parser::IndexExpression& ix) {
   auto target = walkExpression(ix.Target.get());
   if (!target) return target.error();
@@ -236,7 +221,7 @@ ExprResult Walker::walkIndex(const parser::IndexExpression& ix) {
     return errorAt(ix, base::Format(msg::BoxedIndexKey, userName(k)));
   }
   if (isBoxedMap(t)) {
-    if (k == TypBoxedString || k == TypUnbekannt) return Typed{{}, nullableMapRead(t)};
+    if (k == TypBoxedString || k == TypUnbekannt) return Typed{{}, mapReadType(t)};
     return errorAt(ix, base::Format(msg::MapKeyText, userName(k)));
   }
   if (k != TypGanzI64 && k != TypUnbekannt)

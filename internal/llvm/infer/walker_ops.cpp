@@ -277,7 +277,7 @@ ExprResult Walker::walkCoalesce(const parser::CoalesceOp& c) {
       return errorAt(*ix, base::Format(msg::MapKeyText, userName(k->Type)));
     }
     // The read itself is not walked on this path: its type is recorded here.
-    prog.ExprTypes.record(*ix, nullableMapRead(map));
+    prog.ExprTypes.record(*ix, mapReadType(map));
     auto d = walkExpression(c.Right.get());
     if (!d) return d.error();
     BrumoType v = valueTypeOfMap(map);
