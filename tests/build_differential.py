@@ -1263,14 +1263,14 @@ CONSTRUCTS = {
     "objekt_text": "instances of both classes shown through als_text of their own class",
     "objekt_sortiert_fehler": "instances sorted without a comparison function: the error names the pair "
                               "compared first",
+    "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: the build refuses "
+                   "the comparison",
 }
 
 # Constructs that still meet a fault of the build; each is off unless
 # named with --with, so the test command stays green while it is mended.
 KNOWN_FAULTS = {
     "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
-    "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: never equal, "
-                   "or \"Vergleich nicht möglich\"",
 }
 
 

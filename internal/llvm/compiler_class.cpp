@@ -999,6 +999,36 @@ const MethodDecl* Compiler::comparisonMethod(const ClassSchema& cls, bool equali
   return m != nullptr ? m : cls.MethodByName("vergleicht_mit");
 }
 
+std::optional<CompileError> Compiler::magicGuardCanFail(const parser::BinaryOp& op,
+                                                       const ClassSchema& left, bool equality) {
+  // callMagicGuarded passes a right object to a method only when it has the
+  // layout of the method's declaring class, and takes another path otherwise;
+  // the interpreters call the method anyway. So every class the right operand
+  // can hold must descend from every declaring class the left one can reach.
+  auto right = classOfInstanceExpr(*op.Right, op.Pos());
+  for (const ClassSchema* c : classesByIndex(pi)) {
+    if (!descendsFrom(c, &left)) continue;
+    const MethodDecl* m = comparisonMethod(*c, equality);
+    if (m == nullptr) continue;
+    const ClassSchema* declaring = pi.Classes.find(m->DefiningClass);
+    std::string bad;
+    if (!right) {
+      bad = std::string(msg::MagicCompareUnknown);
+    } else {
+      for (const ClassSchema* k : classesByIndex(pi)) {
+        if (descendsFrom(k, *right) && !descendsFrom(k, declaring)) {
+          bad = base::Format(msg::MagicCompareRight, k->Name);
+          break;
+        }
+      }
+    }
+    if (bad.empty()) continue;
+    return CompileError{op.Pos(), base::Format(msg::MagicCompareClass, op.Op, m->DefiningClass,
+                                               m->Name, m->DefiningClass, bad)};
+  }
+  return std::nullopt;
+}
+
 ::llvm::Value* Compiler::callMagicGuarded(const ClassSchema& cls, bool equality, ::llvm::Value* l,
                                           ::llvm::Value* r, ::llvm::BasicBlock* other) {
   // The left object's own class picks the method; each method is called only
@@ -1069,9 +1099,10 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
       return result(o == parser::Operator::Eq ? b.CreateICmpEQ(l.V, r.V)
                                               : b.CreateICmpNE(l.V, r.V));
     }
-    // gleicht (or vergleicht_mit) sees only objects of its own layout: an
-    // object of an unrelated class (or none) is never equal; with no object
-    // on the left, or a class without either method, the handles decide.
+    if (auto refused = magicGuardCanFail(op, **cls, true)) return *refused;
+    // gleicht (or vergleicht_mit) sees only objects of its own layout, which
+    // magicGuardCanFail has made sure of; with no object on either side, or
+    // a class without either method, the handles decide.
     BlockFamily fam = blocks("eq");
     ::llvm::BasicBlock* check = fam("check");
     ::llvm::BasicBlock* handles = fam("handles");
@@ -1097,8 +1128,10 @@ ExprResult Compiler::compileInstanceComparison(const parser::BinaryOp& op, Typed
     return CompileError{op.Pos(),
                         base::Format(msg::NoVergleichtMit, (*cls)->Name, op.Op, (*cls)->Name)};
   }
+  if (auto refused = magicGuardCanFail(op, **cls, false)) return *refused;
   payloadOf(l.V, "vergleicht_mit", op.Pos());
-  // An ordering with an object of an unrelated class is a catchable error.
+  // An ordering with nichts on the right is a catchable error (and so would
+  // be one with an object of another layout, which magicGuardCanFail refuses).
   ::llvm::Value* rightNull = b.CreateICmpEQ(r.V, b.getInt64(0));
   BlockFamily fam = blocks("ord");
   ::llvm::BasicBlock* check = fam("check");

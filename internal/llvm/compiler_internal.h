@@ -293,6 +293,8 @@ class Compiler {
   // The magic method an equality (gleicht, else vergleicht_mit) or an
   // ordering (vergleicht_mit) of an object of `cls` runs; null for none.
   const infer::MethodDecl* comparisonMethod(const infer::ClassSchema& cls, bool equality);
+  std::optional<CompileError> magicGuardCanFail(const parser::BinaryOp& op,
+                                                const infer::ClassSchema& left, bool equality);
   // Calls the left object's own comparison method with r when r has the
   // layout of the method's declaring class; otherwise branches to `other`.
   // An equality gives i1, an ordering vergleicht_mit's i64.

@@ -210,6 +210,13 @@ inline constexpr auto NoVergleichtMit = brumo::base::FixedText(
     "Klasse %s hat keine Magic-Method `vergleicht_mit` — Vergleichs-Operator `%s` zwischen "
     "Klassen-Instanzen ist im Phase-9.2.D.2-Subset nicht erlaubt. Definiere `funktion "
     "vergleicht_mit(andere) { gib ... }` in Klasse %s.");
+inline constexpr auto MagicCompareClass = brumo::base::FixedText(
+    "Vergleichs-Operator `%s`: `%s.%s` nimmt nur Objekte der Klasse %s und ihrer Unterklassen, "
+    "rechts kann hier %s stehen — vergleiche nur Objekte, deren Klasse zur Methode passt, "
+    "oder vergleiche ihre Felder direkt");
+inline constexpr auto MagicCompareRight = brumo::base::FixedText("ein Objekt der Klasse %s");
+inline constexpr auto MagicCompareUnknown =
+    brumo::base::FixedText("ein Objekt einer hier nicht bekannten Klasse");
 inline constexpr auto SuperOutside =
     brumo::base::FixedText("super darf nur in Methoden- oder Konstruktor-Bodies verwendet werden");
 inline constexpr auto SuperNoDies =
