@@ -93,7 +93,8 @@ base::Result<void> FlagSet::Parse(std::span<const std::string> args) {
     }
     if (f->isBool) {
       bool b = true;
-      if (hasValue && !parseBool(value, b)) return fail(base::Format(msg::FlagBadBool, value, flag));
+      if (hasValue && !parseBool(value, b))
+        return fail(base::Format(msg::FlagBadBool, value, flag));
       *f->boolValue = b;
       continue;
     }

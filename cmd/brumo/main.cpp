@@ -29,9 +29,8 @@ static Command lookup(const std::string& word) {
     Command run;
   };
   static constexpr Entry table[] = {
-      {"lex", runLex},         {"parse", runParse}, {"check", runCheck},
-      {"run", runRun},         {"compile", runCompile}, {"build", runBuild},
-      {"toolchain", runToolchain},
+      {"lex", runLex},         {"parse", runParse}, {"check", runCheck},         {"run", runRun},
+      {"compile", runCompile}, {"build", runBuild}, {"toolchain", runToolchain},
   };
   for (const Entry& e : table) {
     if (e.word == word) return e.run;

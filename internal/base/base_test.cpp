@@ -91,11 +91,17 @@ static std::vector<size_t> referenceClusterEnds(std::string_view s) {
 TEST(GraphemeCursor, AgreesWithThePairwiseWalk) {
   // ASCII next to what joins to it: marks, CR LF, flags, emoji sequences,
   // Hangul, Indic conjuncts and invalid bytes.
-  const std::string pieces[] = {"a",  "Z",  " ",  "\r", "\n", "\u0301", "\U0001F1E9", "\U0001F1EA",
-                                "\U0001F44D", "\U0001F3FD", "\u200d", "\u2764", "\uFE0F", "\u1100",
-                                "\u1161", "\u0915", "\u094D", "\u0937", "\xff", "\t"};
-  std::vector<std::string> cases = {"", "abc", "a\r\nb", "\r\r\n\n", "e\u0301x",
-                                    "ab\U0001F1E9\U0001F1EA\U0001F1E9z", "x\U0001F44D\U0001F3FDy"};
+  const std::string pieces[] = {"a",      "Z",          " ",          "\r",         "\n",
+                                "\u0301", "\U0001F1E9", "\U0001F1EA", "\U0001F44D", "\U0001F3FD",
+                                "\u200d", "\u2764",     "\uFE0F",     "\u1100",     "\u1161",
+                                "\u0915", "\u094D",     "\u0937",     "\xff",       "\t"};
+  std::vector<std::string> cases = {"",
+                                    "abc",
+                                    "a\r\nb",
+                                    "\r\r\n\n",
+                                    "e\u0301x",
+                                    "ab\U0001F1E9\U0001F1EA\U0001F1E9z",
+                                    "x\U0001F44D\U0001F3FDy"};
   // Every text of up to four pieces would be 160,000; a fixed-seed walk over
   // them keeps the table small and still mixes every neighbour pair.
   uint32_t seed = 12345;

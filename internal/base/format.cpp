@@ -55,18 +55,26 @@ static std::string render(char verb, const FormatArg& a) {
       if (a.kind == K::Rune) return QuoteRune(static_cast<char32_t>(a.integer));
       if (a.kind == K::Text) return Quote(a.text);
       break;
-    case 's': case 'v': case 'w': case 'T':
+    case 's':
+    case 'v':
+    case 'w':
+    case 'T':
       switch (a.kind) {
-        case K::Text: return std::string(a.text);
-        case K::Int: case K::Rune: return std::to_string(a.integer);
-        case K::Float: return renderFloat(a.real);
+        case K::Text:
+          return std::string(a.text);
+        case K::Int:
+        case K::Rune:
+          return std::to_string(a.integer);
+        case K::Float:
+          return renderFloat(a.real);
       }
       break;
     default:
       break;
   }
   if (a.kind == K::Text && verb != 'd' && verb != 'X') return std::string(a.text);
-  return std::string("%!") + verb + "(" + (a.kind == K::Text ? std::string(a.text) : std::to_string(a.integer)) + ")";
+  return std::string("%!") + verb + "(" +
+         (a.kind == K::Text ? std::string(a.text) : std::to_string(a.integer)) + ")";
 }
 
 std::string FormatList(std::string_view format, std::initializer_list<FormatArg> args) {
@@ -88,7 +96,8 @@ std::string FormatList(std::string_view format, std::initializer_list<FormatArg>
     bool left = false;
     if (format[j] == '-') left = true, j++;
     size_t width = 0;
-    while (j < format.size() && format[j] >= '0' && format[j] <= '9') width = width * 10 + (format[j++] - '0');
+    while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+      width = width * 10 + (format[j++] - '0');
     if (j >= format.size()) {
       out.append(format.substr(i));
       break;
@@ -102,8 +111,10 @@ std::string FormatList(std::string_view format, std::initializer_list<FormatArg>
     std::string piece = render(verb, *next++);
     const size_t n = runeCount(piece);
     if (n < width) {
-      if (left) piece.append(width - n, ' ');
-      else piece.insert(0, width - n, ' ');
+      if (left)
+        piece.append(width - n, ' ');
+      else
+        piece.insert(0, width - n, ' ');
     }
     out += piece;
   }

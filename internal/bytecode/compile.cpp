@@ -26,11 +26,15 @@ static void collectTopLevelGlobals(const parser::Statement& s,
     }
   };
   if (auto* v = parser::As<parser::VarDecl>(s)) {
-    if (v->Pattern) pattern(v->Pattern.get());
-    else names.insert(v->Name);
+    if (v->Pattern)
+      pattern(v->Pattern.get());
+    else
+      names.insert(v->Name);
   } else if (auto* c = parser::As<parser::ConstDecl>(s)) {
-    if (c->Pattern) pattern(c->Pattern.get());
-    else names.insert(c->Name);
+    if (c->Pattern)
+      pattern(c->Pattern.get());
+    else
+      names.insert(c->Name);
   } else if (auto* f = parser::As<parser::FunctionDecl>(s)) {
     names.insert(f->Name);
   } else if (auto* k = parser::As<parser::ClassDecl>(s)) {

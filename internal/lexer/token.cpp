@@ -45,7 +45,8 @@ static constexpr int firstByteSlot(unsigned char b) {
 static constexpr size_t slotCount = 27;
 // A keyword's place among those ordered by byte length and first byte.
 static constexpr size_t keywordKey(std::string_view w) {
-  return w.size() * slotCount + static_cast<size_t>(firstByteSlot(static_cast<unsigned char>(w[0])));
+  return w.size() * slotCount +
+         static_cast<size_t>(firstByteSlot(static_cast<unsigned char>(w[0])));
 }
 
 // The keywords ordered by byte length and first byte: a lookup compares a

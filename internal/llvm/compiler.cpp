@@ -297,8 +297,7 @@ base::Result<std::string, CompileError> Compiler::Run() {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, BaseDir, true);
     auto* dir = new ::llvm::GlobalVariable(
         *mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage, init, ".brumo_basedir");
-    ::llvm::Function* setBase =
-        declare(RuntimeFn::brumo_set_basedir);
+    ::llvm::Function* setBase = declare(RuntimeFn::brumo_set_basedir);
     b.CreateCall(setBase, {b.CreateConstGEP2_32(init->getType(), dir, 0, 0)});
   }
   for (const parser::StatementPtr& s : pi.topStatements()) {
@@ -356,7 +355,8 @@ StmtResult Compiler::declareFunctions() {
       return CompileError{fd->Pos(), base::Format(msg::UnknownVariable, fd->Name)};
     std::vector<::llvm::Type*> params;
     for (BrumoType t : info->Params) {
-      if (!supported(t)) return notGenerated(*fd, base::Format(msg::FormParameter, infer::userName(t)));
+      if (!supported(t))
+        return notGenerated(*fd, base::Format(msg::FormParameter, infer::userName(t)));
       params.push_back(slotType(t));
     }
     BrumoType ret = info->ReturnTyp;
@@ -381,9 +381,10 @@ StmtResult Compiler::defineGlobals() {
     const infer::VarInfo* v = pi.Top.Vars.find(name);
     if (v == nullptr) continue;
     if (!supported(v->Type)) {
-      return CompileError{v->Pos, std::string(msg::Unsupported) +
-                                      base::Format(msg::NotGeneratedYet,
-                                                   base::Format(msg::FormGlobal, infer::userName(v->Type)))};
+      return CompileError{
+          v->Pos, std::string(msg::Unsupported) +
+                      base::Format(msg::NotGeneratedYet,
+                                   base::Format(msg::FormGlobal, infer::userName(v->Type)))};
     }
     ::llvm::Type* t = slotType(v->Type);
     globals[name] =

@@ -270,7 +270,8 @@ BrumoType Compiler::deriveExprType(const parser::Expression& e) {
         for (const parser::ExpressionPtr& a : c->Args) args.push_back(inferExprType(*a));
         return spec->ResolveType(*spec, args, c->Pos()).Type;
       }
-      if (const infer::VarInfo* v = varInfo(id->Name); v != nullptr && v->Type == infer::TypFunktion) {
+      if (const infer::VarInfo* v = varInfo(id->Name);
+          v != nullptr && v->Type == infer::TypFunktion) {
         const infer::FuncInfo* f = pi.Funcs.find(v->FuncName);
         return f != nullptr ? f->ReturnTyp : infer::TypUnbekannt;
       }

@@ -70,9 +70,7 @@ bool Compiler::byteListAdmitted(const std::string& name,
     ok = false;
     return false;
   };
-  auto isGanz = [&](const parser::Expression& e) {
-    return inferExprType(e) == infer::TypGanzI64;
-  };
+  auto isGanz = [&](const parser::Expression& e) { return inferExprType(e) == infer::TypGanzI64; };
   // The fill call's arguments are ordinary code that may use the name.
   auto fill = [&](const parser::Expression* value) {
     if (!isByteListFill(value)) return refuse();

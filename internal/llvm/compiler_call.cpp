@@ -29,7 +29,8 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (infer::lookupBuiltin(name) == nullptr) {
     auto fn = userFns.find(name);
     const infer::FuncInfo* info = pi.Funcs.find(name);
-    if (fn == userFns.end() || info == nullptr) return notGenerated(c, base::Format(msg::FormCall, name));
+    if (fn == userFns.end() || info == nullptr)
+      return notGenerated(c, base::Format(msg::FormCall, name));
     return compileUserCall(c, fn->second, *info);
   }
   if (name == "frage") {
@@ -173,7 +174,8 @@ void Compiler::addStackCheck(::llvm::Function* f, const lexer::Position& pos) {
         mod->getOrInsertGlobal("brumo_stack_limit", b.getInt64Ty()));
     limit->setDSOLocal(true);
     stackLimit = limit;
-    ::llvm::MDNode* reg = ::llvm::MDNode::get(ctx, ::llvm::MDString::get(ctx, StackPointerRegister));
+    ::llvm::MDNode* reg =
+        ::llvm::MDNode::get(ctx, ::llvm::MDString::get(ctx, StackPointerRegister));
     readStackPointer = ::llvm::Intrinsic::getOrInsertDeclaration(
         mod.get(), ::llvm::Intrinsic::read_register, {b.getInt64Ty()});
     stackPointerName = ::llvm::MetadataAsValue::get(ctx, reg);

@@ -128,8 +128,9 @@ StmtResult Compiler::lowerAllClasses() {
   }
   auto* rowType = ::llvm::ArrayType::get(ptr, static_cast<uint64_t>(highest) + 1);
   auto* none = ::llvm::ConstantPointerNull::get(::llvm::PointerType::get(ctx, 0));
-  std::vector<::llvm::Constant*> table(rows, ::llvm::ConstantArray::get(
-      rowType, std::vector<::llvm::Constant*>(rowType->getNumElements(), none)));
+  std::vector<::llvm::Constant*> table(
+      rows, ::llvm::ConstantArray::get(
+                rowType, std::vector<::llvm::Constant*>(rowType->getNumElements(), none)));
   for (const ClassSchema* cls : order) {
     std::vector<::llvm::Constant*> slots(rowType->getNumElements(), none);
     for (const MethodDecl& m : cls->Methods) {
@@ -139,9 +140,9 @@ StmtResult Compiler::lowerAllClasses() {
     table[cls->Tag - infer::ClassTagBase] = ::llvm::ConstantArray::get(rowType, slots);
   }
   vtablesType = ::llvm::ArrayType::get(rowType, rows);
-  vtables = new ::llvm::GlobalVariable(*mod, vtablesType, true,
-                                       ::llvm::GlobalValue::InternalLinkage,
-                                       ::llvm::ConstantArray::get(vtablesType, table), "Vtables");
+  vtables =
+      new ::llvm::GlobalVariable(*mod, vtablesType, true, ::llvm::GlobalValue::InternalLinkage,
+                                 ::llvm::ConstantArray::get(vtablesType, table), "Vtables");
   // Every body compile replaces the function being built; the driver's
   // state comes back when the lowering ends, also on an error.
   auto saved = std::make_tuple(current, currentInfo, entry, locals, volatileSlots, ownerClass);
@@ -878,10 +879,9 @@ ExprResult Compiler::compileSagInstance(const parser::Expression& arg, Typed v,
     std::vector<::llvm::Constant*> names;
     for (const ClassSchema* cls : order) names.push_back(classIR.at(cls->Name).name);
     auto* type = ::llvm::ArrayType::get(ptr, names.size());
-    classNameTable = new ::llvm::GlobalVariable(*mod, type, true,
-                                                ::llvm::GlobalValue::PrivateLinkage,
-                                                ::llvm::ConstantArray::get(type, names),
-                                                ".brumo_class_names");
+    classNameTable =
+        new ::llvm::GlobalVariable(*mod, type, true, ::llvm::GlobalValue::PrivateLinkage,
+                                   ::llvm::ConstantArray::get(type, names), ".brumo_class_names");
   }
   return classNameTable;
 }
@@ -1000,7 +1000,7 @@ const MethodDecl* Compiler::comparisonMethod(const ClassSchema& cls, bool equali
 }
 
 std::optional<CompileError> Compiler::magicGuardCanFail(const parser::BinaryOp& op,
-                                                       const ClassSchema& left, bool equality) {
+                                                        const ClassSchema& left, bool equality) {
   // callMagicGuarded passes a right object to a method only when it has the
   // layout of the method's declaring class, and takes another path otherwise;
   // the interpreters call the method anyway. So every class the right operand

@@ -115,15 +115,15 @@ StmtResult Compiler::declareClosures() {
   for (const std::string& key : closureNames()) {
     const infer::FuncInfo& info = *pi.Funcs.find(key);
     for (BrumoType t : info.Params) {
-      if (!supported(t)) return notGenerated(*info.Decl, base::Format(msg::FormParameter, infer::userName(t)));
+      if (!supported(t))
+        return notGenerated(*info.Decl, base::Format(msg::FormParameter, infer::userName(t)));
     }
     if (info.ReturnTyp != infer::TypNichts && !supported(info.ReturnTyp)) {
       return notGenerated(*info.Decl,
                           base::Format(msg::FormReturnValue, infer::userName(info.ReturnTyp)));
     }
-    ::llvm::Function* fn =
-        ::llvm::Function::Create(closureFnType(info), ::llvm::GlobalValue::InternalLinkage,
-                                 closureIRName(key), *mod);
+    ::llvm::Function* fn = ::llvm::Function::Create(
+        closureFnType(info), ::llvm::GlobalValue::InternalLinkage, closureIRName(key), *mod);
     fn->getArg(0)->setName("env");
     for (size_t i = 0; i < info.ParamNames.size(); i++) {
       fn->getArg(static_cast<unsigned>(i + 1))->setName(info.ParamNames[i]);
@@ -143,7 +143,7 @@ StmtResult Compiler::compileClosureBodies() {
     // "dies".
     ownerClass = info.OwnerClass;
     locals.clear();
-  byteLists.clear();
+    byteLists.clear();
     cellVars.clear();
     const parser::Block* body = info.Decl->Body.get();
     volatileSlots = body != nullptr && containsTry(body->Statements);
@@ -234,13 +234,15 @@ ExprResult Compiler::compileClosureValue(const std::string& key, const parser::N
 
 ExprResult Compiler::compileFunctionLiteral(const parser::FunctionLiteral& f) {
   auto it = pi.ClosureLit.find(&f);
-  if (it == pi.ClosureLit.end()) return CompileError{f.Pos(), std::string(msg::LiteralNotRegistered)};
+  if (it == pi.ClosureLit.end())
+    return CompileError{f.Pos(), std::string(msg::LiteralNotRegistered)};
   return compileClosureValue(it->second, f);
 }
 
 StmtResult Compiler::compileNestedFunctionDecl(const parser::FunctionDecl& d) {
   auto it = pi.ClosureNested.find(&d);
-  if (it == pi.ClosureNested.end()) return CompileError{d.Pos(), std::string(msg::NestedNotRegistered)};
+  if (it == pi.ClosureNested.end())
+    return CompileError{d.Pos(), std::string(msg::NestedNotRegistered)};
   // The storage exists before the value is made, so that the function can
   // call itself through its own cell.
   ::llvm::Value* place = slotFor(d.Name, infer::TypFunktion);
@@ -259,12 +261,14 @@ StmtResult Compiler::compileNestedFunctionDecl(const parser::FunctionDecl& d) {
 ExprResult Compiler::compileIndirectCall(const parser::CallExpression& c,
                                          const parser::Identifier& id, const infer::VarInfo& var) {
   const infer::FuncInfo* info = pi.Funcs.find(var.FuncName);
-  if (info == nullptr) return CompileError{c.Pos(), base::Format(msg::ClosureSignatureMissing, id.Name)};
+  if (info == nullptr)
+    return CompileError{c.Pos(), base::Format(msg::ClosureSignatureMissing, id.Name)};
   if (c.Args.size() != info->Params.size()) {
     return CompileError{c.Pos(), base::Format(msg::ClosureArgCount, id.Name)};
   }
   Storage st = storageOf(id.Name);
-  if (st.place == nullptr) return CompileError{c.Pos(), base::Format(msg::UnknownVariable, id.Name)};
+  if (st.place == nullptr)
+    return CompileError{c.Pos(), base::Format(msg::UnknownVariable, id.Name)};
   checkDeclared(id, false);
   ::llvm::Value* handle = callableHandle(load(b.getInt64Ty(), st.place, id.Name), c.Pos());
   ::llvm::Value* env = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));

@@ -165,8 +165,8 @@ ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, 
   if (dezimal) {
     if (!(l.T == infer::TypBoxedDezimal || l.T == infer::TypGanzI64) ||
         !(r.T == infer::TypBoxedDezimal || r.T == infer::TypGanzI64)) {
-      return notGenerated(at, base::Format(msg::FormComparison, infer::userName(l.T),
-                                           infer::userName(r.T)));
+      return notGenerated(
+          at, base::Format(msg::FormComparison, infer::userName(l.T), infer::userName(r.T)));
     }
     ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
     ::llvm::Value* y = convertTo(infer::TypBoxedDezimal, r);
@@ -182,8 +182,8 @@ ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, 
   if (komma) {
     if (!(l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) ||
         !(r.T == infer::TypKommaF64 || r.T == infer::TypGanzI64)) {
-      return notGenerated(at, base::Format(msg::FormComparison, infer::userName(l.T),
-                                           infer::userName(r.T)));
+      return notGenerated(
+          at, base::Format(msg::FormComparison, infer::userName(l.T), infer::userName(r.T)));
     }
     // Ordered predicates: with a NaN every comparison is false, != too.
     ::llvm::Value* x = toKomma(l);
@@ -206,8 +206,8 @@ ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, 
   }
   bool plain = (l.T == infer::TypGanzI64 || l.T == infer::TypBoolI1) && r.T == l.T;
   if (!plain) {
-    return notGenerated(at, base::Format(msg::FormComparison, infer::userName(l.T),
-                                         infer::userName(r.T)));
+    return notGenerated(
+        at, base::Format(msg::FormComparison, infer::userName(l.T), infer::userName(r.T)));
   }
   if (op == parser::Operator::Less) return result(b.CreateICmpSLT(l.V, r.V));
   if (op == parser::Operator::Greater) return result(b.CreateICmpSGT(l.V, r.V));

@@ -234,7 +234,8 @@ void Compiler::findUncertainReads(const std::vector<parser::StatementPtr>& body,
   }
 }
 
-void Compiler::findUncertainReads(const parser::Block* body, const std::vector<std::string>& known) {
+void Compiler::findUncertainReads(const parser::Block* body,
+                                  const std::vector<std::string>& known) {
   static const std::vector<parser::StatementPtr> none;
   findUncertainReads(body != nullptr ? body->Statements : none, known);
 }

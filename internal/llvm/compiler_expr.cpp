@@ -155,7 +155,8 @@ ExprResult Compiler::compileString(std::string_view text) {
 }
 
 ExprResult Compiler::compileIdentifier(const parser::Identifier& id) {
-  if (byteListOf(id) != nullptr) return CompileError{id.Pos(), base::Format(msg::ByteListAsValue, id.Name)};
+  if (byteListOf(id) != nullptr)
+    return CompileError{id.Pos(), base::Format(msg::ByteListAsValue, id.Name)};
   Storage st = storageOf(id.Name);
   if (st.place != nullptr) checkDeclared(id, false);
   if (st.place == nullptr) {

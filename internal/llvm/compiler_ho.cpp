@@ -116,7 +116,8 @@ ExprResult Compiler::buildHOArgBaseHandle(const parser::Expression& arg,
     // A call that returns a closure passes the block it returns.
     auto v = compileExpression(*call);
     if (!v) return v;
-    if (v->T != infer::TypFunktion) return CompileError{arg.Pos(), std::string(msg::HOUnexpectedArg)};
+    if (v->T != infer::TypFunktion)
+      return CompileError{arg.Pos(), std::string(msg::HOUnexpectedArg)};
     return v;
   }
   auto* id = As<parser::Identifier>(&arg);

@@ -90,15 +90,16 @@ class Compiler {
   // The runtime functions this build calls, declared once.
   struct Bridges {
     ::llvm::Function *sagInt, *sagBool, *sagKomma, *sagText, *throwOverflow, *throwDivZero,
-        *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate, *stringConcatN,
-        *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma, *thrownHandleLoad,
-        *thrownClear, *tryPush, *tryPop, *setjmp, *sagFehler, *fehlerNachricht, *fehlerZeile,
-        *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma, *dezimalFromString,
+        *throwModZero, *runWithUnwind, *longjmpTop, *thrownActiveLoad, *emitGcStats, *stringCreate,
+        *stringConcatN, *stringConcat, *stringLaenge, *frage, *textGanz, *textBool, *textKomma,
+        *thrownHandleLoad, *thrownClear, *tryPush, *tryPop, *setjmp, *sagFehler, *fehlerNachricht,
+        *fehlerZeile, *fehlerSpalte, *ganzFromKomma, *strAlsGanz, *strAlsKomma, *dezimalFromString,
         *dezimalFromGanz, *dezimalFromKomma, *dezimalFromText, *dezimalAdd, *dezimalSub,
         *dezimalMul, *dezimalDiv, *dezimalMod, *dezimalNeg, *ganzFromDezimal, *kommaFromDezimal,
         *sagDezimal, *textDezimal, *sagNichts, *stringEqual, *stringCompare, *dezimalLt, *dezimalLe,
-        *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *throwNotCallable, *defaultUnwind,
-        *classAlloc, *classAllocPlain, *classNew, *classNewPlain, *throwMemberOnNichts, *throwCompareClasses, *raise, *sagListObjects, *wertTyp;
+        *dezimalGt, *dezimalGe, *dezimalEq, *textFehler, *throwStepZero, *throwNotCallable,
+        *defaultUnwind, *classAlloc, *classAllocPlain, *classNew, *classNewPlain,
+        *throwMemberOnNichts, *throwCompareClasses, *raise, *sagListObjects, *wertTyp;
     ::llvm::Value *opPlus, *opMinus, *opStar, *opDiv;
   };
 
@@ -115,7 +116,7 @@ class Compiler {
   ExprResult compileStdlibCall(const parser::CallExpression& c, const parser::MemberExpression& m,
                                const std::string& module);
   ::llvm::Value* appendCallTail(const parser::CallExpression& c, const infer::StdlibSig& sig,
-                               std::vector<::llvm::Value*>& args);
+                                std::vector<::llvm::Value*>& args);
   ExprResult compileGeldBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r);
   ExprResult compareGeld(const parser::Node& at, parser::Operator op, Typed l, Typed r);
   ExprResult removeForeignValue(::llvm::Function* fn, const std::vector<Typed>& values);
@@ -609,7 +610,8 @@ class Compiler {
   ExprResult buildHOArgHandle(const parser::Expression& arg, const infer::StdlibSig& sig);
   ExprResult buildHOArgBaseHandle(const parser::Expression& arg, const infer::StdlibSig& sig);
   std::vector<::llvm::Type*> hoArgParamTypes(const infer::StdlibSig& sig);
-  ::llvm::Function* topLevelEnvAdapter(::llvm::Function* fn, const std::vector<::llvm::Type*>& params);
+  ::llvm::Function* topLevelEnvAdapter(::llvm::Function* fn,
+                                       const std::vector<::llvm::Type*>& params);
   ::llvm::Value* buildZeroCellClosure(::llvm::Function* code);
   // A top-level function as a function value: a block without cells whose
   // code has the closure calling convention and calls the function.

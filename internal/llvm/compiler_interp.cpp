@@ -54,9 +54,7 @@ ExprResult Compiler::textOf(const parser::Node& at, Typed v) {
     case infer::TypBoxedDezimal:
       return Typed{b.CreateCall(br.textDezimal, {v.V}), infer::TypBoxedString};
     case infer::TypBoxedGeld:
-      return Typed{
-          b.CreateCall(declare(RuntimeFn::brumo_text_geld), {v.V}),
-          infer::TypBoxedString};
+      return Typed{b.CreateCall(declare(RuntimeFn::brumo_text_geld), {v.V}), infer::TypBoxedString};
     case infer::TypBoxedValue:
       return Typed{b.CreateCall(cb.textBoxed, {v.V}), infer::TypBoxedString};
     case infer::TypBoxedBytes:

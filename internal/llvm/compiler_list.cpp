@@ -46,13 +46,13 @@ void Compiler::declareCollectionBridges() {
     RuntimeFn listAppend, listGet, mapSet, mapSetIfAbsent, mapGetUnchecked, mapGetOr,
         mapGetOptional, sagList, sagMap, listPromote;
   };
-#define BRUMO_KIND_FUNCTIONS(k)                                                          \
-  KindFunctions {                                                                        \
-    RuntimeFn::brumo_list_append_##k, RuntimeFn::brumo_list_get_##k,                     \
-        RuntimeFn::brumo_map_set_##k, RuntimeFn::brumo_map_set_if_absent_##k,            \
-        RuntimeFn::brumo_map_get_##k##_unchecked, RuntimeFn::brumo_map_get_##k##_or,     \
-        RuntimeFn::brumo_map_get_##k##_optional, RuntimeFn::brumo_sag_list_##k,          \
-        RuntimeFn::brumo_sag_map_##k, RuntimeFn::brumo_list_promote_##k##_to_any         \
+#define BRUMO_KIND_FUNCTIONS(k)                                                                    \
+  KindFunctions {                                                                                  \
+    RuntimeFn::brumo_list_append_##k, RuntimeFn::brumo_list_get_##k, RuntimeFn::brumo_map_set_##k, \
+        RuntimeFn::brumo_map_set_if_absent_##k, RuntimeFn::brumo_map_get_##k##_unchecked,          \
+        RuntimeFn::brumo_map_get_##k##_or, RuntimeFn::brumo_map_get_##k##_optional,                \
+        RuntimeFn::brumo_sag_list_##k, RuntimeFn::brumo_sag_map_##k,                               \
+        RuntimeFn::brumo_list_promote_##k##_to_any                                                 \
   }
   static constexpr KindFunctions kinds[4] = {BRUMO_KIND_FUNCTIONS(ganz), BRUMO_KIND_FUNCTIONS(bool),
                                              BRUMO_KIND_FUNCTIONS(komma),
@@ -209,14 +209,14 @@ Compiler::ListAccess Compiler::emitListAccess(::llvm::Value* list, ::llvm::Value
   b.CreateCondBr(b.CreateICmpEQ(list, b.getInt64(0)), a.slow, chk);
   b.SetInsertPoint(chk);
   ::llvm::Value* obj = b.CreateIntToPtr(list, ::llvm::PointerType::get(ctx, 0));
-  ::llvm::Instruction* len = b.CreateLoad(
-      b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  ::llvm::Instruction* len =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
   tagList(len, ListField::Len);
   // Unsigned: a negative index is a huge one and takes the slow path.
   b.CreateCondBr(b.CreateICmpULT(index, len), a.fast, a.slow);
   b.SetInsertPoint(a.fast);
-  ::llvm::Instruction* data = b.CreateLoad(
-      b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListDataWord));
+  ::llvm::Instruction* data =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListDataWord));
   tagList(data, ListField::Data);
   ::llvm::Value* slots = b.CreateIntToPtr(data, ::llvm::PointerType::get(ctx, 0));
   a.slot = b.CreateInBoundsGEP(b.getInt64Ty(), slots, index);
@@ -273,8 +273,8 @@ ExprResult Compiler::emitListGetNative(BrumoType listType, ::llvm::Value* list,
   b.CreateCondBr(b.CreateICmpEQ(handle, b.getInt64(0)), merge, live);
   b.SetInsertPoint(live);
   ::llvm::Value* obj = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
-  ::llvm::Instruction* len = b.CreateLoad(
-      b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
+  ::llvm::Instruction* len =
+      b.CreateLoad(b.getInt64Ty(), b.CreateConstInBoundsGEP1_64(b.getInt64Ty(), obj, ListLenWord));
   tagList(len, ListField::Len);
   b.CreateBr(merge);
   b.SetInsertPoint(merge);
@@ -296,17 +296,18 @@ void Compiler::emitTypedAppend(::llvm::Function* append, ::llvm::Value* list, ::
   ::llvm::Type* i64 = b.getInt64Ty();
   ::llvm::Value* obj = b.CreateIntToPtr(list, ::llvm::PointerType::get(ctx, 0));
   ::llvm::Value* lenAt = b.CreateConstInBoundsGEP1_64(i64, obj, ListLenWord);
-  ::llvm::Instruction* elemKind = b.CreateLoad(
-      b.getInt32Ty(), b.CreateConstInBoundsGEP1_64(b.getInt32Ty(), obj, ListKindWord));
+  ::llvm::Instruction* elemKind =
+      b.CreateLoad(b.getInt32Ty(), b.CreateConstInBoundsGEP1_64(b.getInt32Ty(), obj, ListKindWord));
   tagList(elemKind, ListField::Kind);
   ::llvm::Instruction* len = tagList(b.CreateLoad(i64, lenAt), ListField::Len);
   ::llvm::Instruction* cap = b.CreateLoad(i64, b.CreateConstInBoundsGEP1_64(i64, obj, ListCapWord));
   tagList(cap, ListField::Cap);
-  ::llvm::Value* room = b.CreateAnd(b.CreateICmpEQ(elemKind, b.getInt32(static_cast<uint32_t>(kind))),
-                                    b.CreateICmpSLT(len, cap));
+  ::llvm::Value* room = b.CreateAnd(
+      b.CreateICmpEQ(elemKind, b.getInt32(static_cast<uint32_t>(kind))), b.CreateICmpSLT(len, cap));
   b.CreateCondBr(room, fast, slow);
   b.SetInsertPoint(fast);
-  ::llvm::Instruction* data = b.CreateLoad(i64, b.CreateConstInBoundsGEP1_64(i64, obj, ListDataWord));
+  ::llvm::Instruction* data =
+      b.CreateLoad(i64, b.CreateConstInBoundsGEP1_64(i64, obj, ListDataWord));
   tagList(data, ListField::Data);
   ::llvm::Value* slots = b.CreateIntToPtr(data, ::llvm::PointerType::get(ctx, 0));
   tagList(b.CreateStore(raw, b.CreateInBoundsGEP(i64, slots, len)), ListField::Slot);

@@ -166,7 +166,8 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
                                        const parser::MemberExpression& m,
                                        const std::string& module) {
   if (module == "liste" && m.Name == "länge" && c.Args.size() == 1) {
-    if (const ByteList* l = byteListOf(*c.Args[0])) return Typed{byteListLength(*l), infer::TypGanzI64};
+    if (const ByteList* l = byteListOf(*c.Args[0]))
+      return Typed{byteListLength(*l), infer::TypGanzI64};
   }
   auto found = infer::lookupStdlibFunc(module, m.Name);
   if (!found) return CompileError{m.Pos(), base::Format(msg::StdlibNotInRegistry, module, m.Name)};
@@ -324,7 +325,8 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
     values[i] = *v;
   }
   BrumoType listT = values[0].T;
-  if (n == 1 && listT == infer::TypBoxedListClass && (sig.Func == "sortiert" || sig.Func == "sortiere")) {
+  if (n == 1 && listT == infer::TypBoxedListClass &&
+      (sig.Func == "sortiert" || sig.Func == "sortiere")) {
     return compileSortObjects(c, sig.Func, values[0]);
   }
   bool typed = listT != infer::TypBoxedListAny;
@@ -366,8 +368,7 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
         return Typed{b.getInt64(0), sig.ReturnType};
       }
       // An empty typed list learns its kind before a raw value goes in.
-      ::llvm::Function* art =
-          declare(RuntimeFn::brumo_liste_art);
+      ::llvm::Function* art = declare(RuntimeFn::brumo_liste_art);
       b.CreateCall(art, {values[0].V, b.getInt64(static_cast<uint64_t>(slotKindOf(elem)))});
       args.push_back(raw);
       continue;
@@ -407,8 +408,7 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
 ExprResult Compiler::removeForeignValue(::llvm::Function* fn, const std::vector<Typed>& values) {
   Typed list = values[0], value = values[1];
   BrumoType elem = infer::elementTypeOfList(list.T).value_or(infer::TypUnbekannt);
-  ::llvm::Function* art =
-      declare(RuntimeFn::brumo_liste_art);
+  ::llvm::Function* art = declare(RuntimeFn::brumo_liste_art);
   if (elem == infer::TypKommaF64 && value.T == infer::TypGanzI64) {
     b.CreateCall(art, {list.V, b.getInt64(static_cast<uint64_t>(slotKindOf(elem)))});
     b.CreateCall(fn, {list.V, b.CreateBitCast(toKomma(value), b.getInt64Ty())});
@@ -420,9 +420,9 @@ ExprResult Compiler::removeForeignValue(::llvm::Function* fn, const std::vector<
   // 2^63: doubles in [-2^63, 2^63) convert to ganz without overflow.
   constexpr double GanzBound = 9223372036854775808.0;
   ::llvm::Value* x = value.V;
-  ::llvm::Value* inRange = b.CreateAnd(
-      b.CreateFCmpOGE(x, ::llvm::ConstantFP::get(b.getDoubleTy(), -GanzBound)),
-      b.CreateFCmpOLT(x, ::llvm::ConstantFP::get(b.getDoubleTy(), GanzBound)));
+  ::llvm::Value* inRange =
+      b.CreateAnd(b.CreateFCmpOGE(x, ::llvm::ConstantFP::get(b.getDoubleTy(), -GanzBound)),
+                  b.CreateFCmpOLT(x, ::llvm::ConstantFP::get(b.getDoubleTy(), GanzBound)));
   BlockFamily fam = blocks("entferne.wert");
   ::llvm::BasicBlock* convert = fam("umwandeln");
   ::llvm::BasicBlock* remove = fam("entfernen");

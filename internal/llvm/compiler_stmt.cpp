@@ -329,7 +329,8 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
                                     const parser::Expression* value) {
   const infer::VarInfo* v = currentInfo->Vars.find(name);
   if (v == nullptr) return CompileError{s.Pos(), base::Format(msg::UnknownVariable, name)};
-  if (!supported(v->Type)) return notGenerated(s, base::Format(msg::FormVariable, infer::userName(v->Type)));
+  if (!supported(v->Type))
+    return notGenerated(s, base::Format(msg::FormVariable, infer::userName(v->Type)));
   if (auto l = byteLists.find(name); l != byteLists.end()) {
     auto r = storeByteListFill(l->second, *value);
     if (!r) return r.error();

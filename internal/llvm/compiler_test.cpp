@@ -125,13 +125,13 @@ TEST_F(CompilerTest, UserFunctionsAreInternalAndPrefixed) {
 // The blocks of one construct share its number, and each kind of construct
 // counts on its own over the whole module.
 TEST_F(CompilerTest, BlockFamiliesCountOnTheirOwn) {
-  std::string text = ir(
-      "funktion f(x) {\n  wenn x > 0 {\n    gib 1\n  }\n  gib 2\n}\n"
-      "nimm i = f(3)\nwenn i > 0 {\n  sag(\"a\")\n} sonst {\n  sag(\"b\")\n}\n"
-      "solange i < 3 {\n  i = i + 1\n}\n");
-  for (std::string_view label : {"if.then.1:", "if.exit.1:", "if.then.2:", "if.else.2:",
-                                 "if.exit.2:", "while.head.1:", "while.body.1:", "while.exit.1:",
-                                 "ov.bad.1:", "ov.ok.1:"}) {
+  std::string text =
+      ir("funktion f(x) {\n  wenn x > 0 {\n    gib 1\n  }\n  gib 2\n}\n"
+         "nimm i = f(3)\nwenn i > 0 {\n  sag(\"a\")\n} sonst {\n  sag(\"b\")\n}\n"
+         "solange i < 3 {\n  i = i + 1\n}\n");
+  for (std::string_view label :
+       {"if.then.1:", "if.exit.1:", "if.then.2:", "if.else.2:", "if.exit.2:", "while.head.1:",
+        "while.body.1:", "while.exit.1:", "ov.bad.1:", "ov.ok.1:"}) {
     EXPECT_NE(text.find(label), std::string::npos) << label << "\n" << text;
   }
   EXPECT_EQ(text.find("if.else.1:"), std::string::npos);
@@ -227,8 +227,7 @@ TEST_F(CompilerTest, ByteListsOnlyWhereTheListStaysInItsFunction) {
        2},
       {"passed to a function",
        "funktion g(l) {\n  gib l[0]\n}\nnimm p = liste.gefüllt(2, wahr)\nsag(g(p))\n", 0},
-      {"returned",
-       "funktion f() {\n  nimm p = liste.gefüllt(2, wahr)\n  gib p\n}\nsag(f())\n", 0},
+      {"returned", "funktion f() {\n  nimm p = liste.gefüllt(2, wahr)\n  gib p\n}\nsag(f())\n", 0},
       {"captured",
        "nimm p = liste.gefüllt(2, wahr)\nnimm f = funktion() {\n  gib p[0]\n}\nsag(f())\n", 0},
       {"read by a top-level function",
@@ -245,7 +244,8 @@ TEST_F(CompilerTest, ByteListsOnlyWhereTheListStaysInItsFunction) {
        "    sag(p)\n  }\n}\nf()\n",
        0},
       {"refilled with a literal", "nimm p = liste.gefüllt(2, wahr)\np = [falsch]\nsag(p[0])\n", 0},
-      {"given to a liste function", "nimm p = liste.gefüllt(2, wahr)\nliste.hänge_an(p, wahr)\n", 0},
+      {"given to a liste function", "nimm p = liste.gefüllt(2, wahr)\nliste.hänge_an(p, wahr)\n",
+       0},
       {"ganz elements", "nimm p = liste.gefüllt(2, 0)\np[0] = 1\nsag(p[1])\n", 0},
   };
   for (const Case& c : cases) {

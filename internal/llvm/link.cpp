@@ -413,7 +413,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
     std::vector<std::string> cc = {*clang,           "-c", "-target",         triple,
                                    d + "/" + s.name, "-o", d + "/" + s.object};
     cc.insert(cc.end(), releaseCompile.begin(), releaseCompile.end());
-    if (SanitizedPrograms) cc.insert(cc.end(), std::begin(SanitizeCFlags), std::end(SanitizeCFlags));
+    if (SanitizedPrograms)
+      cc.insert(cc.end(), std::begin(SanitizeCFlags), std::end(SanitizeCFlags));
     if (auto r = runTool(folder, cc, s.failure); !r) return r;
   }
 
@@ -422,7 +423,8 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   // Instrumented programs need the sanitizers' shared runtimes, the address
   // sanitizer's ahead of every other library.
   std::vector<std::string> inputs;
-  if (SanitizedPrograms) inputs.assign(std::begin(SanitizerLibraries), std::end(SanitizerLibraries));
+  if (SanitizedPrograms)
+    inputs.assign(std::begin(SanitizerLibraries), std::end(SanitizerLibraries));
   inputs.insert(inputs.end(), objects.begin(), objects.end());
   std::vector<std::string> libraries;
   if (variant == "grafik")

@@ -93,7 +93,8 @@ TEST_F(LinkTest, ReleaseReportsRunawayTailRecursion) {
   const Case cases[] = {
       {"self, with gib", "funktion z(n) {\n  gib z(n + 1)\n}\nsag(z(0))\n", {"Zeile 1, Spalte 1"}},
       {"self, without gib", "funktion z(n) {\n  z(n + 1)\n}\nz(0)\n", {"Zeile 1, Spalte 1"}},
-      {"mutual", "funktion f(n) {\n  gib g(n + 1)\n}\nfunktion g(n) {\n  gib f(n + 1)\n}\nsag(f(0))\n",
+      {"mutual",
+       "funktion f(n) {\n  gib g(n + 1)\n}\nfunktion g(n) {\n  gib f(n + 1)\n}\nsag(f(0))\n",
        {"Zeile 1, Spalte 1", "Zeile 4, Spalte 1"}},
       {"nested function",
        "funktion außen() {\n  funktion innen(n) {\n    gib innen(n + 1)\n  }\n  gib innen(0)\n}\n"
@@ -122,7 +123,7 @@ TEST_F(LinkTest, ReleaseReportsRunawayTailRecursion) {
     bool named = false;
     for (std::string_view place : c.places) {
       named = named || out == "Aufruf-Stack zu tief — möglicherweise unendliche Rekursion (" +
-                                   std::string(place) + ")\n";
+                                  std::string(place) + ")\n";
     }
     EXPECT_TRUE(named) << out;
   }

@@ -11,7 +11,8 @@ static std::string join(const std::string& a, const std::string& b) {
   return platform::JoinPath(a, b);
 }
 
-std::vector<std::string> Candidates(const std::string& base, const std::string& lib, const std::string& name) {
+std::vector<std::string> Candidates(const std::string& base, const std::string& lib,
+                                    const std::string& name) {
   const std::string file = name + ".brm";
   std::vector<std::string> out = {join(base, file), join(join(base, name), file)};
   if (!lib.empty()) {
@@ -27,7 +28,8 @@ std::string BibliothekNebenExe() {
   return platform::JoinPath(platform::DirName(*exe), "lib");
 }
 
-std::optional<std::string> Resolve(const std::string& base, const std::string& lib, const std::string& name) {
+std::optional<std::string> Resolve(const std::string& base, const std::string& lib,
+                                   const std::string& name) {
   for (const std::string& c : Candidates(base, lib, name)) {
     const platform::FileKind k = platform::StatPath(c);
     if (k == platform::FileKind::Missing || k == platform::FileKind::Folder) continue;

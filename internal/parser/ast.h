@@ -509,7 +509,7 @@ struct Assignment final : Expression {
   BRUMO_NODE_HEAD(Assignment, Expression)
   Operator Code = Operator::Assign;  // of the Assign family
   std::string_view Op;               // OperatorText(Code), for printers and messages
-  ExpressionPtr Target;  // Identifier, IndexExpression or MemberExpression
+  ExpressionPtr Target;              // Identifier, IndexExpression or MemberExpression
   ExpressionPtr Value;
 };
 

@@ -29,7 +29,8 @@ void ConstListLiteral::Append(const Expression& e) {
     text = As<StringLiteral>(e)->Value;
   }
   PutVarint(packed, static_cast<uint32_t>(pos.Line - prevLine));
-  PutVarint(packed, static_cast<uint32_t>(pos.Line == prevLine ? pos.Column - prevColumn : pos.Column));
+  PutVarint(packed,
+            static_cast<uint32_t>(pos.Line == prevLine ? pos.Column - prevColumn : pos.Column));
   PutVarint(packed, text.size());
   packed.append(text);
   lastLine = pos.Line;

@@ -109,7 +109,8 @@ class Parser {
   // that names `what` was expected.
   ParseResult<const lexer::Token*> expect(lexer::TokenType type, std::string_view what) {
     const lexer::Token& t = peek();
-    if (t.Type != type) [[unlikely]] return notExpected(what);
+    if (t.Type != type) [[unlikely]]
+      return notExpected(what);
     advance();
     return &t;
   }
@@ -119,7 +120,8 @@ class Parser {
   // Counts one nesting level; fails past MaxNesting. Pair each call with a
   // DepthGuard, which gives the level back, also on an error.
   base::Result<void, ParseError> enter() {
-    if (++depth <= MaxNesting) [[likely]] return {};
+    if (++depth <= MaxNesting) [[likely]]
+      return {};
     return tooDeep(peek().Pos);
   }
   // The nesting-limit error at `pos`; marks the parse as NestingExceeded.
@@ -208,7 +210,7 @@ class Parser {
   // references to them.
   mutable TokenQueue tokens;
   mutable lexer::Lexer* source = nullptr;  // null once it gave EOF or failed
-  const lexer::Lexer* origin = nullptr;     // the lexer that fed the parser, if one did
+  const lexer::Lexer* origin = nullptr;    // the lexer that fed the parser, if one did
   mutable std::optional<lexer::LexError> lexFailure;
   size_t base = 0;
   size_t pos = 0;

@@ -538,8 +538,8 @@ TEST_F(ParserTest, NestingHasALimit) {
     int count;
   };
   const Case cases[] = {
-      {"x = ", "(", "1", 5000},  {"x = ", "[", "", 5000},         {"x = ", "-", "1", 5000},
-      {"", "wenn a {", "", 2000}, {"x = ", "f(", "", 5000},       {"x = 2", " ^ 2", "", 5000},
+      {"x = ", "(", "1", 5000},    {"x = ", "[", "", 5000},           {"x = ", "-", "1", 5000},
+      {"", "wenn a {", "", 2000},  {"x = ", "f(", "", 5000},          {"x = 2", " ^ 2", "", 5000},
       {"x = ", "a = ", "1", 5000}, {"x = 1 + (", "1 + (", "1", 5000},
   };
   for (const Case& c : cases) {
@@ -567,9 +567,9 @@ TEST_F(ParserTest, LeftChainsAreNoNesting) {
     std::string head, unit;
   };
   const Case cases[] = {
-      {"x = 1", " + 1"},          {"x = wahr", " und wahr"}, {"x = falsch", " oder wahr"},
-      {"x = nichts", " ?? 1"},    {"x = a", ".b"},           {"x = a", "[0]"},
-      {"x = f", "()"},            {"x = 1", " * 2 - 3"},     {"x = a", "?.b"},
+      {"x = 1", " + 1"},       {"x = wahr", " und wahr"}, {"x = falsch", " oder wahr"},
+      {"x = nichts", " ?? 1"}, {"x = a", ".b"},           {"x = a", "[0]"},
+      {"x = f", "()"},         {"x = 1", " * 2 - 3"},     {"x = a", "?.b"},
   };
   for (const Case& c : cases) {
     std::string source = c.head;

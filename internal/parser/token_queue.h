@@ -33,7 +33,8 @@ class TokenQueue {
   // sets every field.
   lexer::Token& Append() {
     const size_t at = head + count;
-    if ((at >> BlockShift) == blocks.size()) [[unlikely]] addBlock();
+    if ((at >> BlockShift) == blocks.size()) [[unlikely]]
+      addBlock();
     ++count;
     return blocks[at >> BlockShift][at & BlockMask];
   }

@@ -31,6 +31,7 @@ base::Result<void> CloseFile(int fd, const std::string& path);
 // links to files are visited. The first error ends the walk.
 base::Result<void> WalkFiles(
     const std::string& root,
-    const std::function<base::Result<void>(const std::string& rel, const std::string& full)>& visit);
+    const std::function<base::Result<void>(const std::string& rel, const std::string& full)>&
+        visit);
 
 }  // namespace brumo::platform

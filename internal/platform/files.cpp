@@ -31,9 +31,7 @@ static base::Error opError(std::string_view op, std::string_view path, int err) 
 
 // A path with a zero byte would reach the system cut short and name another
 // file; it is refused as the system refuses malformed names.
-static bool hasZeroByte(const std::string& path) {
-  return path.find('\0') != std::string::npos;
-}
+static bool hasZeroByte(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 namespace {
 

@@ -38,8 +38,7 @@ struct WholeReadError {
 // file whose size could not be held fails before any byte is read; a
 // device or pipe may never end (/dev/zero), so its reading stops once the
 // content could no longer be held.
-base::Result<std::string, WholeReadError> ReadWhole(const std::string& path,
-                                                    const FileInfo* info);
+base::Result<std::string, WholeReadError> ReadWhole(const std::string& path, const FileInfo* info);
 
 // Replaces the file's content with `bytes`: written to a new file in the
 // same folder, flushed to disk, then renamed over the target, so a failure

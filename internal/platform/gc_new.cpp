@@ -33,7 +33,8 @@ static void start() {
 }
 
 static void* allocateRaw(std::size_t size) {
-  if (!started) [[unlikely]] start();
+  if (!started) [[unlikely]]
+    start();
   return GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
 }
 
@@ -81,12 +82,8 @@ static void releaseAligned(void* p, std::size_t align) {
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return allocateRaw(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return allocateRaw(size);
-}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateRaw(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateRaw(size); }
 void* operator new(std::size_t size, std::align_val_t al) {
   return allocateAligned(size, static_cast<std::size_t>(al));
 }

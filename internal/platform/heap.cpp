@@ -69,8 +69,8 @@ void* GcAllocFirstWordTraced(size_t bytes) {
     return GC_make_descriptor(bitmap, 1);
   }();
   GcStressPoint();
-  void* p = GC_MALLOC_EXPLICITLY_TYPED(bytes < sizeof(GC_word) ? sizeof(GC_word) : bytes,
-                                       firstWordOnly);
+  void* p =
+      GC_MALLOC_EXPLICITLY_TYPED(bytes < sizeof(GC_word) ? sizeof(GC_word) : bytes, firstWordOnly);
   if (p == nullptr) OutOfMemory();
   return p;
 }

@@ -6,8 +6,8 @@
 #include "internal/platform/platform.h"
 
 #define GC_THREADS
-#include <gc.h>
 #include <fcntl.h>
+#include <gc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 

@@ -23,9 +23,11 @@ namespace brumo::platform {
 namespace {
 
 TEST(Paths, CleanJoinAndDirName) {
-  struct Case { std::string in, want; };
+  struct Case {
+    std::string in, want;
+  };
   const Case cases[] = {
-      {"", "."}, {"a/b/../c", "a/c"}, {"/../x", "/x"}, {"../a/./b//", "../a/b"},
+      {"", "."},  {"a/b/../c", "a/c"}, {"/../x", "/x"}, {"../a/./b//", "../a/b"},
       {"/", "/"}, {"a/..", "."},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanPath(c.in), c.want) << c.in;
@@ -59,8 +61,8 @@ static bool permanentValueFreed = false;
   auto** block = static_cast<int**>(GcAllocPermanentUncleared(4096 - GcPermanentSlack));
   auto* value = static_cast<int*>(GC_MALLOC(sizeof(int)));
   *value = 42;
-  GC_REGISTER_FINALIZER(value, [](void*, void*) { permanentValueFreed = true; }, nullptr, nullptr,
-                        nullptr);
+  GC_REGISTER_FINALIZER(
+      value, [](void*, void*) { permanentValueFreed = true; }, nullptr, nullptr, nullptr);
   block[100] = value;
   return GC_HIDE_POINTER(block);
 }

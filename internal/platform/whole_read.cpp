@@ -6,8 +6,7 @@
 
 namespace brumo::platform {
 
-base::Result<std::string, WholeReadError> ReadWhole(const std::string& path,
-                                                    const FileInfo* info) {
+base::Result<std::string, WholeReadError> ReadWhole(const std::string& path, const FileInfo* info) {
   if (info != nullptr && info->Kind == FileKind::File) {
     if (!FitsInMemory(static_cast<uint64_t>(info->Size))) return WholeReadError{{}, true};
     auto data = ReadFile(path);

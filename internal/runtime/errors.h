@@ -29,8 +29,8 @@ using StackFrames = std::vector<StackFrame, GcAllocator<StackFrame>>;
 // owns no C++-heap memory, so errors made in a loop cost nothing to drop.
 struct RuntimeError {
   lexer::Position Pos;
-  std::string_view Message;                                     // collector memory
-  StackFrames Stacktrace;  // innermost first
+  std::string_view Message;  // collector memory
+  StackFrames Stacktrace;    // innermost first
   bool Catchable = false;
 
   // "file:line:column: message", then "\nStacktrace:" and one

@@ -3,11 +3,11 @@
 #include "internal/runtime/module_api.h"
 
 #include "internal/numbers/dezimal.h"
+#include "internal/numbers/mpz.h"
 #include "internal/parser/ast.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/interpreter.h"
-#include "internal/numbers/mpz.h"
 
 #include <charconv>
 #include <cmath>

@@ -56,8 +56,8 @@ class MemberCall {
   T* State() const;
 
   // Calls a script function, bound method or built-in with `args`, at the
-  // member's call position when the engine gave one. Its error comes back unchanged: return it as it is so
-  // that a runtime error keeps its trace and a thrown value stays thrown.
+  // member's call position when the engine gave one. Its error comes back unchanged: return it as
+  // it is so that a runtime error keeps its trace and a thrown value stays thrown.
   EvalResult<Value> Call(Value callee, std::span<const Value> args) const;
   // The program's own command-line arguments.
   const std::vector<std::string>& UserArgs() const;
@@ -139,8 +139,8 @@ base::Result<Value, std::string> ParseDezimalText(std::string_view text);
 
 // Exactly `want` arguments, else `format` filled with (member, want, given
 // count): the usual "<modul>.%s erwartet %d Argument(e), bekam %d".
-base::Result<void> CheckArgCount(std::span<const Value> args, size_t want,
-                                 std::string_view format, std::string_view member);
+base::Result<void> CheckArgCount(std::span<const Value> args, size_t want, std::string_view format,
+                                 std::string_view member);
 
 // A user function, a bound method or a built-in function (module members
 // included); classes are not callables here.

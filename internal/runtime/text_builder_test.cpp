@@ -15,11 +15,27 @@ namespace {
 
 TEST(TextBuilder, GanzDigitsMatchTheDisplay) {
   const int64_t cases[] = {
-      0,          1,         9,          10,        11,       99,
-      100,        101,       999,        1000,      -1,       -9,
-      -10,        -99,       -100,       123456789, 1000000000000000000,
-      999999999999999999,    std::numeric_limits<int64_t>::max(),
-      std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min() + 1,
+      0,
+      1,
+      9,
+      10,
+      11,
+      99,
+      100,
+      101,
+      999,
+      1000,
+      -1,
+      -9,
+      -10,
+      -99,
+      -100,
+      123456789,
+      1000000000000000000,
+      999999999999999999,
+      std::numeric_limits<int64_t>::max(),
+      std::numeric_limits<int64_t>::min(),
+      std::numeric_limits<int64_t>::min() + 1,
   };
   for (int64_t v : cases) {
     SCOPED_TRACE(v);
@@ -32,10 +48,10 @@ TEST(TextBuilder, GanzDigitsMatchTheDisplay) {
 TEST(TextBuilder, PiecesPastTheStackAndTheirFlags) {
   struct Case {
     const char* name;
-    int repeat;           // how often the pieces below are appended
-    std::string_view text;  // a whole text, appended as a String record
-    std::string_view plain; // appended as plain ASCII
-    std::string_view any;   // appended as bytes of unknown kind, "" for none
+    int repeat;              // how often the pieces below are appended
+    std::string_view text;   // a whole text, appended as a String record
+    std::string_view plain;  // appended as plain ASCII
+    std::string_view any;    // appended as bytes of unknown kind, "" for none
   };
   const Case cases[] = {
       {"kurz", 1, "ab", "k", ""},

@@ -659,7 +659,6 @@ std::optional<double> AsFloat(const Value& v) {
   return ToFloat(v);
 }
 
-
 // ---- module exports ----
 
 // Below this many exports a scan beats hashing.

@@ -188,7 +188,8 @@ TEST(ValuesEqual, ComparesByKindRules) {
       {"komma und dezimal nie", komma(1.5), dezimal(15, -1), false},
       {"Geld 1.5 und 1.50", geld(15, -1, "EUR"), geld(150, -2, "EUR"), true},
       {"Geld andere Währung", geld(15, -1, "EUR"), geld(15, -1, "USD"), false},
-      {"listen mit ganz und komma", list({ganzValue(1), ganzValue(2)}), list({ganzValue(1), komma(2.0)}), true},
+      {"listen mit ganz und komma", list({ganzValue(1), ganzValue(2)}),
+       list({ganzValue(1), komma(2.0)}), true},
       {"listen verschiedener Länge", list({ganzValue(1)}), list({}), false},
       {"karten in anderer Reihenfolge", map({{"a", ganzValue(1)}, {"b", True}}),
        map({{"b", True}, {"a", ganzValue(1)}}), true},
@@ -285,7 +286,8 @@ TEST(Map, KeepsOrderAndFindsKeysAtEverySize) {
     Value v = NewMap();
     Map& m = *v.AsMap();
     for (int i = 0; i < n; i++) m.Set("k" + std::to_string(i), ganzValue(i));
-    for (int i = 0; i < n; i += 2) m.Set("k" + std::to_string(i), ganzValue(-i));  // keeps its place
+    for (int i = 0; i < n; i += 2)
+      m.Set("k" + std::to_string(i), ganzValue(-i));  // keeps its place
     for (int i = 0; i < n; i += 3) EXPECT_TRUE(m.Delete("k" + std::to_string(i)));
     EXPECT_FALSE(m.Delete("k0"));
     m.Set("k0", ganzValue(7));  // comes back at the end
@@ -386,8 +388,8 @@ TEST(NewStringJoined, RecordsGetTheFlagsOfAFreshText) {
     std::string_view a, b;
   };
   const Case cases[] = {
-      {"ab", "cd"},     {"a\r", "\nb"},  {"a\r", "b"},  {"grü", "ße"},
-      {"e", "\u0301"}, {"", "x\r\n"},   {"\r", ""},   {"", ""},
+      {"ab", "cd"},    {"a\r", "\nb"}, {"a\r", "b"}, {"grü", "ße"},
+      {"e", "\u0301"}, {"", "x\r\n"},  {"\r", ""},   {"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + "|" + std::string(c.b));

@@ -127,8 +127,8 @@ EvalResult<Value> AntwortMember(Antwort& a, std::string_view name, const lexer::
     // The body comes from outside, as a module function's failures do: the
     // program can catch it and read .bytes instead.
     if (!validUtf8(body)) {
-      return CatchableErrorf(
-          pos, base::Format(imsg::AntwortNotUtf8, static_cast<int64_t>(body.size())));
+      return CatchableErrorf(pos,
+                             base::Format(imsg::AntwortNotUtf8, static_cast<int64_t>(body.size())));
     }
     a.inhaltCache = NewStringRecord(body);
     return Value::Object(ValueKind::String, a.inhaltCache);

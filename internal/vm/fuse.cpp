@@ -123,9 +123,8 @@ fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at,
     return run(ops[1] == OpLoadLocal ? FusedLocalLocalCompound : FusedLocalConstCompound, 6);
   }
   // i % 3 == 0 and the like: a local and a constant, tested against another.
-  if (is(0, OpLoadLocal) && is(1, OpLoadConst) && smallConst(1) && n > 2 &&
-      isConstArith(ops[2]) && !isCompare(ops[2]) && is(3, OpLoadConst) && smallConst(3) &&
-      compareJump(4)) {
+  if (is(0, OpLoadLocal) && is(1, OpLoadConst) && smallConst(1) && n > 2 && isConstArith(ops[2]) &&
+      !isCompare(ops[2]) && is(3, OpLoadConst) && smallConst(3) && compareJump(4)) {
     return run(FusedLocalConstArithCompareJump, 6);
   }
   if (is(0, OpLoadLocal) && is(1, OpLoadLocal) && is(2, OpLoadIndex) && is(3, OpJumpIfFalse)) {

@@ -211,11 +211,11 @@ static inline void siteSetField(runtime::Instance* inst, Function::MemberSite& s
 // or one the module's own environment does not hold). Exports are never
 // withdrawn, so a module and place found before still answer.
 static inline const runtime::Binding* siteModuleMember(const runtime::Module* m,
-                                                       Function::MemberSite& s,
-                                                       const Value& name) {
+                                                       Function::MemberSite& s, const Value& name) {
   if (m->Env == nullptr) return nullptr;
   std::span<const runtime::Binding> bs = m->Env->Bindings();
-  if (s.ModuleOf == m && s.ModulePlace < bs.size() && bs[s.ModulePlace].Name.data() == s.ModuleName) {
+  if (s.ModuleOf == m && s.ModulePlace < bs.size() &&
+      bs[s.ModulePlace].Name.data() == s.ModuleName) {
     return &bs[s.ModulePlace];
   }
   if (!m->HasExport(name.Text())) return nullptr;
@@ -565,35 +565,35 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 // in the slots from `slotsAt` on: the caller's place is kept, the stack made
 // room for what the callee's code holds, its other locals cleared. Only
 // after callsInPlace said yes: that set the body's RunStart and FrameRoom.
-#define ENTER_CALL(bcRef, slotsAt, klass, self, cells, ctor)                    \
-  do {                                                                          \
-    const Function& callee_ = (bcRef);                                          \
-    Value* slots_ = (slotsAt);                                                  \
-    f->pc = pc;                                                                 \
-    if (slots_ + callee_.FrameRoom > stackEnd) {                                \
-      const size_t base_ = static_cast<size_t>(slots_ - stack);                 \
-      SAVE();                                                                   \
-      grow(callee_.FrameRoom);                                                  \
-      tp = stack + sp;                                                          \
-      slots_ = stack + base_;                                                   \
-    }                                                                           \
-    Value* const localsEnd_ = slots_ + callee_.NumLocals;                       \
-    while (tp < localsEnd_) ClearSlot(tp++);                                    \
-    Frame& next_ = frames.pushAfter(f);                                         \
-    next_.fn = &callee_;                                                        \
-    next_.code = callee_.RunStart;                                              \
-    next_.pc = callee_.RunStart;                                                \
-    next_.slots = slots_;                                                       \
-    next_.openUpvals = nullptr;                                                 \
-    next_.handlerBase = handlers.size();                                        \
-    next_.definingClass = (klass);                                              \
-    next_.receiver = (self);                                                    \
-    next_.closure = (cells);                                                    \
-    next_.constructs = (ctor);                                                  \
-    f = &next_;                                                                 \
-    pc = callee_.RunStart;                                                      \
-    lb = slots_;                                                                \
-    DISPATCH();                                                                 \
+#define ENTER_CALL(bcRef, slotsAt, klass, self, cells, ctor)    \
+  do {                                                          \
+    const Function& callee_ = (bcRef);                          \
+    Value* slots_ = (slotsAt);                                  \
+    f->pc = pc;                                                 \
+    if (slots_ + callee_.FrameRoom > stackEnd) {                \
+      const size_t base_ = static_cast<size_t>(slots_ - stack); \
+      SAVE();                                                   \
+      grow(callee_.FrameRoom);                                  \
+      tp = stack + sp;                                          \
+      slots_ = stack + base_;                                   \
+    }                                                           \
+    Value* const localsEnd_ = slots_ + callee_.NumLocals;       \
+    while (tp < localsEnd_) ClearSlot(tp++);                    \
+    Frame& next_ = frames.pushAfter(f);                         \
+    next_.fn = &callee_;                                        \
+    next_.code = callee_.RunStart;                              \
+    next_.pc = callee_.RunStart;                                \
+    next_.slots = slots_;                                       \
+    next_.openUpvals = nullptr;                                 \
+    next_.handlerBase = handlers.size();                        \
+    next_.definingClass = (klass);                              \
+    next_.receiver = (self);                                    \
+    next_.closure = (cells);                                    \
+    next_.constructs = (ctor);                                  \
+    f = &next_;                                                 \
+    pc = callee_.RunStart;                                      \
+    lb = slots_;                                                \
+    DISPATCH();                                                 \
   } while (0)
 // GCC keeps at most two of the loop's four hot pointers in registers and
 // the others on the native stack, so that every push and pop waits on a
@@ -610,28 +610,28 @@ EvalResult<Value> VM::callBuiltin(uint16_t index, std::span<const Value> args,
 // opcode, its CALL's count last. A global that holds no bytecode function
 // takes the run's own LOAD_GLOBAL; a call the frame switch does not take
 // goes on in the general CALL with the callee and argument in place.
-#define FUSED_GLOBAL_CALL(nargs, runLen, arg)                                              \
-  do {                                                                                      \
-    const runtime::Binding* g_ = findGlobal(globals, *f->fn, readU16At(pc, 0));             \
-    if (g_ == nullptr || g_->Val.Kind() != ValueKind::Function ||                           \
-        g_->Val.AsFunction()->Bytecode == nullptr) {                                        \
-      op = OpLoadGlobal;                                                                    \
-      goto L_OpLoadGlobal;                                                                  \
-    }                                                                                       \
-    tp[0] = g_->Val;                                                                        \
-    if ((nargs) == 1) tp[1] = (arg);                                                        \
-    tp += 1 + (nargs);                                                                      \
-    pc += (runLen);                                                                         \
-    runtime::Function* cf_ = g_->Val.AsFunction();                                          \
-    const auto& bc_ = *static_cast<const Function*>(cf_->Bytecode);                         \
-    if (callsInPlace(*f->fn, cf_, bc_, tp - (nargs), (nargs), frames.size())) {             \
-      auto* closure_ = static_cast<Closure*>(cf_->Upvalues);                                \
-      ENTER_CALL(bc_, tp - (nargs), cf_->DefiningClass,                                     \
-                 closure_ != nullptr ? closure_->Receiver : nullptr, closure_, false);      \
-    }                                                                                       \
-    --pc;                                                                                   \
-    op = OpCall;                                                                            \
-    goto L_OpCall;                                                                          \
+#define FUSED_GLOBAL_CALL(nargs, runLen, arg)                                          \
+  do {                                                                                 \
+    const runtime::Binding* g_ = findGlobal(globals, *f->fn, readU16At(pc, 0));        \
+    if (g_ == nullptr || g_->Val.Kind() != ValueKind::Function ||                      \
+        g_->Val.AsFunction()->Bytecode == nullptr) {                                   \
+      op = OpLoadGlobal;                                                               \
+      goto L_OpLoadGlobal;                                                             \
+    }                                                                                  \
+    tp[0] = g_->Val;                                                                   \
+    if ((nargs) == 1) tp[1] = (arg);                                                   \
+    tp += 1 + (nargs);                                                                 \
+    pc += (runLen);                                                                    \
+    runtime::Function* cf_ = g_->Val.AsFunction();                                     \
+    const auto& bc_ = *static_cast<const Function*>(cf_->Bytecode);                    \
+    if (callsInPlace(*f->fn, cf_, bc_, tp - (nargs), (nargs), frames.size())) {        \
+      auto* closure_ = static_cast<Closure*>(cf_->Upvalues);                           \
+      ENTER_CALL(bc_, tp - (nargs), cf_->DefiningClass,                                \
+                 closure_ != nullptr ? closure_->Receiver : nullptr, closure_, false); \
+    }                                                                                  \
+    --pc;                                                                              \
+    op = OpCall;                                                                       \
+    goto L_OpCall;                                                                     \
   } while (0)
 #define BRUMO_INVALID4 &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid, &&L_OpInvalid
 #define BRUMO_INVALID16 BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4, BRUMO_INVALID4
@@ -645,18 +645,10 @@ EvalResult<Value> VM::runLoop() {
 #include "internal/vm/fused.def"
 #undef BRUMO_FUSED
       // The bytes from fusedEnd to 255.
-      BRUMO_INVALID16,
-      BRUMO_INVALID16,
-      BRUMO_INVALID16,
-      BRUMO_INVALID16,
-      BRUMO_INVALID16,
-      BRUMO_INVALID16,
-      BRUMO_INVALID16,
-      BRUMO_INVALID16,
-      BRUMO_INVALID4,
-      BRUMO_INVALID4,
+      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16,
+      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID4,  BRUMO_INVALID4,
   };
-    static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
+  static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
   const size_t owned = frames.size() - 1;
   EvalError err;
@@ -665,10 +657,10 @@ EvalResult<Value> VM::runLoop() {
   // compiler a register more for the others. Bytecode functions called
   // from here run in this same loop: a call pushes their frame and
   // switches these over, their return switches back to the caller's frame.
-  BRUMO_LOOP_REGISTER(Frame* f, "r13");
+  BRUMO_LOOP_REGISTER(Frame * f, "r13");
   BRUMO_LOOP_REGISTER(const uint8_t* pc, "r15");
-  BRUMO_LOOP_REGISTER(Value* tp, "r14");
-  BRUMO_LOOP_REGISTER(Value* lb, "r12");
+  BRUMO_LOOP_REGISTER(Value * tp, "r14");
+  BRUMO_LOOP_REGISTER(Value * lb, "r12");
   uint8_t op;
   // Where the value a returning frame gives lies.
   const Value* retSlot;
@@ -1151,8 +1143,8 @@ EvalResult<Value> VM::runLoop() {
         if (m != nullptr && m->Bytecode != nullptr) {
           const auto& bc = *static_cast<const Function*>(m->Bytecode);
           if (callsInPlace(*f->fn, m, bc, tp - n, n, frames.size())) {
-            ENTER_CALL(bc, tp - n, m->DefiningClass, inst,
-                       static_cast<Closure*>(m->Upvalues), false);
+            ENTER_CALL(bc, tp - n, m->DefiningClass, inst, static_cast<Closure*>(m->Upvalues),
+                       false);
           }
         }
       }
@@ -1471,17 +1463,17 @@ EvalResult<Value> VM::runLoop() {
             for (Value* p = tp; p > tp - n; --p) p[0] = p[-1];
             tp[-static_cast<ptrdiff_t>(n)] = inst;
             ++tp;
-            ENTER_CALL(bc, tp - n, ctor->DefiningClass,
-                       inst.AsInstance(), static_cast<Closure*>(ctor->Upvalues), true);
+            ENTER_CALL(bc, tp - n, ctor->DefiningClass, inst.AsInstance(),
+                       static_cast<Closure*>(ctor->Upvalues), true);
           }
         }
       }
       argList args;
       if (auto taken = takeArgs(stack, sp, n, args, curPos(*f)); !taken)
         FAIL(std::move(taken).error());
-      EvalResult<Value> r = b == nullptr
-                                ? EvalResult<Value>(Errorf(curPos(*f), msg::UnknownClass, className))
-                                : newInstanceFromValue(b->Val, args.span(), curPos(*f));
+      EvalResult<Value> r =
+          b == nullptr ? EvalResult<Value>(Errorf(curPos(*f), msg::UnknownClass, className))
+                       : newInstanceFromValue(b->Val, args.span(), curPos(*f));
       LOAD();
       CHECK(r);
       PUSH(*r);
@@ -1518,8 +1510,8 @@ EvalResult<Value> VM::runLoop() {
       const uint16_t slot = readU16At(pc, 2);
       pc += 4;
       SAVE();
-      handlers.push_back(tryHandler{static_cast<uint32_t>((pc - f->code) + off),
-                                    static_cast<uint32_t>(sp), slot});
+      handlers.push_back(
+          tryHandler{static_cast<uint32_t>((pc - f->code) + off), static_cast<uint32_t>(sp), slot});
       DISPATCH();
     }
     L_OpTryPop:
@@ -1594,8 +1586,7 @@ EvalResult<Value> VM::runLoop() {
       // the run was fused, and constants never change.
       const Value& a = lb[readU16At(pc, 0)];
       if (a.IsSmallGanz()) {
-        pc = compareAndJump(pc, a.AsSmallGanz(),
-                            f->fn->Constants[readU16At(pc, 3)].AsSmallGanz());
+        pc = compareAndJump(pc, a.AsSmallGanz(), f->fn->Constants[readU16At(pc, 3)].AsSmallGanz());
         DISPATCH();
       }
       op = OpLoadLocal;
@@ -1932,8 +1923,8 @@ EvalResult<Value> VM::runLoop() {
     L_FusedLocalConstCompound : {
       // a(2) LOAD_LOCAL|LOAD_CONST b(2) ADD|SUB DUP REASSIGN_LOCAL a(2) POP
       Value& a = lb[readU16At(pc, 0)];
-      const Value& b = op == FusedLocalLocalCompound ? lb[readU16At(pc, 3)]
-                                                     : f->fn->Constants[readU16At(pc, 3)];
+      const Value& b =
+          op == FusedLocalLocalCompound ? lb[readU16At(pc, 3)] : f->fn->Constants[readU16At(pc, 3)];
       int64_t out;
       if (a.IsSmallGanz() && b.IsSmallGanz() &&
           addOrSub(pc[5], a.AsSmallGanz(), b.AsSmallGanz(), out)) {
@@ -1979,8 +1970,8 @@ EvalResult<Value> VM::runLoop() {
       runtime::Binding* b = findGlobal(globals, *f->fn, readU16At(pc, 0));
       int64_t out;
       if (b != nullptr && !b->Const && b->Val.IsSmallGanz() &&
-          addOrSub(pc[5], b->Val.AsSmallGanz(),
-                   f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), out)) {
+          addOrSub(pc[5], b->Val.AsSmallGanz(), f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(),
+                   out)) {
         ResetSmallGanz(&b->Val, out);
         pc += 11;
         DISPATCH();
@@ -2003,8 +1994,8 @@ EvalResult<Value> VM::runLoop() {
       // k(2) compare JUMP_IF_* off(2); k is a small ganz
       const Value& a = tp[-1];
       if (a.IsSmallGanz()) {
-        const bool res = compareSmall(pc[2], a.AsSmallGanz(),
-                                      f->fn->Constants[readU16At(pc, 0)].AsSmallGanz());
+        const bool res =
+            compareSmall(pc[2], a.AsSmallGanz(), f->fn->Constants[readU16At(pc, 0)].AsSmallGanz());
         DROP();
         pc = jumpOn(pc + 3, res);
         DISPATCH();
@@ -2022,9 +2013,8 @@ EvalResult<Value> VM::runLoop() {
       // off(2); k and k2 are small ganz
       const Value& a = lb[readU16At(pc, 0)];
       Value r;
-      if (a.IsSmallGanz() &&
-          smallArith(pc[5], a.AsSmallGanz(), f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(),
-                     &r)) {
+      if (a.IsSmallGanz() && smallArith(pc[5], a.AsSmallGanz(),
+                                        f->fn->Constants[readU16At(pc, 3)].AsSmallGanz(), &r)) {
         pc = jumpOn(pc + 10, compareSmall(pc[9], r.AsSmallGanz(),
                                           f->fn->Constants[readU16At(pc, 7)].AsSmallGanz()));
         DISPATCH();

@@ -17,15 +17,51 @@ namespace {
 class Echo final : public ReadHandler {
  public:
   Echo() : w(false, "") {}
-  bool Null() override { trace += 'N'; w.Null(); return true; }
-  bool Bool(bool b) override { trace += b ? 'T' : 'F'; w.Bool(b); return true; }
-  bool Number(std::string_view t) override { add('#', t); w.Number(t); return true; }
-  bool String(std::string_view s) override { add('"', s); w.String(s); return true; }
-  bool BeginArray() override { trace += '['; w.BeginArray(); return true; }
-  bool EndArray() override { trace += ']'; w.EndArray(); return true; }
-  bool BeginObject() override { trace += '{'; w.BeginObject(); return true; }
-  bool Key(std::string_view k) override { add(':', k); w.Key(k); return true; }
-  bool EndObject() override { trace += '}'; w.EndObject(); return true; }
+  bool Null() override {
+    trace += 'N';
+    w.Null();
+    return true;
+  }
+  bool Bool(bool b) override {
+    trace += b ? 'T' : 'F';
+    w.Bool(b);
+    return true;
+  }
+  bool Number(std::string_view t) override {
+    add('#', t);
+    w.Number(t);
+    return true;
+  }
+  bool String(std::string_view s) override {
+    add('"', s);
+    w.String(s);
+    return true;
+  }
+  bool BeginArray() override {
+    trace += '[';
+    w.BeginArray();
+    return true;
+  }
+  bool EndArray() override {
+    trace += ']';
+    w.EndArray();
+    return true;
+  }
+  bool BeginObject() override {
+    trace += '{';
+    w.BeginObject();
+    return true;
+  }
+  bool Key(std::string_view k) override {
+    add(':', k);
+    w.Key(k);
+    return true;
+  }
+  bool EndObject() override {
+    trace += '}';
+    w.EndObject();
+    return true;
+  }
 
   std::string trace;
   Writer w;

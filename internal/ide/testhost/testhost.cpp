@@ -74,8 +74,7 @@ void TestHost::handle(const httplib::Request& req, httplib::Response& res) {
 void TestHost::call(const httplib::Request& req, httplib::Response& res) {
   auto body = ParseJson(req.body);
   Json answer;
-  if (!body || !body->is_object() || !body->contains("method") ||
-      !(*body)["method"].is_string()) {
+  if (!body || !body->is_object() || !body->contains("method") || !(*body)["method"].is_string()) {
     answer = Json{{"ok", false}, {"error", msg::BadCall}};
   } else {
     auto r = methods.Call((*body)["method"].get<std::string>(),

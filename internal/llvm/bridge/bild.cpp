@@ -174,8 +174,8 @@ int64_t animated(std::string_view func, uintptr_t pathH, uintptr_t listH, int64_
       frameDelay = *d <= 0 ? 1 : *d;
     }
     reduced[static_cast<size_t>(i)] = core::ToPaletted(*img);
-    frames.push_back(core::GifFrame{&reduced[static_cast<size_t>(i)], img->Width, img->Height,
-                                    frameDelay});
+    frames.push_back(
+        core::GifFrame{&reduced[static_cast<size_t>(i)], img->Width, img->Height, frameDelay});
   }
   return writeFile(func, pathH, core::EncodeGIF(frames, true), line, col);
 }
@@ -213,12 +213,13 @@ int64_t brumo_bild_setze_pixel(int64_t id, int64_t x, int64_t y, int64_t r, int6
   if (!img) return 0;
   auto c = colour("setze_pixel", r, g, b, line, col);
   if (!c) return 0;
-  if (x >= 0 && y >= 0 && x < img->Width && y < img->Height) std::memcpy(img->At(x, y), c->data(), 4);
+  if (x >= 0 && y >= 0 && x < img->Width && y < img->Height)
+    std::memcpy(img->At(x, y), c->data(), 4);
   return 0;
 }
 
-int64_t brumo_bild_setze_block(int64_t id, int64_t x, int64_t y, int64_t bw, int64_t bh,
-                               int64_t r, int64_t g, int64_t b, int64_t line, int64_t col) {
+int64_t brumo_bild_setze_block(int64_t id, int64_t x, int64_t y, int64_t bw, int64_t bh, int64_t r,
+                               int64_t g, int64_t b, int64_t line, int64_t col) {
   auto img = resolve("setze_block", id, line, col);
   if (!img) return 0;
   auto c = colour("setze_block", r, g, b, line, col);
@@ -306,8 +307,8 @@ int64_t brumo_bild_lade(uintptr_t pathH, int64_t line, int64_t col) {
   if (file) {
     bytes = std::move(*file);
   } else if (!info || info->Kind != platform::FileKind::Folder) {
-    const std::string cause = file.error().TooLarge ? std::string(msg::BildFileTooLarge)
-                                                    : file.error().Cause.Text();
+    const std::string cause =
+        file.error().TooLarge ? std::string(msg::BildFileTooLarge) : file.error().Cause.Text();
     Raise(Format(bildmsg::LadeOpen, cause), line, col);
     return 0;
   }
@@ -350,8 +351,8 @@ int64_t brumo_bild_schreibe_jpeg(int64_t id, uintptr_t pathH, int64_t guete, int
                    col);
 }
 
-int64_t brumo_bild_zeichne_auf(int64_t zielID, int64_t quelleID, int64_t x, int64_t y,
-                               int64_t line, int64_t col) {
+int64_t brumo_bild_zeichne_auf(int64_t zielID, int64_t quelleID, int64_t x, int64_t y, int64_t line,
+                               int64_t col) {
   auto ziel = resolve("zeichne_auf", zielID, line, col);
   if (!ziel) return 0;
   auto quelle = resolve("zeichne_auf", quelleID, line, col);
@@ -367,7 +368,7 @@ int64_t brumo_bild_schreibe_gif_animiert(uintptr_t pathH, uintptr_t listH, int64
   return animated("schreibe_gif_animiert", pathH, listH, delay, 0, false, line, col);
 }
 
-int64_t brumo_bild_schreibe_gif_animiert_dauern(uintptr_t pathH, uintptr_t listH,
-                                                uintptr_t delaysH, int64_t line, int64_t col) {
+int64_t brumo_bild_schreibe_gif_animiert_dauern(uintptr_t pathH, uintptr_t listH, uintptr_t delaysH,
+                                                int64_t line, int64_t col) {
   return animated("schreibe_gif_animiert_dauern", pathH, listH, 0, delaysH, true, line, col);
 }

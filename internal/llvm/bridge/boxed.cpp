@@ -432,7 +432,8 @@ uintptr_t brumo_wert_als_liste(uintptr_t h, int64_t line, int64_t col) {
   int64_t n = from->len;
   uintptr_t out = AllocTypedList(BRUMO_ELEM_HANDLE, n);
   auto* to = reinterpret_cast<brumo_list*>(out);
-  for (int64_t i = 0; i < n && i < from->len; i++) to->dataPtr[i] = BoxSlot(from->elemKind, from->dataPtr[i]);
+  for (int64_t i = 0; i < n && i < from->len; i++)
+    to->dataPtr[i] = BoxSlot(from->elemKind, from->dataPtr[i]);
   return out;
 }
 uintptr_t brumo_wert_als_karte(uintptr_t h, int64_t line, int64_t col) {

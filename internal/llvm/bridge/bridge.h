@@ -16,8 +16,8 @@
 #ifndef BRUMO_BRIDGE_H
 #define BRUMO_BRIDGE_H
 
-#include <stddef.h>
 #include <setjmp.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus

@@ -124,7 +124,6 @@ bool JsonCompact(uintptr_t boxed, std::string& out, std::string& failure);
 // outside the collector's heap.
 bool TagOfHandle(uintptr_t h, uint32_t& tag);
 
-
 // Writes all bytes to standard output or standard error in one go; write
 // errors are ignored.
 void WriteOut(std::string_view bytes);

@@ -13,15 +13,15 @@ void* GC_malloc_uncollectable(size_t bytes);
 /* The call runs under a frame of the trampoline's own: an error raised in
    the function value jumps back here, and the trampoline returns the zero
    value with the error still pending. */
-#define GUARDED(type, call)          \
-  brumo_try_frame frame;             \
-  brumo_try_enter(&frame);           \
-  if (_setjmp(frame.env) != 0) {     \
-    brumo_try_leave(&frame);         \
-    return (type)0;                  \
-  }                                  \
-  type result = call;                \
-  brumo_try_leave(&frame);           \
+#define GUARDED(type, call)      \
+  brumo_try_frame frame;         \
+  brumo_try_enter(&frame);       \
+  if (_setjmp(frame.env) != 0) { \
+    brumo_try_leave(&frame);     \
+    return (type)0;              \
+  }                              \
+  type result = call;            \
+  brumo_try_leave(&frame);       \
   return result
 
 #define GUARDED_VOID(call)           \

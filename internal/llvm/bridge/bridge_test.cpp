@@ -1,9 +1,9 @@
 // The runtime's C interface, linked from the packed archive as programs link
 // it: layouts, texts, lists and maps, decimals and conversions, raising and
 // the try frames.
+#include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/bild.h"
 #include "internal/llvm/bridge/bild_raster.h"
-#include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/bridge_internal.h"
 
 #include <gtest/gtest.h>
@@ -501,10 +501,19 @@ TEST(BridgeConvert, TextToKommaAndKommaToGanz) {
     bool ok;
   };
   const Case cases[] = {
-      {"2.5f", 2.5, true}, {"1_000.5", 1000.5, true}, {"-Infinity", -INFINITY, true},
-      {"-INF", -INFINITY, true}, {"+INF", INFINITY, true}, {"0x1p-2", 0.25, true},    {"1e-400", 0.0, true},
-      {"-Inf", 0, false},  {"inf", 0, false},         {"1e400", 0, false},
-      {"abc", 0, false},   {" 1", 0, false},          {"0x10", 0, false},
+      {"2.5f", 2.5, true},
+      {"1_000.5", 1000.5, true},
+      {"-Infinity", -INFINITY, true},
+      {"-INF", -INFINITY, true},
+      {"+INF", INFINITY, true},
+      {"0x1p-2", 0.25, true},
+      {"1e-400", 0.0, true},
+      {"-Inf", 0, false},
+      {"inf", 0, false},
+      {"1e400", 0, false},
+      {"abc", 0, false},
+      {" 1", 0, false},
+      {"0x10", 0, false},
       {"", 0, false},
   };
   for (const Case& c : cases) {

@@ -67,8 +67,7 @@ std::optional<std::string> readOptions(uintptr_t optsH, int8_t argCount, std::st
     bool known = false;
     for (std::string_view a : allowed) known = known || a == key;
     if (!known) return Format(csvmsg::UnknownOption, fn, key, BracketList(allowed));
-    const brumo_boxed* b =
-        m->elemKind == BRUMO_ELEM_HANDLE ? LookupBoxed(m->valsPtr[i]) : nullptr;
+    const brumo_boxed* b = m->elemKind == BRUMO_ELEM_HANDLE ? LookupBoxed(m->valsPtr[i]) : nullptr;
     if (b == nullptr) return Format(msg::CsvOptionInvalid, fn, key);
     if (key == KeyTrenner) {
       if (auto fault = optionRune(b, fn, key, o.Trenner)) return fault;
@@ -89,8 +88,9 @@ std::optional<std::string> readOptions(uintptr_t optsH, int8_t argCount, std::st
 }
 
 uintptr_t boxedList(std::span<const uintptr_t> items) {
-  uintptr_t list = items.empty() ? brumo_list_create()
-                                 : AllocTypedList(BRUMO_ELEM_HANDLE, static_cast<int64_t>(items.size()));
+  uintptr_t list = items.empty()
+                       ? brumo_list_create()
+                       : AllocTypedList(BRUMO_ELEM_HANDLE, static_cast<int64_t>(items.size()));
   auto* l = reinterpret_cast<brumo_list*>(list);
   for (size_t i = 0; i < items.size(); i++) l->dataPtr[i] = items[i];
   return NewBoxed(BRUMO_IV_LISTE, list);
@@ -216,7 +216,8 @@ std::optional<std::string> cellText(uint32_t kind, uint64_t raw, std::string& ou
 const brumo_list* listOf(uint32_t kind, uint64_t raw) {
   if (kind != BRUMO_ELEM_HANDLE) return nullptr;
   uint32_t tag = 0;
-  if (TagOfHandle(raw, tag) && tag == BRUMO_TAG_LIST) return reinterpret_cast<const brumo_list*>(raw);
+  if (TagOfHandle(raw, tag) && tag == BRUMO_TAG_LIST)
+    return reinterpret_cast<const brumo_list*>(raw);
   const brumo_boxed* b = LookupBoxed(raw);
   if (b == nullptr || b->inner != BRUMO_IV_LISTE || b->listHandle == 0) return nullptr;
   return reinterpret_cast<const brumo_list*>(b->listHandle);
@@ -291,7 +292,8 @@ uintptr_t brumo_csv_erzeugt(uintptr_t vH, uintptr_t optsH, int8_t argCount, int6
   }
   const brumo_list* rows = listOf(BRUMO_ELEM_HANDLE, vH);
   if (rows == nullptr) {
-    return failWrite(fn, Format(msg::CsvArgNotListBoxed, BoxedKindWord(LookupBoxed(vH))), line, col);
+    return failWrite(fn, Format(msg::CsvArgNotListBoxed, BoxedKindWord(LookupBoxed(vH))), line,
+                     col);
   }
   Sink sink(o);
   std::vector<std::string> record;
@@ -301,7 +303,8 @@ uintptr_t brumo_csv_erzeugt(uintptr_t vH, uintptr_t optsH, int8_t argCount, int6
     const brumo_list* cells = listOf(rows->elemKind, raw);
     if (cells == nullptr) {
       if (rows->elemKind != BRUMO_ELEM_HANDLE) {
-        return failWrite(fn, Format(msg::CsvRowNonHandle, r, slotKindName(rows->elemKind)), line, col);
+        return failWrite(fn, Format(msg::CsvRowNonHandle, r, slotKindName(rows->elemKind)), line,
+                         col);
       }
       return failWrite(fn, Format(msg::CsvRowNotList, r, slotWord(rows->elemKind, raw)), line, col);
     }
@@ -316,8 +319,8 @@ uintptr_t brumo_csv_erzeugt(uintptr_t vH, uintptr_t optsH, int8_t argCount, int6
   return RegisterString(sink.Text());
 }
 
-uintptr_t brumo_csv_erzeugt_aus_karten(uintptr_t vH, uintptr_t optsH, int8_t argCount,
-                                       int64_t line, int64_t col) {
+uintptr_t brumo_csv_erzeugt_aus_karten(uintptr_t vH, uintptr_t optsH, int8_t argCount, int64_t line,
+                                       int64_t col) {
   constexpr std::string_view fn = "erzeugt_aus_karten";
   Options o;
   if (auto fault = readOptions(optsH, argCount, fn, WriteAllowed, o)) {
@@ -343,12 +346,14 @@ uintptr_t brumo_csv_erzeugt_aus_karten(uintptr_t vH, uintptr_t optsH, int8_t arg
   for (int64_t i = 0; i < items->len; i++) {
     const brumo_map* m = mapOf(items->dataPtr[i]);
     if (m == nullptr) {
-      return failWrite(fn, Format(msg::CsvEntryNotMap, i, slotWord(items->elemKind, items->dataPtr[i])),
+      return failWrite(fn,
+                       Format(msg::CsvEntryNotMap, i, slotWord(items->elemKind, items->dataPtr[i])),
                        line, col);
     }
     if (m->len != static_cast<int64_t>(header.size())) {
-      return failWrite(fn, Format(msg::CsvEntryKeyCount, i, m->len, static_cast<int64_t>(header.size()),
-                                  BracketList(header)),
+      return failWrite(fn,
+                       Format(msg::CsvEntryKeyCount, i, m->len, static_cast<int64_t>(header.size()),
+                              BracketList(header)),
                        line, col);
     }
     for (int64_t k = 0; k < m->len; k++) {

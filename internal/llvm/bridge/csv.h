@@ -14,8 +14,8 @@ uintptr_t brumo_csv_karten(uintptr_t tH, uintptr_t optsH, int8_t argCount, int64
                            int64_t col);
 uintptr_t brumo_csv_erzeugt(uintptr_t vH, uintptr_t optsH, int8_t argCount, int64_t line,
                             int64_t col);
-uintptr_t brumo_csv_erzeugt_aus_karten(uintptr_t vH, uintptr_t optsH, int8_t argCount,
-                                       int64_t line, int64_t col);
+uintptr_t brumo_csv_erzeugt_aus_karten(uintptr_t vH, uintptr_t optsH, int8_t argCount, int64_t line,
+                                       int64_t col);
 
 #ifdef __cplusplus
 }

@@ -30,8 +30,7 @@ constexpr uint32_t FolderMode = 0755;
 
 std::string pathOf(uintptr_t h) { return std::string(LookupString(h)); }
 
-void opFailed(std::string_view member, const brumo::base::Error& cause, int64_t line,
-              int64_t col) {
+void opFailed(std::string_view member, const brumo::base::Error& cause, int64_t line, int64_t col) {
   Raise(Format(dateimsg::OpFailed, member, cause.Text()), line, col);
 }
 

@@ -219,8 +219,7 @@ int64_t open(std::string_view func, const std::string& dsn, int64_t line, int64_
   return core::RegisterConn(*c);
 }
 
-int64_t simple(std::string_view func, std::string_view sql, int64_t id, int64_t line,
-               int64_t col) {
+int64_t simple(std::string_view func, std::string_view sql, int64_t id, int64_t line, int64_t col) {
   core::Conn* c = resolve(func, id, line, col);
   if (c == nullptr) return 0;
   core::RowSink drop;
@@ -246,7 +245,8 @@ int64_t brumo_db_schließe(int64_t id, int64_t line, int64_t col) {
     Raise(Format(dbmsg::NoHandle, "schließe", std::to_string(id)), line, col);
     return 0;
   }
-  if (auto r = core::CloseConn(c); !r) Raise(Format(dbmsg::Failed, "schließe", r.error()), line, col);
+  if (auto r = core::CloseConn(c); !r)
+    Raise(Format(dbmsg::Failed, "schließe", r.error()), line, col);
   return 0;
 }
 

@@ -110,7 +110,10 @@ static std::string mapForm(uintptr_t h, uint32_t kind) {
 static constexpr size_t InputBufferSize = 4096;
 
 // The marker that tells the IDE the program waits for a line.
-static constexpr std::string_view InputRequestMarker = "\x1e" "brumo-input-request" "\x1e\n";
+static constexpr std::string_view InputRequestMarker =
+    "\x1e"
+    "brumo-input-request"
+    "\x1e\n";
 
 struct InputReader {
   char buf[InputBufferSize];
@@ -176,7 +179,8 @@ void brumo_sag_antwort(uintptr_t h) {
     return;
   }
   auto* a = reinterpret_cast<const brumo_antwort*>(h);
-  WriteOut(brumo::base::Format(msg::Antwort, a->status, brumo_bytes_länge(a->bytesHandle), a->dauerMs));
+  WriteOut(
+      brumo::base::Format(msg::Antwort, a->status, brumo_bytes_länge(a->bytesHandle), a->dauerMs));
 }
 
 void brumo_sag_list_ganz(uintptr_t h) { sagLine(listForm(h, BRUMO_ELEM_GANZ)); }
@@ -190,7 +194,8 @@ void brumo_sag_list_objects(uintptr_t h, const char* const* names, int64_t count
     for (int64_t i = 0; i < l->len; i++) {
       if (i > 0) out += ", ";
       uintptr_t obj = l->dataPtr[i];
-      int64_t index = obj == 0 ? -1 : int64_t{*reinterpret_cast<const uint32_t*>(obj)} - BRUMO_TAG_CLASS_BASE;
+      int64_t index =
+          obj == 0 ? -1 : int64_t{*reinterpret_cast<const uint32_t*>(obj)} - BRUMO_TAG_CLASS_BASE;
       if (index < 0 || index >= count) {
         out += "nichts";
         continue;
@@ -236,8 +241,8 @@ uint64_t brumo_gc_bytes_since_gc(void) { return GC_get_bytes_since_gc(); }
 void brumo_emit_gc_stats(void) {
   if (!gcStatsEnabled) return;
   WriteErr(brumo::base::Format(msg::GcStats, brumo_gc_heap_size(), brumo_gc_total_bytes(),
-                               brumo_gc_full_gc_time_ms(), brumo_gc_count(), brumo_gc_bytes_since_gc(),
-                               GC_is_incremental_mode() ? 1 : 0));
+                               brumo_gc_full_gc_time_ms(), brumo_gc_count(),
+                               brumo_gc_bytes_since_gc(), GC_is_incremental_mode() ? 1 : 0));
 }
 
 }  // extern "C"
@@ -316,8 +321,9 @@ static void guardStack() {
   uintptr_t limit = lim.rlim_cur;
   stackHigh = start + limit / 4 + StackGapBytes;
   stackLow = start > limit ? start - limit : 0;
-  if (stackLow != 0) brumo_stack_limit = stackLow + std::min<uintptr_t>(limit / 4, CallReserveBytes);
-  struct sigaction sa{};
+  if (stackLow != 0)
+    brumo_stack_limit = stackLow + std::min<uintptr_t>(limit / 4, CallReserveBytes);
+  struct sigaction sa {};
   sa.sa_sigaction = onSegv;
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&sa.sa_mask);

@@ -105,7 +105,6 @@ bool textOption(uintptr_t optsH, std::string_view key, std::string& out, bool& p
   return true;
 }
 
-
 }  // namespace
 }  // namespace brumo::llvm::bridge
 

@@ -41,7 +41,9 @@ class BoxedBuilder final : public core::ReadHandler {
   bool Null() override { return push(NewBoxed(BRUMO_IV_NICHTS, 0)); }
   bool Bool(bool b) override { return push(NewBoxed(BRUMO_IV_BOOL, b ? 1 : 0)); }
   bool Number(std::string_view text) override;
-  bool String(std::string_view s) override { return push(NewBoxed(BRUMO_IV_TEXT, RegisterString(s))); }
+  bool String(std::string_view s) override {
+    return push(NewBoxed(BRUMO_IV_TEXT, RegisterString(s)));
+  }
   bool BeginArray() override {
     frames.push_back(stack.size());
     return true;
@@ -126,7 +128,8 @@ bool BoxedBuilder::EndObject() {
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return keyOf(a) < keyOf(b); });
   uintptr_t map = brumo_map_create();
-  for (size_t j : order) MapSet(map, stack[start + 2 * j], BRUMO_ELEM_HANDLE, stack[start + 2 * j + 1]);
+  for (size_t j : order)
+    MapSet(map, stack[start + 2 * j], BRUMO_ELEM_HANDLE, stack[start + 2 * j + 1]);
   stack.resize(start);
   return push(NewBoxed(BRUMO_IV_KARTE, map));
 }
@@ -196,7 +199,8 @@ bool Encoder::komma(double d) {
 }
 
 bool Encoder::enter(uintptr_t h) {
-  if (std::find(path.begin(), path.end(), h) != path.end()) return fail(std::string(jsonmsg::Cycle));
+  if (std::find(path.begin(), path.end(), h) != path.end())
+    return fail(std::string(jsonmsg::Cycle));
   if (path.size() >= MaxWriteDepth) return fail(Format(jsonmsg::WriteTooDeep, MaxWriteDepth));
   path.push_back(h);
   return true;

@@ -639,7 +639,8 @@ uintptr_t brumo_liste_objekte_sortiert(uintptr_t h, const char* const* names, in
                                        int64_t line, int64_t col) {
   if (lenOf(h) < 2) return copyList(h);
   auto name = [&](uintptr_t obj) -> std::string_view {
-    int64_t index = obj == 0 ? -1 : int64_t{*reinterpret_cast<const uint32_t*>(obj)} - BRUMO_TAG_CLASS_BASE;
+    int64_t index =
+        obj == 0 ? -1 : int64_t{*reinterpret_cast<const uint32_t*>(obj)} - BRUMO_TAG_CLASS_BASE;
     return index >= 0 && index < count ? std::string_view(names[index]) : "nichts";
   };
   const uint64_t* d = asL(h)->dataPtr;

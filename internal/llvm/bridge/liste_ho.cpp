@@ -134,8 +134,8 @@ uintptr_t zipped(uintptr_t aH, uintptr_t bH, uintptr_t fn, uint32_t outKind, Cal
 #define BRUMO_CALL2(tramp, arg1, arg2) \
   [](uintptr_t f, uint64_t a, uint64_t b) -> uint64_t { return raw(tramp(f, arg1(a), arg2(b))); }
 
-#define BRUMO_ABGEBILDET(name, kind, tramp, arg)              \
-  extern "C" uintptr_t name(uintptr_t listH, uintptr_t fn) {  \
+#define BRUMO_ABGEBILDET(name, kind, tramp, arg)             \
+  extern "C" uintptr_t name(uintptr_t listH, uintptr_t fn) { \
     return mapped(listH, fn, kind, BRUMO_CALL1(tramp, arg)); \
   }
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_ganz, BRUMO_ELEM_GANZ, brumo_invoke_env_i64, i64)
@@ -146,35 +146,34 @@ BRUMO_ABGEBILDET(brumo_liste_abgebildet_ganz_zu_komma, BRUMO_ELEM_KOMMA,
                  brumo_invoke_env_i64_to_f64, i64)
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_ganz_zu_text, BRUMO_ELEM_HANDLE, brumo_invoke_env_i64, i64)
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_ganz_zu_bool, BRUMO_ELEM_BOOL, brumo_invoke_env_i8, i64)
-BRUMO_ABGEBILDET(brumo_liste_abgebildet_komma_zu_ganz, BRUMO_ELEM_GANZ,
-                 brumo_invoke_env_f64_to_i64, f64)
+BRUMO_ABGEBILDET(brumo_liste_abgebildet_komma_zu_ganz, BRUMO_ELEM_GANZ, brumo_invoke_env_f64_to_i64,
+                 f64)
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_komma_zu_text, BRUMO_ELEM_HANDLE,
                  brumo_invoke_env_f64_to_i64, f64)
-BRUMO_ABGEBILDET(brumo_liste_abgebildet_komma_zu_bool, BRUMO_ELEM_BOOL,
-                 brumo_invoke_env_f64_to_i8, f64)
+BRUMO_ABGEBILDET(brumo_liste_abgebildet_komma_zu_bool, BRUMO_ELEM_BOOL, brumo_invoke_env_f64_to_i8,
+                 f64)
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_text_zu_ganz, BRUMO_ELEM_GANZ, brumo_invoke_env_i64, i64)
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_text_zu_komma, BRUMO_ELEM_KOMMA,
                  brumo_invoke_env_i64_to_f64, i64)
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_text_zu_bool, BRUMO_ELEM_BOOL, brumo_invoke_env_i8, i64)
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_bool_zu_ganz, BRUMO_ELEM_GANZ, brumo_invoke_env_i1_to_i64,
                  i1)
-BRUMO_ABGEBILDET(brumo_liste_abgebildet_bool_zu_komma, BRUMO_ELEM_KOMMA,
-                 brumo_invoke_env_i1_to_f64, i1)
-BRUMO_ABGEBILDET(brumo_liste_abgebildet_bool_zu_text, BRUMO_ELEM_HANDLE,
-                 brumo_invoke_env_i1_to_i64, i1)
+BRUMO_ABGEBILDET(brumo_liste_abgebildet_bool_zu_komma, BRUMO_ELEM_KOMMA, brumo_invoke_env_i1_to_f64,
+                 i1)
+BRUMO_ABGEBILDET(brumo_liste_abgebildet_bool_zu_text, BRUMO_ELEM_HANDLE, brumo_invoke_env_i1_to_i64,
+                 i1)
 BRUMO_ABGEBILDET(brumo_liste_abgebildet_klasse_ganz, BRUMO_ELEM_GANZ, brumo_invoke_env_i64, i64)
-BRUMO_ABGEBILDET(brumo_liste_abgebildet_klasse_komma, BRUMO_ELEM_KOMMA,
-                 brumo_invoke_env_i64_to_f64, i64)
-BRUMO_ABGEBILDET(brumo_liste_abgebildet_klasse_bool, BRUMO_ELEM_BOOL, brumo_invoke_env_i8, i64)
-BRUMO_ABGEBILDET(brumo_liste_abgebildet_klasse_handle, BRUMO_ELEM_HANDLE, brumo_invoke_env_i64,
+BRUMO_ABGEBILDET(brumo_liste_abgebildet_klasse_komma, BRUMO_ELEM_KOMMA, brumo_invoke_env_i64_to_f64,
                  i64)
+BRUMO_ABGEBILDET(brumo_liste_abgebildet_klasse_bool, BRUMO_ELEM_BOOL, brumo_invoke_env_i8, i64)
+BRUMO_ABGEBILDET(brumo_liste_abgebildet_klasse_handle, BRUMO_ELEM_HANDLE, brumo_invoke_env_i64, i64)
 
-#define BRUMO_GEFILTERT(suffix, tramp, arg)                                         \
+#define BRUMO_GEFILTERT(suffix, tramp, arg)                                            \
   extern "C" uintptr_t brumo_liste_gefiltert_##suffix(uintptr_t listH, uintptr_t fn) { \
-    return filtered(listH, fn, BRUMO_CALL1(tramp, arg));                            \
-  }                                                                                 \
+    return filtered(listH, fn, BRUMO_CALL1(tramp, arg));                               \
+  }                                                                                    \
   extern "C" uintptr_t brumo_liste_filtere_##suffix(uintptr_t listH, uintptr_t fn) {   \
-    return filteredInPlace(listH, fn, BRUMO_CALL1(tramp, arg));                     \
+    return filteredInPlace(listH, fn, BRUMO_CALL1(tramp, arg));                        \
   }
 BRUMO_GEFILTERT(ganz, brumo_invoke_env_i8, i64)
 BRUMO_GEFILTERT(text, brumo_invoke_env_i8, i64)
@@ -197,13 +196,12 @@ extern "C" int64_t brumo_liste_gesammelt_klasse_ganz(uintptr_t listH, int64_t in
   return i64(folded(listH, raw(init), fn, BRUMO_CALL2(brumo_invoke_env_i64_i64, i64, i64)));
 }
 extern "C" double brumo_liste_gesammelt_klasse_komma(uintptr_t listH, double init, uintptr_t fn) {
-  return f64(
-      folded(listH, raw(init), fn, BRUMO_CALL2(brumo_invoke_env_f64_i64_to_f64, f64, i64)));
+  return f64(folded(listH, raw(init), fn, BRUMO_CALL2(brumo_invoke_env_f64_i64_to_f64, f64, i64)));
 }
 
-#define BRUMO_GEZIPPT(name, kind, tramp, arg)                                      \
-  extern "C" uintptr_t name(uintptr_t aH, uintptr_t bH, uintptr_t fn) {            \
-    return zipped(aH, bH, fn, kind, BRUMO_CALL2(tramp, arg, arg));                 \
+#define BRUMO_GEZIPPT(name, kind, tramp, arg)                           \
+  extern "C" uintptr_t name(uintptr_t aH, uintptr_t bH, uintptr_t fn) { \
+    return zipped(aH, bH, fn, kind, BRUMO_CALL2(tramp, arg, arg));      \
   }
 BRUMO_GEZIPPT(brumo_liste_gezippt_mit_ganz, BRUMO_ELEM_GANZ, brumo_invoke_env_i64_i64, i64)
 BRUMO_GEZIPPT(brumo_liste_gezippt_mit_text, BRUMO_ELEM_HANDLE, brumo_invoke_env_i64_i64, i64)

@@ -23,8 +23,8 @@ inline constexpr auto UnknownVariableAssigned =
     brumo::base::FixedText("unbekannte Variable %q — verwende `nimm` zum Definieren");
 inline constexpr auto NichtsNotCallable = brumo::base::FixedText("nichts ist nicht aufrufbar");
 inline constexpr auto NoFehler = brumo::base::FixedText("<Fehler>");
-inline constexpr auto StackOverflow = brumo::base::FixedText(
-    "Aufruf-Stack zu tief — möglicherweise unendliche Rekursion\n");
+inline constexpr auto StackOverflow =
+    brumo::base::FixedText("Aufruf-Stack zu tief — möglicherweise unendliche Rekursion\n");
 inline constexpr auto StackOverflowAt =
     brumo::base::FixedText("Aufruf-Stack zu tief — möglicherweise unendliche Rekursion");
 inline constexpr auto UnknownNoHandle =

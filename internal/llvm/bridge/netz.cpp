@@ -118,8 +118,7 @@ uintptr_t newAntwort(const core::HttpResponse& res, const std::string& url) {
 // URL, query, headers and the exchange; the response handle, or 0 after
 // raising.
 uintptr_t exchange(std::string_view func, std::string method, uintptr_t urlH,
-                   std::optional<std::string> body, const Options& o, int64_t line,
-                   int64_t col) {
+                   std::optional<std::string> body, const Options& o, int64_t line, int64_t col) {
   std::string_view urlText = LookupString(urlH);
   auto parsed = core::ValidateURL(urlText);
   if (!parsed) {
@@ -140,8 +139,7 @@ uintptr_t exchange(std::string_view func, std::string method, uintptr_t urlH,
   req.Headers.emplace_back("User-Agent", "brumo-netz/0.3");
   for (const auto& [name, value] : o.Header) {
     if (!core::ValidHeader(name, value)) {
-      Raise(Format(netzmsg::BuildFailed, func, Format("invalid header field %q", name)), line,
-            col);
+      Raise(Format(netzmsg::BuildFailed, func, Format("invalid header field %q", name)), line, col);
       return 0;
     }
     std::string canonical = core::CanonicalHeaderName(name);

@@ -45,8 +45,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> OptionTextMap(
     std::string_view value;
     if (const brumo_boxed* b = LookupBoxed(e.Raw)) {
       if (b->inner != BRUMO_IV_TEXT) {
-        error = base::Format(msg::OptionMapValueNotText, module, func, option, e.Key,
-                             BoxedKindWord(b));
+        error =
+            base::Format(msg::OptionMapValueNotText, module, func, option, e.Key, BoxedKindWord(b));
         return std::nullopt;
       }
       value = LookupString(b->textHandle);

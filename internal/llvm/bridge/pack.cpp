@@ -92,8 +92,7 @@ std::optional<std::vector<std::string>> fileList(std::string_view func, uintptr_
   for (int64_t i = 0; i < l->len; i++) {
     auto text = slotPayload(l->elemKind, l->dataPtr[i], BRUMO_IV_TEXT, BRUMO_TAG_TEXT);
     if (!text) {
-      Raise(Format(packmsg::ElementType, func, i, kindWord(l->elemKind, l->dataPtr[i])), line,
-            col);
+      Raise(Format(packmsg::ElementType, func, i, kindWord(l->elemKind, l->dataPtr[i])), line, col);
       return std::nullopt;
     }
     out.emplace_back(*text);
@@ -101,8 +100,7 @@ std::optional<std::vector<std::string>> fileList(std::string_view func, uintptr_
   return out;
 }
 
-void raiseCollect(std::string_view func, const core::CollectError& e, int64_t line,
-                  int64_t col) {
+void raiseCollect(std::string_view func, const core::CollectError& e, int64_t line, int64_t col) {
   switch (e.Why) {
     case core::CollectError::Duplicate:
       Raise(Format(packmsg::Duplicate, func, e.Text), line, col);
@@ -137,8 +135,8 @@ int64_t convertFile(std::string_view func, uintptr_t quelleH, uintptr_t zielH, b
     fail(func, out.error().Text(), line, col);
     return 0;
   }
-  if (auto w = platform::WriteFileAtomic(std::string(LookupString(zielH)), *out,
-                                         core::WrittenFileMode);
+  if (auto w =
+          platform::WriteFileAtomic(std::string(LookupString(zielH)), *out, core::WrittenFileMode);
       !w)
     fail(func, w.error().Text(), line, col);
   return 0;
@@ -146,8 +144,8 @@ int64_t convertFile(std::string_view func, uintptr_t quelleH, uintptr_t zielH, b
 
 }  // namespace
 
-int64_t brumo_pack_zip_erstelle(uintptr_t zielH, uintptr_t dateienH, int64_t stufe,
-                                int8_t argCount, int64_t line, int64_t col) {
+int64_t brumo_pack_zip_erstelle(uintptr_t zielH, uintptr_t dateienH, int64_t stufe, int8_t argCount,
+                                int64_t line, int64_t col) {
   constexpr std::string_view func = "zip_erstelle";
   auto lvl = level(func, stufe, argCount >= 3, core::ZipDefaultLevel, line, col);
   if (!lvl) return 0;

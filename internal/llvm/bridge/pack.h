@@ -10,8 +10,8 @@ extern "C" {
 
 /* ---- Module pack (pack.cpp) ------------------------------------------------- */
 
-int64_t brumo_pack_zip_erstelle(uintptr_t zielH, uintptr_t dateienH, int64_t stufe,
-                                int8_t argCount, int64_t line, int64_t col);
+int64_t brumo_pack_zip_erstelle(uintptr_t zielH, uintptr_t dateienH, int64_t stufe, int8_t argCount,
+                                int64_t line, int64_t col);
 int64_t brumo_pack_zip_aus_ordner(uintptr_t zielH, uintptr_t ordnerH, int64_t stufe,
                                   int8_t argCount, int64_t line, int64_t col);
 uintptr_t brumo_pack_zip_von_bytes(uintptr_t mapH, int64_t stufe, int8_t argCount, int64_t line,

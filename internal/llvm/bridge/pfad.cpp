@@ -65,9 +65,13 @@ uintptr_t brumo_pfad_relativ(uintptr_t basisH, uintptr_t zielH, int64_t line, in
   return RegisterString(*r);
 }
 
-int8_t brumo_pfad_ist_absolut(uintptr_t pathH) { return rules().IsAbs(LookupString(pathH)) ? 1 : 0; }
+int8_t brumo_pfad_ist_absolut(uintptr_t pathH) {
+  return rules().IsAbs(LookupString(pathH)) ? 1 : 0;
+}
 
-int8_t brumo_pfad_ist_relativ(uintptr_t pathH) { return rules().IsAbs(LookupString(pathH)) ? 0 : 1; }
+int8_t brumo_pfad_ist_relativ(uintptr_t pathH) {
+  return rules().IsAbs(LookupString(pathH)) ? 0 : 1;
+}
 
 uintptr_t brumo_pfad_verbunden(uintptr_t listH) {
   std::vector<std::string_view> parts;

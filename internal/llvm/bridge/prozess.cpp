@@ -110,9 +110,8 @@ std::optional<platform::ProgramSpec> readSpec(std::string_view func, uintptr_t l
 }
 
 // Runs the program; nullopt after raising the function's error.
-std::optional<platform::ProgramResult> run(std::string_view func, uintptr_t listH,
-                                           uintptr_t optsH, int8_t argCount, int64_t line,
-                                           int64_t col) {
+std::optional<platform::ProgramResult> run(std::string_view func, uintptr_t listH, uintptr_t optsH,
+                                           int8_t argCount, int64_t line, int64_t col) {
   std::string error;
   auto spec = readSpec(func, listH, optsH, argCount, error);
   if (!spec) {
@@ -184,8 +183,8 @@ int8_t brumo_prozess_erfolgreich(uintptr_t listH, uintptr_t optsH, int8_t argCou
   return r && r->ExitCode == 0 ? 1 : 0;
 }
 
-uintptr_t brumo_prozess_ausgeführt(uintptr_t listH, uintptr_t optsH, int8_t argCount,
-                                   int64_t line, int64_t col) {
+uintptr_t brumo_prozess_ausgeführt(uintptr_t listH, uintptr_t optsH, int8_t argCount, int64_t line,
+                                   int64_t col) {
   auto r = run("ausgeführt", listH, optsH, argCount, line, col);
   return r ? resultMap(*r, false) : 0;
 }

@@ -16,8 +16,8 @@ int64_t brumo_prozess_exit_code(uintptr_t listH, uintptr_t optsH, int8_t argCoun
                                 int64_t col);
 int8_t brumo_prozess_erfolgreich(uintptr_t listH, uintptr_t optsH, int8_t argCount, int64_t line,
                                  int64_t col);
-uintptr_t brumo_prozess_ausgeführt(uintptr_t listH, uintptr_t optsH, int8_t argCount,
-                                   int64_t line, int64_t col);
+uintptr_t brumo_prozess_ausgeführt(uintptr_t listH, uintptr_t optsH, int8_t argCount, int64_t line,
+                                   int64_t col);
 uintptr_t brumo_prozess_ausgeführt_bytes(uintptr_t listH, uintptr_t optsH, int8_t argCount,
                                          int64_t line, int64_t col);
 

@@ -19,8 +19,8 @@
 namespace textmsg = brumo::stdlib::text::msg;
 namespace core = brumo::stdlib::text;
 using namespace brumo::llvm::bridge;
-using brumo::base::Format;
 using brumo::base::ClusterCount;
+using brumo::base::Format;
 using brumo::base::GraphemeCursor;
 
 namespace {
@@ -77,7 +77,8 @@ uintptr_t asciiTexts[128];
 
 // A text of the bytes of `piece`: shared when it is one ASCII character.
 uintptr_t pieceText(std::string_view piece) {
-  if (piece.size() != 1 || static_cast<unsigned char>(piece[0]) >= 128) return RegisterString(piece);
+  if (piece.size() != 1 || static_cast<unsigned char>(piece[0]) >= 128)
+    return RegisterString(piece);
   uintptr_t& shared = asciiTexts[static_cast<unsigned char>(piece[0])];
   if (shared == 0) shared = RegisterString(piece);
   return shared;

@@ -171,7 +171,8 @@ static void refillPlain(size_t granules) {
   GC_generic_malloc_many(granules * ObjectGranule, GC_I_PTRFREE, &list);
   if (list == nullptr) platform::OutOfMemory();
   size_t n = 0;
-  for (void* p = list; p != nullptr && n < PlainBatch; p = GC_NEXT(p)) plainBlocks[granules][n++] = p;
+  for (void* p = list; p != nullptr && n < PlainBatch; p = GC_NEXT(p))
+    plainBlocks[granules][n++] = p;
   plainNext[granules] = 0;
   plainCount[granules] = n;
 }
@@ -474,8 +475,7 @@ static uint32_t* classBlock(int64_t sizeBytes, uint32_t classTag, bool plain) {
   return block;
 }
 
-static uintptr_t classAlloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload,
-                            bool plain) {
+static uintptr_t classAlloc(int64_t sizeBytes, uint32_t classTag, int8_t** outPayload, bool plain) {
   uint32_t* block = classBlock(sizeBytes, classTag, plain);
   *outPayload = sizeBytes > 0 ? reinterpret_cast<int8_t*>(block) + BRUMO_PAYLOAD_OFFSET : nullptr;
   return reinterpret_cast<uintptr_t>(block);

@@ -75,8 +75,8 @@ uintptr_t brumo_zeit_von_unix_ms(int64_t ms) {
 }
 
 uintptr_t brumo_zeit_von_komponenten(int64_t jahr, int64_t monat, int64_t tag, int64_t stunde,
-                                     int64_t minute, int64_t sekunde, int8_t argCount,
-                                     int64_t line, int64_t col) {
+                                     int64_t minute, int64_t sekunde, int8_t argCount, int64_t line,
+                                     int64_t col) {
   // Omitted components arrive as 0, which is what they default to.
   (void)argCount;
   if (monat < 1 || monat > 12) {

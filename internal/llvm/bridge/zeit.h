@@ -16,8 +16,8 @@ uintptr_t brumo_zeit_heute(void);
 uintptr_t brumo_zeit_von_unix(int64_t sec);
 uintptr_t brumo_zeit_von_unix_ms(int64_t ms);
 uintptr_t brumo_zeit_von_komponenten(int64_t jahr, int64_t monat, int64_t tag, int64_t stunde,
-                                     int64_t minute, int64_t sekunde, int8_t argCount,
-                                     int64_t line, int64_t col);
+                                     int64_t minute, int64_t sekunde, int8_t argCount, int64_t line,
+                                     int64_t col);
 uintptr_t brumo_zeit_geparst_iso(uintptr_t textH, int64_t line, int64_t col);
 uintptr_t brumo_zeit_geparst(uintptr_t inputH, uintptr_t patternH, int64_t line, int64_t col);
 int64_t brumo_zeit_jahr(uintptr_t h);

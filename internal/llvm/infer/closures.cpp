@@ -164,7 +164,6 @@ std::string literalKey(const ProgramInfo& pi, const parser::Expression* e) {
   return it == pi.ClosureLit.end() ? std::string() : it->second;
 }
 
-
 // The names a body declares and the names it reads or writes, nested
 // callables left out (their declared names count as declared).
 struct NameUse {
@@ -273,9 +272,7 @@ bool contains(const std::vector<std::string>& v, const std::string& x) {
 
 // Whether `fi` has a parameter of that name, which hides a function of the
 // same name.
-bool ownsName(const FuncInfo& fi, const std::string& name) {
-  return contains(fi.ParamNames, name);
-}
+bool ownsName(const FuncInfo& fi, const std::string& name) { return contains(fi.ParamNames, name); }
 
 }  // namespace
 
@@ -398,7 +395,8 @@ void buildClosureBindings(ProgramInfo& pi) {
         return;
       }
       const FuncInfo* callee = calleeOf(pi, fi, value);
-      if (callee != nullptr && !callee->ReturnFuncName.empty()) bound[name] = callee->ReturnFuncName;
+      if (callee != nullptr && !callee->ReturnFuncName.empty())
+        bound[name] = callee->ReturnFuncName;
     };
     // A declaration at the top level is walked as a callable of its own.
     for (const parser::StatementPtr& s : stmts) {
@@ -448,7 +446,8 @@ static void inheritTopBindings(ProgramInfo& pi) {
     parser::ForEachNode(fi.Decl->Body.get(), visit);
     for (const std::string& var : mentioned) {
       auto key = globals.find(var);
-      if (key != globals.end() && !hides(fi, var)) pi.ClosureBindings[&fi].emplace(var, key->second);
+      if (key != globals.end() && !hides(fi, var))
+        pi.ClosureBindings[&fi].emplace(var, key->second);
     }
   }
 }

@@ -385,7 +385,8 @@ Step ClassBodyEnv::discoverFields(const LocalTypes& lt) {
     if (auto* l = parser::AsListLiteral(v); l != nullptr && !l->Elements.empty()) {
       if (auto* n = As<parser::NewExpression>(l->Elements[0].get())) f.ElemClassName = n->ClassName;
     }
-    if (t == TypBoxedListClass && f.ElemClassName.empty()) f.ElemClassName = lt.listElemClassName(v);
+    if (t == TypBoxedListClass && f.ElemClassName.empty())
+      f.ElemClassName = lt.listElemClassName(v);
     if (t == TypClassInstance) f.ClassName = lt.exprClassName(v);
     cls.Fields.push_back(std::move(f));
   }

@@ -36,7 +36,8 @@ void LocalTypes::widenMutatedLists() {
       continue;
     }
     if (!isHomogeneousBoxedList(it->second)) continue;
-    if (confinedElemType(name, fn.Decl->Body->Statements, pi, *this) != elementTypeOfList(it->second)) {
+    if (confinedElemType(name, fn.Decl->Body->Statements, pi, *this) !=
+        elementTypeOfList(it->second)) {
       widened.insert(name);
     }
   }
@@ -63,8 +64,7 @@ void LocalTypes::preWalk() {
 const LocalTypes* LocalTypes::enclosing() const {
   if (!fn.IsClosure || fn.ParentFunc.empty()) return nullptr;
   if (!enclosingTypes) {
-    const FuncInfo* parent =
-        fn.ParentFunc == TopLevelName ? &pi.Top : pi.Funcs.find(fn.ParentFunc);
+    const FuncInfo* parent = fn.ParentFunc == TopLevelName ? &pi.Top : pi.Funcs.find(fn.ParentFunc);
     if (parent == nullptr) return nullptr;
     enclosingTypes = std::make_unique<LocalTypes>(*parent, pi, globals);
   }
@@ -565,8 +565,7 @@ std::string LocalTypes::listElemClassName(const parser::Expression* e) const {
     case NodeKind::Identifier: {
       const std::string& name = As<parser::Identifier>(*e)->Name;
       if (int p = paramIndex(name); p >= 0) {
-        return p < static_cast<int>(fn.ParamElemClassNames.size()) ? fn.ParamElemClassNames[p]
-                                                                    : "";
+        return p < static_cast<int>(fn.ParamElemClassNames.size()) ? fn.ParamElemClassNames[p] : "";
       }
       if (auto it = localElemClasses.find(name); it != localElemClasses.end()) return it->second;
       if (locals.count(name) != 0) return {};

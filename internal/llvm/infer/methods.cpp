@@ -45,9 +45,9 @@ static Step validateOverride(const ProgramInfo& pi, const ClassSchema& cls, cons
   if (base == nullptr) return {};
   const std::string& owner = base->DefiningClass.empty() ? cls.Parent->Name : base->DefiningClass;
   if (m.ParamNames.size() != base->ParamNames.size()) {
-    return InferenceError{m.Pos, base::Format(msg::OverrideParamCount, cls.Name, m.Name, owner,
-                                              m.Name, m.ParamNames.size(),
-                                              base->ParamNames.size())};
+    return InferenceError{m.Pos,
+                          base::Format(msg::OverrideParamCount, cls.Name, m.Name, owner, m.Name,
+                                       m.ParamNames.size(), base->ParamNames.size())};
   }
   const FuncInfo* mine = pi.Funcs.find(methodFuncKey(cls.Name, m.Name));
   const FuncInfo* theirs = pi.Funcs.find(methodFuncKey(owner, m.Name));
@@ -71,9 +71,9 @@ static Step validateOverride(const ProgramInfo& pi, const ClassSchema& cls, cons
   }
   if (m.ReturnTyp != TypUnbekannt && base->ReturnTyp != TypUnbekannt &&
       m.ReturnTyp != base->ReturnTyp) {
-    return InferenceError{m.Pos, base::Format(msg::OverrideReturnType, cls.Name, m.Name, owner,
-                                              m.Name, brumoTypeUserName(m.ReturnTyp),
-                                              brumoTypeUserName(base->ReturnTyp))};
+    return InferenceError{
+        m.Pos, base::Format(msg::OverrideReturnType, cls.Name, m.Name, owner, m.Name,
+                            brumoTypeUserName(m.ReturnTyp), brumoTypeUserName(base->ReturnTyp))};
   }
   return {};
 }

@@ -559,7 +559,8 @@ base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
     }
     for (size_t i = 0; i < callee->Params.size(); i++) {
       bool list = callee->Params[i] == TypBoxedListClass;
-      bool instance = callee->Params[i] == TypClassInstance || callee->Params[i] == TypNullableClass;
+      bool instance =
+          callee->Params[i] == TypClassInstance || callee->Params[i] == TypNullableClass;
       if ((!instance && !list) || (s.skipFirstParam && i == 0)) {
         continue;
       }

@@ -84,8 +84,8 @@ class Walker {
   // The top level's statements, declarations of functions and classes
   // left out (they are walked on their own).
   CheckResult walkTopLevelStatements(const std::vector<parser::StatementPtr>& stmts);
- private:
 
+ private:
   // Names (walker_stmt.cpp).
   VarInfo* resolveVar(const std::string& name);
   std::string unbekannteVariableText(const std::string& name) const;
@@ -129,8 +129,7 @@ class Walker {
       const parser::MemberExpression& m);
   ExprResult walkClassFieldRead(const parser::MemberExpression& m);
   ExprResult walkClassFieldWrite(const parser::MemberExpression& m, const Typed& value,
-                                 const parser::Expression* valueExpr,
-                                 const lexer::Position& pos);
+                                 const parser::Expression* valueExpr, const lexer::Position& pos);
   ExprResult walkClassMethodCall(const parser::CallExpression& c,
                                  const parser::MemberExpression& m);
   ExprResult walkSafeMemberRead(const parser::MemberExpression& m);
@@ -161,14 +160,13 @@ class Walker {
   // The same for a variable that holds a list of instances of `want`: a
   // list of another element class is refused (also of a subclass, whose
   // list would then take instances of `want`).
-  std::optional<InferenceError> heldListClassError(const std::string& name,
-                                                   const std::string& want, BrumoType valueType,
+  std::optional<InferenceError> heldListClassError(const std::string& name, const std::string& want,
+                                                   BrumoType valueType,
                                                    const parser::Expression* value,
                                                    const lexer::Position& pos);
   std::optional<InferenceError> heldClassError(Holder h, const std::string& name,
                                                const std::string& owner, const std::string& want,
-                                               BrumoType valueType,
-                                               const parser::Expression* value,
+                                               BrumoType valueType, const parser::Expression* value,
                                                const lexer::Position& pos);
   // Classes (walker_classes.cpp).
   struct ElemClass {

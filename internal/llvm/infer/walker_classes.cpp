@@ -172,7 +172,8 @@ base::Result<const ClassSchema*, InferenceError> Walker::resolveTargetClass(
 std::string Walker::exprInstanceClass(const parser::Expression* e) {
   if (auto* n = As<parser::NewExpression>(e)) return n->ClassName;
   // A method reads the elements of its own list fields: dies.xs[i].f.
-  if (e->Kind == NodeKind::ThisExpression) return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
+  if (e->Kind == NodeKind::ThisExpression)
+    return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
   if (auto* id = As<parser::Identifier>(e)) {
     const VarInfo* v = resolveVar(id->Name);
     return v != nullptr ? v->ClassName : "";
@@ -223,9 +224,9 @@ ExprResult Walker::walkClassFieldWrite(const parser::MemberExpression& m, const 
   const FieldDecl* f = (*cls)->FieldByName(m.Name);
   if (f == nullptr) return makeUnknownFieldError(**cls, m.Name, m.Pos());
   if (value.Type != TypUnbekannt && value.Type != f->Typ) {
-    return InferenceError{pos,
-                          base::Format(msg::FieldWriteType, m.Name, (*cls)->Name,
-                                       brumoTypeUserName(f->Typ), brumoTypeUserName(value.Type))};
+    return InferenceError{
+        pos, base::Format(msg::FieldWriteType, m.Name, (*cls)->Name, brumoTypeUserName(f->Typ),
+                          brumoTypeUserName(value.Type))};
   }
   if (auto e = heldClassError(Holder::Field, m.Name, (*cls)->Name, f->ClassName, value.Type,
                               valueExpr, pos)) {

@@ -36,7 +36,8 @@ BrumoType Walker::hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& a
     if (i >= args.size()) continue;
     std::string key = closureNameForValue(args[i].get());
     if (key.empty()) {
-      if (auto* id = As<parser::Identifier>(args[i].get()); id && topLevelFunction(prog, id->Name)) {
+      if (auto* id = As<parser::Identifier>(args[i].get());
+          id && topLevelFunction(prog, id->Name)) {
         key = id->Name;
       }
     }
@@ -215,7 +216,8 @@ CheckResult Walker::checkClassListInsert(const parser::CallExpression& c, const 
   if (inPlace) {
     // A list changed in place is a variable; its argument is not type-checked.
     const VarInfo* list = id != nullptr ? resolveVar(id->Name) : nullptr;
-    if (list == nullptr || list->Type != TypBoxedListClass || list->ElemClassName.empty()) return {};
+    if (list == nullptr || list->Type != TypBoxedListClass || list->ElemClassName.empty())
+      return {};
     elemClass = list->ElemClassName;
     exempt[0] = true;
   } else {

@@ -195,8 +195,8 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     }
     return errorAt(b, base::Format(msg::EqualityUndefined, op, userName(l), userName(r)));
   }
-  return unsupportedAst(
-      b.Pos(), std::string(msg::OperatorDetailHead) + std::string(op) + std::string(msg::OperatorDetailTail));
+  return unsupportedAst(b.Pos(), std::string(msg::OperatorDetailHead) + std::string(op) +
+                                     std::string(msg::OperatorDetailTail));
 }
 
 // A literal, a negated number literal or a name: defaults that can be
@@ -457,9 +457,9 @@ ExprResult Walker::walkListIndexAssign(const parser::Assignment& a,
       return errorAt(a, base::Format(msg::ListAnyWrite, userName(r)));
     }
     if (target == TypBoxedListClass) {
-      if (auto err = heldClassError(Holder::List, holderLabel(ix.Target.get()), "",
-                                    listExprElemClassName(ix.Target.get()), r, a.Value.get(),
-                                    a.Pos())) {
+      if (auto err =
+              heldClassError(Holder::List, holderLabel(ix.Target.get()), "",
+                             listExprElemClassName(ix.Target.get()), r, a.Value.get(), a.Pos())) {
         return *err;
       }
     }

@@ -652,8 +652,7 @@ std::optional<InferenceError> Walker::enterLoopVar(const parser::Statement& loop
   // Instances of another class count as another type: fields and methods
   // are found through the class.
   auto shown = [](const VarInfo& x) {
-    return x.Type == TypClassInstance && !x.ClassName.empty() ? x.ClassName
-                                                              : userName(x.Type);
+    return x.Type == TypClassInstance && !x.ClassName.empty() ? x.ClassName : userName(x.Type);
   };
   if (old != nullptr && old->Type != TypUnbekannt && v.Type != TypUnbekannt &&
       (old->Type != v.Type || (v.Type == TypClassInstance && old->ClassName != v.ClassName))) {

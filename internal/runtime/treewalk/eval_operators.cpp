@@ -135,8 +135,8 @@ static bool innermostPlace(const NameSite& c, const Environment* env, uint32_t& 
 void TreeWalker::learnShape(const parser::BinaryOp& e, Environment* env, OpSite& site,
                             int64_t right) {
   if (e.Left->Kind != parser::NodeKind::Identifier ||
-      !innermostPlace(siteOf(static_cast<const parser::Identifier&>(*e.Left)), env,
-                      site.LeftPlace, site.LeftName)) {
+      !innermostPlace(siteOf(static_cast<const parser::Identifier&>(*e.Left)), env, site.LeftPlace,
+                      site.LeftName)) {
     site.Shape = OperandShape::Other;
     return;
   }
@@ -146,8 +146,8 @@ void TreeWalker::learnShape(const parser::BinaryOp& e, Environment* env, OpSite&
     return;
   }
   if (e.Right->Kind == parser::NodeKind::Identifier &&
-      innermostPlace(siteOf(static_cast<const parser::Identifier&>(*e.Right)), env,
-                     site.RightPlace, site.RightName)) {
+      innermostPlace(siteOf(static_cast<const parser::Identifier&>(*e.Right)), env, site.RightPlace,
+                     site.RightName)) {
     site.Shape = OperandShape::NameName;
     return;
   }

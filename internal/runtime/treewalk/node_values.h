@@ -92,7 +92,7 @@ enum SmallOp : uint16_t {
 // Two small ganz: the result without a call, or false when the general
 // operators must decide (overflow, zero divisors, other operators).
 [[gnu::always_inline]] inline bool smallGanzBinary(uint16_t code, int64_t a, int64_t b,
-                                                         Value& out) {
+                                                   Value& out) {
   int64_t n;
   switch (code) {
     case SmallEq:
@@ -144,7 +144,7 @@ enum SmallOp : uint16_t {
 // The value of the binding at `place` of `bs` when it still holds the name
 // with the bytes `name` and a small ganz.
 [[gnu::always_inline]] inline bool smallGanzAt(std::span<const Binding> bs, uint32_t place,
-                                                      const char* name, int64_t& out) {
+                                               const char* name, int64_t& out) {
   if (place >= bs.size() || bs[place].Name.data() != name) return false;
   const Value v = bs[place].Val;
   if (!v.IsSmallGanz()) return false;

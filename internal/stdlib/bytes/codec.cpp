@@ -41,7 +41,8 @@ static std::string describeByte(unsigned char c) {
   std::string hex = "0x";
   hex += HexDigits[c >> 4];
   hex += HexDigits[c & 0xF];
-  if (c >= 0x20 && c < 0x7F) return base::Format(msg::BadHexBytePrintable, hex, static_cast<char32_t>(c));
+  if (c >= 0x20 && c < 0x7F)
+    return base::Format(msg::BadHexBytePrintable, hex, static_cast<char32_t>(c));
   return base::Format(msg::BadHexByte, hex);
 }
 
@@ -118,8 +119,8 @@ std::optional<size_t> Base64Decode(std::string_view in, uint8_t* out, std::strin
       padded = true;
       break;
     }
-    uint32_t v = uint32_t{group[0]} << 18 | uint32_t{group[1]} << 12 | uint32_t{group[2]} << 6 |
-                 group[3];
+    uint32_t v =
+        uint32_t{group[0]} << 18 | uint32_t{group[1]} << 12 | uint32_t{group[2]} << 6 | group[3];
     out[n++] = static_cast<uint8_t>(v >> 16);
     if (have >= 3) out[n++] = static_cast<uint8_t>(v >> 8);
     if (have == 4) out[n++] = static_cast<uint8_t>(v);

@@ -15,8 +15,13 @@ std::span<const uint8_t> bytesOf(std::string_view s) {
 TEST(Base64, Encode) {
   // RFC 4648 section 10.
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
       {"\xff\xfe\xfd", "//79"},
   };
   for (auto [in, want] : cases) {
@@ -97,10 +102,10 @@ TEST(UTF8, Valid) {
       {"plain ascii text, longer than eight", true},
       {"grüße €😀", true},
       {"\xff\xfe", false},
-      {"abcdefgh\xc3", false},        // cut sequence at the end
-      {"\xed\xa0\x80", false},        // a surrogate
-      {"\xc0\xaf", false},            // overlong
-      {"\xf4\x90\x80\x80", false},    // beyond U+10FFFF
+      {"abcdefgh\xc3", false},      // cut sequence at the end
+      {"\xed\xa0\x80", false},      // a surrogate
+      {"\xc0\xaf", false},          // overlong
+      {"\xf4\x90\x80\x80", false},  // beyond U+10FFFF
   };
   for (auto [in, want] : cases) EXPECT_EQ(ValidUTF8(in), want) << in;
 }

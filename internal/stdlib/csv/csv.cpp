@@ -92,7 +92,8 @@ struct ListAndOptions {
 };
 
 base::Result<ListAndOptions> requireListAndOpts(runtime::MemberCall& call, Args args) {
-  if (args.size() != 1 && args.size() != 2) return Fail(msg::ArityWrite, call.Member(), args.size());
+  if (args.size() != 1 && args.size() != 2)
+    return Fail(msg::ArityWrite, call.Member(), args.size());
   auto l = runtime::ListArg(args[0], msg::FirstNotList, call.Member());
   if (!l) return l.error();
   auto o = parseOptions(call, args, WriteAllowed);
@@ -174,7 +175,8 @@ base::Result<std::string> cellText(const Value& v) {
     case runtime::ValueKind::String:
       return std::string(v.Text());
     case runtime::ValueKind::Ganz:
-      return v.IsSmallGanz() ? runtime::GanzText(v.AsSmallGanz()) : runtime::GanzText(*v.AsBigGanz());
+      return v.IsSmallGanz() ? runtime::GanzText(v.AsSmallGanz())
+                             : runtime::GanzText(*v.AsBigGanz());
     case runtime::ValueKind::Komma:
       return runtime::KommaText(v.AsKomma());
     case runtime::ValueKind::Dezimal:
@@ -223,7 +225,8 @@ class RecordSink {
       return {};
     }
     if (w.Text().size() >= nextCheck) {
-      if (!runtime::FitsInMemory(uint64_t{nextCheck} * 2)) return Fail(msg::TooLarge, call.Member());
+      if (!runtime::FitsInMemory(uint64_t{nextCheck} * 2))
+        return Fail(msg::TooLarge, call.Member());
       nextCheck *= 2;
     }
     return {};
@@ -272,7 +275,8 @@ bool hasKey(std::span<const std::string_view> keys, std::string_view k) {
 }
 
 // The message for a karte whose keys differ from the header in number.
-base::Error keyMismatch(size_t entry, std::span<const std::string_view> header, const runtime::Map& m) {
+base::Error keyMismatch(size_t entry, std::span<const std::string_view> header,
+                        const runtime::Map& m) {
   std::vector<std::string_view> keys;
   for (const runtime::Map::Entry& e : m.Entries()) keys.push_back(e.Key->View());
   std::vector<std::string_view> missing, extra;

@@ -172,7 +172,8 @@ bool Reader::parseRecord() {
     if (!atSep && fieldEnd > pos && text[fieldEnd - 1] == '\r') fieldEnd--;
     const void* quote = std::memchr(text.data() + pos, '"', fieldEnd - pos);
     if (quote != nullptr) {
-      return fault(msg::ReadBareQuote, static_cast<size_t>(static_cast<const char*>(quote) - text.data()));
+      return fault(msg::ReadBareQuote,
+                   static_cast<size_t>(static_cast<const char*>(quote) - text.data()));
     }
     refs.push_back({false, pos, fieldEnd - pos});
     if (atSep) {
@@ -223,7 +224,8 @@ ReadResult Read(std::string_view text, const ReadOptions& options, RecordHandler
   return r.Run();
 }
 
-Writer::Writer(const WriteOptions& options) : options(options), separator(utf8Of(options.Separator)) {}
+Writer::Writer(const WriteOptions& options)
+    : options(options), separator(utf8Of(options.Separator)) {}
 
 bool Writer::needsQuotes(std::string_view field) const {
   if (field.empty()) return false;
@@ -256,10 +258,17 @@ bool Writer::Record(std::span<const std::string_view> fields, std::string& fault
       f.remove_prefix(i);
       if (f.empty()) break;
       switch (f[0]) {
-        case '"': out += "\"\""; break;
-        case '\r': if (!options.CRLF) out += '\r'; break;
-        case '\n': out += options.CRLF ? "\r\n" : "\n"; break;
-        default: break;
+        case '"':
+          out += "\"\"";
+          break;
+        case '\r':
+          if (!options.CRLF) out += '\r';
+          break;
+        case '\n':
+          out += options.CRLF ? "\r\n" : "\n";
+          break;
+        default:
+          break;
       }
       f.remove_prefix(1);
     }

@@ -100,7 +100,8 @@ TEST(CsvWriter, Quoting) {
   const Case cases[] = {
       {{"a", "b"}, def, "a,b\n"},
       {{""}, def, "\n"},
-      {{"x,y", "q\"q", " lead", "\\.", "\u00a0nbsp", "tail "}, def,
+      {{"x,y", "q\"q", " lead", "\\.", "\u00a0nbsp", "tail "},
+       def,
        "\"x,y\",\"q\"\"q\",\" lead\",\"\\.\",\"\u00a0nbsp\",tail \n"},
       {{"l1\nl2", "r\rx"}, def, "\"l1\nl2\",\"r\rx\"\n"},
       {{"l1\r\nl2", "a"}, crlf, "\"l1\r\nl2\",a\r\n"},

@@ -207,7 +207,7 @@ static void keepForReuse(Conn& c, sqlite3_stmt* st, std::string_view sql) {
 // Runs every statement of `sql` in turn, each with the same parameters.
 // Returns whether any statement ran.
 base::Result<bool, std::string> RunAll(Conn& c, std::string_view sql,
-                                              const std::vector<Param>& params, RowSink& sink) {
+                                       const std::vector<Param>& params, RowSink& sink) {
   if (auto r = checkNames(params); !r) return r.error();
   if (c.Reused != nullptr && c.ReusedSql == sql) {
     sqlite3_stmt* st = c.Reused;

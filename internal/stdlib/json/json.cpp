@@ -155,7 +155,7 @@ class Encoder {
   base::Result<void> checkGrowth();
 
   Writer w;
-  std::vector<const void*> path;  // the open containers, outermost first
+  std::vector<const void*> path;         // the open containers, outermost first
   std::unordered_set<const void*> deep;  // those of them beyond PathScanDepth
   size_t nextCheck = FirstGrowthCheck;
 };

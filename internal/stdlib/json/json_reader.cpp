@@ -157,16 +157,34 @@ Reader::Step Reader::escape() {
   if (pos + 1 >= text.size()) return fail(msg::ReadUnexpectedEnd, text.size());
   char c = text[pos + 1];
   switch (c) {
-    case '"': case '\\': case '/':
+    case '"':
+    case '\\':
+    case '/':
       scratch += c;
       pos += 2;
       return Step::Ok;
-    case 'b': scratch += '\b'; pos += 2; return Step::Ok;
-    case 'f': scratch += '\f'; pos += 2; return Step::Ok;
-    case 'n': scratch += '\n'; pos += 2; return Step::Ok;
-    case 'r': scratch += '\r'; pos += 2; return Step::Ok;
-    case 't': scratch += '\t'; pos += 2; return Step::Ok;
-    case 'u': break;
+    case 'b':
+      scratch += '\b';
+      pos += 2;
+      return Step::Ok;
+    case 'f':
+      scratch += '\f';
+      pos += 2;
+      return Step::Ok;
+    case 'n':
+      scratch += '\n';
+      pos += 2;
+      return Step::Ok;
+    case 'r':
+      scratch += '\r';
+      pos += 2;
+      return Step::Ok;
+    case 't':
+      scratch += '\t';
+      pos += 2;
+      return Step::Ok;
+    case 'u':
+      break;
     default:
       return fail(msg::ReadBadEscape, pos);
   }
@@ -177,9 +195,11 @@ Reader::Step Reader::escape() {
   if (u >= 0xD800 && u <= 0xDBFF) {
     // A high surrogate counts only with a low one right behind it.
     int32_t low = -1;
-    if (pos + 1 < text.size() && text[pos] == '\\' && text[pos + 1] == 'u') low = hex4(text, pos + 2);
+    if (pos + 1 < text.size() && text[pos] == '\\' && text[pos + 1] == 'u')
+      low = hex4(text, pos + 2);
     if (low >= 0xDC00 && low <= 0xDFFF) {
-      rune = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+      rune = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+             (static_cast<char32_t>(low) - 0xDC00);
       pos += 6;
     } else {
       rune = base::ReplacementChar;
@@ -299,9 +319,18 @@ ReadResult Reader::Run() {
           if (s == Step::Ok && !h.String(sv)) s = stopped();
           break;
         }
-        case 't': s = literal("true"); if (s == Step::Ok && !h.Bool(true)) s = stopped(); break;
-        case 'f': s = literal("false"); if (s == Step::Ok && !h.Bool(false)) s = stopped(); break;
-        case 'n': s = literal("null"); if (s == Step::Ok && !h.Null()) s = stopped(); break;
+        case 't':
+          s = literal("true");
+          if (s == Step::Ok && !h.Bool(true)) s = stopped();
+          break;
+        case 'f':
+          s = literal("false");
+          if (s == Step::Ok && !h.Bool(false)) s = stopped();
+          break;
+        case 'n':
+          s = literal("null");
+          if (s == Step::Ok && !h.Null()) s = stopped();
+          break;
         default:
           if (c == '-' || isDigit(c)) {
             s = number();

@@ -17,13 +17,25 @@ class Writer {
   // An empty array or object is "[]" or "{}" in both forms.
   Writer(bool pretty, std::string_view indent) : pretty(pretty), indent(indent) {}
 
-  void Null() { beforeValue(); out += "null"; }
-  void Bool(bool b) { beforeValue(); out += b ? "true" : "false"; }
+  void Null() {
+    beforeValue();
+    out += "null";
+  }
+  void Bool(bool b) {
+    beforeValue();
+    out += b ? "true" : "false";
+  }
   // Number text the caller has already formed ("-12", "4.2").
-  void Number(std::string_view digits) { beforeValue(); out += digits; }
+  void Number(std::string_view digits) {
+    beforeValue();
+    out += digits;
+  }
   // A finite double in its shortest form (see AppendShortestDouble).
   void Double(double d);
-  void String(std::string_view s) { beforeValue(); AppendQuoted(out, s); }
+  void String(std::string_view s) {
+    beforeValue();
+    AppendQuoted(out, s);
+  }
   void BeginArray() { open('['); }
   void EndArray() { close(']'); }
   void BeginObject() { open('{'); }

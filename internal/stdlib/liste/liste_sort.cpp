@@ -125,9 +125,8 @@ static EvalResult<void> sortDefault(ValueVector& items) {
   bool ints, texts;
   mayFail(items, ints, texts);
   if (ints) {
-    std::sort(items.begin(), items.end(), [](const Value& a, const Value& b) {
-      return a.AsSmallGanz() < b.AsSmallGanz();
-    });
+    std::sort(items.begin(), items.end(),
+              [](const Value& a, const Value& b) { return a.AsSmallGanz() < b.AsSmallGanz(); });
     return {};
   }
   if (texts) {

@@ -55,7 +55,7 @@ static double log2Fn(double x) { return std::log2(x); }
 // The one-argument members in registration order, in three runs: Build
 // registers the two-argument members between them.
 static const UnaryDef unaryTrig[] = {
-    {"sinus", sinus},         {"kosinus", kosinus},           {"tangens", tangens},
+    {"sinus", sinus},           {"kosinus", kosinus},           {"tangens", tangens},
     {"arkussinus", arkussinus}, {"arkuskosinus", arkuskosinus}, {"arkustangens", arkustangens},
 };
 static const UnaryDef unaryAngle[] = {
@@ -199,8 +199,7 @@ runtime::Module* Build(runtime::Interpreter&) {
   runtime::DefineMember(m, "E", Value::Komma(2.718281828459045));
   runtime::DefineMember(m, "TAU", Value::Komma(6.283185307179586));
   runtime::DefineMember(m, "UNENDLICH", Value::Komma(std::numeric_limits<double>::infinity()));
-  runtime::DefineMember(m, "NEG_UNENDLICH",
-                        Value::Komma(-std::numeric_limits<double>::infinity()));
+  runtime::DefineMember(m, "NEG_UNENDLICH", Value::Komma(-std::numeric_limits<double>::infinity()));
   runtime::DefineMember(m, "NAN", Value::Komma(std::numeric_limits<double>::quiet_NaN()));
   defineUnary(m, unaryTrig);
   runtime::DefineFunction(m, "arkustangens2", runtime::PlainMember<arkustangens2>);
@@ -209,13 +208,18 @@ runtime::Module* Build(runtime::Interpreter&) {
   runtime::DefineFunction(m, "hoch", runtime::PlainMember<hoch>);
   defineUnary(m, unaryLog);
   runtime::DefineFunction(m, "log", runtime::PlainMember<logFn>);
-  runtime::DefineFunction(m, "maximum", runtime::PlainMember<extremum>, const_cast<bool*>(&greater));
-  runtime::DefineFunction(m, "minimum", runtime::PlainMember<extremum>, const_cast<bool*>(&smaller));
+  runtime::DefineFunction(m, "maximum", runtime::PlainMember<extremum>,
+                          const_cast<bool*>(&greater));
+  runtime::DefineFunction(m, "minimum", runtime::PlainMember<extremum>,
+                          const_cast<bool*>(&smaller));
   runtime::DefineFunction(m, "absolut", runtime::PlainMember<absolut>);
   runtime::DefineFunction(m, "vorzeichen", runtime::PlainMember<vorzeichen>);
-  runtime::DefineFunction(m, "ist_nan", runtime::PlainMember<kommaTest>, const_cast<KommaTest*>(&istNan));
-  runtime::DefineFunction(m, "ist_unendlich", runtime::PlainMember<kommaTest>, const_cast<KommaTest*>(&istUnendlich));
-  runtime::DefineFunction(m, "ist_endlich", runtime::PlainMember<kommaTest>, const_cast<KommaTest*>(&istEndlich));
+  runtime::DefineFunction(m, "ist_nan", runtime::PlainMember<kommaTest>,
+                          const_cast<KommaTest*>(&istNan));
+  runtime::DefineFunction(m, "ist_unendlich", runtime::PlainMember<kommaTest>,
+                          const_cast<KommaTest*>(&istUnendlich));
+  runtime::DefineFunction(m, "ist_endlich", runtime::PlainMember<kommaTest>,
+                          const_cast<KommaTest*>(&istEndlich));
   return m;
 }
 

@@ -266,7 +266,6 @@ static base::Result<Value> hole(MemberCall& call, std::span<const Value> args) {
   return getLike(call, args, "GET");
 }
 
-
 static base::Result<Value> holeText(MemberCall& call, std::span<const Value> args) {
   auto res = getLike(call, args, "GET");
   if (!res) return res.error();

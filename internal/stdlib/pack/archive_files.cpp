@@ -132,7 +132,8 @@ base::Result<int64_t, UnpackError> Unpack(ZipReader& reader, const std::string& 
     auto target = SafeTarget(folder, e.Name);
     if (!target) return UnpackError{e.Name, {}};
     if (e.Folder) {
-      if (auto r = platform::MakeFoldersBelow(root, *target, FolderMode); !r) return cause(r.error());
+      if (auto r = platform::MakeFoldersBelow(root, *target, FolderMode); !r)
+        return cause(r.error());
       continue;
     }
     if (auto r = platform::MakeFoldersBelow(root, platform::DirName(*target), FolderMode); !r)

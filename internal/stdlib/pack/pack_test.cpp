@@ -52,9 +52,11 @@ TEST(BuildZip, EmptyArchiveIsTheEndRecordAlone) {
 
 TEST(BuildZip, RoundTripsAtEveryLevel) {
   const std::string big(100000, 'x');
-  const std::vector<ZipEntryIn> in = {
-      {"a.txt", bytes("hallo")}, {"sub/b.bin", bytes(big)}, {"leer", bytes("")},
-      {"größe.txt", bytes("ü")}, {"ordner/", bytes("")}};
+  const std::vector<ZipEntryIn> in = {{"a.txt", bytes("hallo")},
+                                      {"sub/b.bin", bytes(big)},
+                                      {"leer", bytes("")},
+                                      {"größe.txt", bytes("ü")},
+                                      {"ordner/", bytes("")}};
   for (int level = 0; level <= 9; ++level) {
     SCOPED_TRACE(level);
     auto z = BuildZip(in, level);
@@ -75,13 +77,13 @@ TEST(BuildZip, HeaderFieldsFollowTheFixedLayout) {
     uint32_t flags, method;
   };
   const Case cases[] = {
-      {"a.txt", 5, 0x8, 8},        // data descriptor, deflate
-      {"a.txt", 0, 0x8, 0},        // level 0 stores
-      {"ä.txt", 5, 0x808, 8},      // UTF-8 flag for non-ASCII
-      {"a\\b", 5, 0x808, 8},       // and for a backslash
-      {"a~b", 5, 0x808, 8},        // 0x7E lies outside 0x20..0x7D
-      {"\xff.txt", 5, 0x8, 8},     // invalid UTF-8: no flag
-      {"dir/", 5, 0x0, 0},         // folder: stored, no descriptor
+      {"a.txt", 5, 0x8, 8},     // data descriptor, deflate
+      {"a.txt", 0, 0x8, 0},     // level 0 stores
+      {"ä.txt", 5, 0x808, 8},   // UTF-8 flag for non-ASCII
+      {"a\\b", 5, 0x808, 8},    // and for a backslash
+      {"a~b", 5, 0x808, 8},     // 0x7E lies outside 0x20..0x7D
+      {"\xff.txt", 5, 0x8, 8},  // invalid UTF-8: no flag
+      {"dir/", 5, 0x0, 0},      // folder: stored, no descriptor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +119,8 @@ TEST(BuildZip, IndependentReadersAcceptTheArchive) {
     EXPECT_EQ(std::system(("unzip -tqq " + path + " >/dev/null").c_str()), 0);
     const std::string py =
         "python3 -c \"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
-        "sys.exit(z.testzip() is not None or z.read('sub/b.bin')!=b'q'*300000)\" " + path;
+        "sys.exit(z.testzip() is not None or z.read('sub/b.bin')!=b'q'*300000)\" " +
+        path;
     EXPECT_EQ(std::system(py.c_str()), 0);
     std::remove(path.c_str());
   }

@@ -155,7 +155,6 @@ static base::Result<Value> ausgefuehrtBytes(MemberCall& call, std::span<const Va
   return resultMap(*r, true);
 }
 
-
 static base::Result<Value> ausgabe(MemberCall& call, std::span<const Value> args) {
   auto r = run(call, args, true);
   if (!r) return r.error();

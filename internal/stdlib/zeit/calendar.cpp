@@ -12,9 +12,7 @@ static constexpr int64_t SecondsPerDay = 86400;
 static constexpr int64_t EpochShift = 719468;
 static constexpr int64_t DaysPer400Years = 146097;
 
-bool IsLeapYear(int64_t year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(int64_t year, int month) {
   static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -13,7 +13,18 @@
 namespace brumo::stdlib::zeit {
 
 namespace {
-enum class Token { Monatsname, Wochentag, Jahr, WoKurz, MoKurz, Monat, Tag, Stunde, Minute, Sekunde };
+enum class Token {
+  Monatsname,
+  Wochentag,
+  Jahr,
+  WoKurz,
+  MoKurz,
+  Monat,
+  Tag,
+  Stunde,
+  Minute,
+  Sekunde
+};
 
 struct TokenDef {
   std::u32string_view Runes;
@@ -39,12 +50,12 @@ static constexpr std::array<std::u32string_view, 13> monatVoll = {
     U"",     U"Januar", U"Februar",   U"März",    U"April",    U"Mai",     U"Juni",
     U"Juli", U"August", U"September", U"Oktober", U"November", U"Dezember"};
 static constexpr std::array<std::u32string_view, 13> monatKurz = {
-    U"", U"Jan", U"Feb", U"Mär", U"Apr", U"Mai", U"Jun", U"Jul", U"Aug", U"Sep", U"Okt", U"Nov",
-    U"Dez"};
+    U"",    U"Jan", U"Feb", U"Mär", U"Apr", U"Mai", U"Jun",
+    U"Jul", U"Aug", U"Sep", U"Okt", U"Nov", U"Dez"};
 static constexpr std::array<std::u32string_view, 8> wochentagVoll = {
     U"", U"Montag", U"Dienstag", U"Mittwoch", U"Donnerstag", U"Freitag", U"Samstag", U"Sonntag"};
-static constexpr std::array<std::u32string_view, 8> wochentagKurz = {
-    U"", U"Mo", U"Di", U"Mi", U"Do", U"Fr", U"Sa", U"So"};
+static constexpr std::array<std::u32string_view, 8> wochentagKurz = {U"",   U"Mo", U"Di", U"Mi",
+                                                                     U"Do", U"Fr", U"Sa", U"So"};
 
 // The first token whose runes stand in `pattern` at `i`, or null.
 static const TokenDef* tokenAt(std::u32string_view pattern, size_t i) {
@@ -147,7 +158,8 @@ using ParseResult = base::Result<size_t, std::string>;
 
 static ParseResult parseDigits(std::u32string_view rest, const DigitDef& d, int64_t& field,
                                bool& set) {
-  if (rest.size() < static_cast<size_t>(d.Count)) return base::Format(msg::TooShort, d.Name, d.Count);
+  if (rest.size() < static_cast<size_t>(d.Count))
+    return base::Format(msg::TooShort, d.Name, d.Count);
   int64_t v = 0;
   for (int k = 0; k < d.Count; k++) {
     char32_t c = rest[k];
@@ -167,7 +179,8 @@ static ParseResult parseDigits(std::u32string_view rest, const DigitDef& d, int6
 // The longest name of `names` (entries 1 on) that starts `rest`; of equally
 // long names the earlier. Its entry number goes to `index`.
 template <size_t N>
-static ParseResult matchOneOf(std::u32string_view rest, const std::array<std::u32string_view, N>& names,
+static ParseResult matchOneOf(std::u32string_view rest,
+                              const std::array<std::u32string_view, N>& names,
                               std::string_view label, size_t& index) {
   size_t best = 0;
   for (size_t k = 1; k < N; k++) {

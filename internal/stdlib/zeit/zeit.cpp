@@ -119,8 +119,8 @@ static Result vonKomponenten(MemberCall& call, std::span<const Value> args) {
   if (minute < 0 || minute > 59) return Fail(msg::KomponentenMinute, minute);
   if (second < 0 || second > 59) return Fail(msg::KomponentenSekunde, second);
   std::optional<int64_t> s =
-      SecondsFromCivil(year, static_cast<int>(month), static_cast<int>(day),
-                       static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second));
+      SecondsFromCivil(year, static_cast<int>(month), static_cast<int>(day), static_cast<int>(hour),
+                       static_cast<int>(minute), static_cast<int>(second));
   if (!s) return Fail(msg::KomponentenJahr, year);
   return newZeit(Instant{*s, 0, 0});
 }

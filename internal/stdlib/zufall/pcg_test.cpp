@@ -46,7 +46,8 @@ TEST(Pcg, DerivedDraws) {
   uint64_t raw = b.Next();
   EXPECT_EQ(a.Below(10), static_cast<uint64_t>((static_cast<unsigned __int128>(raw) * 10) >> 64));
   raw = b.Next();
-  EXPECT_EQ(a.Fraction(), static_cast<double>(raw & ((uint64_t{1} << 53) - 1)) / 9007199254740992.0);
+  EXPECT_EQ(a.Fraction(),
+            static_cast<double>(raw & ((uint64_t{1} << 53) - 1)) / 9007199254740992.0);
   for (int i = 0; i < 1000; i++) {
     EXPECT_LT(a.Below(3), 3u);
     double f = a.Fraction();

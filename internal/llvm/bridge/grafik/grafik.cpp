@@ -1,8 +1,8 @@
 // The grafik module of built programs: the runtime functions behind its
 // binding table, the one window with its engine, the tile, sprite and
 // atlas registries, the camera overrides and the sticky sprite error.
-#include "internal/base/format.h"
 #include "internal/llvm/bridge/grafik/grafik.h"
+#include "internal/base/format.h"
 
 #include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/grafik/dienste.h"

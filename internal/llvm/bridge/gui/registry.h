@@ -236,7 +236,7 @@ struct guiGlobals {
   // Records that guiGet made again from tombstones since the last
   // guiRetireRevived.
   std::vector<int64_t> guiRevived;
-  int64_t guiNextID = 0;                           // the last identifier handed out
+  int64_t guiNextID = 0;   // the last identifier handed out
   void* guiApp = nullptr;  // the running application; set by the toolkit only
   std::string guiTheme;
   std::map<std::string, guiColor> guiColorOverrides;

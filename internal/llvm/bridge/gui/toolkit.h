@@ -58,7 +58,16 @@ void ToolkitSetClipboard(const std::string& text);
 // Running: builds and shows the window record, which is not shown yet.
 void ToolkitShowWindow(int64_t winID);
 
-enum class WindowAction { Close, FullscreenOn, FullscreenOff, Maximize, FixedOn, FixedOff, Unfocus, MenuChanged };
+enum class WindowAction {
+  Close,
+  FullscreenOn,
+  FullscreenOff,
+  Maximize,
+  FixedOn,
+  FixedOff,
+  Unfocus,
+  MenuChanged
+};
 // The window record is shown (its `win` is set).
 void ToolkitWindowAction(int64_t winID, WindowAction action);
 

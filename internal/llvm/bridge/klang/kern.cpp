@@ -22,7 +22,9 @@ struct Speicher {
   sf_count_t pos = 0;
 };
 
-sf_count_t laenge(void* u) { return static_cast<sf_count_t>(static_cast<Speicher*>(u)->daten->size()); }
+sf_count_t laenge(void* u) {
+  return static_cast<sf_count_t>(static_cast<Speicher*>(u)->daten->size());
+}
 
 sf_count_t suche(sf_count_t offset, int whence, void* u) {
   auto* m = static_cast<Speicher*>(u);
@@ -67,7 +69,8 @@ struct Format {
 
 uint32_t le(const std::string& d, size_t at, int bytes) {
   uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(d[at + static_cast<size_t>(i)]);
+  for (int i = bytes - 1; i >= 0; i--)
+    v = v << 8 | static_cast<uint8_t>(d[at + static_cast<size_t>(i)]);
   return v;
 }
 
@@ -82,18 +85,22 @@ uint32_t be32(const std::string& d, size_t at) {
 // as writers to a pipe leave it) or where a block is no frame (compressed
 // formats such as ADPCM pack many frames into one block).
 std::optional<int64_t> wavAngesagt(const std::string& d) {
-  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return std::nullopt;
-  constexpr uint32_t Pcm = 1, Float = 3, ALaw = 6, MuLaw = 7, Extensible = 0xFFFE, Unbekannt = 0xFFFFFFFFu;
+  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
+    return std::nullopt;
+  constexpr uint32_t Pcm = 1, Float = 3, ALaw = 6, MuLaw = 7, Extensible = 0xFFFE,
+                     Unbekannt = 0xFFFFFFFFu;
   uint32_t blockGroesse = 0;
   bool blockIstFrame = false;
   for (uint64_t pos = 12; pos + 8 <= d.size();) {
     uint32_t laenge = le(d, pos + 4, 4);
     if (d.compare(pos, 4, "fmt ") == 0 && laenge >= 14 && pos + 8 + 14 <= d.size()) {
       uint32_t tag = le(d, pos + 8, 2);
-      blockIstFrame = tag == Pcm || tag == Float || tag == ALaw || tag == MuLaw || tag == Extensible;
+      blockIstFrame =
+          tag == Pcm || tag == Float || tag == ALaw || tag == MuLaw || tag == Extensible;
       blockGroesse = le(d, pos + 8 + 12, 2);
     } else if (d.compare(pos, 4, "data") == 0) {
-      if (!blockIstFrame || blockGroesse == 0 || laenge == 0 || laenge == Unbekannt) return std::nullopt;
+      if (!blockIstFrame || blockGroesse == 0 || laenge == 0 || laenge == Unbekannt)
+        return std::nullopt;
       return static_cast<int64_t>(laenge / blockGroesse);
     }
     pos += 8 + static_cast<uint64_t>(laenge) + (laenge & 1);
@@ -135,7 +142,7 @@ bool mp3NenntLaenge(const std::string& d) {
 }  // namespace
 
 base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
-                                                     const std::string& daten) {
+                                                      const std::string& daten) {
   std::string ext = endung(pfad);
   std::string e = klein(ext);
   Format f;
@@ -158,7 +165,8 @@ base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
   // other data under it is refused as that decoder would.
   int major = info.format & SF_FORMAT_TYPEMASK;
   int sub = info.format & SF_FORMAT_SUBMASK;
-  bool passt = major == f.typ || (f.typ == SF_FORMAT_WAV && (major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64));
+  bool passt = major == f.typ ||
+               (f.typ == SF_FORMAT_WAV && (major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64));
   if (f.typ == SF_FORMAT_OGG && sub != SF_FORMAT_VORBIS) passt = false;
   if (!passt || info.channels < 1 || info.samplerate < 1) {
     sf_close(sf);
@@ -274,7 +282,8 @@ void Mischer::Mische(float* aus, int frames) {
       }
       s->pos.fetch_add(geliefert, std::memory_order_relaxed);
       if (!fertig && !s->schleife && s->next >= n) fertig = true;
-      if (fertig && !s->gestoppt.load(std::memory_order_relaxed)) s->ende.store(true, std::memory_order_release);
+      if (fertig && !s->gestoppt.load(std::memory_order_relaxed))
+        s->ende.store(true, std::memory_order_release);
     }
     if (fertig) {
       aktiv_[i] = aktiv_[--anzahl_];

@@ -33,7 +33,7 @@ struct Puffer {
 // The format comes from the extension of `pfad` as written; `daten` is the
 // whole file. The error text is the reason shown in the messages.
 base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
-                                                     const std::string& daten);
+                                                      const std::string& daten);
 
 // One playback: a buffer read from a start frame, once or looped, with its
 // volume, pause flag and stop flag, and the position counter of a music

@@ -1,8 +1,8 @@
 // The runtime functions of klang: the sound registry with its path cache,
 // the audio output on SDL2 and the calls that start, stop and change the
 // voices of the mixer.
-#include "internal/base/format.h"
 #include "internal/llvm/bridge/klang/klang.h"
+#include "internal/base/format.h"
 
 #include "internal/llvm/bridge/klang/kern.h"
 #include "internal/llvm/bridge/klang/messages.h"
@@ -56,7 +56,8 @@ void meldeZeile(const std::string& zeile) {
 
 void rueckruf(void* u, Uint8* strom, int len) {
   std::memset(strom, 0, static_cast<size_t>(len));
-  static_cast<Mischer*>(u)->Mische(reinterpret_cast<float*>(strom), len / static_cast<int>(2 * sizeof(float)));
+  static_cast<Mischer*>(u)->Mische(reinterpret_cast<float*>(strom),
+                                   len / static_cast<int>(2 * sizeof(float)));
 }
 
 bool kopflos() {
@@ -65,7 +66,9 @@ bool kopflos() {
 }
 
 void oeffneGeraet() {
-  auto fehlt = [](const char* grund) { meldeZeile(base::Format(msg::GeraetFehlt, std::string(grund))); };
+  auto fehlt = [](const char* grund) {
+    meldeZeile(base::Format(msg::GeraetFehlt, std::string(grund)));
+  };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fehlt(SDL_GetError());
   SDL_AudioSpec will{};
   will.freq = AusgabeRate;

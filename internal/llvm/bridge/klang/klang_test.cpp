@@ -1,14 +1,14 @@
+#include "internal/llvm/bridge/klang/klang.h"
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/klang/kern.h"
-#include "internal/llvm/bridge/klang/klang.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <latch>
@@ -53,7 +53,8 @@ std::string datei(int format, int rate, int kanaele, const std::vector<T>& frame
 std::vector<float> sinus(int rate, int frames, int kanaele, double hz) {
   std::vector<float> v;
   for (int i = 0; i < frames; i++) {
-    for (int c = 0; c < kanaele; c++) v.push_back(static_cast<float>(0.5 * std::sin(2 * M_PI * hz * i / rate)));
+    for (int c = 0; c < kanaele; c++)
+      v.push_back(static_cast<float>(0.5 * std::sin(2 * M_PI * hz * i / rate)));
   }
   return v;
 }
@@ -72,7 +73,8 @@ TEST(KlangDekodieren, WavSamplesExactAtEveryFormat) {
   ASSERT_TRUE(d) << d.error().Text();
   EXPECT_EQ((*d)->rate, 48000);
   EXPECT_EQ((*d)->frames, 3);
-  EXPECT_EQ((*d)->stereo, (std::vector<float>{0.5f, -0.25f, 1.0f / 32768, -1.0f, 0.0f, 32767.0f / 32768}));
+  EXPECT_EQ((*d)->stereo,
+            (std::vector<float>{0.5f, -0.25f, 1.0f / 32768, -1.0f, 0.0f, 32767.0f / 32768}));
 
   std::vector<float> mono = {0.125f, -0.5f};
   d = Dekodiere("dir.x/Ton.WAV", datei(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, mono));
@@ -81,7 +83,8 @@ TEST(KlangDekodieren, WavSamplesExactAtEveryFormat) {
   EXPECT_EQ((*d)->aus, (*d)->stereo);
 
   // One second at 22,050 Hz becomes one second at 44,100 Hz.
-  d = Dekodiere("s.wav", datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, sinus(22050, 22050, 2, 440)));
+  d = Dekodiere("s.wav",
+                datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, sinus(22050, 22050, 2, 440)));
   ASSERT_TRUE(d) << d.error().Text();
   EXPECT_EQ((*d)->frames, 22050);
   EXPECT_NEAR(static_cast<double>((*d)->AusFrames()), 44100, 2);
@@ -108,7 +111,8 @@ TEST(KlangDekodieren, OggAndMp3) {
 }
 
 TEST(KlangDekodieren, BadInputGivesTheReason) {
-  std::string wav = datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(4000, 0.25f));
+  std::string wav =
+      datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(4000, 0.25f));
   // The data chunk announces ten times what the file holds.
   std::string gross = wav;
   uint32_t riesig = 0x7ffffff0u;
@@ -218,7 +222,8 @@ TEST(KlangMischer, AFullMixerDropsNewVoicesAndReleasesThem) {
     alle.push_back(stimme(p, true));
     m.Gib(alle.back());
   }
-  for (int i = Mischer::Plaetze; i < Mischer::Plaetze + 3; i++) EXPECT_TRUE(alle[static_cast<size_t>(i)]->freigegeben);
+  for (int i = Mischer::Plaetze; i < Mischer::Plaetze + 3; i++)
+    EXPECT_TRUE(alle[static_cast<size_t>(i)]->freigegeben);
   mische(m, 1);
   EXPECT_FALSE(alle[0]->freigegeben);
   for (auto& s : alle) s->gestoppt = true;
@@ -230,7 +235,8 @@ TEST(KlangLaden, ConcurrentFirstLoadsOfOnePathEachGetASound) {
   // Decoding runs without the lock, so first loads that meet may all
   // decode; each gets a sound of its own, and the cache keeps one of them.
   ::setenv("BRUMO_GUI_HEADLESS", "1", 1);
-  fs::path p = fs::temp_directory_path() / ("brumo_klang_gleich_" + std::to_string(::getpid()) + ".wav");
+  fs::path p =
+      fs::temp_directory_path() / ("brumo_klang_gleich_" + std::to_string(::getpid()) + ".wav");
   {
     std::ofstream out(p, std::ios::binary);
     out << datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(8000, 0.25f));

@@ -36,7 +36,7 @@ void VormerkenArbeit(std::function<void()> work);
 
 // What the toolkit keeps per record beyond the record's fields.
 struct Merkzettel {
-  ImVec2 size{0, 0};       // the size drawn in the last frame
+  ImVec2 size{0, 0};  // the size drawn in the last frame
   int64_t selectedTab = -1;
   int64_t requestTab = -1;  // a tab that setze_reiter selects next frame
   bool hovered = false;
@@ -84,8 +84,8 @@ struct Palette {
   ImVec4 warning, success, disabled, hover, selection, shadow;
 };
 const Palette& AktuellePalette();
-void WendeThemaAn();            // recomputes the palette (caller holds guiMu())
-void StilFuerKontext();         // sets the current ImGui context's style
+void WendeThemaAn();     // recomputes the palette (caller holds guiMu())
+void StilFuerKontext();  // sets the current ImGui context's style
 ImU32 Farbe(const guiColor& c);
 // Draws a named icon into the square at `pos` of side `s`; false for an
 // unknown name (nothing drawn).

@@ -1,12 +1,12 @@
 // Pictures of buttons, icons, tabs and the canvas: files decoded by the
 // runtime's image codecs, resolved against the program's base folder, and
 // uploaded once per path as OpenGL textures that every window shares.
-#include "internal/base/format.h"
-#include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
 #include "internal/llvm/bridge/gui/anzeige/bilder.h"
+#include "internal/base/format.h"
+#include "internal/llvm/bridge/bild_raster.h"
+#include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
 #include "internal/llvm/bridge/gui/anzeige/messages.h"
 #include "internal/llvm/bridge/gui/anzeige/svg.h"
-#include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/module_support.h"
 #include "internal/platform/platform.h"
 #include "internal/stdlib/bild/codecs.h"
@@ -34,9 +34,9 @@ using BindTexture = void (*)(unsigned, unsigned);
 using TexParameteri = void (*)(unsigned, unsigned, int);
 using TexImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
 using PixelStorei = void (*)(unsigned, int);
-constexpr unsigned GlTexture2D = 0x0DE1, GlMinFilter = 0x2801, GlMagFilter = 0x2800, GlNearest = 0x2600,
-                   GlWrapS = 0x2802, GlWrapT = 0x2803, GlClampToEdge = 0x812F, GlRgba = 0x1908,
-                   GlUnsignedByte = 0x1401, GlUnpackRowLength = 0x0CF2;
+constexpr unsigned GlTexture2D = 0x0DE1, GlMinFilter = 0x2801, GlMagFilter = 0x2800,
+                   GlNearest = 0x2600, GlWrapS = 0x2802, GlWrapT = 0x2803, GlClampToEdge = 0x812F,
+                   GlRgba = 0x1908, GlUnsignedByte = 0x1401, GlUnpackRowLength = 0x0CF2;
 
 unsigned hochladen(const Pixelbild& b, unsigned id = 0) {
   auto gen = reinterpret_cast<GenTextures>(glfwGetProcAddress("glGenTextures"));
@@ -44,7 +44,8 @@ unsigned hochladen(const Pixelbild& b, unsigned id = 0) {
   auto param = reinterpret_cast<TexParameteri>(glfwGetProcAddress("glTexParameteri"));
   auto image = reinterpret_cast<TexImage2D>(glfwGetProcAddress("glTexImage2D"));
   auto store = reinterpret_cast<PixelStorei>(glfwGetProcAddress("glPixelStorei"));
-  if (gen == nullptr || bind == nullptr || param == nullptr || image == nullptr || store == nullptr) return 0;
+  if (gen == nullptr || bind == nullptr || param == nullptr || image == nullptr || store == nullptr)
+    return 0;
   if (id == 0) gen(1, &id);
   bind(GlTexture2D, id);
   // Pictures are scaled without smoothing: nearest pixel.
@@ -73,7 +74,8 @@ void entmultipliziere(Pixelbild& b) {
   for (size_t i = 0; i + 3 < b.Pix.size(); i += 4) {
     uint8_t a = b.Pix[i + 3];
     if (a == 0 || a == 255) continue;
-    for (size_t c = 0; c < 3; ++c) b.Pix[i + c] = static_cast<uint8_t>(std::min(255, b.Pix[i + c] * 255 / a));
+    for (size_t c = 0; c < 3; ++c)
+      b.Pix[i + c] = static_cast<uint8_t>(std::min(255, b.Pix[i + c] * 255 / a));
   }
 }
 
@@ -103,7 +105,8 @@ base::Result<Pixelbild> DekodiereBild(const std::string& bytes) {
     return store.data();
   };
   auto r = stdlib::bild::DecodeImage(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), alloc);
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+      alloc);
   if (!r) return r.error();
   Pixelbild b;
   b.Width = static_cast<int>(r->Width);

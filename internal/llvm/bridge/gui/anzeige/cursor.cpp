@@ -142,7 +142,8 @@ GLFWcursor* ausDatei(const guiWidget& canvas) {
   auto it = c.bilder.find(schluessel(canvas.cursorPath, canvas.cursorHotX, canvas.cursorHotY));
   if (it == c.bilder.end()) return nullptr;
   BildCursor& b = it->second;
-  if (b.made == nullptr) b.made = ausBild(b.bild, static_cast<int>(b.hotX), static_cast<int>(b.hotY));
+  if (b.made == nullptr)
+    b.made = ausBild(b.bild, static_cast<int>(b.hotX), static_cast<int>(b.hotY));
   return b.made;
 }
 

@@ -30,8 +30,8 @@ Pixelbild PipettenBild() {
   auto stem = [&](int r, const uint8_t col[4]) {
     for (int i = 0; i <= Steps; ++i) {
       double t = static_cast<double>(i) / Steps;
-      scheibe(b, static_cast<int>(std::trunc(3 + 12 * t + 0.5)), static_cast<int>(std::trunc(20 - 12 * t + 0.5)), r,
-              col);
+      scheibe(b, static_cast<int>(std::trunc(3 + 12 * t + 0.5)),
+              static_cast<int>(std::trunc(20 - 12 * t + 0.5)), r, col);
     }
   };
   stem(3, outline);

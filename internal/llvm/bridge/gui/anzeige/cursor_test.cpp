@@ -16,7 +16,8 @@ TEST(Cursor, PipetteHasLightOutlineDarkBodyAndLightTip) {
   Pixelbild b = PipettenBild();
   ASSERT_EQ(b.Width, 24);
   ASSERT_EQ(b.Height, 24);
-  const std::array<uint8_t, 4> outline{245, 245, 245, 255}, body{25, 25, 30, 255}, clear{0, 0, 0, 0};
+  const std::array<uint8_t, 4> outline{245, 245, 245, 255}, body{25, 25, 30, 255},
+      clear{0, 0, 0, 0};
   EXPECT_EQ(px(b, 3, 20), outline);  // the tip, the hot spot
   EXPECT_EQ(px(b, 17, 6), body);     // the bulb's centre
   EXPECT_EQ(px(b, 9, 14), body);     // on the stem

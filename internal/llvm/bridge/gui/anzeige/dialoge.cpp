@@ -108,7 +108,8 @@ bool dateiDialog(OffenerDialog& d, std::string& result) {
     bool dir = e.is_directory();
     if (!dir && (folders || !passt(e.path(), d.req.extensions))) continue;
     std::string label = e.path().filename().string() + (dir ? "/" : "");
-    if (ImGui::Selectable(label.c_str(), d.input == e.path().string(), ImGuiSelectableFlags_AllowDoubleClick)) {
+    if (ImGui::Selectable(label.c_str(), d.input == e.path().string(),
+                          ImGuiSelectableFlags_AllowDoubleClick)) {
       if (dir && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
         d.folder = e.path();
       } else if (dir == folders || !dir) {
@@ -177,9 +178,11 @@ bool zeichneDialog(OffenerDialog& d) {
     d.opened = true;
   }
   ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Appearing,
+                          ImVec2(0.5f, 0.5f));
   if (r.kind == DialogKind::Input) ImGui::SetNextWindowSize(ImVec2(InputDialogWidth, 0));
-  if (!ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return false;
+  if (!ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+    return false;
   bool done = false;
   auto knopf = [](std::string_view text) { return ImGui::Button(std::string(text).c_str()); };
   switch (r.kind) {
@@ -243,8 +246,9 @@ bool zeichneDialog(OffenerDialog& d) {
     case DialogKind::Progress: {
       meldung(r.message);
       float frac = r.kind == DialogKind::Progress ? static_cast<float>(d.percent) / 100.0f
-                                                 : static_cast<float>(JetztMs() % 1000) / 1000.0f;
-      ImGui::ProgressBar(frac, ImVec2(InputDialogWidth - 40, 0), r.kind == DialogKind::Wait ? "" : nullptr);
+                                                  : static_cast<float>(JetztMs() % 1000) / 1000.0f;
+      ImGui::ProgressBar(frac, ImVec2(InputDialogWidth - 40, 0),
+                         r.kind == DialogKind::Wait ? "" : nullptr);
       // The endless bar moves: ask for the next frame.
       if (r.kind == DialogKind::Wait) Nach(50, [] {});
       done = d.hidden;
@@ -300,9 +304,12 @@ void ZeichneTooltip(Fenster&) {
   }
   const Palette& p = AktuellePalette();
   ImDrawList* dl = ImGui::GetForegroundDrawList();
-  dl->AddRectFilled(ImVec2(x, y), ImVec2(x + card.x, y + card.y), ImGui::GetColorU32(p.overlay), TooltipRadius);
-  dl->AddRect(ImVec2(x, y), ImVec2(x + card.x, y + card.y), ImGui::GetColorU32(p.separator), TooltipRadius, 0, 1);
-  dl->AddText(ImVec2(x + TooltipPadding, y + TooltipPadding), ImGui::GetColorU32(p.foreground), schwebe.text.c_str());
+  dl->AddRectFilled(ImVec2(x, y), ImVec2(x + card.x, y + card.y), ImGui::GetColorU32(p.overlay),
+                    TooltipRadius);
+  dl->AddRect(ImVec2(x, y), ImVec2(x + card.x, y + card.y), ImGui::GetColorU32(p.separator),
+              TooltipRadius, 0, 1);
+  dl->AddText(ImVec2(x + TooltipPadding, y + TooltipPadding), ImGui::GetColorU32(p.foreground),
+              schwebe.text.c_str());
 }
 
 void OeffneDialog(const DialogRequest& r) {
@@ -311,7 +318,8 @@ void OeffneDialog(const DialogRequest& r) {
   if (r.kind == DialogKind::SetProgress || r.kind == DialogKind::Close) {
     for (OffenerDialog& d : dialoge) {
       if (d.req.dialogID != r.dialogID) continue;
-      if (r.kind == DialogKind::SetProgress && d.req.kind == DialogKind::Progress) d.percent = r.percent;
+      if (r.kind == DialogKind::SetProgress && d.req.kind == DialogKind::Progress)
+        d.percent = r.percent;
       if (r.kind == DialogKind::Close) d.hidden = true;
     }
     return;

@@ -39,7 +39,8 @@ TEST(Schleife, DrawsHandsOverAndEndsWithTheMainWindow) {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
     ImGui::Begin("inhalt", nullptr, ImGuiWindowFlags_NoDecoration);
-    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(10, 10), ImVec2(30, 30), IM_COL32(255, 0, 0, 255));
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(10, 10), ImVec2(30, 30),
+                                              IM_COL32(255, 0, 0, 255));
     ImGui::SetCursorPos(ImVec2(40, 10));
     ImGui::TextUnformatted("Preis: 5 €");
     ImGui::End();

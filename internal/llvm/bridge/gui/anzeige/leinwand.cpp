@@ -17,13 +17,17 @@ constexpr int64_t ResizeDelayMs = 16;
 // Taps of a double tap: at most 400 ms and 4 px apart.
 constexpr int64_t DoubleTapMs = 400, DoubleTapDistance = 4;
 
-ImU32 farbeOder(const std::optional<guiColor>& c, ImU32 fallback) { return c ? Farbe(*c) : fallback; }
+ImU32 farbeOder(const std::optional<guiColor>& c, ImU32 fallback) {
+  return c ? Farbe(*c) : fallback;
+}
 
 void zeichnePrimitive(guiWidget& w, ImVec2 o) {
   bool fest = w.festDirty;
   w.festDirty = false;
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  auto at = [o](int64_t x, int64_t y) { return ImVec2(o.x + static_cast<float>(x), o.y + static_cast<float>(y)); };
+  auto at = [o](int64_t x, int64_t y) {
+    return ImVec2(o.x + static_cast<float>(x), o.y + static_cast<float>(y));
+  };
   const ImU32 black = IM_COL32(0, 0, 0, 255);
   for (const canvasPrim& p : w.prims) {
     switch (p.kind) {
@@ -81,8 +85,8 @@ void zeichnePrimitive(guiWidget& w, ImVec2 o) {
 }
 
 bool hatZeiger(const guiWidget& w) {
-  return w.mouseHandler != 0 || w.doubleClickHandler != 0 || w.moveHandler != 0 || w.dragHandler != 0 ||
-         w.losHandler != 0 || w.radHandler != 0 || w.rechtsHandler != 0;
+  return w.mouseHandler != 0 || w.doubleClickHandler != 0 || w.moveHandler != 0 ||
+         w.dragHandler != 0 || w.losHandler != 0 || w.radHandler != 0 || w.rechtsHandler != 0;
 }
 
 void position(guiWidget& w, int64_t x, int64_t y) {
@@ -116,7 +120,8 @@ void ereignisse(guiWidget& w, Merkzettel& z, ImVec2 o, ImVec2 size) {
     }
   }
   // The frame of a press moves nothing: its movement came before it.
-  bool moved = (io.MouseDelta.x != 0 || io.MouseDelta.y != 0) && !ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+  bool moved = (io.MouseDelta.x != 0 || io.MouseDelta.y != 0) &&
+               !ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
                !ImGui::IsMouseClicked(ImGuiMouseButton_Right);
   if (moved && z.rightDown) {
     auto dx = static_cast<int64_t>(std::trunc(fx) - std::trunc(z.rightX));
@@ -159,7 +164,8 @@ void ereignisse(guiWidget& w, Merkzettel& z, ImVec2 o, ImVec2 size) {
       }
       if (w.doubleClickHandler != 0) {
         int64_t now = JetztMs();
-        if (z.lastTapMs != 0 && now - z.lastTapMs <= DoubleTapMs && std::llabs(x - z.lastTapX) <= DoubleTapDistance &&
+        if (z.lastTapMs != 0 && now - z.lastTapMs <= DoubleTapMs &&
+            std::llabs(x - z.lastTapX) <= DoubleTapDistance &&
             std::llabs(y - z.lastTapY) <= DoubleTapDistance) {
           z.lastTapMs = 0;
           position(w, x, y);
@@ -195,11 +201,13 @@ void ereignisse(guiWidget& w, Merkzettel& z, ImVec2 o, ImVec2 size) {
 
 void ZeichneLeinwand(guiWidget& w, ImVec2 given) {
   Merkzettel& z = Zettel(w.id);
-  ImVec2 size(static_cast<float>(std::max<int64_t>(w.width, 0)), static_cast<float>(std::max<int64_t>(w.height, 0)));
+  ImVec2 size(static_cast<float>(std::max<int64_t>(w.width, 0)),
+              static_cast<float>(std::max<int64_t>(w.height, 0)));
   if (w.elastisch) {
     ImVec2 avail = ImGui::GetContentRegionAvail();
     size = ImVec2(given.x > 0 ? given.x : avail.x, given.y > 0 ? given.y : avail.y);
-    auto tw = static_cast<int64_t>(std::trunc(size.x)), th = static_cast<int64_t>(std::trunc(size.y));
+    auto tw = static_cast<int64_t>(std::trunc(size.x)),
+         th = static_cast<int64_t>(std::trunc(size.y));
     if (tw != w.lastCanvasW || th != w.lastCanvasH) {
       w.lastCanvasW = w.width = tw;
       w.lastCanvasH = w.height = th;

@@ -32,7 +32,7 @@ struct Zustand {
   GLFWwindow* shareWith = nullptr;  // the first window's context shares its objects
   int framesToDraw = 0;
   std::multimap<int64_t, std::function<void()>> fristen;  // main thread only
-  Pixelbild icon;  // empty: the window system's default icon
+  Pixelbild icon;                                         // empty: the window system's default icon
 
   std::mutex mu;  // guards the hand-over queue
   std::vector<std::function<void()>> queue;
@@ -105,7 +105,8 @@ void gibEingaben(Fenster* f) {
     }
     used.push_back(which);
     if (e.Maus) {
-      if (e.Code >= 0 && e.Code < static_cast<int>(f->MausUnten.size())) f->MausUnten[e.Code] = e.Action == GLFW_PRESS;
+      if (e.Code >= 0 && e.Code < static_cast<int>(f->MausUnten.size()))
+        f->MausUnten[e.Code] = e.Action == GLFW_PRESS;
     } else {
       ImGui_ImplGlfw_KeyCallback(f->Glfw, e.Code, e.Scancode, e.Action, e.Mods);
     }
@@ -247,7 +248,8 @@ bool StarteToolkit(Rueckrufe r) {
   return true;
 }
 
-Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main, bool fixed) {
+Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main,
+                       bool fixed) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -270,7 +272,7 @@ Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int heig
   glfwSwapInterval(0);
   ImGui::SetCurrentContext(f->Ctx);
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // a program's windows remember nothing between runs
+  io.IniFilename = nullptr;               // a program's windows remember nothing between runs
   io.ConfigInputTextCursorBlink = false;  // a blinking caret would keep the loop busy
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the toolkit sets cursors itself
   ImGui_ImplGlfw_InitForOpenGL(w, false);
@@ -325,7 +327,9 @@ void ZerstoereFenster(Fenster* f) {
   delete f;
 }
 
-void SetzeFest(Fenster& f, bool fixed) { glfwSetWindowAttrib(f.Glfw, GLFW_RESIZABLE, fixed ? GLFW_FALSE : GLFW_TRUE); }
+void SetzeFest(Fenster& f, bool fixed) {
+  glfwSetWindowAttrib(f.Glfw, GLFW_RESIZABLE, fixed ? GLFW_FALSE : GLFW_TRUE);
+}
 
 Fenster* FensterVon(int64_t id) {
   if (zustand == nullptr) return nullptr;

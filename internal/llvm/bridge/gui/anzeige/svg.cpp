@@ -9,9 +9,11 @@ namespace brumo::llvm::bridge::gui::anzeige {
 
 base::Result<Pixelbild> RasterisiereSvg(const std::string& bytes, int size) {
   GError* err = nullptr;
-  RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &err);
+  RsvgHandle* h =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &err);
   auto fehler = [&err](std::string_view fallback) {
-    std::string m = err != nullptr && err->message != nullptr ? err->message : std::string(fallback);
+    std::string m =
+        err != nullptr && err->message != nullptr ? err->message : std::string(fallback);
     if (err != nullptr) g_error_free(err);
     // librsvg ends some messages with a line break: the report is one line.
     while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
@@ -32,7 +34,8 @@ base::Result<Pixelbild> RasterisiereSvg(const std::string& bytes, int size) {
     int stride = cairo_image_surface_get_stride(s);
     // cairo's ARGB32: premultiplied, one native-endian 32-bit word a pixel.
     for (int y = 0; y < size; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
       for (int x = 0; x < size; ++x) {
         uint32_t p = row[x];
         uint32_t a = p >> 24;

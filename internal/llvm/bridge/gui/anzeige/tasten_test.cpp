@@ -13,10 +13,14 @@ TEST(Tasten, ProgramNamesOfKeys) {
     std::string_view want;
   };
   const Case cases[] = {
-      {GLFW_KEY_UP, "hoch"},         {GLFW_KEY_PAGE_DOWN, "bild_runter"},
-      {GLFW_KEY_KP_ENTER, "eingabe"}, {GLFW_KEY_BACKSPACE, "rücktaste"},
-      {GLFW_KEY_SPACE, "leer"},      {GLFW_KEY_F5, "F5"},
-      {GLFW_KEY_A, "A"},             {GLFW_KEY_LEFT_SHIFT, "LeftShift"},
+      {GLFW_KEY_UP, "hoch"},
+      {GLFW_KEY_PAGE_DOWN, "bild_runter"},
+      {GLFW_KEY_KP_ENTER, "eingabe"},
+      {GLFW_KEY_BACKSPACE, "rücktaste"},
+      {GLFW_KEY_SPACE, "leer"},
+      {GLFW_KEY_F5, "F5"},
+      {GLFW_KEY_A, "A"},
+      {GLFW_KEY_LEFT_SHIFT, "LeftShift"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);

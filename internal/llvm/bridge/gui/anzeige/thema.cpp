@@ -11,8 +11,8 @@ namespace brumo::llvm::bridge::gui::anzeige {
 namespace {
 
 ImVec4 rgb(int r, int g, int b, int a = 255) {
-  return ImVec4(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-                static_cast<float>(a) / 255.0f);
+  return ImVec4(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f);
 }
 
 ImVec4 von(const guiColor& c) { return rgb(c.r, c.g, c.b, c.a); }
@@ -155,10 +155,10 @@ void StilFuerKontext() {
 namespace {
 
 constexpr std::string_view SymbolNamen[] = {
-    "speichern", "öffnen", "neu", "löschen", "hinzufügen", "entfernen", "kopieren",
-    "einfügen", "einstellungen", "suchen", "start", "stopp", "menü", "bestätigen",
-    "pause", "info", "warnung", "fehler", "frage", "zurück", "vor",
-    "rückgängig", "wiederholen", "hoch", "runter", "home", "schließen", "aktualisieren",
+    "speichern",  "öffnen",        "neu",     "löschen", "hinzufügen", "entfernen", "kopieren",
+    "einfügen",   "einstellungen", "suchen",  "start",   "stopp",      "menü",      "bestätigen",
+    "pause",      "info",          "warnung", "fehler",  "frage",      "zurück",    "vor",
+    "rückgängig", "wiederholen",   "hoch",    "runter",  "home",       "schließen", "aktualisieren",
 };
 
 }  // namespace
@@ -175,7 +175,9 @@ bool ZeichneSymbol(ImDrawList* dl, const std::string& name, ImVec2 pos, float s,
   if (!SymbolBekannt(name)) return false;
   auto P = [&](float x, float y) { return ImVec2(pos.x + x * s, pos.y + y * s); };
   float t = std::max(1.5f, s / 10);
-  auto line = [&](float x1, float y1, float x2, float y2) { dl->AddLine(P(x1, y1), P(x2, y2), col, t); };
+  auto line = [&](float x1, float y1, float x2, float y2) {
+    dl->AddLine(P(x1, y1), P(x2, y2), col, t);
+  };
   auto arrow = [&](float dx, float dy) {  // an arrow through the centre pointing (dx, dy)
     line(0.5f - dx * 0.35f, 0.5f - dy * 0.35f, 0.5f + dx * 0.35f, 0.5f + dy * 0.35f);
     float hx = 0.5f + dx * 0.35f, hy = 0.5f + dy * 0.35f;

@@ -2,6 +2,7 @@
 // of starte, windows built from their records, keys, shortcuts, close
 // requests, timer ticks and the toolkit's answers (screen, text width,
 // clipboard, tabs, focus).
+#include "internal/llvm/bridge/gui/toolkit.h"
 #include "internal/base/format.h"
 #include "internal/llvm/bridge/canvasbatch/coalescer.h"
 #include "internal/llvm/bridge/gui/anzeige/anzeige_internal.h"
@@ -11,7 +12,6 @@
 #include "internal/llvm/bridge/gui/anzeige/schrift.h"
 #include "internal/llvm/bridge/gui/anzeige/tasten.h"
 #include "internal/llvm/bridge/gui/messages.h"
-#include "internal/llvm/bridge/gui/toolkit.h"
 #include "internal/platform/process.h"
 
 #define GLFW_INCLUDE_NONE
@@ -93,7 +93,8 @@ void beiTaste(Fenster& f, int key, int action, int mods) {
     }
     // A one-character key arrives as a typed character; modifiers alone are
     // no typed key; a key that was a shortcut is no typed key either.
-    if (calls.empty() && w->keyHandler != 0 && !typing && !IsModifierKey(key) && toolkitName.size() != 1) {
+    if (calls.empty() && w->keyHandler != 0 && !typing && !IsModifierKey(key) &&
+        toolkitName.size() != 1) {
       w->lastKeyName = name;
       calls.push_back(w->keyHandler);
     }
@@ -244,9 +245,7 @@ void guiStarteProduction() {
   Rueckrufe r;
   r.Zeichne = [](Fenster& f) { ZeichneFensterInhalt(f); };
   r.NachBild = rufeVorgemerkte;
-  r.Taste = [](Fenster& f, int key, int action, int mods) {
-    beiTaste(f, key, action, mods);
-  };
+  r.Taste = [](Fenster& f, int key, int action, int mods) { beiTaste(f, key, action, mods); };
   r.Zeichen = beiZeichen;
   r.SchliessenAnfrage = beiSchliessenAnfrage;
   r.Geschlossen = beiGeschlossen;
@@ -328,7 +327,8 @@ void ToolkitApplyAppIcon() {
   }
   if (!request) return;
   // A file that does not decode leaves the icon as it was.
-  if (std::optional<Pixelbild> icon = IconBild(request->first, request->second)) SetzeFensterIcon(*icon);
+  if (std::optional<Pixelbild> icon = IconBild(request->first, request->second))
+    SetzeFensterIcon(*icon);
 }
 
 void ToolkitNotify(const std::string& title, const std::string& text) {

@@ -61,7 +61,9 @@ void zeichneVertikal(guiWidget& w, ImVec2 given) {
       used += zuletzt(c).y;
     }
   }
-  float spacer = spacers > 0 && given.y > 0 ? std::max(0.0f, (given.y - used - gaps) / static_cast<float>(spacers)) : 0;
+  float spacer = spacers > 0 && given.y > 0
+                     ? std::max(0.0f, (given.y - used - gaps) / static_cast<float>(spacers))
+                     : 0;
   for (int64_t c : w.children) {
     guiWidget* child = guiGet(c);
     if (child == nullptr) continue;
@@ -99,7 +101,8 @@ void zeichneHorizontal(guiWidget& w, ImVec2 given) {
     }
     kinder.push_back(k);
   }
-  float gaps = kinder.empty() ? 0 : ImGui::GetStyle().ItemSpacing.x * static_cast<float>(kinder.size() - 1);
+  float gaps =
+      kinder.empty() ? 0 : ImGui::GetStyle().ItemSpacing.x * static_cast<float>(kinder.size() - 1);
   float rest = given.x > 0 ? std::max(0.0f, given.x - used - gaps) : 0;
   bool first = true;
   for (const Kind& k : kinder) {
@@ -157,13 +160,15 @@ void zeichneTeiler(guiWidget& w, ImVec2 given) {
   if (a != 0) ZeichneWidget(a, ImGui::GetContentRegionAvail());
   ImGui::EndChild();
   if (w.horizontal) ImGui::SameLine();
-  ImGui::InvisibleButton("##teiler", w.horizontal ? ImVec2(SplitterWidth, r.y) : ImVec2(r.x, SplitterWidth));
+  ImGui::InvisibleButton("##teiler",
+                         w.horizontal ? ImVec2(SplitterWidth, r.y) : ImVec2(r.x, SplitterWidth));
   ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
   bool active = ImGui::IsItemActive();
   if (ImGui::IsItemHovered() || active) {
     ImGui::SetMouseCursor(w.horizontal ? ImGuiMouseCursor_ResizeEW : ImGuiMouseCursor_ResizeNS);
   }
-  ImGui::GetWindowDrawList()->AddRectFilled(min, max, ImGui::GetColorU32(active ? ImGuiCol_SeparatorActive : ImGuiCol_Separator));
+  ImGui::GetWindowDrawList()->AddRectFilled(
+      min, max, ImGui::GetColorU32(active ? ImGuiCol_SeparatorActive : ImGuiCol_Separator));
   if (active && total > 0) {
     float delta = w.horizontal ? ImGui::GetIO().MouseDelta.x : ImGui::GetIO().MouseDelta.y;
     float pos = std::clamp((first + delta) / total, 0.01f, 0.99f);
@@ -269,7 +274,8 @@ void zeichneTitelkarte(guiWidget& w, ImVec2 given) {
       ImGui::TextUnformatted(w.subtitle.c_str());
       ImGui::PopStyleColor();
     }
-    if (!w.children.empty() && guiGet(w.children[0]) != nullptr) ZeichneWidget(w.children[0], inner);
+    if (!w.children.empty() && guiGet(w.children[0]) != nullptr)
+      ZeichneWidget(w.children[0], inner);
   });
 }
 
@@ -313,8 +319,10 @@ void zeichneFormular(guiWidget& w, ImVec2 given) {
 
 void zeichneFest(guiWidget& w, ImVec2 given) {
   ImVec2 size(static_cast<float>(w.width), static_cast<float>(w.height));
-  if (given.x > size.x) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((given.x - size.x) / 2));
-  ImGui::BeginChild("##fest", size, false, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+  if (given.x > size.x)
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((given.x - size.x) / 2));
+  ImGui::BeginChild("##fest", size, false,
+                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
   int64_t child = w.children.empty() ? 0 : w.children[0];
   if (guiGet(child) != nullptr) ZeichneWidget(child, size);
   ImGui::EndChild();
@@ -343,7 +351,8 @@ void zeichneScroll(guiWidget& w, ImVec2 given) {
 }
 
 void zeichneKachelRaster(guiWidget& w, ImVec2 given) {
-  ImVec2 cell(static_cast<float>(std::max<int64_t>(w.cellW, 1)), static_cast<float>(std::max<int64_t>(w.cellH, 1)));
+  ImVec2 cell(static_cast<float>(std::max<int64_t>(w.cellW, 1)),
+              static_cast<float>(std::max<int64_t>(w.cellH, 1)));
   float spacing = ImGui::GetStyle().ItemSpacing.x;
   float width = given.x > 0 ? given.x : ImGui::GetContentRegionAvail().x;
   int perRow = std::max(1, static_cast<int>((width + spacing) / (cell.x + spacing)));
@@ -367,7 +376,8 @@ void zeichneReiter(guiWidget& w, ImVec2 given) {
   if (!ImGui::BeginTabBar("##reiter")) return;
   int64_t selected = -1;
   for (size_t i = 0; i < w.tabTitles.size(); ++i) {
-    ImGuiTabItemFlags flags = z.requestTab == static_cast<int64_t>(i) ? ImGuiTabItemFlags_SetSelected : 0;
+    ImGuiTabItemFlags flags =
+        z.requestTab == static_cast<int64_t>(i) ? ImGuiTabItemFlags_SetSelected : 0;
     std::string label = w.tabTitles[i] + "##" + std::to_string(i);
     // A tab's icon is a named one, else the picture of that image file.
     std::string icon = i < w.tabIcons.size() ? w.tabIcons[i] : std::string();
@@ -442,15 +452,17 @@ bool symbolKnopf(const std::string& icon, const std::string& iconPath, const cha
   if (!iconPath.empty()) {
     Textur t = LadeBild(iconPath);
     if (t.id != 0) {
-      ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(t.id)),
-                                           ImVec2(min.x + pad, min.y + pad),
-                                           ImVec2(min.x + pad + IconSide, min.y + pad + IconSide));
+      ImGui::GetWindowDrawList()->AddImage(
+          reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(t.id)),
+          ImVec2(min.x + pad, min.y + pad), ImVec2(min.x + pad + IconSide, min.y + pad + IconSide));
       return pressed;
     }
   }
   ImU32 col = ImGui::GetColorU32(ImGuiCol_Text);
-  if (!ZeichneSymbol(ImGui::GetWindowDrawList(), icon, ImVec2(min.x + pad, min.y + pad), IconSide, col)) {
-    ZeichneSymbol(ImGui::GetWindowDrawList(), "frage", ImVec2(min.x + pad, min.y + pad), IconSide, col);
+  if (!ZeichneSymbol(ImGui::GetWindowDrawList(), icon, ImVec2(min.x + pad, min.y + pad), IconSide,
+                     col)) {
+    ZeichneSymbol(ImGui::GetWindowDrawList(), "frage", ImVec2(min.x + pad, min.y + pad), IconSide,
+                  col);
   }
   return pressed;
 }
@@ -479,7 +491,8 @@ void zeichneWerkzeugleiste(guiWidget& w, ImVec2 given) {
     ImGui::PushID(static_cast<int>(c));
     switch (item->kind) {
       case guiKindToolItem:
-        if (symbolKnopf(item->icon, item->iconPath, "##werkzeug")) Vormerken(item->handler, item->id);
+        if (symbolKnopf(item->icon, item->iconPath, "##werkzeug"))
+          Vormerken(item->handler, item->id);
         if (!item->tooltip.empty() && ImGui::IsItemHovered()) MerkeTooltip(*item);
         break;
       case guiKindToolSep: {
@@ -605,8 +618,10 @@ void ZeichneWidget(int64_t id, ImVec2 given) {
   ImVec2 size = ImGui::GetItemRectSize();
   if (z.size.x == 0 && z.size.y == 0 && (size.x > 0 || size.y > 0)) Neuzeichnen();
   z.size = size;
-  if (!w->tooltip.empty() && ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) &&
-      ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+  if (!w->tooltip.empty() &&
+      ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) &&
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
+                             ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
     MerkeTooltip(*w);
   }
   w->obj = &z;
@@ -622,8 +637,9 @@ void ZeichneFensterInhalt(Fenster& f) {
   if (win == nullptr) return;
   StilFuerKontext();
   // Content taller than the window scrolls.
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                           ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                           ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                           ImGuiWindowFlags_NoSavedSettings |
                            ImGuiWindowFlags_NoBringToFrontOnFocus;
   bool menus = hatMenues(*win);
   if (menus) flags |= ImGuiWindowFlags_MenuBar;
@@ -631,7 +647,8 @@ void ZeichneFensterInhalt(Fenster& f) {
   ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
   ImGui::Begin("##fenster", nullptr, flags);
   if (menus) zeichneMenueleiste(*guiGet(win->menuBar));
-  if (guiGet(win->rootChild) != nullptr) ZeichneWidget(win->rootChild, ImGui::GetContentRegionAvail());
+  if (guiGet(win->rootChild) != nullptr)
+    ZeichneWidget(win->rootChild, ImGui::GetContentRegionAvail());
   ImGui::End();
   ZeichneTooltip(f);
   ZeichneDialoge(f);

@@ -72,7 +72,8 @@ void eingabe(guiWidget& w, ImVec2 given) {
   fokus(w);
   bool changed = false;
   if (w.multiline) {
-    int64_t rows = w.entryRows <= 0 ? EntryDefaultRows : std::clamp(w.entryRows, EntryMinRows, EntryMaxRows);
+    int64_t rows =
+        w.entryRows <= 0 ? EntryDefaultRows : std::clamp(w.entryRows, EntryMinRows, EntryMaxRows);
     float height = static_cast<float>(rows * EntryRowPixels + EntryExtraPixels);
     float width = breite(w, given);
     changed = ImGui::InputTextMultiline("##text", &w.text, ImVec2(width, height));
@@ -81,7 +82,8 @@ void eingabe(guiWidget& w, ImVec2 given) {
     if (w.text.empty() && !w.placeholder.empty() && !ImGui::IsItemActive()) {
       ImVec2 min = ImGui::GetItemRectMin(), pad = ImGui::GetStyle().FramePadding;
       ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + pad.x, min.y + pad.y),
-                                          ImGui::GetColorU32(ImGuiCol_TextDisabled), w.placeholder.c_str());
+                                          ImGui::GetColorU32(ImGuiCol_TextDisabled),
+                                          w.placeholder.c_str());
     }
   } else {
     ImGui::SetNextItemWidth(given.x > 0 ? given.x : 200);
@@ -182,7 +184,8 @@ void auswahl(guiWidget& w, ImVec2 given) {
 void radio(guiWidget& w) {
   for (size_t i = 0; i < w.options.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
-    if (ImGui::RadioButton(w.options[i].c_str(), w.text == w.options[i]) && w.text != w.options[i]) {
+    if (ImGui::RadioButton(w.options[i].c_str(), w.text == w.options[i]) &&
+        w.text != w.options[i]) {
       waehleOption(w, w.options[i]);
     }
     ImGui::PopID();
@@ -226,10 +229,12 @@ void knopf(guiWidget& w, ImVec2 given) {
     float x = min.x + std::max(ImGui::GetStyle().FramePadding.x, (max.x - min.x - text) / 2);
     ImVec2 at(x, min.y + (max.y - min.y - IconSide) / 2);
     if (bild.id != 0) {
-      ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(bild.id)), at,
-                                           ImVec2(at.x + IconSide, at.y + IconSide));
+      ImGui::GetWindowDrawList()->AddImage(
+          reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(bild.id)), at,
+          ImVec2(at.x + IconSide, at.y + IconSide));
     } else {
-      ZeichneSymbol(ImGui::GetWindowDrawList(), w.icon, at, IconSide, ImGui::GetColorU32(ImGuiCol_Text));
+      ZeichneSymbol(ImGui::GetWindowDrawList(), w.icon, at, IconSide,
+                    ImGui::GetColorU32(ImGuiCol_Text));
     }
   }
   if (rounded) ImGui::PopStyleVar();
@@ -291,7 +296,8 @@ void liste(guiWidget& w, ImVec2 given) {
         }
       }
       ImVec2 after = ImGui::GetCursorPos();
-      ImGui::SetCursorPos(ImVec2(top.x + ListTextInset, top.y + (row.y - ImGui::GetTextLineHeight()) / 2));
+      ImGui::SetCursorPos(
+          ImVec2(top.x + ListTextInset, top.y + (row.y - ImGui::GetTextLineHeight()) / 2));
       ImGui::TextUnformatted(w.options[i].c_str());
       ImGui::SetCursorPos(after);
       ImGui::PopID();
@@ -309,7 +315,8 @@ float spaltenBreite(const guiWidget& w, size_t col) {
   for (const auto& row : w.rows) {
     if (col < row.size()) longest = std::max(longest, row[col].size());
   }
-  return std::clamp(static_cast<float>(longest) * ColumnPerByte + ColumnExtra, ColumnMin, ColumnMax);
+  return std::clamp(static_cast<float>(longest) * ColumnPerByte + ColumnExtra, ColumnMin,
+                    ColumnMax);
 }
 
 void sortiere(guiWidget& w, int64_t col) {
@@ -340,15 +347,17 @@ void tabelle(guiWidget& w, ImVec2 given) {
   if (ncols == 0) return;
   int64_t nrows = static_cast<int64_t>(w.rows.size());
   float height = static_cast<float>(std::clamp(nrows, TableMinRows, TableMaxRows) + 1) * RowHeight;
-  ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_ScrollX | ImGuiTableFlags_BordersInnerV |
-                          ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
+  ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_ScrollX |
+                          ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_RowBg |
+                          ImGuiTableFlags_SizingFixedFit;
   if (!ImGui::BeginTable("##tabelle", static_cast<int>(std::min<size_t>(ncols, 64)), flags,
                          ImVec2(breite(w, given), height))) {
     return;
   }
   size_t shown = std::min<size_t>(ncols, 64);
   for (size_t c = 0; c < shown; ++c) {
-    ImGui::TableSetupColumn(w.cols[c].c_str(), ImGuiTableColumnFlags_WidthFixed, spaltenBreite(w, c));
+    ImGui::TableSetupColumn(w.cols[c].c_str(), ImGuiTableColumnFlags_WidthFixed,
+                            spaltenBreite(w, c));
   }
   ImGui::TableSetupScrollFreeze(0, 1);
   if (w.sortable) {
@@ -392,12 +401,14 @@ void tabelle(guiWidget& w, ImVec2 given) {
             }
           }
           ImVec2 after = ImGui::GetCursorPos();
-          ImGui::SetCursorPos(ImVec2(top.x + 4, top.y + (RowHeight - ImGui::GetTextLineHeight()) / 2 - 2));
+          ImGui::SetCursorPos(
+              ImVec2(top.x + 4, top.y + (RowHeight - ImGui::GetTextLineHeight()) / 2 - 2));
           ImGui::TextUnformatted(text);
           ImGui::SetCursorPos(after);
         } else {
           ImGui::SetNextItemWidth(-FLT_MIN);
-          ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (RowHeight - ImGui::GetFrameHeight()) / 2 - 2);
+          ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (RowHeight - ImGui::GetFrameHeight()) / 2 -
+                               2);
           if (ImGui::InputText("##zelle", &row[c])) {
             w.selRow = r;
             w.selCol = static_cast<int64_t>(c);
@@ -445,7 +456,9 @@ void baumKnoten(guiWidget& w, const std::string& key, int depth) {
 }
 
 void baum(guiWidget& w, ImVec2 given) {
-  ImGui::BeginChild("##baum", ImVec2(breite(w, given), given.y > 0 ? given.y : ListMaxRows * RowHeight / 2), true);
+  ImGui::BeginChild("##baum",
+                    ImVec2(breite(w, given), given.y > 0 ? given.y : ListMaxRows * RowHeight / 2),
+                    true);
   baumKnoten(w, "", 0);
   ImGui::EndChild();
 }
@@ -457,7 +470,8 @@ float EigeneBreite(const guiWidget& w) {
   switch (w.kind) {
     case guiKindList: {
       float widest = 0;
-      for (const std::string& o : w.options) widest = std::max(widest, ImGui::CalcTextSize(o.c_str()).x);
+      for (const std::string& o : w.options)
+        widest = std::max(widest, ImGui::CalcTextSize(o.c_str()).x);
       float bar = static_cast<int64_t>(w.options.size()) > ListMaxRows ? st.ScrollbarSize : 0;
       return std::max(ListMinWidth, widest + 2 * ListTextInset + bar + 2 * st.ChildBorderSize);
     }
@@ -513,7 +527,8 @@ bool ZeichneFeld(guiWidget& w, ImVec2 given) {
       ImGui::SetNextItemWidth(given.x > 0 ? given.x : 200);
       int64_t lo = std::min(w.intMin, w.intMax), hi = std::max(w.intMin, w.intMax);
       int64_t before = w.intValue;
-      if (ImGui::SliderScalar("##schieber", ImGuiDataType_S64, &w.intValue, &lo, &hi) && w.intValue != before) {
+      if (ImGui::SliderScalar("##schieber", ImGuiDataType_S64, &w.intValue, &lo, &hi) &&
+          w.intValue != before) {
         Vormerken(w.selectHandler, w.id);
       }
       return true;
@@ -522,7 +537,8 @@ bool ZeichneFeld(guiWidget& w, ImVec2 given) {
       ImGui::SetNextItemWidth(given.x > 0 ? given.x : 200);
       double lo = std::min(w.fMin, w.fMax), hi = std::max(w.fMin, w.fMax), before = w.fVal;
       if (ImGui::SliderScalar("##schieber", ImGuiDataType_Double, &w.fVal, &lo, &hi, "%.2f")) {
-        if (w.fStep > 0) w.fVal = std::clamp(lo + std::round((w.fVal - lo) / w.fStep) * w.fStep, lo, hi);
+        if (w.fStep > 0)
+          w.fVal = std::clamp(lo + std::round((w.fVal - lo) / w.fStep) * w.fStep, lo, hi);
         if (w.fVal != before) Vormerken(w.selectHandler, w.id);
       }
       return true;
