@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgc-dev libgmp-dev libutf8proc-dev nlohmann-json3-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   unicode-data tzdata
   lua5.4
   libre2-dev
