@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { test } from "node:test";
 import {
   deliver, editorText, missing, openPage, pageWith as pageOn, ready, session, setEditorText, shot,
+  startHost, workspace,
 } from "./harness.js";
 
 const s = session();
@@ -181,6 +182,40 @@ test("a file that is not UTF-8 opens read-only; a name that is not UTF-8 is left
   assert.deepEqual(readFileSync(join(root, "alt.brm")), latin1);
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+test("a start-up file that is not UTF-8 opens read-only; one whose name is not says why", async () => {
+  const root = workspace({});
+  s.roots.push(root);
+  writeFileSync(join(root, "alt.brm"), Buffer.from('sag("Gr\xfc\xdfe")\n', "latin1"));
+  writeFileSync(Buffer.concat([Buffer.from(root + "/gr"), Buffer.from([0xfc]), Buffer.from("n.brm")]), "sag 1\n");
+  // node passes arguments as UTF-8 only: the shell spells the Latin-1 name.
+  const cases = [
+    { script: 'exec "$0" "$1/alt.brm"', tabs: ["alt.brm"], readOnly: 1, output: "" },
+    {
+      script: 'exec "$0" "$1/$(printf "gr\\374n.brm")"', tabs: ["ohne_titel.brm"], readOnly: 0,
+      output: "Fehler beim Öffnen: Datei kann nicht geöffnet werden: ihr Pfad ist nicht in UTF-8 " +
+        "kodiert (" + root + "/gr\uFFFDn.brm)",
+    },
+  ];
+  for (const c of cases) {
+    const host = await startHost([root], {}, c.script);
+    try {
+      const page = await openPage(s.browser, host.url, {
+        "toolchain.Service.Verify": () => ready,
+        "update.Service.Check": () => ({ value: { available: false } }),
+      });
+      // The page is ready once the start-up file was tried.
+      assert.deepEqual(await page.locator(".tab-name").allInnerTexts(), c.tabs, c.script);
+      assert.equal(await page.locator(".tab.readonly").count(), c.readOnly, c.script);
+      assert.equal((await page.locator(".op-lines").innerText()).trim(), c.output, c.script);
+      if (!c.readOnly) assert.match(await editorText(page), /^\/\/ Willkommen bei der Brumo IDE!/);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    } finally {
+      host.stop();
+    }
+  }
 });
 
 test("workspace search marks matches as text and jumps in code points", async () => {

@@ -34,11 +34,16 @@ export function removeWorkspace(root) {
 }
 
 // One test host (the back end) per session; its page's address. A null in
-// env removes that variable.
-export async function startHost(args = [], env = {}) {
+// env removes that variable. With a script, /bin/sh runs it with the host
+// as $0 and args as $1 …: node passes arguments as UTF-8 only, so a name
+// that is not UTF-8 has to be spelled by the shell (printf).
+export async function startHost(args = [], env = {}, script = "") {
   const merged = { ...process.env, ...env };
   for (const [k, v] of Object.entries(merged)) if (v === null) delete merged[k];
-  const child = spawn(testhost, args, { stdio: ["pipe", "pipe", "inherit"], env: merged });
+  const options = { stdio: ["pipe", "pipe", "inherit"], env: merged };
+  const child = script
+    ? spawn("/bin/sh", ["-c", script, testhost, ...args], options)
+    : spawn(testhost, args, options);
   const url = await new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (d) => {

@@ -14,7 +14,7 @@ import { designerCommands } from "./generate.js";
 import { buildDocTable } from "./lib/docs.js";
 import { findModuleDeclaration } from "./lib/editing.js";
 import { TabManager } from "./lib/tabs.js";
-import { outputSplitter, OutputPanel } from "./output.js";
+import { errText, outputSplitter, OutputPanel } from "./output.js";
 import { runCommands, ToolchainDialog } from "./run.js";
 import { SearchPalette } from "./search.js";
 import { makeServices } from "./services.js";
@@ -277,7 +277,9 @@ function registerTheme() {
   });
 }
 
-// Start-up file or the welcome sample, while the rest goes on.
+// Start-up file or the welcome sample, while the rest goes on. A start-up
+// file that cannot be opened (its name is not UTF-8, it cannot be read)
+// says why, as opening through the dialog does.
 (async () => {
   let opened = false;
   try {
@@ -286,8 +288,8 @@ function registerTheme() {
       await doc.openPath(path);
       opened = true;
     }
-  } catch {
-    opened = false;
+  } catch (err) {
+    output.showError("Fehler beim Öffnen: " + errText(err));
   }
   if (!opened) tabs.addNew(editor.createState(WELCOME));
   document.body.dataset.ready = "1";

@@ -1,7 +1,10 @@
 // Construction, binding and start-up of the IDE's services.
 #include "internal/ide/app/app.h"
 
+#include "internal/base/format.h"
+#include "internal/base/utf8.h"
 #include "internal/ide/app/messages.h"
+#include "internal/ide/files/messages.h"
 #include "internal/ide/version.h"
 #include "internal/platform/platform.h"
 
@@ -31,8 +34,11 @@ App::App(std::string startupFile, Options options)
 
   dispatcher.Bind("main.App.Version",
                   [this](const Json&) -> base::Result<Json> { return Json(Version()); });
-  dispatcher.Bind("main.App.StartupFile",
-                  [this](const Json&) -> base::Result<Json> { return Json(StartupFile()); });
+  dispatcher.Bind("main.App.StartupFile", [this](const Json&) -> base::Result<Json> {
+    auto path = StartupFile();
+    if (!path) return path.error();
+    return Json(*path);
+  });
   bindWindow();
   runner::Bind(dispatcher, Runner);
   files::Bind(dispatcher, Files);
@@ -88,6 +94,13 @@ void App::Startup(Context* c) {
 }
 
 void App::Shutdown() { Runner.Shutdown(); }
+
+base::Result<std::string> App::StartupFile() const {
+  if (!base::ValidUTF8(startupFile)) {
+    return base::Error(base::Format(files::msg::NameNotUtf8, startupFile));
+  }
+  return startupFile;
+}
 
 std::string App::Version() const { return std::string(ide::Version); }
 

@@ -56,7 +56,10 @@ class App {
   const Dispatcher& Methods() const { return dispatcher; }
 
   std::string Version() const;
-  std::string StartupFile() const { return startupFile; }
+  // The start-up file's path, or "" when there is none. A path that is not
+  // UTF-8 is refused: the page could name it only with U+FFFD in it, so it
+  // would open nothing and could not say why.
+  base::Result<std::string> StartupFile() const;
 
   runner::Runner Runner;
   files::Files Files;

@@ -117,6 +117,18 @@ TEST_F(AppTest, StartupFile) {
     App app(got, NoBrowser());
     EXPECT_EQ(*app.Methods().Call("main.App.StartupFile", Json::array()), c.want);
   }
+
+  // A name that is not UTF-8 (Latin-1 here) would reach the page with
+  // U+FFFD in it and name no file: the page is told why instead.
+  std::string odd = Write("gr\374n.brm", "sag 1\n");
+  std::vector<char*> argv = {const_cast<char*>("brumo-ide"), odd.data()};
+  std::string got = StartupFileArg(2, argv.data());
+  EXPECT_EQ(got, odd);
+  App app(got, NoBrowser());
+  auto refused = app.Methods().Call("main.App.StartupFile", Json::array());
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().Text(),
+            "Datei kann nicht geöffnet werden: ihr Pfad ist nicht in UTF-8 kodiert (" + odd + ")");
 }
 
 TEST_F(AppTest, OutputReachesEventsAndViewerAndViewerInputReachesTheProgram) {
