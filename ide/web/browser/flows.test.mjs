@@ -17,6 +17,8 @@ const text = (page, sel) => page.locator(sel).first().innerText();
 // An explorer row by its file or folder name.
 const row = (page, name) => page.locator(`.explorer-row[data-path$="/${name}"]`);
 const status = (page) => text(page, ".status-run");
+// The status bar's encoding item.
+const encoding = (page) => page.locator(".statusbar .status-item", { hasText: "UTF-8" }).innerText();
 
 // A page with the toolchain ready (or as given); the workspace is opened
 // through the explorer's button.
@@ -156,11 +158,20 @@ test("a file that is not UTF-8 opens read-only; a name that is not UTF-8 is left
   await openWorkspace(page);
   assert.deepEqual(await page.locator(".explorer-name").allInnerTexts(), ["alt.brm", "gut.brm"]);
   assert.equal(await text(page, ".explorer-note"), "1 Eintrag ausgeblendet: sein Name ist nicht in UTF-8 kodiert");
+  assert.equal(await encoding(page), "UTF-8");
   await row(page, "alt.brm").click();
   await page.locator(".tab.active.readonly", { hasText: "alt.brm" }).waitFor();
   assert.match(await text(page, ".cm-readonly-notice"), /^Nur lesen: Die Datei ist nicht in UTF-8 gespeichert\./);
   assert.equal(await editorText(page), 'sag("Gr\uFFFD\uFFFDe")\n');
+  // The status bar names the active tab's encoding, not always UTF-8.
+  assert.equal(await encoding(page), "Nicht UTF-8 · nur lesen");
   await shot(page, "nur-lesen");
+  await row(page, "gut.brm").click();
+  await page.locator(".tab.active:not(.readonly)", { hasText: "gut.brm" }).waitFor();
+  assert.equal(await encoding(page), "UTF-8");
+  await page.locator(".tab", { hasText: "alt.brm" }).click();
+  await page.locator(".tab.active.readonly", { hasText: "alt.brm" }).waitFor();
+  assert.equal(await encoding(page), "Nicht UTF-8 · nur lesen");
   // Typing changes nothing, and saving refuses instead of writing U+FFFD.
   await page.locator(".cm-content").click();
   await page.keyboard.type("x");
@@ -173,6 +184,7 @@ test("a file that is not UTF-8 opens read-only; a name that is not UTF-8 is left
   await page.keyboard.press("Control+Shift+S");
   await page.locator(".tab.active:not(.readonly)", { hasText: "kopie.brm" }).waitFor();
   assert.equal(await page.locator(".cm-readonly-notice").count(), 0);
+  assert.equal(await encoding(page), "UTF-8");
   await page.locator(".cm-content").click();
   await page.keyboard.press("Control+End");
   await page.keyboard.type("sag 2");
@@ -191,9 +203,13 @@ test("a start-up file that is not UTF-8 opens read-only; one whose name is not s
   writeFileSync(Buffer.concat([Buffer.from(root + "/gr"), Buffer.from([0xfc]), Buffer.from("n.brm")]), "sag 1\n");
   // node passes arguments as UTF-8 only: the shell spells the Latin-1 name.
   const cases = [
-    { script: 'exec "$0" "$1/alt.brm"', tabs: ["alt.brm"], readOnly: 1, output: "" },
+    {
+      script: 'exec "$0" "$1/alt.brm"', tabs: ["alt.brm"], readOnly: 1, output: "",
+      encoding: "Nicht UTF-8 · nur lesen",
+    },
     {
       script: 'exec "$0" "$1/$(printf "gr\\374n.brm")"', tabs: ["ohne_titel.brm"], readOnly: 0,
+      encoding: "UTF-8",
       output: "Fehler beim Öffnen: Datei kann nicht geöffnet werden: ihr Pfad ist nicht in UTF-8 " +
         "kodiert (" + root + "/gr\uFFFDn.brm)",
     },
@@ -208,6 +224,7 @@ test("a start-up file that is not UTF-8 opens read-only; one whose name is not s
       // The page is ready once the start-up file was tried.
       assert.deepEqual(await page.locator(".tab-name").allInnerTexts(), c.tabs, c.script);
       assert.equal(await page.locator(".tab.readonly").count(), c.readOnly, c.script);
+      assert.equal(await encoding(page), c.encoding, c.script);
       assert.equal((await page.locator(".op-lines").innerText()).trim(), c.output, c.script);
       if (!c.readOnly) assert.match(await editorText(page), /^\/\/ Willkommen bei der Brumo IDE!/);
       assert.deepEqual(page.errors, []);

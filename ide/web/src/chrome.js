@@ -67,16 +67,18 @@ export function sideBar(registry) {
 
 export class StatusBar {
   constructor({ onFontClick, onAutoSaveClick }) {
-    this.state = { runStatus: "Bereit", line: 1, column: 1, autoSave: false, fontSize: 14 };
+    this.state = {
+      runStatus: "Bereit", line: 1, column: 1, autoSave: false, fontSize: 14, notUtf8: false,
+    };
     this.run = h("span", { class: "status-run" });
     this.font = h("button", { class: "status-item status-font",
       title: "Editor-Schrift: Ctrl+= größer, Ctrl+- kleiner, Ctrl+Mausrad. Klick = zurücksetzen.",
       onclick: onFontClick });
     this.auto = h("button", { class: "status-item status-autosave", onclick: onAutoSaveClick });
     this.pos = h("span", { class: "status-item status-pos" });
+    this.encoding = h("span", { class: "status-item status-encoding" });
     this.el = h("div", { class: "statusbar" }, this.run, h("div", { class: "status-spacer" }),
-      this.font, this.auto, this.pos, h("span", { class: "status-item" }, "UTF-8"),
-      h("span", { class: "status-item" }, "Brumo"));
+      this.font, this.auto, this.pos, this.encoding, h("span", { class: "status-item" }, "Brumo"));
     this.draw();
   }
   update(fields) {
@@ -92,6 +94,13 @@ export class StatusBar {
       ? "Auto-Save ausschalten (speichert nach Tipp-Pause)"
       : "Auto-Save einschalten (speichert nach Tipp-Pause)";
     this.pos.textContent = "Z " + s.line + ", S " + s.column;
+    // notUtf8: the active tab shows a file whose bytes are not UTF-8 (its
+    // encoding is not known, only that it is another one).
+    this.encoding.textContent = s.notUtf8 ? "Nicht UTF-8 · nur lesen" : "UTF-8";
+    this.encoding.title = s.notUtf8
+      ? "Die Datei ist nicht in UTF-8 gespeichert und nur zum Lesen geöffnet. " +
+        "»Speichern unter« legt eine UTF-8-Kopie an."
+      : "";
   }
 }
 

@@ -143,6 +143,7 @@ let shownId = null;
 tabs.subscribe(() => {
   const t = tabs.active();
   titleBar.update({ fileName: t ? t.name : null, dirty: t ? t.dirty : false });
+  status.update({ notUtf8: !!(t && t.readOnly) });
   if (!t || t.id === shownId) return;
   shownId = t.id;
   if (t.kind === "designer") {
