@@ -27,7 +27,11 @@ static constexpr size_t LargeStackBytes = size_t{1} << 30;
 // KiB and collects after every ~150 KiB allocated; each collection stops
 // the world, so a small program that allocates quickly spent about half its
 // time collecting (measured: a method-call loop ran 1.7 times faster).
-static constexpr size_t InitialHeapBytes = size_t{4} << 20;
+// Not more: the heap and the collector's own tables come from huge pages
+// (huge_arena.cpp), and 3 MiB with the tables fits two of them where 4 MiB
+// took a third, 2 MiB more resident memory for every small program, for a
+// quarter fewer collections that cost 0.05 % of the instructions.
+static constexpr size_t InitialHeapBytes = size_t{3} << 20;
 
 // Called by the collector when an allocation fails even after a collection.
 static void* collectorOutOfMemory(size_t) { OutOfMemory(); }
