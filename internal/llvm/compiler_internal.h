@@ -461,15 +461,8 @@ class Compiler {
   // unboxed or widened as the place needs.
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);
   // The static type of an expression without generating code: the type the
-  // inference's walker recorded for it, else deriveExprType's.
+  // inference's walker recorded for it.
   BrumoType inferExprType(const parser::Expression& e);
-  // The same worked out from the expression's parts, for the expressions
-  // the walker did not type (a map read that ?? or sag reads on their own
-  // path, a type it left unknown).
-  BrumoType deriveExprType(const parser::Expression& e);
-  // The same for the forms that involve objects (dies, neu, fields, method
-  // and super calls); none for every other form.
-  std::optional<BrumoType> classExprType(const parser::Expression& e);
   // sag, länge and text forms of collections and boxed values; null when
   // the type is none of them.
   ::llvm::Function* sagFunctionFor(BrumoType t);
