@@ -78,7 +78,7 @@ static EvalResult<Value> laenge(Interpreter& interp, std::span<const Value> args
     case ValueKind::Map:
       return NewGanzInt64(static_cast<int64_t>(v.AsMap()->Len()));
     case ValueKind::List:
-      return NewGanzInt64(static_cast<int64_t>(v.AsList()->Items.size()));
+      return NewGanzInt64(static_cast<int64_t>(v.AsList()->Len()));
     case ValueKind::Bytes:
       return NewGanzInt64(static_cast<int64_t>(v.AsBytes()->Size));
     case ValueKind::String:
@@ -201,14 +201,14 @@ static EvalResult<Value> kopiere(Interpreter&, std::span<const Value> args) {
 static EvalResult<Value> fuegeHinzu(Interpreter&, std::span<const Value> args) {
   if (args.size() != 2) return fail(imsg::FuegeHinzuArgs, args.size());
   if (!args[0].IsList()) return fail(imsg::FuegeHinzuKind, TypeName(args[0]));
-  args[0].AsList()->Items.push_back(args[1]);
+  args[0].AsList()->Append(args[1]);
   return args[0];
 }
 
 static EvalResult<Value> entferneLetztes(Interpreter&, std::span<const Value> args) {
   if (args.size() != 1) return fail(imsg::EntferneArgs, args.size());
   if (!args[0].IsList()) return fail(imsg::EntferneKind, TypeName(args[0]));
-  ValueVector& items = args[0].AsList()->Items;
+  ValueVector& items = args[0].AsList()->Values();
   if (items.empty()) return fail(imsg::EntferneLeer);
   Value last = items.back();
   items.pop_back();

@@ -317,9 +317,9 @@ class DisplayWriter {
 
   bool writeList(const List& l, int depth) {
     if (!put("[")) return false;
-    for (size_t i = 0; i < l.Items.size(); i++) {
+    for (size_t i = 0; i < l.Len(); i++) {
       if (i > 0 && !put(", ")) return false;
-      if (!writeElement(l.Items[i], depth)) return false;
+      if (!writeElement(l.At(i), depth)) return false;
     }
     return put("]");
   }

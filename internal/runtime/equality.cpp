@@ -71,14 +71,14 @@ struct EqualWalker {
   }
 
   bool lists(const List& a, const List& b, int depth) {
-    if (a.Items.size() != b.Items.size()) return false;
-    if (a.Items.empty()) return true;
+    if (a.Len() != b.Len()) return false;
+    if (a.Empty()) return true;
     if (depth >= MaxNesting) {
       tooDeep = true;
       return false;
     }
-    for (size_t i = 0; i < a.Items.size(); i++) {
-      if (!Equal(a.Items[i], b.Items[i], depth + 1)) return false;
+    for (size_t i = 0; i < a.Len(); i++) {
+      if (!Equal(a.At(i), b.At(i), depth + 1)) return false;
     }
     return true;
   }
@@ -130,10 +130,13 @@ struct CopyWalker {
   }
 
   std::optional<Value> list(const List& l) {
+    // Truth values and small ganz are shared anyway: a compact list is
+    // copied as it is.
+    if (l.Storage() != List::Store::Values) return Value::Object(ValueKind::List, l.Copy());
     ValueVector items;
-    items.reserve(l.Items.size());
-    for (const Value& item : l.Items) {
-      auto c = Copy(item);
+    items.reserve(l.Len());
+    for (size_t i = 0; i < l.Len(); i++) {
+      auto c = Copy(l.At(i));
       if (!c) return std::nullopt;
       items.push_back(*c);
     }

@@ -42,12 +42,12 @@ EvalResult<Value> ReadFromIndexSlow(const Value& target, const Value& index,
     case ValueKind::List: {
       auto i = PositionValue(index, msg::ListIndexWord, pos);
       if (!i) return i.error();
-      const ValueVector& items = target.AsList()->Items;
-      int64_t n = static_cast<int64_t>(items.size());
+      const List& l = *target.AsList();
+      int64_t n = static_cast<int64_t>(l.Len());
       if (*i < 0 || *i >= n) {
         return CatchableErrorf(pos, base::Format(msg::ListIndexOutOfRange, *i, n));
       }
-      return items[*i];
+      return l.At(static_cast<size_t>(*i));
     }
     case ValueKind::String: {
       auto i = PositionValue(index, msg::TextIndexWord, pos);
@@ -98,12 +98,12 @@ EvalResult<Value> AssignToIndex(const Value& target, const Value& index, Value v
   if (target.IsList()) {
     auto i = PositionValue(index, msg::ListIndexWord, pos);
     if (!i) return i.error();
-    ValueVector& items = target.AsList()->Items;
-    int64_t n = static_cast<int64_t>(items.size());
+    List& l = *target.AsList();
+    int64_t n = static_cast<int64_t>(l.Len());
     if (*i < 0 || *i >= n) {
       return CatchableErrorf(pos, base::Format(msg::ListIndexOutOfRange, *i, n));
     }
-    items[*i] = v;
+    l.TryPut(static_cast<uint64_t>(*i), v);
     return v;
   }
   return Errorf(pos, base::Format(msg::IndexWriteImpossible, TypeName(target)));
@@ -112,7 +112,7 @@ EvalResult<Value> AssignToIndex(const Value& target, const Value& index, Value v
 EvalResult<int64_t> LengthOf(const Value& v, const lexer::Position& pos) {
   switch (v.Kind()) {
     case ValueKind::List:
-      return static_cast<int64_t>(v.AsList()->Items.size());
+      return static_cast<int64_t>(v.AsList()->Len());
     case ValueKind::String:
       return GraphemeCount(*v.AsString());
     case ValueKind::Map:
@@ -152,8 +152,11 @@ EvalResult<void> CheckSliceBounds(int64_t n, int64_t start, int64_t end,
 EvalResult<Value> SliceOf(const Value& target, int64_t start, int64_t end,
                           const lexer::Position& pos) {
   if (target.IsList()) {
-    const ValueVector& items = target.AsList()->Items;
-    return NewList(ValueVector(items.begin() + start, items.begin() + end));
+    const List& l = *target.AsList();
+    ValueVector items;
+    items.reserve(static_cast<size_t>(end - start));
+    for (int64_t i = start; i < end; i++) items.push_back(l.At(static_cast<size_t>(i)));
+    return NewList(std::move(items));
   }
   if (target.IsString()) {
     if (start == end) return NewString("");
@@ -181,11 +184,11 @@ static bool roomFor(ValueVector& out, uint64_t more) {
 
 EvalResult<void> AppendSpread(ValueVector& out, const Value& v, const lexer::Position& pos) {
   if (v.IsList()) {
-    const ValueVector& items = v.AsList()->Items;
-    if (!roomFor(out, items.size())) return CatchableErrorf(pos, msg::ListTooBig);
+    const List& l = *v.AsList();
+    if (!roomFor(out, l.Len())) return CatchableErrorf(pos, msg::ListTooBig);
     // A list spread into itself reads its items before they move.
-    const size_t n = items.size();
-    for (size_t i = 0; i < n; i++) out.push_back(items[i]);
+    const size_t n = l.Len();
+    for (size_t i = 0; i < n; i++) out.push_back(l.At(i));
     return {};
   }
   if (v.Kind() != ValueKind::Range) {

@@ -30,9 +30,8 @@ inline EvalResult<Value> ReadFromIndex(const Value& target, const Value& index,
                                        const lexer::Position& pos) {
   // The common case, a list and a small position inside it, stays inline.
   if (target.IsList() && index.IsSmallGanz()) {
-    const ValueVector& items = target.AsList()->Items;
-    auto i = static_cast<uint64_t>(index.AsSmallGanz());
-    if (i < items.size()) return items[i];
+    Value v;
+    if (target.AsList()->TryGet(static_cast<uint64_t>(index.AsSmallGanz()), v)) return v;
   } else if (target.IsString() && index.IsSmallGanz()) {
     const String& text = *target.AsString();
     auto i = static_cast<uint64_t>(index.AsSmallGanz());

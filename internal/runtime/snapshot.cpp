@@ -56,7 +56,7 @@ static std::string snapshotValue(const Value& v) {
 static std::optional<int64_t> snapshotSize(const Value& v) {
   switch (v.Kind()) {
     case ValueKind::List:
-      return static_cast<int64_t>(v.AsList()->Items.size());
+      return static_cast<int64_t>(v.AsList()->Len());
     case ValueKind::Map:
       return static_cast<int64_t>(v.AsMap()->Len());
     case ValueKind::String:
@@ -96,18 +96,18 @@ class ChildWalker {
 
   Children childrenOf(const Value& v, int64_t depth) {
     if (v.IsList()) {
-      const ValueVector& items = v.AsList()->Items;
-      if (items.empty()) return {};
+      const List& items = *v.AsList();
+      if (items.Empty()) return {};
       const void* rec = v.RecordPointer();
       if (visited.count(rec) > 0 || depth > childrenMaxDepth) return {{}, true};
       visited.insert(rec);
       Children out;
-      for (size_t i = 0; i < items.size(); i++) {
+      for (size_t i = 0; i < items.Len(); i++) {
         if (static_cast<int64_t>(i) >= childrenMaxPerNode || budget <= 0) {
           out.truncated = true;
           break;
         }
-        out.list.push_back(makeChild(std::to_string(i), items[i], depth));
+        out.list.push_back(makeChild(std::to_string(i), items.At(i), depth));
       }
       visited.erase(rec);
       return out;

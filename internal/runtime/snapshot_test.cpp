@@ -39,7 +39,7 @@ TEST(Snapshot, LinesForSmallPrograms) {
   ASSERT_TRUE(env->DeclareVar("n", smallGanz(5), lexer::Position{"p.brm", 1, 1}).ok());
   ASSERT_TRUE(env->DefineConst("t", NewString("a\"<b>"), lexer::Position{"p.brm", 2, 1}).ok());
   Value xs = NewList(std::vector<Value>{smallGanz(1), NewString("x")});
-  xs.AsList()->Items.push_back(xs);
+  xs.AsList()->Values().push_back(xs);
   env->Define("xs", xs);
   auto origin = [](std::string_view name) -> std::optional<lexer::Position> {
     if (name == "n") return lexer::Position{"p.brm", 1, 6};
@@ -113,8 +113,8 @@ TEST(Snapshot, HugeAndSelfContainingValuesStayCheap) {
   // A list that holds itself twice at every level would display as an
   // endless text; a long text of combining marks is one cluster per mark.
   Value a = NewList(std::vector<Value>{});
-  a.AsList()->Items.push_back(a);
-  a.AsList()->Items.push_back(a);
+  a.AsList()->Values().push_back(a);
+  a.AsList()->Values().push_back(a);
   Value big = numbers(200000);
   std::string marks = "e";
   for (int i = 0; i < 5000; i++) marks += "\u0301";

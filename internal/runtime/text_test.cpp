@@ -47,9 +47,9 @@ TEST(Graphemes, SplitsIntoClusters) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(GraphemeCount(c.text), static_cast<int64_t>(c.clusters.size()));
     Value list = Graphemes(c.text);
-    ASSERT_EQ(list.AsList()->Items.size(), c.clusters.size());
+    ASSERT_EQ(list.AsList()->Values().size(), c.clusters.size());
     for (size_t i = 0; i < c.clusters.size(); i++) {
-      EXPECT_EQ(list.AsList()->Items[i].Text(), c.clusters[i]);
+      EXPECT_EQ(list.AsList()->Values()[i].Text(), c.clusters[i]);
       EXPECT_EQ(GraphemeAt(c.text, static_cast<int64_t>(i)), c.clusters[i]);
     }
     EXPECT_EQ(GraphemeAt(c.text, -1), std::nullopt);
@@ -179,9 +179,9 @@ TEST(Graphemes, AgreesWithUnicodeBreakTests) {
     }
     SCOPED_TRACE(line);
     Value got = Graphemes(text);
-    ASSERT_EQ(got.AsList()->Items.size(), clusters.size());
+    ASSERT_EQ(got.AsList()->Values().size(), clusters.size());
     for (size_t i = 0; i < clusters.size(); i++)
-      EXPECT_EQ(got.AsList()->Items[i].Text(), clusters[i]);
+      EXPECT_EQ(got.AsList()->Values()[i].Text(), clusters[i]);
     checked++;
   }
   EXPECT_GT(checked, 500);

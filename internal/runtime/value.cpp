@@ -198,7 +198,71 @@ std::string_view CopyToHeap(std::string_view s) {
 // ---- containers ----
 
 Value NewList(ValueVector items) {
-  return Value::Object(ValueKind::List, GcNew<List>(List{std::move(items)}));
+  return Value::Object(ValueKind::List, GcNew<List>(std::move(items)));
+}
+
+void List::allocCompact(uint64_t cap) {
+  compact = static_cast<Block*>(GcAllocAtomic(sizeof(Block) + cap * itemBytes()));
+  compact->Len = 0;
+  compact->Capacity = cap;
+}
+
+void List::growCompact() {
+  if (compact == nullptr) {
+    allocCompact(8);
+    return;
+  }
+  Block* old = compact;
+  allocCompact(std::max<uint64_t>(8, old->Capacity * 2));
+  compact->Len = old->Len;
+  std::memcpy(compact + 1, old + 1, old->Len * itemBytes());
+  // Only this list ever points at its block, and no item was handed out by
+  // address: the old block can go back at once instead of at the next
+  // collection, which keeps a list that grows by doubling from holding the
+  // sum of all its sizes.
+  GcFree(old);
+}
+
+void List::widen() {
+  assert(store != Store::Values && items.empty());
+  const uint64_t n = compact->Len;
+  ValueVector v;
+  v.reserve(n + 1);
+  for (uint64_t i = 0; i < n; i++) v.push_back(At(i));
+  GcFree(compact);
+  compact = nullptr;
+  store = Store::Values;
+  items = std::move(v);
+}
+
+List* List::NewFilled(size_t n, Value v) {
+  auto* l = GcNew<List>();
+  if (v.IsBool() || v.IsSmallGanz()) {
+    l->store = v.IsBool() ? Store::Bools : Store::Ganz;
+    l->allocCompact(n);
+    l->compact->Len = n;
+    if (v.IsBool()) {
+      std::memset(l->bytes(), v.AsBool() ? 1 : 0, n);
+    } else {
+      std::fill_n(l->words(), n, v.AsSmallGanz());
+    }
+  } else {
+    l->items.assign(n, v);
+  }
+  return l;
+}
+
+List* List::Copy() const {
+  auto* l = GcNew<List>();
+  if (store == Store::Values) {
+    l->items = items;
+    return l;
+  }
+  l->store = store;
+  l->allocCompact(compact->Len);
+  l->compact->Len = compact->Len;
+  std::memcpy(l->compact + 1, compact + 1, compact->Len * itemBytes());
+  return l;
 }
 
 Value NewList(std::span<const Value> items) {

@@ -272,9 +272,126 @@ struct TextFlags {
   }
 };
 
-struct List {
-  ValueVector Items;
+// A list. While every item is a truth value, or every item a ganz that fits
+// 64 bits, the items live in a compact block of one byte or one word each,
+// which the collector does not scan: a sieve over two million truth values
+// holds 2 MB instead of 32. The first item of another kind moves them to
+// general storage for good. Values() hands out the general storage itself
+// and keeps the list there from then on, so that a reference to it never
+// goes stale; the engines' hot paths and the readers that take the items
+// one by one (TryGet, At, Len) leave the store as it is.
+class List {
+ public:
+  enum class Store : uint8_t { Values, Bools, Ganz };
+
+  List() = default;
+  explicit List(ValueVector v) : items(std::move(v)) {}
+
+  size_t Len() const { return store == Store::Values ? items.size() : compact->Len; }
+  bool Empty() const { return Len() == 0; }
+  Store Storage() const { return store; }
+
+  // The item at i into `out`; false when i is past the end.
+  bool TryGet(uint64_t i, Value& out) const {
+    if (store == Store::Values) {
+      if (i >= items.size()) return false;
+      out = items[i];
+      return true;
+    }
+    if (i >= compact->Len) return false;
+    out = store == Store::Bools ? Value::Bool(bytes()[i] != 0) : Value::SmallGanz(words()[i]);
+    return true;
+  }
+  // The item at i < Len().
+  Value At(size_t i) const {
+    Value v;
+    [[maybe_unused]] const bool in = TryGet(i, v);
+    assert(in && "list position past the end");
+    return v;
+  }
+  // Replaces the item at i with v; false (and nothing changed) when i is
+  // past the end.
+  bool TryPut(uint64_t i, Value v) {
+    if (store == Store::Values) {
+      if (i >= items.size()) return false;
+      items[i] = v;
+      return true;
+    }
+    if (i >= compact->Len) return false;
+    if (store == Store::Bools && v.IsBool()) {
+      bytes()[i] = v.AsBool() ? 1 : 0;
+    } else if (store == Store::Ganz && v.IsSmallGanz()) {
+      words()[i] = v.AsSmallGanz();
+    } else {
+      widen();
+      items[i] = v;
+    }
+    return true;
+  }
+  void Append(Value v) {
+    if (store == Store::Values) {
+      if (items.capacity() != 0 || pinned || !(v.IsBool() || v.IsSmallGanz())) {
+        items.push_back(v);
+        return;
+      }
+      store = v.IsBool() ? Store::Bools : Store::Ganz;
+    } else if (!(store == Store::Bools ? v.IsBool() : v.IsSmallGanz())) {
+      widen();
+      items.push_back(v);
+      return;
+    }
+    if (compact == nullptr || compact->Len == compact->Capacity) growCompact();
+    if (store == Store::Bools) {
+      bytes()[compact->Len++] = v.AsBool() ? 1 : 0;
+    } else {
+      words()[compact->Len++] = v.AsSmallGanz();
+    }
+  }
+  // The general storage, for code that works on the values directly; the
+  // list stays there from now on.
+  ValueVector& Values() {
+    if (store != Store::Values) widen();
+    pinned = true;
+    return items;
+  }
+  // The items of a compact store of ganz, for sorting in place.
+  std::span<int64_t> GanzItems() {
+    assert(store == Store::Ganz);
+    return {words(), compact->Len};
+  }
+
+  // A list of n copies of v: compact when v is a truth value or a small
+  // ganz.
+  static List* NewFilled(size_t n, Value v);
+  // A list of the same items in the same store.
+  List* Copy() const;
+
+ private:
+  // The compact block: its length and capacity in items, then the items.
+  // The length lives here rather than in the list so that the record stays
+  // within 40 bytes (48 of the collector's, with its extra byte).
+  struct Block {
+    uint64_t Len;
+    uint64_t Capacity;
+  };
+  uint8_t* bytes() const { return reinterpret_cast<uint8_t*>(compact + 1); }
+  int64_t* words() const { return reinterpret_cast<int64_t*>(compact + 1); }
+  size_t itemBytes() const { return store == Store::Bools ? 1 : sizeof(int64_t); }
+  // A compact block with room for `cap` items of the current store.
+  void allocCompact(uint64_t cap);
+  void growCompact();
+  // Moves the items to general storage.
+  void widen();
+
+  ValueVector items;
+  // Untraced collector memory, owned by this list alone; set whenever the
+  // store is a compact one.
+  Block* compact = nullptr;
+  Store store = Store::Values;
+  // Values() handed out the general storage.
+  bool pinned = false;
 };
+static_assert(sizeof(List) <= 40, "a list record fills 48 bytes of the collector");
 
 // Keys in insertion order with their values; small maps are searched
 // linearly, larger ones through a hash index built on demand.

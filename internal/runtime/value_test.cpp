@@ -1,5 +1,6 @@
 // Text forms, equality, deep copy and type values of the value model.
 #include "internal/runtime/value.h"
+#include "internal/runtime/arith.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"
 
@@ -141,7 +142,7 @@ TEST(Display, TextFormsOfEveryKind) {
 TEST(Display, SelfContainingContainersEnd) {
   onLargeStack([] {
     Value xs = list({ganzValue(1)});
-    xs.AsList()->Items.push_back(xs);
+    xs.AsList()->Values().push_back(xs);
     Value m = map({{"ich", Nichts}});
     m.AsMap()->Set("ich", m);
     Value deep = list({});
@@ -220,9 +221,9 @@ TEST(ValuesEqual, ComparesByKindRules) {
 TEST(ValuesEqual, SelfContainingListsFailCleanly) {
   onLargeStack([] {
     Value a = list({});
-    a.AsList()->Items.push_back(a);
+    a.AsList()->Values().push_back(a);
     Value b = list({});
-    b.AsList()->Items.push_back(b);
+    b.AsList()->Values().push_back(b);
     auto r = ValuesEqualChecked(a, b);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().Text(),
@@ -238,10 +239,10 @@ TEST(DeepCopy, CopiesContainersSharesTheRest) {
   auto copy = DeepCopy(src);
   ASSERT_TRUE(copy.ok());
   EXPECT_TRUE(ValuesEqual(*copy, src));
-  const ValueVector& items = copy->AsList()->Items;
+  const ValueVector& items = copy->AsList()->Values();
   EXPECT_TRUE(items[0].Identical(inst));
   EXPECT_FALSE(items[1].Identical(inner));
-  inner.AsList()->Items.push_back(ganzValue(2));
+  inner.AsList()->Values().push_back(ganzValue(2));
   EXPECT_EQ(Display(*copy), "[<K>, [1], {\"x\": [1]}]");
 
   Value cyc = map({});
@@ -249,6 +250,98 @@ TEST(DeepCopy, CopiesContainersSharesTheRest) {
   auto r = DeepCopy(cyc);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().Text(), "Kopie nicht möglich: karte enthält sich selbst");
+}
+
+// The compact stores hold exactly the values a general list would, and a
+// value of another kind moves the items over without losing one.
+TEST(List, KeepsTruthValuesAndSmallGanzCompactUntilAnotherKindComes) {
+  struct Case {
+    const char* name;
+    Value a, b;   // two values the store keeps
+    Value other;  // one it cannot
+    List::Store store;
+  };
+  const Case cases[] = {
+      {"truth values", True, False, ganzValue(1), List::Store::Bools},
+      {"ganz", ganzValue(INT64_MIN), ganzValue(INT64_MAX), komma(1.0), List::Store::Ganz},
+      {"ganz, then a truth value", ganzValue(0), ganzValue(-1), True, List::Store::Ganz},
+      {"ganz, then a big one", ganzValue(7), ganzValue(8),
+       *ParseGanzRaw("123456789012345678901234567890"), List::Store::Ganz},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool viaAppend : {true, false}) {
+      constexpr size_t N = 1000;
+      List* l = viaAppend ? GcNew<List>() : List::NewFilled(N, c.a);
+      std::vector<Value> want(N, c.a);
+      for (size_t i = 0; i < N; i++) {
+        if (i % 3 == 1) want[i] = c.b;
+        if (viaAppend) {
+          l->Append(want[i]);
+        } else if (i % 3 == 1) {
+          ASSERT_TRUE(l->TryPut(i, c.b));
+        }
+      }
+      EXPECT_EQ(l->Storage(), c.store);
+      Value got;
+      EXPECT_FALSE(l->TryGet(N, got));
+      EXPECT_FALSE(l->TryPut(N, c.a));
+      List* copy = l->Copy();
+      const Value lastBefore = want[N - 1];
+      ASSERT_TRUE(l->TryPut(N - 1, c.other));
+      want[N - 1] = c.other;
+      EXPECT_EQ(l->Storage(), List::Store::Values);
+      l->Append(c.a);
+      want.push_back(c.a);
+      ASSERT_EQ(l->Len(), want.size());
+      for (size_t i = 0; i < want.size(); i++) ASSERT_TRUE(l->At(i).Identical(want[i])) << i;
+      // The copy kept its own store and the items as they were.
+      EXPECT_EQ(copy->Storage(), c.store);
+      ASSERT_EQ(copy->Len(), N);
+      EXPECT_TRUE(copy->At(N - 1).Identical(lastBefore));
+    }
+  }
+}
+
+// Code that holds the general storage must never see it replaced.
+TEST(List, StaysGeneralOnceItsValuesWereHandedOut) {
+  List* filled = List::NewFilled(3, True);
+  ValueVector& items = filled->Values();
+  EXPECT_EQ(filled->Storage(), List::Store::Values);
+  items.clear();
+  items.shrink_to_fit();
+  filled->Append(False);
+  EXPECT_EQ(filled->Storage(), List::Store::Values);
+  EXPECT_EQ(items.size(), 1u);
+
+  List* fresh = GcNew<List>();
+  fresh->Values();
+  fresh->Append(ganzValue(1));
+  EXPECT_EQ(fresh->Storage(), List::Store::Values);
+
+  // A list made from values stays general; only an empty one that never
+  // handed them out starts compact.
+  EXPECT_EQ(list({True}).AsList()->Storage(), List::Store::Values);
+  List* empty = GcNew<List>();
+  empty->Append(True);
+  EXPECT_EQ(empty->Storage(), List::Store::Bools);
+}
+
+// The compact block is untraced and freed when it grows: items must survive
+// collections between the steps.
+TEST(List, CompactItemsSurviveCollectionsWhileGrowing) {
+  List* l = GcNew<List>();
+  for (int64_t i = 0; i < 100000; i++) {
+    l->Append(ganzValue(i * 3));
+    if (i % 20000 == 0) GC_gcollect();
+  }
+  GC_gcollect();
+  ASSERT_EQ(l->Len(), 100000u);
+  for (size_t i = 0; i < l->Len(); i++) {
+    ASSERT_EQ(l->At(i).AsSmallGanz(), static_cast<int64_t>(i) * 3) << i;
+  }
+  EXPECT_EQ(Display(Value::Object(ValueKind::List, List::NewFilled(3, False))),
+            "[falsch, falsch, falsch]");
 }
 
 TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {

@@ -259,8 +259,8 @@ EvalResult<Value> Interpreter::MembershipTest(const Value& v, const Value& c,
       return BoolValue(i >= lo && i <= hi);
     }
     case ValueKind::List:
-      for (const Value& item : c.AsList()->Items) {
-        auto eq = ValuesEqualChecked(item, v);
+      for (size_t i = 0; i < c.AsList()->Len(); i++) {
+        auto eq = ValuesEqualChecked(c.AsList()->At(i), v);
         if (!eq) return Errorf(pos, eq.error().Text());
         if (*eq) return True;
       }

@@ -80,9 +80,7 @@ bool IteratorNext(Iterator& it, Value& key, Value& value) {
   switch (it.over) {
     case Iterator::Over::List:
     case Iterator::Over::Text: {
-      const runtime::ValueVector& items = it.coll.AsList()->Items;
-      if (static_cast<uint64_t>(it.i) >= items.size()) break;
-      value = items[static_cast<size_t>(it.i)];
+      if (!it.coll.AsList()->TryGet(static_cast<uint64_t>(it.i), value)) break;
       key = it.over == Iterator::Over::List ? Value::SmallGanz(it.i) : value;
       it.i++;
       return true;

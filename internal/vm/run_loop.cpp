@@ -126,13 +126,25 @@ static inline bool copyArgs(const Value* top, size_t n, Value* out) {
   return !spread;
 }
 
-// The element of list t at the small ganz i, or null where t is no list,
-// i no small ganz or out of range (the general operations answer there).
-static inline Value* listElement(const Value& t, const Value& i) {
-  if (!t.IsList() || !i.IsSmallGanz()) return nullptr;
-  runtime::ValueVector& items = t.AsList()->Items;
-  const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
-  return ix < items.size() ? &items[ix] : nullptr;
+// The element of list t at the small ganz i into `out`; false where t is
+// no list, i no small ganz or out of range (the general operations answer
+// there).
+static inline bool listRead(const Value& t, const Value& i, Value& out) {
+  return t.IsList() && i.IsSmallGanz() &&
+         t.AsList()->TryGet(static_cast<uint64_t>(i.AsSmallGanz()), out);
+}
+
+// Whether t is a list and i a small ganz position inside it.
+static inline bool listHas(const Value& t, const Value& i) {
+  return t.IsList() && i.IsSmallGanz() &&
+         static_cast<uint64_t>(i.AsSmallGanz()) < t.AsList()->Len();
+}
+
+// Replaces the element of list t at the small ganz i with v; false (and
+// nothing changed) where listRead would answer false.
+static inline bool listWrite(const Value& t, const Value& i, Value v) {
+  return t.IsList() && i.IsSmallGanz() &&
+         t.AsList()->TryPut(static_cast<uint64_t>(i.AsSmallGanz()), v);
 }
 
 // Whether the instruction at `at` unpacks a pattern.
@@ -853,11 +865,10 @@ EvalResult<Value> VM::runLoop() {
         FAIL(Errorf(curPos(*f), msg::ListPattern, runtime::TypeName(t)));
       }
       if (t.IsList() && i.IsSmallGanz()) {
-        const runtime::ValueVector& items = t.AsList()->Items;
-        const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
-        if (ix < items.size()) {
+        Value e;
+        if (t.AsList()->TryGet(static_cast<uint64_t>(i.AsSmallGanz()), e)) {
           DROP();
-          tp[-1] = items[ix];
+          tp[-1] = e;
           DISPATCH();
         }
       } else if (t.IsMap() && i.IsString()) {
@@ -887,12 +898,7 @@ EvalResult<Value> VM::runLoop() {
       DROP();
       DROP();
       if (t.IsList() && i.IsSmallGanz()) {
-        runtime::ValueVector& items = t.AsList()->Items;
-        const auto ix = static_cast<uint64_t>(i.AsSmallGanz());
-        if (ix < items.size()) {
-          items[ix] = v;
-          DISPATCH();
-        }
+        if (t.AsList()->TryPut(static_cast<uint64_t>(i.AsSmallGanz()), v)) DISPATCH();
       } else if (t.IsMap() && i.IsString()) {
         SYNC();
         t.AsMap()->Set(i.AsString(), v);
@@ -919,7 +925,7 @@ EvalResult<Value> VM::runLoop() {
           isPatternSite(*f->fn, static_cast<size_t>(pc - f->code) - 2)) {
         if (!t.IsList()) FAIL(Errorf(curPos(*f), msg::ListPattern, runtime::TypeName(t)));
         // A rest pattern gets an empty list when the names took every item.
-        const size_t n = t.AsList()->Items.size();
+        const size_t n = t.AsList()->Len();
         if (s.IsSmallGanz() && static_cast<uint64_t>(s.AsSmallGanz()) > n) {
           s = Value::SmallGanz(static_cast<int64_t>(n));
         }
@@ -1751,8 +1757,9 @@ EvalResult<Value> VM::runLoop() {
     }
     L_FusedLocalIndex : {
       // i(2) LOAD_INDEX: an element of a list on the stack
-      if (const Value* v = listElement(tp[-1], lb[readU16At(pc, 0)])) {
-        tp[-1] = *v;
+      Value v;
+      if (listRead(tp[-1], lb[readU16At(pc, 0)], v)) {
+        tp[-1] = v;
         pc += 3;
         DISPATCH();
       }
@@ -1761,8 +1768,7 @@ EvalResult<Value> VM::runLoop() {
     }
     L_FusedLocalIndexAssign : {
       // t(2) LOAD_LOCAL i(2) LOAD_LOCAL v(2) STORE_INDEX LOAD_LOCAL v(2) POP
-      if (Value* e = listElement(lb[readU16At(pc, 0)], lb[readU16At(pc, 3)])) {
-        *e = lb[readU16At(pc, 6)];
+      if (listWrite(lb[readU16At(pc, 0)], lb[readU16At(pc, 3)], lb[readU16At(pc, 6)])) {
         pc += 13;
         DISPATCH();
       }
@@ -1843,7 +1849,7 @@ EvalResult<Value> VM::runLoop() {
       // [operand(2)] STORE_LOCAL v'(2), then the 14 bytes of the store
       const Value t = lb[readU16At(pc, 0)];
       const Value i = lb[readU16At(pc, 6)];
-      if (Value* e = listElement(t, i)) {
+      if (listHas(t, i)) {
         const uint8_t* p = pc + 12;
         Value v;
         switch (pc[11]) {
@@ -1867,7 +1873,7 @@ EvalResult<Value> VM::runLoop() {
         lb[readU16At(pc, 3)] = t;
         lb[readU16At(pc, 9)] = i;
         lb[readU16At(p, 1)] = v;
-        *e = v;
+        t.AsList()->TryPut(static_cast<uint64_t>(i.AsSmallGanz()), v);
         pc = p + 3 + 14;
         DISPATCH();
       }
@@ -1942,9 +1948,9 @@ EvalResult<Value> VM::runLoop() {
     }
     L_FusedLocalLocalIndexJump : {
       // t(2) LOAD_LOCAL i(2) LOAD_INDEX JUMP_IF_* off(2)
-      const Value* e = listElement(lb[readU16At(pc, 0)], lb[readU16At(pc, 3)]);
-      if (e != nullptr && e->IsBool()) {
-        pc = jumpOn(pc + 6, e->AsBool());
+      Value e;
+      if (listRead(lb[readU16At(pc, 0)], lb[readU16At(pc, 3)], e) && e.IsBool()) {
+        pc = jumpOn(pc + 6, e.AsBool());
         DISPATCH();
       }
       op = OpLoadLocal;

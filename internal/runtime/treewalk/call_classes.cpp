@@ -174,8 +174,8 @@ Flow TreeWalker::evalMembership(const parser::MembershipExpression& e, Environme
       return BoolValue((!r->HasStart || i >= r->Start) && (!r->HasEnd || i <= r->End));
     }
     case ValueKind::List: {
-      for (const Value& item : c.AsList()->Items) {
-        auto eq = ValuesEqualChecked(item, v);
+      for (size_t i = 0; i < c.AsList()->Len(); i++) {
+        auto eq = ValuesEqualChecked(c.AsList()->At(i), v);
         if (!eq) return raise(Errorf(e.Pos(), eq.error().Text()));
         if (*eq) return True;
       }

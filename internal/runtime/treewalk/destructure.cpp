@@ -18,15 +18,15 @@ EvalResult<void> BindPattern(const parser::Pattern& pattern, Value v, Environmen
                              bool constant, const lexer::Position& pos) {
   if (const auto* lp = parser::As<parser::ListPattern>(pattern)) {
     if (!v.IsList()) return Errorf(pos, base::Format(msg::ListDestructuring, TypeName(v)));
-    const ValueVector& items = v.AsList()->Items;
+    const List& items = *v.AsList();
     for (size_t i = 0; i < lp->Names.size(); i++) {
-      Value item = i < items.size() ? items[i] : Nichts;
+      Value item = i < items.Len() ? items.At(i) : Nichts;
       auto r = bindName(lp->Names[i], item, env, constant, pos);
       if (!r) return r;
     }
     if (lp->Rest.empty()) return {};
     ValueVector rest;
-    if (items.size() > lp->Names.size()) rest.assign(items.begin() + lp->Names.size(), items.end());
+    for (size_t i = lp->Names.size(); i < items.Len(); i++) rest.push_back(items.At(i));
     return bindName(lp->Rest, NewList(std::move(rest)), env, constant, pos);
   }
   if (const auto* mp = parser::As<parser::MapPattern>(pattern)) {

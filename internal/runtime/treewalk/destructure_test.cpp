@@ -68,7 +68,7 @@ TEST(BindPattern, ListAndMapPatterns) {
   Value src = list({1, 2, 3});
   Environment* env = NewEnvironment();
   ASSERT_TRUE(BindPattern(abRest, src, *env, true, pos(1, 1)).ok());
-  src.AsList()->Items[2] = Nichts;
+  src.AsList()->Values()[2] = Nichts;
   EXPECT_EQ(Display(*env->Get("rest")), "[3]");
   EXPECT_TRUE(env->IsConst("a"));
   // A constant in the way stops the binding with its message.

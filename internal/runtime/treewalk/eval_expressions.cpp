@@ -674,9 +674,8 @@ Flow TreeWalker::evalIndex(const parser::IndexExpression& e, Environment* env) {
   if (!index) return index;
   // Lists with a small index are the hot case: no call, no allocation.
   if (target->IsList() && index->IsSmallGanz()) {
-    const ValueVector& items = target->AsList()->Items;
-    const int64_t i = index->AsSmallGanz();
-    if (i >= 0 && static_cast<uint64_t>(i) < items.size()) return items[static_cast<size_t>(i)];
+    Value v;
+    if (target->AsList()->TryGet(static_cast<uint64_t>(index->AsSmallGanz()), v)) return v;
   }
   return from(ReadFromIndex(*target, *index, e.Pos()));
 }

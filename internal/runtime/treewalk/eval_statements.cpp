@@ -343,9 +343,10 @@ Flow TreeWalker::evalForEach(const parser::ForEachStatement& s, Environment* env
   switch (c.Kind()) {
     case ValueKind::List: {
       List* l = c.AsList();
-      const size_t n = l->Items.size();
-      for (size_t i = 0; i < n && i < l->Items.size(); ++i) {
-        if (!pass(Value::SmallGanz(static_cast<int64_t>(i)), l->Items[i], out)) return out;
+      const size_t n = l->Len();
+      Value item;
+      for (size_t i = 0; i < n && l->TryGet(i, item); ++i) {
+        if (!pass(Value::SmallGanz(static_cast<int64_t>(i)), item, out)) return out;
       }
       return Nichts;
     }

@@ -174,7 +174,7 @@ static EvalResult<Value> setzePuffer(MemberCall& call, Args a) {
   auto img = bildArg(*call.State<Table>(), m, a[0]);
   if (!img) return img.error();
   if (!a[1].IsList()) return Fail(msg::PufferType, runtime::TypeName(a[1]));
-  const auto& items = a[1].AsList()->Items;
+  const auto& items = a[1].AsList()->Values();
   const Raster& r = **img;
   const int64_t want = r.Width * r.Height;
   if (static_cast<int64_t>(items.size()) != want)
@@ -329,10 +329,10 @@ static EvalResult<Value> animated(MemberCall& call, Args a, bool perFrame) {
     if (!d) return d.error();
     delay = *d;
   }
-  const auto& handles = a[1].AsList()->Items;
+  const auto& handles = a[1].AsList()->Values();
   if (handles.empty()) return Fail(msg::FramesEmpty, m);
-  if (perFrame && a[2].AsList()->Items.size() != handles.size())
-    return Fail(msg::DurationsLength, handles.size(), a[2].AsList()->Items.size());
+  if (perFrame && a[2].AsList()->Values().size() != handles.size())
+    return Fail(msg::DurationsLength, handles.size(), a[2].AsList()->Values().size());
   Table& t = *call.State<Table>();
   std::vector<Paletted> images(handles.size());
   std::vector<GifFrame> frames;
@@ -343,7 +343,7 @@ static EvalResult<Value> animated(MemberCall& call, Args a, bool perFrame) {
     if (r == nullptr) return Fail(msg::NoImage, m, *id);
     int64_t frameDelay = delay;
     if (perFrame) {
-      auto d = requireGanz(m, a[2].AsList()->Items[i]);
+      auto d = requireGanz(m, a[2].AsList()->Values()[i]);
       if (!d) return Fail(msg::DurationEntry, i, d.error().Text());
       frameDelay = *d <= 0 ? 1 : *d;
     }

@@ -66,7 +66,7 @@ base::Result<Value> vonText(runtime::MemberCall& call, Args args) {
 base::Result<Value> vonGanzen(runtime::MemberCall& call, Args args) {
   if (auto r = arity(call, args, 1); !r) return r.error();
   if (!args[0].IsList()) return Fail(msg::NotList, runtime::TypeName(args[0]));
-  const runtime::ValueVector& items = args[0].AsList()->Items;
+  const runtime::ValueVector& items = args[0].AsList()->Values();
   uint8_t* data;
   Value out = newBytes(items.size(), data);
   for (size_t i = 0; i < items.size(); i++) {

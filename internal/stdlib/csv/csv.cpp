@@ -250,12 +250,12 @@ class RecordSink {
 base::Result<Value> erzeugt(runtime::MemberCall& call, Args args) {
   auto a = requireListAndOpts(call, args);
   if (!a) return a.error();
-  const runtime::ValueVector& rows = a->List->Items;
+  const runtime::ValueVector& rows = a->List->Values();
   RecordSink sink(call, a->Opts);
   std::vector<std::string> record;
   for (size_t r = 0; r < rows.size(); r++) {
     if (!rows[r].IsList()) return Fail(msg::RowNotList, r, runtime::TypeName(rows[r]));
-    const runtime::ValueVector& cells = rows[r].AsList()->Items;
+    const runtime::ValueVector& cells = rows[r].AsList()->Values();
     record.clear();
     for (size_t c = 0; c < cells.size(); c++) {
       auto t = cellText(cells[c]);
@@ -297,7 +297,7 @@ base::Error keyMismatch(size_t entry, std::span<const std::string_view> header,
 base::Result<Value> erzeugtAusKarten(runtime::MemberCall& call, Args args) {
   auto a = requireListAndOpts(call, args);
   if (!a) return a.error();
-  const runtime::ValueVector& items = a->List->Items;
+  const runtime::ValueVector& items = a->List->Values();
   if (items.empty()) return runtime::NewString("");
   if (!items[0].IsMap()) return Fail(msg::FirstNotMap, runtime::TypeName(items[0]));
   std::vector<std::string_view> header;

@@ -78,7 +78,7 @@ static base::Result<std::vector<Param>> paramsArg(MemberCall& call, std::span<co
   if (args.size() < 3) return out;
   const Value& v = args[2];
   if (v.IsList()) {
-    const runtime::ValueVector& items = v.AsList()->Items;
+    const runtime::ValueVector& items = v.AsList()->Values();
     out.reserve(items.size());
     for (size_t i = 0; i < items.size(); i++) {
       auto p = toDriver(items[i]);

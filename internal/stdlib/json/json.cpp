@@ -184,7 +184,7 @@ void Encoder::leave(const void* container) {
 }
 
 base::Result<void> Encoder::writeList(runtime::List* list) {
-  if (list->Items.empty()) {
+  if (list->Empty()) {
     if (path.size() >= MaxWriteDepth) return runtime::Fail(msg::WriteTooDeep, MaxWriteDepth);
     w.BeginArray();
     w.EndArray();
@@ -193,8 +193,8 @@ base::Result<void> Encoder::writeList(runtime::List* list) {
   if (auto r = enter(list); !r) return r;
   w.BeginArray();
   // Index, not iterator: a callback cannot run here, but stay safe anyway.
-  for (size_t i = 0; i < list->Items.size(); i++) {
-    base::Result<void> r = Write(list->Items[i]);
+  for (size_t i = 0; i < list->Len(); i++) {
+    base::Result<void> r = Write(list->At(i));
     if (r) r = checkGrowth();
     if (!r) {
       leave(list);

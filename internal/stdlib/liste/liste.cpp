@@ -68,21 +68,21 @@ static Value copyRange(const ValueVector& items, size_t from, size_t to) {
 static EvalResult<Value> laenge(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  return runtime::NewGanzInt64(static_cast<int64_t>((*l)->Items.size()));
+  return runtime::NewGanzInt64(static_cast<int64_t>((*l)->Len()));
 }
 
 static EvalResult<Value> leer(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  return runtime::BoolValue((*l)->Items.empty());
+  return runtime::BoolValue((*l)->Empty());
 }
 
 // The position of the first element equal to `v`, or -1. Values nested
 // too deep to compare (a list that holds itself) fail as they do with
 // `==`, rather than count as unequal.
 static base::Result<int64_t> find(const List* l, const Value& v) {
-  for (size_t i = 0; i < l->Items.size(); i++) {
-    auto eq = runtime::ValuesEqualChecked(l->Items[i], v);
+  for (size_t i = 0; i < l->Len(); i++) {
+    auto eq = runtime::ValuesEqualChecked(l->At(i), v);
     if (!eq) return eq.error();
     if (*eq) return static_cast<int64_t>(i);
   }
@@ -110,8 +110,8 @@ static EvalResult<Value> zaehle(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
   int64_t n = 0;
-  for (const Value& e : (*l)->Items) {
-    auto eq = runtime::ValuesEqualChecked(e, args[1]);
+  for (size_t i = 0; i < (*l)->Len(); i++) {
+    auto eq = runtime::ValuesEqualChecked((*l)->At(i), args[1]);
     if (!eq) return EvalError(eq.error());
     n += *eq ? 1 : 0;
   }
@@ -124,8 +124,8 @@ static EvalResult<Value> angehaengt(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
   ValueVector items;
-  items.reserve((*l)->Items.size() + 1);
-  items.assign((*l)->Items.begin(), (*l)->Items.end());
+  items.reserve((*l)->Values().size() + 1);
+  items.assign((*l)->Values().begin(), (*l)->Values().end());
   items.push_back(args[1]);
   return newList(std::move(items));
 }
@@ -133,7 +133,7 @@ static EvalResult<Value> angehaengt(MemberCall& call, Args args) {
 static EvalResult<Value> haengeAn(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
-  (*l)->Items.push_back(args[1]);
+  (*l)->Append(args[1]);
   return runtime::Nichts;
 }
 
@@ -170,30 +170,30 @@ static EvalResult<Value> gefuellt(MemberCall& call, Args args) {
       return Err(msg::StartwertKind, TypeName(args[1]));
   }
   if (!fitsValues(static_cast<uint64_t>(*n))) return Err(msg::TooLarge, call.Member());
-  return newList(ValueVector(static_cast<size_t>(*n), args[1]));
+  return Value::Object(runtime::ValueKind::List, List::NewFilled(static_cast<size_t>(*n), args[1]));
 }
 
 static EvalResult<Value> vorangestellt(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
   ValueVector items;
-  items.reserve((*l)->Items.size() + 1);
+  items.reserve((*l)->Values().size() + 1);
   items.push_back(args[1]);
-  items.insert(items.end(), (*l)->Items.begin(), (*l)->Items.end());
+  items.insert(items.end(), (*l)->Values().begin(), (*l)->Values().end());
   return newList(std::move(items));
 }
 
 static EvalResult<Value> stelleVoran(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
-  (*l)->Items.insert((*l)->Items.begin(), args[1]);
+  (*l)->Values().insert((*l)->Values().begin(), args[1]);
   return runtime::Nichts;
 }
 
 static EvalResult<Value> eingefuegt(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 3);
   if (!l) return EvalError(l.error());
-  const ValueVector& src = (*l)->Items;
+  const ValueVector& src = (*l)->Values();
   auto p = position(call, args[1], src.size(), true);
   if (!p) return EvalError(p.error());
   ValueVector items;
@@ -207,7 +207,7 @@ static EvalResult<Value> eingefuegt(MemberCall& call, Args args) {
 static EvalResult<Value> fuegeEin(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 3);
   if (!l) return EvalError(l.error());
-  ValueVector& items = (*l)->Items;
+  ValueVector& items = (*l)->Values();
   auto p = position(call, args[1], items.size(), true);
   if (!p) return EvalError(p.error());
   items.insert(items.begin() + static_cast<ptrdiff_t>(*p), args[2]);
@@ -219,7 +219,7 @@ static EvalResult<Value> fuegeEin(MemberCall& call, Args args) {
 static EvalResult<Value> entfernt(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
-  const ValueVector& src = (*l)->Items;
+  const ValueVector& src = (*l)->Values();
   auto p = position(call, args[1], src.size(), false);
   if (!p) return EvalError(p.error());
   ValueVector items;
@@ -232,7 +232,7 @@ static EvalResult<Value> entfernt(MemberCall& call, Args args) {
 static EvalResult<Value> entferne(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 2);
   if (!l) return EvalError(l.error());
-  ValueVector& items = (*l)->Items;
+  ValueVector& items = (*l)->Values();
   auto p = position(call, args[1], items.size(), false);
   if (!p) return EvalError(p.error());
   items.erase(items.begin() + static_cast<ptrdiff_t>(*p));
@@ -244,7 +244,7 @@ static EvalResult<Value> entferntWert(MemberCall& call, Args args) {
   if (!l) return EvalError(l.error());
   auto i = find(*l, args[1]);
   if (!i) return EvalError(i.error());
-  ValueVector items = (*l)->Items;
+  ValueVector items = (*l)->Values();
   if (*i >= 0) items.erase(items.begin() + *i);
   return newList(std::move(items));
 }
@@ -254,7 +254,7 @@ static EvalResult<Value> entferneWert(MemberCall& call, Args args) {
   if (!l) return EvalError(l.error());
   auto i = find(*l, args[1]);
   if (!i) return EvalError(i.error());
-  if (*i >= 0) (*l)->Items.erase((*l)->Items.begin() + *i);
+  if (*i >= 0) (*l)->Values().erase((*l)->Values().begin() + *i);
   return runtime::Nichts;
 }
 
@@ -263,13 +263,13 @@ static EvalResult<Value> entferneWert(MemberCall& call, Args args) {
 static EvalResult<Value> umgekehrt(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  return newList(ValueVector((*l)->Items.rbegin(), (*l)->Items.rend()));
+  return newList(ValueVector((*l)->Values().rbegin(), (*l)->Values().rend()));
 }
 
 static EvalResult<Value> kehreUm(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  std::reverse((*l)->Items.begin(), (*l)->Items.end());
+  std::reverse((*l)->Values().begin(), (*l)->Values().end());
   return runtime::Nichts;
 }
 
@@ -318,7 +318,7 @@ static base::Result<ValueVector> unique(const ValueVector& src) {
 static EvalResult<Value> einzigartig(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  auto kept = unique((*l)->Items);
+  auto kept = unique((*l)->Values());
   if (!kept) return EvalError(kept.error());
   return newList(std::move(*kept));
 }
@@ -326,16 +326,16 @@ static EvalResult<Value> einzigartig(MemberCall& call, Args args) {
 static EvalResult<Value> entferneDuplikate(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  auto kept = unique((*l)->Items);
+  auto kept = unique((*l)->Values());
   if (!kept) return EvalError(kept.error());
-  (*l)->Items = std::move(*kept);
+  (*l)->Values() = std::move(*kept);
   return runtime::Nichts;
 }
 
 // One level of nesting taken away; nullopt when the result cannot fit.
 static std::optional<ValueVector> flat(const ValueVector& src) {
   uint64_t total = 0;
-  for (const Value& e : src) total += e.IsList() ? e.AsList()->Items.size() : 1;
+  for (const Value& e : src) total += e.IsList() ? e.AsList()->Len() : 1;
   if (!fitsValues(total)) return std::nullopt;
   ValueVector out;
   out.reserve(total);
@@ -345,8 +345,9 @@ static std::optional<ValueVector> flat(const ValueVector& src) {
       continue;
     }
     // A list inside itself is read before anything is written.
-    const ValueVector& inner = e.AsList()->Items;
-    out.insert(out.end(), inner.begin(), inner.end());
+    const List& inner = *e.AsList();
+    const size_t n = inner.Len();
+    for (size_t i = 0; i < n; i++) out.push_back(inner.At(i));
   }
   return out;
 }
@@ -354,7 +355,7 @@ static std::optional<ValueVector> flat(const ValueVector& src) {
 static EvalResult<Value> geflacht(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  auto items = flat((*l)->Items);
+  auto items = flat((*l)->Values());
   if (!items) return Err(msg::TooLarge, call.Member());
   return newList(std::move(*items));
 }
@@ -362,9 +363,9 @@ static EvalResult<Value> geflacht(MemberCall& call, Args args) {
 static EvalResult<Value> flache(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  auto items = flat((*l)->Items);
+  auto items = flat((*l)->Values());
   if (!items) return Err(msg::TooLarge, call.Member());
-  (*l)->Items = std::move(*items);
+  (*l)->Values() = std::move(*items);
   return runtime::Nichts;
 }
 
@@ -373,7 +374,7 @@ static EvalResult<Value> flache(MemberCall& call, Args args) {
 static EvalResult<Value> scheibe(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 3);
   if (!l) return EvalError(l.error());
-  const ValueVector& items = (*l)->Items;
+  const ValueVector& items = (*l)->Values();
   auto von = slicePosition(call, args[1], items.size());
   if (!von) return EvalError(von.error());
   auto bis = slicePosition(call, args[2], items.size());
@@ -388,13 +389,13 @@ static EvalResult<Value> scheibe(MemberCall& call, Args args) {
 static EvalResult<Value> erste(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  return (*l)->Items.empty() ? runtime::Nichts : (*l)->Items.front();
+  return (*l)->Empty() ? runtime::Nichts : (*l)->At(0);
 }
 
 static EvalResult<Value> letzte(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  return (*l)->Items.empty() ? runtime::Nichts : (*l)->Items.back();
+  return (*l)->Empty() ? runtime::Nichts : (*l)->At((*l)->Len() - 1);
 }
 
 static EvalResult<Value> ersteN(MemberCall& call, Args args) {
@@ -402,7 +403,7 @@ static EvalResult<Value> ersteN(MemberCall& call, Args args) {
   if (!l) return EvalError(l.error());
   auto n = count(call, args[1]);
   if (!n) return EvalError(n.error());
-  const ValueVector& items = (*l)->Items;
+  const ValueVector& items = (*l)->Values();
   return copyRange(items, 0, std::min<uint64_t>(static_cast<uint64_t>(*n), items.size()));
 }
 
@@ -411,7 +412,7 @@ static EvalResult<Value> letzteN(MemberCall& call, Args args) {
   if (!l) return EvalError(l.error());
   auto n = count(call, args[1]);
   if (!n) return EvalError(n.error());
-  const ValueVector& items = (*l)->Items;
+  const ValueVector& items = (*l)->Values();
   const size_t m = std::min<uint64_t>(static_cast<uint64_t>(*n), items.size());
   return copyRange(items, items.size() - m, items.size());
 }
@@ -429,8 +430,8 @@ base::Result<std::pair<List*, List*>> TwoLists(const MemberCall& call, Args args
 static EvalResult<Value> verbunden(MemberCall& call, Args args) {
   auto ab = TwoLists(call, args, 2);
   if (!ab) return EvalError(ab.error());
-  const ValueVector& a = ab->first->Items;
-  const ValueVector& b = ab->second->Items;
+  const ValueVector& a = ab->first->Values();
+  const ValueVector& b = ab->second->Values();
   ValueVector items;
   items.reserve(a.size() + b.size());
   items.assign(a.begin(), a.end());
@@ -441,8 +442,8 @@ static EvalResult<Value> verbunden(MemberCall& call, Args args) {
 static EvalResult<Value> gezippt(MemberCall& call, Args args) {
   auto ab = TwoLists(call, args, 2);
   if (!ab) return EvalError(ab.error());
-  const ValueVector& a = ab->first->Items;
-  const ValueVector& b = ab->second->Items;
+  const ValueVector& a = ab->first->Values();
+  const ValueVector& b = ab->second->Values();
   const size_t n = std::min(a.size(), b.size());
   ValueVector items;
   items.reserve(n);

@@ -90,7 +90,7 @@ EvalResult<Value> Gefiltert(MemberCall& call, Args args) {
 EvalResult<Value> Filtere(MemberCall& call, Args args) {
   auto out = kept(call, args);
   if (!out) return std::move(out).error();
-  args[0].AsList()->Items = std::move(*out);
+  args[0].AsList()->Values() = std::move(*out);
   return runtime::Nichts;
 }
 
@@ -119,7 +119,7 @@ EvalResult<Value> Gruppiert(MemberCall& call, Args args) {
                          [&](const Value& e, const Value& res) -> EvalResult<void> {
                            const std::string key = runtime::Display(res);
                            if (Value* g = m->Find(key)) {
-                             g->AsList()->Items.push_back(e);
+                             g->AsList()->Append(e);
                            } else {
                              m->Set(key, runtime::NewList(Args(&e, 1)));
                            }
@@ -185,13 +185,13 @@ static EvalResult<Value> sum(const MemberCall& call, const ValueVector& items) {
 EvalResult<Value> Summe(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  return sum(call, (*l)->Items);
+  return sum(call, Snapshot(*l));
 }
 
 EvalResult<Value> Mittel(MemberCall& call, Args args) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  const ValueVector& items = (*l)->Items;
+  const ValueVector items = Snapshot(*l);
   if (items.empty()) return Err(msg::MittelEmpty);
   auto s = sum(call, items);
   if (!s) return s;
@@ -213,7 +213,7 @@ EvalResult<Value> Mittel(MemberCall& call, Args args) {
 static EvalResult<Value> extremum(const MemberCall& call, Args args, bool pickGreater) {
   auto l = RequireList(call, args, 1);
   if (!l) return EvalError(l.error());
-  const ValueVector& items = (*l)->Items;
+  const ValueVector items = Snapshot(*l);
   if (items.empty()) return Err(msg::ExtremumEmpty, call.Member(), call.Member());
   for (size_t i = 0; i < items.size(); i++) {
     if (!runtime::IsNumber(items[i])) {

@@ -33,7 +33,12 @@ base::Result<std::pair<List*, List*>> TwoLists(const MemberCall& call, Args args
 // walk this copy, so a callback that changes the list cannot make them
 // read past its end. The copy lives in collector memory and keeps the
 // elements reachable while the callbacks run.
-inline ValueVector Snapshot(const List* l) { return l->Items; }
+inline ValueVector Snapshot(const List* l) {
+  ValueVector out;
+  out.reserve(l->Len());
+  for (size_t i = 0; i < l->Len(); i++) out.push_back(l->At(i));
+  return out;
+}
 
 // Members that call back into the script (liste_callbacks.cpp).
 EvalResult<Value> Gefiltert(MemberCall& call, Args args);

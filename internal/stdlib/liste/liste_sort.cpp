@@ -168,7 +168,19 @@ static EvalResult<ValueVector> sortedCopy(const MemberCall& call, Args args) {
   return items;
 }
 
+// A compact list of ganz sorts as plain integers: equal ones are
+// indistinguishable, so the order is the stable one.
+static bool compactGanz(Args args) {
+  return args.size() == 1 && args[0].IsList() && args[0].AsList()->Storage() == List::Store::Ganz;
+}
+
 EvalResult<Value> Sortiert(MemberCall& call, Args args) {
+  if (compactGanz(args)) {
+    List* copy = args[0].AsList()->Copy();
+    std::span<int64_t> ints = copy->GanzItems();
+    std::sort(ints.begin(), ints.end());
+    return Value::Object(runtime::ValueKind::List, copy);
+  }
   auto items = sortedCopy(call, args);
   if (!items) return std::move(items).error();
   return runtime::NewList(std::move(*items));
@@ -178,8 +190,13 @@ EvalResult<Value> Sortiert(MemberCall& call, Args args) {
 EvalResult<Value> Sortiere(MemberCall& call, Args args) {
   // A default order that cannot fail sorts the list's own elements: no copy
   // of a big list lives beside it.
+  if (compactGanz(args)) {
+    std::span<int64_t> ints = args[0].AsList()->GanzItems();
+    std::sort(ints.begin(), ints.end());
+    return runtime::Nichts;
+  }
   if (args.size() == 1 && args[0].IsList()) {
-    ValueVector& own = args[0].AsList()->Items;
+    ValueVector& own = args[0].AsList()->Values();
     bool ints, texts;
     if (!mayFail(own, ints, texts)) {
       auto r = sortDefault(own);
@@ -189,7 +206,7 @@ EvalResult<Value> Sortiere(MemberCall& call, Args args) {
   }
   auto items = sortedCopy(call, args);
   if (!items) return std::move(items).error();
-  args[0].AsList()->Items = std::move(*items);
+  args[0].AsList()->Values() = std::move(*items);
   return runtime::Nichts;
 }
 

@@ -66,7 +66,7 @@ static base::Result<std::span<const uint8_t>> bytesArg(std::string_view m, Args 
 static base::Result<std::vector<std::string>> listTextArg(std::string_view m, Args a, size_t i) {
   if (!a[i].IsList()) return typeError(m, i, "liste", a[i]);
   std::vector<std::string> out;
-  const auto& items = a[i].AsList()->Items;
+  const auto& items = a[i].AsList()->Values();
   for (size_t k = 0; k < items.size(); ++k) {
     if (!items[k].IsString()) return Fail(msg::ElementType, m, k, runtime::TypeName(items[k]));
     out.emplace_back(items[k].Text());

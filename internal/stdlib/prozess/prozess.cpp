@@ -23,7 +23,7 @@ static base::Result<platform::ProgramSpec> parseInvocation(MemberCall& call,
     return Fail(msg::Arity, member, static_cast<int64_t>(args.size()));
   }
   if (!args[0].IsList()) return Fail(msg::ArgsNotList, member, runtime::TypeName(args[0]));
-  const runtime::ValueVector& items = args[0].AsList()->Items;
+  const runtime::ValueVector& items = args[0].AsList()->Values();
   if (items.empty()) return Fail(msg::ArgsEmpty, member);
   platform::ProgramSpec spec;
   spec.Args.reserve(items.size());
@@ -160,7 +160,7 @@ static base::Result<Value> ausgabe(MemberCall& call, std::span<const Value> args
   if (!r) return r.error();
   if (r->ExitCode == 0) return runtime::NewString(r->Stdout);
   std::string command = "[";
-  for (const Value& a : args[0].AsList()->Items) {
+  for (const Value& a : args[0].AsList()->Values()) {
     if (command.size() > 1) command += ' ';
     command += a.Text();
   }

@@ -367,7 +367,7 @@ static Result<Value> verkettet(MemberCall& call, Args args) {
   if (!n) return n.error();
   if (!args[0].IsList()) return Fail(msg::JoinNotList, TypeName(args[0]));
   if (!args[1].IsString()) return Fail(msg::JoinSepNotText, TypeName(args[1]));
-  const ValueVector& items = args[0].AsList()->Items;
+  const ValueVector& items = args[0].AsList()->Values();
   const std::string_view sep = args[1].Text();
   uint64_t size = 0;
   for (size_t i = 0; i < items.size(); i++) {

@@ -86,15 +86,15 @@ static void shuffle(Pcg& g, runtime::ValueVector& items) {
 static Result element(MemberCall& call, std::span<const Value> args) {
   if (args.size() != 1) return Fail(msg::ElementArity, args.size());
   if (!args[0].IsList()) return Fail(msg::ElementType, runtime::TypeName(args[0]));
-  const runtime::ValueVector& items = args[0].AsList()->Items;
-  if (items.empty()) return Fail(msg::ElementEmpty);
-  return items[static_cast<size_t>(rng(call).Below(items.size()))];
+  const runtime::List& items = *args[0].AsList();
+  if (items.Empty()) return Fail(msg::ElementEmpty);
+  return items.At(static_cast<size_t>(rng(call).Below(items.Len())));
 }
 
 static Result gemischt(MemberCall& call, std::span<const Value> args) {
   if (args.size() != 1) return Fail(msg::GemischtArity, args.size());
   if (!args[0].IsList()) return Fail(msg::GemischtType, runtime::TypeName(args[0]));
-  runtime::ValueVector copy = args[0].AsList()->Items;
+  runtime::ValueVector copy = args[0].AsList()->Values();
   shuffle(rng(call), copy);
   return runtime::NewList(std::move(copy));
 }
@@ -102,7 +102,7 @@ static Result gemischt(MemberCall& call, std::span<const Value> args) {
 static Result mische(MemberCall& call, std::span<const Value> args) {
   if (args.size() != 1) return Fail(msg::MischeArity, args.size());
   if (!args[0].IsList()) return Fail(msg::MischeType, runtime::TypeName(args[0]));
-  shuffle(rng(call), args[0].AsList()->Items);
+  shuffle(rng(call), args[0].AsList()->Values());
   return runtime::Nichts;
 }
 
