@@ -64,18 +64,23 @@ TEST_F(LintTest, AnUnsavedBufferIsCheckedAgainstItsOriginFolder) {
 TEST_F(LintTest, FailuresOfTheCheck) {
   struct Case {
     std::string name, script;
+    std::chrono::milliseconds deadline;
     std::string want;
   };
+  // Only the first case is meant to reach its deadline; the others get one
+  // a loaded machine cannot reach, so that they fail for their own reason.
   const Case cases[] = {
-      {"past the deadline", "sleep 5\n", "brumo check fehlgeschlagen: "},
-      {"failed without output", "echo kaputt >&2\nexit 1\n",
+      {"past the deadline", "sleep 5\n", std::chrono::milliseconds(300),
+       "brumo check fehlgeschlagen: "},
+      {"failed without output", "echo kaputt >&2\nexit 1\n", std::chrono::seconds(30),
        "brumo check fehlgeschlagen: kaputt\n"},
-      {"no JSON", "echo nein\n", "ungültige JSON-Antwort von brumo check: kein JSON-Objekt"},
+      {"no JSON", "echo nein\n", std::chrono::seconds(30),
+       "ungültige JSON-Antwort von brumo check: kein JSON-Objekt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeBrumo(c.script);
-    auto r = Check({"sag 1\n"}, std::chrono::milliseconds(300));
+    auto r = Check({"sag 1\n"}, c.deadline);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().Text(), c.want);
   }
