@@ -99,12 +99,9 @@ EvalResult<Value> AssignToIndex(const Value& target, const Value& index, Value v
     auto i = PositionValue(index, msg::ListIndexWord, pos);
     if (!i) return i.error();
     List& l = *target.AsList();
-    int64_t n = static_cast<int64_t>(l.Len());
-    if (*i < 0 || *i >= n) {
-      return CatchableErrorf(pos, base::Format(msg::ListIndexOutOfRange, *i, n));
-    }
-    l.TryPut(static_cast<uint64_t>(*i), v);
-    return v;
+    if (*i >= 0 && l.TryPut(static_cast<uint64_t>(*i), v)) return v;
+    return CatchableErrorf(
+        pos, base::Format(msg::ListIndexOutOfRange, *i, static_cast<int64_t>(l.Len())));
   }
   return Errorf(pos, base::Format(msg::IndexWriteImpossible, TypeName(target)));
 }

@@ -134,12 +134,6 @@ static inline bool listRead(const Value& t, const Value& i, Value& out) {
          t.AsList()->TryGet(static_cast<uint64_t>(i.AsSmallGanz()), out);
 }
 
-// Whether t is a list and i a small ganz position inside it.
-static inline bool listHas(const Value& t, const Value& i) {
-  return t.IsList() && i.IsSmallGanz() &&
-         static_cast<uint64_t>(i.AsSmallGanz()) < t.AsList()->Len();
-}
-
 // Replaces the element of list t at the small ganz i with v; false (and
 // nothing changed) where listRead would answer false.
 static inline bool listWrite(const Value& t, const Value& i, Value v) {
@@ -1849,7 +1843,7 @@ EvalResult<Value> VM::runLoop() {
       // [operand(2)] STORE_LOCAL v'(2), then the 14 bytes of the store
       const Value t = lb[readU16At(pc, 0)];
       const Value i = lb[readU16At(pc, 6)];
-      if (listHas(t, i)) {
+      if (t.IsList() && i.IsSmallGanz()) {
         const uint8_t* p = pc + 12;
         Value v;
         switch (pc[11]) {
@@ -1870,12 +1864,15 @@ EvalResult<Value> VM::runLoop() {
           default:
             break;
         }
-        lb[readU16At(pc, 3)] = t;
-        lb[readU16At(pc, 9)] = i;
-        lb[readU16At(p, 1)] = v;
-        t.AsList()->TryPut(static_cast<uint64_t>(i.AsSmallGanz()), v);
-        pc = p + 3 + 14;
-        DISPATCH();
+        // The operand reads above change nothing: a position outside the
+        // list leaves everything to the unfused instructions.
+        if (t.AsList()->TryPut(static_cast<uint64_t>(i.AsSmallGanz()), v)) {
+          lb[readU16At(pc, 3)] = t;
+          lb[readU16At(pc, 9)] = i;
+          lb[readU16At(p, 1)] = v;
+          pc = p + 3 + 14;
+          DISPATCH();
+        }
       }
       op = OpLoadLocal;
       goto L_OpLoadLocal;
