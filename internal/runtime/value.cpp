@@ -201,25 +201,6 @@ Value NewList(ValueVector items) {
   return Value::Object(ValueKind::List, GcNew<List>(std::move(items)));
 }
 
-bool List::tryGetCompact(uint64_t i, Value& out) const {
-  if (i >= compact->Len) return false;
-  out = store == Store::Bools ? Value::Bool(bytes()[i] != 0) : Value::SmallGanz(words()[i]);
-  return true;
-}
-
-bool List::tryPutCompact(uint64_t i, Value v) {
-  if (i >= compact->Len) return false;
-  if (store == Store::Bools && v.IsBool()) {
-    bytes()[i] = v.AsBool() ? 1 : 0;
-  } else if (store == Store::Ganz && v.IsSmallGanz()) {
-    words()[i] = v.AsSmallGanz();
-  } else {
-    widen();
-    items[i] = v;
-  }
-  return true;
-}
-
 void List::allocCompact(uint64_t cap) {
   compact = static_cast<Block*>(GcAllocAtomic(sizeof(Block) + cap * itemBytes()));
   compact->Len = 0;

@@ -293,12 +293,14 @@ class List {
 
   // The item at i into `out`; false when i is past the end.
   bool TryGet(uint64_t i, Value& out) const {
-    if (store == Store::Values) [[likely]] {
+    if (store == Store::Values) {
       if (i >= items.size()) return false;
       out = items[i];
       return true;
     }
-    return tryGetCompact(i, out);
+    if (i >= compact->Len) return false;
+    out = store == Store::Bools ? Value::Bool(bytes()[i] != 0) : Value::SmallGanz(words()[i]);
+    return true;
   }
   // The item at i < Len().
   Value At(size_t i) const {
@@ -310,12 +312,21 @@ class List {
   // Replaces the item at i with v; false (and nothing changed) when i is
   // past the end.
   bool TryPut(uint64_t i, Value v) {
-    if (store == Store::Values) [[likely]] {
+    if (store == Store::Values) {
       if (i >= items.size()) return false;
       items[i] = v;
       return true;
     }
-    return tryPutCompact(i, v);
+    if (i >= compact->Len) return false;
+    if (store == Store::Bools && v.IsBool()) {
+      bytes()[i] = v.AsBool() ? 1 : 0;
+    } else if (store == Store::Ganz && v.IsSmallGanz()) {
+      words()[i] = v.AsSmallGanz();
+    } else {
+      widen();
+      items[i] = v;
+    }
+    return true;
   }
   void Append(Value v) {
     if (store == Store::Values) {
@@ -366,10 +377,6 @@ class List {
   uint8_t* bytes() const { return reinterpret_cast<uint8_t*>(compact + 1); }
   int64_t* words() const { return reinterpret_cast<int64_t*>(compact + 1); }
   size_t itemBytes() const { return store == Store::Bools ? 1 : sizeof(int64_t); }
-  // TryGet and TryPut on a compact store: out of line, so that the general
-  // store's paths stay small where the engines inline them.
-  bool tryGetCompact(uint64_t i, Value& out) const;
-  bool tryPutCompact(uint64_t i, Value v);
   // A compact block with room for `cap` items of the current store.
   void allocCompact(uint64_t cap);
   void growCompact();
