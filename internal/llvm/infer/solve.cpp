@@ -482,11 +482,21 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
   return {};
 }
 
-void defaultResolve(ProgramInfo& pi) {
+bool defaultParams(ProgramInfo& pi) {
+  bool changed = false;
   for (auto& [name, fi] : pi.Funcs) {
     for (BrumoType& p : fi.Params) {
-      if (p == TypUnbekannt) p = TypGanzI64;
+      if (p != TypUnbekannt) continue;
+      p = TypGanzI64;
+      changed = true;
     }
+  }
+  return changed;
+}
+
+void defaultResolve(ProgramInfo& pi) {
+  defaultParams(pi);
+  for (auto& [name, fi] : pi.Funcs) {
     if (fi.ReturnTyp != TypUnbekannt) continue;
     fi.ReturnTyp = !hatWertRueckgabe(fi) ? TypNichts
                    : endetOhneWert(fi)   ? TypNullableGanz

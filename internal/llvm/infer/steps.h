@@ -54,6 +54,8 @@ bool hatWertRueckgabe(const FuncInfo& fi);
 // Whether the function can end without a value: it can run off its end, or
 // it has a bare gib.
 bool endetOhneWert(const FuncInfo& fi);
+// Gives every parameter still untyped the type ganz; true when there was one.
+bool defaultParams(ProgramInfo& pi);
 void defaultResolve(ProgramInfo& pi);
 base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi);
 base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
