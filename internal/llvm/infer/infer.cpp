@@ -182,6 +182,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   std::vector<CallSite> callSites = collectCallSites(*pi);
   std::vector<HoClosureBinding> hoBindings = collectHOClosureBindings(*pi);
   if (auto r = fixPointSolve(*pi, callSites, hoBindings); !r) return r.error();
+  if (auto r = checkOpenParamArguments(*pi, callSites); !r) return r.error();
   // A parameter that nothing types is a ganz. The results computed while it
   // was still open are solved again with that type, which is the one the
   // walker checks the body with: `liste.angehängt(l, x)` of a komma list

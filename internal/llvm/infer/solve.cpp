@@ -482,6 +482,52 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
   return {};
 }
 
+// Why the build cannot type a list or map literal: empty, or its first
+// element has a type without a list or map form. The message and position
+// are those the checking walker gives the literal. Nullopt where the
+// literal is typed, or its first element's type is not known here.
+static std::optional<InferenceError> untypableLiteral(const LocalTypes& t,
+                                                      const parser::Expression* e) {
+  if (auto* l = parser::AsListLiteral(e)) {
+    if (l->Elements.empty()) return InferenceError{e->Pos(), std::string(msg::EmptyList)};
+    if (auto inner = untypableLiteral(t, l->Elements[0].get())) return inner;
+    BrumoType elem = t.exprType(l->Elements[0].get());
+    if (elem == TypUnbekannt || listTypeFor(elem)) return std::nullopt;
+    if (auto shape = decomposeListType(elem); shape && shape->Depth + 1 > maxListDepth) {
+      return InferenceError{e->Pos(), base::Format(msg::ListTooDeep, maxListDepth)};
+    }
+    return InferenceError{e->Pos(), base::Format(msg::ListElemUnsupported, userName(elem))};
+  }
+  if (auto* m = As<parser::MapLiteral>(e)) {
+    if (m->Pairs.empty()) return InferenceError{e->Pos(), std::string(msg::EmptyMap)};
+    if (auto inner = untypableLiteral(t, m->Pairs[0].Value.get())) return inner;
+    BrumoType v = t.exprType(m->Pairs[0].Value.get());
+    if (v == TypUnbekannt || mapTypeFor(v) || isBoxableMapValue(v)) return std::nullopt;
+    return InferenceError{e->Pos(), base::Format(msg::MapValueUnsupported, userName(v))};
+  }
+  return std::nullopt;
+}
+
+base::Result<void, InferenceError> checkOpenParamArguments(ProgramInfo& pi,
+                                                           const std::vector<CallSite>& callSites) {
+  LocalTypes top(pi.Top, pi);
+  TypeMap globals = top.locals;
+  std::unordered_map<const FuncInfo*, std::unique_ptr<LocalTypes>> tables;
+  for (const CallSite& s : callSites) {
+    const FuncInfo* callee = pi.Funcs.find(s.callee);
+    if (callee == nullptr) continue;
+    for (size_t i = 0; i < callee->Params.size(); i++) {
+      if (callee->Params[i] != TypUnbekannt || (s.skipFirstParam && i == 0)) continue;
+      size_t arg = s.skipFirstParam ? i - 1 : i;
+      if (arg >= s.args->size()) continue;
+      auto& table = tables[s.inFunc];
+      if (!table) table = std::make_unique<LocalTypes>(*s.inFunc, pi, &globals);
+      if (auto problem = untypableLiteral(*table, (*s.args)[arg].get())) return *problem;
+    }
+  }
+  return {};
+}
+
 bool defaultParams(ProgramInfo& pi) {
   bool changed = false;
   for (auto& [name, fi] : pi.Funcs) {

@@ -54,6 +54,12 @@ bool hatWertRueckgabe(const FuncInfo& fi);
 // Whether the function can end without a value: it can run off its end, or
 // it has a bare gib.
 bool endetOhneWert(const FuncInfo& fi);
+// A parameter still untyped after solving, whose argument is a list or map
+// literal the build cannot type (empty, or of elements without a list
+// form): refused at that literal, as the walker of the caller would, rather
+// than in the callee's body, where the parameter would be taken for a ganz.
+base::Result<void, InferenceError> checkOpenParamArguments(ProgramInfo& pi,
+                                                           const std::vector<CallSite>& callSites);
 // Gives every parameter still untyped the type ganz; true when there was one.
 bool defaultParams(ProgramInfo& pi);
 void defaultResolve(ProgramInfo& pi);
