@@ -167,6 +167,26 @@ std::string mangle(const std::string& prefix, const std::string& name) {
   return prefix.empty() ? name : prefix + "$" + name;
 }
 
+// The first `nutze` of a user module below the top level of `stmts`: in a
+// function, a method or a block. A built program runs a module's top-level
+// statements where the expansion splices them in, at a `nutze` of the top
+// level; one in a function would run them when the call first reaches it.
+const parser::ImportStatement* nestedUserImport(const std::vector<parser::StatementPtr>& stmts,
+                                                bool (*isStdlib)(std::string_view)) {
+  const parser::ImportStatement* found = nullptr;
+  for (const parser::StatementPtr& s : stmts) {
+    if (s->Kind == NodeKind::ImportStatement) continue;
+    parser::ForEachNode(s.get(), [&](const parser::Node* n) {
+      if (found != nullptr) return false;
+      auto* imp = As<parser::ImportStatement>(*n);
+      if (imp != nullptr && !isStdlib(imp->Module)) found = imp;
+      return found == nullptr;
+    });
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
 class Loader {
  public:
   Loader(std::string baseDir, bool (*isStdlib)(std::string_view))
@@ -227,6 +247,9 @@ class Loader {
     }
     if (!prog) {
       return CompileError{from, base::Format(msg::ModuleParseFailed, name, prog.error().Error())};
+    }
+    if (auto* nested = nestedUserImport((*prog)->Statements, isStdlib)) {
+      return CompileError{nested->Pos(), base::Format(msg::ModuleNested, nested->Module)};
     }
     auto top = collectTopLevel(**prog, name);
     if (!top) return top.error();
@@ -629,6 +652,9 @@ base::Result<void, CompileError> expand(std::vector<parser::StatementPtr>& stmts
 base::Result<void, CompileError> resolveImports(parser::Program& prog, const std::string& baseDir,
                                                 bool (*isStdlib)(std::string_view),
                                                 std::vector<std::string>* moduleFiles) {
+  if (auto* nested = nestedUserImport(prog.Statements, isStdlib)) {
+    return CompileError{nested->Pos(), base::Format(msg::ModuleNested, nested->Module)};
+  }
   bool needed = false;
   for (const parser::StatementPtr& s : prog.Statements) {
     if (s->Kind == NodeKind::ExportStatement) needed = true;

@@ -155,6 +155,10 @@ inline constexpr auto ModuleDestructuring = brumo::base::FixedText(
     "Modul %q: Destrukturierung auf Modul-Ebene wird im Build (noch) nicht unterstützt");
 inline constexpr auto ModuleUnresolved =
     brumo::base::FixedText("interner Fehler: Modul %q nicht aufgelöst");
+inline constexpr auto ModuleNested = brumo::base::FixedText(
+    "`nutze %s` steht in einer Funktion oder einem Block — ein gebautes Programm lädt eigene "
+    "Module nur mit `nutze` auf oberster Ebene einer Datei, wo ihre Anweisungen einmal an dieser "
+    "Stelle laufen");
 inline constexpr auto ModuleNoExport = brumo::base::FixedText(
     "Modul %q hat kein exportiertes Symbol %q (privat oder nicht definiert)");
 // A built function keeps one storage per name, chosen when it is built; the
