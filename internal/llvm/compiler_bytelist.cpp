@@ -46,7 +46,8 @@ bool Compiler::isByteListLength(const parser::CallExpression& c, const std::stri
   if (c.Args.size() != 1 || !isName(c.Args[0].get(), name)) return false;
   if (auto* id = As<parser::Identifier>(c.Target.get())) {
     const infer::VarInfo* v = varInfo(id->Name);
-    return id->Name == "länge" && (v == nullptr || v->Type != infer::TypFunktion);
+    return id->Name == "länge" && (v == nullptr || v->Type != infer::TypFunktion) &&
+           infer::lookupBuiltinCall(pi, id->Name) != nullptr;
   }
   auto* m = As<parser::MemberExpression>(c.Target.get());
   return m != nullptr && !m->Safe && m->Name == "länge" && stdlibTarget(*m) == "liste";

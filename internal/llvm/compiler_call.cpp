@@ -26,7 +26,7 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   if (const infer::VarInfo* v = varInfo(name); v != nullptr && v->Type == infer::TypFunktion) {
     return compileIndirectCall(c, *id, *v);
   }
-  if (infer::lookupBuiltin(name) == nullptr) {
+  if (infer::lookupBuiltinCall(pi, name) == nullptr) {
     auto fn = userFns.find(name);
     const infer::FuncInfo* info = pi.Funcs.find(name);
     if (fn == userFns.end() || info == nullptr)

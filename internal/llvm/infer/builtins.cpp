@@ -2,6 +2,7 @@
 // typing rules, and the fixed tables of `liste` functions and modules.
 #include "internal/base/format.h"
 #include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/model.h"
 #include "internal/llvm/infer/services.h"
 
 #include <algorithm>
@@ -92,6 +93,11 @@ const BuiltinSpec* lookupBuiltin(std::string_view name) {
     if (b.Name == name) return &b;
   }
   return nullptr;
+}
+
+const BuiltinSpec* lookupBuiltinCall(const ProgramInfo& pi, std::string_view name) {
+  if (pi.Funcs.contains(name)) return nullptr;
+  return lookupBuiltin(name);
 }
 
 std::optional<int> listeInsertMutatorArg(std::string_view name) {

@@ -207,7 +207,7 @@ int LocalTypes::paramIndex(std::string_view name) const {
 
 BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
   if (auto* id = As<parser::Identifier>(c.Target.get())) {
-    if (const BuiltinSpec* b = lookupBuiltin(id->Name)) {
+    if (const BuiltinSpec* b = lookupBuiltinCall(pi, id->Name)) {
       // Every entry takes one argument at most in its rule's first place.
       // An argument left out stays out: frage() has the type of frage("> ").
       BrumoType args[1] = {TypUnbekannt};

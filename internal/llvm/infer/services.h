@@ -57,6 +57,11 @@ struct BuiltinSpec {
 
 // The entry of a built-in name (exact match), or null.
 const BuiltinSpec* lookupBuiltin(std::string_view name);
+struct ProgramInfo;
+// The built-in a call of `name` runs: null where the program declares a
+// function of that name, which a call reaches instead, as in the
+// interpreters, or where no built-in has the name.
+const BuiltinSpec* lookupBuiltinCall(const ProgramInfo& pi, std::string_view name);
 
 // ---- fixed tables ----
 

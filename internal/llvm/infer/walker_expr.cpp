@@ -280,11 +280,13 @@ ExprResult Walker::walkCall(const parser::CallExpression& c) {
   }
   auto* id = As<parser::Identifier>(c.Target.get());
   if (id == nullptr) return unsupportedAst(c.Pos(), msg::IndirectCallsDetail);
-  if (const BuiltinSpec* b = lookupBuiltin(id->Name)) return walkBuiltinCall(c, *b);
+  // A variable holding a function, then the program's function, then the
+  // built-in: the order in which the interpreters find the name.
   if (const VarInfo* v = resolveVar(id->Name); v != nullptr && v->Type == TypFunktion) {
     VarInfo copy = *v;
     return walkIndirectCall(c, *id, copy);
   }
+  if (const BuiltinSpec* b = lookupBuiltinCall(prog, id->Name)) return walkBuiltinCall(c, *b);
   if (const FuncInfo* f = prog.Funcs.find(id->Name)) return walkUserCall(c, *f);
   return unsupportedAst(c.Pos(), base::Format(msg::UnknownFunctionDetail, id->Name));
 }
