@@ -397,6 +397,15 @@ void ConfineAnalyzer::bindingRHS(const parser::Expression* v) {
       return;
     }
   }
+  // A typed list that a call hands back keeps its kind as well, while every
+  // value put into it has its element type.
+  if (As<parser::CallExpression>(v) != nullptr && isHomogeneousBoxedList(lt.exprType(v))) {
+    BrumoType elem = *elementTypeOfList(lt.exprType(v));
+    if (std::find(elemTypes.begin(), elemTypes.end(), elem) == elemTypes.end()) {
+      elemTypes.push_back(elem);
+    }
+    return;
+  }
   disq = true;
 }
 
