@@ -528,10 +528,16 @@ ExprResult Compiler::compileMemberWrite(const parser::MemberExpression& m, Typed
 
 ExprResult Compiler::compileMethodCall(const parser::CallExpression& c,
                                        const parser::MemberExpression& m) {
-  auto cls = classOfMemberReceiver(m);
-  if (!cls) return cls.error();
-  const MethodDecl* md = (*cls)->MethodByName(m.Name);
-  if (md == nullptr) return infer::makeUnknownMethodError(**cls, m.Name, m.Pos());
+  // The walker found the receiver's class of every method call it admitted;
+  // the search is left to word the refusal of one it did not.
+  const ClassSchema* cls = pi.CallClasses.find(c);
+  if (cls == nullptr) {
+    auto found = classOfMemberReceiver(m);
+    if (!found) return found.error();
+    cls = *found;
+  }
+  const MethodDecl* md = cls->MethodByName(m.Name);
+  if (md == nullptr) return infer::makeUnknownMethodError(*cls, m.Name, m.Pos());
   ::llvm::Value* handle = nullptr;
   bool isThis = m.Target->Kind == NodeKind::ThisExpression;
   if (isThis) {
@@ -546,8 +552,8 @@ ExprResult Compiler::compileMethodCall(const parser::CallExpression& c,
   }
   std::vector<::llvm::Value*> args;
   if (auto r = compileClassArgs(c.Args, *md->Params, args); !r) return r;
-  ::llvm::Value* v = emitMethodCall(**cls, *md, handle, std::move(args));
-  return Typed{v, md->ReturnTyp};
+  ::llvm::Value* v = emitMethodCall(*cls, *md, handle, std::move(args));
+  return Typed{v, inferExprType(c)};
 }
 
 // ---- built-ins and comparisons ----
@@ -1141,7 +1147,8 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
   if (v == nullptr || v->Type != infer::TypNullableClass || v->ClassName.empty()) {
     return CompileError{id->Pos(), std::string(msg::SafeReceiverType)};
   }
-  const ClassSchema* cls = pi.Classes.find(v->ClassName);
+  const parser::Expression& access = c != nullptr ? static_cast<const parser::Expression&>(*c) : m;
+  const ClassSchema* cls = pi.CallClasses.find(access);
   if (cls == nullptr) return CompileError{m.Pos(), base::Format(msg::ClassNotFound, v->ClassName)};
   Storage st = storageOf(id->Name);
   if (st.place == nullptr) return CompileError{id->Pos(), std::string(msg::SafeNoSlot) + id->Name};
@@ -1159,7 +1166,7 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
     if (md == nullptr) return infer::makeUnknownMethodError(*cls, m.Name, m.Pos());
     inner = md->ReturnTyp;
   }
-  BrumoType result = infer::nullableTypeFor(inner).value_or(infer::TypUnbekannt);
+  BrumoType result = inferExprType(access);
   int n = ++safeCounter;
   ::llvm::BasicBlock* live =
       ::llvm::BasicBlock::Create(ctx, base::Format("safe.live.%d", n), current);

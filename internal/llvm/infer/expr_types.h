@@ -1,6 +1,7 @@
-// expr_types.h — the type the checking walker settled for each expression,
-// kept in a table per node kind indexed by the node's number, so that code
-// generation reads the walker's decision instead of working it out again.
+// expr_types.h — the type the checking walker settled for each expression
+// and the class whose member each call or safe read reaches, kept in tables
+// per node kind indexed by the node's number, so that code generation reads
+// the walker's decisions instead of working them out again.
 #pragma once
 
 #include <array>
@@ -13,6 +14,8 @@
 #include "internal/parser/ast.h"
 
 namespace brumo::llvm::infer {
+
+struct ClassSchema;
 
 inline constexpr size_t nodeKindCount = 0
 #define BRUMO_NODE(type, text, family) +1
@@ -43,6 +46,27 @@ class ExprTypeTable {
   // memory of a table over the millions of literals of a large source).
   static constexpr int32_t notRecorded = -1;
   std::array<std::vector<int32_t>, nodeKindCount> byKind;
+};
+
+// The class whose member an access reaches, as the walker found it: the
+// receiver's class of a method call (x.m(…), x?.m(…)) and of a safe field
+// read (x?.f).
+class CallClassTable {
+ public:
+  // As for types, a later walk of the same node replaces the entry.
+  void record(const parser::Node& n, const ClassSchema* cls) {
+    std::vector<const ClassSchema*>& table = byKind[static_cast<size_t>(n.Kind)];
+    if (table.size() <= n.Number) table.resize(n.Number + 1, nullptr);
+    table[n.Number] = cls;
+  }
+  // Null for an access the walker did not resolve to a class.
+  const ClassSchema* find(const parser::Node& n) const {
+    const std::vector<const ClassSchema*>& table = byKind[static_cast<size_t>(n.Kind)];
+    return n.Number < table.size() ? table[n.Number] : nullptr;
+  }
+
+ private:
+  std::array<std::vector<const ClassSchema*>, nodeKindCount> byKind;
 };
 
 }  // namespace brumo::llvm::infer

@@ -176,6 +176,29 @@ TEST_F(InferTest, AMapReadBeforeQuestionQuestionIsRecorded) {
   EXPECT_EQ(pi->ExprTypes.find(*c), std::optional<BrumoType>(TypGanzI64));
 }
 
+TEST_F(InferTest, TheReceiverClassOfMethodCallsAndSafeReadsIsRecorded) {
+  ProgramInfo* pi = infer(
+      "klasse A {\n  funktion neu() {\n    dies.f = 1\n  }\n  funktion m() {\n    gib 2\n  }\n}\n"
+      "klasse B erbt A {\n  funktion neu() {\n    super.neu()\n  }\n}\n"
+      "funktion finde(n) {\n  wenn n > 0 {\n    gib neu B()\n  }\n  gib nichts\n}\n"
+      "nimm b = neu B()\nnimm x = b.m()\nnimm k = finde(1)\nnimm y = k?.m()\nnimm z = k?.f\n");
+  ASSERT_NE(pi, nullptr) << error;
+  const ClassSchema* b = pi->Classes.find("B");
+  ASSERT_NE(b, nullptr);
+  struct Case {
+    size_t statement;
+    BrumoType want;
+  };
+  const Case cases[] = {{4, TypGanzI64}, {6, TypNullableGanz}, {7, TypNullableGanz}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    auto* d = parser::As<parser::VarDecl>(program->Statements[c.statement].get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(pi->CallClasses.find(*d->Value), b);
+    EXPECT_EQ(pi->ExprTypes.find(*d->Value), std::optional<BrumoType>(c.want));
+  }
+}
+
 TEST_F(InferTest, LoopBodiesAreWalkedTwice) {
   ProgramInfo* pi = infer("nimm i = 0\nsolange i < 10 {\n  nimm x = 1\n  i += 1\n}\n");
   ASSERT_NE(pi, nullptr) << error;

@@ -276,6 +276,8 @@ struct ProgramInfo {
   std::unordered_map<const parser::Expression*, std::string> HOArgClosures;
   // The type the checking walker settled for each expression it typed.
   ExprTypeTable ExprTypes;
+  // The class of the receiver of each method call and safe field read.
+  CallClassTable CallClasses;
 
   const std::vector<parser::StatementPtr>& topStatements() const { return *TopStatements; }
 };

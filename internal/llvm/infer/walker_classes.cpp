@@ -341,6 +341,7 @@ ExprResult Walker::walkClassMethodCall(const parser::CallExpression& c,
   if (!cls) return cls.error();
   auto md = walkMethodCallArgs(c, m, **cls);
   if (!md) return md.error();
+  prog.CallClasses.record(c, *cls);
   return Typed{{}, methodReturnType(prog, **cls, **md)};
 }
 
@@ -375,6 +376,7 @@ ExprResult Walker::walkSafeMemberRead(const parser::MemberExpression& m) {
   if (!cls) return cls.error();
   const FieldDecl* f = (*cls)->FieldByName(m.Name);
   if (f == nullptr) return makeUnknownFieldError(**cls, m.Name, m.Pos());
+  prog.CallClasses.record(m, *cls);
   auto n = nullableTypeFor(f->Typ);
   if (!n) {
     return errorAt(m, base::Format(msg::SafeFieldNoNullable, m.Name, brumoTypeUserName(f->Typ)));
@@ -388,6 +390,7 @@ ExprResult Walker::walkSafeMethodCall(const parser::CallExpression& c,
   if (!cls) return cls.error();
   auto md = walkMethodCallArgs(c, m, **cls);
   if (!md) return md.error();
+  prog.CallClasses.record(c, *cls);
   BrumoType ret = methodReturnType(prog, **cls, **md);
   auto n = nullableTypeFor(ret);
   if (!n) {
