@@ -481,10 +481,9 @@ ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
     if (isCatchVar(*id)) {
       auto h = compileIdentifier(*id);
       if (!h) return h;
-      if (m.Name == "nachricht") {
-        return Typed{b.CreateCall(caughtMessageFn(m), {h->V}), infer::TypBoxedString};
-      }
-      return Typed{b.CreateCall(caughtPositionFn(m.Name), {h->V}), infer::TypGanzI64};
+      if (m.Name == "nachricht")
+        return Typed{b.CreateCall(caughtMessageFn(m), {h->V}), inferExprType(m)};
+      return Typed{b.CreateCall(caughtPositionFn(m.Name), {h->V}), inferExprType(m)};
     }
   }
   auto acc = resolveMemberAccess(m);
@@ -1113,15 +1112,7 @@ ExprResult Compiler::compileSuperCall(const parser::SuperCallExpression& s) {
     b.CreateCall(it->second.init, args);
     return Typed{b.getInt64(0), infer::TypGanzI64};
   }
-  const MethodDecl* m = nullptr;
-  for (const ClassSchema* p = parent; p != nullptr && m == nullptr; p = p->Parent) {
-    for (const MethodDecl& x : p->OwnMethods) {
-      if (x.Name == s.Method) {
-        m = &x;
-        break;
-      }
-    }
-  }
+  const MethodDecl* m = infer::lookupSuperMethod(*definer, s.Method);
   if (m == nullptr) return infer::makeUnknownSuperMethodError(*definer, s.Method, s.Pos());
   if (s.Args.size() != m->ParamNames.size()) {
     return CompileError{s.Pos(), base::Format(imsg::SuperArity, s.Method, m->ParamNames.size(),

@@ -385,9 +385,7 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
         if (cls != nullptr || m->Safe || id == nullptr || !isCatchVar(id->Name)) {
           return TypUnbekannt;
         }
-        if (m->Name == "nachricht") return TypBoxedString;
-        if (m->Name == "zeile" || m->Name == "spalte") return TypGanzI64;
-        return TypUnbekannt;
+        return caughtErrorFieldType(m->Name).value_or(TypUnbekannt);
       }
       if (m->Safe) return nullableTypeFor(f->Typ).value_or(TypUnbekannt);
       return f->Typ;

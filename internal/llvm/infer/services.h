@@ -117,6 +117,9 @@ InferenceError makeUnknownSuperMethodError(const ClassSchema& cls, std::string_v
 // The method `name` that the nearest ancestor of `cls` declares itself (the
 // one `super.name(...)` calls), or null.
 const MethodDecl* lookupSuperMethod(const ClassSchema& cls, std::string_view name);
+// The type of the field `name` that every caught error has (nachricht,
+// zeile, spalte); none for any other name.
+std::optional<BrumoType> caughtErrorFieldType(std::string_view name);
 // The first method named neu of the class's declaration, or null.
 const parser::FunctionDecl* findNeuMethod(const ClassSchema& cls);
 

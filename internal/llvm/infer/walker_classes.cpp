@@ -62,6 +62,12 @@ const MethodDecl* lookupSuperMethod(const ClassSchema& cls, std::string_view nam
   return nullptr;
 }
 
+std::optional<BrumoType> caughtErrorFieldType(std::string_view name) {
+  if (name == "nachricht") return TypBoxedString;
+  if (name == "zeile" || name == "spalte") return TypGanzI64;
+  return std::nullopt;
+}
+
 // The return type of a table entry, or of its signature record while the
 // entry carries none yet.
 static BrumoType methodReturnType(const ProgramInfo& prog, const ClassSchema& cls,

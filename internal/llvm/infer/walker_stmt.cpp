@@ -936,8 +936,7 @@ bool Walker::isAnyClassCatchVarExpr(const parser::Expression* e) {
 }
 
 ExprResult Walker::walkCatchVarFehlerField(const parser::MemberExpression& m) {
-  if (m.Name == "nachricht") return Typed{{}, TypBoxedString};
-  if (m.Name == "zeile" || m.Name == "spalte") return Typed{{}, TypGanzI64};
+  if (auto t = caughtErrorFieldType(m.Name)) return Typed{{}, *t};
   const std::string& var = As<parser::Identifier>(m.Target.get())->Name;
   return errorAt(m, base::Format(msg::CatchVarField, m.Name, var, var));
 }
