@@ -111,6 +111,22 @@ ExprResult Compiler::unboxValueForTypedParam(BrumoType targetT, ::llvm::Value* b
   return Typed{phi, targetT};
 }
 
+bool Compiler::copiesSharedList(BrumoType target, BrumoType from, const parser::Expression& value) {
+  if (target != infer::TypBoxedListAny || from < infer::TypBoxedListGanz ||
+      from > infer::TypBoxedListText)
+    return false;
+  // A literal or a call's result is a list of its own; a name, a field or an
+  // element is one somebody else can still append to.
+  switch (value.Kind) {
+    case parser::NodeKind::Identifier:
+    case parser::NodeKind::MemberExpression:
+    case parser::NodeKind::IndexExpression:
+      return true;
+    default:
+      return false;
+  }
+}
+
 ExprResult Compiler::coerce(BrumoType target, Typed v, const lexer::Position& pos) {
   if (target == v.T || target == infer::TypUnbekannt) return v;
   if (target == infer::TypBoxedValue) {

@@ -502,6 +502,9 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     if (!r) return r;
     result = *r;
   }
+  if (a.Code == parser::Operator::Assign && copiesSharedList(v->Type, result.T, *a.Value))
+    return CompileError{a.Value->Pos(),
+                        base::Format(msg::SharedListCopy, id->Name, infer::userName(result.T))};
   auto stored = coerce(v->Type, result, a.Pos());
   if (!stored) return stored;
   store(stored->V, st.place);

@@ -459,6 +459,9 @@ class Compiler {
                                      const lexer::Position& pos);
   // A value flowing into a place of type `target`: boxed, promoted,
   // unboxed or widened as the place needs.
+  // Whether storing VALUE (of type FROM) into a TARGET variable would copy a
+  // typed list that another name still reaches.
+  static bool copiesSharedList(BrumoType target, BrumoType from, const parser::Expression& value);
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);
   // The static type of an expression without generating code: the type the
   // inference's walker recorded for it.

@@ -351,6 +351,9 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
   }
   auto r = compileExpression(*value);
   if (!r) return r.error();
+  if (copiesSharedList(v->Type, r->T, *value))
+    return CompileError{value->Pos(),
+                        base::Format(msg::SharedListCopy, name, infer::userName(r->T))};
   auto val = coerce(v->Type, *r, value->Pos());
   if (!val) return val.error();
   store(val->V, slotFor(name, v->Type));

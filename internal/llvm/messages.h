@@ -8,6 +8,12 @@
 namespace brumo::llvm::msg {
 
 inline constexpr auto Unsupported = brumo::base::FixedText("noch nicht im Phase-9.1-Subset: ");
+// A liste<beliebig> made from a typed list another name still holds would be
+// a copy in a built program; the interpreters share one list.
+inline constexpr auto SharedListCopy = brumo::base::FixedText(
+    "'%s' wird eine liste<beliebig>, ihr Wert ist aber die %s eines anderen Namens: im gebauten "
+    "Programm wäre das eine Kopie, und was über den einen Namen angehängt wird, fehlte dem "
+    "anderen — ändere die Liste über ihren ersten Namen");
 inline constexpr auto StatementForm = brumo::base::FixedText("Statement-Form *parser.%s");
 inline constexpr auto ExpressionForm = brumo::base::FixedText("Ausdruck *parser.%s");
 // Forms the type inference admits that this build cannot generate yet.
