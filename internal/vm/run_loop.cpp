@@ -1,23 +1,26 @@
-// The run loop: threaded dispatch through a table of labels, one for each
-// byte value (the opcodes of opcodes.def, then the fused instructions of
-// fused.def, the rest invalid); small-number arithmetic, locals and calls
-// of bytecode functions inline; everything else handed to the interpreter's
-// shared operations.
+// The machine's dispatch loop, VM::runLoop: one label for each byte value
+// (the opcodes of opcodes.def, then the fused instructions of fused.def,
+// the rest invalid), reached by threaded dispatch through a table. Each
+// instruction's fast path is written here or in the inline helpers of
+// fast_ops_internal.h, sites_internal.h and calls_internal.h; the rest
+// goes to the interpreter's shared operations.
 #include <algorithm>
-#include <array>
 #include <cassert>
+#include <cstdio>
+#include <vector>
 
-#include "internal/runtime/arith.h"
 #include "internal/runtime/builtins.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/index.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text_builder.h"
+#include "internal/vm/calls_internal.h"
+#include "internal/vm/fast_ops_internal.h"
 #include "internal/vm/messages.h"
+#include "internal/vm/sites_internal.h"
 #include "internal/vm/vm.h"
 #include "internal/vm/vm_internal.h"
-#include "internal/zahltyp/zahltyp.h"
 
 namespace brumo::vm {
 
@@ -28,34 +31,12 @@ using runtime::NumOp;
 using runtime::Value;
 using runtime::ValueKind;
 
-static inline uint16_t readU16At(const uint8_t* code, size_t at) {
-  return static_cast<uint16_t>((code[at] << 8) | code[at + 1]);
-}
-static inline int16_t readS16At(const uint8_t* code, size_t at) {
-  return static_cast<int16_t>(readU16At(code, at));
-}
-
-static bool isZeroNumber(const Value& v) {
-  if (v.IsSmallGanz()) return v.AsSmallGanz() == 0;
-  if (v.IsKomma()) return v.AsKomma() == 0;
-  if (v.Kind() == ValueKind::Dezimal)
-    return runtime::IsNumber(v) && runtime::ValuesEqual(v, Value::SmallGanz(0));
-  return false;
-}
-
-// Arguments of a call collected off the stack: a few stay in place here (on
-// the native stack, which the collector scans), more go to a vector.
-struct argList {
-  static constexpr size_t Inline = 8;
-  alignas(Value) unsigned char room[Inline * sizeof(Value)];
-  size_t n = 0;
-  runtime::ValueVector heap;
-  bool onHeap = false;
-  std::span<const Value> span() const {
-    if (onHeap) return {heap.data(), heap.size()};
-    return {reinterpret_cast<const Value*>(room), n};
-  }
-};
+// The loop's out-of-line slow paths (and BUILD_CLASS) stay in its file:
+// compiled with it, GCC knows which registers they leave alone (-fipa-ra),
+// and the loop's own register allocation stays as measured; in a file of
+// their own they cost the method and class benchmarks up to 1% more
+// instructions. MAKE_CLOSURE leaves the loop's code as it is from
+// closure.cpp.
 
 // Appends the n values below the stack top to `out`, spreads expanded.
 // A spread whose items would not fit in memory is the same catchable error
@@ -107,355 +88,6 @@ static EvalResult<void> takeArgs(Value* stack, size_t& sp, size_t n, argList& a,
   return {};
 }
 
-// Room for up to argList::Inline arguments copied off the stack, on the
-// native stack (which the collector scans). Left uncleared: a call fills
-// what it reads.
-struct argCopy {
-  alignas(Value) unsigned char room[argList::Inline * sizeof(Value)];
-  Value* data() { return reinterpret_cast<Value*>(room); }
-};
-
-// Copies the n values below `top` to `out`; false when one is a spread,
-// which only the general way expands.
-static inline bool copyArgs(const Value* top, size_t n, Value* out) {
-  bool spread = false;
-  for (size_t i = 0; i < n; ++i) {
-    new (&out[i]) Value(top[static_cast<ptrdiff_t>(i) - static_cast<ptrdiff_t>(n)]);
-    spread |= IsSpread(out[i]);
-  }
-  return !spread;
-}
-
-// The element of list t at the small ganz i into `out`; false where t is
-// no list, i no small ganz or out of range (the general operations answer
-// there).
-static inline bool listRead(const Value& t, const Value& i, Value& out) {
-  return t.IsList() && i.IsSmallGanz() &&
-         t.AsList()->TryGet(static_cast<uint64_t>(i.AsSmallGanz()), out);
-}
-
-// Replaces the element of list t at the small ganz i with v; false (and
-// nothing changed) where listRead would answer false.
-static inline bool listWrite(const Value& t, const Value& i, Value v) {
-  return t.IsList() && i.IsSmallGanz() &&
-         t.AsList()->TryPut(static_cast<uint64_t>(i.AsSmallGanz()), v);
-}
-
-// Whether the instruction at `at` unpacks a pattern.
-static bool isPatternSite(const Function& fn, size_t at) {
-  return std::binary_search(fn.PatternSites.begin(), fn.PatternSites.end(),
-                            static_cast<uint32_t>(at));
-}
-
-// Whether the CALL_BUILTIN at `at` converts a part of an interpolated text.
-static bool isInterpolationSite(const Function& fn, size_t at) {
-  return std::binary_search(fn.InterpolationSites.begin(), fn.InterpolationSites.end(),
-                            static_cast<uint32_t>(at));
-}
-
-static runtime::Binding* findGlobalSlow(runtime::Environment* globals, const Function& fn,
-                                        uint16_t k) {
-  runtime::Binding* b = globals->FindLocal(fn.Constants[k].Text());
-  if (b != nullptr) {
-    fn.GlobalPlaces[k] = {globals->Bindings().data(), b};
-  }
-  return b;
-}
-
-// The global binding name constant k reaches. A binding keeps its place
-// for good and moves only when the globals move to a larger array, so the
-// binding found last time holds while the array is the one it was found in.
-// The memos have a slot for every constant once the code runs (FuseCode).
-static inline runtime::Binding* findGlobal(runtime::Environment* globals, const Function& fn,
-                                           uint16_t k) {
-  assert(k < fn.GlobalPlaces.size() && "FuseCode sized the memos");
-  const Function::GlobalPlace& g = fn.GlobalPlaces[k];
-  if (g.Items == globals->Bindings().data()) return static_cast<runtime::Binding*>(g.Binding);
-  return findGlobalSlow(globals, fn, k);
-}
-
-// The memo of a member or class name constant (see Function::MemberSite).
-static inline Function::MemberSite& memberSite(const Function& fn, uint16_t k) {
-  assert(k < fn.MemberSites.size() && "FuseCode sized the memos");
-  return fn.MemberSites[k];
-}
-
-// The field of `inst` named by the text constant `name`, or null: first at
-// the place the site found it before, then by its key record. Keys are
-// never null, so an empty memo never matches. The name's text is read only
-// when the memo misses.
-static inline Value* siteField(runtime::Instance* inst, Function::MemberSite& s,
-                               const Value& name) {
-  std::span<runtime::FieldTable::Entry> es = inst->Fields.Entries();
-  if (s.Place < es.size() && es[s.Place].Key == s.Key) return &es[s.Place].Val;
-  if (s.Key == nullptr) s.Key = runtime::FieldKey(name.Text());
-  const int64_t i = inst->Fields.IndexOfKey(s.Key);
-  if (i < 0) return nullptr;
-  s.Place = static_cast<uint32_t>(i);
-  return &es[static_cast<size_t>(i)].Val;
-}
-
-// Sets the field `name` of `inst`, as Instance::SetField does, through the
-// site's memo; a new field skips the method search once the site knows the
-// class has no method of that name.
-static inline void siteSetField(runtime::Instance* inst, Function::MemberSite& s, const Value& name,
-                                Value v) {
-  if (Value* field = siteField(inst, s, name)) {
-    *field = v;
-    return;
-  }
-  runtime::Class* klass = inst->Class;
-  if (klass != nullptr && s.NoMethodClass != klass && klass->FindMethod(name.Text()) == nullptr) {
-    s.NoMethodClass = klass;
-  }
-  inst->AddField(s.Key, v, klass != nullptr && s.NoMethodClass == klass);
-  s.Place = static_cast<uint32_t>(inst->Fields.Len() - 1);
-}
-
-// The binding of module `m` that the exported name constant `name` reads,
-// or null where the general member access must answer (no such export,
-// or one the module's own environment does not hold). Exports are never
-// withdrawn, so a module and place found before still answer.
-static inline const runtime::Binding* siteModuleMember(const runtime::Module* m,
-                                                       Function::MemberSite& s, const Value& name) {
-  if (m->Env == nullptr) return nullptr;
-  std::span<const runtime::Binding> bs = m->Env->Bindings();
-  if (s.ModuleOf == m && s.ModulePlace < bs.size() &&
-      bs[s.ModulePlace].Name.data() == s.ModuleName) {
-    return &bs[s.ModulePlace];
-  }
-  if (!m->HasExport(name.Text())) return nullptr;
-  const runtime::Environment* env = m->Env;
-  const runtime::Binding* b = env->FindLocal(name.Text());
-  if (b == nullptr) return nullptr;
-  s.ModuleOf = m;
-  s.ModulePlace = static_cast<uint32_t>(b - bs.data());
-  s.ModuleName = b->Name.data();
-  return b;
-}
-
-// The method `name` of `klass` or its nearest parent that has one, or null,
-// remembered for the class last asked about.
-static inline runtime::Function* siteMethod(runtime::Class* klass, Function::MemberSite& s,
-                                            const Value& name) {
-  if (s.MethodClass == klass) return s.Method;
-  s.MethodClass = klass;
-  s.Method = klass->FindMethod(name.Text());
-  return s.Method;
-}
-
-// For each comparison opcode, the outcomes it is true for: bit 0 less,
-// bit 1 equal, bit 2 greater. A table, so that the fused compare-and-jump
-// needs no second indirect jump on the operator.
-static constexpr auto compareMasks = [] {
-  std::array<uint8_t, 256> m{};
-  m.fill(0b101);  // NEQ
-  m[OpLt] = 0b001;
-  m[OpLte] = 0b011;
-  m[OpGt] = 0b100;
-  m[OpGte] = 0b110;
-  m[OpEq] = 0b010;
-  return m;
-}();
-
-// The number layer's operator for each arithmetic or ordering opcode.
-static constexpr auto numOps = [] {
-  std::array<NumOp, 256> m{};
-  m[OpAdd] = NumOp::Add;
-  m[OpSub] = NumOp::Sub;
-  m[OpMul] = NumOp::Mul;
-  m[OpDiv] = NumOp::Div;
-  m[OpDivGanz] = NumOp::DivGanz;
-  m[OpMod] = NumOp::Mod;
-  m[OpPow] = NumOp::Pow;
-  m[OpLt] = NumOp::Less;
-  m[OpLte] = NumOp::LessEq;
-  m[OpGt] = NumOp::Greater;
-  m[OpGte] = NumOp::GreaterEq;
-  return m;
-}();
-
-// A comparison of two small ganz by its opcode (LT, LTE, GT, GTE, EQ, NEQ).
-static inline bool compareSmall(uint8_t op, int64_t a, int64_t b) {
-  const unsigned outcome = (a > b ? 2u : 0u) + (a == b ? 1u : 0u);
-  return ((compareMasks[op] >> outcome) & 1u) != 0;
-}
-
-// Where the code goes on after a conditional jump at p (its opcode, then
-// its offset) for the outcome res.
-// OpNeg and OpNot on what the inline paths of the loop do not take; out of
-// line, so that the choice of the operator code stays out of the loop.
-[[gnu::noinline]] static EvalResult<Value> unaryValues(runtime::Interpreter& interp, uint8_t op,
-                                                       const Value& v, const lexer::Position& pos) {
-  return interp.UnaryOpValues(op == OpNeg ? parser::Operator::Neg : parser::Operator::Not, v, pos);
-}
-
-static inline const uint8_t* jumpOn(const uint8_t* p, bool res) {
-  const bool onTrue = p[0] == OpJumpIfTrue;
-  const int16_t off = readS16At(p, 1);
-  p += 3;
-  if (res == onTrue) p += off;
-  return p;
-}
-
-// A fused compare-and-jump of a and b, pc after its first opcode (two
-// operands, the compare's opcode at pc[5], the jump's at pc[6], its
-// offset after): where the code goes on.
-static inline const uint8_t* compareAndJump(const uint8_t* pc, int64_t a, int64_t b) {
-  return jumpOn(pc + 6, compareSmall(pc[5], a, b));
-}
-
-// `a + b` or `a - b` by the opcode at `op` into `out`; false on overflow.
-static inline bool addOrSub(uint8_t op, int64_t a, int64_t b, int64_t& out) {
-  return op == OpSub ? !__builtin_sub_overflow(a, b, &out) : !__builtin_add_overflow(a, b, &out);
-}
-
-// `a op b` for two small ganz into `out`, as the operator instructions
-// compute it; false where the general operators must answer (an overflow,
-// a divisor of 0 or -1).
-static inline bool smallArith(uint8_t op, int64_t a, int64_t b, Value* out) {
-  int64_t r;
-  switch (op) {
-    case OpAdd:
-      if (__builtin_add_overflow(a, b, &r)) return false;
-      break;
-    case OpSub:
-      if (__builtin_sub_overflow(a, b, &r)) return false;
-      break;
-    case OpMul:
-      if (__builtin_mul_overflow(a, b, &r)) return false;
-      break;
-    case OpMod:
-      if (b == 0 || b == -1) return false;
-      r = a % b;
-      if (r < 0) r += b < 0 ? -b : b;
-      break;
-    case OpDivGanz:
-      if (b == 0 || b == -1) return false;
-      r = a / b;
-      break;
-    default:
-      PutBool(out, compareSmall(op, a, b));
-      return true;
-  }
-  PutSmallGanz(out, r);
-  return true;
-}
-
-// `a + k` or `a - k` for a small ganz constant k into `out`; false where
-// a is no small ganz or the result leaves 64 bits.
-template <bool Subtract>
-static inline bool localConstStep(const Value& a, const Value& k, Value* out) {
-  int64_t r;
-  if (!a.IsSmallGanz()) return false;
-  const bool overflow = Subtract ? __builtin_sub_overflow(a.AsSmallGanz(), k.AsSmallGanz(), &r)
-                                 : __builtin_add_overflow(a.AsSmallGanz(), k.AsSmallGanz(), &r);
-  if (overflow) return false;
-  PutSmallGanz(out, r);
-  return true;
-}
-
-// `l op r` in place of l for ADD, SUB, MUL and DIV where both are komma,
-// or both small ganz and the operator keeps them ganz without overflow;
-// false where the general operators must answer (a komma divisor of 0
-// among them, whose error is theirs).
-static inline bool arithInPlace(uint8_t op, Value& l, const Value& r) {
-  if (l.IsKomma() && r.IsKomma()) {
-    const double a = l.AsKomma(), b = r.AsKomma();
-    if (op == OpDiv) {
-      if (b == 0.0) return false;
-      PutKomma(&l, a / b);
-      return true;
-    }
-    PutKomma(&l, op == OpAdd ? a + b : op == OpSub ? a - b : a * b);
-    return true;
-  }
-  if (op == OpDiv || !l.IsSmallGanz() || !r.IsSmallGanz()) return false;
-  return smallArith(op, l.AsSmallGanz(), r.AsSmallGanz(), &l);
-}
-
-// Whether the function value cf of body bc, which no call has yet shown to
-// run in a frame of this loop, can: no rest parameter and a return-kind
-// rule that leaves its result as it is. Remembers a yes in bc.
-static bool firstInPlace(runtime::Function* cf, const Function& bc, const Value* args, size_t n) {
-  if (bc.HasRest) return false;
-  // A new closure of a body scanned before takes that scan's outcome.
-  if (!cf->rkBerechnet && !TakeKnownLift(cf, bc, args, n)) return false;
-  if (cf->rkWall || cf->rkZiel == zahltyp::Komma || cf->rkZiel == zahltyp::Dezimal) return false;
-  bc.RunStart = RunCode(bc);
-  bc.FrameRoom = static_cast<size_t>(bc.NumLocals) + StackNeed(bc);
-  bc.InPlaceFn = cf;
-  return true;
-}
-
-// Whether a bytecode function called with n arguments lying on the stack
-// can take them where they lie in a frame of this loop: exactly its
-// parameters and no spread among them, room under the call limit, and no
-// rest parameter or return-kind rule in the way (remembered per body for
-// the function value last called).
-static inline bool callsInPlace(const Function& caller, runtime::Function* cf, const Function& bc,
-                                const Value* args, size_t n, size_t frameCount) {
-  if (n != static_cast<size_t>(bc.Arity) || frameCount >= runtime::MaxCallStackDepth + 1) {
-    return false;
-  }
-  if (caller.MaySpread) {
-    for (size_t i = 0; i < n; ++i) {
-      if (IsSpread(args[i])) return false;
-    }
-  }
-  return bc.InPlaceFn == cf || firstInPlace(cf, bc, args, n);
-}
-
-// The offset of the next record in a block shared by several: aligned for
-// any of them.
-static constexpr size_t blockAligned(size_t n) {
-  constexpr size_t a = alignof(std::max_align_t);
-  return (n + a - 1) / a * a;
-}
-
-Value VM::makeClosure(Frame& f) {
-  const uint16_t idx = readU16At(f.pc, 0);
-  const uint8_t n = f.pc[2];
-  f.pc += 3;
-  const Function& nested = *f.fn->NestedFunctions[idx];
-  // The function value, its closure record and the cells it may open come
-  // from one block of the collector: a closure made in a loop costs one
-  // allocation instead of three. A cell keeps the block alive through its
-  // interior pointer as long as another closure shares it.
-  size_t captured = 0;
-  for (uint8_t i = 0; i < n; ++i) captured += f.pc[2 * i] != 0 ? 1 : 0;
-  const size_t closureAt = blockAligned(sizeof(runtime::Function));
-  const size_t closureBytes = sizeof(Closure) + sizeof(Cell*) * (n == 0 ? 0 : n - 1);
-  const size_t cellsAt = closureAt + blockAligned(closureBytes);
-  auto* block = static_cast<unsigned char*>(runtime::GcAlloc(cellsAt + captured * sizeof(Cell)));
-  auto* fn = new (block) runtime::Function();
-  if (nested.Name != "<lambda>") fn->Name = nested.Name;
-  fn->Params = nested.Params;
-  fn->Doc = nested.Doc;
-  fn->Bytecode = &nested;
-  // A function written inside a method keeps that method's dies and class.
-  fn->DefiningClass = f.definingClass;
-  auto* c = reinterpret_cast<Closure*>(block + closureAt);
-  c->Receiver = f.receiver;
-  c->Count = n;
-  auto* room = reinterpret_cast<Cell*>(block + cellsAt);
-  for (uint8_t i = 0; i < n; ++i) {
-    const uint8_t kind = f.pc[0];
-    const uint8_t src = f.pc[1];
-    f.pc += 2;
-    if (kind != 0) {
-      Cell* cell = captureUpvalue(f, slotIndex(f) + src, room);
-      if (cell == room) ++room;
-      c->Cells[i] = cell;
-    } else {
-      c->Cells[i] = f.closure != nullptr && src < f.closure->Count ? f.closure->Cells[src]
-                                                                   : runtime::GcNew<Cell>();
-    }
-  }
-  fn->Upvalues = c;
-  return Value::Object(ValueKind::Function, fn);
-}
-
 EvalResult<Value> VM::buildClass(Frame& f) {
   const uint16_t nameIdx = readU16At(f.pc, 0);
   const uint16_t parentIdx = readU16At(f.pc, 2);
@@ -496,15 +128,6 @@ EvalResult<Value> VM::buildClass(Frame& f) {
     klass->SetMethod(p.name, p.fn);
   }
   return Value::Object(ValueKind::Class, klass);
-}
-
-inline const runtime::Binding* VM::findBuiltinBinding(uint16_t index) {
-  std::span<const runtime::Binding> bs = globals->Bindings();
-  // A binding keeps its place and its name's bytes for good: the place
-  // found last time still holds the name if it holds the same bytes.
-  const BuiltinPlace& last = builtinPlaces[index];
-  if (last.Place < bs.size() && bs[last.Place].Name.data() == last.Name) return &bs[last.Place];
-  return findBuiltinBindingSlow(index);
 }
 
 const runtime::Binding* VM::findBuiltinBindingSlow(uint16_t index) {

@@ -183,7 +183,7 @@ class VM final : public runtime::FunctionRunner {
                                                   const lexer::Position& pos);
   std::string_view constString(const Frame& f, uint16_t index) const;
   // Where a built-in's name is bound among the globals, or null. Inline
-  // in the run loop's file, where every caller is.
+  // in sites_internal.h, for the run loop.
   inline const runtime::Binding* findBuiltinBinding(uint16_t index);
   const runtime::Binding* findBuiltinBindingSlow(uint16_t index);
 

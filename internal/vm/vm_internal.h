@@ -15,6 +15,14 @@
 
 namespace brumo::vm {
 
+// A 16-bit operand of the code at `at`: the high byte comes first.
+inline uint16_t readU16At(const uint8_t* code, size_t at) {
+  return static_cast<uint16_t>((code[at] << 8) | code[at + 1]);
+}
+inline int16_t readS16At(const uint8_t* code, size_t at) {
+  return static_cast<int16_t>(readU16At(code, at));
+}
+
 // A runtime error of the machine at `pos`; `fange` cannot catch it.
 template <class... Args>
 runtime::EvalError Errorf(const lexer::Position& pos, std::string_view format,
