@@ -1193,6 +1193,9 @@ EvalResult<Value> VM::runLoop() {
     }
     // Fused runs (see FusedOp). pc is past the run's first opcode; the
     // operands and opcodes of the rest of the run follow as compiled.
+    // Their bodies stay in the loop: as always-inline functions of a header
+    // of their own they ran up to 8% more instructions on the benchmarks,
+    // as GCC copies the loop's pinned registers into others to pass them.
     L_FusedLocalLocalCompareJump : {
       // a(2) LOAD_LOCAL b(2) compare jump off(2)
       const Value& a = lb[readU16At(pc, 0)];
