@@ -355,10 +355,7 @@ static const FuncInfo* calleeOf(const ProgramInfo& pi, const FuncInfo& caller,
   if (auto* id = As<parser::Identifier>(call->Target.get())) return pi.Funcs.find(id->Name);
   auto* m = As<parser::MemberExpression>(call->Target.get());
   if (m == nullptr || m->Safe) return nullptr;
-  const ClassSchema* cls = methodReceiverClass(*m, caller, pi);
-  const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
-  if (md == nullptr) return nullptr;
-  return pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name));
+  return methodRecord(pi, methodReceiverClass(*m, caller, pi), m->Name);
 }
 
 void buildClosureBindings(ProgramInfo& pi) {

@@ -261,11 +261,7 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
     }
   }
   if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
-    const ClassSchema* cls = receiverClass(m->Target.get());
-    const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
-    if (md != nullptr) {
-      const FuncInfo* f = pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name));
-      if (f == nullptr) return TypUnbekannt;
+    if (const FuncInfo* f = methodRecord(pi, receiverClass(m->Target.get()), m->Name)) {
       if (m->Safe) return nullableTypeFor(f->ReturnTyp).value_or(TypUnbekannt);
       return f->ReturnTyp;
     }
@@ -506,18 +502,14 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
 
 const FuncInfo* LocalTypes::callee(const parser::CallExpression& c) const {
   if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
-    const ClassSchema* cls = receiverClass(m->Target.get());
-    const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
-    return md != nullptr ? pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name)) : nullptr;
+    return methodRecord(pi, receiverClass(m->Target.get()), m->Name);
   }
   auto* id = As<parser::Identifier>(c.Target.get());
   return id != nullptr ? pi.Funcs.find(id->Name) : nullptr;
 }
 
 const FuncInfo* LocalTypes::superCallee(const parser::SuperCallExpression& s) const {
-  if (fn.OwnerClass == nullptr || s.Method == "neu") return nullptr;
-  const MethodDecl* md = lookupSuperMethod(*fn.OwnerClass, s.Method);
-  return md != nullptr ? pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name)) : nullptr;
+  return superMethodRecord(pi, fn.OwnerClass, s.Method);
 }
 
 const ClassSchema* LocalTypes::receiverClass(const parser::Expression* target) const {

@@ -104,6 +104,8 @@ std::optional<std::string> suggestField(std::string_view typed,
 
 struct ClassSchema;
 struct MethodDecl;
+struct FuncInfo;
+struct ProgramInfo;
 
 // The refusals of a field or method that a class lacks, with the closest
 // name as suggestion and the list of what the class has; at `at`.
@@ -117,6 +119,13 @@ InferenceError makeUnknownSuperMethodError(const ClassSchema& cls, std::string_v
 // The method `name` that the nearest ancestor of `cls` declares itself (the
 // one `super.name(...)` calls), or null.
 const MethodDecl* lookupSuperMethod(const ClassSchema& cls, std::string_view name);
+// The signature record of the method `name` that an object of `cls` runs
+// (its own or the inherited entry); null when `cls` is null or lacks it.
+const FuncInfo* methodRecord(const ProgramInfo& pi, const ClassSchema* cls, std::string_view name);
+// The record of the method `super.name(…)` runs in a body of `cls`; null
+// for neu, for a null `cls` and where no ancestor declares it.
+const FuncInfo* superMethodRecord(const ProgramInfo& pi, const ClassSchema* cls,
+                                  std::string_view name);
 // The type of the field `name` that every caught error has (nachricht,
 // zeile, spalte); none for any other name.
 std::optional<BrumoType> caughtErrorFieldType(std::string_view name);

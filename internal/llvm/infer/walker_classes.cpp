@@ -62,6 +62,17 @@ const MethodDecl* lookupSuperMethod(const ClassSchema& cls, std::string_view nam
   return nullptr;
 }
 
+const FuncInfo* methodRecord(const ProgramInfo& pi, const ClassSchema* cls, std::string_view name) {
+  const MethodDecl* md = cls != nullptr ? cls->MethodByName(name) : nullptr;
+  return md != nullptr ? pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name)) : nullptr;
+}
+
+const FuncInfo* superMethodRecord(const ProgramInfo& pi, const ClassSchema* cls,
+                                  std::string_view name) {
+  const MethodDecl* md = cls != nullptr && name != "neu" ? lookupSuperMethod(*cls, name) : nullptr;
+  return md != nullptr ? pi.Funcs.find(methodFuncKey(md->DefiningClass, md->Name)) : nullptr;
+}
+
 std::optional<BrumoType> caughtErrorFieldType(std::string_view name) {
   if (name == "nachricht") return TypBoxedString;
   if (name == "zeile" || name == "spalte") return TypGanzI64;
@@ -211,8 +222,7 @@ const FuncInfo* Walker::calleeOf(const parser::CallExpression& c) {
   } else {
     cls = prog.Classes.find(exprInstanceClass(target->Target.get()));
   }
-  const MethodDecl* m = cls != nullptr ? cls->MethodByName(target->Name) : nullptr;
-  return m != nullptr ? prog.Funcs.find(methodFuncKey(m->DefiningClass, m->Name)) : nullptr;
+  return methodRecord(prog, cls, target->Name);
 }
 
 ExprResult Walker::walkClassFieldRead(const parser::MemberExpression& m) {

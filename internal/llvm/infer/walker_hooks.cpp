@@ -69,9 +69,7 @@ std::string Walker::closureNameForValue(const parser::Expression* e) {
       const ClassSchema* cls = m->Target->Kind == NodeKind::ThisExpression
                                    ? fn.OwnerClass
                                    : prog.Classes.find(exprInstanceClass(m->Target.get()));
-      const MethodDecl* md = cls != nullptr ? cls->MethodByName(m->Name) : nullptr;
-      if (md == nullptr) return {};
-      const FuncInfo* f = prog.Funcs.find(methodFuncKey(md->DefiningClass, md->Name));
+      const FuncInfo* f = methodRecord(prog, cls, m->Name);
       return f != nullptr ? f->ReturnFuncName : std::string();
     }
     auto* id = As<parser::Identifier>(call->Target.get());

@@ -826,11 +826,7 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
       return fn.OwnerClass != nullptr ? fn.OwnerClass->Name : "";
     case NodeKind::SuperCallExpression: {
       auto* s = As<parser::SuperCallExpression>(*value);
-      const MethodDecl* md = fn.OwnerClass != nullptr && s->Method != "neu"
-                                 ? lookupSuperMethod(*fn.OwnerClass, s->Method)
-                                 : nullptr;
-      const FuncInfo* f =
-          md != nullptr ? prog.Funcs.find(methodFuncKey(md->DefiningClass, md->Name)) : nullptr;
+      const FuncInfo* f = superMethodRecord(prog, fn.OwnerClass, s->Method);
       return f != nullptr && f->ReturnTyp != TypBoxedListClass ? f->ReturnClassName : "";
     }
     case NodeKind::CoalesceOp: {
