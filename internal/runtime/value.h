@@ -291,11 +291,15 @@ class List {
   bool Empty() const { return Len() == 0; }
   Store Storage() const { return store; }
 
-  // The item at i into `out`; false when i is past the end.
+  // The item at i into `out`; false (and `out` as it was) when i is past
+  // the end. Hot paths pass the place the item goes to, not a local of
+  // their own.
   bool TryGet(uint64_t i, Value& out) const {
     if (store == Store::Values) {
       if (i >= items.size()) return false;
-      out = items[i];
+      // All sixteen bytes at once: copied field by field, the value is put
+      // together again from its parts wherever it is passed on whole.
+      std::memcpy(static_cast<void*>(&out), static_cast<const void*>(&items[i]), sizeof(Value));
       return true;
     }
     if (i >= compact->Len) return false;
@@ -311,7 +315,7 @@ class List {
   }
   // Replaces the item at i with v; false (and nothing changed) when i is
   // past the end.
-  bool TryPut(uint64_t i, Value v) {
+  bool TryPut(uint64_t i, const Value& v) {
     if (store == Store::Values) {
       if (i >= items.size()) return false;
       items[i] = v;

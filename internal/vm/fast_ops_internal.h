@@ -32,7 +32,8 @@ static inline bool listRead(const runtime::Value& t, const runtime::Value& i, ru
 
 // Replaces the element of list t at the small ganz i with v; false (and
 // nothing changed) where listRead would answer false.
-static inline bool listWrite(const runtime::Value& t, const runtime::Value& i, runtime::Value v) {
+static inline bool listWrite(const runtime::Value& t, const runtime::Value& i,
+                             const runtime::Value& v) {
   return t.IsList() && i.IsSmallGanz() &&
          t.AsList()->TryPut(static_cast<uint64_t>(i.AsSmallGanz()), v);
 }

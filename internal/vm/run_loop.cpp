@@ -475,20 +475,19 @@ EvalResult<Value> VM::runLoop() {
     }
     L_OpLoadIndex:
     L_OpLoadIndexSafe : {
+      // A list and a position inside it: the item goes straight into the
+      // list's slot, before anything is copied off the stack.
+      if (listRead(tp[-2], tp[-1], tp[-2])) {
+        DROP();
+        DISPATCH();
+      }
       const Value i = tp[-1];
       const Value t = tp[-2];
       // Only list patterns read with LOAD_INDEX_SAFE.
       if (op == OpLoadIndexSafe && !t.IsList()) {
         FAIL(Errorf(curPos(*f), msg::ListPattern, runtime::TypeName(t)));
       }
-      if (t.IsList() && i.IsSmallGanz()) {
-        Value e;
-        if (t.AsList()->TryGet(static_cast<uint64_t>(i.AsSmallGanz()), e)) {
-          DROP();
-          tp[-1] = e;
-          DISPATCH();
-        }
-      } else if (t.IsMap() && i.IsString()) {
+      if (t.IsMap() && i.IsString()) {
         // A key that is missing reads as nichts.
         const Value* v = t.AsMap()->Find(i.Text());
         DROP();
@@ -1377,9 +1376,7 @@ EvalResult<Value> VM::runLoop() {
     }
     L_FusedLocalIndex : {
       // i(2) LOAD_INDEX: an element of a list on the stack
-      Value v;
-      if (listRead(tp[-1], lb[readU16At(pc, 0)], v)) {
-        tp[-1] = v;
+      if (listRead(tp[-1], lb[readU16At(pc, 0)], tp[-1])) {
         pc += 3;
         DISPATCH();
       }

@@ -517,6 +517,13 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v, Enviro
       if (!container) return container;
       auto index = evalExpression(*ix.Index, env);
       if (!index) return index;
+      // A list and a small position inside it, as in evalIndex: no call.
+      // Everything else (a negative position too) gets its checks and
+      // messages from AssignToIndex.
+      if (container->IsList() && index->IsSmallGanz() &&
+          container->AsList()->TryPut(static_cast<uint64_t>(index->AsSmallGanz()), v)) {
+        return v;
+      }
       return from(AssignToIndex(*container, *index, v, ix.Pos()));
     }
     case NodeKind::MemberExpression: {
