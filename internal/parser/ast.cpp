@@ -6,28 +6,30 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <type_traits>
 
 namespace brumo::parser {
 
-static constexpr auto typeNames = base::MakeTextTable([] {
-  return std::to_array<std::string_view>({
-#define BRUMO_NODE(type, text, family) #type,
-#include "internal/parser/node_kinds.def"
-#undef BRUMO_NODE
-  });
-});
-static constexpr auto kindTexts = base::MakeTextTable([] {
-  return std::to_array<std::string_view>({
-#define BRUMO_NODE(type, text, family) text,
-#include "internal/parser/node_kinds.def"
-#undef BRUMO_NODE
-  });
-});
-static constexpr NodeFamily families[] = {
-#define BRUMO_NODE(type, text, family) NodeFamily::family,
-#include "internal/parser/node_kinds.def"
-#undef BRUMO_NODE
-};
+#define BRUMO_NODE_TYPE_NAME(type, text) #type,
+static constexpr auto typeNames = base::MakeTextTable(
+    [] { return std::to_array<std::string_view>({BRUMO_ALL_NODES(BRUMO_NODE_TYPE_NAME)}); });
+#undef BRUMO_NODE_TYPE_NAME
+#define BRUMO_NODE_KIND_TEXT(type, text) text,
+static constexpr auto kindTexts = base::MakeTextTable(
+    [] { return std::to_array<std::string_view>({BRUMO_ALL_NODES(BRUMO_NODE_KIND_TEXT)}); });
+#undef BRUMO_NODE_KIND_TEXT
+
+// A row in another family's list would give its kind that family's case
+// labels: each kind's struct must derive from its family's.
+#define BRUMO_IS_STATEMENT(type, text) static_assert(std::is_base_of_v<Statement, type>);
+#define BRUMO_IS_EXPRESSION(type, text) static_assert(std::is_base_of_v<Expression, type>);
+#define BRUMO_IS_PATTERN(type, text) static_assert(std::is_base_of_v<Pattern, type>);
+BRUMO_STATEMENT_NODES(BRUMO_IS_STATEMENT, )
+BRUMO_EXPRESSION_NODES(BRUMO_IS_EXPRESSION, )
+BRUMO_PATTERN_NODES(BRUMO_IS_PATTERN, )
+#undef BRUMO_IS_STATEMENT
+#undef BRUMO_IS_EXPRESSION
+#undef BRUMO_IS_PATTERN
 
 std::string_view KindText(NodeKind kind) { return kindTexts[static_cast<size_t>(kind)]; }
 // The packed list is a list literal to everyone who prints a type name.
@@ -35,17 +37,27 @@ std::string_view TypeName(NodeKind kind) {
   if (kind == NodeKind::ConstListLiteral) return TypeName(NodeKind::ListLiteral);
   return typeNames[static_cast<size_t>(kind)];
 }
-NodeFamily FamilyOf(NodeKind kind) { return families[static_cast<size_t>(kind)]; }
+NodeFamily FamilyOf(NodeKind kind) {
+  switch (kind) {
+    case BRUMO_STATEMENT_KINDS:
+      return NodeFamily::Statement;
+    case BRUMO_EXPRESSION_KINDS:
+      return NodeFamily::Expression;
+    case BRUMO_PATTERN_KINDS:
+      return NodeFamily::Pattern;
+  }
+  return NodeFamily::Statement;
+}
 
 void DeleteNode(Node* node) {
   if (node == nullptr) return;
   switch (node->Kind) {
-#define BRUMO_NODE(type, text, family) \
-  case NodeKind::type:                 \
-    delete static_cast<type*>(node);   \
+#define BRUMO_DELETE_NODE(type, text) \
+  case NodeKind::type:                \
+    delete static_cast<type*>(node);  \
     return;
-#include "internal/parser/node_kinds.def"
-#undef BRUMO_NODE
+    BRUMO_ALL_NODES(BRUMO_DELETE_NODE)
+#undef BRUMO_DELETE_NODE
   }
 }
 
@@ -124,10 +136,9 @@ void Node::operator delete(void* p, size_t size) {
 // thread wastes at most one block of each kind, and a parse takes the global
 // counter once per block.
 static constexpr uint32_t numberBlock = 256;
-static constexpr size_t kindCount = std::size(families);
 
 // Constant-initialised counters: no constructor runs.
-static std::atomic<uint32_t> numbersTaken[kindCount];
+static std::atomic<uint32_t> numbersTaken[NodeKindCount];
 
 namespace {
 struct NumberRange {
@@ -135,7 +146,7 @@ struct NumberRange {
   uint32_t end;
 };
 }  // namespace
-static thread_local NumberRange numberRanges[kindCount];
+static thread_local NumberRange numberRanges[NodeKindCount];
 
 uint32_t NextNodeNumber(NodeKind kind) {
   NumberRange& r = numberRanges[static_cast<size_t>(kind)];

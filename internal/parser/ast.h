@@ -14,16 +14,32 @@
 #include <vector>
 
 #include "internal/lexer/token.h"
+#include "internal/parser/node_kinds.def"
 #include "internal/parser/operators.h"
 #include "internal/parser/varint.h"
 
 namespace brumo::parser {
 
-enum class NodeKind : uint8_t {
-#define BRUMO_NODE(type, text, family) type,
-#include "internal/parser/node_kinds.def"
-#undef BRUMO_NODE
-};
+// Every node kind in the order of NodeKind: NODE(type name, kind text).
+#define BRUMO_ALL_NODES(NODE) \
+  BRUMO_STATEMENT_NODES(NODE, ) BRUMO_EXPRESSION_NODES(NODE, ) BRUMO_PATTERN_NODES(NODE, )
+
+#define BRUMO_NODE_ENUMERATOR(type, text) type,
+enum class NodeKind : uint8_t { BRUMO_ALL_NODES(BRUMO_NODE_ENUMERATOR) };
+#undef BRUMO_NODE_ENUMERATOR
+
+// Every kind of one family as one case label: `case BRUMO_EXPRESSION_KINDS:`.
+// Only for a switch that sends the whole family to one place, the kinds
+// added later included; where the kinds of a family part ways, the switch
+// names each, so that the compiler points at it when a kind is added.
+#define BRUMO_NODE_KIND_NAME(type, text) ::brumo::parser::NodeKind::type
+#define BRUMO_STATEMENT_KINDS BRUMO_STATEMENT_NODES(BRUMO_NODE_KIND_NAME, : case)
+#define BRUMO_EXPRESSION_KINDS BRUMO_EXPRESSION_NODES(BRUMO_NODE_KIND_NAME, : case)
+#define BRUMO_PATTERN_KINDS BRUMO_PATTERN_NODES(BRUMO_NODE_KIND_NAME, : case)
+
+#define BRUMO_NODE_COUNT(type, text) +1
+inline constexpr size_t NodeKindCount = 0 BRUMO_ALL_NODES(BRUMO_NODE_COUNT);
+#undef BRUMO_NODE_COUNT
 
 enum class NodeFamily : uint8_t { Statement, Expression, Pattern };
 

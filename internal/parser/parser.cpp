@@ -154,6 +154,8 @@ static void attachDoc(Statement& stmt, const std::string& doc) {
       if (inner) attachDoc(*inner, doc);
       break;
     }
+    case BRUMO_EXPRESSION_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::ExpressionStatement:
     case NodeKind::Block:
     case NodeKind::IfStatement:
@@ -167,33 +169,6 @@ static void attachDoc(Statement& stmt, const std::string& doc) {
     case NodeKind::ImportStatement:
     case NodeKind::TryStatement:
     case NodeKind::ThrowStatement:
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::InterpolatedString:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NilLiteral:
-    case NodeKind::Identifier:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::UnaryOp:
-    case NodeKind::Assignment:
-    case NodeKind::IndexExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::MembershipExpression:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-    case NodeKind::RangeExpression:
-    case NodeKind::SliceExpression:
-    case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
 }

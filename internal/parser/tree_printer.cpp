@@ -313,33 +313,8 @@ void TreePrinter::statement(const Statement& node, bool last) {
       }
       return;
     }
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::InterpolatedString:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NilLiteral:
-    case NodeKind::Identifier:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::UnaryOp:
-    case NodeKind::Assignment:
-    case NodeKind::IndexExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::MembershipExpression:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-    case NodeKind::RangeExpression:
-    case NodeKind::SliceExpression:
-    case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
+    case BRUMO_EXPRESSION_KINDS:
+    case BRUMO_PATTERN_KINDS:
       break;
   }
   unknown(node, last);
@@ -500,28 +475,10 @@ void TreePrinter::expression(const Expression& node, bool last) {
       headedBlock(true, msg::TreeBody, n.Body.get());
       return;
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::CoalesceOp:
     case NodeKind::SuperCallExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   // CoalesceOp and SuperCallExpression have no line of their own.

@@ -122,6 +122,13 @@ bool function(N& owner, Like<N, std::vector<FunctionParam>>& params,
   return body(owner, b, v);
 }
 
+// The two operands of a binary, logical or ?? operator, left first.
+template <class T, class N, class V>
+bool operands(N& n, V& v) {
+  auto* o = as<T>(n);
+  return slot<N>(o->Left, v) && slot<N>(o->Right, v);
+}
+
 // The children of n; false when the walk stopped among them.
 template <class N, class V>
 bool children(N& n, V& v) {
@@ -203,18 +210,12 @@ bool children(N& n, V& v) {
         if (!slot<N>(p.Key, v) || !slot<N>(p.Value, v)) return false;
       }
       return true;
-    case NodeKind::BinaryOp: {
-      auto* b = as<BinaryOp>(n);
-      return slot<N>(b->Left, v) && slot<N>(b->Right, v);
-    }
-    case NodeKind::LogicalOp: {
-      auto* l = as<LogicalOp>(n);
-      return slot<N>(l->Left, v) && slot<N>(l->Right, v);
-    }
-    case NodeKind::CoalesceOp: {
-      auto* c = as<CoalesceOp>(n);
-      return slot<N>(c->Left, v) && slot<N>(c->Right, v);
-    }
+    case NodeKind::BinaryOp:
+      return operands<BinaryOp>(n, v);
+    case NodeKind::LogicalOp:
+      return operands<LogicalOp>(n, v);
+    case NodeKind::CoalesceOp:
+      return operands<CoalesceOp>(n, v);
     case NodeKind::UnaryOp:
       return slot<N>(as<UnaryOp>(n)->Operand, v);
     case NodeKind::Assignment: {
@@ -334,6 +335,8 @@ constexpr bool IsNestingStatement(NodeKind k) {
     case NodeKind::SwitchStatement:
     case NodeKind::TryStatement:
       return true;
+    case BRUMO_EXPRESSION_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::VarDecl:
     case NodeKind::ConstDecl:
     case NodeKind::ExpressionStatement:
@@ -345,33 +348,6 @@ constexpr bool IsNestingStatement(NodeKind k) {
     case NodeKind::ExportStatement:
     case NodeKind::ThrowStatement:
     case NodeKind::ClassDecl:
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::InterpolatedString:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NilLiteral:
-    case NodeKind::Identifier:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::UnaryOp:
-    case NodeKind::Assignment:
-    case NodeKind::IndexExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::MembershipExpression:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-    case NodeKind::RangeExpression:
-    case NodeKind::SliceExpression:
-    case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       return false;
   }
   return false;
@@ -414,6 +390,8 @@ bool ForEachNestedStatement(const Statement& s, F&& f) {
       auto& t = static_cast<const TryStatement&>(s);
       return one(t.Body.get()) || one(t.CatchBlock.get());
     }
+    case BRUMO_EXPRESSION_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::VarDecl:
     case NodeKind::ConstDecl:
     case NodeKind::ExpressionStatement:
@@ -425,33 +403,6 @@ bool ForEachNestedStatement(const Statement& s, F&& f) {
     case NodeKind::ExportStatement:
     case NodeKind::ThrowStatement:
     case NodeKind::ClassDecl:
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::InterpolatedString:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NilLiteral:
-    case NodeKind::Identifier:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::UnaryOp:
-    case NodeKind::Assignment:
-    case NodeKind::IndexExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::MembershipExpression:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-    case NodeKind::RangeExpression:
-    case NodeKind::SliceExpression:
-    case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return false;

@@ -17,12 +17,6 @@ namespace brumo::llvm::infer {
 
 struct ClassSchema;
 
-inline constexpr size_t nodeKindCount = 0
-#define BRUMO_NODE(type, text, family) +1
-#include "internal/parser/node_kinds.def"
-#undef BRUMO_NODE
-    ;
-
 class ExprTypeTable {
  public:
   // Enters the type of `n`; a later walk of the same node (a loop body is
@@ -45,7 +39,7 @@ class ExprTypeTable {
   // No type has a negative code, and every code fits 32 bits (half the
   // memory of a table over the millions of literals of a large source).
   static constexpr int32_t notRecorded = -1;
-  std::array<std::vector<int32_t>, nodeKindCount> byKind;
+  std::array<std::vector<int32_t>, parser::NodeKindCount> byKind;
 };
 
 // The class whose member an access reaches, as the walker found it: the
@@ -66,7 +60,7 @@ class CallClassTable {
   }
 
  private:
-  std::array<std::vector<const ClassSchema*>, nodeKindCount> byKind;
+  std::array<std::vector<const ClassSchema*>, parser::NodeKindCount> byKind;
 };
 
 }  // namespace brumo::llvm::infer
