@@ -74,26 +74,8 @@ Status compiler::compileExpression(const parser::Expression& e) {
       return compileSliceExpression(static_cast<const parser::SliceExpression&>(e));
     case NodeKind::SpreadExpression:
       return compileSpread(static_cast<const parser::SpreadExpression&>(e));
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
       break;
   }
   return compileError(e.Pos(), msg::UnknownExpression, e.TypeName());

@@ -213,24 +213,8 @@ Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
       if (quickValue(e, env, self)) return self;
       return evalOtherExpression(e, env);
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::StringLiteral:
     case NodeKind::InterpolatedString:
     case NodeKind::BooleanLiteral:
@@ -248,8 +232,6 @@ Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return evalOtherExpression(e, env);
@@ -372,24 +354,8 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
       return evalSlice(static_cast<const parser::SliceExpression&>(e), env);
     case NodeKind::MembershipExpression:
       return evalMembership(static_cast<const parser::MembershipExpression&>(e), env);
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::NumberLiteral:
     case NodeKind::Identifier:
     case NodeKind::BinaryOp:
@@ -397,8 +363,6 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
     case NodeKind::IndexExpression:
     case NodeKind::MemberExpression:
     case NodeKind::CallExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return raise(Fail(e.Pos(), imsg::UnknownExpression, e.TypeName()));
@@ -550,24 +514,8 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v, Enviro
       }
       return raise(Fail(m.Pos(), imsg::MemberAssignKind, TypeName(obj)));
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::NumberLiteral:
     case NodeKind::StringLiteral:
     case NodeKind::InterpolatedString:
@@ -590,8 +538,6 @@ Flow TreeWalker::writeToTarget(const parser::Expression& target, Value v, Enviro
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return raise(Errorf(target.Pos(), imsg::BadAssignTarget));

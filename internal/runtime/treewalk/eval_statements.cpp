@@ -63,6 +63,8 @@ Flow TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
     }
     case parser::NodeKind::IfStatement:
       return evalIf(static_cast<const parser::IfStatement&>(s), env);
+    case BRUMO_EXPRESSION_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case parser::NodeKind::VarDecl:
     case parser::NodeKind::ConstDecl:
     case parser::NodeKind::Block:
@@ -78,33 +80,6 @@ Flow TreeWalker::evalStatement(const parser::Statement& s, Environment* env) {
     case parser::NodeKind::TryStatement:
     case parser::NodeKind::ThrowStatement:
     case parser::NodeKind::ClassDecl:
-    case parser::NodeKind::NumberLiteral:
-    case parser::NodeKind::StringLiteral:
-    case parser::NodeKind::InterpolatedString:
-    case parser::NodeKind::BooleanLiteral:
-    case parser::NodeKind::NilLiteral:
-    case parser::NodeKind::Identifier:
-    case parser::NodeKind::ListLiteral:
-    case parser::NodeKind::ConstListLiteral:
-    case parser::NodeKind::MapLiteral:
-    case parser::NodeKind::BinaryOp:
-    case parser::NodeKind::LogicalOp:
-    case parser::NodeKind::CoalesceOp:
-    case parser::NodeKind::UnaryOp:
-    case parser::NodeKind::Assignment:
-    case parser::NodeKind::IndexExpression:
-    case parser::NodeKind::MemberExpression:
-    case parser::NodeKind::CallExpression:
-    case parser::NodeKind::MembershipExpression:
-    case parser::NodeKind::FunctionLiteral:
-    case parser::NodeKind::NewExpression:
-    case parser::NodeKind::ThisExpression:
-    case parser::NodeKind::SuperCallExpression:
-    case parser::NodeKind::RangeExpression:
-    case parser::NodeKind::SliceExpression:
-    case parser::NodeKind::SpreadExpression:
-    case parser::NodeKind::ListPattern:
-    case parser::NodeKind::MapPattern:
       break;
   }
   return evalOtherStatement(s, env);
@@ -210,36 +185,11 @@ Flow TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env
       return evalImport(static_cast<const parser::ImportStatement&>(s), env);
     case parser::NodeKind::ExportStatement:
       return evalExport(static_cast<const parser::ExportStatement&>(s), env);
+    case BRUMO_EXPRESSION_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case parser::NodeKind::ExpressionStatement:
     case parser::NodeKind::IfStatement:
     case parser::NodeKind::ReturnStatement:
-    case parser::NodeKind::NumberLiteral:
-    case parser::NodeKind::StringLiteral:
-    case parser::NodeKind::InterpolatedString:
-    case parser::NodeKind::BooleanLiteral:
-    case parser::NodeKind::NilLiteral:
-    case parser::NodeKind::Identifier:
-    case parser::NodeKind::ListLiteral:
-    case parser::NodeKind::ConstListLiteral:
-    case parser::NodeKind::MapLiteral:
-    case parser::NodeKind::BinaryOp:
-    case parser::NodeKind::LogicalOp:
-    case parser::NodeKind::CoalesceOp:
-    case parser::NodeKind::UnaryOp:
-    case parser::NodeKind::Assignment:
-    case parser::NodeKind::IndexExpression:
-    case parser::NodeKind::MemberExpression:
-    case parser::NodeKind::CallExpression:
-    case parser::NodeKind::MembershipExpression:
-    case parser::NodeKind::FunctionLiteral:
-    case parser::NodeKind::NewExpression:
-    case parser::NodeKind::ThisExpression:
-    case parser::NodeKind::SuperCallExpression:
-    case parser::NodeKind::RangeExpression:
-    case parser::NodeKind::SliceExpression:
-    case parser::NodeKind::SpreadExpression:
-    case parser::NodeKind::ListPattern:
-    case parser::NodeKind::MapPattern:
       break;
   }
   return raise(Fail(s.Pos(), imsg::UnknownStatement, s.TypeName()));
