@@ -345,24 +345,8 @@ Compiler::ClassResult Compiler::classOfInstanceExpr(const parser::Expression& e,
       if (const ClassSchema* cls = elem.empty() ? nullptr : pi.Classes.find(elem)) return cls;
       return generic;
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::NumberLiteral:
     case NodeKind::StringLiteral:
     case NodeKind::InterpolatedString:
@@ -383,8 +367,6 @@ Compiler::ClassResult Compiler::classOfInstanceExpr(const parser::Expression& e,
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return generic;

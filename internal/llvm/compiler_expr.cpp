@@ -67,31 +67,13 @@ ExprResult Compiler::compileExpression(const parser::Expression& e) {
       if (st.place == nullptr) return CompileError{e.Pos(), std::string(msg::ThisOutsideMethod)};
       return Typed{load(b.getInt64Ty(), st.place, "dies"), infer::TypClassInstance};
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::NilLiteral:
     case NodeKind::MembershipExpression:
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));

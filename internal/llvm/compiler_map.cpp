@@ -160,64 +160,6 @@ StmtResult Compiler::compileForEachMap(const parser::ForEachStatement& s, Typed 
   return {};
 }
 
-// A default that costs nothing to evaluate: a number (negated or not), a
-// text, a truth value or a variable.
-static bool isSimpleDefault(const parser::Expression& e) {
-  switch (e.Kind) {
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::Identifier:
-      return true;
-    case NodeKind::UnaryOp: {
-      auto* u = As<parser::UnaryOp>(e);
-      return u->Code == parser::Operator::Neg && u->Operand->Kind == NodeKind::NumberLiteral;
-    }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
-    case NodeKind::InterpolatedString:
-    case NodeKind::NilLiteral:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::Assignment:
-    case NodeKind::IndexExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::MembershipExpression:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-    case NodeKind::RangeExpression:
-    case NodeKind::SliceExpression:
-    case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
-      break;
-  }
-  return false;
-}
-
 static bool isTypedMap(BrumoType t) {
   return t >= infer::TypBoxedMapGanz && t <= infer::TypBoxedMapText;
 }
@@ -242,8 +184,9 @@ bool Compiler::isMapCountUpdate(const parser::IndexExpression& ix, const parser:
     return false;
   }
   return inferExprType(*ix.Target) == infer::TypBoxedMapGanz &&
-         inferExprType(*ix.Index) == infer::TypBoxedString && isSimpleDefault(*c->Right) &&
-         isSimpleDefault(*sum->Right) && inferExprType(*c->Right) == infer::TypGanzI64 &&
+         inferExprType(*ix.Index) == infer::TypBoxedString &&
+         infer::isSimpleDefault(c->Right.get()) && infer::isSimpleDefault(sum->Right.get()) &&
+         inferExprType(*c->Right) == infer::TypGanzI64 &&
          inferExprType(*sum->Right) == infer::TypGanzI64;
 }
 
@@ -299,7 +242,8 @@ ExprResult Compiler::compileMapCoalesce(const parser::CoalesceOp& c) {
   BrumoType lt = inferExprType(*c.Left);
   if (lt == infer::TypBoxedValue) return compileBoxedValueCoalesce(c);
   auto* ix = As<parser::IndexExpression>(c.Left.get());
-  if (ix != nullptr && isTypedMap(inferExprType(*ix->Target)) && isSimpleDefault(*c.Right)) {
+  if (ix != nullptr && isTypedMap(inferExprType(*ix->Target)) &&
+      infer::isSimpleDefault(c.Right.get())) {
     // One call: the default is evaluated whether the key exists or not.
     BrumoType valT = infer::valueTypeOfMap(inferExprType(*ix->Target));
     auto get = selectByKind(cb.mapGetOr, valT, false, msg::CoalesceMap, c.Pos());

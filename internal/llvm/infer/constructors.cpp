@@ -137,24 +137,8 @@ BrumoType ClassBodyEnv::exprType(const parser::Expression* e) {
       if (l == TypGanzI64 || l == TypKommaF64 || l == TypBoxedString) return l;
       return r;
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::InterpolatedString:
     case NodeKind::NilLiteral:
     case NodeKind::LogicalOp:
@@ -171,8 +155,6 @@ BrumoType ClassBodyEnv::exprType(const parser::Expression* e) {
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return TypUnbekannt;

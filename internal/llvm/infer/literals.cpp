@@ -1,4 +1,5 @@
-// literals.cpp — the number-literal parsers and the static type of literals.
+// literals.cpp — the number-literal parsers, the static type of literals and
+// the defaults simple enough to evaluate anywhere.
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/services.h"
 
@@ -142,24 +143,8 @@ BrumoType literalType(const parser::Expression* e) {
           return TypKommaF64;
       }
       return TypUnbekannt;
-    case parser::NodeKind::VarDecl:
-    case parser::NodeKind::ConstDecl:
-    case parser::NodeKind::ExpressionStatement:
-    case parser::NodeKind::Block:
-    case parser::NodeKind::IfStatement:
-    case parser::NodeKind::WhileStatement:
-    case parser::NodeKind::ForStatement:
-    case parser::NodeKind::ForEachStatement:
-    case parser::NodeKind::BreakStatement:
-    case parser::NodeKind::ContinueStatement:
-    case parser::NodeKind::SwitchStatement:
-    case parser::NodeKind::FunctionDecl:
-    case parser::NodeKind::ReturnStatement:
-    case parser::NodeKind::ImportStatement:
-    case parser::NodeKind::ExportStatement:
-    case parser::NodeKind::TryStatement:
-    case parser::NodeKind::ThrowStatement:
-    case parser::NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case parser::NodeKind::InterpolatedString:
     case parser::NodeKind::NilLiteral:
     case parser::NodeKind::Identifier:
@@ -182,11 +167,49 @@ BrumoType literalType(const parser::Expression* e) {
     case parser::NodeKind::RangeExpression:
     case parser::NodeKind::SliceExpression:
     case parser::NodeKind::SpreadExpression:
-    case parser::NodeKind::ListPattern:
-    case parser::NodeKind::MapPattern:
       break;
   }
   return TypUnbekannt;
+}
+
+bool isSimpleDefault(const parser::Expression* e) {
+  if (e == nullptr) return false;
+  switch (e->Kind) {
+    case parser::NodeKind::NumberLiteral:
+    case parser::NodeKind::StringLiteral:
+    case parser::NodeKind::BooleanLiteral:
+    case parser::NodeKind::Identifier:
+      return true;
+    case parser::NodeKind::UnaryOp: {
+      auto* u = parser::As<parser::UnaryOp>(*e);
+      return u->Code == parser::Operator::Neg &&
+             u->Operand->Kind == parser::NodeKind::NumberLiteral;
+    }
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
+    case parser::NodeKind::InterpolatedString:
+    case parser::NodeKind::NilLiteral:
+    case parser::NodeKind::ListLiteral:
+    case parser::NodeKind::ConstListLiteral:
+    case parser::NodeKind::MapLiteral:
+    case parser::NodeKind::BinaryOp:
+    case parser::NodeKind::LogicalOp:
+    case parser::NodeKind::CoalesceOp:
+    case parser::NodeKind::Assignment:
+    case parser::NodeKind::IndexExpression:
+    case parser::NodeKind::MemberExpression:
+    case parser::NodeKind::CallExpression:
+    case parser::NodeKind::MembershipExpression:
+    case parser::NodeKind::FunctionLiteral:
+    case parser::NodeKind::NewExpression:
+    case parser::NodeKind::ThisExpression:
+    case parser::NodeKind::SuperCallExpression:
+    case parser::NodeKind::RangeExpression:
+    case parser::NodeKind::SliceExpression:
+    case parser::NodeKind::SpreadExpression:
+      break;
+  }
+  return false;
 }
 
 }  // namespace brumo::llvm::infer

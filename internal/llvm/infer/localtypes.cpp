@@ -124,6 +124,8 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
           }
           return parser::Visit::Children;
         }
+        case BRUMO_EXPRESSION_KINDS:
+        case BRUMO_PATTERN_KINDS:
         case NodeKind::ExpressionStatement:
         case NodeKind::Block:
         case NodeKind::IfStatement:
@@ -138,33 +140,6 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
         case NodeKind::TryStatement:
         case NodeKind::ThrowStatement:
         case NodeKind::ClassDecl:
-        case NodeKind::NumberLiteral:
-        case NodeKind::StringLiteral:
-        case NodeKind::InterpolatedString:
-        case NodeKind::BooleanLiteral:
-        case NodeKind::NilLiteral:
-        case NodeKind::Identifier:
-        case NodeKind::ListLiteral:
-        case NodeKind::ConstListLiteral:
-        case NodeKind::MapLiteral:
-        case NodeKind::BinaryOp:
-        case NodeKind::LogicalOp:
-        case NodeKind::CoalesceOp:
-        case NodeKind::UnaryOp:
-        case NodeKind::Assignment:
-        case NodeKind::IndexExpression:
-        case NodeKind::MemberExpression:
-        case NodeKind::CallExpression:
-        case NodeKind::MembershipExpression:
-        case NodeKind::FunctionLiteral:
-        case NodeKind::NewExpression:
-        case NodeKind::ThisExpression:
-        case NodeKind::SuperCallExpression:
-        case NodeKind::RangeExpression:
-        case NodeKind::SliceExpression:
-        case NodeKind::SpreadExpression:
-        case NodeKind::ListPattern:
-        case NodeKind::MapPattern:
           break;
       }
       return parser::IsNestingStatement(n.Kind) ? parser::Visit::Children : parser::Visit::Skip;
@@ -392,30 +367,12 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       const FuncInfo* f = superCallee(*As<parser::SuperCallExpression>(*e));
       return f != nullptr ? f->ReturnTyp : TypUnbekannt;
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::MembershipExpression:
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return TypUnbekannt;
@@ -458,24 +415,8 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
       if (f == nullptr || f->ReturnTyp == TypBoxedListClass) return {};
       return f->ReturnClassName;
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::NumberLiteral:
     case NodeKind::StringLiteral:
     case NodeKind::InterpolatedString:
@@ -493,8 +434,6 @@ std::string LocalTypes::exprClassName(const parser::Expression* e) const {
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return {};
@@ -591,24 +530,8 @@ std::string LocalTypes::listElemClassName(const parser::Expression* e) const {
       if (l->Elements.empty() || exprType(e) != TypBoxedListClass) return {};
       return exprClassName(l->Elements[0].get());
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::NumberLiteral:
     case NodeKind::StringLiteral:
     case NodeKind::InterpolatedString:
@@ -629,8 +552,6 @@ std::string LocalTypes::listElemClassName(const parser::Expression* e) const {
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return {};

@@ -34,6 +34,9 @@ base::Result<void, InferenceError> parseDezimalLiteral(const parser::NumberLiter
 // The static type of a literal expression; TypUnbekannt for every other
 // expression (interpolated text, nichts and negated numbers included).
 BrumoType literalType(const parser::Expression* e);
+// Whether e is a default that costs nothing and runs no code: a number
+// (negated or not), a text, a truth value or a name. False for null.
+bool isSimpleDefault(const parser::Expression* e);
 
 // ---- built-in functions ----
 

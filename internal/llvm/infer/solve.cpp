@@ -209,6 +209,8 @@ static bool alwaysLeaves(const parser::Statement* s) {
       return alwaysLeaves(t->Body->Statements) && t->CatchBlock != nullptr &&
              alwaysLeaves(t->CatchBlock->Statements);
     }
+    case BRUMO_EXPRESSION_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::VarDecl:
     case NodeKind::ConstDecl:
     case NodeKind::ExpressionStatement:
@@ -220,33 +222,6 @@ static bool alwaysLeaves(const parser::Statement* s) {
     case NodeKind::ImportStatement:
     case NodeKind::ExportStatement:
     case NodeKind::ClassDecl:
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::InterpolatedString:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NilLiteral:
-    case NodeKind::Identifier:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::UnaryOp:
-    case NodeKind::Assignment:
-    case NodeKind::IndexExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::MembershipExpression:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-    case NodeKind::RangeExpression:
-    case NodeKind::SliceExpression:
-    case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return false;

@@ -75,30 +75,12 @@ ExprResult Walker::typeExpression(const parser::Expression& expr) {
       return walkAssignment(*As<parser::Assignment>(*e));
     case NodeKind::SuperCallExpression:
       return walkSuperCall(*As<parser::SuperCallExpression>(*e));
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::MembershipExpression:
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return expressionForm(*e);

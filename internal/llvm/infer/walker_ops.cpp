@@ -199,65 +199,6 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
                                      std::string(msg::OperatorDetailTail));
 }
 
-// A literal, a negated number literal or a name: defaults that can be
-// evaluated without side effects.
-static bool isSimpleExpr(const parser::Expression* e) {
-  if (e == nullptr) return false;
-  switch (e->Kind) {
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::Identifier:
-      return true;
-    case NodeKind::UnaryOp: {
-      auto* u = As<parser::UnaryOp>(*e);
-      return u->Code == parser::Operator::Neg && u->Operand->Kind == NodeKind::NumberLiteral;
-    }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
-    case NodeKind::InterpolatedString:
-    case NodeKind::NilLiteral:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::Assignment:
-    case NodeKind::IndexExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::MembershipExpression:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-    case NodeKind::RangeExpression:
-    case NodeKind::SliceExpression:
-    case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
-      break;
-  }
-  return false;
-}
-
 bool Walker::indexExprOnMap(const parser::Expression* e, BrumoType& mapType) {
   auto* ix = As<parser::IndexExpression>(e);
   if (ix == nullptr) return false;
@@ -269,7 +210,7 @@ bool Walker::indexExprOnMap(const parser::Expression* e, BrumoType& mapType) {
 
 ExprResult Walker::walkCoalesce(const parser::CoalesceOp& c) {
   BrumoType map = TypUnbekannt;
-  if (indexExprOnMap(c.Left.get(), map) && isSimpleExpr(c.Right.get())) {
+  if (indexExprOnMap(c.Left.get(), map) && isSimpleDefault(c.Right.get())) {
     auto* ix = As<parser::IndexExpression>(c.Left.get());
     auto k = walkExpression(ix->Index.get());
     if (!k) return k.error();
@@ -518,7 +459,7 @@ ExprResult Walker::walkCoalesceAssign(const parser::Assignment& a) {
     if (!orUnknown(k->Type, TypBoxedString)) {
       return errorAt(*ix, base::Format(msg::MapKeyText, userName(k->Type)));
     }
-    if (!isSimpleExpr(a.Value.get())) return errorAt(a, std::string(msg::CoalesceAssignSimple));
+    if (!isSimpleDefault(a.Value.get())) return errorAt(a, std::string(msg::CoalesceAssignSimple));
     auto v = walkExpression(a.Value.get());
     if (!v) return v.error();
     BrumoType want = valueTypeOfMap(t);

@@ -110,35 +110,10 @@ CheckResult Walker::walkStatement(const parser::Statement* s) {
     case NodeKind::ContinueStatement:
       if (tryDepth > 0) return errorAt(*s, std::string(msg::ContinueInTry));
       return statementForm(*s);
+    case BRUMO_EXPRESSION_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::ExportStatement:
     case NodeKind::ClassDecl:
-    case NodeKind::NumberLiteral:
-    case NodeKind::StringLiteral:
-    case NodeKind::InterpolatedString:
-    case NodeKind::BooleanLiteral:
-    case NodeKind::NilLiteral:
-    case NodeKind::Identifier:
-    case NodeKind::ListLiteral:
-    case NodeKind::ConstListLiteral:
-    case NodeKind::MapLiteral:
-    case NodeKind::BinaryOp:
-    case NodeKind::LogicalOp:
-    case NodeKind::CoalesceOp:
-    case NodeKind::UnaryOp:
-    case NodeKind::Assignment:
-    case NodeKind::IndexExpression:
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::MembershipExpression:
-    case NodeKind::FunctionLiteral:
-    case NodeKind::NewExpression:
-    case NodeKind::ThisExpression:
-    case NodeKind::SuperCallExpression:
-    case NodeKind::RangeExpression:
-    case NodeKind::SliceExpression:
-    case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return statementForm(*s);
@@ -848,24 +823,8 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
       }
       return {};
     }
-    case NodeKind::VarDecl:
-    case NodeKind::ConstDecl:
-    case NodeKind::ExpressionStatement:
-    case NodeKind::Block:
-    case NodeKind::IfStatement:
-    case NodeKind::WhileStatement:
-    case NodeKind::ForStatement:
-    case NodeKind::ForEachStatement:
-    case NodeKind::BreakStatement:
-    case NodeKind::ContinueStatement:
-    case NodeKind::SwitchStatement:
-    case NodeKind::FunctionDecl:
-    case NodeKind::ReturnStatement:
-    case NodeKind::ImportStatement:
-    case NodeKind::ExportStatement:
-    case NodeKind::TryStatement:
-    case NodeKind::ThrowStatement:
-    case NodeKind::ClassDecl:
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
     case NodeKind::NumberLiteral:
     case NodeKind::StringLiteral:
     case NodeKind::InterpolatedString:
@@ -883,8 +842,6 @@ std::string Walker::instanceClassNameOf(const parser::Expression* value) {
     case NodeKind::RangeExpression:
     case NodeKind::SliceExpression:
     case NodeKind::SpreadExpression:
-    case NodeKind::ListPattern:
-    case NodeKind::MapPattern:
       break;
   }
   return {};
