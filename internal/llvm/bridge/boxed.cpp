@@ -81,7 +81,7 @@ std::string_view BoxedKindWord(const brumo_boxed* b) {
     case BRUMO_IV_DEZIMAL:
       return "dezimal";
     case BRUMO_IV_BOOL:
-      return "bool";
+      return "wahrheit";
     case BRUMO_IV_TEXT:
       return "text";
     case BRUMO_IV_LISTE:
@@ -89,13 +89,52 @@ std::string_view BoxedKindWord(const brumo_boxed* b) {
     case BRUMO_IV_KARTE:
       return "karte";
     case BRUMO_IV_BYTES:
-      return "bytes";
+      return "Bytes";
     default:
       return "?";
   }
 }
 
-static std::string_view typeWord(const brumo_boxed* b) { return BoxedKindWord(b); }
+std::string_view SlotKindWord(uint32_t kind, uint64_t raw) {
+  switch (kind) {
+    case BRUMO_ELEM_GANZ:
+      return "ganz";
+    case BRUMO_ELEM_KOMMA:
+      return "komma";
+    case BRUMO_ELEM_BOOL:
+      return "wahrheit";
+    case BRUMO_ELEM_HANDLE:
+      break;
+    default:
+      return "nichts";
+  }
+  uint32_t tag = 0;
+  if (raw == 0 || !TagOfHandle(raw, tag)) return "nichts";
+  switch (tag) {
+    case BRUMO_TAG_BOXED:
+      return BoxedKindWord(reinterpret_cast<const brumo_boxed*>(raw));
+    case BRUMO_TAG_TEXT:
+      return "text";
+    case BRUMO_TAG_LIST:
+      return "liste";
+    case BRUMO_TAG_MAP:
+      return "karte";
+    case BRUMO_TAG_BYTES:
+      return "Bytes";
+    case BRUMO_TAG_DEZIMAL:
+      return "dezimal";
+    default:
+      return "?";
+  }
+}
+
+// The wert module's own words for its casts: "bool" and "bytes" where the
+// other messages say "wahrheit" and "Bytes".
+static std::string_view castWord(const brumo_boxed* b) {
+  if (b != nullptr && b->inner == BRUMO_IV_BOOL) return "bool";
+  if (b != nullptr && b->inner == BRUMO_IV_BYTES) return "bytes";
+  return BoxedKindWord(b);
+}
 
 // The boxed value when it is of the inner kind `inner`; otherwise the cast
 // error is raised and null comes back.
@@ -103,7 +142,7 @@ static const brumo_boxed* castTo(uintptr_t h, uint8_t inner, std::string_view wo
                                  int64_t col) {
   const brumo_boxed* b = LookupBoxed(h);
   if (b != nullptr && b->inner == inner) return b;
-  Raise(base::Format(msg::BoxedCast, word, word, typeWord(b)), line, col);
+  Raise(base::Format(msg::BoxedCast, word, word, castWord(b)), line, col);
   return nullptr;
 }
 
@@ -453,9 +492,7 @@ int8_t brumo_wert_ist_nichts(uintptr_t h) {
 uintptr_t brumo_wert_typ(uintptr_t h) {
   const brumo_boxed* b = LookupBoxed(h);
   if (b == nullptr) return RegisterString("nichts");
-  // typ names a truth value as the interpreters do; "bool" is the word of
-  // the cast and sort messages only.
-  return RegisterString(b->inner == BRUMO_IV_BOOL ? "wahrheit" : typeWord(b));
+  return RegisterString(BoxedKindWord(b));
 }
 
 uintptr_t brumo_list_promote_ganz_to_any(uintptr_t srcH) {

@@ -101,9 +101,14 @@ uintptr_t NewBoxed(uint8_t inner, uint64_t payload);
 uintptr_t BoxSlot(uint32_t kind, uint64_t raw);
 // The shared boxed nichts.
 uintptr_t NichtsBoxed();
-// The type word of a boxed value's inner kind ("nichts", "ganz", "komma",
-// "dezimal", "bool", "text", "liste", "karte", "bytes"); "?" for null.
+// The type word of a boxed value's inner kind, as the interpreters name the
+// kind in their messages ("nichts", "ganz", "komma", "dezimal", "wahrheit",
+// "text", "liste", "karte", "Bytes"); "?" for null.
 std::string_view BoxedKindWord(const brumo_boxed* b);
+// The same word for a slot of a collection of kind `kind`: a raw number or
+// truth value, a boxed value, or a text, list, map, bytes or decimal object;
+// "nichts" for an empty slot, "?" for an object without a word (an instance).
+std::string_view SlotKindWord(uint32_t kind, uint64_t raw);
 // The display text of a boxed value at the top level (a text as it is).
 std::string BoxedTopForm(uintptr_t h);
 

@@ -153,18 +153,12 @@ uintptr_t readCsv(uintptr_t tH, uintptr_t optsH, int8_t argCount, std::string_vi
   return 1;
 }
 
-// The name of a raw slot kind where the messages say what a non-handle is.
-std::string_view slotKindName(uint32_t kind) {
-  switch (kind) {
-    case BRUMO_ELEM_GANZ:
-      return "int64";
-    case BRUMO_ELEM_BOOL:
-      return "bool";
-    case BRUMO_ELEM_KOMMA:
-      return "float64";
-    default:
-      return "?";
-  }
+// The fault of a cell that has no text, in the interpreters' words.
+std::string otherCell(uint32_t kind, uint64_t raw) {
+  std::string_view word = SlotKindWord(kind, raw);
+  if (word == "liste") return std::string(csvmsg::CellList);
+  if (word == "karte") return std::string(csvmsg::CellMap);
+  return Format(csvmsg::CellOther, word);
 }
 
 // The text of one cell, or its fault (without the row prefix). Cells of
@@ -189,8 +183,12 @@ std::optional<std::string> cellText(uint32_t kind, uint64_t raw, std::string& ou
     out = LookupString(raw);
     return std::nullopt;
   }
+  if (raw == 0) {
+    out.clear();
+    return std::nullopt;
+  }
   const brumo_boxed* b = LookupBoxed(raw);
-  if (b == nullptr) return std::string(msg::CsvCellInvalid);
+  if (b == nullptr) return otherCell(kind, raw);
   switch (b->inner) {
     case BRUMO_IV_GANZ:
       out = std::to_string(b->ganzVal);
@@ -207,8 +205,11 @@ std::optional<std::string> cellText(uint32_t kind, uint64_t raw, std::string& ou
     case BRUMO_IV_TEXT:
       out = LookupString(b->textHandle);
       return std::nullopt;
+    case BRUMO_IV_NICHTS:
+      out.clear();
+      return std::nullopt;
     default:
-      return Format(msg::CsvCellKind, BoxedKindWord(b));
+      return otherCell(kind, raw);
   }
 }
 
@@ -229,13 +230,6 @@ const brumo_map* mapOf(uint64_t raw) {
   const brumo_boxed* b = LookupBoxed(raw);
   if (b == nullptr || b->inner != BRUMO_IV_KARTE || b->mapHandle == 0) return nullptr;
   return reinterpret_cast<const brumo_map*>(b->mapHandle);
-}
-
-// The type word of a slot for the messages: a boxed value's word, "liste"
-// or "karte" for raw containers, a non-handle's kind.
-std::string slotWord(uint32_t kind, uint64_t raw) {
-  if (kind != BRUMO_ELEM_HANDLE) return std::string(slotKindName(kind));
-  return std::string(BoxedKindWord(LookupBoxed(raw)));
 }
 
 // Writes the records; false with the message (without "csv.%s: ") set.
@@ -292,7 +286,7 @@ uintptr_t brumo_csv_erzeugt(uintptr_t vH, uintptr_t optsH, int8_t argCount, int6
   }
   const brumo_list* rows = listOf(BRUMO_ELEM_HANDLE, vH);
   if (rows == nullptr) {
-    return failWrite(fn, Format(msg::CsvArgNotListBoxed, BoxedKindWord(LookupBoxed(vH))), line,
+    return failWrite(fn, Format(msg::CsvArgNotList, SlotKindWord(BRUMO_ELEM_HANDLE, vH)), line,
                      col);
   }
   Sink sink(o);
@@ -302,11 +296,8 @@ uintptr_t brumo_csv_erzeugt(uintptr_t vH, uintptr_t optsH, int8_t argCount, int6
     uint64_t raw = rows->dataPtr[r];
     const brumo_list* cells = listOf(rows->elemKind, raw);
     if (cells == nullptr) {
-      if (rows->elemKind != BRUMO_ELEM_HANDLE) {
-        return failWrite(fn, Format(msg::CsvRowNonHandle, r, slotKindName(rows->elemKind)), line,
-                         col);
-      }
-      return failWrite(fn, Format(msg::CsvRowNotList, r, slotWord(rows->elemKind, raw)), line, col);
+      return failWrite(fn, Format(msg::CsvRowNotList, r, SlotKindWord(rows->elemKind, raw)), line,
+                       col);
     }
     record.assign(static_cast<size_t>(cells->len), std::string());
     for (int64_t c = 0; c < cells->len; c++) {
@@ -329,12 +320,14 @@ uintptr_t brumo_csv_erzeugt_aus_karten(uintptr_t vH, uintptr_t optsH, int8_t arg
   }
   const brumo_list* items = listOf(BRUMO_ELEM_HANDLE, vH);
   if (items == nullptr) {
-    return failWrite(fn, Format(msg::CsvArgNotList, BoxedKindWord(LookupBoxed(vH))), line, col);
+    return failWrite(fn, Format(msg::CsvArgNotList, SlotKindWord(BRUMO_ELEM_HANDLE, vH)), line,
+                     col);
   }
   if (items->len == 0) return RegisterString("");
   const brumo_map* first = mapOf(items->dataPtr[0]);
   if (items->elemKind != BRUMO_ELEM_HANDLE || first == nullptr) {
-    return failWrite(fn, Format(msg::CsvFirstNotMap, slotWord(items->elemKind, items->dataPtr[0])),
+    return failWrite(fn,
+                     Format(msg::CsvFirstNotMap, SlotKindWord(items->elemKind, items->dataPtr[0])),
                      line, col);
   }
   std::vector<std::string_view> header;
@@ -346,9 +339,9 @@ uintptr_t brumo_csv_erzeugt_aus_karten(uintptr_t vH, uintptr_t optsH, int8_t arg
   for (int64_t i = 0; i < items->len; i++) {
     const brumo_map* m = mapOf(items->dataPtr[i]);
     if (m == nullptr) {
-      return failWrite(fn,
-                       Format(msg::CsvEntryNotMap, i, slotWord(items->elemKind, items->dataPtr[i])),
-                       line, col);
+      return failWrite(
+          fn, Format(msg::CsvEntryNotMap, i, SlotKindWord(items->elemKind, items->dataPtr[i])),
+          line, col);
     }
     if (m->len != static_cast<int64_t>(header.size())) {
       return failWrite(fn,

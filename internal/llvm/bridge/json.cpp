@@ -237,6 +237,8 @@ bool Encoder::Boxed(uintptr_t h) {
       return list(b->listHandle);
     case BRUMO_IV_KARTE:
       return map(b->mapHandle);
+    case BRUMO_IV_BYTES:
+      return fail(Format(jsonmsg::NotSerializable, BoxedKindWord(b)));
     default:
       return fail(Format(msg::JsonUnknownInner, static_cast<int64_t>(b->inner)));
   }
@@ -284,7 +286,7 @@ bool Encoder::handle(uintptr_t h) {
     case BRUMO_TAG_MAP:
       return map(h);
     case BRUMO_TAG_BYTES:
-      return fail(Format(jsonmsg::NotSerializable, "bytes"));
+      return fail(Format(jsonmsg::NotSerializable, SlotKindWord(BRUMO_ELEM_HANDLE, h)));
     case BRUMO_TAG_GELD:
       return fail(std::string(jsonmsg::Geld));
     default:

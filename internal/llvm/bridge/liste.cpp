@@ -399,7 +399,7 @@ bool summed(uintptr_t h, std::string_view func, bool wantExact, Sums& s, int64_t
   for (int64_t i = 0; i < n; i++) {
     View v = elemView(h, i);
     if (!isNumber(v)) {
-      raiseListe(func, base::Format(msg::ListeNotNumbers, i, word(v)), line, col);
+      raiseListe(func, base::Format(msg::ListeNotNumbers, word(v)), line, col);
       return false;
     }
     if (v.inner == BRUMO_IV_DEZIMAL) {
@@ -466,7 +466,7 @@ void mergeSort(uint64_t* a, uint64_t* tmp, int64_t n, Less& less) {
 }
 
 // A sorted copy of the list by the natural order, or 0 after raising.
-uintptr_t sortedNatural(uintptr_t h, std::string_view func, int64_t line, int64_t col) {
+uintptr_t sortedNatural(uintptr_t h, int64_t line, int64_t col) {
   uintptr_t out = copyList(h);
   int64_t n = lenOf(out);
   if (n < 2) return out;
@@ -485,7 +485,8 @@ uintptr_t sortedNatural(uintptr_t h, std::string_view func, int64_t line, int64_
   };
   mergeSort(d, asL(tmp)->dataPtr, n, less);
   if (!err.empty()) {
-    raiseListe(func, err, line, col);
+    // The interpreters name the pair without the function.
+    Raise(err, line, col);
     return 0;
   }
   return out;
@@ -632,7 +633,7 @@ int64_t brumo_liste_entferne_wert(uintptr_t h, uintptr_t valueH) {
 }
 
 uintptr_t brumo_liste_sortiert(uintptr_t h, int64_t line, int64_t col) {
-  return sortedNatural(h, "sortiert", line, col);
+  return sortedNatural(h, line, col);
 }
 
 uintptr_t brumo_liste_objekte_sortiert(uintptr_t h, const char* const* names, int64_t count,
@@ -651,7 +652,7 @@ uintptr_t brumo_liste_objekte_sortiert(uintptr_t h, const char* const* names, in
 }
 
 int64_t brumo_liste_sortiere(uintptr_t h, int64_t line, int64_t col) {
-  uintptr_t s = sortedNatural(h, "sortiere", line, col);
+  uintptr_t s = sortedNatural(h, line, col);
   if (s != 0) replaceSlots(h, s);
   return 0;
 }

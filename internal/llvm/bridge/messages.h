@@ -53,8 +53,7 @@ inline constexpr auto ListeSortEmptyBoxed =
 inline constexpr auto ListeSortUndefined = brumo::base::FixedText(
     "Sortier-Vergleich zwischen %s und %s nicht definiert — gib eine eigene Vergleichs-Funktion "
     "mit");
-inline constexpr auto ListeNotNumbers =
-    brumo::base::FixedText("erwartet Zahlen, Element %d ist %s");
+inline constexpr auto ListeNotNumbers = brumo::base::FixedText("erwartet Zahlen, bekam %s");
 inline constexpr auto ListeNotNumber = brumo::base::FixedText("Element %d ist %s, erwartet Zahl");
 inline constexpr auto ListeExtremumEmpty =
     brumo::base::FixedText("%s einer leeren Liste nicht definiert");
@@ -104,8 +103,6 @@ inline constexpr auto ZufallDezimalRange = brumo::base::FixedText("zufall.dezima
 // Option maps of module calls: module, function, option name (and key).
 inline constexpr auto OptionMapInvalid =
     brumo::base::FixedText("%s.%s: %s ist keine gültige Karte");
-inline constexpr auto OptionMapValueInvalid =
-    brumo::base::FixedText("%s.%s: %s[%q] hat ungültigen Wert");
 inline constexpr auto OptionMapValueNotText =
     brumo::base::FixedText("%s.%s: %s[%q] muss text sein, bekam %s");
 
@@ -119,6 +116,8 @@ inline constexpr auto ProzessInputKind =
     brumo::base::FixedText("prozess.%s: eingabe muss text oder bytes sein, bekam %s");
 inline constexpr auto ProzessEnvKind =
     brumo::base::FixedText("prozess.%s: umgebung muss karte sein, bekam %s");
+inline constexpr auto ProzessEnvValueKind =
+    brumo::base::FixedText("prozess.%s: umgebung-Wert für %q muss text sein, bekam %s");
 inline constexpr auto ProzessTimeoutKind =
     brumo::base::FixedText("prozess.%s: zeitlimit_ms muss ganz sein, bekam %s");
 inline constexpr auto ProzessMergeKind =
@@ -176,15 +175,8 @@ inline constexpr auto CsvOptionsHandle =
 inline constexpr auto CsvOptionInvalid =
     brumo::base::FixedText("csv.%s: Option %q hat ungültigen Wert");
 // Cell and row faults, raised after "csv.<function>: ".
-inline constexpr auto CsvCellInvalid =
-    brumo::base::FixedText("Zelle ist ungültig (kein BoxedValue)");
-inline constexpr auto CsvCellKind =
-    brumo::base::FixedText("%s kann nicht in CSV-Zelle konvertiert werden");
-inline constexpr auto CsvArgNotListBoxed =
-    brumo::base::FixedText("Argument muss liste sein (BoxedValue IVListe), bekam %s");
-inline constexpr auto CsvArgNotList = brumo::base::FixedText("Argument muss liste sein, bekam %s");
-inline constexpr auto CsvRowNonHandle =
-    brumo::base::FixedText("Zeile %d muss liste sein, bekam Non-Handle %s");
+inline constexpr auto CsvArgNotList =
+    brumo::base::FixedText("erstes Argument muss liste sein, bekam %s");
 inline constexpr auto CsvRowNotList = brumo::base::FixedText("Zeile %d muss liste sein, bekam %s");
 inline constexpr auto CsvRowCell = brumo::base::FixedText("Zeile %d, Spalte %d: %v");
 inline constexpr auto CsvFirstNotMap =

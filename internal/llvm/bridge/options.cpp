@@ -38,20 +38,21 @@ std::optional<std::vector<std::pair<std::string, std::string>>> OptionTextMap(
   }
   std::vector<std::pair<std::string, std::string>> out;
   for (const MapEntry& e : MapEntries(mapH)) {
-    if (e.Kind != BRUMO_ELEM_HANDLE || e.Raw == 0) {
-      error = base::Format(msg::OptionMapValueInvalid, module, func, option, e.Key);
-      return std::nullopt;
-    }
     std::string_view value;
-    if (const brumo_boxed* b = LookupBoxed(e.Raw)) {
-      if (b->inner != BRUMO_IV_TEXT) {
-        error =
-            base::Format(msg::OptionMapValueNotText, module, func, option, e.Key, BoxedKindWord(b));
-        return std::nullopt;
-      }
+    const brumo_boxed* b = e.Kind == BRUMO_ELEM_HANDLE ? LookupBoxed(e.Raw) : nullptr;
+    uint32_t tag = 0;
+    if (b != nullptr && b->inner == BRUMO_IV_TEXT) {
       value = LookupString(b->textHandle);
-    } else {
+    } else if (b == nullptr && e.Kind == BRUMO_ELEM_HANDLE && TagOfHandle(e.Raw, tag) &&
+               tag == BRUMO_TAG_TEXT) {
       value = LookupString(e.Raw);
+    } else {
+      // prozess words a value of its environment map its own way.
+      std::string_view kind = SlotKindWord(e.Kind, e.Raw);
+      error = module == "prozess"
+                  ? base::Format(msg::ProzessEnvValueKind, func, e.Key, kind)
+                  : base::Format(msg::OptionMapValueNotText, module, func, option, e.Key, kind);
+      return std::nullopt;
     }
     std::string key = lowerKeys ? stdlib::text::ToLower(e.Key) : std::string(e.Key);
     bool replaced = false;

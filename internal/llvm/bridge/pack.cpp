@@ -49,26 +49,6 @@ std::optional<int> level(std::string_view func, int64_t stufe, bool given, int f
   return static_cast<int>(stufe);
 }
 
-// The module's own word for the kind of a list element or map value.
-std::string_view kindWord(uint32_t slotKind, uint64_t raw) {
-  switch (slotKind) {
-    case BRUMO_ELEM_GANZ:
-      return "ganz";
-    case BRUMO_ELEM_BOOL:
-      return "wahrheit";
-    case BRUMO_ELEM_KOMMA:
-      return "komma";
-    default:
-      break;
-  }
-  const brumo_boxed* b = slotKind == BRUMO_ELEM_HANDLE ? LookupBoxed(raw) : nullptr;
-  if (b == nullptr) return "nichts";
-  // The shared words but for two: this module says wahrheit and Bytes.
-  if (b->inner == BRUMO_IV_BOOL) return "wahrheit";
-  if (b->inner == BRUMO_IV_BYTES) return "Bytes";
-  return BoxedKindWord(b);
-}
-
 // The text or bytes of a slot holding a boxed value of that kind (or the
 // plain object itself); nullopt for anything else.
 std::optional<std::string_view> slotPayload(uint32_t slotKind, uint64_t raw, uint8_t inner,
@@ -92,7 +72,8 @@ std::optional<std::vector<std::string>> fileList(std::string_view func, uintptr_
   for (int64_t i = 0; i < l->len; i++) {
     auto text = slotPayload(l->elemKind, l->dataPtr[i], BRUMO_IV_TEXT, BRUMO_TAG_TEXT);
     if (!text) {
-      Raise(Format(packmsg::ElementType, func, i, kindWord(l->elemKind, l->dataPtr[i])), line, col);
+      Raise(Format(packmsg::ElementType, func, i, SlotKindWord(l->elemKind, l->dataPtr[i])), line,
+            col);
       return std::nullopt;
     }
     out.emplace_back(*text);
@@ -182,7 +163,7 @@ uintptr_t brumo_pack_zip_von_bytes(uintptr_t mapH, int64_t stufe, int8_t argCoun
     for (const MapEntry& e : MapEntries(mapH)) {
       auto data = slotPayload(e.Kind, e.Raw, BRUMO_IV_BYTES, BRUMO_TAG_BYTES);
       if (!data) {
-        Raise(Format(packmsg::EntryType, func, e.Key, kindWord(e.Kind, e.Raw)), line, col);
+        Raise(Format(packmsg::EntryType, func, e.Key, SlotKindWord(e.Kind, e.Raw)), line, col);
         return 0;
       }
       entries.push_back({e.Key, asBytes(*data)});
