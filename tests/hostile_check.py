@@ -141,7 +141,8 @@ def build(brumo, source, mib, tmp):
 # (under an address-space limit): they must end with the message and exit
 # code 1 (or finish), never with an abort. name -> (source, MiB)
 BUILT_RUNS = {
-    f"speicher_{name}": ('nimm s = text.wiederholt("abcdefghi", 1000000)\n' + line, 146)
+    f"speicher_{name}": ("".join("nutze %s\n" % m for m in sorted({"text", *re.findall(r"(\w+)\.\w+\(", line)}))
+                         + 'nimm s = text.wiederholt("abcdefghi", 1000000)\n' + line, 146)
     for name, line in {
         "umgekehrt": "sag(länge(text.umgekehrt(s)))\n",
         "großgeschrieben": "sag(länge(text.großgeschrieben(s)))\n",

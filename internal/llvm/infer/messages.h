@@ -310,6 +310,8 @@ inline constexpr auto QualifiedNew = brumo::base::FixedText(
     "qualifizierte Konstruktion `neu %s.%s(...)` wurde nicht aufgelöst — Modul %q nicht "
     "importiert?");
 inline constexpr auto MemberUnknownVariable = brumo::base::FixedText("Unbekannte Variable %q");
+// A module's name where no `nutze` of the program brings it in.
+inline constexpr auto ModuleNotImported = brumo::base::FixedText("unbekannte Variable %q");
 inline constexpr auto MemberOnCatchVar = brumo::base::FixedText(
     "Member-Zugriff `%s.%s` auf fange-Variable: der konkrete Klassen-Typ ist im "
     "Phase-9.2.E.1-Subset unbekannt.\n"

@@ -261,6 +261,8 @@ struct ProgramInfo {
   NameSet GlobalWrites;
   NameSet GlobalMutatorBound;
   NameMap GlobalClassNames;
+  // The modules some `nutze` of the program names, at any depth.
+  NameSet ImportedModules;
   NameMap GlobalElemClassNames;
   std::unordered_map<const parser::FunctionLiteral*, std::string> ClosureLit;
   std::unordered_map<const parser::FunctionDecl*, std::string> ClosureNested;

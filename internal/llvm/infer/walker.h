@@ -198,6 +198,7 @@ class Walker {
   CheckResult checkFunctionValueFits(const VarInfo& var, const parser::Expression* value,
                                      const parser::Node& at);
   bool isModuleReceiver(const parser::Expression* target);
+  CheckResult requireImported(const parser::Identifier& module);
 
   FuncInfo& fn;
   ProgramInfo& prog;

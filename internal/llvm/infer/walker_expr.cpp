@@ -224,6 +224,13 @@ bool Walker::isModuleReceiver(const parser::Expression* target) {
          isStdlibModule(id->Name);
 }
 
+// The interpreters know a module's name only where a `nutze` ran; without
+// any, the name is unknown wherever the program uses it.
+CheckResult Walker::requireImported(const parser::Identifier& module) {
+  if (prog.ImportedModules.contains(module.Name)) return {};
+  return errorAt(module, base::Format(msg::ModuleNotImported, module.Name));
+}
+
 ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
   if (m.Safe) return walkSafeMemberRead(m);
   auto* id = As<parser::Identifier>(m.Target.get());
@@ -235,7 +242,10 @@ ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
       if (g != prog.GlobalTypes.end() && g->second == TypBoxedAntwort) v = resolveVar(id->Name);
     }
     if (v != nullptr && v->Type == TypBoxedAntwort) return walkAntwortFieldRead(m);
-    if (isModuleReceiver(id)) return walkStdlibConstAccess(m, id->Name);
+    if (isModuleReceiver(id)) {
+      if (auto r = requireImported(*id); !r) return r.error();
+      return walkStdlibConstAccess(m, id->Name);
+    }
   }
   // Only a caught error has the fields of an error; any other instance of
   // a class not known is refused by the receiver lookup.
@@ -256,7 +266,9 @@ ExprResult Walker::walkCall(const parser::CallExpression& c) {
   if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
     if (m->Safe) return walkSafeMethodCall(c, *m);
     if (isModuleReceiver(m->Target.get())) {
-      return walkStdlibCall(c, *m, As<parser::Identifier>(m->Target.get())->Name);
+      auto* id = As<parser::Identifier>(m->Target.get());
+      if (auto r = requireImported(*id); !r) return r.error();
+      return walkStdlibCall(c, *m, id->Name);
     }
     return walkClassMethodCall(c, *m);
   }
