@@ -20,6 +20,16 @@ using parser::NodeKind;
 
 std::string closureName(int n) { return base::Format("<closure#%d>", n); }
 
+std::string userFuncName(const FuncInfo& fi) {
+  if (fi.Decl == nullptr) return fi.Name;
+  if (fi.IsClosure) {
+    // A literal's declaration is made under its key.
+    return fi.Decl->Name == fi.Name ? std::string(msg::LambdaName) : fi.Decl->Name;
+  }
+  if (fi.OwnerClass != nullptr) return fi.OwnerClass->Name + "." + fi.Decl->Name;
+  return fi.Name;
+}
+
 const FuncInfo* topLevelFunction(const ProgramInfo& pi, const std::string& name) {
   const FuncInfo* f = pi.Funcs.find(name);
   if (f == nullptr || f->IsClosure || f->IsConstructor || f->OwnerClass != nullptr ||

@@ -701,6 +701,8 @@ inline constexpr auto LaengeArgument = brumo::base::FixedText(
     "bekam %s");
 
 // Signature solving.
+// How messages name a function literal, as the interpreters' traces do.
+inline constexpr std::string_view LambdaName = "<lambda>";
 inline constexpr auto ParamLabel = brumo::base::FixedText("Funktion '%s' Parameter %q");
 inline constexpr auto ReturnLabel = brumo::base::FixedText("Funktion '%s' Rückgabewert");
 inline constexpr auto BareNichtsOnly = brumo::base::FixedText(

@@ -286,6 +286,10 @@ struct ProgramInfo {
 
 // The top level followed by every callable of Funcs in source order.
 std::vector<FuncInfo*> allFuncs(ProgramInfo& pi);
+// The name of a callable as the program writes it, for messages: "K.m" for
+// a method, a nested function's own name, "<lambda>" for a function
+// literal; the key of Funcs is the code generator's and may be neither.
+std::string userFuncName(const FuncInfo& fi);
 // The function declared at the top level under `name`, which a name used as
 // a value denotes when no variable of that name is seen; null otherwise.
 const FuncInfo* topLevelFunction(const ProgramInfo& pi, const std::string& name);

@@ -243,7 +243,8 @@ static base::Result<BrumoType, InferenceError> withNichtsPath(const FuncInfo& fi
     return t;
   }
   if (auto n = nullableTypeFor(t)) return *n;
-  return InferenceError{fi.Decl->Pos(), base::Format(msg::PathWithoutGib, fi.Name, userName(t))};
+  return InferenceError{fi.Decl->Pos(),
+                        base::Format(msg::PathWithoutGib, userFuncName(fi), userName(t))};
 }
 
 // ---- the fix point ----
@@ -421,7 +422,8 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
             if (t != TypUnbekannt) list.add(ParamConstraint{t, s->pos, "call-site"});
           }
         }
-        auto r = unify(list, base::Format(msg::ParamLabel, fi.Name, fi.ParamNames[i]), true, false);
+        auto r = unify(list, base::Format(msg::ParamLabel, userFuncName(fi), fi.ParamNames[i]),
+                       true, false);
         if (!r) {
           conflicts.params[&fi].emplace_back(i, r.error());
           continue;
@@ -437,7 +439,8 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
     for (FuncInfo* f : order) {
       FuncInfo& fi = *f;
       fi.ReturnConstraints = gatherReturnConstraints(pi, fi, LocalTypes(fi, pi, &globals));
-      auto r = unify(fi.ReturnConstraints, base::Format(msg::ReturnLabel, fi.Name), false, true);
+      auto r = unify(fi.ReturnConstraints, base::Format(msg::ReturnLabel, userFuncName(fi)), false,
+                     true);
       if (r) r = withNichtsPath(fi, *r);
       if (!r) {
         conflicts.returns.emplace(&fi, r.error());
@@ -563,8 +566,8 @@ base::Result<void, InferenceError> inferReturnClassNames(ProgramInfo& pi) {
     };
     returnWalk(fi.Decl->Body.get(), onReturn);
     if (classes.size() > 1) {
-      return InferenceError{positions[0],
-                            base::Format(msg::ReturnClasses, fi.Name, sortedNames(classes))};
+      return InferenceError{
+          positions[0], base::Format(msg::ReturnClasses, userFuncName(fi), sortedNames(classes))};
     }
     if (classes.size() == 1) fi.ReturnClassName = classes[0];
   }
@@ -613,8 +616,8 @@ base::Result<void, InferenceError> inferParamClassNames(ProgramInfo& pi,
   }
   for (Seen& x : seen) {
     if (x.names.size() > 1) {
-      return InferenceError{x.positions[0], base::Format(msg::ParamClasses, x.callee->Name, x.idx,
-                                                         sortedNames(x.names))};
+      return InferenceError{x.positions[0], base::Format(msg::ParamClasses, userFuncName(*x.callee),
+                                                         x.idx, sortedNames(x.names))};
     }
     std::vector<std::string>& names = x.callee->Params[x.idx] == TypBoxedListClass
                                           ? x.callee->ParamElemClassNames

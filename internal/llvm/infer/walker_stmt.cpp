@@ -338,7 +338,7 @@ CheckResult Walker::walkReturn(const parser::ReturnStatement& s) {
   }
   if (got == want) return {};
   if (got == TypGanzI64 && (want == TypKommaF64 || want == TypBoxedDezimal)) return {};
-  return errorAt(s, base::Format(msg::ReturnType, fn.Name, userName(got), userName(want)));
+  return errorAt(s, base::Format(msg::ReturnType, userFuncName(fn), userName(got), userName(want)));
 }
 
 CheckResult Walker::walkTry(const parser::TryStatement& s) {
