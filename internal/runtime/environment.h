@@ -39,6 +39,15 @@ class Environment {
   // The first bindings live inside the scope and `items` points at them.
   Environment(const Environment&) = delete;
   Environment& operator=(const Environment&) = delete;
+  // Only scopes on the native stack are ever destroyed (the collector runs
+  // no destructors), and they clear their values as they go: the next call
+  // at the same depth builds its scope in the same bytes and evaluates its
+  // arguments before it binds them, and meanwhile the collector, which scans
+  // the stack word by word, would take the old values for live ones and keep
+  // all they reach, such as the whole tree a finished call had walked.
+  ~Environment() {
+    for (uint32_t i = 0; i < count; ++i) items[i].Val.ForgetForCollector();
+  }
 
   Environment* Parent() const { return parent; }
   // A new scope whose parent is this one.

@@ -159,6 +159,12 @@ struct Value {
     return kind == o.kind && bigGanz == o.bigGanz && bits == o.bits;
   }
 
+  // Zeroes the payload of a value that is never read again, so that the
+  // collector no longer finds its record where it scans memory word by
+  // word (the native stack). The store stays even where the value's memory
+  // goes out of use right after, where a plain store would be dropped.
+  void ForgetForCollector() { *static_cast<volatile int64_t*>(&bits) = 0; }
+
  private:
   constexpr Value(ValueKind k, int64_t b) : kind(k), bigGanz(false), bits(b) {}
   template <class T>
