@@ -457,8 +457,10 @@ static constexpr uint32_t DefaultFieldRoom = 4;
 // sets more grows each instance's table once, as a map would.
 static constexpr size_t MaxFieldRoom = 64;
 
-// Two fields fit a 80-byte block of the collector.
-static_assert(sizeof(Instance) == 32, "an instance record is its class and its field table");
+// Two fields fit an 80-byte block of the collector, which adds a byte to
+// each block: 80 bytes of record and fields would take 96.
+static_assert(sizeof(Instance) + 2 * sizeof(FieldTable::Entry) < 80,
+              "an instance record is its class and its field table");
 
 Value NewInstance(runtime::Class* klass) {
   uint32_t room = DefaultFieldRoom;
@@ -466,12 +468,18 @@ Value NewInstance(runtime::Class* klass) {
     room = static_cast<uint32_t>(std::min(klass->FieldsHint, MaxFieldRoom));
   }
   // One zero-filled block: the record, then its first fields' room.
-  void* block = GcAlloc(sizeof(Instance) + room * sizeof(FieldTable::Entry));
+  const size_t front = sizeof(Instance) + FieldTable::indexWordBytes(room);
+  auto* block = static_cast<char*>(GcAlloc(front + room * sizeof(FieldTable::Entry)));
   auto* rec = new (block) Instance();
   rec->Class = klass;
-  rec->Fields.items = reinterpret_cast<FieldTable::Entry*>(rec + 1);
+  rec->Fields.items = reinterpret_cast<FieldTable::Entry*>(block + front);
   rec->Fields.capacity = room;
   return Value::Object(ValueKind::Instance, rec);
+}
+
+FieldTable::Entry* FieldTable::newRoom(uint32_t room) {
+  auto* block = static_cast<char*>(GcAlloc(indexWordBytes(room) + room * sizeof(Entry)));
+  return reinterpret_cast<Entry*>(block + indexWordBytes(room));
 }
 
 void FieldTable::rebuildIndex() const {
@@ -485,7 +493,7 @@ void FieldTable::rebuildIndex() const {
   for (uint32_t i = 0; i < count; i++) {
     placeSlot(fresh, mask, HashSlot(HashText(items[i].Key->View()), i));
   }
-  index = block;
+  setIndex(block);
 }
 
 int64_t FieldTable::IndexOf(std::string_view key) const {
@@ -496,7 +504,7 @@ int64_t FieldTable::IndexOf(std::string_view key) const {
     return -1;
   }
   if (indexSlots() < size_t{count} * 2) rebuildIndex();
-  return probeSlots(index + 1, indexSlots() - 1, items, key);
+  return probeSlots(index() + 1, indexSlots() - 1, items, key);
 }
 
 const Value* FieldTable::Find(std::string_view key) const {
@@ -507,18 +515,21 @@ const Value* FieldTable::Find(std::string_view key) const {
 void FieldTable::appendSlow(const String* key, Value v) {
   if (count == capacity) {
     // The old room stays with the record (or goes to the collector); the
-    // entries move to a block twice as large.
+    // entries, and the index if there is one, move to a block twice as
+    // large.
     const uint32_t grown = capacity < DefaultFieldRoom ? DefaultFieldRoom : capacity * 2;
-    auto* fresh = static_cast<Entry*>(GcAlloc(grown * sizeof(Entry)));
+    Entry* fresh = newRoom(grown);
     std::copy(items, items + count, fresh);
+    uint64_t* built = index();
     items = fresh;
     capacity = grown;
+    if (capacity > IndexThreshold) setIndex(built);
   }
   items[count] = Entry{key, v};
   count++;
   // An index in use takes the new field in while it has room.
-  if (index != nullptr && indexSlots() >= size_t{count} * 2) {
-    placeSlot(index + 1, indexSlots() - 1, HashSlot(HashText(key->View()), count - 1));
+  if (uint64_t* i = index(); i != nullptr && indexSlots() >= size_t{count} * 2) {
+    placeSlot(i + 1, indexSlots() - 1, HashSlot(HashText(key->View()), count - 1));
   }
 }
 

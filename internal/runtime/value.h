@@ -570,6 +570,12 @@ const String* FieldKey(std::string_view name);
 // record (one allocation per instance); more move to a collector block of
 // their own. Lookups search linearly while there are few fields, then
 // through a hash index built on demand.
+//
+// The record is three words, so that an instance of two fields takes an
+// 80-byte block of the collector (which adds a byte to every block): the
+// index has no member of its own. Room for more fields than a linear
+// search serves has one word in front of its first entry, which points to
+// the index once it is built.
 class FieldTable {
  public:
   using Entry = Map::Entry;
@@ -590,7 +596,7 @@ class FieldTable {
   // Appends a field the caller knows to be absent; `key` is its FieldKey.
   void Append(const String* key, Value v) {
     assert(key == FieldKey(key->View()) && "field keys are the names' shared records");
-    if (count == capacity || index != nullptr) {
+    if (count == capacity || capacity > IndexThreshold) {
       appendSlow(key, v);
       return;
     }
@@ -610,14 +616,28 @@ class FieldTable {
   void appendSlow(const String* key, Value v);
   void rebuildIndex() const;
 
+  // Room for `room` entries, with the word for the index in front where
+  // the room needs one; zero-filled. The block starts one word before the
+  // result in that case.
+  static Entry* newRoom(uint32_t room);
+  static size_t indexWordBytes(uint32_t room) {
+    return room > IndexThreshold ? sizeof(uint64_t*) : 0;
+  }
+  // Open-addressing table of HashSlot values (0 = empty) in untraced
+  // memory, behind a first word that holds the number of slots; null while
+  // there are few fields or none is built yet.
+  uint64_t* index() const {
+    return capacity > IndexThreshold ? reinterpret_cast<uint64_t* const*>(items)[-1] : nullptr;
+  }
+  void setIndex(uint64_t* block) const { reinterpret_cast<uint64_t**>(items)[-1] = block; }
+  size_t indexSlots() const {
+    const uint64_t* i = index();
+    return i == nullptr ? 0 : i[0];
+  }
+
   Entry* items = nullptr;  // the room behind the record, or a block of its own
   uint32_t count = 0;
   uint32_t capacity = 0;
-  // Open-addressing table of HashSlot values (0 = empty) in untraced
-  // memory, behind a first word that holds the number of slots; null while
-  // there are few fields. (The count lives there to keep the record small.)
-  mutable uint64_t* index = nullptr;
-  size_t indexSlots() const { return index == nullptr ? 0 : index[0]; }
 };
 
 struct Instance {

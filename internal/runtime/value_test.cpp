@@ -408,8 +408,10 @@ TEST(Map, KeepsOrderAndFindsKeysAtEverySize) {
 }
 
 TEST(Instance, KeepsFieldsInOrderAtEverySizeAndRoom) {
-  for (size_t hint : {size_t{0}, size_t{9}, size_t{200}}) {
-    for (int n : {0, 3, 8, 9, 70}) {
+  // Room of up to 8 fields has no word for an index, more has one: the
+  // hints and counts cross that edge both at creation and on growing.
+  for (size_t hint : {size_t{0}, size_t{2}, size_t{8}, size_t{9}, size_t{200}}) {
+    for (int n : {0, 3, 8, 9, 17, 70}) {
       SCOPED_TRACE(std::to_string(hint) + " " + std::to_string(n));
       Class* k = newClass("K");
       k->FieldsHint = hint;
