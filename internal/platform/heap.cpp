@@ -123,6 +123,20 @@ bool FitsInMemory(uint64_t bytes) {
   return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
 }
 
+void* AllocOutside(size_t bytes) {
+  void* p = std::calloc(bytes == 0 ? 1 : bytes, 1);
+  if (p == nullptr) OutOfMemory();
+  return p;
+}
+
+void FreeOutside(void* p) { std::free(p); }
+
+bool WhenUnreachable(void* object, UnreachableFn fn) {
+  if (GC_base(object) != object) return false;
+  GC_register_finalizer_no_order(object, fn, nullptr, nullptr, nullptr);
+  return true;
+}
+
 void GcFree(void* p) {
   // Freeing explicitly is only a hint; leaving it to the collector avoids
   // freeing memory that a conservative root still names.

@@ -55,6 +55,24 @@ bool FitsInMemory(uint64_t bytes);
 // Gives memory back early; optional, the collector finds it anyway.
 void GcFree(void* p);
 
+// Zero-filled memory outside the collector's heap, which the collector
+// neither scans nor frees: for large tables of plain numbers that are
+// replaced whole as they grow. In the collector's heap each such table
+// needs a fresh contiguous run of pages while the one it replaces waits for
+// the next collection, and the heap grows by a step for it. The owner frees
+// it with FreeOutside, also when the collector finds the owner unreachable
+// (WhenUnreachable). Ends the process when memory is exhausted.
+void* AllocOutside(size_t bytes);
+void FreeOutside(void* p);
+
+// Has the collector call `fn(object, nullptr)` once after it finds `object`
+// unreachable (cycles through it do not keep it), before it frees it; for
+// owners of memory outside its heap. False, and nothing registered, when
+// `object` is not the start of a block of the collector's heap (an object
+// on the stack frees what it owns in its destructor).
+using UnreachableFn = void (*)(void* object, void* data);
+bool WhenUnreachable(void* object, UnreachableFn fn);
+
 // Builds a T in traced collector memory. T's destructor never runs, so T
 // must own no C++-heap memory (use GcAllocator for its containers).
 template <class T, class... Args>

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -305,22 +306,53 @@ static size_t homeSlot(uint64_t slotOrHash, size_t mask) { return (slotOrHash >>
   }
 }
 
+// Index tables of this many slots (1 MiB) and more live outside the
+// collector's heap (see AllocOutside): each doubling replaces the whole
+// table, and in the collector's heap the new one took a fresh run of pages
+// that grew the heap by a step (800,000 text keys: 155 MB peak against 115
+// outside). Smaller tables stay inside, whose pages are reused at once:
+// fresh memory outside costs a page fault per 4 KiB, which made a loop
+// filling maps of 5,000 keys twice as slow with tables from 64 KiB on.
+static constexpr size_t OutsideIndexSlots = size_t{1} << 17;
+
 void Map::rebuildIndex(size_t count) const {
   size_t slots = 16;
   while (slots < count * 2) slots *= 2;
   const size_t mask = slots - 1;
-  std::vector<uint64_t, GcAtomicAllocator<uint64_t>> fresh(slots, 0);
-  if (!index.empty()) {
-    for (uint64_t slot : index) {
-      if (slot != 0) placeSlot(fresh.data(), mask, slot);
+  const bool outside = slots >= OutsideIndexSlots;
+  uint64_t* fresh;
+  if (outside) {
+    fresh = static_cast<uint64_t*>(platform::AllocOutside(slots * sizeof(uint64_t)));
+  } else {
+    fresh = static_cast<uint64_t*>(platform::GcAllocAtomic(slots * sizeof(uint64_t)));
+    std::memset(fresh, 0, slots * sizeof(uint64_t));
+  }
+  if (index != nullptr) {
+    for (size_t i = 0; i < indexSlots; i++) {
+      if (index[i] != 0) placeSlot(fresh, mask, index[i]);
     }
   } else {
     for (size_t i = 0; i < entries.size(); i++) {
-      placeSlot(fresh.data(), mask, HashSlot(HashText(entries[i].Key->View()), i));
+      placeSlot(fresh, mask, HashSlot(HashText(entries[i].Key->View()), i));
     }
   }
-  index.swap(fresh);
+  releaseIndex();
+  index = fresh;
+  indexSlots = slots;
+  indexOutside = outside;
+  if (outside && !releaseWhenCollected) {
+    releaseWhenCollected = platform::WhenUnreachable(const_cast<Map*>(this), releaseCollected);
+  }
 }
+
+void Map::releaseIndex() const {
+  if (indexOutside) platform::FreeOutside(index);
+  index = nullptr;
+  indexSlots = 0;
+  indexOutside = false;
+}
+
+void Map::releaseCollected(void* map, void*) { static_cast<Map*>(map)->releaseIndex(); }
 
 int64_t Map::indexOf(std::string_view key) const {
   if (entries.size() <= MapIndexThreshold) {
@@ -329,8 +361,8 @@ int64_t Map::indexOf(std::string_view key) const {
     }
     return -1;
   }
-  if (index.size() < entries.size() * 2) rebuildIndex(entries.size());
-  return probeSlots(index.data(), index.size() - 1, entries.data(), key);
+  if (indexSlots < entries.size() * 2) rebuildIndex(entries.size());
+  return probeSlots(index, indexSlots - 1, entries.data(), key);
 }
 
 const Value* Map::Find(std::string_view key) const {
@@ -364,8 +396,8 @@ void Map::Set(const String* key, Value v) {
     return;
   }
   // One probe both finds a present key and marks where a new one goes.
-  if (index.size() < (entries.size() + 1) * 2) rebuildIndex(entries.size() + 1);
-  const size_t mask = index.size() - 1;
+  if (indexSlots < (entries.size() + 1) * 2) rebuildIndex(entries.size() + 1);
+  const size_t mask = indexSlots - 1;
   const uint64_t hash = HashText(text);
   size_t h = homeSlot(hash, mask);
   for (;; h = (h + 1) & mask) {
@@ -384,7 +416,7 @@ bool Map::Delete(std::string_view key) {
   int64_t i = indexOf(key);
   if (i < 0) return false;
   entries.erase(entries.begin() + i);
-  index.clear();
+  releaseIndex();
   return true;
 }
 

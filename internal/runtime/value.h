@@ -412,6 +412,11 @@ class Map {
     Value Val;
   };
 
+  Map() = default;
+  Map(const Map&) = delete;
+  Map& operator=(const Map&) = delete;
+  ~Map() { releaseIndex(); }
+
   // The value under exactly `key` (bytes equal), or null.
   const Value* Find(std::string_view key) const;
   Value* Find(std::string_view key);
@@ -434,12 +439,23 @@ class Map {
   int64_t indexOf(std::string_view key) const;
   // Sizes the index for `count` entries and fills it with the present ones.
   void rebuildIndex(size_t count) const;
+  // Drops the index, freeing it if it lives outside the collector's heap.
+  void releaseIndex() const;
+  // The collector's call for a map it found unreachable.
+  static void releaseCollected(void* map, void* data);
 
   std::vector<Entry, GcAllocator<Entry>> entries;
-  // Open-addressing table of HashSlot values (0 = empty slot), each in the
-  // home slot its upper half names; empty until the map grows past a few
-  // keys and after a deletion. Plain numbers, so the collector skips it.
-  mutable std::vector<uint64_t, GcAtomicAllocator<uint64_t>> index;
+  // Open-addressing table of indexSlots HashSlot values (0 = empty slot),
+  // each in the home slot its upper half names; null until the map grows
+  // past a few keys and after a deletion. Plain numbers, so the collector
+  // skips it. Large tables (indexOutside) are memory outside the collector's
+  // heap that this map alone owns: freed when replaced, when the map is
+  // destroyed, and through the collector's call once the map is unreachable
+  // (releaseWhenCollected says it is registered).
+  mutable uint64_t* index = nullptr;
+  mutable size_t indexSlots = 0;
+  mutable bool indexOutside = false;
+  mutable bool releaseWhenCollected = false;
 };
 
 struct Range {

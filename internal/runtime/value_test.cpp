@@ -407,6 +407,35 @@ TEST(Map, KeepsOrderAndFindsKeysAtEverySize) {
   }
 }
 
+// A map of many keys keeps its index outside the collector's heap; the
+// index must survive collections, be rebuilt after a deletion, and a map on
+// the stack must free it itself.
+TEST(Map, LargeMapsFindKeysAcrossCollectionsAndDeletions) {
+  constexpr int n = 70000;
+  auto check = [](Map& m) {
+    for (int i = 0; i < n; i++) m.Set("k" + std::to_string(i), ganzValue(i));
+    GC_gcollect();
+    for (int i : {0, 4711, n - 1}) EXPECT_TRUE(m.Delete("k" + std::to_string(i)));
+    m.Set("neu", ganzValue(-1));
+    EXPECT_EQ(m.Len(), static_cast<size_t>(n - 2));
+    for (int i = 0; i < n; i += 7) {
+      auto got = m.Get("k" + std::to_string(i));
+      if (i == 0 || i == 4711) {
+        EXPECT_FALSE(got.has_value()) << i;
+        continue;
+      }
+      ASSERT_TRUE(got.has_value()) << i;
+      EXPECT_EQ(got->AsSmallGanz(), i);
+    }
+    EXPECT_EQ(m.Entries().back().Key->View(), "neu");
+    EXPECT_EQ(m.Entries()[4710].Key->View(), "k4712");
+  };
+  Value v = NewMap();
+  check(*v.AsMap());
+  Map onStack;
+  check(onStack);
+}
+
 TEST(Instance, KeepsFieldsInOrderAtEverySizeAndRoom) {
   // Room of up to 8 fields has no word for an index, more has one: the
   // hints and counts cross that edge both at creation and on growing.
