@@ -74,10 +74,17 @@ static std::string_view nfc(const String& s, std::string& storage) {
   return storage;
 }
 
-static Value textList(const std::vector<std::string_view>& parts) {
+// The pieces that `forEach` hands out, as a list of texts. The walk runs
+// twice, first to count them: the list's storage is made once at its size,
+// with no vector of the pieces' views beside it, which doubled the memory a
+// split of a large text needed on its way.
+template <class ForEach>
+static Value textList(ForEach&& forEach) {
+  size_t n = 0;
+  forEach([&](std::string_view) { ++n; });
   ValueVector items;
-  items.reserve(parts.size());
-  for (std::string_view p : parts) items.push_back(runtime::NewString(p));
+  items.reserve(n);
+  forEach([&](std::string_view p) { items.push_back(runtime::NewString(p)); });
   return runtime::NewList(std::move(items));
 }
 
@@ -341,19 +348,23 @@ static Result<Value> zerlegt(MemberCall& call, Args args) {
   if (!t) return t.error();
   if (!args[1].IsString()) return Fail(msg::SplitSepNotText, TypeName(args[1]));
   if (args[1].AsString()->Size == 0) return Fail(msg::SplitSepEmpty);
-  return textList(Split((*t)->View(), args[1].Text()));
+  const std::string_view text = (*t)->View();
+  const std::string_view sep = args[1].Text();
+  return textList([&](auto&& f) { ForEachSplitPart(text, sep, f); });
 }
 
 static Result<Value> zeilen(MemberCall& call, Args args) {
   auto t = requireText(call, args, 1);
   if (!t) return t.error();
-  return textList(Lines((*t)->View()));
+  const std::string_view text = (*t)->View();
+  return textList([&](auto&& f) { ForEachLine(text, f); });
 }
 
 static Result<Value> woerter(MemberCall& call, Args args) {
   auto t = requireText(call, args, 1);
   if (!t) return t.error();
-  return textList(Words((*t)->View()));
+  const std::string_view text = (*t)->View();
+  return textList([&](auto&& f) { ForEachWord(text, f); });
 }
 
 static Result<Value> zeichen(MemberCall& call, Args args) {
