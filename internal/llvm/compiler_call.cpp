@@ -22,16 +22,34 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   auto* id = As<parser::Identifier>(c.Target.get());
   if (id == nullptr) return unsupported(c, base::Format(msg::ExpressionForm, c.TypeName()));
   const std::string& name = id->Name;
-  // A variable holding a function wins over a function of that name.
-  if (const infer::VarInfo* v = varInfo(name); v != nullptr && v->Type == infer::TypFunktion) {
-    return compileIndirectCall(c, *id, *v);
+  // The walker chose what the name calls; a call inside a value it did not
+  // walk (an object a liste function inserts) finds it in the same order.
+  infer::CallTarget target = pi.CallTargets.find(c);
+  if (target.What == infer::CallTarget::Callee::None) {
+    using Callee = infer::CallTarget::Callee;
+    const infer::VarInfo* v = varInfo(name);
+    if (v != nullptr && v->Type == infer::TypFunktion) {
+      target = {Callee::FunctionValue};
+    } else if (infer::lookupBuiltinCall(pi, name) != nullptr) {
+      target = {Callee::Builtin};
+    } else if (const infer::FuncInfo* f = pi.Funcs.find(name)) {
+      target = {Callee::Function, f};
+    }
   }
-  if (infer::lookupBuiltinCall(pi, name) == nullptr) {
-    auto fn = userFns.find(name);
-    const infer::FuncInfo* info = pi.Funcs.find(name);
-    if (fn == userFns.end() || info == nullptr)
+  switch (target.What) {
+    case infer::CallTarget::Callee::FunctionValue:
+      if (const infer::VarInfo* v = varInfo(name)) return compileIndirectCall(c, *id, *v);
       return notGenerated(c, base::Format(msg::FormCall, name));
-    return compileUserCall(c, fn->second, *info);
+    case infer::CallTarget::Callee::Function: {
+      auto fn = userFns.find(name);
+      if (fn == userFns.end()) return notGenerated(c, base::Format(msg::FormCall, name));
+      return compileUserCall(c, fn->second, *target.Function);
+    }
+    case infer::CallTarget::Callee::Builtin:
+      break;
+    case infer::CallTarget::Callee::None:
+    case infer::CallTarget::Callee::Module:
+      return notGenerated(c, base::Format(msg::FormCall, name));
   }
   if (name == "frage") {
     ::llvm::Value* prompt = b.getInt64(0);

@@ -384,37 +384,50 @@ Compiler::ClassResult Compiler::classOfInstanceExpr(const parser::Expression& e,
   return b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), block, ObjectHeaderBytes);
 }
 
+Compiler::ClassResult Compiler::classOfFieldReceiver(const parser::MemberExpression& m) {
+  const parser::Expression& x = *m.Target;
+  if (x.Kind == NodeKind::ThisExpression && ctorContext) return ctorContext->schema;
+  if (x.Kind == NodeKind::ThisExpression && ownerClass != nullptr) return ownerClass;
+  if (x.Kind == NodeKind::IndexExpression || x.Kind == NodeKind::MemberExpression) {
+    auto c = classOfInstanceExpr(x, m.Pos());
+    if (c || x.Kind == NodeKind::IndexExpression) return c;
+    return CompileError{m.Pos(), std::string(msg::MemberNonIdentifier)};
+  }
+  auto* id = As<parser::Identifier>(&x);
+  if (id == nullptr) return CompileError{m.Pos(), std::string(msg::MemberNonIdentifier)};
+  const infer::VarInfo* v = varInfo(id->Name);
+  if (v == nullptr) {
+    return CompileError{id->Pos(), std::string(msg::UnknownVariableColon) + id->Name};
+  }
+  const ClassSchema* cls =
+      v->Type == infer::TypClassInstance ? pi.Classes.find(v->ClassName) : nullptr;
+  if (cls == nullptr) return CompileError{m.Pos(), base::Format(msg::NotInstance, id->Name)};
+  return cls;
+}
+
 base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess(
     const parser::MemberExpression& m) {
+  // The walker found the receiver's class of every field access it
+  // admitted; the search is left to word the refusal of one it did not.
+  const ClassSchema* cls = pi.CallClasses.find(m);
+  if (cls == nullptr) {
+    auto found = classOfFieldReceiver(m);
+    if (!found) return found.error();
+    cls = *found;
+  }
   const parser::Expression& x = *m.Target;
-  const ClassSchema* cls = nullptr;
   ::llvm::Value* structPtr = nullptr;
   if (x.Kind == NodeKind::ThisExpression && ctorContext) {
-    cls = ctorContext->schema;
     structPtr = ctorContext->structPtr;
   } else if (x.Kind == NodeKind::ThisExpression && ownerClass != nullptr) {
-    cls = ownerClass;
     Storage st = storageOf("dies");
     if (st.place == nullptr) return CompileError{m.Pos(), std::string(msg::SuperNoDies)};
     structPtr = payloadOf(load(b.getInt64Ty(), st.place, "dies"), m.Name, m.Pos(), false);
   } else if (x.Kind == NodeKind::IndexExpression || x.Kind == NodeKind::MemberExpression) {
-    auto c = classOfInstanceExpr(x, m.Pos());
-    if (!c) {
-      if (x.Kind == NodeKind::MemberExpression)
-        return CompileError{m.Pos(), std::string(msg::MemberNonIdentifier)};
-      return c.error();
-    }
-    cls = *c;
     auto h = compileExpression(x);
     if (!h) return h.error();
     structPtr = payloadOf(h->V, m.Name, m.Pos());
   } else if (auto* id = As<parser::Identifier>(&x)) {
-    const infer::VarInfo* v = varInfo(id->Name);
-    if (v == nullptr) {
-      return CompileError{id->Pos(), std::string(msg::UnknownVariableColon) + id->Name};
-    }
-    cls = v->Type == infer::TypClassInstance ? pi.Classes.find(v->ClassName) : nullptr;
-    if (cls == nullptr) return CompileError{m.Pos(), base::Format(msg::NotInstance, id->Name)};
     Storage st = storageOf(id->Name);
     if (st.place == nullptr) {
       return CompileError{id->Pos(), std::string(msg::NoStorageSlot) + id->Name};

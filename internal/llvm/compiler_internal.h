@@ -246,6 +246,9 @@ class Compiler {
   const infer::VarInfo* varInfo(const std::string& name);
   ClassResult classOfMemberReceiver(const parser::MemberExpression& m);
   ClassResult classOfInstanceExpr(const parser::Expression& e, const lexer::Position& pos);
+  // The receiver's class of a field access the walker did not record, or
+  // the refusal of it.
+  ClassResult classOfFieldReceiver(const parser::MemberExpression& m);
   base::Result<MemberAccess, CompileError> resolveMemberAccess(const parser::MemberExpression& m);
   // The object's struct from a handle that was tested not to be 0; a 0
   // raises the catchable member-on-nichts error at `pos`.

@@ -178,9 +178,9 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   std::vector<Typed> values(n);
   std::set<size_t> slots;
   infer::StdlibSig sig;
+  std::vector<BrumoType> types(n, infer::TypFunktion);
   if (infer::stdlibNeedsTypedDispatch(*found, n)) {
     slots = infer::stdlibFuncSlots(*found, n);
-    std::vector<BrumoType> types(n, infer::TypFunktion);
     for (size_t i = 0; i < n; i++) {
       if (slots.contains(i)) continue;
       auto v = compileExpression(*c.Args[i]);
@@ -188,6 +188,13 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
       values[i] = *v;
       types[i] = v->T;
     }
+  }
+  // The walker chose the overload of every call it walked; a call inside a
+  // value it did not walk (an object a liste function inserts) is chosen
+  // here by the same rules.
+  if (const infer::StdlibSig* chosen = pi.CallTargets.find(c).Overload) {
+    sig = *chosen;
+  } else if (infer::stdlibNeedsTypedDispatch(*found, n)) {
     sig = infer::resolveHOByClosureReturn(*found, types, hoClosureReturnTyp(c.Args, slots));
   } else {
     sig = infer::resolveStdlibOverload(*found, n);

@@ -185,14 +185,14 @@ std::vector<const StdlibSig*> candidates(const StdlibSig& sig) {
 
 }  // namespace
 
-std::optional<StdlibSig> lookupStdlibFunc(std::string_view modName, std::string_view funcName) {
+const StdlibSig* lookupStdlibFunc(std::string_view modName, std::string_view funcName) {
   Registry& r = registry();
   auto m = r.modules.find(std::string(modName));
-  if (m == r.modules.end()) return std::nullopt;
-  if (auto f = m->second.funcs.find(funcName); f != m->second.funcs.end()) return f->second;
+  if (m == r.modules.end()) return nullptr;
+  if (auto f = m->second.funcs.find(funcName); f != m->second.funcs.end()) return &f->second;
   auto n = m->second.normalized.find(lexer::NormalizeIdent(funcName));
-  if (n == m->second.normalized.end()) return std::nullopt;
-  return m->second.funcs.find(n->second)->second;
+  if (n == m->second.normalized.end()) return nullptr;
+  return &m->second.funcs.find(n->second)->second;
 }
 
 bool stdlibModuleExists(std::string_view name) {
@@ -258,7 +258,7 @@ std::set<size_t> stdlibFuncSlots(const StdlibSig& sig, size_t argCount) {
   return out;
 }
 
-StdlibSig resolveStdlibOverload(const StdlibSig& sig, size_t argCount) {
+const StdlibSig& resolveStdlibOverload(const StdlibSig& sig, size_t argCount) {
   if (sig.Overloads.empty() || accepts(sig, argCount)) return sig;
   for (const StdlibSig& o : sig.Overloads) {
     if (o.ParamTypes.size() == argCount) return o;
@@ -266,7 +266,8 @@ StdlibSig resolveStdlibOverload(const StdlibSig& sig, size_t argCount) {
   return sig;
 }
 
-StdlibSig resolveStdlibOverloadByArgTypes(const StdlibSig& sig, std::span<const BrumoType> args) {
+const StdlibSig& resolveStdlibOverloadByArgTypes(const StdlibSig& sig,
+                                                 std::span<const BrumoType> args) {
   for (const StdlibSig* c : candidates(sig)) {
     if (c->ParamTypes.size() != args.size()) continue;
     if (std::equal(args.begin(), args.end(), c->ParamTypes.begin())) return *c;
@@ -282,8 +283,8 @@ StdlibSig resolveStdlibOverloadByArgTypes(const StdlibSig& sig, std::span<const 
   return sig;
 }
 
-StdlibSig resolveHOByClosureReturn(const StdlibSig& sig, std::span<const BrumoType> args,
-                                   BrumoType closureRet) {
+const StdlibSig& resolveHOByClosureReturn(const StdlibSig& sig, std::span<const BrumoType> args,
+                                          BrumoType closureRet) {
   if (closureRet == TypUnbekannt) return resolveStdlibOverloadByArgTypes(sig, args);
   for (const StdlibSig* c : candidates(sig)) {
     if (c->ParamTypes.size() != args.size() || c->HOReturnType != closureRet) continue;

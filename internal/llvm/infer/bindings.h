@@ -50,8 +50,9 @@ struct StdlibConst {
 // lookup below.
 
 // The record of modName.funcName: the exact name first, then with "ß"
-// read as "ss"; nullopt for an unknown module or function.
-std::optional<StdlibSig> lookupStdlibFunc(std::string_view modName, std::string_view funcName);
+// read as "ss"; null for an unknown module or function. Records live as
+// long as the program, so a walk may keep a pointer to the one it chose.
+const StdlibSig* lookupStdlibFunc(std::string_view modName, std::string_view funcName);
 bool stdlibModuleExists(std::string_view name);
 inline bool isStdlibModule(std::string_view name) { return stdlibModuleExists(name); }
 // Whether the module has function rows yet; a registered module without
@@ -66,10 +67,12 @@ std::vector<const StdlibSig*> allStdlibSigs();
 std::pair<int, int> stdlibArityBounds(const StdlibSig& sig);
 bool stdlibNeedsTypedDispatch(const StdlibSig& sig, size_t argCount);
 std::set<size_t> stdlibFuncSlots(const StdlibSig& sig, size_t argCount);
-StdlibSig resolveStdlibOverload(const StdlibSig& sig, size_t argCount);
-StdlibSig resolveStdlibOverloadByArgTypes(const StdlibSig& sig, std::span<const BrumoType> args);
-StdlibSig resolveHOByClosureReturn(const StdlibSig& sig, std::span<const BrumoType> args,
-                                   BrumoType closureRet);
+// The overload a call chooses: `sig` itself or one of its Overloads.
+const StdlibSig& resolveStdlibOverload(const StdlibSig& sig, size_t argCount);
+const StdlibSig& resolveStdlibOverloadByArgTypes(const StdlibSig& sig,
+                                                 std::span<const BrumoType> args);
+const StdlibSig& resolveHOByClosureReturn(const StdlibSig& sig, std::span<const BrumoType> args,
+                                          BrumoType closureRet);
 bool stdlibParamCompatible(BrumoType arg, BrumoType param);
 
 bool isAutoBoxableToBoxedValue(BrumoType t);

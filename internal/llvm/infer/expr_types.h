@@ -1,7 +1,7 @@
-// expr_types.h — the type the checking walker settled for each expression
-// and the class whose member each call or safe read reaches, kept in tables
-// per node kind indexed by the node's number, so that code generation reads
-// the walker's decisions instead of working them out again.
+// expr_types.h — the type the checking walker settled for each expression,
+// the class whose member each access reaches and what each call runs, kept
+// in tables per node kind indexed by the node's number, so that code
+// generation reads the walker's decisions instead of working them out again.
 #pragma once
 
 #include <array>
@@ -16,6 +16,8 @@
 namespace brumo::llvm::infer {
 
 struct ClassSchema;
+struct FuncInfo;
+struct StdlibSig;
 
 class ExprTypeTable {
  public:
@@ -42,25 +44,44 @@ class ExprTypeTable {
   std::array<std::vector<int32_t>, parser::NodeKindCount> byKind;
 };
 
-// The class whose member an access reaches, as the walker found it: the
-// receiver's class of a method call (x.m(…), x?.m(…)) and of a safe field
-// read (x?.f).
-class CallClassTable {
+// A record per node of some kinds, indexed like the types; a node without
+// one reads as T{}. A later walk of the same node replaces the entry.
+template <typename T>
+class NodeRecords {
  public:
-  // As for types, a later walk of the same node replaces the entry.
-  void record(const parser::Node& n, const ClassSchema* cls) {
-    std::vector<const ClassSchema*>& table = byKind[static_cast<size_t>(n.Kind)];
-    if (table.size() <= n.Number) table.resize(n.Number + 1, nullptr);
-    table[n.Number] = cls;
+  void record(const parser::Node& n, T value) {
+    std::vector<T>& table = byKind[static_cast<size_t>(n.Kind)];
+    if (table.size() <= n.Number) table.resize(n.Number + 1, T{});
+    table[n.Number] = value;
   }
-  // Null for an access the walker did not resolve to a class.
-  const ClassSchema* find(const parser::Node& n) const {
-    const std::vector<const ClassSchema*>& table = byKind[static_cast<size_t>(n.Kind)];
-    return n.Number < table.size() ? table[n.Number] : nullptr;
+  T find(const parser::Node& n) const {
+    const std::vector<T>& table = byKind[static_cast<size_t>(n.Kind)];
+    return n.Number < table.size() ? table[n.Number] : T{};
   }
 
  private:
-  std::array<std::vector<const ClassSchema*>, parser::NodeKindCount> byKind;
+  std::array<std::vector<T>, parser::NodeKindCount> byKind;
 };
+
+// The class whose member an access reaches, as the walker found it: the
+// receiver's class of a method call (x.m(…), x?.m(…)), of a field read or
+// write (x.f, x.f = v) and of a safe field read (x?.f); null for an access
+// the walker did not resolve to a class.
+using CallClassTable = NodeRecords<const ClassSchema*>;
+
+// What a call by name or of a module function runs, as the walker chose it.
+struct CallTarget {
+  enum class Callee : uint8_t {
+    None,           // not walked, or not a call of these forms
+    FunctionValue,  // a variable that holds a function
+    Builtin,        // sag, länge, als_text, ...
+    Function,       // a function of the program
+    Module,         // a module function
+  };
+  Callee What = Callee::None;
+  const FuncInfo* Function = nullptr;   // for Function: its record
+  const StdlibSig* Overload = nullptr;  // for Module: the record it chose
+};
+using CallTargetTable = NodeRecords<CallTarget>;
 
 }  // namespace brumo::llvm::infer

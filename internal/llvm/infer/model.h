@@ -278,8 +278,10 @@ struct ProgramInfo {
   std::unordered_map<const parser::Expression*, std::string> HOArgClosures;
   // The type the checking walker settled for each expression it typed.
   ExprTypeTable ExprTypes;
-  // The class of the receiver of each method call and safe field read.
+  // The class of the receiver of each method call and field access.
   CallClassTable CallClasses;
+  // The callee of each call by name and the overload of each module call.
+  CallTargetTable CallTargets;
 
   const std::vector<parser::StatementPtr>& topStatements() const { return *TopStatements; }
 };

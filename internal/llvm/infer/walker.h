@@ -104,6 +104,9 @@ class Walker {
   ExprResult walkIndex(const parser::IndexExpression& ix);
   ExprResult walkMemberRead(const parser::MemberExpression& m);
   ExprResult walkCall(const parser::CallExpression& c);
+  // What a call of `id`(…) runs; Callee::None for a name that names nothing
+  // callable.
+  CallTarget callTargetOf(const parser::Identifier& id);
   ExprResult walkBuiltinCall(const parser::CallExpression& c, const BuiltinSpec& b);
   ExprResult walkUserCall(const parser::CallExpression& c, const FuncInfo& callee);
 

@@ -129,6 +129,7 @@ Walker::ElemClass Walker::resolveIndexElemClass(const parser::IndexExpression& i
   if (auto* m = As<parser::MemberExpression>(ix.Target.get())) {
     const ClassSchema* owner = prog.Classes.find(exprInstanceClass(m->Target.get()));
     const FieldDecl* f = owner != nullptr ? owner->FieldByName(m->Name) : nullptr;
+    if (f != nullptr) prog.CallClasses.record(*m, owner);
     if (f == nullptr || f->Typ != TypBoxedListClass || f->ElemClassName.empty()) return {};
     elem = f->ElemClassName;
     ref = owner->Name + "." + m->Name;
@@ -200,6 +201,7 @@ std::string Walker::exprInstanceClass(const parser::Expression* e) {
     if (auto* m = As<parser::MemberExpression>(ix->Target.get())) {
       const ClassSchema* owner = prog.Classes.find(exprInstanceClass(m->Target.get()));
       const FieldDecl* f = owner != nullptr ? owner->FieldByName(m->Name) : nullptr;
+      if (f != nullptr) prog.CallClasses.record(*m, owner);
       return f != nullptr && f->Typ == TypBoxedListClass ? f->ElemClassName : "";
     }
     if (auto* id = As<parser::Identifier>(ix->Target.get())) {
@@ -228,8 +230,10 @@ const FuncInfo* Walker::calleeOf(const parser::CallExpression& c) {
 ExprResult Walker::walkClassFieldRead(const parser::MemberExpression& m) {
   auto cls = resolveTargetClass(m);
   if (!cls) return cls.error();
-  if (const FieldDecl* f = (*cls)->FieldByName(m.Name)) return Typed{{}, f->Typ};
-  return makeUnknownFieldError(**cls, m.Name, m.Pos());
+  const FieldDecl* f = (*cls)->FieldByName(m.Name);
+  if (f == nullptr) return makeUnknownFieldError(**cls, m.Name, m.Pos());
+  prog.CallClasses.record(m, *cls);
+  return Typed{{}, f->Typ};
 }
 
 ExprResult Walker::walkClassFieldWrite(const parser::MemberExpression& m, const Typed& value,
@@ -248,6 +252,7 @@ ExprResult Walker::walkClassFieldWrite(const parser::MemberExpression& m, const 
                               valueExpr, pos)) {
     return *e;
   }
+  prog.CallClasses.record(m, *cls);
   return Typed{{}, f->Typ};
 }
 

@@ -274,15 +274,34 @@ ExprResult Walker::walkCall(const parser::CallExpression& c) {
   }
   auto* id = As<parser::Identifier>(c.Target.get());
   if (id == nullptr) return unsupportedAst(c.Pos(), msg::IndirectCallsDetail);
-  // A variable holding a function, then the program's function, then the
-  // built-in: the order in which the interpreters find the name.
-  if (const VarInfo* v = resolveVar(id->Name); v != nullptr && v->Type == TypFunktion) {
-    VarInfo copy = *v;
-    return walkIndirectCall(c, *id, copy);
+  CallTarget target = callTargetOf(*id);
+  prog.CallTargets.record(c, target);
+  switch (target.What) {
+    case CallTarget::Callee::FunctionValue: {
+      VarInfo copy = *resolveVar(id->Name);
+      return walkIndirectCall(c, *id, copy);
+    }
+    case CallTarget::Callee::Builtin:
+      return walkBuiltinCall(c, *lookupBuiltinCall(prog, id->Name));
+    case CallTarget::Callee::Function:
+      return walkUserCall(c, *target.Function);
+    case CallTarget::Callee::None:
+    case CallTarget::Callee::Module:
+      break;
   }
-  if (const BuiltinSpec* b = lookupBuiltinCall(prog, id->Name)) return walkBuiltinCall(c, *b);
-  if (const FuncInfo* f = prog.Funcs.find(id->Name)) return walkUserCall(c, *f);
   return unsupportedAst(c.Pos(), base::Format(msg::UnknownFunctionDetail, id->Name));
+}
+
+CallTarget Walker::callTargetOf(const parser::Identifier& id) {
+  // A variable holding a function, then the program's function, then the
+  // built-in: the order in which the interpreters find the name (a built-in
+  // the program declares a function of is no built-in here).
+  if (const VarInfo* v = resolveVar(id.Name); v != nullptr && v->Type == TypFunktion) {
+    return {CallTarget::Callee::FunctionValue};
+  }
+  if (lookupBuiltinCall(prog, id.Name) != nullptr) return {CallTarget::Callee::Builtin};
+  if (const FuncInfo* f = prog.Funcs.find(id.Name)) return {CallTarget::Callee::Function, f};
+  return {};
 }
 
 ExprResult Walker::walkBuiltinCall(const parser::CallExpression& c, const BuiltinSpec& b) {

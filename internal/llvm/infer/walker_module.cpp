@@ -74,7 +74,12 @@ CheckResult Walker::validateHOClosureArg(const parser::Expression* arg, const st
 CheckResult Walker::validateHOArg(const parser::Expression* arg, const StdlibSig& sig,
                                   const std::string& funcName) {
   if (std::string key = closureNameForValue(arg); !key.empty()) {
-    if (arg->Kind == parser::NodeKind::CallExpression) prog.HOArgClosures[arg] = key;
+    if (auto* call = As<parser::CallExpression>(arg)) {
+      prog.HOArgClosures[arg] = key;
+      // The call itself is not walked; code generation still needs what it runs.
+      if (auto* id = As<parser::Identifier>(call->Target.get()))
+        prog.CallTargets.record(*call, callTargetOf(*id));
+    }
     return validateHOClosureArg(arg, key, sig, funcName);
   }
   const std::string& mod = sig.Module;
@@ -272,7 +277,7 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
   const size_t n = c.Args.size();
   std::vector<BrumoType> types(n, TypUnbekannt);
   std::vector<bool> walked(n, false);
-  StdlibSig sig;
+  const StdlibSig* chosen = found;
   if (stdlibNeedsTypedDispatch(*found, n)) {
     std::set<size_t> slots = stdlibFuncSlots(*found, n);
     for (size_t i = 0; i < n; i++) {
@@ -285,10 +290,12 @@ ExprResult Walker::walkStdlibCall(const parser::CallExpression& c,
       types[i] = r->Type;
       walked[i] = true;
     }
-    sig = resolveHOByClosureReturn(*found, types, hoClosureReturnTyp(c.Args, slots));
+    chosen = &resolveHOByClosureReturn(*found, types, hoClosureReturnTyp(c.Args, slots));
   } else {
-    sig = resolveStdlibOverload(*found, n);
+    chosen = &resolveStdlibOverload(*found, n);
   }
+  const StdlibSig& sig = *chosen;
+  prog.CallTargets.record(c, {CallTarget::Callee::Module, nullptr, chosen});
 
   auto [lo, hi] = stdlibArityBounds(sig);
   if (static_cast<int>(n) < lo || (hi >= 0 && static_cast<int>(n) > hi)) {
