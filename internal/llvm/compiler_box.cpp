@@ -122,7 +122,7 @@ bool Compiler::copiesSharedList(BrumoType target, BrumoType from, const parser::
     case parser::NodeKind::MemberExpression:
     case parser::NodeKind::IndexExpression:
       return true;
-    default:
+    default:  // any other expression makes a list of its own
       return false;
   }
 }
