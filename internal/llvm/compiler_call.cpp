@@ -22,20 +22,8 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
   auto* id = As<parser::Identifier>(c.Target.get());
   if (id == nullptr) return unsupported(c, base::Format(msg::ExpressionForm, c.TypeName()));
   const std::string& name = id->Name;
-  // The walker chose what the name calls; a call inside a value it did not
-  // walk (an object a liste function inserts) finds it in the same order.
+  // The walker chose what the name calls.
   infer::CallTarget target = pi.CallTargets.find(c);
-  if (target.What == infer::CallTarget::Callee::None) {
-    using Callee = infer::CallTarget::Callee;
-    const infer::VarInfo* v = varInfo(name);
-    if (v != nullptr && v->Type == infer::TypFunktion) {
-      target = {Callee::FunctionValue};
-    } else if (infer::lookupBuiltinCall(pi, name) != nullptr) {
-      target = {Callee::Builtin};
-    } else if (const infer::FuncInfo* f = pi.Funcs.find(name)) {
-      target = {Callee::Function, f};
-    }
-  }
   switch (target.What) {
     case infer::CallTarget::Callee::FunctionValue:
       if (const infer::VarInfo* v = varInfo(name)) return compileIndirectCall(c, *id, *v);

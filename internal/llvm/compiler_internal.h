@@ -122,8 +122,6 @@ class Compiler {
   ExprResult removeForeignValue(::llvm::Function* fn, const std::vector<Typed>& values);
   ExprResult compileListeCall(const parser::CallExpression& c, const infer::StdlibSig& sig,
                               ::llvm::Function* fn, std::vector<Typed>& values);
-  BrumoType hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
-                               const std::set<size_t>& funcSlots);
   bool isStdlibConstAccess(const parser::MemberExpression& m);
   ExprResult compileStdlibConstAccess(const parser::MemberExpression& m);
   // A field of a response value (a.status, a.inhalt …): one call of its

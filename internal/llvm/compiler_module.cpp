@@ -173,32 +173,23 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   if (!found) return CompileError{m.Pos(), base::Format(msg::StdlibNotInRegistry, module, m.Name)};
   const size_t n = c.Args.size();
 
-  // Arguments other than functions are compiled first, left to right and
-  // once each: their static types choose among overloads.
+  // Where the argument types choose among overloads, the arguments other
+  // than functions are compiled first, left to right and once each.
   std::vector<Typed> values(n);
-  std::set<size_t> slots;
-  infer::StdlibSig sig;
-  std::vector<BrumoType> types(n, infer::TypFunktion);
   if (infer::stdlibNeedsTypedDispatch(*found, n)) {
-    slots = infer::stdlibFuncSlots(*found, n);
+    std::set<size_t> slots = infer::stdlibFuncSlots(*found, n);
     for (size_t i = 0; i < n; i++) {
       if (slots.contains(i)) continue;
       auto v = compileExpression(*c.Args[i]);
       if (!v) return v;
       values[i] = *v;
-      types[i] = v->T;
     }
   }
-  // The walker chose the overload of every call it walked; a call inside a
-  // value it did not walk (an object a liste function inserts) is chosen
-  // here by the same rules.
-  if (const infer::StdlibSig* chosen = pi.CallTargets.find(c).Overload) {
-    sig = *chosen;
-  } else if (infer::stdlibNeedsTypedDispatch(*found, n)) {
-    sig = infer::resolveHOByClosureReturn(*found, types, hoClosureReturnTyp(c.Args, slots));
-  } else {
-    sig = infer::resolveStdlibOverload(*found, n);
-  }
+  // The walker chose the overload of every call.
+  const infer::StdlibSig* chosen = pi.CallTargets.find(c).Overload;
+  if (chosen == nullptr)
+    return CompileError{m.Pos(), base::Format(msg::CallNotChecked, module, m.Name)};
+  const infer::StdlibSig& sig = *chosen;
   auto fn = stdlibBridges.find(sig.BridgeName);
   if (fn == stdlibBridges.end()) {
     return CompileError{m.Pos(), base::Format(msg::BridgeNotDeclared, sig.BridgeName)};
@@ -444,25 +435,6 @@ ExprResult Compiler::removeForeignValue(::llvm::Function* fn, const std::vector<
   b.CreateBr(done);
   b.SetInsertPoint(done);
   return Typed{b.getInt64(0), infer::TypNichts};
-}
-
-BrumoType Compiler::hoClosureReturnTyp(const std::vector<parser::ExpressionPtr>& args,
-                                       const std::set<size_t>& funcSlots) {
-  for (size_t i : funcSlots) {
-    if (i >= args.size()) continue;
-    std::string key;
-    if (auto k = pi.HOArgClosures.find(args[i].get()); k != pi.HOArgClosures.end()) {
-      key = k->second;
-    } else if (auto* lit = As<parser::FunctionLiteral>(args[i].get())) {
-      if (auto k = pi.ClosureLit.find(lit); k != pi.ClosureLit.end()) key = k->second;
-    } else if (auto* id = As<parser::Identifier>(args[i].get())) {
-      const infer::VarInfo* v = currentInfo->Vars.find(id->Name);
-      if (v == nullptr) v = pi.Top.Vars.find(id->Name);
-      key = v != nullptr && !v->FuncName.empty() ? v->FuncName : id->Name;
-    }
-    if (const infer::FuncInfo* f = key.empty() ? nullptr : pi.Funcs.find(key)) return f->ReturnTyp;
-  }
-  return infer::TypUnbekannt;
 }
 
 bool Compiler::isStdlibConstAccess(const parser::MemberExpression& m) {

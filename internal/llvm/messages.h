@@ -134,6 +134,8 @@ inline constexpr auto NoCast =
 // Module calls: the check refuses every call that would reach these.
 inline constexpr auto StdlibNotInRegistry =
     brumo::base::FixedText("interner Fehler: stdlib `%s.%s` nicht in Registry");
+inline constexpr auto CallNotChecked =
+    brumo::base::FixedText("interner Fehler: Aufruf von %s.%s — typeinfer hätte ihn prüfen müssen");
 inline constexpr auto BridgeNotDeclared =
     brumo::base::FixedText("interner Fehler: bridge `%s` nicht deklariert");
 inline constexpr auto MapPromotionMissing =

@@ -74,11 +74,10 @@ CheckResult Walker::validateHOClosureArg(const parser::Expression* arg, const st
 CheckResult Walker::validateHOArg(const parser::Expression* arg, const StdlibSig& sig,
                                   const std::string& funcName) {
   if (std::string key = closureNameForValue(arg); !key.empty()) {
-    if (auto* call = As<parser::CallExpression>(arg)) {
+    if (As<parser::CallExpression>(arg) != nullptr) {
       prog.HOArgClosures[arg] = key;
-      // The call itself is not walked; code generation still needs what it runs.
-      if (auto* id = As<parser::Identifier>(call->Target.get()))
-        prog.CallTargets.record(*call, callTargetOf(*id));
+      // A call that hands back the function is checked like any call.
+      if (auto r = walkExpression(arg); !r) return r.error();
     }
     return validateHOClosureArg(arg, key, sig, funcName);
   }
@@ -224,6 +223,7 @@ CheckResult Walker::checkClassListInsert(const parser::CallExpression& c, const 
     if (list == nullptr || list->Type != TypBoxedListClass || list->ElemClassName.empty())
       return {};
     elemClass = list->ElemClassName;
+    if (auto r = walkExpression(c.Args[0].get()); !r) return r.error();
     exempt[0] = true;
   } else {
     elemClass = listExprElemClassName(c.Args[0].get());
@@ -240,6 +240,9 @@ CheckResult Walker::checkClassListInsert(const parser::CallExpression& c, const 
   const parser::Expression* value = c.Args[*valueArg].get();
   std::string got = instanceClassNameOf(value);
   if (!got.empty() && classAdmits(prog, elemClass, got)) {
+    // An instance of the list's class needs no check against the parameter
+    // (a beliebig), but its own parts are checked and typed as anywhere.
+    if (auto r = walkExpression(value); !r) return r.error();
     exempt[*valueArg] = true;
     return {};
   }
