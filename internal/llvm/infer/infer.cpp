@@ -7,7 +7,6 @@
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/steps.h"
 #include "internal/llvm/infer/walker.h"
-#include "internal/parser/walk.h"
 
 namespace brumo::llvm::infer {
 
@@ -154,12 +153,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   auto pi = std::make_unique<ProgramInfo>();
   pi->Top.Name = std::string(TopLevelName);
   pi->TopStatements = &prog.Statements;
-  for (const parser::StatementPtr& s : prog.Statements) {
-    parser::ForEachNode(s.get(), [&](const parser::Node* n) {
-      if (auto* imp = As<parser::ImportStatement>(*n)) pi->ImportedModules.insert(imp->Module);
-      return true;
-    });
-  }
+  pi->ImportedModuleUses = importedModuleUses(prog);
   if (auto r = discoverClasses(*pi, prog); !r) return r.error();
   for (const parser::StatementPtr& s : prog.Statements) {
     auto* d = As<parser::VarDecl>(unexported(s.get()));

@@ -69,6 +69,8 @@ class OrderedMap {
 using NameSet = std::unordered_set<std::string>;
 using TypeMap = std::unordered_map<std::string, BrumoType>;
 using NameMap = std::unordered_map<std::string, std::string>;
+// Uses of a module's name, by their node.
+using ModuleUses = std::unordered_set<const parser::Identifier*>;
 
 // One observation of a parameter's or a return value's type.
 struct ParamConstraint {
@@ -261,8 +263,9 @@ struct ProgramInfo {
   NameSet GlobalWrites;
   NameSet GlobalMutatorBound;
   NameMap GlobalClassNames;
-  // The modules some `nutze` of the program names, at any depth.
-  NameSet ImportedModules;
+  // The uses of a standard-library module's name that a `nutze` brings in
+  // (importedModuleUses); the walker refuses a module call anywhere else.
+  ModuleUses ImportedModuleUses;
   NameMap GlobalElemClassNames;
   std::unordered_map<const parser::FunctionLiteral*, std::string> ClosureLit;
   std::unordered_map<const parser::FunctionDecl*, std::string> ClosureNested;

@@ -224,10 +224,10 @@ bool Walker::isModuleReceiver(const parser::Expression* target) {
          isStdlibModule(id->Name);
 }
 
-// The interpreters know a module's name only where a `nutze` ran; without
-// any, the name is unknown wherever the program uses it.
+// The interpreters know a module's name only where a `nutze` ran before, in
+// a scope the use reaches; elsewhere the name is unknown when the use runs.
 CheckResult Walker::requireImported(const parser::Identifier& module) {
-  if (prog.ImportedModules.contains(module.Name)) return {};
+  if (prog.ImportedModuleUses.contains(&module)) return {};
   return errorAt(module, base::Format(msg::ModuleNotImported, module.Name));
 }
 
