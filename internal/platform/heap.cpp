@@ -8,10 +8,12 @@
 #include <gc.h>
 #include <gc/gc_mark.h>
 #include <gc/gc_typed.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -123,13 +125,60 @@ bool FitsInMemory(uint64_t bytes) {
   return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
 }
 
+// Blocks outside the heap of this size and more get mappings of their own on
+// transparent huge pages, like the collector's heap: in 4 KiB pages a large
+// table that is read at random slots costs a page fault per 4 KiB as it is
+// filled and a TLB miss on nearly every read (a map of 800,000 text keys
+// took 1.3 to 1.4 times the time of the loops that fill and read it).
+// Smaller blocks take malloc's pages; a huge page would be mostly empty.
+static constexpr size_t OutsideHugeBytes = size_t{2} << 20;
+
+// Maps `bytes` (a multiple of OutsideHugeBytes) at an address aligned to it
+// so that each 2 MiB can be one huge page; null when there is no room. The
+// range is reserved without access first: the link's wrapped mmap hands a
+// plain read-write request the collector's arena, whose space never comes
+// back.
+static void* mapHuge(size_t bytes) {
+  const size_t reserved = bytes + OutsideHugeBytes;
+  void* raw =
+      mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t aligned = (start + OutsideHugeBytes - 1) & ~(uintptr_t{OutsideHugeBytes} - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  const uintptr_t tail = start + reserved - (aligned + bytes);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  auto* p = reinterpret_cast<void*>(aligned);
+  (void)madvise(p, bytes, MADV_HUGEPAGE);
+  if (mprotect(p, bytes, PROT_READ | PROT_WRITE) != 0) {
+    munmap(p, bytes);
+    return nullptr;
+  }
+  return p;
+}
+
+static size_t hugeRounded(size_t bytes) {
+  return (bytes + OutsideHugeBytes - 1) & ~(OutsideHugeBytes - 1);
+}
+
 void* AllocOutside(size_t bytes) {
+  if (bytes >= OutsideHugeBytes) {
+    // Fresh anonymous pages are zero already.
+    if (void* p = mapHuge(hugeRounded(bytes))) return p;
+    OutOfMemory();
+  }
   void* p = std::calloc(bytes == 0 ? 1 : bytes, 1);
   if (p == nullptr) OutOfMemory();
   return p;
 }
 
-void FreeOutside(void* p) { std::free(p); }
+void FreeOutside(void* p, size_t bytes) {
+  if (bytes >= OutsideHugeBytes) {
+    munmap(p, hugeRounded(bytes));
+    return;
+  }
+  std::free(p);
+}
 
 bool WhenUnreachable(void* object, UnreachableFn fn) {
   if (GC_base(object) != object) return false;

@@ -61,9 +61,11 @@ void GcFree(void* p);
 // needs a fresh contiguous run of pages while the one it replaces waits for
 // the next collection, and the heap grows by a step for it. The owner frees
 // it with FreeOutside, also when the collector finds the owner unreachable
-// (WhenUnreachable). Ends the process when memory is exhausted.
+// (WhenUnreachable), passing the size it asked for. Blocks of 2 MiB and more
+// lie on huge pages where the kernel offers them. Ends the process when
+// memory is exhausted.
 void* AllocOutside(size_t bytes);
-void FreeOutside(void* p);
+void FreeOutside(void* p, size_t bytes);
 
 // Has the collector call `fn(object, nullptr)` once after it finds `object`
 // unreachable (cycles through it do not keep it), before it frees it; for

@@ -9,6 +9,7 @@
 
 #include <gc.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,32 +98,73 @@ TEST(Collector, FreedMemoryLeavesNoSanitizerMark) {
 }
 #endif
 
+// The VmFlags line of the mapping that holds `addr`, empty when none does.
+static std::string mappingFlags(const void* p) {
+  const auto addr = reinterpret_cast<uintptr_t>(p);
+  std::ifstream maps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(maps, line)) {
+    uintptr_t lo = 0, hi = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &lo, &hi) == 2) {
+      inside = lo <= addr && addr < hi;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return "";
+}
+
+static bool hugePagesOffered() {
+  return ::access("/sys/kernel/mm/transparent_hugepage/enabled", F_OK) == 0;
+}
+
 // A large block lies in a heap section that asks for huge pages (the
 // "hg" flag of its mapping), so filling it costs few page faults.
 TEST(Collector, LargeHeapSectionsAskForHugePages) {
 #ifndef BRUMO_HUGE_ARENA
   GTEST_SKIP() << "the shared collector of this build maps its heap itself";
 #endif
-  if (::access("/sys/kernel/mm/transparent_hugepage/enabled", F_OK) != 0) {
-    GTEST_SKIP() << "kernel without transparent huge pages";
-  }
+  if (!hugePagesOffered()) GTEST_SKIP() << "kernel without transparent huge pages";
   const size_t bytes = size_t{64} << 20;
-  const auto addr = reinterpret_cast<uintptr_t>(GC_MALLOC_ATOMIC(bytes));
-  ASSERT_NE(addr, 0u);
-  std::ifstream maps("/proc/self/smaps");
-  std::string line;
-  bool inside = false;
-  std::string flags;
-  while (std::getline(maps, line)) {
-    uintptr_t lo = 0, hi = 0;
-    if (std::sscanf(line.c_str(), "%lx-%lx ", &lo, &hi) == 2) {
-      inside = lo <= addr && addr < hi;
-    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-      flags = line;
-      break;
-    }
-  }
+  void* block = GC_MALLOC_ATOMIC(bytes);
+  ASSERT_NE(block, nullptr);
+  const std::string flags = mappingFlags(block);
   EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+}
+
+// Blocks outside the collector's heap: zeroed, writable to their last byte,
+// not the collector's; from 2 MiB on a mapping of their own on huge pages,
+// which freeing unmaps whole, rounding included.
+TEST(Collector, BlocksOutsideTheHeap) {
+  const size_t twoMiB = size_t{2} << 20;
+  const size_t sizes[] = {
+      1, 4096 + 3, size_t{1} << 20, twoMiB, (size_t{3} << 20) + 1, size_t{16} << 20};
+  for (size_t n : sizes) {
+    SCOPED_TRACE(n);
+    auto* p = static_cast<char*>(AllocOutside(n));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(GC_base(p), nullptr);
+    bool zero = true;
+    for (size_t i = 0; i < n; i += 4093) zero = zero && p[i] == 0;
+    EXPECT_TRUE(zero && p[n - 1] == 0);
+    p[0] = 1;
+    p[n - 1] = 1;
+    if (n < twoMiB) {
+      FreeOutside(p, n);
+      continue;
+    }
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % twoMiB, 0u);
+    const std::string flags = mappingFlags(p);
+    if (hugePagesOffered()) {
+      EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+    }
+    const size_t mapped = (n + twoMiB - 1) / twoMiB * twoMiB;
+    FreeOutside(p, n);
+    unsigned char resident = 0;
+    EXPECT_NE(mincore(p, 4096, &resident), 0);
+    EXPECT_NE(mincore(p + mapped - 4096, 4096, &resident), 0);
+  }
 }
 
 TEST(Files, ReadFileReportsTheReason) {

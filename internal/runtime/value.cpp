@@ -346,7 +346,7 @@ void Map::rebuildIndex(size_t count) const {
 }
 
 void Map::releaseIndex() const {
-  if (indexOutside) platform::FreeOutside(index);
+  if (indexOutside) platform::FreeOutside(index, indexSlots * sizeof(uint64_t));
   index = nullptr;
   indexSlots = 0;
   indexOutside = false;
