@@ -92,6 +92,13 @@ fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at,
   auto compareJump = [&](size_t i) {
     return i + 1 < n && (isCompare(ops[i]) || isEquality(ops[i])) && isCondJump(ops[i + 1]);
   };
+  // LOAD_LOCAL, LOAD_LOCAL, ADD|SUB|MUL, LOAD_CONST (a small ganz), an
+  // operator with a ganz result: (i * j) % 7 and the like.
+  auto localLocalConstTerm = [&](size_t i) {
+    return is(i, OpLoadLocal) && is(i + 1, OpLoadLocal) && (addOrSub(i + 2) || is(i + 2, OpMul)) &&
+           is(i + 3, OpLoadConst) && smallConst(i + 3) && i + 4 < n && isConstArith(ops[i + 4]) &&
+           !isCompare(ops[i + 4]);
+  };
   // x[i] = v as a statement: the compiler keeps target, index and value in
   // temporaries first.
   if (is(0, OpLoadLocal) && is(1, OpStoreLocal) && is(2, OpLoadLocal) && is(3, OpStoreLocal) &&
@@ -172,9 +179,15 @@ fusion statementAt(const Function& fn, std::span<const uint8_t> code, size_t at,
   if (is(0, OpLoadLocal) && is(1, OpLoadLocal) && is(2, OpCall) && a[2] == 1) {
     return run(FusedLocalLocalCall, 3);
   }
-  // (i * j) % 7: two locals and a constant.
-  if (is(0, OpLoadLocal) && is(1, OpLoadLocal) && (addOrSub(2) || is(2, OpMul)) &&
-      is(3, OpLoadConst) && smallConst(3) && n > 4 && isConstArith(ops[4]) && !isCompare(ops[4])) {
+  // (i * j) % 7: two locals and a constant; with what is below it, a global
+  // before it, and the global it is assigned to after it.
+  if (is(0, OpLoadGlobal) && localLocalConstTerm(1) && addOrSub(6)) {
+    return run(FusedGlobalLocalLocalArithConst, 7);
+  }
+  if (localLocalConstTerm(0)) {
+    if (addOrSub(5) && is(6, OpDup) && is(7, OpReassignGlobal) && is(8, OpPop)) {
+      return run(FusedLocalLocalArithConstReassignGlobal, 9);
+    }
     return addOrSub(5) ? run(FusedLocalLocalArithConstTop, 6) : run(FusedLocalLocalArithConst, 5);
   }
   if (is(0, OpLoadUpvalue) && is(1, OpLoadConst) && smallConst(1) && n > 2 &&

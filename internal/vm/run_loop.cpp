@@ -274,8 +274,9 @@ EvalResult<Value> VM::runLoop() {
 #include "internal/vm/fused.def"
 #undef BRUMO_FUSED
       // The bytes from fusedEnd to 255.
-      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16,
-      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID4,  BRUMO_INVALID4,
+      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16,
+      BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16, BRUMO_INVALID16,
+      BRUMO_INVALID4,  &&L_OpInvalid,   &&L_OpInvalid,
   };
   static_assert(sizeof dispatchTable / sizeof dispatchTable[0] == 256,
                 "one table entry for every byte");
@@ -1843,6 +1844,55 @@ EvalResult<Value> VM::runLoop() {
       }
       op = OpLoadLocal;
       goto L_OpLoadLocal;
+    }
+    L_FusedGlobalLocalLocalArithConst : {
+      // g(2) LOAD_LOCAL a(2) LOAD_LOCAL b(2) ADD|SUB|MUL LOAD_CONST k(2)
+      // operator ADD|SUB; k is a small ganz. Other values take the global
+      // onto the stack and go on in the fused term after it.
+      const runtime::Binding* g = findGlobal(globals, *f->fn, readU16At(pc, 0));
+      if (g == nullptr) {
+        op = OpLoadGlobal;
+        goto L_OpLoadGlobal;
+      }
+      const Value& a = lb[readU16At(pc, 3)];
+      const Value& b = lb[readU16At(pc, 6)];
+      int64_t term;
+      int64_t sum;
+      if (g->Val.IsSmallGanz() && a.IsSmallGanz() && b.IsSmallGanz() &&
+          ganzArith(pc[8], a.AsSmallGanz(), b.AsSmallGanz(), term) &&
+          ganzArith(pc[12], term, f->fn->Constants[readU16At(pc, 10)].AsSmallGanz(), term) &&
+          addOrSub(pc[13], g->Val.AsSmallGanz(), term, sum)) {
+        PutSmallGanz(tp, sum);
+        ++tp;
+        pc += 14;
+        DISPATCH();
+      }
+      PUSH(g->Val);
+      pc += 3;
+      goto L_FusedLocalLocalArithConstTop;
+    }
+    L_FusedLocalLocalArithConstReassignGlobal : {
+      // a(2) LOAD_LOCAL b(2) ADD|SUB|MUL LOAD_CONST k(2) operator ADD|SUB
+      // DUP REASSIGN_GLOBAL g(2) POP; k is a small ganz. Other values, and
+      // a global that is no small ganz or is fest, go on through the
+      // fused term and the compiled assignment.
+      const Value& a = lb[readU16At(pc, 0)];
+      const Value& b = lb[readU16At(pc, 3)];
+      int64_t term;
+      int64_t sum;
+      if (a.IsSmallGanz() && b.IsSmallGanz() && tp[-1].IsSmallGanz() &&
+          ganzArith(pc[5], a.AsSmallGanz(), b.AsSmallGanz(), term) &&
+          ganzArith(pc[9], term, f->fn->Constants[readU16At(pc, 7)].AsSmallGanz(), term) &&
+          addOrSub(pc[10], tp[-1].AsSmallGanz(), term, sum)) {
+        runtime::Binding* g = findGlobal(globals, *f->fn, readU16At(pc, 13));
+        if (g != nullptr && !g->Const && g->Val.IsSmallGanz()) {
+          ResetSmallGanz(&g->Val, sum);
+          DROP();
+          pc += 16;
+          DISPATCH();
+        }
+      }
+      goto L_FusedLocalLocalArithConstTop;
     }
     L_OpInvalid : {
       SYNC();
