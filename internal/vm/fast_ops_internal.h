@@ -101,27 +101,22 @@ static inline bool addOrSub(uint8_t op, int64_t a, int64_t b, int64_t& out) {
 // `a op b` for ADD, SUB, MUL, MOD and DIV_GANZ on two small ganz into `r`,
 // as the operator instructions compute it; false where the general
 // operators must answer (an overflow, a divisor of 0 or -1, another
-// opcode). The fused terms keep their partial results in registers.
+// opcode). The fused terms keep their partial results in registers. Tests
+// in a row rather than a switch: a term's operators are mostly + and *,
+// which the first tests take without an indirect jump.
 static inline bool ganzArith(uint8_t op, int64_t a, int64_t b, int64_t& r) {
-  switch (op) {
-    case bytecode::OpAdd:
-      return !__builtin_add_overflow(a, b, &r);
-    case bytecode::OpSub:
-      return !__builtin_sub_overflow(a, b, &r);
-    case bytecode::OpMul:
-      return !__builtin_mul_overflow(a, b, &r);
-    case bytecode::OpMod:
-      if (b == 0 || b == -1) return false;
-      r = a % b;
-      if (r < 0) r += b < 0 ? -b : b;
-      return true;
-    case bytecode::OpDivGanz:
-      if (b == 0 || b == -1) return false;
-      r = a / b;
-      return true;
-    default:
-      return false;
+  if (op == bytecode::OpAdd) return !__builtin_add_overflow(a, b, &r);
+  if (op == bytecode::OpSub) return !__builtin_sub_overflow(a, b, &r);
+  if (op == bytecode::OpMul) return !__builtin_mul_overflow(a, b, &r);
+  if (b == 0 || b == -1) return false;
+  if (op == bytecode::OpMod) {
+    r = a % b;
+    if (r < 0) r += b < 0 ? -b : b;
+    return true;
   }
+  if (op != bytecode::OpDivGanz) return false;
+  r = a / b;
+  return true;
 }
 
 // `a op b` for two small ganz into `out`, as the operator instructions
