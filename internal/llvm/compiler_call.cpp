@@ -48,37 +48,38 @@ ExprResult Compiler::compileCall(const parser::CallExpression& c) {
     }
     ::llvm::Value* h = b.CreateCall(br.frage, {prompt, line(c.Pos()), column(c.Pos())});
     checkPending();
-    return Typed{h, infer::TypBoxedString};
+    return Typed{h, inferExprType(c)};
   }
-  if (name == "als_ganz") return compileNumConversion(c, infer::TypGanzI64);
-  if (name == "als_komma") return compileNumConversion(c, infer::TypKommaF64);
-  if (name == "als_dezimal") return compileNumConversion(c, infer::TypBoxedDezimal);
+  if (name == "als_ganz" || name == "als_komma" || name == "als_dezimal")
+    return compileNumConversion(c, inferExprType(c));
   if (name == "typ") return compileTyp(c);
   if (name == "sag" && c.Args.size() > 1) return compileSagParts(c);
   if (name != "sag" && name != "länge" && name != "als_text")
     return notGenerated(c, base::Format(msg::FormCall, name));
   if (c.Args.size() != 1) return notGenerated(c, base::Format(msg::FormManyArguments, name));
   if (name == "als_text") return compileTextOf(*c.Args[0]);
+  BrumoType result = inferExprType(c);
   if (const ByteList* l = byteListOf(*c.Args[0]); l != nullptr && name == "länge") {
-    return Typed{byteListLength(*l), infer::TypGanzI64};
+    return Typed{byteListLength(*l), result};
   }
   auto a = compileExpression(*c.Args[0]);
   if (!a) return a;
   if (name == "länge") {
     if (a->T == infer::TypClassInstance) return compileLaengeInstance(*c.Args[0], *a, c.Pos());
-    if (::llvm::Value* n = emitLength(*a)) return Typed{n, infer::TypGanzI64};
+    if (::llvm::Value* n = emitLength(*a)) return Typed{n, result};
     if (a->T != infer::TypBoxedString)
       return notGenerated(c, base::Format(msg::FormBuiltinOn, "länge", infer::userName(a->T)));
-    return Typed{b.CreateCall(br.stringLaenge, {a->V}), infer::TypGanzI64};
+    return Typed{b.CreateCall(br.stringLaenge, {a->V}), result};
   }
+  // sag's value is a ganz nobody reads.
   if (::llvm::Function* f = sagFunctionFor(a->T)) {
     b.CreateCall(f, {a->V});
-    return Typed{b.getInt64(0), infer::TypGanzI64};
+    return Typed{b.getInt64(0), result};
   }
-  Typed done{b.getInt64(0), infer::TypGanzI64};
+  Typed done{b.getInt64(0), result};
   switch (a->T) {
     case infer::TypGanzI64:
-      return Typed{b.CreateCall(br.sagInt, {a->V}), infer::TypGanzI64};
+      return Typed{b.CreateCall(br.sagInt, {a->V}), result};
     case infer::TypKommaF64:
       b.CreateCall(br.sagKomma, {a->V});
       return done;
@@ -169,8 +170,8 @@ ExprResult Compiler::compileUserCall(const parser::CallExpression& c, ::llvm::Fu
     args.push_back(arg->V);
   }
   ::llvm::Value* v = b.CreateCall(fn, args);
-  if (info.ReturnTyp == infer::TypNichts) return Typed{b.getInt64(0), infer::TypNichts};
-  return Typed{v, info.ReturnTyp};
+  if (info.ReturnTyp == infer::TypNichts) v = b.getInt64(0);
+  return Typed{v, inferExprType(c)};
 }
 
 void Compiler::addStackCheck(::llvm::Function* f, const lexer::Position& pos) {

@@ -1120,7 +1120,7 @@ ExprResult Compiler::compileSuperCall(const parser::SuperCallExpression& s) {
   }
   std::vector<::llvm::Value*> args{handle};
   if (auto r = compileClassArgs(s.Args, *m->Params, args); !r) return r;
-  return Typed{b.CreateCall(fn->second, args), m->ReturnTyp};
+  return Typed{b.CreateCall(fn->second, args), inferExprType(s)};
 }
 
 // x?.f and x?.m(…): nichts when x holds none; the arguments of a call are

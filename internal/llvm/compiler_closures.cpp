@@ -285,8 +285,8 @@ ExprResult Compiler::compileIndirectCall(const parser::CallExpression& c,
     args.push_back(a->V);
   }
   ::llvm::Value* v = b.CreateCall(closureFnType(*info), code, args);
-  if (info->ReturnTyp == infer::TypNichts) return Typed{b.getInt64(0), infer::TypNichts};
-  return Typed{v, info->ReturnTyp};
+  if (info->ReturnTyp == infer::TypNichts) v = b.getInt64(0);
+  return Typed{v, inferExprType(c)};
 }
 
 }  // namespace brumo::llvm

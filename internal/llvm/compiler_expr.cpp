@@ -222,54 +222,50 @@ void Compiler::checkPending() {
   return b.CreateSelect(negative, adjusted, rem);
 }
 
-ExprResult Compiler::compileBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r) {
+// The walker settled the result's type: the operands are brought to it and
+// combined by that type's operation (money by its operands' kinds).
+ExprResult Compiler::compileBinary(const parser::Expression& at, parser::Operator op, Typed l,
+                                   Typed r) {
   const lexer::Position& pos = at.Pos();
-  if (l.T == infer::TypGanzI64 && r.T == infer::TypGanzI64) {
+  if (l.T == infer::TypBoxedGeld || r.T == infer::TypBoxedGeld)
+    return compileGeldBinary(at, op, l, r);
+  BrumoType result = inferExprType(at);
+  if (result == infer::TypBoxedDezimal) return compileDezimalBinary(at, op, l, r);
+  if (result == infer::TypGanzI64 && l.T == infer::TypGanzI64 && r.T == infer::TypGanzI64) {
     bool accumulate = at.Kind == NodeKind::Assignment;
     if (op == parser::Operator::Add)
       return Typed{ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, l.V, r.V, br.opPlus, pos,
                                     accumulate),
-                   l.T};
+                   result};
     if (op == parser::Operator::Sub)
       return Typed{ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, l.V, r.V, br.opMinus,
                                     pos, accumulate),
-                   l.T};
+                   result};
     if (op == parser::Operator::Mul)
       return Typed{
-          ganzWithOverflow(::llvm::Intrinsic::smul_with_overflow, l.V, r.V, br.opStar, pos), l.T};
-    if (op == parser::Operator::DivGanz) return Typed{ganzDiv(l.V, r.V, pos), l.T};
-    if (op == parser::Operator::Mod) return Typed{ganzMod(l.V, r.V, pos), l.T};
-    // ganz / ganz is exact: a dezimal.
-    return compileDezimalBinary(at, op, l, r);
+          ganzWithOverflow(::llvm::Intrinsic::smul_with_overflow, l.V, r.V, br.opStar, pos),
+          result};
+    if (op == parser::Operator::DivGanz) return Typed{ganzDiv(l.V, r.V, pos), result};
+    if (op == parser::Operator::Mod) return Typed{ganzMod(l.V, r.V, pos), result};
   }
-  if ((l.T == infer::TypBoxedDezimal || r.T == infer::TypBoxedDezimal) &&
-      (l.T == infer::TypBoxedDezimal || l.T == infer::TypGanzI64) &&
-      (r.T == infer::TypBoxedDezimal || r.T == infer::TypGanzI64)) {
-    return compileDezimalBinary(at, op, l, r);
-  }
-  if (l.T == infer::TypBoxedGeld || r.T == infer::TypBoxedGeld)
-    return compileGeldBinary(at, op, l, r);
-  bool kommaPair = (l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) &&
-                   (r.T == infer::TypKommaF64 || r.T == infer::TypGanzI64);
-  if (kommaPair) {
+  if (result == infer::TypKommaF64) {
     ::llvm::Value* x = toKomma(l);
     ::llvm::Value* y = toKomma(r);
-    if (op == parser::Operator::Add) return Typed{b.CreateFAdd(x, y), infer::TypKommaF64};
-    if (op == parser::Operator::Sub) return Typed{b.CreateFSub(x, y), infer::TypKommaF64};
-    if (op == parser::Operator::Mul) return Typed{b.CreateFMul(x, y), infer::TypKommaF64};
+    if (op == parser::Operator::Add) return Typed{b.CreateFAdd(x, y), result};
+    if (op == parser::Operator::Sub) return Typed{b.CreateFSub(x, y), result};
+    if (op == parser::Operator::Mul) return Typed{b.CreateFMul(x, y), result};
     ::llvm::Value* zero = b.CreateFCmpOEQ(y, ::llvm::ConstantFP::get(b.getDoubleTy(), 0.0));
     if (op == parser::Operator::Div) {
       raiseIf(zero, "div", br.throwDivZero, {line(pos), column(pos)});
-      return Typed{b.CreateFDiv(x, y), infer::TypKommaF64};
+      return Typed{b.CreateFDiv(x, y), result};
     }
     if (op == parser::Operator::Mod) {
       raiseIf(zero, "kmod", br.throwModZero, {line(pos), column(pos)});
-      return Typed{b.CreateFRem(x, y), infer::TypKommaF64};
+      return Typed{b.CreateFRem(x, y), result};
     }
   }
-  if (op == parser::Operator::Add && l.T == infer::TypBoxedString && r.T == infer::TypBoxedString) {
-    return Typed{b.CreateCall(br.stringConcat, {l.V, r.V}), infer::TypBoxedString};
-  }
+  if (op == parser::Operator::Add && result == infer::TypBoxedString)
+    return Typed{b.CreateCall(br.stringConcat, {l.V, r.V}), result};
   return notGenerated(at, base::Format(msg::FormOperator, parser::OperatorText(op),
                                        infer::userName(l.T), infer::userName(r.T)));
 }
@@ -285,9 +281,10 @@ ExprResult Compiler::compileSumChain(const parser::BinaryOp& top) {
   }
   auto acc = compileExpression(*spine.front()->Left);
   if (!acc) return acc;
-  std::vector<::llvm::Value*> texts;  // a run of texts not joined yet
+  std::vector<::llvm::Value*> texts;         // a run of texts not joined yet
+  const parser::BinaryOp* joined = nullptr;  // the addition that ends the run
   auto flush = [&] {
-    if (texts.size() > 1) acc = Typed{joinTexts(texts), infer::TypBoxedString};
+    if (texts.size() > 1) acc = Typed{joinTexts(texts), inferExprType(*joined)};
     texts.clear();
   };
   for (const parser::BinaryOp* op : spine) {
@@ -296,6 +293,7 @@ ExprResult Compiler::compileSumChain(const parser::BinaryOp& top) {
     if (acc->T == infer::TypBoxedString && r->T == infer::TypBoxedString) {
       if (texts.empty()) texts.push_back(acc->V);
       texts.push_back(r->V);
+      joined = op;
       continue;
     }
     flush();
@@ -323,16 +321,17 @@ ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
   if (u.Code != parser::Operator::Neg) return notGenerated(u, "'nicht'");
   auto v = compileExpression(*u.Operand);
   if (!v) return v;
+  BrumoType result = inferExprType(u);
   if (v->T == infer::TypGanzI64) {
     return Typed{ganzWithOverflow(::llvm::Intrinsic::ssub_with_overflow, b.getInt64(0), v->V,
                                   br.opMinus, u.Pos()),
-                 v->T};
+                 result};
   }
-  if (v->T == infer::TypKommaF64) return Typed{b.CreateFNeg(v->V), v->T};
-  if (v->T == infer::TypBoxedDezimal) return Typed{b.CreateCall(br.dezimalNeg, {v->V}), v->T};
+  if (v->T == infer::TypKommaF64) return Typed{b.CreateFNeg(v->V), result};
+  if (v->T == infer::TypBoxedDezimal) return Typed{b.CreateCall(br.dezimalNeg, {v->V}), result};
   if (v->T == infer::TypBoxedGeld) {
     ::llvm::Function* neg = declare(RuntimeFn::brumo_geld_neg);
-    return Typed{b.CreateCall(neg, {v->V}), v->T};
+    return Typed{b.CreateCall(neg, {v->V}), result};
   }
   return notGenerated(u, base::Format(msg::FormNegation, infer::userName(v->T)));
 }
@@ -340,13 +339,13 @@ ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
 // Arithmetic on money: two amounts of one currency added, subtracted or
 // divided, an amount times or divided by a ganz or dezimal. The runtime
 // raises on different currencies and a zero divisor.
-ExprResult Compiler::compileGeldBinary(const parser::Node& at, parser::Operator op, Typed l,
+ExprResult Compiler::compileGeldBinary(const parser::Expression& at, parser::Operator op, Typed l,
                                        Typed r) {
-  auto raising = [&](RuntimeFn name, ::llvm::Value* x, ::llvm::Value* y, BrumoType t) {
+  auto raising = [&](RuntimeFn name, ::llvm::Value* x, ::llvm::Value* y) {
     ::llvm::Function* fn = declare(name);
     ::llvm::Value* v = b.CreateCall(fn, {x, y, line(at.Pos()), column(at.Pos())});
     checkPending();
-    return Typed{v, t};
+    return Typed{v, inferExprType(at)};
   };
   bool both = l.T == infer::TypBoxedGeld && r.T == infer::TypBoxedGeld;
   auto scalar = [&](Typed v) -> ::llvm::Value* {
@@ -354,20 +353,16 @@ ExprResult Compiler::compileGeldBinary(const parser::Node& at, parser::Operator 
                ? convertTo(infer::TypBoxedDezimal, v)
                : nullptr;
   };
-  if (both && op == parser::Operator::Add)
-    return raising(RuntimeFn::brumo_geld_add, l.V, r.V, infer::TypBoxedGeld);
-  if (both && op == parser::Operator::Sub)
-    return raising(RuntimeFn::brumo_geld_sub, l.V, r.V, infer::TypBoxedGeld);
-  if (both && op == parser::Operator::Div)
-    return raising(RuntimeFn::brumo_geld_div_geld, l.V, r.V, infer::TypBoxedDezimal);
+  if (both && op == parser::Operator::Add) return raising(RuntimeFn::brumo_geld_add, l.V, r.V);
+  if (both && op == parser::Operator::Sub) return raising(RuntimeFn::brumo_geld_sub, l.V, r.V);
+  if (both && op == parser::Operator::Div) return raising(RuntimeFn::brumo_geld_div_geld, l.V, r.V);
   if (op == parser::Operator::Mul && !both) {
     Typed g = l.T == infer::TypBoxedGeld ? l : r;
     ::llvm::Value* k = scalar(l.T == infer::TypBoxedGeld ? r : l);
-    if (k != nullptr) return raising(RuntimeFn::brumo_geld_mul_scalar, g.V, k, infer::TypBoxedGeld);
+    if (k != nullptr) return raising(RuntimeFn::brumo_geld_mul_scalar, g.V, k);
   }
   if (op == parser::Operator::Div && l.T == infer::TypBoxedGeld) {
-    if (::llvm::Value* k = scalar(r))
-      return raising(RuntimeFn::brumo_geld_div_scalar, l.V, k, infer::TypBoxedGeld);
+    if (::llvm::Value* k = scalar(r)) return raising(RuntimeFn::brumo_geld_div_scalar, l.V, k);
   }
   return notGenerated(at, base::Format(msg::FormOperator, parser::OperatorText(op),
                                        infer::userName(l.T), infer::userName(r.T)));
@@ -414,8 +409,8 @@ ExprResult Compiler::compileDezimalLiteral(const parser::NumberLiteral& n) {
 // Arithmetic with a dezimal side, or ganz / ganz: a ganz operand becomes a
 // dezimal first (left before right); every operation can fail (a division
 // by zero, an exponent outside the decimal's range).
-ExprResult Compiler::compileDezimalBinary(const parser::Node& at, parser::Operator op, Typed l,
-                                          Typed r) {
+ExprResult Compiler::compileDezimalBinary(const parser::Expression& at, parser::Operator op,
+                                          Typed l, Typed r) {
   ::llvm::Value* x = convertTo(infer::TypBoxedDezimal, l);
   ::llvm::Value* y = convertTo(infer::TypBoxedDezimal, r);
   const lexer::Position& pos = at.Pos();
@@ -429,7 +424,7 @@ ExprResult Compiler::compileDezimalBinary(const parser::Node& at, parser::Operat
     return notGenerated(at, base::Format(msg::FormDezimalOperator, parser::OperatorText(op)));
   ::llvm::Value* v = b.CreateCall(fn, {x, y, line(pos), column(pos)});
   checkPending();
-  return Typed{v, infer::TypBoxedDezimal};
+  return Typed{v, inferExprType(at)};
 }
 
 ExprResult Compiler::compileAssignment(const parser::Assignment& a) {

@@ -117,7 +117,7 @@ class Compiler {
                                const std::string& module);
   ::llvm::Value* appendCallTail(const parser::CallExpression& c, const infer::StdlibSig& sig,
                                 std::vector<::llvm::Value*>& args);
-  ExprResult compileGeldBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r);
+  ExprResult compileGeldBinary(const parser::Expression& at, parser::Operator op, Typed l, Typed r);
   ExprResult compareGeld(const parser::Node& at, parser::Operator op, Typed l, Typed r);
   ExprResult removeForeignValue(::llvm::Function* fn, const std::vector<Typed>& values);
   ExprResult compileListeCall(const parser::CallExpression& c, const infer::StdlibSig& sig,
@@ -491,7 +491,8 @@ class Compiler {
     return v.V;
   }
   ExprResult compileDezimalLiteral(const parser::NumberLiteral& n);
-  ExprResult compileDezimalBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r);
+  ExprResult compileDezimalBinary(const parser::Expression& at, parser::Operator op, Typed l,
+                                  Typed r);
   StmtResult compileBinding(const parser::Statement& s, const std::string& name,
                             const parser::Expression* value);
   ExprResult compileExpression(const parser::Expression& e);
@@ -504,7 +505,7 @@ class Compiler {
   // collector scans, for objects that never change (literals).
   ::llvm::Value* emitMadeOnce(std::string_view name, const std::function<::llvm::Value*()>& make);
   ExprResult compileIdentifier(const parser::Identifier& id);
-  ExprResult compileBinary(const parser::Node& at, parser::Operator op, Typed l, Typed r);
+  ExprResult compileBinary(const parser::Expression& at, parser::Operator op, Typed l, Typed r);
   ExprResult compileUnary(const parser::UnaryOp& u);
   ExprResult compileCall(const parser::CallExpression& c);
   ExprResult compileAssignment(const parser::Assignment& a);

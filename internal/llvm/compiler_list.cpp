@@ -353,10 +353,12 @@ ExprResult Compiler::compileListLiteral(const parser::Expression& e) {
   const parser::ListLiteral* l = parser::AsListLiteral(&e);
   if (l == nullptr) return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));
   if (l->Elements.empty()) return CompileError{e.Pos(), std::string(msg::EmptyListLiteral)};
+  // Every element has the first one's type (a nested map stays as it is in
+  // a list of maps).
   BrumoType elem = inferExprType(*l->Elements[0]);
+  BrumoType listType = inferExprType(e);
   int kind = valueKind(elem);
-  auto listType = infer::listTypeFor(elem);
-  if (kind < 0 || !listType) {
+  if (kind < 0 || !infer::isBoxedList(listType)) {
     return CompileError{e.Pos(), base::Format(msg::ListLiteralElem, infer::String(elem))};
   }
   ::llvm::Value* list = b.CreateCall(cb.listCreate);
@@ -369,7 +371,7 @@ ExprResult Compiler::compileListLiteral(const parser::Expression& e) {
     if (kind == 1) raw = b.CreateZExt(raw, b.getInt8Ty());
     b.CreateCall(cb.listAppend[kind], {list, raw});
   }
-  return Typed{list, *listType};
+  return Typed{list, listType};
 }
 
 BrumoType Compiler::confinedElemType(const parser::Expression& e) {
@@ -388,6 +390,7 @@ ExprResult Compiler::compileIndex(const parser::IndexExpression& ix) {
   auto target = compileExpression(*ix.Target);
   if (!target) return target;
   const lexer::Position& pos = ix.Pos();
+  BrumoType result = inferExprType(ix);
   if (target->T == infer::TypBoxedValue) {
     BrumoType keyT = inferExprType(*ix.Index);
     if (keyT == infer::TypBoxedString) {
@@ -395,7 +398,7 @@ ExprResult Compiler::compileIndex(const parser::IndexExpression& ix) {
       if (!map) return map;
       auto key = compileExpression(*ix.Index);
       if (!key) return key;
-      return Typed{b.CreateCall(cb.mapGetBoxed, {map->V, key->V}), infer::TypBoxedValue};
+      return Typed{b.CreateCall(cb.mapGetBoxed, {map->V, key->V}), result};
     }
     if (keyT != infer::TypGanzI64 && keyT != infer::TypUnbekannt) {
       return CompileError{pos, base::Format(msg::BoxedIndexKey, infer::String(keyT))};
@@ -409,15 +412,16 @@ ExprResult Compiler::compileIndex(const parser::IndexExpression& ix) {
   if (target->T == infer::TypBoxedMapAny) {
     auto key = compileExpression(*ix.Index);
     if (!key) return key;
-    return Typed{b.CreateCall(cb.mapGetBoxed, {target->V, key->V}), infer::TypBoxedValue};
+    return Typed{b.CreateCall(cb.mapGetBoxed, {target->V, key->V}), result};
   }
   if (infer::isBoxedMap(target->T)) return compileMapOptionalGet(ix, *target);
   auto index = compileExpression(*ix.Index);
   if (!index) return index;
   auto v = emitListGetNative(target->T, target->V, index->V, pos, true);
   if (!v) return v;
-  if (BrumoType confined = confinedElemType(*ix.Target); confined != infer::TypUnbekannt) {
-    return emitBoxedValueCast(confined, v->V, pos);
+  // A liste<beliebig> whose elements are all of one kind reads as that kind.
+  if (v->T == infer::TypBoxedValue && result != infer::TypBoxedValue) {
+    return emitBoxedValueCast(result, v->V, pos);
   }
   return v;
 }
@@ -453,7 +457,7 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
       auto boxed = boxValueForHeterogeneousMap(value.T, value.V, a.Pos());
       if (!boxed) return boxed.error();
       word = *boxed;
-      if (value.V == nullptr) result = Typed{word, infer::TypBoxedValue};
+      result = Typed{word, inferExprType(a)};
     } else if (list.T == infer::TypBoxedListBool) {
       word = b.CreateZExt(value.V, b.getInt64Ty());
     } else if (list.T == infer::TypBoxedListKomma) {

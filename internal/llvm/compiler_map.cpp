@@ -20,23 +20,16 @@ base::Result<::llvm::Function*, CompileError> Compiler::selectByKind(
   return CompileError{pos, base::Format(message, infer::String(t))};
 }
 
-static bool isPlainValue(BrumoType t) {
-  return t == infer::TypGanzI64 || t == infer::TypKommaF64 || t == infer::TypBoolI1 ||
-         t == infer::TypBoxedString;
-}
-
-// {Schlüssel: Wert, …}: one set function for values of one plain type,
-// otherwise every value boxed and stored as a handle.
+// {Schlüssel: Wert, …}: one set function for the values of a typed map,
+// every value boxed and stored as a handle in a karte<beliebig>.
 ExprResult Compiler::compileMapLiteral(const parser::MapLiteral& m) {
   if (m.Pairs.empty()) return CompileError{m.Pos(), std::string(msg::EmptyMapLiteral)};
-  BrumoType first = inferExprType(*m.Pairs[0].Value);
-  bool homogeneous = isPlainValue(first);
-  for (size_t i = 1; i < m.Pairs.size() && homogeneous; i++) {
-    homogeneous = inferExprType(*m.Pairs[i].Value) == first;
-  }
+  BrumoType mapT = inferExprType(m);
+  BrumoType valT = infer::valueTypeOfMap(mapT);
+  bool homogeneous = mapT != infer::TypBoxedMapAny;
   ::llvm::Function* set = cb.mapSet[3];
   if (homogeneous) {
-    auto f = selectByKind(cb.mapSet, first, true, msg::MapLiteralValue, m.Pos());
+    auto f = selectByKind(cb.mapSet, valT, true, msg::MapLiteralValue, m.Pos());
     if (!f) return f.error();
     set = *f;
   }
@@ -51,12 +44,12 @@ ExprResult Compiler::compileMapLiteral(const parser::MapLiteral& m) {
       auto boxed = boxValueForHeterogeneousMap(value->T, v, p.Value->Pos());
       if (!boxed) return boxed.error();
       v = *boxed;
-    } else if (first == infer::TypBoolI1) {
+    } else if (valT == infer::TypBoolI1) {
       v = b.CreateZExt(v, b.getInt8Ty());
     }
     b.CreateCall(set, {map, key->V, v});
   }
-  return Typed{map, homogeneous ? *infer::mapTypeFor(first) : infer::TypBoxedMapAny};
+  return Typed{map, mapT};
 }
 
 // m[k] on a typed map: the nullable of the value type, empty for a missing
@@ -71,7 +64,7 @@ ExprResult Compiler::compileMapOptionalGet(const parser::IndexExpression& ix, Ty
   ::llvm::Value* flag = head.CreateAlloca(b.getInt8Ty(), nullptr, "map.has");
   ::llvm::Value* v = b.CreateCall(*get, {map.V, key->V, flag});
   if (valT == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
-  BrumoType nullable = *infer::nullableTypeFor(valT);
+  BrumoType nullable = inferExprType(ix);
   ::llvm::Value* agg = ::llvm::UndefValue::get(slotType(nullable));
   agg = b.CreateInsertValue(agg, b.CreateLoad(b.getInt8Ty(), flag), 0);
   return Typed{b.CreateInsertValue(agg, v, 1), nullable};
@@ -259,11 +252,10 @@ ExprResult Compiler::compileMapCoalesce(const parser::CoalesceOp& c) {
     ::llvm::Value* raw = valT == infer::TypBoolI1 ? b.CreateZExt(d->V, b.getInt8Ty()) : d->V;
     ::llvm::Value* v = b.CreateCall(*get, {map->V, key->V, raw});
     if (valT == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
-    return Typed{v, valT};
+    return Typed{v, inferExprType(c)};
   }
-  if (infer::isNullable(lt)) {
-    return compileNullableCoalesce(*c.Left, *c.Right, infer::elementTypeOfNullable(lt), c.Pos());
-  }
+  if (infer::isNullable(lt))
+    return compileNullableCoalesce(*c.Left, *c.Right, inferExprType(c), c.Pos());
   return CompileError{c.Pos(), std::string(msg::CoalesceNotNullable)};
 }
 
@@ -303,7 +295,7 @@ ExprResult Compiler::compileNullableCoalesce(const parser::Expression& lhs,
 ExprResult Compiler::compileBoxedValueCoalesce(const parser::CoalesceOp& c) {
   auto l = compileExpression(*c.Left);
   if (!l) return l;
-  BrumoType rt = inferExprType(*c.Right);
+  BrumoType rt = inferExprType(c);
   ::llvm::Value* some = b.CreateICmpEQ(b.CreateCall(cb.wertIstNichts, {l->V}), b.getInt8(0));
   int n = ++coalesceCounter;
   auto block = [&](std::string_view name) {
@@ -362,7 +354,9 @@ ExprResult Compiler::compileNullableCoalesceAssign(const parser::Identifier& id,
   store(nullableOf(t, e->V), st.place);
   b.CreateBr(merge);
   b.SetInsertPoint(merge);
-  return Typed{b.getInt64(0), infer::TypGanzI64};
+  // Its value is what x holds afterwards.
+  ::llvm::Value* now = load(slotType(t), st.place);
+  return Typed{b.CreateExtractValue(now, 1), inferExprType(a)};
 }
 
 // m[k] ??= v: appends the entry only when the key is missing; v is
