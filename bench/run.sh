@@ -6,6 +6,9 @@
 # about 11 MB, is that size: the child starts as a copy of it). Each program
 # gives CPython at least a second of work, so start-up stays noise. Quote
 # medians; the machine may be shared and noisy.
+# Comparing two builds: the same bytes ran 1.16 times as long from one
+# file as from a copy of it (where the file's pages lie in memory), so time
+# a few copies (cp) of each binary, in alternation, not the two build files.
 #   bash bench/run.sh [build-dir] [runs]   (BRUMO=path picks another binary)
 set -euo pipefail
 cd "$(dirname "$0")"
