@@ -294,57 +294,81 @@ Compiler::ClassResult Compiler::classOfMemberReceiver(const parser::MemberExpres
       m.Pos(), base::Format(msg::NotInstanceTyped, id->Name, infer::brumoTypeUserName(v->Type))};
 }
 
+// The object expressions code generation takes the class of: `neu`, `dies`,
+// a variable, a field of `dies` or of a variable, and an element of a
+// variable's list or of a list field of an object of these forms.
+static bool isObjectForm(const parser::Expression& e) {
+  switch (e.Kind) {
+    case NodeKind::NewExpression:
+    case NodeKind::ThisExpression:
+    case NodeKind::Identifier:
+      return true;
+    case NodeKind::MemberExpression: {
+      auto* m = As<parser::MemberExpression>(e);
+      return !m->Safe && (m->Target->Kind == NodeKind::ThisExpression ||
+                          m->Target->Kind == NodeKind::Identifier);
+    }
+    case NodeKind::IndexExpression: {
+      auto* ix = As<parser::IndexExpression>(e);
+      if (ix->Target->Kind == NodeKind::Identifier) return true;
+      auto* m = As<parser::MemberExpression>(ix->Target.get());
+      return m != nullptr && isObjectForm(*m->Target);
+    }
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::CoalesceOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::CallExpression:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::SuperCallExpression:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+      break;
+  }
+  return false;
+}
+
 Compiler::ClassResult Compiler::classOfInstanceExpr(const parser::Expression& e,
                                                     const lexer::Position& pos) {
+  // The walker found the class of each object it typed; code generation
+  // takes the forms below and words the refusal of what it cannot take.
+  const ClassSchema* cls = pi.ExprClasses.find(e);
   CompileError generic{pos, std::string(msg::InstanceNeedsIdentifier)};
   switch (e.Kind) {
     case NodeKind::NewExpression: {
+      if (cls != nullptr) return cls;
       auto* n = As<parser::NewExpression>(e);
-      if (const ClassSchema* cls = pi.Classes.find(n->ClassName)) return cls;
       return CompileError{n->Pos(), base::Format(msg::ClassNotFound, n->ClassName)};
     }
     case NodeKind::ThisExpression:
-      if (ownerClass != nullptr) return ownerClass;
-      if (ctorContext) return ctorContext->schema;
+      if (cls != nullptr) return cls;
       return CompileError{pos, std::string(msg::ThisOutsideMethodOrNeu)};
     case NodeKind::Identifier: {
+      if (cls != nullptr) return cls;
       auto* id = As<parser::Identifier>(e);
-      // One lookup for every use: the function's records, then the top
-      // level's, as a top-level instance read in a function finds them.
       const infer::VarInfo* v = varInfo(id->Name);
       if (v == nullptr || v->ClassName.empty()) {
         return CompileError{id->Pos(), base::Format(msg::NotInstance, id->Name)};
       }
-      if (const ClassSchema* cls = pi.Classes.find(v->ClassName)) return cls;
       return CompileError{id->Pos(), base::Format(msg::ClassNotFoundQ, v->ClassName)};
     }
-    case NodeKind::MemberExpression: {
-      // An instance field whose class the inference knows.
-      auto* m = As<parser::MemberExpression>(e);
-      auto owner =
-          m->Target->Kind == NodeKind::ThisExpression || m->Target->Kind == NodeKind::Identifier
-              ? classOfMemberReceiver(*m)
-              : ClassResult(generic);
-      if (!owner) return generic;
-      const infer::FieldDecl* f = (*owner)->FieldByName(m->Name);
-      const ClassSchema* cls = f != nullptr ? pi.Classes.find(f->ClassName) : nullptr;
-      if (cls == nullptr) return generic;
+    case NodeKind::MemberExpression:
+    case NodeKind::IndexExpression:
+      if (cls == nullptr || !isObjectForm(e)) return generic;
       return cls;
-    }
-    case NodeKind::IndexExpression: {
-      auto* ix = As<parser::IndexExpression>(e);
-      std::string elem;
-      if (auto* id = As<parser::Identifier>(ix->Target.get())) {
-        const infer::VarInfo* v = varInfo(id->Name);
-        if (v != nullptr && v->Type == infer::TypBoxedListClass) elem = v->ElemClassName;
-      } else if (auto* m = As<parser::MemberExpression>(ix->Target.get())) {
-        auto owner = classOfInstanceExpr(*m->Target, m->Pos());
-        const infer::FieldDecl* f = owner ? (*owner)->FieldByName(m->Name) : nullptr;
-        if (f != nullptr && f->Typ == infer::TypBoxedListClass) elem = f->ElemClassName;
-      }
-      if (const ClassSchema* cls = elem.empty() ? nullptr : pi.Classes.find(elem)) return cls;
-      return generic;
-    }
     case BRUMO_STATEMENT_KINDS:
     case BRUMO_PATTERN_KINDS:
     case NodeKind::NumberLiteral:
@@ -840,13 +864,10 @@ ExprResult Compiler::compileTyp(const parser::CallExpression& c) {
       if (!h) return h;
       return Typed{b.CreateCall(caughtTypFn(), {h->V}), infer::TypBoxedString};
     }
-    const infer::VarInfo* v = varInfo(id->Name);
-    if (v == nullptr || v->ClassName.empty()) {
-      return CompileError{id->Pos(), base::Format(msg::TypNotInstance, id->Name)};
-    }
-    name = v->ClassName;
-    const ClassSchema* cls = pi.Classes.find(name);
-    if (cls != nullptr && v->Type == infer::TypClassInstance && hasSubclasses(*cls)) {
+    const ClassSchema* cls = pi.ExprClasses.find(arg);
+    if (cls == nullptr) return CompileError{id->Pos(), base::Format(msg::TypNotInstance, id->Name)};
+    name = cls->Name;
+    if (inferExprType(arg) == infer::TypClassInstance && hasSubclasses(*cls)) {
       auto h = compileIdentifier(*id);
       if (!h) return h;
       auto [cname, size] = objectClassCName(*cls, h->V);

@@ -1,7 +1,8 @@
 // expr_types.h — the type the checking walker settled for each expression,
-// the class whose member each access reaches and what each call runs, kept
-// in tables per node kind indexed by the node's number, so that code
-// generation reads the walker's decisions instead of working them out again.
+// the class of each object, the class whose member each access reaches and
+// what each call runs, kept in tables per node kind indexed by the node's
+// number, so that code generation reads the walker's decisions instead of
+// working them out again.
 #pragma once
 
 #include <array>
@@ -68,6 +69,10 @@ class NodeRecords {
 // write (x.f, x.f = v) and of a safe field read (x?.f); null for an access
 // the walker did not resolve to a class.
 using CallClassTable = NodeRecords<const ClassSchema*>;
+
+// The class of each object-valued expression (an instance or ?Klasse), as
+// the walker knows it; null where it does not.
+using ExprClassTable = NodeRecords<const ClassSchema*>;
 
 // What a call by name or of a module function runs, as the walker chose it.
 struct CallTarget {

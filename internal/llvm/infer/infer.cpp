@@ -149,6 +149,19 @@ static Step walkTopLevel(ProgramInfo& pi) {
   return w.walkTopLevelStatements(pi.topStatements());
 }
 
+// A function reads a top-level object through the top level's variable,
+// whose class is known once the top level is walked.
+static void settleGlobalClassReads(ProgramInfo& pi) {
+  for (const ProgramInfo::GlobalClassRead& read : pi.GlobalClassReads) {
+    const VarInfo* v = pi.Top.Vars.find(read.Name);
+    std::string cls;
+    if (v != nullptr && !read.Element) cls = v->ClassName;
+    if (v != nullptr && read.Element && v->Type == TypBoxedListClass) cls = v->ElemClassName;
+    pi.ExprClasses.record(*read.Expr, cls.empty() ? nullptr : pi.Classes.find(cls));
+  }
+  pi.GlobalClassReads.clear();
+}
+
 base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::Program& prog) {
   auto pi = std::make_unique<ProgramInfo>();
   pi->Top.Name = std::string(TopLevelName);
@@ -206,6 +219,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   if (auto r = checkDeferredClassArguments(*pi); !r) return r.error();
   if (auto r = walkTopLevel(*pi); !r) return r.error();
   if (auto r = walkClosures(*pi); !r) return r.error();
+  settleGlobalClassReads(*pi);
   for (const std::string& name : pi->GlobalWrites) {
     if (VarInfo* v = pi->Top.Vars.find(name)) v->Range = Range();
   }

@@ -281,6 +281,17 @@ struct ProgramInfo {
   std::unordered_map<const parser::Expression*, std::string> HOArgClosures;
   // The type the checking walker settled for each expression it typed.
   ExprTypeTable ExprTypes;
+  // The class of each object-valued expression the walker typed.
+  ExprClassTable ExprClasses;
+  // Reads of a top-level variable from inside a function whose class (or
+  // element class, for an element read) the end of the inference enters in
+  // ExprClasses: the top level is walked after the functions.
+  struct GlobalClassRead {
+    const parser::Expression* Expr;
+    std::string Name;
+    bool Element;
+  };
+  std::vector<GlobalClassRead> GlobalClassReads;
   // The class of the receiver of each method call and field access.
   CallClassTable CallClasses;
   // The callee of each call by name and the overload of each module call.

@@ -155,6 +155,10 @@ class Walker {
                               const VarInfo& var);
   ExprResult walkSuperCall(const parser::SuperCallExpression& s);
   std::string exprInstanceClass(const parser::Expression* e);
+  // Enters in ExprClasses the class of `e`, just typed as an instance or
+  // ?Klasse, from what the walk of `e` found; a read of a top-level
+  // variable from a function waits for the end of the inference.
+  void recordObjectClass(const parser::Expression& e);
   // Refuses a value of another class, or of a class not known, where
   // instances of `want` are held (a variable, a field of `owner`, or the
   // elements of a list); nothing when `want` is empty or the value is no

@@ -212,6 +212,100 @@ std::string Walker::exprInstanceClass(const parser::Expression* e) {
   return {};
 }
 
+void Walker::recordObjectClass(const parser::Expression& e) {
+  // Only the records the walk of `e` left are read: finding a class again
+  // would walk parts of `e` a second time.
+  auto fieldOf = [&](const parser::MemberExpression& m) -> const FieldDecl* {
+    const ClassSchema* owner = prog.CallClasses.find(m);
+    return owner != nullptr ? owner->FieldByName(m.Name) : nullptr;
+  };
+  auto returnedClass = [](const FuncInfo* f) -> std::string {
+    return f != nullptr && f->ReturnTyp != TypBoxedListClass ? f->ReturnClassName : "";
+  };
+  std::string name;
+  switch (e.Kind) {
+    case NodeKind::NewExpression:
+      name = As<parser::NewExpression>(e)->ClassName;
+      break;
+    case NodeKind::ThisExpression:
+      prog.ExprClasses.record(e, fn.OwnerClass);
+      return;
+    case NodeKind::Identifier: {
+      // A function reads a top-level object through the top level's record.
+      const std::string& var = As<parser::Identifier>(e)->Name;
+      if (const VarInfo* v = fn.Vars.find(var)) {
+        name = v->ClassName;
+      } else if (&fn != &prog.Top) {
+        prog.GlobalClassReads.push_back({&e, var, false});
+        return;
+      }
+      break;
+    }
+    case NodeKind::MemberExpression:
+      if (const FieldDecl* f = fieldOf(*As<parser::MemberExpression>(e))) name = f->ClassName;
+      break;
+    case NodeKind::IndexExpression: {
+      const parser::Expression& target = *As<parser::IndexExpression>(e)->Target;
+      if (auto* m = As<parser::MemberExpression>(target)) {
+        const FieldDecl* f = fieldOf(*m);
+        if (f != nullptr && f->Typ == TypBoxedListClass) name = f->ElemClassName;
+      } else if (auto* id = As<parser::Identifier>(target)) {
+        if (const VarInfo* v = fn.Vars.find(id->Name)) {
+          if (v->Type == TypBoxedListClass) name = v->ElemClassName;
+        } else if (&fn != &prog.Top) {
+          prog.GlobalClassReads.push_back({&e, id->Name, true});
+          return;
+        }
+      }
+      break;
+    }
+    case NodeKind::CallExpression: {
+      auto& c = *As<parser::CallExpression>(e);
+      if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
+        name = returnedClass(methodRecord(prog, prog.CallClasses.find(c), m->Name));
+      } else if (auto* id = As<parser::Identifier>(c.Target.get())) {
+        CallTarget t = prog.CallTargets.find(c);
+        const VarInfo* v =
+            t.What == CallTarget::Callee::FunctionValue ? resolveVar(id->Name) : nullptr;
+        name = returnedClass(v != nullptr ? prog.Funcs.find(v->FuncName) : t.Function);
+      }
+      break;
+    }
+    case NodeKind::SuperCallExpression:
+      name = returnedClass(
+          superMethodRecord(prog, fn.OwnerClass, As<parser::SuperCallExpression>(e)->Method));
+      break;
+    case NodeKind::CoalesceOp: {
+      auto& c = *As<parser::CoalesceOp>(e);
+      const ClassSchema* l = prog.ExprClasses.find(*c.Left);
+      const ClassSchema* r = prog.ExprClasses.find(*c.Right);
+      if (l != nullptr && r != nullptr) name = commonInstanceClass(prog, l->Name, r->Name);
+      break;
+    }
+    case BRUMO_STATEMENT_KINDS:
+    case BRUMO_PATTERN_KINDS:
+    case NodeKind::NumberLiteral:
+    case NodeKind::StringLiteral:
+    case NodeKind::InterpolatedString:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NilLiteral:
+    case NodeKind::ListLiteral:
+    case NodeKind::ConstListLiteral:
+    case NodeKind::MapLiteral:
+    case NodeKind::BinaryOp:
+    case NodeKind::LogicalOp:
+    case NodeKind::UnaryOp:
+    case NodeKind::Assignment:
+    case NodeKind::MembershipExpression:
+    case NodeKind::FunctionLiteral:
+    case NodeKind::RangeExpression:
+    case NodeKind::SliceExpression:
+    case NodeKind::SpreadExpression:
+      break;
+  }
+  prog.ExprClasses.record(e, name.empty() ? nullptr : prog.Classes.find(name));
+}
+
 const FuncInfo* Walker::calleeOf(const parser::CallExpression& c) {
   auto* target = As<parser::MemberExpression>(c.Target.get());
   if (target == nullptr) {

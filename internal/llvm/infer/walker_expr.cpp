@@ -22,6 +22,7 @@ ExprResult Walker::walkExpression(const parser::Expression* e) {
   // An unknown type is no decision: the end of the inference settles the
   // variables still unknown, and code generation works such a type out.
   if (r && r->Type != TypUnbekannt) prog.ExprTypes.record(*e, r->Type);
+  if (r && (r->Type == TypClassInstance || r->Type == TypNullableClass)) recordObjectClass(*e);
   return r;
 }
 
