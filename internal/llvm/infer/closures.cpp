@@ -356,13 +356,19 @@ void inferReturnFuncNames(ProgramInfo& pi) {
 static void bindFunctionParams(ProgramInfo& pi);
 static void inheritTopBindings(ProgramInfo& pi);
 
-// The callable that a call expression calls: a function by name, or the
-// method that a receiver of a known class finds in its table.
-static const FuncInfo* calleeOf(const ProgramInfo& pi, const FuncInfo& caller,
-                                const parser::Expression* e) {
+// The callable that a call expression calls: by name, the closure of a
+// variable bound so far, nothing for another variable or a parameter, else
+// the function (a variable hides a function of its name, as for every
+// call); or the method that a receiver of a known class finds in its table.
+static const FuncInfo* calleeOf(const ProgramInfo& pi, const FuncInfo& caller, const NameMap& bound,
+                                const NameSet& variables, const parser::Expression* e) {
   auto* call = As<parser::CallExpression>(e);
   if (call == nullptr) return nullptr;
-  if (auto* id = As<parser::Identifier>(call->Target.get())) return pi.Funcs.find(id->Name);
+  if (auto* id = As<parser::Identifier>(call->Target.get())) {
+    if (auto k = bound.find(id->Name); k != bound.end()) return pi.Funcs.find(k->second);
+    if (variables.count(id->Name) != 0 || ownsName(caller, id->Name)) return nullptr;
+    return pi.Funcs.find(id->Name);
+  }
   auto* m = As<parser::MemberExpression>(call->Target.get());
   if (m == nullptr || m->Safe) return nullptr;
   return methodRecord(pi, methodReceiverClass(*m, caller, pi), m->Name);
@@ -372,6 +378,7 @@ void buildClosureBindings(ProgramInfo& pi) {
   pi.ClosureBindings.clear();
   auto bindIn = [&](FuncInfo& fi, const std::vector<parser::StatementPtr>& stmts) {
     NameMap bound;
+    NameSet variables;  // declared so far
     auto onStatement = [&](const parser::Statement& s) {
       const parser::Expression* value = nullptr;
       std::string name;
@@ -388,6 +395,9 @@ void buildClosureBindings(ProgramInfo& pi) {
       } else {
         return;
       }
+      // The value runs before the name is declared.
+      const FuncInfo* callee = calleeOf(pi, fi, bound, variables, value);
+      variables.insert(name);
       if (std::string key = literalKey(pi, value); !key.empty()) {
         bound[name] = key;
         return;
@@ -396,12 +406,12 @@ void buildClosureBindings(ProgramInfo& pi) {
         if (ownsName(fi, fnName->Name)) return;
         if (auto k = bound.find(fnName->Name); k != bound.end()) {
           bound[name] = k->second;
-        } else if (topLevelFunction(pi, fnName->Name) != nullptr) {
+        } else if (variables.count(fnName->Name) == 0 &&
+                   topLevelFunction(pi, fnName->Name) != nullptr) {
           bound[name] = fnName->Name;
         }
         return;
       }
-      const FuncInfo* callee = calleeOf(pi, fi, value);
       if (callee != nullptr && !callee->ReturnFuncName.empty())
         bound[name] = callee->ReturnFuncName;
     };

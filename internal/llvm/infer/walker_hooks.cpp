@@ -74,11 +74,21 @@ std::string Walker::closureNameForValue(const parser::Expression* e) {
     }
     auto* id = As<parser::Identifier>(call->Target.get());
     if (id == nullptr) return {};
-    // A function of that name wins over a variable.
-    if (const FuncInfo* f = prog.Funcs.find(id->Name)) return f->ReturnFuncName;
-    const VarInfo* v = resolveVar(id->Name);
-    if (v == nullptr || v->Type != TypFunktion) return {};
-    const FuncInfo* f = prog.Funcs.find(v->FuncName);
+    // The closure of what the call runs: a variable's function before the
+    // program's function of that name, as for every call by name.
+    const FuncInfo* f = nullptr;
+    switch (CallTarget t = callTargetOf(*id); t.What) {
+      case CallTarget::Callee::FunctionValue:
+        f = prog.Funcs.find(resolveVar(id->Name)->FuncName);
+        break;
+      case CallTarget::Callee::Function:
+        f = t.Function;
+        break;
+      case CallTarget::Callee::None:
+      case CallTarget::Callee::Builtin:
+      case CallTarget::Callee::Module:
+        break;
+    }
     return f != nullptr ? f->ReturnFuncName : std::string();
   }
   if (auto* id = As<parser::Identifier>(e)) {
