@@ -199,6 +199,119 @@ TEST_F(InferTest, TheReceiverClassOfMethodCallsAndSafeReadsIsRecorded) {
   }
 }
 
+TEST_F(InferTest, TheClassOfEachObjectIsRecorded) {
+  ProgramInfo* pi = infer(
+      "klasse Punkt {\n  funktion neu(x) {\n    dies.x = x\n  }\n"
+      "  funktion selbst() {\n    sag(dies)\n    gib 1\n  }\n}\n"
+      "klasse Linie {\n  funktion neu(a) {\n    dies.a = a\n  }\n}\n"
+      "funktion mache() {\n  gib neu Punkt(1)\n}\n"
+      "funktion zeige() {\n  sag(p)\n  sag(l.a)\n  sag(ps[0])\n  sag(mache())\n"
+      "  nimm q = neu Linie(p)\n  sag(q)\n}\n"
+      "nimm p = mache()\nnimm l = neu Linie(neu Punkt(2))\nnimm ps = [neu Punkt(3)]\n"
+      "zeige()\n");
+  ASSERT_NE(pi, nullptr) << error;
+  const ClassSchema* punkt = pi->Classes.find("Punkt");
+  const ClassSchema* linie = pi->Classes.find("Linie");
+  ASSERT_NE(punkt, nullptr);
+  ASSERT_NE(linie, nullptr);
+  auto argOf = [](const parser::Statement* s) -> const parser::Expression* {
+    auto* e = parser::As<parser::ExpressionStatement>(s);
+    auto* c = e != nullptr ? parser::As<parser::CallExpression>(e->Expression.get()) : nullptr;
+    return c != nullptr && !c->Args.empty() ? c->Args[0].get() : nullptr;
+  };
+  auto* zeige = parser::As<parser::FunctionDecl>(program->Statements[3].get());
+  ASSERT_NE(zeige, nullptr);
+  struct Case {
+    size_t statement;
+    const ClassSchema* want;
+  };
+  const Case cases[] = {
+      {0, punkt},  // a top-level variable read in a function
+      {1, punkt},  // a field of an object
+      {2, punkt},  // an element of a top-level list read in a function
+      {3, punkt},  // what a function returns
+      {5, linie},  // a variable of the function
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const parser::Expression* arg = argOf(zeige->Body->Statements[c.statement].get());
+    ASSERT_NE(arg, nullptr);
+    EXPECT_EQ(pi->ExprClasses.find(*arg), c.want);
+  }
+  // dies in a method is an object of the method's class.
+  auto* cls = parser::As<parser::ClassDecl>(program->Statements[0].get());
+  ASSERT_NE(cls, nullptr);
+  const parser::Expression* dies = argOf(cls->Methods[1]->Body->Statements[0].get());
+  ASSERT_NE(dies, nullptr);
+  EXPECT_EQ(pi->ExprClasses.find(*dies), punkt);
+}
+
+TEST_F(InferTest, EachCallRecordsWhatItRuns) {
+  ProgramInfo* pi = infer(
+      "nutze liste\nnutze mathe\n"
+      "funktion doppelt(x) {\n  gib x * 2\n}\n"
+      "funktion länge(x) {\n  gib 7\n}\n"
+      "funktion lauf() {\n  nimm doppelt = funktion(x) {\n    gib x + 1\n  }\n"
+      "  gib doppelt(3)\n}\n"
+      "nimm f = funktion(x) {\n  gib x - 1\n}\n"
+      "nimm a = f(1)\n"
+      "nimm b = als_text(5)\n"
+      "nimm c = doppelt(2)\n"
+      "nimm d = länge(\"abc\")\n"
+      "nimm e = mathe.hoch(2, 3)\n"
+      "nimm g = mathe.hoch(2.5f, 0.5f)\n"
+      "nimm h = liste.gefüllt(3, \"x\")\n"
+      "nimm i = liste.abgebildet([1, 2], funktion(x) {\n  gib \"{x}\"\n})\n");
+  ASSERT_NE(pi, nullptr) << error;
+  using Callee = CallTarget::Callee;
+  auto callOf = [&](std::string_view var) -> const parser::Expression* {
+    for (const parser::StatementPtr& s : program->Statements) {
+      auto* d = parser::As<parser::VarDecl>(s.get());
+      if (d != nullptr && d->Name == var) return d->Value.get();
+    }
+    return nullptr;
+  };
+  struct Case {
+    std::string_view var;
+    Callee want;
+    std::string_view function;  // for Function: the record's name
+    std::string_view overload;  // for Module: the runtime symbol chosen
+  };
+  const Case cases[] = {
+      {"a", Callee::FunctionValue, "", ""},
+      {"b", Callee::Builtin, "", ""},
+      {"c", Callee::Function, "doppelt", ""},
+      // A function of the program takes the name from the built-in.
+      {"d", Callee::Function, "länge", ""},
+      {"e", Callee::Module, "", "brumo_mathe_hoch_ganz"},
+      {"g", Callee::Module, "", "brumo_mathe_hoch_komma"},
+      {"h", Callee::Module, "", "brumo_liste_gefüllt_text"},
+      {"i", Callee::Module, "", "brumo_liste_abgebildet_ganz_zu_text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.var);
+    const parser::Expression* call = callOf(c.var);
+    ASSERT_NE(call, nullptr);
+    CallTarget t = pi->CallTargets.find(*call);
+    EXPECT_EQ(t.What, c.want);
+    if (c.want == Callee::Function) {
+      ASSERT_NE(t.Function, nullptr);
+      EXPECT_EQ(t.Function->Name, c.function);
+    }
+    if (c.want == Callee::Module) {
+      ASSERT_NE(t.Overload, nullptr);
+      EXPECT_EQ(t.Overload->BridgeName, c.overload);
+    }
+  }
+  // A variable that holds a function hides the program's function of that
+  // name, as in the interpreters.
+  auto* lauf = parser::As<parser::FunctionDecl>(program->Statements[4].get());
+  ASSERT_NE(lauf, nullptr);
+  auto* ret = parser::As<parser::ReturnStatement>(lauf->Body->Statements[1].get());
+  ASSERT_NE(ret, nullptr);
+  EXPECT_EQ(pi->CallTargets.find(*ret->Value).What, Callee::FunctionValue);
+}
+
 TEST_F(InferTest, LoopBodiesAreWalkedTwice) {
   ProgramInfo* pi = infer("nimm i = 0\nsolange i < 10 {\n  nimm x = 1\n  i += 1\n}\n");
   ASSERT_NE(pi, nullptr) << error;
