@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,9 +40,12 @@ class ModuleScopes : public parser::Visitor {
   parser::Visit Pre(const parser::Node& n) {
     if (n.Kind == parser::NodeKind::Block) {
       blocks.emplace_back();
-    } else if (n.Kind == parser::NodeKind::FunctionDecl ||
-               n.Kind == parser::NodeKind::FunctionLiteral) {
+    } else if (auto* f = parser::As<parser::FunctionDecl>(n)) {
+      enterFunction(*f);
+    } else if (n.Kind == parser::NodeKind::FunctionLiteral) {
       ++functionDepth;
+    } else if (n.Kind == parser::NodeKind::ClassDecl) {
+      ++classDepth;
     } else if (auto* imp = parser::As<parser::ImportStatement>(n)) {
       if (blocks.empty()) {
         topSoFar.insert(topImportKey(imp->Pos().File, imp->Module));
@@ -49,7 +53,11 @@ class ModuleScopes : public parser::Visitor {
         blocks.back().insert(imp->Module);
       }
     } else if (auto* id = parser::As<parser::Identifier>(n)) {
-      if (isStdlibModule(id->Name) && brought(*id)) known.insert(id);
+      if (isStdlibModule(id->Name)) use(*id);
+    } else if (auto* c = parser::As<parser::CallExpression>(n)) {
+      if (auto* callee = parser::As<parser::Identifier>(c->Target.get())) call(callee->Name);
+    } else if (current != nullptr) {
+      declared(n);
     }
     return parser::Visit::Children;
   }
@@ -59,21 +67,111 @@ class ModuleScopes : public parser::Visitor {
       blocks.pop_back();
     } else if (n.Kind == parser::NodeKind::FunctionDecl ||
                n.Kind == parser::NodeKind::FunctionLiteral) {
-      --functionDepth;
+      if (--functionDepth == 0) current = nullptr;
+    } else if (n.Kind == parser::NodeKind::ClassDecl) {
+      --classDepth;
+    }
+  }
+
+  // A top-level call that runs a function before the `nutze` its body
+  // needs: that use is unknown when the call runs it.
+  void forgetEarlyUses() {
+    for (const TopCall& c : topCalls) {
+      std::vector<std::string> todo{c.callee};
+      std::unordered_set<std::string> seen;
+      while (!todo.empty()) {
+        std::string name = std::move(todo.back());
+        todo.pop_back();
+        auto it = topFunctions.find(name);
+        if (it == topFunctions.end() || !seen.insert(name).second) continue;
+        for (const parser::Identifier* id : it->second.late) {
+          if (!imported(c.before, *id)) known.erase(id);
+        }
+        for (const std::string& callee : it->second.calls) {
+          if (!it->second.own.contains(callee)) todo.push_back(callee);
+        }
+      }
     }
   }
 
  private:
-  bool brought(const parser::Identifier& id) const {
-    for (const std::unordered_set<std::string>& b : blocks) {
-      if (b.contains(id.Name)) return true;
+  // A function of a file's top level: the module uses in its own body that
+  // only a top-level `nutze` brings in, the names it calls, and the names
+  // it declares itself, which hide a function of the same name.
+  struct TopFunction {
+    std::vector<const parser::Identifier*> late;
+    std::vector<std::string> calls;
+    std::unordered_set<std::string> own;
+  };
+  // A call by name in a file's top-level code, with the modules imported at
+  // the top level before it.
+  struct TopCall {
+    std::string callee;
+    TopImports before;
+  };
+
+  void enterFunction(const parser::FunctionDecl& f) {
+    if (functionDepth == 0 && blocks.empty() && classDepth == 0) {
+      current = &topFunctions[f.Name];
+      for (const parser::FunctionParam& p : f.Params) current->own.insert(p.Name);
+    } else if (current != nullptr) {
+      current->own.insert(f.Name);
     }
-    std::string own = topImportKey(id.Pos().File, id.Name);
-    std::string global = topImportKey(mainFile, id.Name);
-    if (topSoFar.contains(own) || topSoFar.contains(global)) return true;
+    ++functionDepth;
+  }
+
+  void declared(const parser::Node& n) {
+    if (auto* d = parser::As<parser::VarDecl>(n)) {
+      current->own.insert(d->Name);
+    } else if (auto* d = parser::As<parser::ConstDecl>(n)) {
+      current->own.insert(d->Name);
+    } else if (auto* l = parser::As<parser::ForStatement>(n)) {
+      current->own.insert(l->Var);
+    } else if (auto* l = parser::As<parser::ForEachStatement>(n)) {
+      current->own.insert(l->Key);
+      current->own.insert(l->Value);
+    } else if (auto* t = parser::As<parser::TryStatement>(n)) {
+      current->own.insert(t->CatchVarName);
+    } else if (auto* p = parser::As<parser::ListPattern>(n)) {
+      current->own.insert(p->Names.begin(), p->Names.end());
+      current->own.insert(p->Rest);
+    } else if (auto* p = parser::As<parser::MapPattern>(n)) {
+      current->own.insert(p->Keys.begin(), p->Keys.end());
+    }
+  }
+
+  void use(const parser::Identifier& id) {
+    for (const std::unordered_set<std::string>& b : blocks) {
+      if (b.contains(id.Name)) {
+        known.insert(&id);
+        return;
+      }
+    }
+    if (imported(topSoFar, id)) {
+      known.insert(&id);
+      return;
+    }
     // A function's body runs when it is called, which may be after a
-    // `nutze` below it; whether it is cannot be told before the run.
-    return functionDepth > 0 && (topAnywhere.contains(own) || topAnywhere.contains(global));
+    // `nutze` below it; whether it is, only a call by name from the top
+    // level shows before the run (forgetEarlyUses).
+    if (functionDepth == 0 || !imported(topAnywhere, id)) return;
+    known.insert(&id);
+    if (current != nullptr && functionDepth == 1) current->late.push_back(&id);
+  }
+
+  void call(const std::string& callee) {
+    if (functionDepth == 0) {
+      topCalls.push_back(TopCall{callee, topSoFar});
+    } else if (current != nullptr && functionDepth == 1) {
+      current->calls.push_back(callee);
+    }
+  }
+
+  // Whether a top-level `nutze` of `imports` binds the module `id` names
+  // where the use is: in its own file, or in the program as a global.
+  bool imported(const TopImports& imports, const parser::Identifier& id) const {
+    return imports.contains(topImportKey(id.Pos().File, id.Name)) ||
+           imports.contains(topImportKey(mainFile, id.Name));
   }
 
   std::string_view mainFile;
@@ -82,6 +180,10 @@ class ModuleScopes : public parser::Visitor {
   TopImports topSoFar;
   std::vector<std::unordered_set<std::string>> blocks;
   int functionDepth = 0;
+  int classDepth = 0;
+  std::unordered_map<std::string, TopFunction> topFunctions;
+  TopFunction* current = nullptr;
+  std::vector<TopCall> topCalls;
 };
 
 }  // namespace
@@ -96,6 +198,7 @@ ModuleUses importedModuleUses(const parser::Program& prog) {
   ModuleUses known;
   ModuleScopes scopes(prog.Pos().File, topAnywhere, known);
   parser::Walk(prog.Statements, scopes);
+  scopes.forgetEarlyUses();
   return known;
 }
 

@@ -41,8 +41,9 @@ const parser::Statement* unexported(const parser::Statement* s);
 // earlier in the same block or in an enclosing one, or earlier at the top
 // level of the same file or of the program. In a function's body, a
 // `nutze` anywhere at the top level of its file or of the program counts
-// too, since the body runs when the function is called. Any other use is
-// an unknown name wherever the interpreters run it.
+// too, since the body runs when the function is called, unless a call by
+// name from the top level above that `nutze` reaches the body. Any other
+// use is an unknown name wherever the interpreters run it.
 ModuleUses importedModuleUses(const parser::Program& prog);
 
 // Constraint gathering.
