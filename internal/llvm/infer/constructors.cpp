@@ -109,27 +109,25 @@ BrumoType ClassBodyEnv::exprType(const parser::Expression* e) {
     }
     case NodeKind::MapLiteral: {
       auto* m = As<parser::MapLiteral>(*e);
-      if (m->Pairs.empty()) return TypUnbekannt;
-      return mapTypeFor(exprType(m->Pairs[0].Value.get())).value_or(TypUnbekannt);
+      std::vector<BrumoType> values;
+      for (const parser::MapPair& p : m->Pairs) {
+        BrumoType t = exprType(p.Value.get());
+        if (t == TypUnbekannt && values.empty()) return TypUnbekannt;
+        if (t != TypUnbekannt) values.push_back(t);
+      }
+      return mapLiteralType(values).value_or(TypUnbekannt);
     }
     case NodeKind::IndexExpression: {
       BrumoType t = exprType(As<parser::IndexExpression>(*e)->Target.get());
-      switch (t) {
-        case TypBoxedMapGanz:
-          return TypNullableGanz;
-        case TypBoxedMapBool:
-          return TypNullableBool;
-        case TypBoxedMapKomma:
-          return TypNullableKomma;
-        case TypBoxedMapText:
-          return TypNullableText;
-        default:
-          return elementTypeOfList(t).value_or(TypUnbekannt);
-      }
+      return indexReadType(t).value_or(TypUnbekannt);
     }
     case NodeKind::BinaryOp: {
       auto* b = As<parser::BinaryOp>(*e);
       BrumoType l = exprType(b->Left.get()), r = exprType(b->Right.get());
+      // A comparison hints the type of its operands, not its truth value.
+      if (!zahltyp::IstVergleich(b->Code) && l != TypUnbekannt && r != TypUnbekannt) {
+        if (auto t = binaryOpType(b->Code, b->Op, l, r)) return *t;
+      }
       if (!zahltyp::IstVergleich(b->Code) && isNumberType(l) && isNumberType(r)) {
         NumResult n = numArithErgebnis(b->Code, l, r);
         return n.ok ? n.res : TypUnbekannt;

@@ -273,6 +273,11 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       if (zahltyp::IstVergleich(b->Code)) return TypBoolI1;
       BrumoType l = exprType(b->Left.get());
       BrumoType r = exprType(b->Right.get());
+      if (l != TypUnbekannt && r != TypUnbekannt) {
+        if (auto t = binaryOpType(b->Code, b->Op, l, r)) return *t;
+      }
+      // An operand not known yet, or a pair the walker refuses (it says so
+      // at the operator, before anything meets the type given here).
       NumResult n = numArithErgebnis(b->Code, l, r);
       if (n.isZahlPaar) return n.ok ? n.res : TypUnbekannt;
       // A number beside a side not known yet says nothing of the result
@@ -325,10 +330,7 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
     }
     case NodeKind::IndexExpression: {
       BrumoType t = exprType(As<parser::IndexExpression>(*e)->Target.get());
-      if (t == TypBoxedValue) return TypBoxedValue;
-      if (auto elem = elementTypeOfList(t)) return *elem;
-      if (isBoxedMap(t)) return mapReadType(t);
-      return TypUnbekannt;
+      return indexReadType(t).value_or(TypUnbekannt);
     }
     case NodeKind::CoalesceOp: {
       auto* c = As<parser::CoalesceOp>(*e);

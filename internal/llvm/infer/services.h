@@ -38,6 +38,21 @@ BrumoType literalType(const parser::Expression* e);
 // (negated or not), a text, a truth value or a name. False for null.
 bool isSimpleDefault(const parser::Expression* e);
 
+// ---- typing rules ----
+
+// The type of `l op r` (`op` as the program writes the operator), or the
+// text of its refusal. An operand still unknown fits where its type could.
+base::Result<BrumoType, std::string> binaryOpType(parser::Operator code, std::string_view op,
+                                                  BrumoType l, BrumoType r);
+// The type of a map literal whose values have these types, in order: the
+// typed map of values of one plain type, else karte<beliebig> (whose values
+// the walker still checks one by one); nothing without values.
+std::optional<BrumoType> mapLiteralType(std::span<const BrumoType> values);
+// The type of target[index] (the key's type aside): an entry of beliebig, a
+// map's entry that may be missing, a list's element; nothing for a target
+// that has no index read.
+std::optional<BrumoType> indexReadType(BrumoType target);
+
 // ---- built-in functions ----
 
 struct ResolveResult {

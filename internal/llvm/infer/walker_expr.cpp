@@ -177,11 +177,10 @@ ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
       homogeneous = false;
     }
   }
-  if (homogeneous) {
-    if (auto t = mapTypeFor(first)) return Typed{{}, *t};
-    if (!isBoxableMapValue(first)) {
-      return errorAt(m, base::Format(msg::MapValueUnsupported, userName(first)));
-    }
+  BrumoType type = *mapLiteralType(values);
+  if (type != TypBoxedMapAny) return Typed{{}, type};
+  if (homogeneous && !isBoxableMapValue(first)) {
+    return errorAt(m, base::Format(msg::MapValueUnsupported, userName(first)));
   }
   for (size_t i = 0; i < m.Pairs.size(); i++) {
     if (!isBoxableMapValue(values[i])) {
@@ -189,7 +188,7 @@ ExprResult Walker::walkMapLiteral(const parser::MapLiteral& m) {
                      base::Format(msg::MapEntryUnsupported, i + 1, userName(values[i])));
     }
   }
-  return Typed{{}, TypBoxedMapAny};
+  return Typed{{}, type};
 }
 
 ExprResult Walker::walkIndex(const parser::IndexExpression& ix) {
@@ -198,25 +197,24 @@ ExprResult Walker::walkIndex(const parser::IndexExpression& ix) {
   auto index = walkExpression(ix.Index.get());
   if (!index) return index.error();
   BrumoType t = target->Type, k = index->Type;
+  auto read = indexReadType(t);
   if (t == TypBoxedValue) {
-    if (k == TypBoxedString || k == TypGanzI64 || k == TypUnbekannt)
-      return Typed{{}, TypBoxedValue};
+    if (k == TypBoxedString || k == TypGanzI64 || k == TypUnbekannt) return Typed{{}, *read};
     return errorAt(ix, base::Format(msg::BoxedIndexKey, userName(k)));
   }
   if (isBoxedMap(t)) {
-    if (k == TypBoxedString || k == TypUnbekannt) return Typed{{}, mapReadType(t)};
+    if (k == TypBoxedString || k == TypUnbekannt) return Typed{{}, *read};
     return errorAt(ix, base::Format(msg::MapKeyText, userName(k)));
   }
   if (k != TypGanzI64 && k != TypUnbekannt)
     return errorAt(ix, base::Format(msg::IndexGanz, userName(k)));
-  auto elem = elementTypeOfList(t);
-  if (!elem) return errorAt(ix, base::Format(msg::IndexNotList, userName(t)));
+  if (!read) return errorAt(ix, base::Format(msg::IndexNotList, userName(t)));
   if (auto* id = As<parser::Identifier>(ix.Target.get())) {
     if (const VarInfo* v = resolveVar(id->Name); v != nullptr && v->ElemType != TypUnbekannt) {
       return Typed{{}, v->ElemType};
     }
   }
-  return Typed{{}, *elem};
+  return Typed{{}, *read};
 }
 
 bool Walker::isModuleReceiver(const parser::Expression* target) {

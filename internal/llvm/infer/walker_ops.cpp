@@ -10,63 +10,6 @@ using parser::As;
 using parser::NodeKind;
 
 static bool orUnknown(BrumoType t, BrumoType want) { return t == want || t == TypUnbekannt; }
-static bool bothG(BrumoType l, BrumoType r) {
-  return orUnknown(l, TypGanzI64) && orUnknown(r, TypGanzI64);
-}
-static bool bothK(BrumoType l, BrumoType r) {
-  return orUnknown(l, TypKommaF64) && orUnknown(r, TypKommaF64);
-}
-static bool bothD(BrumoType l, BrumoType r) {
-  return orUnknown(l, TypBoxedDezimal) && orUnknown(r, TypBoxedDezimal);
-}
-static bool numbers(BrumoType l, BrumoType r) { return isNumberType(l) && isNumberType(r); }
-static bool kommaDezimalMix(BrumoType l, BrumoType r) {
-  return (l == TypKommaF64 && r == TypBoxedDezimal) || (l == TypBoxedDezimal && r == TypKommaF64);
-}
-
-static std::string mixMessage(std::string_view op) {
-  return base::Format(msg::KommaDezimalMix, op, op, op);
-}
-
-static std::string geldNumberOpMessage(std::string_view op, BrumoType l, BrumoType r) {
-  BrumoType other = l == TypBoxedGeld ? r : l;
-  return base::Format(msg::GeldNumberOp, op, userName(other), op);
-}
-
-// The refusal of a beliebig operand, for the operators that have one.
-static std::optional<std::string> boxedValueDirectOpDiagnose(parser::Operator code,
-                                                             std::string_view op, BrumoType l,
-                                                             BrumoType r) {
-  using parser::Operator;
-  bool known = parser::IsComparison(code) || code == Operator::Add || code == Operator::Sub ||
-               code == Operator::Mul || code == Operator::Div || code == Operator::Mod;
-  if (!known) return std::nullopt;
-  BrumoType other = l == TypBoxedValue ? r : l;
-  std::string hint;
-  if (code == parser::Operator::Eq || code == parser::Operator::NotEq) {
-    std::string_view form = other == TypGanzI64       ? msg::BoxedHintGanz.view()
-                            : other == TypKommaF64    ? msg::BoxedHintKomma.view()
-                            : other == TypBoolI1      ? msg::BoxedHintBool.view()
-                            : other == TypBoxedString ? msg::BoxedHintText.view()
-                                                      : msg::BoxedHintOther;
-    hint = base::Format(form, op);
-  } else {
-    std::string_view cast = other == TypKommaF64 ? "wert.als_komma(bv)"
-                            : (code == parser::Operator::Add && other == TypBoxedString)
-                                ? "wert.als_text(bv)"
-                                : "wert.als_ganz(bv)";
-    hint = base::Format(msg::BoxedHintArith, cast, op);
-  }
-  return base::Format(msg::BoxedDirectOp, op, hint);
-}
-
-// Both equality operators accept these pairs.
-static bool typesCompatibleForEquality(BrumoType a, BrumoType b) {
-  if (a == TypUnbekannt || b == TypUnbekannt) return true;
-  if (isNumberType(a) && isNumberType(b)) return true;
-  return a == b;
-}
-
 ExprResult Walker::walkUnary(const parser::UnaryOp& u) {
   auto r = walkExpression(u.Operand.get());
   if (!r) return r.error();
@@ -110,93 +53,16 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
   auto right = walkExpression(b.Right.get());
   if (!right) return right.error();
   BrumoType l = left->Type, r = right->Type;
-  if (l == TypBoxedValue || r == TypBoxedValue) {
-    if (auto message = boxedValueDirectOpDiagnose(code, op, l, r)) return errorAt(b, *message);
+  auto t = binaryOpType(code, op, l, r);
+  if (!t) return errorAt(b, t.error());
+  if (*t == TypGanzI64 && (code == parser::Operator::Add || code == parser::Operator::Sub ||
+                           code == parser::Operator::Mul)) {
+    Range range = code == parser::Operator::Add   ? rangeAdd(left->Range, right->Range)
+                  : code == parser::Operator::Sub ? rangeSub(left->Range, right->Range)
+                                                  : rangeMul(left->Range, right->Range);
+    return Typed{std::move(range), TypGanzI64};
   }
-  bool geld = l == TypBoxedGeld || r == TypBoxedGeld;
-  if (code == parser::Operator::Add || code == parser::Operator::Sub ||
-      code == parser::Operator::Mul) {
-    if (bothG(l, r)) {
-      Range range = code == parser::Operator::Add   ? rangeAdd(left->Range, right->Range)
-                    : code == parser::Operator::Sub ? rangeSub(left->Range, right->Range)
-                                                    : rangeMul(left->Range, right->Range);
-      return Typed{std::move(range), TypGanzI64};
-    }
-    if (bothK(l, r)) return Typed{{}, TypKommaF64};
-    if (bothD(l, r)) return Typed{{}, TypBoxedDezimal};
-    if (numbers(l, r)) {
-      if (kommaDezimalMix(l, r)) return errorAt(b, mixMessage(op));
-      return Typed{{}, numWidenKonkret(l, r).res};
-    }
-    if (geld) {
-      if (code == parser::Operator::Mul) {
-        if (l == TypBoxedGeld && r == TypBoxedGeld)
-          return errorAt(b, std::string(msg::GeldTimesGeld));
-        BrumoType other = l == TypBoxedGeld ? r : l;
-        if (other == TypGanzI64 || other == TypBoxedDezimal || other == TypUnbekannt) {
-          return Typed{{}, TypBoxedGeld};
-        }
-        if (other == TypKommaF64) return errorAt(b, base::Format(msg::GeldKomma, op, op));
-        return errorAt(b, base::Format(msg::GeldOpUndefined, op, userName(l), userName(r)));
-      }
-      if (l == TypBoxedGeld && r == TypBoxedGeld) return Typed{{}, TypBoxedGeld};
-      return errorAt(b, geldNumberOpMessage(op, l, r));
-    }
-    if (code == parser::Operator::Add && l == TypBoxedString && r == TypBoxedString)
-      return Typed{{}, TypBoxedString};
-    return errorAt(b, base::Format(msg::ArithUndefined, op, userName(l), userName(r)));
-  }
-  if (code == parser::Operator::Div) {
-    if (bothG(l, r)) return Typed{{}, TypBoxedDezimal};
-    if (bothK(l, r)) return Typed{{}, TypKommaF64};
-    if (bothD(l, r)) return Typed{{}, TypBoxedDezimal};
-    if (numbers(l, r)) {
-      if (kommaDezimalMix(l, r)) return errorAt(b, mixMessage(op));
-      return Typed{{}, numWidenKonkret(l, r).res};
-    }
-    if (geld) {
-      if (l == TypBoxedGeld && r == TypBoxedGeld) return Typed{{}, TypBoxedDezimal};
-      if (l == TypBoxedGeld) {
-        if (r == TypGanzI64 || r == TypBoxedDezimal || r == TypUnbekannt)
-          return Typed{{}, TypBoxedGeld};
-        if (r == TypKommaF64) return errorAt(b, base::Format(msg::GeldKomma, op, op));
-      }
-      return errorAt(b, geldNumberOpMessage(op, l, r));
-    }
-    return errorAt(b, base::Format(msg::DivUndefined, userName(l), userName(r)));
-  }
-  if (code == parser::Operator::Mod) {
-    if (bothG(l, r)) return Typed{{}, TypGanzI64};
-    if (bothK(l, r)) return Typed{{}, TypKommaF64};
-    if (bothD(l, r)) return Typed{{}, TypBoxedDezimal};
-    return errorAt(b, base::Format(msg::ModUndefined, userName(l), userName(r)));
-  }
-  if (code == parser::Operator::DivGanz) {
-    if (bothG(l, r)) return Typed{{}, TypGanzI64};
-    return errorAt(b, base::Format(msg::IntDivUndefined, userName(l), userName(r)));
-  }
-  if (parser::IsOrdering(code)) {
-    if ((l == TypClassInstance && r == TypClassInstance) || bothG(l, r) || bothK(l, r) ||
-        bothD(l, r)) {
-      return Typed{{}, TypBoolI1};
-    }
-    if (numbers(l, r)) {
-      if (kommaDezimalMix(l, r)) return errorAt(b, mixMessage(op));
-      return Typed{{}, TypBoolI1};
-    }
-    if (l == TypBoxedGeld && r == TypBoxedGeld) return Typed{{}, TypBoolI1};
-    if (geld) return errorAt(b, geldNumberOpMessage(op, l, r));
-    if (l == TypBoxedString && r == TypBoxedString) return Typed{{}, TypBoolI1};
-    return errorAt(b, base::Format(msg::OrderUndefined, op, userName(l), userName(r)));
-  }
-  if (code == parser::Operator::Eq || code == parser::Operator::NotEq) {
-    if ((l == TypClassInstance && r == TypClassInstance) || typesCompatibleForEquality(l, r)) {
-      return Typed{{}, TypBoolI1};
-    }
-    return errorAt(b, base::Format(msg::EqualityUndefined, op, userName(l), userName(r)));
-  }
-  return unsupportedAst(b.Pos(), std::string(msg::OperatorDetailHead) + std::string(op) +
-                                     std::string(msg::OperatorDetailTail));
+  return Typed{{}, *t};
 }
 
 bool Walker::indexExprOnMap(const parser::Expression* e, BrumoType& mapType) {
