@@ -1,6 +1,7 @@
 // Allocation on the collector's heap, with the stress mode that shows missed roots.
 #include "internal/platform/heap.h"
 
+#include "internal/platform/aligned_mapping.h"
 #include "internal/platform/memory.h"
 #include "internal/platform/platform.h"
 
@@ -139,16 +140,10 @@ static constexpr size_t OutsideHugeBytes = size_t{2} << 20;
 // plain read-write request the collector's arena, whose space never comes
 // back.
 static void* mapHuge(size_t bytes) {
-  const size_t reserved = bytes + OutsideHugeBytes;
-  void* raw =
-      mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* raw = mmap(nullptr, bytes + OutsideHugeBytes, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + OutsideHugeBytes - 1) & ~(uintptr_t{OutsideHugeBytes} - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const uintptr_t tail = start + reserved - (aligned + bytes);
-  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-  auto* p = reinterpret_cast<void*>(aligned);
+  void* p = TrimToAlignment(raw, bytes, OutsideHugeBytes);
   (void)madvise(p, bytes, MADV_HUGEPAGE);
   if (mprotect(p, bytes, PROT_READ | PROT_WRITE) != 0) {
     munmap(p, bytes);

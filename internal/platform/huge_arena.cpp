@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "internal/platform/aligned_mapping.h"
+
 extern "C" {
 void* __real_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
 void* __wrap_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
@@ -54,12 +56,7 @@ static char* arenaBase() {
     arena.failed.store(true, std::memory_order_relaxed);
     return nullptr;
   }
-  const auto start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + HugePageBytes - 1) & ~(uintptr_t{HugePageBytes} - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const uintptr_t tail = start + ArenaBytes + HugePageBytes - (aligned + ArenaBytes);
-  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + ArenaBytes), tail);
-  auto* base = reinterpret_cast<char*>(aligned);
+  auto* base = static_cast<char*>(TrimToAlignment(raw, ArenaBytes, HugePageBytes));
   (void)madvise(base, ArenaBytes, MADV_HUGEPAGE);
   char* expected = nullptr;
   if (!arena.base.compare_exchange_strong(expected, base, std::memory_order_acq_rel)) {
