@@ -246,6 +246,77 @@ TEST_F(InferTest, TheClassOfEachObjectIsRecorded) {
   EXPECT_EQ(pi->ExprClasses.find(*dies), punkt);
 }
 
+TEST_F(InferTest, TheReceiverOfEachMemberAccessIsRecorded) {
+  ProgramInfo* pi = infer(
+      "klasse Tier {\n  funktion neu(name) {\n    dies.name = name\n  }\n"
+      "  funktion ruf() {\n    gib dies.name\n  }\n}\n"
+      "klasse Zoo {\n  funktion neu() {\n    dies.tiere = [neu Tier(\"a\")]\n  }\n"
+      "  funktion erstes() {\n    gib dies.tiere[0].name\n  }\n}\n"
+      "funktion finde(n) {\n  wenn n > 0 {\n    gib neu Tier(\"b\")\n  }\n  gib nichts\n}\n"
+      "funktion zeige() {\n  gib t.name\n}\n"
+      "nimm t = neu Tier(\"c\")\nnimm ts = [t]\nnimm a = ts[0].ruf()\nnimm k = finde(1)\n"
+      "nimm b = k?.name\nnimm c = k?.ruf()\nnimm d = zeige()\nnimm z = neu Zoo()\n"
+      "nimm e = z.erstes()\n");
+  ASSERT_NE(pi, nullptr) << error;
+  const ClassSchema* tier = pi->Classes.find("Tier");
+  const ClassSchema* zoo = pi->Classes.find("Zoo");
+  ASSERT_NE(tier, nullptr);
+  ASSERT_NE(zoo, nullptr);
+  auto valueOf = [](const parser::Statement* s) -> const parser::Expression* {
+    if (auto* r = parser::As<parser::ReturnStatement>(s)) return r->Value.get();
+    auto* d = parser::As<parser::VarDecl>(s);
+    return d != nullptr ? d->Value.get() : nullptr;
+  };
+  // The receiver of the field read or method call a statement holds.
+  auto receiverOf = [&](const parser::Statement* s) -> const parser::Expression* {
+    const parser::Expression* e = valueOf(s);
+    if (auto* c = parser::As<parser::CallExpression>(e)) e = c->Target.get();
+    auto* m = parser::As<parser::MemberExpression>(e);
+    return m != nullptr ? m->Target.get() : nullptr;
+  };
+  auto* tierDecl = parser::As<parser::ClassDecl>(program->Statements[0].get());
+  auto* zooDecl = parser::As<parser::ClassDecl>(program->Statements[1].get());
+  auto* zeige = parser::As<parser::FunctionDecl>(program->Statements[3].get());
+  ASSERT_NE(tierDecl, nullptr);
+  ASSERT_NE(zooDecl, nullptr);
+  ASSERT_NE(zeige, nullptr);
+  struct Case {
+    std::string_view what;
+    const parser::Statement* statement;
+    BrumoType type;
+    const ClassSchema* cls;
+  };
+  const Case cases[] = {
+      {"dies in a method", tierDecl->Methods[1]->Body->Statements[0].get(), TypClassInstance, tier},
+      {"an element of a list field", zooDecl->Methods[1]->Body->Statements[0].get(),
+       TypClassInstance, tier},
+      {"a top-level object read in a function", zeige->Body->Statements[0].get(), TypClassInstance,
+       tier},
+      {"an element of a variable's list", program->Statements[6].get(), TypClassInstance, tier},
+      {"a ?Klasse variable of a safe read", program->Statements[8].get(), TypNullableClass, tier},
+      {"a ?Klasse variable of a safe call", program->Statements[9].get(), TypNullableClass, tier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const parser::Expression* r = receiverOf(c.statement);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(pi->ExprTypes.find(*r), std::optional<BrumoType>(c.type));
+    EXPECT_EQ(pi->ExprClasses.find(*r), c.cls);
+  }
+  // dies.tiere in dies.tiere[0].name: the list field, its receiver and the
+  // read's own type.
+  const parser::Statement* erstes = zooDecl->Methods[1]->Body->Statements[0].get();
+  auto* ix = parser::As<parser::IndexExpression>(receiverOf(erstes));
+  ASSERT_NE(ix, nullptr);
+  auto* tiere = parser::As<parser::MemberExpression>(ix->Target.get());
+  ASSERT_NE(tiere, nullptr);
+  EXPECT_EQ(pi->ExprTypes.find(*tiere), std::optional<BrumoType>(TypBoxedListClass));
+  EXPECT_EQ(pi->CallClasses.find(*tiere), zoo);
+  EXPECT_EQ(pi->ExprTypes.find(*tiere->Target), std::optional<BrumoType>(TypClassInstance));
+  EXPECT_EQ(pi->ExprClasses.find(*tiere->Target), zoo);
+  EXPECT_EQ(pi->ExprTypes.find(*valueOf(erstes)), std::optional<BrumoType>(TypBoxedString));
+}
+
 TEST_F(InferTest, EachCallRecordsWhatItRuns) {
   ProgramInfo* pi = infer(
       "nutze liste\nnutze mathe\n"

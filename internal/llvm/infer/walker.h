@@ -128,8 +128,16 @@ class Walker {
   // for the latter two the least that a program without function literals
   // and module calls needs; their full checks plug in there.
   ExprResult walkNewExpression(const parser::NewExpression& n);
+  // The class of a member access's receiver (findTargetClass), with the
+  // receiver recorded as resolved.
   base::Result<const ClassSchema*, InferenceError> resolveTargetClass(
       const parser::MemberExpression& m);
+  base::Result<const ClassSchema*, InferenceError> findTargetClass(
+      const parser::MemberExpression& m);
+  // Enters the type and class of a receiver whose class `cls` the lookup
+  // found without walking it as an expression; for an element of a list
+  // of objects also the list and the receiver of a list field.
+  void recordReceiver(const parser::Expression& r, const ClassSchema* cls);
   ExprResult walkClassFieldRead(const parser::MemberExpression& m);
   ExprResult walkClassFieldWrite(const parser::MemberExpression& m, const Typed& value,
                                  const parser::Expression* valueExpr, const lexer::Position& pos);

@@ -151,6 +151,32 @@ Walker::ElemClass Walker::resolveIndexElemClass(const parser::IndexExpression& i
 
 base::Result<const ClassSchema*, InferenceError> Walker::resolveTargetClass(
     const parser::MemberExpression& m) {
+  auto cls = findTargetClass(m);
+  if (cls) recordReceiver(*m.Target, *cls);
+  return cls;
+}
+
+void Walker::recordReceiver(const parser::Expression& r, const ClassSchema* cls) {
+  // A variable is an object or ?Klasse as resolved; dies and an element of
+  // a list of objects are objects.
+  BrumoType type = TypClassInstance;
+  if (auto* id = As<parser::Identifier>(&r)) {
+    if (const VarInfo* v = resolveVar(id->Name)) type = v->Type;
+  }
+  prog.ExprTypes.record(r, type);
+  prog.ExprClasses.record(r, cls);
+  auto* ix = As<parser::IndexExpression>(&r);
+  if (ix == nullptr) return;
+  // The list the element comes from: a variable's or a field's, whose
+  // receiver is resolved like the element's.
+  prog.ExprTypes.record(*ix->Target, TypBoxedListClass);
+  auto* m = As<parser::MemberExpression>(ix->Target.get());
+  if (m == nullptr) return;
+  if (const ClassSchema* owner = prog.CallClasses.find(*m)) recordReceiver(*m->Target, owner);
+}
+
+base::Result<const ClassSchema*, InferenceError> Walker::findTargetClass(
+    const parser::MemberExpression& m) {
   const parser::Expression* r = m.Target.get();
   if (r->Kind == NodeKind::ThisExpression) {
     if (fn.OwnerClass == nullptr) return errorAt(m, std::string(msg::ThisOutsideMethod));
@@ -475,7 +501,10 @@ base::Result<const ClassSchema*, InferenceError> Walker::resolveSafeReceiverClas
       return errorAt(m, base::Format(msg::SafePrimitive, id->Name, userName(v->Type), m.Name));
     case TypNullableClass: {
       if (v->ClassName.empty()) return errorAt(m, base::Format(msg::SafeNoClassName, id->Name));
-      if (const ClassSchema* cls = prog.Classes.find(v->ClassName)) return cls;
+      if (const ClassSchema* cls = prog.Classes.find(v->ClassName)) {
+        recordReceiver(*id, cls);
+        return cls;
+      }
       return errorAt(m, base::Format(msg::ClassOfVarMissing, v->ClassName, id->Name));
     }
     case TypClassInstance:
