@@ -283,13 +283,14 @@ Compiler::ClassResult Compiler::classOfMemberReceiver(const parser::MemberExpres
   }
   auto* id = As<parser::Identifier>(&x);
   if (id == nullptr) return CompileError{m.Pos(), std::string(msg::MethodCallNonIdentifier)};
+  if (const ClassSchema* cls = pi.ExprClasses.find(*id)) return cls;
+  // The walker resolved no class for this variable: its record only words
+  // the refusal.
   const infer::VarInfo* v = varInfo(id->Name);
   if (v == nullptr)
     return CompileError{id->Pos(), std::string(msg::UnknownVariableColon) + id->Name};
-  if (v->Type == infer::TypClassInstance && !v->ClassName.empty()) {
-    if (const ClassSchema* cls = pi.Classes.find(v->ClassName)) return cls;
+  if (v->Type == infer::TypClassInstance && !v->ClassName.empty())
     return CompileError{m.Pos(), base::Format(msg::ClassNotFoundQ, v->ClassName)};
-  }
   return CompileError{
       m.Pos(), base::Format(msg::NotInstanceTyped, id->Name, infer::brumoTypeUserName(v->Type))};
 }
@@ -419,14 +420,13 @@ Compiler::ClassResult Compiler::classOfFieldReceiver(const parser::MemberExpress
   }
   auto* id = As<parser::Identifier>(&x);
   if (id == nullptr) return CompileError{m.Pos(), std::string(msg::MemberNonIdentifier)};
-  const infer::VarInfo* v = varInfo(id->Name);
-  if (v == nullptr) {
+  if (const ClassSchema* cls = pi.ExprClasses.find(*id)) return cls;
+  // The walker resolved no class for this variable: whether it has a
+  // record only words the refusal.
+  if (varInfo(id->Name) == nullptr) {
     return CompileError{id->Pos(), std::string(msg::UnknownVariableColon) + id->Name};
   }
-  const ClassSchema* cls =
-      v->Type == infer::TypClassInstance ? pi.Classes.find(v->ClassName) : nullptr;
-  if (cls == nullptr) return CompileError{m.Pos(), base::Format(msg::NotInstance, id->Name)};
-  return cls;
+  return CompileError{m.Pos(), base::Format(msg::NotInstance, id->Name)};
 }
 
 base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess(
@@ -507,7 +507,9 @@ ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
   }
   auto acc = resolveMemberAccess(m);
   if (!acc) return acc.error();
-  return Typed{load(slotType(acc->field->Typ), acc->address, m.Name), acc->field->Typ};
+  // The walker typed the read by the field it reaches.
+  BrumoType t = inferExprType(m);
+  return Typed{load(slotType(t), acc->address, m.Name), t};
 }
 
 ExprResult Compiler::compileMemberWrite(const parser::MemberExpression& m, Typed value) {
@@ -1150,13 +1152,17 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
                                        const parser::CallExpression* c) {
   auto* id = As<parser::Identifier>(m.Target.get());
   if (id == nullptr) return CompileError{m.Pos(), std::string(msg::SafeReceiverIdentifier)};
-  const infer::VarInfo* v = varInfo(id->Name);
-  if (v == nullptr || v->Type != infer::TypNullableClass || v->ClassName.empty()) {
-    return CompileError{id->Pos(), std::string(msg::SafeReceiverType)};
-  }
   const parser::Expression& access = c != nullptr ? static_cast<const parser::Expression&>(*c) : m;
+  // The walker resolved the class of every ?Klasse receiver it admitted;
+  // the variable's record only words the refusal of one it did not.
   const ClassSchema* cls = pi.CallClasses.find(access);
-  if (cls == nullptr) return CompileError{m.Pos(), base::Format(msg::ClassNotFound, v->ClassName)};
+  if (cls == nullptr) {
+    const infer::VarInfo* v = varInfo(id->Name);
+    if (v == nullptr || v->Type != infer::TypNullableClass || v->ClassName.empty()) {
+      return CompileError{id->Pos(), std::string(msg::SafeReceiverType)};
+    }
+    return CompileError{m.Pos(), base::Format(msg::ClassNotFound, v->ClassName)};
+  }
   Storage st = storageOf(id->Name);
   if (st.place == nullptr) return CompileError{id->Pos(), std::string(msg::SafeNoSlot) + id->Name};
   checkDeclared(*id, false);

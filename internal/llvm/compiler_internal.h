@@ -242,11 +242,11 @@ class Compiler {
   StmtResult compileClassMethod(const infer::ClassSchema& cls, const infer::MethodDecl& m);
   // The record of a name: the current function's, else the top level's.
   const infer::VarInfo* varInfo(const std::string& name);
+  // The receiver's class of a method call or field access the walker did
+  // not record, from its record of the receiver, or the refusal of it.
   ClassResult classOfMemberReceiver(const parser::MemberExpression& m);
-  ClassResult classOfInstanceExpr(const parser::Expression& e, const lexer::Position& pos);
-  // The receiver's class of a field access the walker did not record, or
-  // the refusal of it.
   ClassResult classOfFieldReceiver(const parser::MemberExpression& m);
+  ClassResult classOfInstanceExpr(const parser::Expression& e, const lexer::Position& pos);
   base::Result<MemberAccess, CompileError> resolveMemberAccess(const parser::MemberExpression& m);
   // The object's struct from a handle that was tested not to be 0; a 0
   // raises the catchable member-on-nichts error at `pos`.
