@@ -1167,18 +1167,17 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
   if (st.place == nullptr) return CompileError{id->Pos(), std::string(msg::SafeNoSlot) + id->Name};
   checkDeclared(*id, false);
   ::llvm::Value* r = load(slotType(infer::TypNullableClass), st.place, id->Name);
-  BrumoType inner = infer::TypUnbekannt;
   const MethodDecl* md = nullptr;
   int field = -1;
   if (c == nullptr) {
     field = cls->FieldIndex(m.Name);
     if (field < 0) return infer::makeUnknownFieldError(*cls, m.Name, m.Pos());
-    inner = cls->Fields[static_cast<size_t>(field)].Typ;
   } else {
     md = cls->MethodByName(m.Name);
     if (md == nullptr) return infer::makeUnknownMethodError(*cls, m.Name, m.Pos());
-    inner = md->ReturnTyp;
   }
+  // The walker typed the access as the nullable of what the field holds or
+  // the method returns.
   BrumoType result = inferExprType(access);
   int n = ++safeCounter;
   ::llvm::BasicBlock* live =
@@ -1194,7 +1193,7 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
   if (c == nullptr) {
     ::llvm::Value* payload = payloadOf(handle, m.Name, m.Pos(), false);
     const ClassIR& ir = classIR.at(cls->Name);
-    value = load(slotType(inner),
+    value = load(slotType(infer::elementTypeOfNullable(result)),
                  b.CreateStructGEP(ir.object, payload, ir.fieldSlot[static_cast<size_t>(field)]));
   } else {
     std::vector<::llvm::Value*> args;
