@@ -189,6 +189,9 @@ class Walker {
     std::optional<InferenceError> err;
   };
   ElemClass resolveIndexElemClass(const parser::IndexExpression& ix, const lexer::Position& pos);
+  // The refusal of a list position that is no ganz, read from the walk of
+  // the position; nothing for a ganz or a position of unknown type.
+  std::optional<InferenceError> listPositionError(const parser::IndexExpression& ix);
   base::Result<const ClassSchema*, InferenceError> resolveSafeReceiverClass(
       const parser::MemberExpression& m);
   // Types the arguments and checks them against `params` (empty: not yet

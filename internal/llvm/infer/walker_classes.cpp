@@ -131,6 +131,13 @@ Walker::ElemClass Walker::resolveIndexElemClass(const parser::IndexExpression& i
     const FieldDecl* f = owner != nullptr ? owner->FieldByName(m->Name) : nullptr;
     if (f != nullptr) prog.CallClasses.record(*m, owner);
     if (f == nullptr || f->Typ != TypBoxedListClass || f->ElemClassName.empty()) return {};
+    // The objects whose list field this is were read from lists too (the
+    // lookup of their class walked those positions).
+    for (auto* in = As<parser::IndexExpression>(m->Target.get()); in != nullptr;) {
+      if (auto e = listPositionError(*in)) return {nullptr, e};
+      auto* field = As<parser::MemberExpression>(in->Target.get());
+      in = field != nullptr ? As<parser::IndexExpression>(field->Target.get()) : nullptr;
+    }
     elem = f->ElemClassName;
     ref = owner->Name + "." + m->Name;
   } else if (auto* id = As<parser::Identifier>(ix.Target.get())) {
@@ -145,8 +152,16 @@ Walker::ElemClass Walker::resolveIndexElemClass(const parser::IndexExpression& i
   if (cls == nullptr) {
     return {nullptr, InferenceError{pos, base::Format(msg::ElemClassMissing, elem, ref)}};
   }
-  if (auto r = walkExpression(ix.Index.get()); !r) return {nullptr, r.error()};
+  if (auto k = walkExpression(ix.Index.get()); !k) return {nullptr, k.error()};
+  if (auto e = listPositionError(ix)) return {nullptr, e};
   return {cls, std::nullopt};
+}
+
+std::optional<InferenceError> Walker::listPositionError(const parser::IndexExpression& ix) {
+  // A position in a list is a ganz, as for any read of an element.
+  std::optional<BrumoType> k = prog.ExprTypes.find(*ix.Index);
+  if (!k || *k == TypGanzI64) return std::nullopt;
+  return errorAt(ix, base::Format(msg::IndexGanz, userName(*k)));
 }
 
 base::Result<const ClassSchema*, InferenceError> Walker::resolveTargetClass(
