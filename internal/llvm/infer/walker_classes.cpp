@@ -366,6 +366,9 @@ ExprResult Walker::walkClassFieldRead(const parser::MemberExpression& m) {
   auto cls = resolveTargetClass(m);
   if (!cls) return cls.error();
   const FieldDecl* f = (*cls)->FieldByName(m.Name);
+  // A method named without a call would be a bound method value.
+  if (f == nullptr && (*cls)->MethodByName(m.Name) != nullptr)
+    return errorAt(m, base::Format(msg::MethodReference, m.Name, m.Name));
   if (f == nullptr) return makeUnknownFieldError(**cls, m.Name, m.Pos());
   prog.CallClasses.record(m, *cls);
   return Typed{{}, f->Typ};

@@ -252,12 +252,6 @@ ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
     const VarInfo* v = resolveVar(As<parser::Identifier>(*m.Target)->Name);
     if (v->IsCatchVar) return walkCatchVarFehlerField(m);
   }
-  // A method named without a call would be a bound method value.
-  if (auto cls = resolveTargetClass(m); cls) {
-    if ((*cls)->FieldByName(m.Name) == nullptr && (*cls)->MethodByName(m.Name) != nullptr) {
-      return errorAt(m, base::Format(msg::MethodReference, m.Name, m.Name));
-    }
-  }
   return walkClassFieldRead(m);
 }
 
