@@ -445,6 +445,9 @@ class Compiler {
                                            const parser::Assignment& a);
   ExprResult compileMapCoalesceAssign(const parser::IndexExpression& ix,
                                       const parser::Assignment& a);
+  // The entry of a karte<beliebig> after storing `value` where it is missing
+  // or nichts.
+  ::llvm::Value* storeIfNichts(::llvm::Value* map, ::llvm::Value* key, ::llvm::Value* value);
   // The function of one selector table for a value type, or the message.
   base::Result<::llvm::Function*, CompileError> selectByKind(::llvm::Function* const table[4],
                                                              BrumoType t, bool takesBoxed,

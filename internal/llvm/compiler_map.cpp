@@ -360,7 +360,7 @@ ExprResult Compiler::compileNullableCoalesceAssign(const parser::Identifier& id,
 }
 
 // m[k] ??= v: appends the entry only when the key is missing; v is
-// evaluated either way.
+// evaluated either way. Its value is what the entry holds afterwards.
 ExprResult Compiler::compileMapCoalesceAssign(const parser::IndexExpression& ix,
                                               const parser::Assignment& a) {
   BrumoType mt = inferExprType(*ix.Target);
@@ -377,9 +377,35 @@ ExprResult Compiler::compileMapCoalesceAssign(const parser::IndexExpression& ix,
   if (!v) return v;
   auto value = coerce(valT, *v, a.Pos());
   if (!value) return value;
+  if (valT == infer::TypBoxedValue)
+    return Typed{storeIfNichts(map->V, key->V, value->V), inferExprType(a)};
   ::llvm::Value* raw = valT == infer::TypBoolI1 ? b.CreateZExt(value->V, b.getInt8Ty()) : value->V;
-  b.CreateCall(*set, {map->V, key->V, raw});
-  return value;
+  ::llvm::Value* held = b.CreateCall(*set, {map->V, key->V, raw});
+  if (valT == infer::TypBoolI1) held = b.CreateTrunc(held, b.getInt1Ty());
+  return Typed{held, inferExprType(a)};
+}
+
+// An entry of a karte<beliebig> that holds nichts counts as missing: the
+// boxed value is stored there too.
+::llvm::Value* Compiler::storeIfNichts(::llvm::Value* map, ::llvm::Value* key,
+                                       ::llvm::Value* value) {
+  ::llvm::Value* cur = b.CreateCall(cb.mapGetBoxed, {map, key});
+  ::llvm::Value* none = b.CreateICmpNE(b.CreateCall(cb.wertIstNichts, {cur}), b.getInt8(0));
+  int n = ++coalesceCounter;
+  ::llvm::BasicBlock* before = b.GetInsertBlock();
+  ::llvm::BasicBlock* miss =
+      ::llvm::BasicBlock::Create(ctx, base::Format("bv.coalesce.miss.%d", n), current);
+  ::llvm::BasicBlock* merge =
+      ::llvm::BasicBlock::Create(ctx, base::Format("bv.coalesce.merge.%d", n), current);
+  b.CreateCondBr(none, miss, merge);
+  b.SetInsertPoint(miss);
+  b.CreateCall(cb.mapSet[3], {map, key, value});
+  b.CreateBr(merge);
+  b.SetInsertPoint(merge);
+  ::llvm::PHINode* phi = b.CreatePHI(cur->getType(), 2);
+  phi->addIncoming(cur, before);
+  phi->addIncoming(value, miss);
+  return phi;
 }
 
 }  // namespace brumo::llvm

@@ -149,8 +149,8 @@ TEST(BridgeMap, OrderDefaultsAndSnapshots) {
   uintptr_t m = brumo_map_create();
   brumo_map_set_ganz(m, str("b"), 1);
   brumo_map_set_ganz(m, str("a"), 2);
-  brumo_map_set_ganz(m, str("b"), 3);  // keeps its place
-  brumo_map_set_if_absent_ganz(m, str("a"), 9);
+  brumo_map_set_ganz(m, str("b"), 3);                          // keeps its place
+  EXPECT_EQ(brumo_map_set_if_absent_ganz(m, str("a"), 9), 2);  // what it holds stays
   uintptr_t keys = brumo_map_keys_snapshot(m);
   brumo_map_set_ganz(m, str("c"), 4);
   EXPECT_EQ(brumo_list_länge(keys), 2);
@@ -185,8 +185,8 @@ TEST(BridgeMap, ManyKeysKeepOrderAndAreFound) {
   const int64_t n = 20000;
   for (int64_t i = 0; i < n; i++) brumo_map_set_ganz(m, str("k" + std::to_string(i)), i);
   for (int64_t i = 0; i < n; i += 7) brumo_map_set_ganz(m, str("k" + std::to_string(i)), -i);
-  brumo_map_set_if_absent_ganz(m, str("k5"), 99);
-  brumo_map_set_if_absent_ganz(m, str("neu"), 99);
+  EXPECT_EQ(brumo_map_set_if_absent_ganz(m, str("k5"), 99), 5);
+  EXPECT_EQ(brumo_map_set_if_absent_ganz(m, str("neu"), 99), 99);
   EXPECT_EQ(brumo_map_länge(m), n + 1);
   for (int64_t i = 0; i < n; i++) {
     int64_t want = i % 7 == 0 ? -i : i;

@@ -302,11 +302,15 @@ void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   mapAppend(m, key, hash, kind, raw);
 }
 
-static void mapSetIfAbsent(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
+// The raw value the key holds afterwards: the one it had, or `raw`.
+static uint64_t mapSetIfAbsent(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
-  if (m == nullptr) return;
+  if (m == nullptr) return raw;
   uint64_t hash = 0;
-  if (findForSet(m, key, hash) < 0) mapAppend(m, key, hash, kind, raw);
+  int64_t i = findForSet(m, key, hash);
+  if (i >= 0) return m->valsPtr[i];
+  mapAppend(m, key, hash, kind, raw);
+  return raw;
 }
 
 // The raw value under the key; false when the key is missing.
@@ -386,17 +390,17 @@ void brumo_map_set_text(uintptr_t h, uintptr_t k, uintptr_t v) {
   MapSet(h, k, BRUMO_ELEM_HANDLE, v);
 }
 
-void brumo_map_set_if_absent_ganz(uintptr_t h, uintptr_t k, int64_t d) {
-  mapSetIfAbsent(h, k, BRUMO_ELEM_GANZ, static_cast<uint64_t>(d));
+int64_t brumo_map_set_if_absent_ganz(uintptr_t h, uintptr_t k, int64_t d) {
+  return static_cast<int64_t>(mapSetIfAbsent(h, k, BRUMO_ELEM_GANZ, static_cast<uint64_t>(d)));
 }
-void brumo_map_set_if_absent_bool(uintptr_t h, uintptr_t k, int8_t d) {
-  mapSetIfAbsent(h, k, BRUMO_ELEM_BOOL, boolOf(d));
+int8_t brumo_map_set_if_absent_bool(uintptr_t h, uintptr_t k, int8_t d) {
+  return boolOf(mapSetIfAbsent(h, k, BRUMO_ELEM_BOOL, boolOf(d)));
 }
-void brumo_map_set_if_absent_komma(uintptr_t h, uintptr_t k, double d) {
-  mapSetIfAbsent(h, k, BRUMO_ELEM_KOMMA, rawKomma(d));
+double brumo_map_set_if_absent_komma(uintptr_t h, uintptr_t k, double d) {
+  return kommaOf(mapSetIfAbsent(h, k, BRUMO_ELEM_KOMMA, rawKomma(d)));
 }
-void brumo_map_set_if_absent_text(uintptr_t h, uintptr_t k, uintptr_t d) {
-  mapSetIfAbsent(h, k, BRUMO_ELEM_HANDLE, d);
+uintptr_t brumo_map_set_if_absent_text(uintptr_t h, uintptr_t k, uintptr_t d) {
+  return mapSetIfAbsent(h, k, BRUMO_ELEM_HANDLE, d);
 }
 
 int64_t brumo_map_get_ganz_unchecked(uintptr_t h, uintptr_t k) {
