@@ -39,7 +39,8 @@ class ModuleScopes : public parser::Visitor {
 
   parser::Visit Pre(const parser::Node& n) {
     if (n.Kind == parser::NodeKind::Block) {
-      blocks.emplace_back();
+      auto caught = catchImports.find(&n);
+      blocks.push_back(caught != catchImports.end() ? caught->second : Imports{});
     } else if (auto* f = parser::As<parser::FunctionDecl>(n)) {
       enterFunction(*f);
     } else if (n.Kind == parser::NodeKind::FunctionLiteral) {
@@ -56,8 +57,9 @@ class ModuleScopes : public parser::Visitor {
       if (isStdlibModule(id->Name)) use(*id);
     } else if (auto* c = parser::As<parser::CallExpression>(n)) {
       if (auto* callee = parser::As<parser::Identifier>(c->Target.get())) call(callee->Name);
-    } else if (current != nullptr) {
-      declared(n);
+    } else {
+      if (auto* t = parser::As<parser::TryStatement>(n)) enterTry(*t);
+      if (current != nullptr) declared(n);
     }
     return parser::Visit::Children;
   }
@@ -110,6 +112,19 @@ class ModuleScopes : public parser::Visitor {
     TopImports before;
   };
 
+  // The `nutze` lines a versuche body opens with have run before anything
+  // in it can fail, so both interpreters know those modules in its fange
+  // block too. A later one may not have run when fange runs.
+  void enterTry(const parser::TryStatement& t) {
+    Imports leading;
+    for (const parser::StatementPtr& s : t.Body->Statements) {
+      auto* imp = parser::As<parser::ImportStatement>(s.get());
+      if (imp == nullptr) break;
+      leading.insert(imp->Module);
+    }
+    if (!leading.empty()) catchImports.emplace(t.CatchBlock.get(), std::move(leading));
+  }
+
   void enterFunction(const parser::FunctionDecl& f) {
     if (functionDepth == 0 && blocks.empty() && classDepth == 0) {
       current = &topFunctions[f.Name];
@@ -141,7 +156,7 @@ class ModuleScopes : public parser::Visitor {
   }
 
   void use(const parser::Identifier& id) {
-    for (const std::unordered_set<std::string>& b : blocks) {
+    for (const Imports& b : blocks) {
       if (b.contains(id.Name)) {
         known.insert(&id);
         return;
@@ -178,7 +193,10 @@ class ModuleScopes : public parser::Visitor {
   const TopImports& topAnywhere;
   ModuleUses& known;
   TopImports topSoFar;
-  std::vector<std::unordered_set<std::string>> blocks;
+  using Imports = std::unordered_set<std::string>;
+  std::vector<Imports> blocks;
+  // The modules a fange block knows from the start, by its block.
+  std::unordered_map<const parser::Node*, Imports> catchImports;
   int functionDepth = 0;
   int classDepth = 0;
   std::unordered_map<std::string, TopFunction> topFunctions;
