@@ -329,21 +329,22 @@ ClosureStep registerClosures(ProgramInfo& pi, const parser::Program& prog) {
 
 void inferReturnFuncNames(ProgramInfo& pi) {
   for (auto& [name, fi] : pi.Funcs) {
+    if (fi.Decl != nullptr)
+      fi.Declared = namesOf(bodyStatements(fi.Decl->Body.get()), fi.ParamNames).declared;
+  }
+  for (auto& [name, fi] : pi.Funcs) {
     if (fi.Decl == nullptr || fi.Decl->Body == nullptr) continue;
     std::vector<std::string> keys;
-    std::optional<NameSet> declared;
     auto onStatement = [&](const parser::Statement& s) {
       auto* r = As<parser::ReturnStatement>(&s);
       if (r == nullptr || r->Value == nullptr) return;
       std::string key = literalKey(pi, r->Value.get());
       if (auto* id = As<parser::Identifier>(r->Value.get())) {
         key = nestedClosureByName(pi, fi.Decl->Body.get(), id->Name);
-        if (key.empty() && topLevelFunction(pi, id->Name) != nullptr) {
-          if (!declared) {
-            declared = namesOf(bodyStatements(fi.Decl->Body.get()), fi.ParamNames).declared;
-          }
-          // A function declared at the top level, returned by its name.
-          if (declared->count(id->Name) == 0) key = id->Name;
+        // A function declared at the top level, returned by its name.
+        if (key.empty() && topLevelFunction(pi, id->Name) != nullptr &&
+            fi.Declared.count(id->Name) == 0) {
+          key = id->Name;
         }
       }
       if (!key.empty() && !contains(keys, key)) keys.push_back(key);
@@ -430,6 +431,26 @@ void buildClosureBindings(ProgramInfo& pi) {
   bindFunctionParams(pi);
 }
 
+// Whether `fi` or a function around it (the top level not counted)
+// declares `name`.
+static bool declaresName(const ProgramInfo& pi, const FuncInfo& fi, const std::string& name) {
+  for (const FuncInfo* f = &fi; f != nullptr && f != &pi.Top;
+       f = f->IsClosure ? pi.Funcs.find(f->ParentFunc) : nullptr) {
+    if (f->Declared.count(name) != 0) return true;
+  }
+  return false;
+}
+
+const FuncInfo* calleeByName(const ProgramInfo& pi, const FuncInfo& caller,
+                             const std::string& name) {
+  if (auto bound = pi.ClosureBindings.find(&caller); bound != pi.ClosureBindings.end()) {
+    auto key = bound->second.find(name);
+    if (key != bound->second.end() && !key->second.empty()) return pi.Funcs.find(key->second);
+  }
+  if (declaresName(pi, caller, name)) return nullptr;
+  return pi.Funcs.find(name);
+}
+
 // A top-level variable that holds a function value is called by its name in
 // functions too, where neither the function nor a function around it
 // declares that name.
@@ -437,19 +458,6 @@ static void inheritTopBindings(ProgramInfo& pi) {
   auto top = pi.ClosureBindings.find(&pi.Top);
   if (top == pi.ClosureBindings.end()) return;
   const NameMap globals = top->second;
-  std::unordered_map<const FuncInfo*, NameSet> declared;
-  for (auto& [name, fi] : pi.Funcs) {
-    if (fi.Decl != nullptr) {
-      declared[&fi] = namesOf(bodyStatements(fi.Decl->Body.get()), fi.ParamNames).declared;
-    }
-  }
-  auto hides = [&](const FuncInfo& fi, const std::string& var) {
-    for (const FuncInfo* f = &fi; f != nullptr && f != &pi.Top;
-         f = f->IsClosure ? pi.Funcs.find(f->ParentFunc) : nullptr) {
-      if (auto d = declared.find(f); d != declared.end() && d->second.count(var) != 0) return true;
-    }
-    return false;
-  };
   // Only the names a body mentions (its nested callables included): a copy
   // of every top-level binding for every function would grow with the
   // square of the program.
@@ -463,7 +471,7 @@ static void inheritTopBindings(ProgramInfo& pi) {
     parser::ForEachNode(fi.Decl->Body.get(), visit);
     for (const std::string& var : mentioned) {
       auto key = globals.find(var);
-      if (key != globals.end() && !hides(fi, var))
+      if (key != globals.end() && !declaresName(pi, fi, var))
         pi.ClosureBindings[&fi].emplace(var, key->second);
     }
   }
@@ -492,9 +500,12 @@ static void bindFunctionParams(ProgramInfo& pi) {
         // Elements stay in place when the map grows: the pointer holds.
         auto found = pi.ClosureBindings.find(&caller);
         const NameMap* own = found != pi.ClosureBindings.end() ? &found->second : nullptr;
-        if (own != nullptr && own->count(id->Name) != 0) return true;
+        // Only the parameters of a program function are bound here.
         FuncInfo* callee = pi.Funcs.find(id->Name);
-        if (callee == nullptr || callee->Decl == nullptr) return true;
+        if (callee == nullptr || callee->Decl == nullptr ||
+            calleeByName(pi, caller, id->Name) != callee) {
+          return true;
+        }
         for (size_t i = 0; i < c->Args.size() && i < callee->ParamNames.size(); i++) {
           std::string key = literalKey(pi, c->Args[i].get());
           if (auto* arg = As<parser::Identifier>(c->Args[i].get())) {

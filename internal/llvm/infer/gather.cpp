@@ -260,15 +260,8 @@ void CallSiteWalker::examineCall(const parser::CallExpression& c) {
   }
   auto* id = As<parser::Identifier>(c.Target.get());
   if (id == nullptr) return;
-  if (pi.Funcs.contains(id->Name)) {
-    out.push_back(CallSite{id->Name, &c.Args, c.Pos(), current, false});
-    return;
-  }
-  auto bindings = pi.ClosureBindings.find(current);
-  if (bindings == pi.ClosureBindings.end()) return;
-  auto key = bindings->second.find(id->Name);
-  if (key != bindings->second.end() && !key->second.empty()) {
-    out.push_back(CallSite{key->second, &c.Args, c.Pos(), current, false});
+  if (const FuncInfo* callee = calleeByName(pi, *current, id->Name)) {
+    out.push_back(CallSite{callee->Name, &c.Args, c.Pos(), current, false});
   }
 }
 

@@ -182,6 +182,9 @@ int LocalTypes::paramIndex(std::string_view name) const {
 
 BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
   if (auto* id = As<parser::Identifier>(c.Target.get())) {
+    // A function value of that name, then the built-in, as the walker finds
+    // them; a program function of the name is no built-in.
+    if (const FuncInfo* f = calleeByName(pi, fn, id->Name)) return f->ReturnTyp;
     if (const BuiltinSpec* b = lookupBuiltinCall(pi, id->Name)) {
       // Every entry takes one argument at most in its rule's first place.
       // An argument left out stays out: frage() has the type of frage("> ").
@@ -192,14 +195,6 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
         types = std::span<const BrumoType>(args, 1);
       }
       return b->ResolveType(*b, types, c.Pos()).Type;
-    }
-    if (const FuncInfo* f = pi.Funcs.find(id->Name)) return f->ReturnTyp;
-    auto bindings = pi.ClosureBindings.find(&fn);
-    if (bindings != pi.ClosureBindings.end()) {
-      auto key = bindings->second.find(id->Name);
-      if (key != bindings->second.end() && !key->second.empty()) {
-        if (const FuncInfo* f = pi.Funcs.find(key->second)) return f->ReturnTyp;
-      }
     }
     return TypUnbekannt;
   }
@@ -446,7 +441,7 @@ const FuncInfo* LocalTypes::callee(const parser::CallExpression& c) const {
     return methodRecord(pi, receiverClass(m->Target.get()), m->Name);
   }
   auto* id = As<parser::Identifier>(c.Target.get());
-  return id != nullptr ? pi.Funcs.find(id->Name) : nullptr;
+  return id != nullptr ? calleeByName(pi, fn, id->Name) : nullptr;
 }
 
 const FuncInfo* LocalTypes::superCallee(const parser::SuperCallExpression& s) const {
@@ -472,12 +467,8 @@ std::string LocalTypes::closureKeyForArg(const parser::Expression* arg) const {
     return it == pi.ClosureLit.end() ? std::string() : it->second;
   }
   if (auto* id = As<parser::Identifier>(arg)) {
-    auto bindings = pi.ClosureBindings.find(&fn);
-    if (bindings != pi.ClosureBindings.end()) {
-      auto key = bindings->second.find(id->Name);
-      if (key != bindings->second.end() && !key->second.empty()) return key->second;
-    }
-    if (pi.Funcs.contains(id->Name)) return id->Name;
+    const FuncInfo* f = calleeByName(pi, fn, id->Name);
+    if (f != nullptr) return f->Name;
   }
   return {};
 }

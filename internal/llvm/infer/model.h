@@ -216,6 +216,9 @@ struct FuncInfo {
   std::string ParentFunc;
   NameSet CapturedLocals;
   std::string ReturnFuncName;
+  // The names the body declares, its parameters and nested functions
+  // included; they hide a function of the program of the same name.
+  NameSet Declared;
   // Loop variables that replace a variable of another type bind a variable
   // of their own: the variable each such name denotes before its first
   // such loop, and the variables each such loop binds. Code generation

@@ -87,6 +87,13 @@ void inferReturnFuncNames(ProgramInfo& pi);
 std::string nestedClosureByName(const ProgramInfo& pi, const parser::Block* body,
                                 const std::string& name);
 void buildClosureBindings(ProgramInfo& pi);
+// What a call by name in `caller` runs, once the closure bindings are built:
+// the closure bound to that name; nothing for another variable, parameter or
+// nested function of that name in the caller or a function around it, whose
+// function is not known here; else the program's function of that name. A
+// name the program has no function of gives null too.
+const FuncInfo* calleeByName(const ProgramInfo& pi, const FuncInfo& caller,
+                             const std::string& name);
 // The closure a function-typed parameter was bound to; empty for none.
 std::string boundParamClosure(const ProgramInfo& pi, const FuncInfo& fi, const std::string& param);
 void analyzeCaptures(ProgramInfo& pi);
