@@ -834,7 +834,9 @@ ExprResult Compiler::compileSortObjects(const parser::CallExpression& c, const s
                    {list.V, names, b.getInt64(count), line(c.Pos()), column(c.Pos())});
   checkPending();
   if (func == "sortiere") return Typed{b.getInt64(0), infer::TypNichts};
-  return Typed{sorted, list.T};
+  // The sorted copy comes back as the list went in; the call has the
+  // walker's type.
+  return coerce(pi.ExprTypes.find(c).value_or(list.T), Typed{sorted, list.T}, c.Pos());
 }
 
 ExprResult Compiler::compileLaengeInstance(const parser::Expression& arg, Typed v,

@@ -508,7 +508,9 @@ std::optional<ExprResult> Compiler::compileAntwortFieldRead(const parser::Member
   ::llvm::Value* v = b.CreateCall(declare(f->accessor), args);
   if (f->canThrow) checkPending();
   if (f->type == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
-  return ExprResult{Typed{v, f->type}};
+  // The accessor's return type is how the value comes back; the read has
+  // the walker's type.
+  return coerce(pi.ExprTypes.find(m).value_or(f->type), Typed{v, f->type}, m.Pos());
 }
 
 }  // namespace brumo::llvm
