@@ -181,6 +181,17 @@ bool WhenUnreachable(void* object, UnreachableFn fn) {
   return true;
 }
 
+// Deeper than the frames of an allocation, with a collection inside it.
+static constexpr size_t DeadStackBytes = size_t{16} << 10;
+
+// Not inlined: its frame must lie below the caller's.
+[[gnu::noinline]] void ClearDeadStack() {
+  char area[DeadStackBytes];
+  std::memset(area, 0, sizeof area);
+  // Keeps the stores, which nothing reads, from being left out.
+  asm volatile("" : : "r"(area) : "memory");
+}
+
 void GcFree(void* p) {
   // Freeing explicitly is only a hint; leaving it to the collector avoids
   // freeing memory that a conservative root still names.

@@ -55,6 +55,15 @@ bool FitsInMemory(uint64_t bytes);
 // Gives memory back early; optional, the collector finds it anyway.
 void GcFree(void* p);
 
+// Zeroes the stack just below the caller's frame, where the calls it made
+// left their words. A later call that reaches that depth without writing
+// every word of its frame leaves them there, and the collector takes them
+// for pointers: after a list's store was replaced by a larger one, a word
+// of the copy's frame kept the old store alive to the end of the program.
+// For after the rare large replacements; it costs about as much as copying
+// a few KiB.
+void ClearDeadStack();
+
 // Zero-filled memory outside the collector's heap, which the collector
 // neither scans nor frees: for large tables of plain numbers that are
 // replaced whole as they grow. In the collector's heap each such table

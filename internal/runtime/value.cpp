@@ -202,6 +202,15 @@ Value NewList(ValueVector items) {
   return Value::Object(ValueKind::List, GcNew<List>(std::move(items)));
 }
 
+// Stores of at least this size leave no word of the copy behind on the
+// stack: a stale one would keep the store that was replaced alive. Below it
+// the clearing would cost more than the memory it could give back.
+static constexpr size_t ClearAfterStoreBytes = size_t{64} << 10;
+
+// Not inlined, so that the words of the copy lie in frames that have
+// returned before the stack is cleared.
+[[gnu::noinline]] static void pushGrowing(ValueVector& items, Value v) { items.push_back(v); }
+
 void List::allocCompact(uint64_t cap) {
   compact = static_cast<Block*>(GcAllocAtomic(sizeof(Block) + cap * itemBytes()));
   compact->Len = 0;
@@ -213,15 +222,25 @@ void List::growCompact() {
     allocCompact(8);
     return;
   }
+  moveCompact();
+  if (compact->Capacity * itemBytes() >= ClearAfterStoreBytes) platform::ClearDeadStack();
+}
+
+void List::moveCompact() {
   Block* old = compact;
   allocCompact(std::max<uint64_t>(8, old->Capacity * 2));
   compact->Len = old->Len;
   std::memcpy(compact + 1, old + 1, old->Len * itemBytes());
   // Only this list ever points at its block, and no item was handed out by
-  // address: the old block can go back at once instead of at the next
-  // collection, which keeps a list that grows by doubling from holding the
-  // sum of all its sizes.
+  // address: nothing keeps the old block once growCompact has cleared the
+  // words this copy left on the stack, so that a list that grows by
+  // doubling does not hold the sum of all its sizes.
   GcFree(old);
+}
+
+void List::appendGrowing(Value v) {
+  pushGrowing(items, v);
+  if (items.capacity() * sizeof(Value) >= ClearAfterStoreBytes) platform::ClearDeadStack();
 }
 
 void List::widen() {

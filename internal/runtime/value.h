@@ -341,6 +341,10 @@ class List {
   void Append(Value v) {
     if (store == Store::Values) {
       if (items.capacity() != 0 || pinned || !(v.IsBool() || v.IsSmallGanz())) {
+        if (items.size() == items.capacity()) {
+          appendGrowing(v);
+          return;
+        }
         items.push_back(v);
         return;
       }
@@ -390,6 +394,12 @@ class List {
   // A compact block with room for `cap` items of the current store.
   void allocCompact(uint64_t cap);
   void growCompact();
+  // Moves the items to a compact block twice the size. Not inlined, so
+  // that no word of the old block is left in growCompact's frame.
+  [[gnu::noinline]] void moveCompact();
+  // Append to a full general store: moves the items to a store twice the
+  // size.
+  void appendGrowing(Value v);
   // Moves the items to general storage.
   void widen();
 

@@ -344,6 +344,46 @@ TEST(List, CompactItemsSurviveCollectionsWhileGrowing) {
             "[falsch, falsch, falsch]");
 }
 
+// Has the collector set `*released` once the block that holds the items of
+// `l` is gone; no pointer to the block stays in this frame.
+[[gnu::noinline]] static void watchStore(List* l, bool* released) {
+  void* item = l->Storage() == List::Store::Ganz ? static_cast<void*>(l->GanzItems().data())
+                                                 : static_cast<void*>(l->Values().data());
+  GC_REGISTER_FINALIZER_NO_ORDER(
+      GC_base(item), [](void*, void* flag) { *static_cast<bool*>(flag) = true; }, released, nullptr,
+      nullptr);
+}
+
+// Collects under a frame that leaves its 16 KiB unwritten, as a call does
+// that reaches deeper than the calls before it without filling its frame:
+// the collector reads the words those calls left there.
+[[gnu::noinline]] static void collectUnderUnwrittenFrame() {
+  char unwritten[16 << 10];
+  asm volatile("" : : "r"(unwritten) : "memory");
+  GC_gcollect();
+  GC_invoke_finalizers();
+}
+
+// A list that outgrew a large store does not keep it: a word that the copy
+// left on the stack kept the old store alive to the end of the program.
+TEST(List, ReleasesTheStoreItGrewOutOf) {
+  // Capacities double from one item (eight in a compact store), so this
+  // many fill a store of 128 KiB or more exactly.
+  constexpr size_t FullStore = 16384;
+  const Value items[] = {ganzValue(7), komma(0.5)};
+  for (const Value& item : items) {
+    SCOPED_TRACE(TypeName(item));
+    List* l = GcNew<List>();
+    for (size_t i = 0; i < FullStore; i++) l->Append(item);
+    bool released = false;
+    watchStore(l, &released);
+    l->Append(item);
+    collectUnderUnwrittenFrame();
+    EXPECT_TRUE(released);
+    EXPECT_EQ(l->Len(), FullStore + 1);
+  }
+}
+
 TEST(CompareValues, RefusesNonNumbersAndMixedFamilies) {
   struct Case {
     Value a, b;
