@@ -151,19 +151,23 @@ std::optional<Value> NewStringJoined(const String& a, const String& b) {
   return Value::Object(ValueKind::String, rec);
 }
 
-std::optional<Value> NewStringConcat(std::span<const Value> texts) {
+std::optional<Value> NewStringConcat(std::span<const Value> texts, const String* sep) {
   uint64_t size = 0;
   for (const Value& t : texts) size += t.AsString()->Size;
+  if (sep != nullptr && !texts.empty()) size += uint64_t{sep->Size} * (texts.size() - 1);
   if (!FitsInMemory(size + sizeof(String))) return std::nullopt;
   String* rec = allocString(size);
   char* out = const_cast<char*>(rec->Data());
   TextFlags flags;
-  for (const Value& t : texts) {
-    const String& s = *t.AsString();
-    if (s.Size == 0) continue;
+  auto add = [&](const String& s) {
+    if (s.Size == 0) return;
     std::memcpy(out, s.Data(), s.Size);
     out += s.Size;
     flags.Add(s);
+  };
+  for (size_t i = 0; i < texts.size(); i++) {
+    if (sep != nullptr && i > 0) add(*sep);
+    add(*texts[i].AsString());
   }
   flags.Put(*rec);
   return Value::Object(ValueKind::String, rec);

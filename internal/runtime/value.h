@@ -720,10 +720,10 @@ std::optional<Value> NewStringJoined(std::string_view a, std::string_view b);
 // The same for two text records, with the result's flags worked out from
 // theirs instead of a scan of the result.
 std::optional<Value> NewStringJoined(const String& a, const String& b);
-// One text of all of `texts` (each a text value) in order, copied once,
-// with the flags worked out from theirs; nullopt when it could never fit
-// in memory.
-std::optional<Value> NewStringConcat(std::span<const Value> texts);
+// One text of all of `texts` (each a text value) in order, with `sep`
+// between each two when it is given, copied once, with the flags worked out
+// from theirs; nullopt when it could never fit in memory.
+std::optional<Value> NewStringConcat(std::span<const Value> texts, const String* sep = nullptr);
 // A new text holding a copy of `s`, whose flags the caller worked out.
 Value NewString(std::string_view s, const TextFlags& flags);
 // The decimal digits of `v` as a new text.

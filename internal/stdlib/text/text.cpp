@@ -379,20 +379,13 @@ static Result<Value> verkettet(MemberCall& call, Args args) {
   if (!args[0].IsList()) return Fail(msg::JoinNotList, TypeName(args[0]));
   if (!args[1].IsString()) return Fail(msg::JoinSepNotText, TypeName(args[1]));
   const ValueVector& items = args[0].AsList()->Values();
-  const std::string_view sep = args[1].Text();
-  uint64_t size = 0;
   for (size_t i = 0; i < items.size(); i++) {
     if (!items[i].IsString()) return Fail(msg::JoinItemNotText, i, TypeName(items[i]));
-    size += items[i].AsString()->Size + (i > 0 ? sep.size() : 0);
   }
-  if (!fits(size)) return Fail(msg::TooLarge, call.Member());
-  std::string out;
-  out.reserve(size);
-  for (size_t i = 0; i < items.size(); i++) {
-    if (i > 0) out.append(sep);
-    out.append(items[i].Text());
-  }
-  return runtime::NewString(out);
+  // Straight into the result: a copy built first held the text twice.
+  auto joined = runtime::NewStringConcat(items, args[1].AsString());
+  if (!joined) return Fail(msg::TooLarge, call.Member());
+  return *joined;
 }
 
 runtime::Module* Build(runtime::Interpreter&) {
