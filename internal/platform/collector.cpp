@@ -31,7 +31,13 @@ static constexpr size_t LargeStackBytes = size_t{1} << 30;
 // (huge_arena.cpp), and 3 MiB with the tables fits two of them where 4 MiB
 // took a third, 2 MiB more resident memory for every small program, for a
 // quarter fewer collections that cost 0.05 % of the instructions.
-static constexpr size_t InitialHeapBytes = size_t{3} << 20;
+// 2.5 MiB rather than 3: the collector grows the heap by a third of its
+// size at each step, so the start fixes every size it takes later, and
+// from here they end short of a huge page where those from 3 MiB went just
+// past one. Binary trees (2.6 MB kept, as much again being built) peaked
+// at 15.3 MB with 77 collections, now 13.3 (11.4 under --vm) with 70; the
+// large programs of bench/ lose 2 MiB, none gains.
+static constexpr size_t InitialHeapBytes = size_t{5} << 19;
 
 // Called by the collector when an allocation fails even after a collection.
 static void* collectorOutOfMemory(size_t) { OutOfMemory(); }
