@@ -83,22 +83,30 @@ static std::string firstElementClassOf(const parser::Expression* e) {
   return newClassOf(l->Elements[0].get());
 }
 
+// The lists of the top level that liste functions change, and the element
+// type each keeps; a list a function changes keeps none.
+static void settleTopLists(ProgramInfo& pi) {
+  pi.Top.MutatorBoundVars = gatherMutatorBoundVarsFromStatements(pi.topStatements());
+  pi.Top.MutatorBoundVars.insert(pi.GlobalMutatorBound.begin(), pi.GlobalMutatorBound.end());
+  pi.Top.ConfinedElemTypes = computeConfinedElemTypes(pi.Top, pi);
+  for (const std::string& name : funcFreeMutatorBoundVars(pi.topStatements())) {
+    pi.Top.ConfinedElemTypes.erase(name);
+  }
+}
+
 static void recordGlobals(ProgramInfo& pi) {
   NameSet mutated = gatherGlobalMutatorBoundVars(pi.topStatements());
+  // The globals typed with those lists as the walk of the top level types
+  // them, so that a global declared from such a list follows it.
+  pi.GlobalMutatorBound = mutated;
+  settleTopLists(pi);
+  pi.GlobalTypes = LocalTypes(pi.Top, pi, nullptr, LocalTypes::MutatedLists::AsWalked).locals;
+  // A function reads such a list itself as a generic one.
   for (const std::string& name : mutated) {
     auto it = pi.GlobalTypes.find(name);
     if (it != pi.GlobalTypes.end() && isHomogeneousBoxedList(it->second))
       it->second = TypBoxedListAny;
   }
-  for (const parser::StatementPtr& s : pi.topStatements()) {
-    auto* d = As<parser::VarDecl>(s.get());
-    if (d == nullptr || d->Pattern != nullptr || mutated.count(d->Name) == 0) continue;
-    auto* l = parser::AsListLiteral(d->Value.get());
-    if (l != nullptr && l->Elements.empty() && pi.GlobalTypes.count(d->Name) == 0) {
-      pi.GlobalTypes[d->Name] = TypBoxedListAny;
-    }
-  }
-  pi.GlobalMutatorBound = std::move(mutated);
   for (const parser::StatementPtr& s : pi.topStatements()) {
     if (auto* c = As<parser::ConstDecl>(s.get())) pi.GlobalConsts.insert(c->Name);
   }
@@ -139,12 +147,8 @@ static Step walkFunctions(ProgramInfo& pi) {
 }
 
 static Step walkTopLevel(ProgramInfo& pi) {
-  pi.Top.MutatorBoundVars = gatherMutatorBoundVarsFromStatements(pi.topStatements());
-  pi.Top.MutatorBoundVars.insert(pi.GlobalMutatorBound.begin(), pi.GlobalMutatorBound.end());
-  pi.Top.ConfinedElemTypes = computeConfinedElemTypes(pi.Top, pi);
-  for (const std::string& name : funcFreeMutatorBoundVars(pi.topStatements())) {
-    pi.Top.ConfinedElemTypes.erase(name);
-  }
+  // Again: the walks of the functions and classes have settled types since.
+  settleTopLists(pi);
   Walker w(pi.Top, pi);
   return w.walkTopLevelStatements(pi.topStatements());
 }
@@ -206,7 +210,6 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   }
   defaultResolve(*pi);
   if (auto r = inferReturnClassNames(*pi); !r) return r.error();
-  pi->GlobalTypes = LocalTypes(pi->Top, *pi).locals;
   recordGlobals(*pi);
   analyzeCaptures(*pi);
   pi->GlobalsUsedByFunc.clear();

@@ -17,8 +17,17 @@ LocalTypes::LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap*
   if (mutated == MutatedLists::Widened && fn.Decl != nullptr && fn.Decl->Body != nullptr) {
     mutatedLists = gatherMutatorBoundVars(fn.Decl->Body.get());
   }
+  if (mutated == MutatedLists::AsWalked) {
+    keepConfinedOnly = true;
+    mutatedLists = fn.MutatorBoundVars;
+    for (const auto& [name, elem] : fn.ConfinedElemTypes) {
+      if (auto typed = listTypeFor(elem); typed && isHomogeneousBoxedList(*typed)) {
+        confined[name] = *typed;
+      }
+    }
+  }
   preWalk();
-  if (!mutatedLists.empty()) widenMutatedLists();
+  if (!mutatedLists.empty() && !keepConfinedOnly) widenMutatedLists();
 }
 
 // Global lists are widened by the callers through `globals`; the locals of
@@ -154,7 +163,16 @@ void LocalTypes::preWalkStatement(const parser::Statement* s) {
 
     void declare(const std::string& name, const parser::Expression* value) {
       BrumoType t = lt.exprType(value);
-      if (lt.mutatedLists.count(name) != 0) {
+      if (lt.keepConfinedOnly && lt.mutatedLists.count(name) != 0) {
+        // A list stays typed only while its values keep its element type.
+        auto c = lt.confined.find(name);
+        auto* list = parser::AsListLiteral(value);
+        if (list != nullptr && list->Elements.empty()) {
+          t = c != lt.confined.end() ? c->second : TypBoxedListAny;
+        } else if (isHomogeneousBoxedList(t) && (c == lt.confined.end() || c->second != t)) {
+          t = TypBoxedListAny;
+        }
+      } else if (lt.mutatedLists.count(name) != 0) {
         auto* list = parser::AsListLiteral(value);
         if (list != nullptr && list->Elements.empty()) {
           lt.declaredEmpty.insert(name);

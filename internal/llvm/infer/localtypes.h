@@ -20,8 +20,10 @@ class LocalTypes {
   // A local list that liste functions change is typed as the checking walker
   // holds it: generic unless every value put into it has its element type
   // (`Widened`). `AsDeclared` keeps the declared type, for the analysis
-  // that finds that element type.
-  enum class MutatedLists { Widened, AsDeclared };
+  // that finds that element type. `AsWalked` types the lists of the top
+  // level by its MutatorBoundVars and ConfinedElemTypes, as the walker of
+  // the top level does, so that names declared from them follow too.
+  enum class MutatedLists { Widened, AsDeclared, AsWalked };
   LocalTypes(const FuncInfo& fn, const ProgramInfo& pi, const TypeMap* globals = nullptr,
              MutatedLists mutated = MutatedLists::Widened);
 
@@ -47,6 +49,9 @@ class LocalTypes {
   // that only ever get values of one kind.
   NameSet declaredEmpty;
   TypeMap narrowed;
+  // AsWalked: the typed list of each list whose element type stays the same.
+  bool keepConfinedOnly = false;
+  TypeMap confined;
   void preWalk();
   void widenMutatedLists();
   void preWalkStatement(const parser::Statement* s);
