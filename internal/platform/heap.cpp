@@ -45,6 +45,17 @@ void CollectNow() {
 
 bool CollectingOnPurpose() { return onPurpose; }
 
+namespace detail {
+std::atomic<uint64_t> allocatedBytes{0};
+}
+
+// A load and a store rather than an atomic add, which would cost every
+// allocation a locked instruction for a figure that need not be exact.
+static void countAllocation(size_t bytes) {
+  detail::allocatedBytes.store(detail::allocatedBytes.load(std::memory_order_relaxed) + bytes,
+                               std::memory_order_relaxed);
+}
+
 void GcStressPoint() {
   if (!stressMode()) return;
   static std::atomic<unsigned> count{0};
@@ -52,6 +63,7 @@ void GcStressPoint() {
 }
 
 void* GcAlloc(size_t bytes) {
+  countAllocation(bytes);
   GcStressPoint();
   void* p = GC_MALLOC(bytes == 0 ? 1 : bytes);
   if (p == nullptr) OutOfMemory();
@@ -59,6 +71,7 @@ void* GcAlloc(size_t bytes) {
 }
 
 void* GcAllocAtomic(size_t bytes) {
+  countAllocation(bytes);
   GcStressPoint();
   void* p = GC_MALLOC_ATOMIC(bytes == 0 ? 1 : bytes);
   if (p == nullptr) OutOfMemory();
@@ -66,6 +79,7 @@ void* GcAllocAtomic(size_t bytes) {
 }
 
 void* GcAllocFirstWordTraced(size_t bytes) {
+  countAllocation(bytes);
   // A layout of one pointer word; the words after it hold no pointers.
   static const GC_descr firstWordOnly = [] {
     GC_word bitmap[1] = {1};

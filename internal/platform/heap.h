@@ -2,6 +2,7 @@
 // that puts the storage of standard containers there too.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -45,6 +46,14 @@ inline constexpr size_t GcPermanentSlack = 16;
 void CollectNow();
 // Whether a CollectNow is under way.
 bool CollectingOnPurpose();
+
+// How many bytes the allocation functions here have handed out so far; a
+// plain load, for code that asks often. A count may be lost when threads
+// allocate at the same moment.
+namespace detail {
+extern std::atomic<uint64_t> allocatedBytes;
+}
+inline uint64_t AllocatedBytes() { return detail::allocatedBytes.load(std::memory_order_relaxed); }
 
 // Whether `bytes` could be allocated at all: more than the machine's
 // physical memory never succeeds, and asking the collector for it would end

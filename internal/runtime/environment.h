@@ -39,13 +39,15 @@ class Environment {
   // The first bindings live inside the scope and `items` points at them.
   Environment(const Environment&) = delete;
   Environment& operator=(const Environment&) = delete;
-  // Only scopes on the native stack are ever destroyed (the collector runs
-  // no destructors), and they clear their values as they go: the next call
-  // at the same depth builds its scope in the same bytes and evaluates its
-  // arguments before it binds them, and meanwhile the collector, which scans
-  // the stack word by word, would take the old values for live ones and keep
-  // all they reach, such as the whole tree a finished call had walked.
-  ~Environment() {
+  // Zeroes the values of a call's scope on the native stack as the call
+  // ends. The collector scans the stack word by word, and later frames at
+  // that depth (the next call's, which evaluates its arguments before it
+  // binds them) leave some of these bytes unwritten for a while: the old
+  // values would look live and keep all they reach, such as the whole tree
+  // a finished call had walked. The call functions call this on each way
+  // out; a destructor that did the same made every call path slower
+  // (recursive calls took 1.27 times as long).
+  void ForgetValues() {
     for (uint32_t i = 0; i < count; ++i) items[i].Val.ForgetForCollector();
   }
 

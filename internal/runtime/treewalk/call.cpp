@@ -205,14 +205,19 @@ Flow TreeWalker::evalNamedCall(const parser::CallExpression& e, Environment* env
   const uint8_t facts = fn->TreeFacts;
   Environment local(fn->Closure);
   Environment* callEnv = callScope(*fn, facts, local);
-  Flow bound = argsIntoScope(e.Args, env, *fn, callEnv);
-  if (!bound) return bound;
-  if (!interp.PushFrameFast(DisplayName(*fn), e.Pos())) return frameRefused(*fn, e.Pos());
-  // The return kind is known and lifts nothing (checked above; it never
-  // changes once known).
-  Flow r = runBody(*fn, callEnv);
-  if (!r) attachTrace();
-  interp.PopFrame();
+  Flow r = argsIntoScope(e.Args, env, *fn, callEnv);
+  if (r) {
+    if (interp.PushFrameFast(DisplayName(*fn), e.Pos())) {
+      // The return kind is known and lifts nothing (checked above; it never
+      // changes once known).
+      r = runBody(*fn, callEnv);
+      if (!r) attachTrace();
+      interp.PopFrame();
+    } else {
+      r = frameRefused(*fn, e.Pos());
+    }
+  }
+  local.ForgetValues();
   return r;
 }
 
@@ -243,9 +248,10 @@ Flow TreeWalker::evalMethodCall(const parser::CallExpression& e, Environment* en
   // As invokeMethod, with the arguments evaluated straight into the new scope.
   Environment local(fn->Closure);
   Environment* callEnv = methodScope(*fn, facts, local, receiver);
-  Flow bound = argsIntoScope(e.Args, env, *fn, callEnv);
-  if (!bound) return bound;
-  return runMethod(*fn, callEnv, m.Name, e.Pos(), klass);
+  Flow r = argsIntoScope(e.Args, env, *fn, callEnv);
+  if (r) r = runMethod(*fn, callEnv, m.Name, e.Pos(), klass);
+  local.ForgetValues();
+  return r;
 }
 
 Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
@@ -468,6 +474,7 @@ Flow TreeWalker::callFunction(Function* fn, std::span<const Value> args,
   Environment local(fn->Closure);
   Environment* callEnv = callScope(*fn, facts, local);
   Flow r = runFunctionBody(*fn, args, callEnv, pos);
+  local.ForgetValues();
   if (r && mayLift(*fn, *r)) r = liftReturn(fn, *r, args, pos);
   if ((fn->TreeFacts & FactSettled) == 0 && liftsNothing(*fn)) fn->TreeFacts |= FactSettled;
   if (!r) attachTrace();
@@ -483,6 +490,7 @@ Flow TreeWalker::callPlain(Function* fn, uint8_t facts, std::span<const Value> a
   const auto& params = *fn->Params;
   for (size_t i = 0; i < args.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
   Flow r = runBody(*fn, callEnv);
+  local.ForgetValues();
   if (r && mayLift(*fn, *r)) r = liftReturn(fn, *r, args, pos);
   if ((fn->TreeFacts & FactSettled) == 0 && liftsNothing(*fn)) fn->TreeFacts |= FactSettled;
   if (!r) attachTrace();
@@ -534,6 +542,7 @@ Flow TreeWalker::callMethod(const BoundMethod& bm, std::span<const Value> args,
     callEnv->Define(SuperAnchorName, Value::Object(ValueKind::Class, fn->DefiningClass));
   }
   Flow r = runFunctionBody(*fn, args, callEnv, pos);
+  local.ForgetValues();
   if (!r) attachTrace();
   interp.PopFrame();
   return r;
@@ -552,7 +561,9 @@ Flow TreeWalker::invokeMethod(Instance* receiver, Function* fn, std::string_view
   Environment* callEnv = methodScope(*fn, facts, local, receiver);
   const auto& params = *fn->Params;
   for (size_t i = 0; i < args.size(); ++i) callEnv->DefineNew(params[i].Name, args[i]);
-  return runMethod(*fn, callEnv, name, pos, receiver->Class);
+  Flow r = runMethod(*fn, callEnv, name, pos, receiver->Class);
+  local.ForgetValues();
+  return r;
 }
 
 Flow TreeWalker::construct(Instance* inst, Function* ctor, ArgNodes argNodes, Environment* env,
@@ -563,9 +574,10 @@ Flow TreeWalker::construct(Instance* inst, Function* ctor, ArgNodes argNodes, En
         !hasSpread(argNodes)) {
       Environment local(ctor->Closure);
       Environment* callEnv = methodScope(*ctor, facts, local, inst);
-      Flow bound = argsIntoScope(argNodes, env, *ctor, callEnv);
-      if (!bound) return bound;
-      return runMethod(*ctor, callEnv, ConstructorName, pos, inst->Class);
+      Flow r = argsIntoScope(argNodes, env, *ctor, callEnv);
+      if (r) r = runMethod(*ctor, callEnv, ConstructorName, pos, inst->Class);
+      local.ForgetValues();
+      return r;
     }
   }
   // Few arguments stay on the native stack (scanned by the collector).

@@ -1,6 +1,7 @@
 // Evaluation of statements: declarations, blocks, conditions, loops,
 // prüfe, versuche and the control-flow signals.
 #include "internal/parser/ast.h"
+#include "internal/platform/heap.h"
 #include "internal/runtime/eval_support.h"
 #include "internal/runtime/messages_interp.h"
 #include "internal/runtime/text.h"
@@ -10,6 +11,27 @@
 #include "internal/runtime/treewalk/treewalk.h"
 
 namespace brumo::runtime::treewalk {
+
+// Starts each round of a loop. Once the rounds since the last time have
+// allocated a good deal, the stack below the loop's frame is cleared first:
+// the finished rounds' calls left their values there, and the next round's
+// frames leave some of those words unwritten for a while (a call's
+// argument is stored only once it is evaluated), so the collector would
+// keep those values through that round, such as the whole tree the last
+// round built beside the one the next round builds.
+class LoopRounds {
+ public:
+  void Next() {
+    const uint64_t now = platform::AllocatedBytes();
+    if (now - seen < ClearAfterBytes) return;
+    seen = now;
+    platform::ClearDeadStack();
+  }
+
+ private:
+  static constexpr uint64_t ClearAfterBytes = 64 << 10;
+  uint64_t seen = platform::AllocatedBytes();
+};
 
 namespace imsg = msg::interp;
 using parser::As;
@@ -156,7 +178,9 @@ Flow TreeWalker::evalOtherStatement(const parser::Statement& s, Environment* env
       return evalBlock(static_cast<const parser::Block&>(s), env);
     case parser::NodeKind::WhileStatement: {
       const auto& w = static_cast<const parser::WhileStatement&>(s);
+      LoopRounds rounds;
       while (true) {
+        rounds.Next();
         auto c = evalExpression(*w.Condition, env);
         if (!c) return c;
         auto b = CheckBool(*c, w.Pos(), imsg::SubjectCondition);
@@ -241,7 +265,9 @@ Flow TreeWalker::evalFor(const parser::ForStatement& s, Environment* env) {
   // it is set there directly (the body cannot make it a constant).
   size_t place = SIZE_MAX;
   const char* placeName = nullptr;  // the bytes of the name there (a binding keeps them)
+  LoopRounds rounds;
   for (int64_t i = *start; step > 0 ? i <= last : i >= last;) {
+    rounds.Next();
     std::span<const Binding> bs = env->Bindings();
     if (place < bs.size() && bs[place].Name.data() == placeName) {
       const_cast<Binding&>(bs[place]).Val = Value::SmallGanz(i);
@@ -279,7 +305,9 @@ Flow TreeWalker::evalForEach(const parser::ForEachStatement& s, Environment* env
     if (const Binding* b = env->FindLocal(name)) rememberPlace(place, env, b);
     return d;
   };
+  LoopRounds rounds;
   auto pass = [&](Value key, Value item, Flow& out) -> bool {
+    rounds.Next();
     Flow d = set(keyPlace, s.Key, two ? key : item);
     if (d && two) d = set(valuePlace, s.Value, item);
     if (!d) {
