@@ -188,8 +188,11 @@ static void refillPlain(size_t granules) {
 }
 
 // A block of `granules` granules, cleared, from the batches; `bytes` when
-// it is larger than the batches hold.
-static void* allocGranules(size_t bytes, size_t granules, bool plain) {
+// it is larger than the batches hold. Inlined by force: each object's
+// allocation runs it, and left to itself GCC made it a call with the batch
+// refill split off (objects bench +15 % instructions).
+[[gnu::always_inline]] static inline void* allocGranules(size_t bytes, size_t granules,
+                                                         bool plain) {
   if (granules > CachedGranules) {
     if (!plain) return AllocScanned(bytes);
     void* p = AllocAtomic(bytes);
