@@ -1,5 +1,6 @@
 // Text forms, equality, deep copy and type values of the value model.
 #include "internal/runtime/value.h"
+#include "internal/platform/asan.h"
 #include "internal/runtime/arith.h"
 #include "internal/runtime/numbers.h"
 #include "internal/runtime/text.h"
@@ -367,6 +368,10 @@ TEST(List, CompactItemsSurviveCollectionsWhileGrowing) {
 // A list that outgrew a large store does not keep it: a word that the copy
 // left on the stack kept the old store alive to the end of the program.
 TEST(List, ReleasesTheStoreItGrewOutOf) {
+#ifdef BRUMO_ASAN
+  GTEST_SKIP() << "the sanitizer lays frames out on a stack of its own, so the words the "
+                  "collector reads are not those of a plain build";
+#endif
   // Capacities double from one item (eight in a compact store), so this
   // many fill a store of 128 KiB or more exactly.
   constexpr size_t FullStore = 16384;

@@ -4,6 +4,7 @@
 #include "internal/lexer/lexer.h"
 #include "internal/lexer/token.h"
 #include "internal/parser/parser.h"
+#include "internal/platform/asan.h"
 #include "internal/platform/heap.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/interpreter.h"
@@ -69,6 +70,10 @@ solange runde < 4 {
 )";
 
 TEST(Retention, LoopRoundsDoNotKeepTheTreeOfTheRoundBefore) {
+#ifdef BRUMO_ASAN
+  GTEST_SKIP() << "the sanitizer lays frames out on a stack of its own, so the words the "
+                  "collector reads are not those of a plain build";
+#endif
   InitNumbers();
   lexer::InitKeywords();
   Interpreter interp;

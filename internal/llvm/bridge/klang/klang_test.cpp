@@ -2,6 +2,8 @@
 #include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/bridge/klang/kern.h"
 
+#define GC_THREADS
+#include <gc.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -247,10 +249,17 @@ TEST(KlangLaden, ConcurrentFirstLoadsOfOnePathEachGetASound) {
   int64_t ids[Anzahl] = {};
   std::vector<std::thread> faeden;
   std::latch start(Anzahl);
+  GC_allow_register_threads();
   for (int i = 0; i < Anzahl; i++) {
     faeden.emplace_back([&, i] {
+      // A load allocates from the collector's heap and may start a
+      // collection, which aborts on a thread the collector does not know.
+      GC_stack_base base;
+      GC_get_stack_base(&base);
+      GC_register_my_thread(&base);
       start.arrive_and_wait();
       ids[i] = brumo_klang_lade(text);
+      GC_unregister_my_thread();
     });
   }
   for (auto& f : faeden) f.join();
