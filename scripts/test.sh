@@ -26,10 +26,10 @@ cat build-asan/programs-summary.txt
 # picks a random one and BRUMO_FUZZ_SCALE=<n> fuzzes n times as long.
 fuzz_seed=${BRUMO_FUZZ_SEED:-1}
 fuzz_scale=${BRUMO_FUZZ_SCALE:-1}
-echo "== fuzzing: the parser about 60 s and the hex and Base64 decoders 15 s; the ZIP/gzip, image, JSON and CSV readers about 20 s each, times $fuzz_scale (build-fuzz/, clang, seed $fuzz_seed)"
+echo "== fuzzing: the parser about 60 s, the hex and Base64 decoders 15 s and the time readers 5 s; the ZIP/gzip, image, JSON and CSV readers about 20 s each, times $fuzz_scale (build-fuzz/, clang, seed $fuzz_seed)"
 cmake -S . -B build-fuzz -G Ninja -DBRUMO_FUZZ=ON -DBRUMO_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build build-fuzz --target parser_fuzz codec_fuzz zip_fuzz image_fuzz json_fuzz csv_fuzz
+cmake --build build-fuzz --target parser_fuzz codec_fuzz zeit_fuzz db_time_fuzz zip_fuzz image_fuzz json_fuzz csv_fuzz
 # fuzz NAME SECONDS CORPUS [libFuzzer flags...]
 fuzz() {
   local name=$1 seconds=$2 corpus=$3
@@ -46,10 +46,15 @@ fuzz() {
   rm -rf "$work"
   echo "$name: $(tail -1 "build-fuzz/$name.log")"
 }
-# The codecs ride in the parser's lane, which is the shorter one.
+# The codecs and the time readers (zeit's RFC 3339 texts and date patterns,
+# db's date columns) ride in the parser's lane, which is the shorter one:
+# both lanes take 80 s. The time readers' inputs are short texts, which a
+# few seconds cover millions of times.
 fuzz_parser() {
   fuzz parser_fuzz 60 tests/fuzz/corpus -max_len=4096 -dict=tests/fuzz/brumo.dict
   fuzz codec_fuzz 15 tests/fuzz/corpus_codec -max_len=4096
+  fuzz zeit_fuzz 3 tests/fuzz/corpus_zeit -max_len=4096
+  fuzz db_time_fuzz 2 tests/fuzz/corpus_zeit -max_len=4096
 }
 fuzz_readers() {
   fuzz zip_fuzz 20 tests/fuzz/corpus_zip -max_len=65536

@@ -12,15 +12,18 @@ it writes the statement, and the comparison expects exactly that:
     and exit 1 (overflow_ending);
   - a caught division by zero: the built program's message of ganz div and
     komma / names the operator, "Division durch Null bei /"
-    (s_caught_division).
+    (s_caught_division);
+  - mathe.absolut and mathe.maximum of ganz values: the built program's
+    mathe gives a komma, 3.0 where the interpreter prints 3 (s_module).
 
 Programs that use a FEATURE (classes, closures, maps, nullables, module
 calls, versuche/wirf, instances of a subclass compared and kept where the
 base class is expected, functions that end without gib, lists handed back
-by functions and kept in fields, lists inside beliebig values) or one of
-its CONSTRUCTS may meet a refusal of the build: a refusal with a message of its own counts as "refused", not as a
-failure. Whatever the build
-admits must then run exactly as the interpreter runs it. Every program is
+by functions and kept in fields, lists inside beliebig values, a user
+module written beside the program and loaded with nutze) or one of its
+CONSTRUCTS may meet a refusal of the build: a refusal with a message of
+its own counts as "refused", not as a failure. Whatever the build admits
+must then run exactly as the interpreter runs it. Every program is
 also checked for what is never right: a signal or crash, "interner Fehler",
 and a heap address (a long number in the built program's output that the
 interpreter never printed). Constructs and features that still meet a
@@ -94,13 +97,18 @@ class Program:
         self.stdin = []
         self.out_lines = 0
         self.prefix = ""  # a prompt of frage that the next output line starts with
-        self.predicted = {}  # output line -> (interpreter's line, built program's line)
+        # output line -> (prompts before it, interpreter's line, built program's
+        # line); or, where the value is not known when the line is written, a
+        # pattern of the interpreter's line and a function that gives the
+        # built program's line from it.
+        self.predicted = {}
         self.ending = None  # (built program's stderr, exit code): the last line is not printed
         self.counter = 0
         self.funcs = []
         self.globals = []
         self.objects = []  # instances that method calls in expressions may use
         self.fehler_class = None
+        self.files = {}  # module files beside the program: name -> text
         self.enabled = set()  # features and known faults the program may use
         self.used = set()  # features it uses
 
@@ -125,9 +133,10 @@ class Program:
         self.top.append(line)
 
     def output_line(self, tree=None, native=None):
-        """Counts one printed line; with texts, predicts it under each engine."""
+        """Counts one printed line; with texts (or a pattern and a function),
+        predicts it under each engine."""
         if tree is not None:
-            self.predicted[self.out_lines] = (self.prefix + tree, self.prefix + native)
+            self.predicted[self.out_lines] = (self.prefix, tree, native)
         self.prefix = ""
         self.out_lines += 1
 
@@ -508,6 +517,10 @@ def s_caught_nothing(p):
     p.emit("}")
 
 
+# A ganz as the interpreter prints it.
+WHOLE = re.compile(r"-?[0-9]+")
+
+
 # ---- features beyond the core: classes, closures, maps, nullables, module
 # calls, versuche/wirf. Each builder prints a known number of lines and marks
 # the program with its feature, so that a refusal of the build is counted as
@@ -584,6 +597,16 @@ def s_klassen(p):
     p.emit("  sag(%s.wert(%s), %s.name())" % (item, ganz_arg(p), item))
     p.emit("}")
     for _ in range(count):
+        p.output_line()
+    if p.wants("objekt_prüfe"):
+        # Instances of classes without gleicht and vergleicht_mit: each
+        # engine finds the case that is the same instance.
+        names = [v.name for v in objects] + ["%s[0]" % lst]
+        p.emit("prüfe %s {" % p.rng.choice(names))
+        for i, c in enumerate(p.rng.sample(names, p.rng.randint(1, len(names)))):
+            p.emit('  fall %s { sag("fall %d") }' % (c, i))
+        p.emit('  standard { sag("keiner") }')
+        p.emit("}")
         p.output_line()
     p.objects.extend(objects)
 
@@ -774,11 +797,18 @@ def s_module(p):
                  lambda: "liste.eingefügt(%s, 0, %s)" % (list_of(p, typ), val(other)),
                  lambda: "liste.enthält(%s, %s)" % (list_of(p, typ), val(other)),
                  lambda: "liste.finde_index(%s, %s)" % (list_of(p, typ), val(other))]
+    of_ganz = []
     if p.wants("mathe_ganz"):
-        rows += [lambda: "mathe.absolut(%s)" % ganz_arg(p),
-                 lambda: "mathe.maximum(%s, %s)" % (ganz_arg(p), ganz_arg(p))]
-    p.emit("sag(%s)" % p.rng.choice(rows)())
-    p.output_line()
+        of_ganz = [lambda: "mathe.absolut(%s)" % ganz_arg(p),
+                   lambda: "mathe.maximum(%s, %s)" % (ganz_arg(p), ganz_arg(p))]
+        rows += of_ganz
+    row = p.rng.choice(rows)
+    p.emit("sag(%s)" % row())
+    if row in of_ganz:
+        # The built program's mathe gives a komma: 3.0 for 3.
+        p.output_line(WHOLE, lambda line: line + ".0")
+    else:
+        p.output_line()
 
 
 def s_wirf(p):
@@ -902,7 +932,11 @@ def s_objekte(p):
         """A comparison of two operands that may hold instances of the
         classes lefts and rights; None when it would meet a construct that
         is not enabled. Ordering needs vergleicht_mit for every class on the
-        left; == falls back to it without gleicht."""
+        left; == falls back to it without gleicht. The build judges an
+        operand by its declared class as well, so each set holds that too,
+        and one of the base class may hold an instance of the subclass."""
+        if base in lefts:
+            lefts = lefts | {sub}
         if op is None:
             ops = ["==", "!="]
             if all(declarer(own_cmp, d) for d in lefts):
@@ -927,12 +961,29 @@ def s_objekte(p):
                 return made
         return None
 
+    if p.wants("objekt_prüfe"):
+        # The cases of prüfe are instances too. The interpreter compares
+        # them by identity; --vm and built programs as == does, through
+        # gleicht or vergleicht_mit. Where a class has either, the subject
+        # is the first case, which it matches both ways.
+        subject = p.rng.choice(list(objs))
+        cases = p.rng.sample(list(objs), p.rng.randint(1, len(objs)))
+        if any(own_eq.values()) or any(own_cmp.values()):
+            cases = [subject] + [c for c in cases if c != subject]
+        cases = [c for c in cases if comparison(subject, set(objs[subject]), c, set(objs[c]), "==")]
+        if cases and (cases[0] == subject or not (any(own_eq.values()) or any(own_cmp.values()))):
+            p.emit("prüfe %s {" % subject)
+            for i, c in enumerate(cases):
+                p.emit('  fall %s { sag("fall %d") }' % (c, i))
+            p.emit('  standard { sag("keiner") }')
+            p.emit("}")
+            p.output_line()
     if p.wants("objekt_vergleich"):
         names = list(objs)
 
         def pair():
             left, right = p.rng.choice(names), p.rng.choice(names)
-            return comparison(left, {objs[left][1]}, right, {objs[right][1]})
+            return comparison(left, set(objs[left]), right, set(objs[right]))
 
         for _ in range(p.rng.randint(1, 3)):
             parts = [c for c in (some(pair) for _ in range(p.rng.randint(1, 3))) if c]
@@ -945,15 +996,11 @@ def s_objekte(p):
             ops = ["==", "!="] + (["<", ">"] if own_cmp[base] else [])
             op = p.rng.choice(ops)
             members = [o for o in names if objs[o][0] == base]
-
-            def call():
-                x, y = p.rng.choice(members), p.rng.choice(members)
-                if comparison(x, {objs[x][1]}, y, {objs[y][1]}, op) is None:
-                    return None
-                return "%s(%s, %s)" % (f, x, y)
-
-            calls = [c for c in (some(call) for _ in range(p.rng.randint(1, 3))) if c]
-            if calls:
+            # The build judges the body once, for every class a parameter
+            # of the base class may hold.
+            if comparison("x", {base, sub}, "y", {base, sub}, op) is not None:
+                calls = ["%s(%s, %s)" % (f, p.rng.choice(members), p.rng.choice(members))
+                         for _ in range(p.rng.randint(1, 3))]
                 p.funcs_text += ["funktion %s(x, y) {" % f, "  gib x %s y" % op, "}"]
                 p.emit("sag(%s)" % ", ".join(calls))
                 p.output_line()
@@ -973,8 +1020,8 @@ def s_objekte(p):
     if p.wants("objekt_vergleich"):
         # Elements compared by index.
         i, j = p.rng.randrange(len(held_classes)), p.rng.randrange(len(held_classes))
-        made = some(lambda: comparison("%s[%d]" % (lst, i), {held_classes[i]},
-                                       "%s[%d]" % (lst, j), {held_classes[j]}))
+        made = some(lambda: comparison("%s[%d]" % (lst, i), {base, held_classes[i]},
+                                       "%s[%d]" % (lst, j), {base, held_classes[j]}))
         if made:
             p.emit("sag(%s)" % made)
             p.output_line()
@@ -985,8 +1032,8 @@ def s_objekte(p):
         def with_item():
             other = p.rng.choice(list(objs))
             if p.rng.random() < 0.6:
-                return comparison(item, set(held_classes), other, {objs[other][1]})
-            return comparison(other, {objs[other][1]}, item, set(held_classes))
+                return comparison(item, set(held_classes) | {base}, other, set(objs[other]))
+            return comparison(other, set(objs[other]), item, set(held_classes) | {base})
         made = some(with_item)
         if made:
             line.append(made)
@@ -1026,7 +1073,12 @@ def s_enden(p):
     """A function (or a method) that ends without gib on some path: the call
     gives nichts there. Its arguments are literals, so that the generator
     knows which path prints a line."""
-    ret = p.rng.choice(TYPES + ("liste",))
+    kinds = TYPES + ("liste",)
+    if "enden_ohne_nichts" not in p.enabled:
+        kinds = tuple(k for k in kinds if k not in ("dezimal", "liste"))
+    ret = p.rng.choice(kinds)
+    if ret in ("dezimal", "liste"):
+        p.uses("enden_ohne_nichts")
     scope_var = Var(p.name("x"), "ganz", PARAM_BOUND)
     x = scope_var.name
 
@@ -1233,6 +1285,115 @@ def s_beliebig_tief(p):
 
 
 
+def s_nutzer_module(p):
+    """A module file written beside the program and loaded with nutze: a
+    class and a subclass, functions (one with a private helper), a constant
+    and a variable the module's own function changes, all used from the
+    program; instances of the module's classes walked in a list, handed to
+    a function of the module and of the program, and kept where expressions
+    call their methods."""
+    mod = p.name("werk")
+    base, sub = p.name("Teil"), p.name("Mehr")
+    mul, add, k = p.rng.randint(1, 9), p.rng.randint(0, 100), p.rng.randint(1, 9)
+    limit = p.rng.randint(0, 1000)
+    word = p.rng.choice(["!", "?", "-x"])
+    helper, rechne, zaehle, summe, n = (p.name("hilfe"), p.name("rechne"), p.name("zähle"),
+                                        p.name("summe"), p.name("stand"))
+    loads = p.rng.random() < 0.5
+    lines = ['sag("lade %s")' % mod] if loads else []
+    # The module reads the text module through its own nutze.
+    lines += ["nutze text", "teile fest GRENZE = %d" % limit, "teile nimm %s = 0" % n,
+              "teile klasse %s {" % base,
+              "  funktion neu(a, t) {", "    dies.a = a", "    dies.t = t", "  }",
+              "  funktion wert(n) {", "    gib dies.a * %d + n" % mul, "  }",
+              "  funktion name() {", '    gib text.kleingeschrieben(dies.t) + "%s"' % word, "  }",
+              "}",
+              "teile klasse %s erbt %s {" % (sub, base),
+              "  funktion neu(a, t) {", "    super.neu(a, t)", "  }",
+              "  funktion wert(n) {",
+              "    gib super.wert(n) + %d" % add if p.rng.random() < 0.5 else "    gib n - dies.a",
+              "  }", "}",
+              "funktion %s(x) {" % helper, "  gib x * %d + GRENZE" % k, "}",
+              "teile funktion %s(x) {" % rechne, "  gib %s(x) - %d" % (helper, p.rng.randint(0, 50)), "}",
+              "teile funktion %s() {" % zaehle, "  %s += 1" % n, "  gib %s" % n, "}",
+              "teile funktion %s(objs) {" % summe, "  nimm s = 0", "  wiederhole o in objs {",
+              "    s += o.wert(1)", "  }", "  gib s", "}"]
+    maker = None
+    if p.wants("modul_closure"):
+        maker = p.name("mach")
+        lines += ["teile funktion %s(k) {" % maker, "  gib funktion(x) {", "    gib x + k", "  }", "}"]
+    p.files[mod + ".brm"] = "\n".join(lines) + "\n"
+
+    p.emit("nutze %s" % mod)
+    if loads:
+        p.output_line()
+    objects = []
+    for cls in (base, sub):
+        o = Var(p.name("o"), "obj:" + cls, 0)
+        p.emit("nimm %s = neu %s.%s(%s, %s)" % (o.name, mod, cls, ganz_arg(p), text_arg(p)))
+        objects.append(o)
+    for o in objects:
+        p.emit("sag(%s.wert(%s), %s.name(), %s.t)" % (o.name, ganz_arg(p), o.name, o.name))
+        p.output_line()
+    p.emit("sag(%s.%s(%s), %s.GRENZE)" % (mod, rechne, ganz_arg(p), mod))
+    p.output_line()
+    if p.wants("modul_zustand"):
+        p.emit("sag(%s.%s(), %s.%s(), %s.%s)" % (mod, zaehle, mod, zaehle, mod, n))
+        p.output_line()
+        if p.rng.random() < 0.5:
+            # A second nutze gives the same module: it neither loads again
+            # nor starts the count anew.
+            p.emit("nutze %s" % mod)
+            p.emit("sag(%s.%s())" % (mod, zaehle))
+            p.output_line()
+    o = p.rng.choice(objects)
+    if p.rng.random() < 0.5:
+        p.emit("%s.a = %s" % (o.name, ganz_arg(p)))
+    else:
+        p.emit("%s = neu %s.%s(%s, %s)" % (o.name, mod, o.typ[len("obj:"):], ganz_arg(p), text_arg(p)))
+    p.emit("sag(%s.wert(0), %s.a)" % (o.name, o.name))
+    p.output_line()
+    lst, item = p.name("ml"), p.name("w")
+    count = p.rng.randint(1, 3)
+    p.emit("nimm %s = [%s]" % (lst, ", ".join("neu %s.%s(%s, %s)" % (mod, base, ganz_arg(p), text_arg(p))
+                                               for _ in range(count))))
+    if p.wants("modul_erbt"):
+        # A subclass instance joins the list of the base class.
+        p.uses("module")
+        made = "neu %s.%s(%s, %s)" % (mod, sub, ganz_arg(p), text_arg(p))
+        p.emit("%s = liste.angehängt(%s, %s)" % (lst, lst, made))
+        count += 1
+    p.emit("sag(%s.%s(%s))" % (mod, summe, lst))
+    p.output_line()
+    p.emit("wiederhole %s in %s {" % (item, lst))
+    p.emit("  sag(%s.wert(%s), %s.name())" % (item, ganz_arg(p), item))
+    p.emit("}")
+    for _ in range(count):
+        p.output_line()
+    if p.rng.random() < 0.5:
+        # A function of the program that takes an instance of the module's class.
+        f = p.name("zeige")
+        p.funcs_text += ["funktion %s(x) {" % f, '  gib x.name() + "/" + als_text(x.wert(%d))'
+                         % p.rng.randint(0, 9), "}"]
+        p.emit("sag(%s(%s))" % (f, objects[0].name))
+        p.output_line()
+    if maker:
+        c = p.name("c")
+        p.emit("nimm %s = %s.%s(%s)" % (c, mod, maker, ganz_arg(p)))
+        p.emit("sag(%s(%s))" % (c, ganz_arg(p)))
+        p.output_line()
+        if p.rng.random() < 0.5:
+            p.uses("module")
+            items = ", ".join(ganz_arg(p) for _ in range(p.rng.randint(1, 3)))
+            p.emit("sag(liste.abgebildet([%s], %s))" % (items, c))
+            p.output_line()
+    if p.wants("modul_klasse_name"):
+        o = p.rng.choice(objects)
+        p.emit("sag(%s)" % p.rng.choice(["typ(%s)" % o.name, o.name, lst]))
+        p.output_line()
+    p.objects.extend(objects)
+
+
 # feature -> (weight, builder). A builder may use a second feature (a
 # closure handed to liste uses "module") and marks it with p.uses().
 FEATURES = {
@@ -1246,6 +1407,7 @@ FEATURES = {
     "enden": (2, s_enden),
     "listen_ergebnis": (2, s_listen_ergebnis),
     "beliebig_tief": (1, s_beliebig_tief),
+    "nutzer_module": (2, s_nutzer_module),
 }
 
 # Constructs inside a feature's statements, each written in about half the
@@ -1265,12 +1427,20 @@ CONSTRUCTS = {
                               "compared first",
     "objekt_quer": "a subclass's gleicht or vergleicht_mit given a base-class instance: the build refuses "
                    "the comparison",
+    "enden_ohne_nichts": "a function of dezimal or liste results that ends without gib: the build refuses "
+                         "it, as these have no nichts",
+    "modul_zustand": "a user module's variable changed by its own function, read after a second nutze",
+    "modul_erbt": "an instance of a user module's subclass in a list of its base class",
+    "modul_closure": "a closure made by a user module's function, called and handed to liste",
+    "mathe_ganz": "mathe.absolut and mathe.maximum of ganz, which print a komma in built programs (3.0 for "
+                  "3)",
+    "modul_klasse_name": "typ of an instance of a user module's class, the instance and a list of them printed",
+    "objekt_prüfe": "prüfe over instances, its cases instances too",
 }
 
 # Constructs that still meet a fault of the build; each is off unless
 # named with --with, so the test command stays green while it is mended.
 KNOWN_FAULTS = {
-    "mathe_ganz": "mathe.absolut and mathe.maximum of ganz print a komma (3.0 for 3)",
 }
 
 
@@ -1388,10 +1558,16 @@ def expected_native(p, tree_out):
     lines.pop()
     if len(lines) != p.out_lines:
         return None, "the interpreter printed %d lines, the program has %d" % (len(lines), p.out_lines)
-    for i, (tree_line, native_line) in p.predicted.items():
-        if lines[i] != tree_line:
-            return None, "line %d of the interpreter is %r, predicted %r" % (i + 1, lines[i], tree_line)
-        lines[i] = native_line
+    for i, (prefix, tree_line, native_line) in p.predicted.items():
+        rest = lines[i][len(prefix):] if lines[i].startswith(prefix) else None
+        if isinstance(tree_line, str):
+            matches = rest == tree_line
+        else:
+            matches = rest is not None and tree_line.fullmatch(rest)
+        if not matches:
+            return None, "line %d of the interpreter is %r, predicted %r" % (
+                i + 1, lines[i], prefix + getattr(tree_line, "pattern", tree_line))
+        lines[i] = prefix + (native_line if isinstance(native_line, str) else native_line(rest))
     if p.ending is not None:
         lines.pop()
         return ("".join(l + "\n" for l in lines) + p.ending[2], p.ending[0], p.ending[1]), None
@@ -1452,6 +1628,8 @@ def check(brumo, seed, keep, enabled):
     try:
         src = os.path.join(work, "prog.brm")
         Path(src).write_text(p.source(), encoding="utf-8")
+        for name, text in p.files.items():
+            Path(work, name).write_text(text, encoding="utf-8")
         stdin = "".join(w + "\n" for w in p.stdin).encode()
         tree = run([brumo, "run", "prog.brm"], stdin, work)
         # Every generated program runs to its end under the interpreter.
@@ -1475,6 +1653,12 @@ def check(brumo, seed, keep, enabled):
             shutil.copy(src, os.path.join(keep, "seed%d.brm" % seed))
             if p.stdin:
                 Path(keep, "seed%d.stdin" % seed).write_bytes(stdin)
+            if p.files:
+                # The modules it loads, in a folder of the seed's own: run
+                # it again with --base-dir=seedN.
+                os.makedirs(os.path.join(keep, "seed%d" % seed), exist_ok=True)
+                for name in p.files:
+                    shutil.copy(os.path.join(work, name), os.path.join(keep, "seed%d" % seed, name))
         return kind, problems
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -1507,6 +1691,8 @@ def main():
     if opts.print:
         p = generate(seed, enabled)
         sys.stdout.write(p.source())
+        for name, text in p.files.items():
+            sys.stdout.write("// ---- %s\n%s" % (name, text))
         return 0
     brumo = str(Path(opts.brumo).resolve())
     keep = str(Path(opts.keep).resolve()) if opts.keep else None

@@ -8,6 +8,12 @@ left to the end-to-end cases. Generated programs with huge literals must
 besides run to their end within a small memory limit. Generated programs of
 deep nesting or many functions must build within the limits, and built
 programs that run out of memory inside the runtime must end the same way.
+Under small limits on address space and on data (256 MiB) `run`, `run --vm`
+and `lex` must run a small program, and deep recursion must still end with
+the messages of the frame limit and of the depth limits of data; recursion
+that needs more stack than the smaller stack has (a call inside an
+expression nested hundreds of levels deep, a chain of hundreds of
+thousands of calls or operators) must end with the out-of-memory message.
 
 The memory limit is an address-space limit (as `ulimit -v` sets it). A
 sanitizer build cannot start under one (its shadow memory is reserved up
@@ -32,10 +38,14 @@ FORBIDDEN = re.compile(
     r"terminate called|Aborted|Segmentation|GNU MP|gmp:|GC Warning|GC_|interner Fehler")
 
 
-def limit_address_space(mib):
+def limit_resource(which, mib):
     def apply():
-        resource.setrlimit(resource.RLIMIT_AS, (mib << 20, mib << 20))
+        resource.setrlimit(which, (mib << 20, mib << 20))
     return apply
+
+
+def limit_address_space(mib):
+    return limit_resource(resource.RLIMIT_AS, mib)
 
 
 def starts_under_rlimit(brumo, mib):
@@ -46,23 +56,29 @@ def starts_under_rlimit(brumo, mib):
 
 def run_limited(cmd, cwd, env, preexec):
     """Runs cmd; returns what is wrong with how it ended, or None."""
+    return run_judged(cmd, cwd, env, preexec)[1]
+
+
+def run_judged(cmd, cwd, env, preexec):
+    """Runs cmd; returns the finished process (None after the time limit)
+    and what is wrong with how it ended, or None."""
     start = time.monotonic()
     try:
         proc = subprocess.run(cmd, cwd=cwd, env=env, preexec_fn=preexec, capture_output=True,
                               timeout=TIME_LIMIT_SECONDS)
     except subprocess.TimeoutExpired:
-        return f"no end within {TIME_LIMIT_SECONDS} s"
+        return None, f"no end within {TIME_LIMIT_SECONDS} s"
     took = time.monotonic() - start
     err = proc.stderr.decode("utf-8", "replace")
     if proc.returncode < 0:
-        return f"ended by signal {-proc.returncode} after {took:.1f} s:\n{err[-1500:]}"
+        return proc, f"ended by signal {-proc.returncode} after {took:.1f} s:\n{err[-1500:]}"
     if proc.returncode not in (0, 1):
-        return f"exit code {proc.returncode}:\n{err[-1500:]}"
+        return proc, f"exit code {proc.returncode}:\n{err[-1500:]}"
     if proc.returncode == 1 and not err.strip():
-        return "exit code 1 without a message"
+        return proc, "exit code 1 without a message"
     if FORBIDDEN.search(err):
-        return f"forbidden text on standard error:\n{err[-1500:]}"
-    return None
+        return proc, f"forbidden text on standard error:\n{err[-1500:]}"
+    return proc, None
 
 
 def check(brumo, brm, env, preexec):
@@ -155,6 +171,94 @@ BUILT_RUNS = {
 }
 
 
+# Under small limits on address space and on data (as `ulimit -v` and
+# `ulimit -d` set them) a command starts on a smaller stack and gives the
+# heap what is left; the frame limit and the depth limits of data still stop
+# deep recursion with their messages. name -> (source, arguments, exit code,
+# the end of standard output on exit code 0, else a text of standard error
+# [, the limit in MiB when not SMALL_LIMIT_MIB])
+SMALL_LIMIT_MIB = 256
+OUT_OF_MEMORY = "Speicher erschöpft: das Programm braucht mehr Speicher als vorhanden"
+STACK_TOO_DEEP = "Aufruf-Stack zu tief (>1000 Frames)"
+
+
+def recursion_inside(open_, close, before=""):
+    """A recursion that stops only at the frame limit, its call nested in
+    the given brackets: every frame of the tree-walker then takes a native
+    frame for each level (152 to 622 MiB for the 1000 frames)."""
+    return before + "funktion f(n) {\n" + open_ + "f(n + 1)" + close + "\n}\nsag(f(0))\n"
+
+
+# A chain of calls nests its targets as deep as it is long, in the
+# tree-walker, the bytecode compiler and the lint of `check`. (So it does
+# in the printer of `parse`, whose indentation makes the tree text of such
+# a chain hundreds of gigabytes long before the stack runs out.)
+CALL_CHAIN = "funktion f() {{\n  gib f\n}}\nnimm x = f{}\nsag(typ(x))\n"
+SMALL_LIMIT_RUNS = {
+    "klein_run": ("nimm x = 1\nsag(x + 1)\n", ["run"], 0, "2\n"),
+    "klein_vm": ("nimm x = 1\nsag(x + 1)\n", ["run", "--vm"], 0, "2\n"),
+    "klein_lex": ("nimm x = 1\nsag(x + 1)\n", ["lex"], 0, 'EOF           ""\n'),
+    **{f"klein_rekursion{suffix}": ("funktion f(n) {\n  gib f(n + 1) + 1\n}\nsag(f(0))\n", args, 1,
+                                    STACK_TOO_DEEP)
+       for suffix, args in (("", ["run"]), ("_vm", ["run", "--vm"]))},
+    # Data nested to the depth limits of display, equality and JSON, used at
+    # the bottom of a recursion near the frame limit.
+    **{f"klein_tiefe_{name}{suffix}": (
+        "nutze json\nnimm x = []\nnimm y = []\nfür i = 1 bis 10005 {\n  x = [x]\n  y = [y]\n}\n"
+        "funktion f(n) {\n  wenn n < 990 { gib f(n + 1) }\n  " + use + "\n  gib 0\n}\nf(0)\n",
+        args, 1, want)
+       for name, use, want in (
+           ("anzeige", "sag(x)", "Anzeige nicht möglich: Wert ist tiefer als 10000 Ebenen"),
+           ("vergleich", "sag(x == y)", "Vergleich nicht möglich: Werte sind tiefer als 10000 Ebenen"),
+           ("json", "sag(json.erzeugt(x))", "json.erzeugt: Wert ist tiefer als 10000 Ebenen"))
+       for suffix, args in (("", ["run"]), ("_vm", ["run", "--vm"]))},
+    # Calls nested in expressions or loops hundreds of levels deep: the
+    # tree-walker's stack runs out before the frame limit, the machine's
+    # does not.
+    **{f"klein_stapel_{name}{suffix}": (source, args, 1, want)
+       for name, source in (
+           ("minus", recursion_inside("  gib " + "-(" * 497, ")" * 497)),
+           ("solange", recursion_inside("solange wahr {\n" * 497 + "gib ", "\n" + "}\n" * 497)),
+           ("aufruf", recursion_inside("  gib " + "g(" * 994, ")" * 994,
+                                       "funktion g(x) {\n  gib x\n}\n")),
+           ("index", recursion_inside("  gib " + "[" * 994, "][0]" * 994)))
+       for suffix, args, want in (("", ["run"], OUT_OF_MEMORY),
+                                  ("_vm", ["run", "--vm"], STACK_TOO_DEEP))},
+    **{f"klein_kette_{name}": (CALL_CHAIN.format("()" * 300000), args, 1, OUT_OF_MEMORY)
+       for name, args in (("run", ["run"]), ("vm", ["run", "--vm"]), ("compile", ["compile"]))},
+    "klein_kette_und": ("nimm x = " + "wahr und " * 300000 + "wahr\nsag(x)\n", ["run"], 1,
+                        OUT_OF_MEMORY),
+    # Under 256 MiB the heap runs out before the lint's stack; 512 MiB hold
+    # the tree of a million calls, whose lint needs more than the quarter
+    # of that the stack gets.
+    "klein_kette_check": (CALL_CHAIN.format("()" * 1000000), ["check"], 1, OUT_OF_MEMORY, 512),
+}
+
+
+def check_small_limit(brumo, source, args, code, want, mib=SMALL_LIMIT_MIB):
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        (Path(tmp) / "prog.brm").write_text(source, encoding="utf-8")
+        env = dict(os.environ)
+        env.pop("BRUMO_GC_STRESS", None)
+        for name, which in (("address space", resource.RLIMIT_AS), ("data", resource.RLIMIT_DATA)):
+            how = f"{name} {mib} MiB"
+            proc, problem = run_judged([brumo, *args, "prog.brm"], tmp, env,
+                                       limit_resource(which, mib))
+            if problem:
+                problems.append(f"{how}: {problem}")
+                continue
+            out = proc.stdout.decode("utf-8", "replace")
+            err = proc.stderr.decode("utf-8", "replace")
+            if proc.returncode != code:
+                problems.append(f"{how}: exit code {proc.returncode}, want {code}:\n{err[-1500:]}")
+            elif code == 0 and not out.endswith(want):
+                problems.append(f"{how}: standard output {out[-200:]!r} does not end in {want!r}")
+            elif code != 0 and want not in err:
+                problems.append(f"{how}: standard error lacks {want!r}:\n{err[-1500:]}")
+    return "\n".join(problems) or None
+
+
 def check_built(brumo, source, mib):
     with tempfile.TemporaryDirectory() as tmp:
         exe, problem = build(brumo, source, 4096, tmp)
@@ -200,6 +304,7 @@ def main():
               (BUILDS, build_only)]
     if limited:
         tables.append((BUILT_RUNS, lambda *row: check_built(opts.brumo, *row)))
+        tables.append((SMALL_LIMIT_RUNS, lambda *row: check_small_limit(opts.brumo, *row)))
     total = len(cases)
     for table, checker in tables:
         for name in (n for n in table if not opts.names or n in opts.names):

@@ -10,7 +10,8 @@ folders; every CMakeLists.txt lists its
 sources by name instead of collecting them with file(GLOB ...); and German
 message text stands only in a folder's messages*.h (C sources, tests and
 benchmarks aside: a C file cannot include the C++ tables, and tests spell
-out the texts they expect).
+out the texts they expect). What reads as German is german_text's rule; it
+checks itself against a table of cases on every run.
 
 A folder that has no row fails the check: give it one here when it arrives.
 
@@ -112,24 +113,174 @@ def includes_of(root, path):
         return INCLUDE.findall(f.read())
 
 
-# Words that mark a literal as German message text; none of them is also an
-# English word that appears in this code's own texts.
-GERMAN_WORDS = set("""der das ist nicht kein keine keinen mit für und oder ein eine einen wird
-    wurde nur bei von zu zum zur auf aus hat sind muss darf erwartet bekam unbekannte unbekannter
-    ungültig ungültige ungültiger fehlt Fehler zwischen Vergleich Aufruf nach mehr vom als""".split())
+# Words that mark a literal as German message text: the little words every
+# sentence needs, and the words messages are made of that English lacks.
+# Compared in lower case; none of them is also an English word that this
+# code's own English texts use ("also", "an", "in", "so", "war" are left
+# out), nor a module's name ("liste", "wert", "datei").
+GERMAN_WORDS = set("""
+    der die das des dem den ein eine einer eines einem einen kein keine keiner keines keinem keinen
+    nicht nichts ist sind wird werden wurde wurden hat haben kann muss darf soll sollte
+    mit ohne für durch von vom zu zum zur bei beim nach aus auf über unter zwischen gegen bis
+    und oder aber sondern als wie wenn dann sonst noch nur schon mehr auch
+    erwartet bekam gefunden fehlt fehlen fehlgeschlagen ungültig ungültige ungültiger
+    unbekannt unbekannte unbekannter leer leere leerer falsch falsche
+    fehler vergleich aufruf zahl zuweisung funktion klasse zeile spalte
+    ausdruck bedingung schleife anweisung eingabe ausgabe schlüssel""".split())
+# English words that make a text English however its nouns are written.
+ENGLISH_WORDS = set("""the a an of to in is are was be been for with not no on by from at as
+    or and it its this that too can't cannot does do has have""".split())
 STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+CHAR_LITERAL = re.compile(r"'(?:[^'\\\n]|\\.)*'")
 MESSAGE_TABLE = re.compile(r"(^|/)messages[^/]*\.h$")
 NOT_PRODUCT = re.compile(r"_test(?:_main)?\.cpp$|_bench\.cpp$|test_util\.h$")
+# A word of running text: not part of a name (a_b, a.b, f(), %s).
+WORD = re.compile(r"(?<![\w.%\\])[A-Za-zÄÖÜäöüß]+(?![\w(]|\.\w)")
+# printf placeholders and escapes, which are no words.
+PLACEHOLDER = re.compile(r"%[-+ #0-9.]*[a-zA-Z]|\\.")
 
 
-def german_text(text):
-    """Whether a literal reads as a German message: words with a blank between
-    them, or one at its edge, and an umlaut, ß or a German word."""
-    if " " not in text:
-        return False
+# Calls whose text arguments become part of a message: the placeholders of
+# a message table's entry, and the form that "… wird im Native-Build noch
+# nicht erzeugt" names.
+MESSAGE_CALL = re.compile(r"\b(?:Format|notGenerated)\s*$")
+MESSAGE_TABLE_ENTRY = re.compile(r"\s*(?:\w+::)*msg::\w+\s*,")
+NOUN = re.compile(r"(?:[a-zäöüß]+-)?[A-ZÄÖÜ][a-zäöüß]+(?:-[A-ZÄÖÜ][a-zäöüß]+)*")
+
+
+def german_text(text, fills_message=False):
+    """Whether a literal reads as German message text. A single bare word is
+    as often a name (a module function, a type, a keyword, a format key) as
+    a message, so the literal must hold a blank or quote a word in '...',
+    or fill a message's placeholder and be written as a German noun
+    ("Bedingung", "text-Vergleich"). Then it is German with an umlaut or ß,
+    with a word of GERMAN_WORDS, or when a later word is written as a noun
+    and no English function word says the text is English."""
+    text = PLACEHOLDER.sub("", text)
+    if " " not in text.strip() and not re.search(r"'[^']*\w[^']*'", text):
+        return fills_message and NOUN.fullmatch(text.strip()) is not None
     if re.search("[äöüÄÖÜß]", text):
         return True
-    return any(w in GERMAN_WORDS for w in re.findall(r"[A-Za-z]+", text))
+    words = WORD.findall(text)
+    if any(w.lower() in GERMAN_WORDS for w in words):
+        return True
+    if any(w.lower() in ENGLISH_WORDS for w in words):
+        return False
+    return any(re.fullmatch("[A-ZÄÖÜ][a-zäöüß]+", w) for w in words[1:])
+
+
+def string_literals(source):
+    """(line, text, spelling, fills_message) of each string literal of a C++
+    source outside comments and character literals; literals that follow
+    each other with only blanks between them are joined, as the compiler
+    joins them. fills_message: the literal is an argument of a call of
+    MESSAGE_CALL."""
+    out = []
+    code = []  # the source with comments and literals blanked, up to i
+    i, line, n = 0, 1, len(source)
+    joins = False  # only blanks and comments since the last literal
+    while i < n:
+        c = source[i]
+        if c == "\n":
+            line += 1
+            code.append(c)
+            i += 1
+        elif source.startswith("//", i):
+            while i < n and source[i] != "\n":
+                i += 1
+        elif source.startswith("/*", i):
+            end = source.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            line += source.count("\n", i, end)
+            i = end
+        elif c == "'":
+            m = CHAR_LITERAL.match(source, i)
+            i = m.end() if m else i + 1
+            code.append("' '")
+            joins = False
+        elif c == '"':
+            m = STRING_LITERAL.match(source, i)
+            if not m:
+                i += 1
+                continue
+            if joins:
+                at, text, spelling, fills = out.pop()
+                out.append((at, text + m.group(1), spelling + " " + m.group(0), fills))
+            else:
+                fills = open_call_fills_message("".join(code[-1000:]))
+                out.append((line, m.group(1), m.group(0), fills))
+            code.append('""')
+            i = m.end()
+            joins = True
+        else:
+            joins = joins and c.isspace()
+            code.append(c)
+            i += 1
+    return out
+
+
+def open_call_fills_message(before):
+    """Whether the innermost call still open at the end of `before` (code
+    without comments and literals) is one of MESSAGE_CALL; Format only with
+    a message table's entry as its first argument."""
+    depth = 0
+    for k in range(len(before) - 1, -1, -1):
+        c = before[k]
+        if c == ")":
+            depth += 1
+        elif c == "(" and depth > 0:
+            depth -= 1
+        elif c == "(":
+            head = MESSAGE_CALL.search(before[:k])
+            if head is None:
+                return False
+            if head.group(0).startswith("notGenerated"):
+                return True
+            return MESSAGE_TABLE_ENTRY.match(before, k + 1) is not None
+        elif c in ";{}":
+            return False
+    return False
+
+
+# The check of the check: literals it must take for German and literals it
+# must leave alone, and literals that fill a message.
+GERMAN_CASES = ["Division durch Null", "Liste leer", "Zuweisung '", "'nicht'",
+                "entferne_letztes: Liste ist leer", "Wert außerhalb", "%s wird nicht erzeugt",
+                "Falscher Typ"]
+NOT_GERMAN_CASES = ["länge", "füge_hinzu", "März", "$prüfe_%d_%d", "für-Start", "Zahl", "nicht",
+                    "GanzFromDouble of NaN or an infinity", "TIFF words read as RGBA bytes",
+                    "failed to parse Location header \"", "Rel: can't make ", "FreeType: init",
+                    "brumo list kind", "exit status %d", "application/json; charset=utf-8",
+                    "%04d-%02d-%02d %02d:%02d:%02d", "wert.als_komma(bv)", "<funktion ",
+                    "  %s  %-20s %s\n", "a text's header is two words"]
+FILLING_CASES = [
+    ('return notGenerated(n, "Zahl");', True),
+    ('base::Format(msg::CompareOperator, parser::OperatorText(op), "text-Vergleich"));', True),
+    ('Raise(base::Format(msg::GeldOptionInvalid, "nachkommastellen"), line, col);', False),
+    ('notGenerated(c, base::Format(msg::FormBuiltinOn, "länge", name(a)));', False),
+    ('Raise(Format(msg::NetzBodyRead, func, "body too large for memory"), line, col);', False),
+    ('f(Format(msg::X, a), "Bedingung");', False),
+    ('return Typ("Zahl");', False),
+    ('Format(msg::A, x) + g("Bedingung");', False),
+]
+
+
+def german_check_problems():
+    problems = []
+    for text in GERMAN_CASES:
+        if not german_text(text):
+            problems.append("tests/layering.py: the German-text check misses %r" % text)
+    for text in NOT_GERMAN_CASES:
+        if german_text(text):
+            problems.append("tests/layering.py: the German-text check takes %r for German" % text)
+    for code, want in FILLING_CASES:
+        (_, text, _, fills), = string_literals(code) or [(0, "", "", False)]
+        if german_text(text, fills) != want:
+            problems.append("tests/layering.py: the German-text check judges %r wrongly" % code)
+    joined = string_literals('f("Liste " /* a */\n  "leer", \'"\'); // "kein Text"\n')
+    if [(l, t) for l, t, _, _ in joined] != [(1, "Liste leer")]:
+        problems.append("tests/layering.py: literals are read as %r" % joined)
+    return problems
 
 
 def main():
@@ -229,17 +380,15 @@ def main():
                 if m and not line.lstrip().startswith("//"):
                     problems.append("%s:%d: %s belongs in internal/platform" % (path, n, m.group(0)))
 
+    problems += german_check_problems()
     for path in sources:
-        if not path.endswith((".cpp", ".h")) or MESSAGE_TABLE.search(path) or NOT_PRODUCT.search(path):
+        if MESSAGE_TABLE.search(path) or NOT_PRODUCT.search(path):
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            for n, line in enumerate(f, 1):
-                if line.lstrip().startswith("//"):
-                    continue
-                for m in STRING_LITERAL.finditer(line):
-                    if german_text(m.group(1)):
-                        problems.append("%s:%d: German text %s belongs in the folder's messages.h"
-                                        % (path, n, m.group(0)))
+            for n, text, spelling, fills in string_literals(f.read()):
+                if german_text(text, fills):
+                    problems.append("%s:%d: German text %s belongs in the folder's messages.h"
+                                    % (path, n, spelling))
 
     # Libraries link only what their folder may use; sources are listed.
     lib_folder = {"brumo_" + f.replace("/", "_"): f for f in folders}

@@ -239,6 +239,9 @@ def case_env(brumo, brm, gc_stress):
                                                 "brumo-netz-testserver")
     if gc_stress:
         env["BRUMO_GC_STRESS"] = "1"
+    # build stops with an internal error at an expression the inference left
+    # without a type, instead of going on with a stand-in type.
+    env["BRUMO_STRICT_TYPES"] = "1"
     env_file = brm.with_suffix(".env")
     if env_file.exists():
         for line in env_file.read_text(encoding="utf-8").splitlines():
@@ -279,8 +282,13 @@ def run_mode(brumo, brm, engine, args, gc_stress, update, build_dir, built):
             command = built[0]
         drive = brm.with_suffix(".drive")
         if drive.exists():
-            out, err, code, problems = fenster_treiber.drive(
-                command, cwd, env, stdin, drive.read_text(encoding="utf-8").splitlines(), timeout)
+            steps = drive.read_text(encoding="utf-8").splitlines()
+            out, err, code, problems = fenster_treiber.drive(command, cwd, env, stdin, steps, timeout)
+            # On a machine loaded by the whole suite, an X event now and then
+            # reaches a window never (seen once in a 2-core run of all cases);
+            # such a case gets one more run, and fails when that fails too.
+            if problems and any("waited in vain" in p for p in problems):
+                out, err, code, problems = fenster_treiber.drive(command, cwd, env, stdin, steps, timeout)
             proc = subprocess.CompletedProcess(command, code, out, err)
             if problems:
                 return "differs", problems + [diff("stdout", read(brm.with_suffix(".stdout"), b""), out),
@@ -292,8 +300,14 @@ def run_mode(brumo, brm, engine, args, gc_stress, update, build_dir, built):
         else:
             proc = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True,
                                   timeout=timeout, env=env)
-    except subprocess.TimeoutExpired:
-        return "timeout", ["timed out after %d s" % timeout]
+    except subprocess.TimeoutExpired as e:
+        # What the program wrote before it was stopped shows how far it got.
+        shown = ["timed out after %d s" % timeout]
+        for name, data in (("stdout", e.stdout), ("stderr", e.stderr)):
+            if data:
+                tail = data.decode("utf-8", "replace").splitlines()[-10:]
+                shown.append("%s so far:\n    %s" % (name, "\n    ".join(tail)))
+        return "timeout", shown
     finally:
         if scratch:
             shutil.rmtree(scratch, ignore_errors=True)

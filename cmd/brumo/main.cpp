@@ -67,6 +67,7 @@ static int dispatch(const std::vector<std::string>& argv) {
 }  // namespace brumo::cmd
 
 int main(int argc, char** argv) {
+  brumo::platform::ReserveLargeStack();
   brumo::platform::InitCollector();
   brumo::cmd::Startup();
   std::vector<std::string> args(argv, argv + argc);

@@ -2,6 +2,7 @@
 // literals, operators, und/oder, ?? and function literals.
 #include "internal/bytecode/compiler_internal.h"
 #include "internal/bytecode/messages.h"
+#include "internal/platform/memory.h"
 #include "internal/runtime/arith.h"
 
 namespace brumo::bytecode {
@@ -9,6 +10,8 @@ namespace brumo::bytecode {
 using parser::NodeKind;
 
 Status compiler::compileExpression(const parser::Expression& e) {
+  // A long chain of operators nests as deep as it is long.
+  platform::EnsureStack();
   const uint16_t line = clampLine(e.Pos().Line);
   switch (e.Kind) {
     case NodeKind::NumberLiteral:

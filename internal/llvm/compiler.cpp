@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string_view>
 #include <type_traits>
 
 namespace brumo::llvm {
@@ -263,6 +265,14 @@ bool Compiler::markVariant(CompileError& conflict) {
 }
 
 base::Result<std::string, CompileError> Compiler::Run() {
+  auto ir = generate();
+  // A stand-in type may have led to another refusal, or to none: the
+  // missing record is the cause either way.
+  if (missingTypeRecord) return *missingTypeRecord;
+  return ir;
+}
+
+base::Result<std::string, CompileError> Compiler::generate() {
   mod->setTargetTriple(::llvm::Triple(std::string(HostTarget().Triple)));
   if (CompileError conflict; !markVariant(conflict)) return conflict;
   declareBridges();
@@ -426,6 +436,16 @@ std::vector<RuntimeDeclaration> RuntimeDeclarations() {
   return Compiler(none).Declarations();
 }
 
+// Whether a missing type record stops the build (see Generate).
+static bool strictTypeRecords() {
+#ifndef NDEBUG
+  return true;
+#else
+  const char* v = std::getenv("BRUMO_STRICT_TYPES");
+  return v != nullptr && std::string_view(v) == "1";
+#endif
+}
+
 base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog,
                                                            std::string_view baseDir,
                                                            std::vector<std::string>* moduleFiles) {
@@ -433,10 +453,24 @@ base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog
       !r) {
     return r.error();
   }
+  // From here on, messages name a module's classes and functions as its
+  // file writes them, not by the expansion's prefixed names.
+  auto written = [](CompileError e) {
+    e.Message = withWrittenNames(e.Message);
+    return e;
+  };
   auto facts = infer::Infer(prog);
-  if (!facts) return facts.error();
-  Compiler c(**facts);
+  if (!facts) return written(facts.error());
+  auto ir = Generate(**facts, baseDir, strictTypeRecords());
+  if (!ir) return written(ir.error());
+  return ir;
+}
+
+base::Result<std::string, CompileError> Generate(infer::ProgramInfo& facts,
+                                                 std::string_view baseDir, bool strictTypeRecords) {
+  Compiler c(facts);
   c.BaseDir = std::string(baseDir);
+  c.StrictTypeRecords = strictTypeRecords;
   return c.Run();
 }
 

@@ -111,20 +111,220 @@ ExprResult Compiler::unboxValueForTypedParam(BrumoType targetT, ::llvm::Value* b
   return Typed{phi, targetT};
 }
 
-bool Compiler::copiesSharedList(BrumoType target, BrumoType from, const parser::Expression& value) {
-  if (target != infer::TypBoxedListAny || from < infer::TypBoxedListGanz ||
-      from > infer::TypBoxedListText)
-    return false;
-  // A literal or a call's result is a list of its own; a name, a field or an
-  // element is one somebody else can still append to.
+std::optional<BrumoType> Compiler::copiesSharedList(BrumoType target, BrumoType from,
+                                                    const parser::Expression& value) {
+  if (target != infer::TypBoxedListAny) return std::nullopt;
+  if (from >= infer::TypBoxedListGanz && from <= infer::TypBoxedListText) {
+    if (mayHandBackList(value)) return from;
+    return std::nullopt;
+  }
+  // wert.als_liste hands back the list it is given, which a built program
+  // boxes as a copy.
+  auto* c = As<parser::CallExpression>(&value);
+  if (from != infer::TypBoxedListAny || c == nullptr || c->Args.size() != 1) return std::nullopt;
+  const infer::CallTarget t = pi.CallTargets.find(*c);
+  if (t.What != infer::CallTarget::Callee::Module || t.Overload == nullptr ||
+      t.Overload->Module != "wert" || t.Overload->Func != "als_liste")
+    return std::nullopt;
+  BrumoType arg = inferExprType(*c->Args[0]);
+  if (arg >= infer::TypBoxedListGanz && arg <= infer::TypBoxedListText &&
+      mayHandBackList(*c->Args[0]))
+    return arg;
+  return std::nullopt;
+}
+
+bool Compiler::mayHandBackList(const parser::Expression& value) {
   switch (value.Kind) {
     case parser::NodeKind::Identifier:
     case parser::NodeKind::MemberExpression:
     case parser::NodeKind::IndexExpression:
+    case parser::NodeKind::SuperCallExpression:
+    // The assigned place holds the value too.
+    case parser::NodeKind::Assignment:
       return true;
+    case parser::NodeKind::CoalesceOp: {
+      auto* c = As<parser::CoalesceOp>(&value);
+      return mayHandBackList(*c->Left) || mayHandBackList(*c->Right);
+    }
+    case parser::NodeKind::CallExpression:
+      break;
     default:  // any other expression makes a list of its own
       return false;
   }
+  const infer::CallTarget t = pi.CallTargets.find(*As<parser::CallExpression>(&value));
+  switch (t.What) {
+    case infer::CallTarget::Callee::Builtin:
+    case infer::CallTarget::Callee::Module:
+      return false;  // their lists are new ones
+    case infer::CallTarget::Callee::Function:
+      return t.Function == nullptr || !returnsOwnLists(*t.Function);
+    case infer::CallTarget::Callee::FunctionValue:
+    case infer::CallTarget::Callee::None:
+      return true;  // a closure or a method: what it gives back is not known here
+  }
+  return true;
+}
+
+namespace {
+
+// Whether a local list variable of a function holds only lists of its own
+// that nothing else reaches: every binding gives it a new list, and every
+// other use reads or changes it in place (an element, a liste function's
+// first argument, a built-in's argument, a loop over it, gib).
+class OwnListUse {
+ public:
+  OwnListUse(const infer::ProgramInfo& pi, const std::string& name) : pi(pi), name(name) {}
+  bool own = true;
+  bool bound = false;
+
+  void visit(const parser::Node* n) {
+    parser::ForEachNode(n, [&](const parser::Node* x) { return own && step(*x); });
+  }
+
+ private:
+  const infer::ProgramInfo& pi;
+  const std::string& name;
+
+  bool isList(const parser::Node* e) const {
+    auto* id = As<parser::Identifier>(e);
+    return id != nullptr && id->Name == name;
+  }
+  bool moduleCall(const parser::CallExpression& c, std::string_view module) const {
+    const infer::CallTarget t = pi.CallTargets.find(c);
+    return t.What == infer::CallTarget::Callee::Module && t.Overload != nullptr &&
+           t.Overload->Module == module;
+  }
+  // A value that is a new list: a literal, or a list a module function makes.
+  bool fresh(const parser::Expression* v) const {
+    if (v == nullptr) return false;
+    if (v->Kind == NodeKind::ListLiteral || v->Kind == NodeKind::ConstListLiteral) return true;
+    auto* c = As<parser::CallExpression>(v);
+    return c != nullptr && pi.CallTargets.find(*c).What == infer::CallTarget::Callee::Module &&
+           !moduleCall(*c, "wert");
+  }
+  void binding(const parser::Expression* v) {
+    bound = true;
+    if (!fresh(v)) own = false;
+    visit(v);
+  }
+  // The children of `n` but the list itself.
+  void others(std::initializer_list<const parser::Node*> children) {
+    for (const parser::Node* c : children) {
+      if (c != nullptr && !isList(c)) visit(c);
+    }
+  }
+
+  bool step(const parser::Node& n) {
+    switch (n.Kind) {
+      case NodeKind::Identifier:
+        if (isList(&n)) own = false;  // handed on or stored: it escapes
+        return false;
+      case NodeKind::VarDecl: {
+        auto* d = As<parser::VarDecl>(n);
+        if (d->Name != name) return true;
+        binding(d->Value.get());
+        return false;
+      }
+      case NodeKind::ConstDecl: {
+        auto* d = As<parser::ConstDecl>(n);
+        if (d->Name != name) return true;
+        binding(d->Value.get());
+        return false;
+      }
+      case NodeKind::Assignment: {
+        auto* a = As<parser::Assignment>(n);
+        if (isList(a->Target.get())) {
+          if (a->Code != parser::Operator::Assign) own = false;
+          binding(a->Value.get());
+          return false;
+        }
+        if (auto* ix = As<parser::IndexExpression>(a->Target.get());
+            ix != nullptr && isList(ix->Target.get())) {
+          others({ix->Index.get()});
+          visit(a->Value.get());
+          return false;
+        }
+        return true;
+      }
+      case NodeKind::ReturnStatement:
+        others({As<parser::ReturnStatement>(n)->Value.get()});
+        return false;
+      case NodeKind::IndexExpression: {
+        auto* ix = As<parser::IndexExpression>(n);
+        others({ix->Target.get(), ix->Index.get()});
+        return false;
+      }
+      case NodeKind::SliceExpression: {
+        auto* sl = As<parser::SliceExpression>(n);
+        others({sl->Target.get(), sl->Range.get()});
+        return false;
+      }
+      case NodeKind::MembershipExpression: {
+        auto* m = As<parser::MembershipExpression>(n);
+        others({m->Value.get(), m->Collection.get()});
+        return false;
+      }
+      case NodeKind::ForEachStatement: {
+        auto* f = As<parser::ForEachStatement>(n);
+        others({f->Collection.get(), f->Body.get()});
+        return false;
+      }
+      case NodeKind::CallExpression: {
+        auto* c = As<parser::CallExpression>(n);
+        bool builtin = pi.CallTargets.find(*c).What == infer::CallTarget::Callee::Builtin;
+        if (!builtin && !moduleCall(*c, "liste")) return true;
+        // A built-in keeps none of its arguments; a liste function changes
+        // or reads its first one in place.
+        for (size_t i = 0; i < c->Args.size(); i++) {
+          if (builtin || i == 0) {
+            others({c->Args[i].get()});
+          } else {
+            visit(c->Args[i].get());
+          }
+        }
+        return false;
+      }
+      default:
+        return true;
+    }
+  }
+};
+
+}  // namespace
+
+// Whether each call of a program function hands back a list of its own:
+// every gib gives a list literal or a local list that nothing else reaches.
+bool Compiler::returnsOwnLists(const infer::FuncInfo& f) {
+  if (f.Decl == nullptr || f.Decl->Body == nullptr) return false;
+  const std::vector<parser::StatementPtr>& body = f.Decl->Body->Statements;
+  std::set<std::string> locals;
+  bool own = true;
+  for (const parser::StatementPtr& s : body) {
+    parser::ForEachNode(s.get(), [&](const parser::Node* n) {
+      // A closure's, a nested function's or a method's gib is its own.
+      if (!own || parser::IsOwnScope(n->Kind)) return false;
+      auto* r = As<parser::ReturnStatement>(*n);
+      if (r == nullptr) return true;
+      const parser::Expression* v = r->Value.get();
+      if (v != nullptr &&
+          (v->Kind == NodeKind::ListLiteral || v->Kind == NodeKind::ConstListLiteral))
+        return false;
+      auto* id = As<parser::Identifier>(v);
+      if (id == nullptr || f.CapturedLocals.count(id->Name) != 0 ||
+          std::find(f.ParamNames.begin(), f.ParamNames.end(), id->Name) != f.ParamNames.end())
+        own = false;
+      else
+        locals.insert(id->Name);
+      return false;
+    });
+  }
+  for (const std::string& name : locals) {
+    if (!own) break;
+    OwnListUse use(pi, name);
+    for (const parser::StatementPtr& s : body) use.visit(s.get());
+    own = use.own && use.bound;
+  }
+  return own;
 }
 
 ExprResult Compiler::coerce(BrumoType target, Typed v, const lexer::Position& pos) {
@@ -143,10 +343,12 @@ ExprResult Compiler::coerce(BrumoType target, Typed v, const lexer::Position& po
   return Typed{convertTo(target, v), target};
 }
 
-BrumoType Compiler::inferExprType(const parser::Expression& e) {
-  // The walker types every expression it admits; one it left unknown is
-  // ganz, as a variable still unknown at the end of the inference is.
-  return pi.ExprTypes.find(e).value_or(infer::TypGanzI64);
+BrumoType Compiler::inferExprType(const parser::Expression& e, BrumoType unrecorded) {
+  if (auto t = pi.ExprTypes.find(e)) return *t;
+  if (StrictTypeRecords && !missingTypeRecord) {
+    missingTypeRecord = CompileError{e.Pos(), base::Format(msg::MissingTypeRecord, e.TypeName())};
+  }
+  return unrecorded;
 }
 
 }  // namespace brumo::llvm

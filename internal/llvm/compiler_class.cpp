@@ -10,6 +10,7 @@
 // Every symbol of a class is internal and carries a dot, which no name of
 // a program can, so no class, method or field name meets another symbol.
 #include "internal/llvm/compiler_internal.h"
+#include "internal/llvm/imports.h"
 #include "internal/llvm/infer/messages.h"
 
 #include <algorithm>
@@ -109,8 +110,10 @@ StmtResult Compiler::lowerAllClasses() {
     ir.init = ::llvm::Function::Create(::llvm::FunctionType::get(b.getVoidTy(), params, false),
                                        ::llvm::GlobalValue::InternalLinkage,
                                        "Klasse_" + cls->Name + ".init", *mod);
-    ir.name = text(cls->Name, ".brumo_class_" + cls->Name);
-    ir.defaultText = text("<" + cls->Name + ">", ".brumo_class_default_text_" + cls->Name);
+    std::string_view shown = writtenName(cls->Name);
+    ir.name = text(shown, ".brumo_class_" + cls->Name);
+    ir.defaultText = text("<" + std::string(shown) + ">", ".brumo_class_default_text_" + cls->Name);
+    ir.nameSize = static_cast<int64_t>(shown.size());
     for (const MethodDecl& m : cls->OwnMethods) {
       std::vector<::llvm::Type*> mp{i64};
       for (BrumoType t : *m.Params) mp.push_back(slotType(t));
@@ -581,7 +584,6 @@ ExprResult Compiler::compileMethodCall(const parser::CallExpression& c,
 bool Compiler::isCatchVar(const parser::Expression& e) {
   auto* id = As<parser::Identifier>(&e);
   if (id == nullptr || currentInfo == nullptr) return false;
-  // A closure of the top level reads the top level's fange variable.
   const infer::VarInfo* v = varInfo(id->Name);
   return v != nullptr && v->IsCatchVar && v->ClassName.empty();
 }
@@ -607,10 +609,8 @@ ExprResult Compiler::instanceText(const ClassSchema& cls, ::llvm::Value* handle)
     phi->addIncoming(t, liveEnd);
     return Typed{phi, infer::TypBoxedString};
   }
-  std::string shown = "<" + cls.Name + ">";
-  ::llvm::Value* h = b.CreateCall(
-      br.stringCreate,
-      {classIR.at(cls.Name).defaultText, b.getInt64(static_cast<int64_t>(shown.size()))});
+  const ClassIR& ir = classIR.at(cls.Name);
+  ::llvm::Value* h = b.CreateCall(br.stringCreate, {ir.defaultText, b.getInt64(ir.nameSize + 2)});
   return Typed{h, infer::TypBoxedString};
 }
 
@@ -646,8 +646,8 @@ ExprResult Compiler::objectText(const ClassSchema& cls, ::llvm::Value* handle) {
       t = b.CreateCall(classMethodFns.at(infer::methodFuncKey(m->DefiningClass, m->Name)),
                        {handle});
     } else {
-      t = b.CreateCall(br.stringCreate, {classIR.at(c->Name).defaultText,
-                                         b.getInt64(static_cast<int64_t>(c->Name.size() + 2))});
+      const ClassIR& ir = classIR.at(c->Name);
+      t = b.CreateCall(br.stringCreate, {ir.defaultText, b.getInt64(ir.nameSize + 2)});
     }
     texts.emplace_back(t, b.GetInsertBlock());
     b.CreateBr(done);
@@ -776,8 +776,8 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
     caughtTyp = caughtSwitch(
         "brumo.caught.typ",
         [&](const ClassSchema& cls, ::llvm::Value*) -> ::llvm::Value* {
-          return b.CreateCall(br.stringCreate, {classIR.at(cls.Name).name,
-                                                b.getInt64(static_cast<int64_t>(cls.Name.size()))});
+          const ClassIR& ir = classIR.at(cls.Name);
+          return b.CreateCall(br.stringCreate, {ir.name, b.getInt64(ir.nameSize)});
         },
         [&](::llvm::Value*) {
           auto word = compileString(msg::FehlerTypeWord);
@@ -836,7 +836,7 @@ ExprResult Compiler::compileSortObjects(const parser::CallExpression& c, const s
   if (func == "sortiere") return Typed{b.getInt64(0), infer::TypNichts};
   // The sorted copy comes back as the list went in; the call has the
   // walker's type.
-  return coerce(pi.ExprTypes.find(c).value_or(list.T), Typed{sorted, list.T}, c.Pos());
+  return coerce(inferExprType(c, list.T), Typed{sorted, list.T}, c.Pos());
 }
 
 ExprResult Compiler::compileLaengeInstance(const parser::Expression& arg, Typed v,
@@ -882,8 +882,7 @@ ExprResult Compiler::compileTyp(const parser::CallExpression& c) {
   }
   auto it = classIR.find(name);
   if (it == classIR.end()) return CompileError{{}, std::string(msg::NoClassNameText) + name};
-  return Typed{b.CreateCall(br.stringCreate,
-                            {it->second.name, b.getInt64(static_cast<int64_t>(name.size()))}),
+  return Typed{b.CreateCall(br.stringCreate, {it->second.name, b.getInt64(it->second.nameSize)}),
                infer::TypBoxedString};
 }
 
@@ -905,12 +904,12 @@ std::pair<::llvm::Value*, ::llvm::Value*> Compiler::objectClassCName(const Class
   ::llvm::Value* at = b.CreateSelect(b.CreateICmpEQ(handle, b.getInt64(0)), staticTag, block);
   ::llvm::Value* tag = b.CreateLoad(b.getInt32Ty(), at, "tag");
   ::llvm::Value* name = classIR.at(cls.Name).name;
-  ::llvm::Value* size = b.getInt64(static_cast<int64_t>(cls.Name.size()));
+  ::llvm::Value* size = b.getInt64(classIR.at(cls.Name).nameSize);
   for (const ClassSchema* k : classesByIndex(pi)) {
     if (k == &cls || !descendsFrom(k, &cls)) continue;
     ::llvm::Value* is = b.CreateICmpEQ(tag, b.getInt32(k->Tag));
     name = b.CreateSelect(is, classIR.at(k->Name).name, name);
-    size = b.CreateSelect(is, b.getInt64(static_cast<int64_t>(k->Name.size())), size);
+    size = b.CreateSelect(is, b.getInt64(classIR.at(k->Name).nameSize), size);
   }
   return {name, size};
 }

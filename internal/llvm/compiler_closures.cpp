@@ -31,9 +31,15 @@ static std::string closureIRName(const std::string& key) {
   return declareSymbol("GC_malloc", ::llvm::PointerType::get(ctx, 0), {b.getInt64Ty()});
 }
 
-::llvm::Value* Compiler::newCell(BrumoType t, ::llvm::IRBuilder<>& at) {
-  uint64_t bytes = infer::isNullable(t) ? PairCellBytes : WordBytes;
+::llvm::Value* Compiler::newCell(BrumoType t, ::llvm::IRBuilder<>& at, bool flagged) {
+  // A flagged cell keeps its flag behind a pair's room; the collector's
+  // blocks start cleared, so the flag starts clear.
+  uint64_t bytes = flagged ? PairCellBytes + 1 : infer::isNullable(t) ? PairCellBytes : WordBytes;
   return at.CreateCall(gcMalloc(), {at.getInt64(bytes)}, "zelle");
+}
+
+::llvm::Value* Compiler::cellFlag(::llvm::Value* cell) {
+  return b.CreateConstGEP1_64(b.getInt8Ty(), cell, PairCellBytes, "declared");
 }
 
 ::llvm::Value* Compiler::ensureCell(const std::string& name) {
@@ -51,7 +57,7 @@ static std::string closureIRName(const std::string& key) {
   ::llvm::AllocaInst* slot =
       head.CreateAlloca(::llvm::PointerType::get(ctx, 0), nullptr, name + ".zelle");
   ::llvm::IRBuilder<> init(entry, std::next(slot->getIterator()));
-  init.CreateStore(newCell(v->Type, init), slot);
+  init.CreateStore(newCell(v->Type, init, flaggedCells.count(name) != 0), slot);
   locals[name] = slot;
   cellVars.insert(name);
   return slot;
@@ -68,9 +74,14 @@ void Compiler::renewCell(const std::string& name, ::llvm::Value* init) {
   if (slot == nullptr) return;
   const infer::VarInfo* v = currentInfo->Vars.find(name);
   ::llvm::Type* t = slotType(v->Type);
-  if (init == nullptr) init = load(t, load(::llvm::PointerType::get(ctx, 0), slot));
-  ::llvm::Value* cell = newCell(v->Type, b);
+  bool flagged = flaggedCells.count(name) != 0;
+  ::llvm::Value* old =
+      init == nullptr || flagged ? load(::llvm::PointerType::get(ctx, 0), slot) : nullptr;
+  if (init == nullptr) init = load(t, old);
+  ::llvm::Value* cell = newCell(v->Type, b, flagged);
   store(init, cell);
+  // Declared in an earlier round or not: the new cell says the same.
+  if (flagged) store(load(b.getInt1Ty(), cellFlag(old)), cellFlag(cell));
   store(cell, slot);
 }
 
@@ -134,6 +145,7 @@ StmtResult Compiler::declareClosures() {
 }
 
 StmtResult Compiler::compileClosureBodies() {
+  findClosureCaptures();
   for (const std::string& key : closureNames()) {
     infer::FuncInfo& info = *pi.Funcs.find(key);
     current = userFns.at(key);
@@ -149,9 +161,10 @@ StmtResult Compiler::compileClosureBodies() {
     volatileSlots = body != nullptr && containsTry(body->Statements);
     entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
     b.SetInsertPoint(entry);
-    std::vector<std::string> known = info.ParamNames;
-    known.insert(known.end(), info.CaptureNames.begin(), info.CaptureNames.end());
-    findUncertainReads(body, known);
+    std::vector<std::string> known;
+    std::set<std::string> unsure;
+    closureScope(info, known, unsure);
+    findUncertainReads(body, known, unsure);
     // The captured cells: word i + 1 of the block holds the cell of the
     // i-th captured name.
     ::llvm::Value* env = current->getArg(0);

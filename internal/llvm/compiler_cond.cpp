@@ -11,6 +11,12 @@ using parser::NodeKind;
 static bool isNil(const parser::Expression& e) { return e.Kind == NodeKind::NilLiteral; }
 
 // Handles that == compares by identity.
+// "Operator '<' als Bedingung": an operator this kind of comparison lacks.
+static CompileError operatorRefused(const parser::Node& at, parser::Operator op,
+                                    std::string_view kind) {
+  return unsupported(at, base::Format(msg::CompareOperator, parser::OperatorText(op), kind));
+}
+
 static bool isIdentityHandle(BrumoType t) {
   return infer::isBoxedList(t) || infer::isBoxedMap(t) || t == infer::TypBoxedBytes ||
          t == infer::TypBoxedZeit;
@@ -113,9 +119,7 @@ ExprResult Compiler::compareGeld(const parser::Node& at, parser::Operator op, Ty
                                    : op == parser::Operator::Greater   ? RuntimeFn::brumo_geld_gt
                                    : op == parser::Operator::GreaterEq ? RuntimeFn::brumo_geld_ge
                                                                        : std::optional<RuntimeFn>();
-  if (!order)
-    return unsupported(
-        at, base::Format(msg::CompareOperator, parser::OperatorText(op), "Geld-Vergleich"));
+  if (!order) return operatorRefused(at, op, msg::CompareGeld);
   ::llvm::Function* fn = declare(*order);
   ::llvm::Value* v = b.CreateCall(fn, {l.V, r.V, line(at.Pos()), column(at.Pos())});
   checkPending();
@@ -141,8 +145,7 @@ ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, 
     if (op == parser::Operator::Greater) return result(b.CreateICmpSGT(c, zero));
     if (op == parser::Operator::LessEq) return result(b.CreateICmpSLE(c, zero));
     if (op == parser::Operator::GreaterEq) return result(b.CreateICmpSGE(c, zero));
-    return unsupported(
-        at, base::Format(msg::CompareOperator, parser::OperatorText(op), "text-Vergleich"));
+    return operatorRefused(at, op, msg::CompareText);
   }
   if (dezimal) {
     if (!(l.T == infer::TypBoxedDezimal || l.T == infer::TypGanzI64) ||
@@ -158,8 +161,7 @@ ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, 
     if (op == parser::Operator::GreaterEq) return result(predicate(br.dezimalGe, x, y, false));
     if (op == parser::Operator::Eq || op == parser::Operator::NotEq)
       return result(predicate(br.dezimalEq, x, y, op == parser::Operator::NotEq));
-    return unsupported(
-        at, base::Format(msg::CompareOperator, parser::OperatorText(op), "Dezimal-Vergleich"));
+    return operatorRefused(at, op, msg::CompareDezimal);
   }
   if (komma) {
     if (!(l.T == infer::TypKommaF64 || l.T == infer::TypGanzI64) ||
@@ -176,15 +178,13 @@ ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, 
     if (op == parser::Operator::GreaterEq) return result(b.CreateFCmpOGE(x, y));
     if (op == parser::Operator::Eq) return result(b.CreateFCmpOEQ(x, y));
     if (op == parser::Operator::NotEq) return result(b.CreateFCmpONE(x, y));
-    return unsupported(
-        at, base::Format(msg::CompareOperator, parser::OperatorText(op), "Komma-Vergleich"));
+    return operatorRefused(at, op, msg::CompareKomma);
   }
   if (l.T == r.T && isIdentityHandle(l.T)) {
     // Lists, maps, byte strings and times are equal only as the same object.
     if (op == parser::Operator::Eq) return result(b.CreateICmpEQ(l.V, r.V));
     if (op == parser::Operator::NotEq) return result(b.CreateICmpNE(l.V, r.V));
-    return unsupported(at,
-                       base::Format(msg::CompareOperator, parser::OperatorText(op), "Bedingung"));
+    return operatorRefused(at, op, msg::CompareCondition);
   }
   bool plain = (l.T == infer::TypGanzI64 || l.T == infer::TypBoolI1) && r.T == l.T;
   if (!plain) {
@@ -197,7 +197,7 @@ ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, 
   if (op == parser::Operator::GreaterEq) return result(b.CreateICmpSGE(l.V, r.V));
   if (op == parser::Operator::Eq) return result(b.CreateICmpEQ(l.V, r.V));
   if (op == parser::Operator::NotEq) return result(b.CreateICmpNE(l.V, r.V));
-  return unsupported(at, base::Format(msg::CompareOperator, parser::OperatorText(op), "Bedingung"));
+  return operatorRefused(at, op, msg::CompareCondition);
 }
 
 // Two nullables are equal when both are nichts, or both hold equal
@@ -205,8 +205,7 @@ ExprResult Compiler::compareValues(const parser::Node& at, parser::Operator op, 
 ExprResult Compiler::compareNullables(const parser::Node& at, parser::Operator op, Typed l,
                                       Typed r) {
   if (op != parser::Operator::Eq && op != parser::Operator::NotEq) {
-    return unsupported(at,
-                       base::Format(msg::CompareOperator, parser::OperatorText(op), "Bedingung"));
+    return operatorRefused(at, op, msg::CompareCondition);
   }
   auto flagAndPayload = [&](Typed v) -> std::pair<::llvm::Value*, Typed> {
     if (!infer::isNullable(v.T)) return {b.getTrue(), v};

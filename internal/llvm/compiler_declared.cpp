@@ -8,6 +8,7 @@
 #include "internal/llvm/compiler_internal.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 namespace brumo::llvm {
@@ -24,9 +25,18 @@ class UncertainReadFinder {
  public:
   std::unordered_set<const parser::Node*> reads;
   std::set<std::string> names;
+  // The closures the body makes, by key, each with the names it captures
+  // that may not have been declared when it is made.
+  std::map<std::string, std::set<std::string>> closures;
+  std::set<std::string> seen;
 
-  explicit UncertainReadFinder(const std::vector<std::string>& known) {
+  // `unsure`: names bound outside the body whose declaration may not have
+  // run (a closure's captures).
+  UncertainReadFinder(const infer::ProgramInfo& pi, const std::vector<std::string>& known,
+                      const std::set<std::string>& unsure)
+      : pi(pi) {
     for (const std::string& n : known) declare(n);
+    seen.insert(unsure.begin(), unsure.end());
   }
 
   void statements(const std::vector<parser::StatementPtr>& list) {
@@ -38,8 +48,8 @@ class UncertainReadFinder {
     std::set<std::string> sure;
     bool dead = false;  // after gib or wirf: nothing here runs
   };
+  const infer::ProgramInfo& pi;
   State st;
-  std::set<std::string> seen;
 
   void declare(const std::string& name) {
     if (name.empty()) return;
@@ -59,11 +69,24 @@ class UncertainReadFinder {
     return out;
   }
 
+  // A closure made here: its body runs later, whenever it is called, and
+  // reads its captures there.
+  void madeClosure(const std::string& key) {
+    const infer::FuncInfo* c = pi.Funcs.find(key);
+    if (c == nullptr || st.dead) return;
+    std::set<std::string>& unsure = closures[key];
+    for (const std::string& n : c->CaptureNames) {
+      if (st.sure.count(n) == 0) unsure.insert(n);
+    }
+  }
+
   void expression(const parser::Node* e) {
     if (e == nullptr || st.dead) return;
     parser::ForEachNode(e, [&](const parser::Node* n) {
-      // A function literal's body runs later, with its own variables.
-      if (n->Kind == NodeKind::FunctionLiteral) return false;
+      if (auto* lit = As<parser::FunctionLiteral>(*n)) {
+        if (auto k = pi.ClosureLit.find(lit); k != pi.ClosureLit.end()) madeClosure(k->second);
+        return false;
+      }
       if (auto* id = As<parser::Identifier>(*n)) {
         if (seen.count(id->Name) != 0 && st.sure.count(id->Name) == 0) {
           reads.insert(id);
@@ -72,6 +95,13 @@ class UncertainReadFinder {
       }
       return true;
     });
+  }
+
+  void binding(const std::string& name, const parser::Node* value) {
+    // A function literal's body cannot run before the name holds it.
+    if (value != nullptr && value->Kind == NodeKind::FunctionLiteral) declare(name);
+    expression(value);
+    declare(name);
   }
 
   // A block that may run or not: what it declares is not sure after it.
@@ -86,14 +116,12 @@ class UncertainReadFinder {
     switch (s.Kind) {
       case NodeKind::VarDecl: {
         auto* d = As<parser::VarDecl>(s);
-        expression(d->Value.get());
-        declare(d->Name);
+        binding(d->Name, d->Value.get());
         return;
       }
       case NodeKind::ConstDecl: {
         auto* d = As<parser::ConstDecl>(s);
-        expression(d->Value.get());
-        declare(d->Name);
+        binding(d->Name, d->Value.get());
         return;
       }
       case NodeKind::ExpressionStatement:
@@ -178,9 +206,13 @@ class UncertainReadFinder {
         expression(As<parser::ThrowStatement>(s)->Value.get());
         st.dead = true;
         return;
-      case NodeKind::FunctionDecl:
-        declare(As<parser::FunctionDecl>(s)->Name);
+      case NodeKind::FunctionDecl: {
+        // Its own name is bound before the function can first run.
+        auto* d = As<parser::FunctionDecl>(s);
+        declare(d->Name);
+        if (auto k = pi.ClosureNested.find(d); k != pi.ClosureNested.end()) madeClosure(k->second);
         return;
+      }
       case BRUMO_EXPRESSION_KINDS:
       case BRUMO_PATTERN_KINDS:
       case NodeKind::BreakStatement:
@@ -196,27 +228,113 @@ class UncertainReadFinder {
 }  // namespace
 
 void Compiler::findUncertainReads(const std::vector<parser::StatementPtr>& body,
-                                  const std::vector<std::string>& known) {
-  UncertainReadFinder f(known);
+                                  const std::vector<std::string>& known,
+                                  const std::set<std::string>& unsure) {
+  UncertainReadFinder f(pi, known, unsure);
   f.statements(body);
   uncertainReads = std::move(f.reads);
   declaredFlags.clear();
   for (const std::string& name : f.names) {
+    if (unsure.count(name) != 0) continue;  // its flag lives in its cell
     ::llvm::IRBuilder<> head(entry, entry->begin());
     ::llvm::Value* flag = head.CreateAlloca(b.getInt1Ty(), nullptr, name + ".declared");
     head.CreateStore(b.getFalse(), flag);
     declaredFlags[name] = flag;
   }
+  flaggedCells.clear();
+  if (currentInfo != nullptr) flaggedCells = noteClosureCaptures(*currentInfo, f.closures, f.seen);
 }
 
-void Compiler::findUncertainReads(const parser::Block* body,
-                                  const std::vector<std::string>& known) {
+void Compiler::findUncertainReads(const parser::Block* body, const std::vector<std::string>& known,
+                                  const std::set<std::string>& unsure) {
   static const std::vector<parser::StatementPtr> none;
-  findUncertainReads(body != nullptr ? body->Statements : none, known);
+  findUncertainReads(body != nullptr ? body->Statements : none, known, unsure);
+}
+
+std::set<std::string> Compiler::noteClosureCaptures(
+    const infer::FuncInfo& owner, const std::map<std::string, std::set<std::string>>& closures,
+    const std::set<std::string>& declared) {
+  std::set<std::string> cells;
+  for (const auto& [key, names] : closures) {
+    for (const std::string& n : names) {
+      if (owner.CapturedLocals.count(n) != 0 && declared.count(n) != 0) cells.insert(n);
+    }
+  }
+  std::set<std::string> passed;
+  if (owner.IsClosure) {
+    if (auto u = uncertainCaptures.find(owner.Name); u != uncertainCaptures.end())
+      passed = u->second;
+  }
+  for (const auto& [key, names] : closures) {
+    std::set<std::string>& tested = uncertainCaptures[key];
+    tested.clear();
+    for (const std::string& n : names) {
+      if (cells.count(n) != 0 || passed.count(n) != 0) tested.insert(n);
+    }
+  }
+  return cells;
+}
+
+void Compiler::closureScope(const infer::FuncInfo& c, std::vector<std::string>& known,
+                            std::set<std::string>& unsure) {
+  unsure.clear();
+  if (auto u = uncertainCaptures.find(c.Name); u != uncertainCaptures.end()) unsure = u->second;
+  known = c.ParamNames;
+  for (const std::string& n : c.CaptureNames) {
+    if (unsure.count(n) == 0) known.push_back(n);
+  }
+}
+
+void Compiler::findClosureCaptures() {
+  // Outer closures first: what a closure makes is walked with what it
+  // captures, and the closures inside a function, method or constructor
+  // were noted when that body was compiled. The top level's body comes
+  // last, but the caught value of its handlers lives in a cell too.
+  {
+    UncertainReadFinder top(pi, {}, {});
+    top.statements(pi.topStatements());
+    noteClosureCaptures(pi.Top, top.closures, top.seen);
+  }
+  std::vector<std::pair<int, infer::FuncInfo*>> order;
+  for (auto& [name, fi] : pi.Funcs) {
+    if (!fi.IsClosure) continue;
+    int depth = 0;
+    for (const infer::FuncInfo* p = pi.Funcs.find(fi.ParentFunc); p != nullptr && p->IsClosure;
+         p = pi.Funcs.find(p->ParentFunc)) {
+      depth++;
+    }
+    order.emplace_back(depth, &fi);
+  }
+  std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first < y.first : x.second->Name < y.second->Name;
+  });
+  for (const auto& [depth, c] : order) {
+    if (c->Decl == nullptr || c->Decl->Body == nullptr) continue;
+    std::vector<std::string> known;
+    std::set<std::string> unsure;
+    closureScope(*c, known, unsure);
+    UncertainReadFinder f(pi, known, unsure);
+    f.statements(c->Decl->Body->Statements);
+    noteClosureCaptures(*c, f.closures, f.seen);
+  }
+}
+
+::llvm::Value* Compiler::cellDeclaredFlag(const std::string& name) {
+  ::llvm::Value* cell = cellOf(name);
+  return cell != nullptr ? cellFlag(cell) : nullptr;
+}
+
+bool Compiler::capturedUnsure(const std::string& name) const {
+  if (currentInfo == nullptr || !currentInfo->IsClosure) return false;
+  auto u = uncertainCaptures.find(currentInfo->Name);
+  return u != uncertainCaptures.end() && u->second.count(name) != 0;
 }
 
 void Compiler::markDeclared(const std::string& name) {
   if (auto f = declaredFlags.find(name); f != declaredFlags.end()) store(b.getTrue(), f->second);
+  if (flaggedCells.count(name) != 0) {
+    if (::llvm::Value* flag = cellDeclaredFlag(name)) store(b.getTrue(), flag);
+  }
   if (currentInfo != &pi.Top) return;
   if (auto g = globalDeclaredFlags.find(name); g != globalDeclaredFlags.end()) {
     store(b.getTrue(), g->second);
@@ -226,7 +344,11 @@ void Compiler::markDeclared(const std::string& name) {
 void Compiler::checkDeclared(const parser::Identifier& id, bool assigned) {
   ::llvm::Value* flag = nullptr;
   if (uncertainReads.count(&id) != 0) {
-    if (auto f = declaredFlags.find(id.Name); f != declaredFlags.end()) flag = f->second;
+    if (auto f = declaredFlags.find(id.Name); f != declaredFlags.end()) {
+      flag = f->second;
+    } else if (capturedUnsure(id.Name)) {
+      flag = cellDeclaredFlag(id.Name);
+    }
   } else if (currentInfo != &pi.Top) {
     // Outside the top level a global is read whenever the code runs, which
     // may be before its declaration did.
@@ -243,7 +365,8 @@ void Compiler::checkDeclared(const parser::Identifier& id, bool assigned) {
   b.CreateCondBr(declared, ok, bad);
   b.SetInsertPoint(bad);
   b.CreateCall(declare(RuntimeFn::brumo_throw_unknown_variable),
-               {cString(id.Name), b.getInt8(assigned ? 1 : 0), line(id.Pos()), column(id.Pos())});
+               {cString(std::string(writtenName(id.Name))), b.getInt8(assigned ? 1 : 0),
+                line(id.Pos()), column(id.Pos())});
   b.CreateCall(br.defaultUnwind);
   b.CreateUnreachable();
   b.SetInsertPoint(ok);
@@ -416,10 +539,7 @@ void Compiler::defineGlobalDeclaredFlags() {
   }
   std::vector<std::string> names;
   for (const auto& [name, g] : globals) {
-    const infer::VarInfo* v = pi.Top.Vars.find(name);
-    // The caught value of a top-level handler is read only by closures
-    // made in that handler.
-    if (early.count(name) == 0 && (v == nullptr || !v->IsCatchVar)) names.push_back(name);
+    if (early.count(name) == 0) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {

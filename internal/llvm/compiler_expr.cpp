@@ -96,7 +96,7 @@ ExprResult Compiler::compileNumber(const parser::NumberLiteral& n) {
     case parser::NumberKindDezimal:
       return compileDezimalLiteral(n);
   }
-  return notGenerated(n, "Zahl");
+  return notGenerated(n, msg::FormNumber);
 }
 
 ::llvm::Value* Compiler::emitMadeOnce(std::string_view name,
@@ -318,7 +318,7 @@ ExprResult Compiler::compileSumChain(const parser::BinaryOp& top) {
 }
 
 ExprResult Compiler::compileUnary(const parser::UnaryOp& u) {
-  if (u.Code != parser::Operator::Neg) return notGenerated(u, "'nicht'");
+  if (u.Code != parser::Operator::Neg) return notGenerated(u, msg::FormNot);
   auto v = compileExpression(*u.Operand);
   if (!v) return v;
   BrumoType result = inferExprType(u);
@@ -447,7 +447,7 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
       return compileListIndexAssign(*ix, a, t);
     return compileMapIndexAssign(*ix, a);
   }
-  if (id == nullptr) return notGenerated(a, "Zuweisung '" + std::string(a.Op) + "'");
+  if (id == nullptr) return notGenerated(a, base::Format(msg::FormAssignment, a.Op));
   if (const ByteList* l = byteListOf(*id)) return storeByteListFill(*l, *a.Value);
   Storage st = storageOf(id->Name);
   if (st.place == nullptr)
@@ -479,9 +479,11 @@ ExprResult Compiler::compileAssignment(const parser::Assignment& a) {
     if (!r) return r;
     result = *r;
   }
-  if (a.Code == parser::Operator::Assign && copiesSharedList(v->Type, result.T, *a.Value))
-    return CompileError{a.Value->Pos(),
-                        base::Format(msg::SharedListCopy, id->Name, infer::userName(result.T))};
+  if (a.Code == parser::Operator::Assign) {
+    if (auto shared = copiesSharedList(v->Type, result.T, *a.Value))
+      return CompileError{a.Value->Pos(),
+                          base::Format(msg::SharedListCopy, id->Name, infer::userName(*shared))};
+  }
   auto stored = coerce(v->Type, result, a.Pos());
   if (!stored) return stored;
   store(stored->V, st.place);

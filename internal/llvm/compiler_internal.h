@@ -22,6 +22,7 @@
 #include <llvm/IR/Module.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -72,6 +73,8 @@ class Compiler {
   // The runtime variant the imports ask for: marker global, base-folder call.
   bool markVariant(CompileError& conflict);
   bool windowModule = false;
+  // Run's stages; Run puts a missing type record before their result.
+  base::Result<std::string, CompileError> generate();
 
  public:
   Compiler(infer::ProgramInfo& pi)
@@ -81,6 +84,9 @@ class Compiler {
   // The folder relative asset paths of gui, grafik and klang programs
   // resolve against; empty for none.
   std::string BaseDir;
+  // Whether an expression without the walker's type record fails the build
+  // (inferExprType) instead of taking a stand-in type.
+  bool StrictTypeRecords = false;
 
   // The runtime functions generated code may declare (every row of
   // runtime.def and of the binding table), with their IR types.
@@ -142,9 +148,33 @@ class Compiler {
   // (compiler_declared.cpp): each tests the name's flag, which every
   // declaration of the name sets, and a clear flag ends the program with
   // the interpreters' error. `known` are the names bound before the body.
+  // `unsure` are a closure's captures whose declaration may not have run
+  // when it is called: their flag lives in their cell.
   void findUncertainReads(const std::vector<parser::StatementPtr>& body,
-                          const std::vector<std::string>& known);
-  void findUncertainReads(const parser::Block* body, const std::vector<std::string>& known);
+                          const std::vector<std::string>& known,
+                          const std::set<std::string>& unsure = {});
+  void findUncertainReads(const parser::Block* body, const std::vector<std::string>& known,
+                          const std::set<std::string>& unsure = {});
+  // A closure may run when the variables it captures are not yet declared
+  // (made before their nimm, or after a branch that did not declare them).
+  // Such a variable's cell carries a flag behind its value, which the
+  // declarations set and the closure's reads test; closures made where the
+  // declaration surely ran test nothing. From the closures a body makes
+  // (key to the captures not surely declared there), notes what each of
+  // them tests and returns the owner's variables whose cells carry a flag.
+  std::set<std::string> noteClosureCaptures(
+      const infer::FuncInfo& owner, const std::map<std::string, std::set<std::string>>& closures,
+      const std::set<std::string>& declared);
+  // Notes the closures that closures make; call before their bodies.
+  void findClosureCaptures();
+  // A closure's names bound before its body: parameters and the captures
+  // surely declared (`known`), and the other captures (`unsure`).
+  void closureScope(const infer::FuncInfo& c, std::vector<std::string>& known,
+                    std::set<std::string>& unsure);
+  ::llvm::Value* cellDeclaredFlag(const std::string& name);
+  bool capturedUnsure(const std::string& name) const;
+  std::unordered_map<std::string, std::set<std::string>> uncertainCaptures;  // by closure key
+  std::set<std::string> flaggedCells;                                        // of the current body
   void markDeclared(const std::string& name);
   // `assigned`: the read is a plain assignment's, whose message says to
   // declare the name.
@@ -223,8 +253,11 @@ class Compiler {
     std::vector<unsigned> fieldSlot;
     ::llvm::Function* ctor = nullptr;
     ::llvm::Function* init = nullptr;
+    // The class name as its file writes it, without a module's prefix,
+    // and "<" + that name + ">"; nameSize counts the name's bytes.
     ::llvm::GlobalVariable* name = nullptr;
     ::llvm::GlobalVariable* defaultText = nullptr;
+    int64_t nameSize = 0;
   };
   struct ConstructorContext {
     const infer::ClassSchema* schema = nullptr;
@@ -464,12 +497,23 @@ class Compiler {
   // A value flowing into a place of type `target`: boxed, promoted,
   // unboxed or widened as the place needs.
   // Whether storing VALUE (of type FROM) into a TARGET variable would copy a
-  // typed list that another name still reaches.
-  static bool copiesSharedList(BrumoType target, BrumoType from, const parser::Expression& value);
+  // typed list that another name still reaches; that list's type if so.
+  std::optional<BrumoType> copiesSharedList(BrumoType target, BrumoType from,
+                                            const parser::Expression& value);
+  // Whether an expression can hand back a list that a name, field or
+  // element still holds, rather than a list of its own.
+  bool mayHandBackList(const parser::Expression& value);
+  bool returnsOwnLists(const infer::FuncInfo& f);
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);
   // The static type of an expression without generating code: the type the
-  // inference's walker recorded for it.
-  BrumoType inferExprType(const parser::Expression& e);
+  // inference's walker recorded for it. The walker types every expression
+  // it admits, so a missing record is a fault of the inference: with
+  // StrictTypeRecords the first one becomes the build's internal error
+  // (Run returns it); otherwise `unrecorded` stands in, ganz by default as
+  // for a variable still unknown at the end of the inference, or the type
+  // a value comes back as where the caller has the value already.
+  BrumoType inferExprType(const parser::Expression& e, BrumoType unrecorded = infer::TypGanzI64);
+  std::optional<CompileError> missingTypeRecord;
   // sag, länge and text forms of collections and boxed values; null when
   // the type is none of them.
   ::llvm::Function* sagFunctionFor(BrumoType t);
@@ -576,8 +620,11 @@ class Compiler {
 
   // Closures (compiler_closures.cpp).
   ::llvm::Function* gcMalloc();
-  // A new cell for a value of type t, made where `at` stands.
-  ::llvm::Value* newCell(BrumoType t, ::llvm::IRBuilder<>& at);
+  // A new cell for a value of type t, made where `at` stands; `flagged`
+  // adds room for the declared flag (compiler_declared.cpp).
+  ::llvm::Value* newCell(BrumoType t, ::llvm::IRBuilder<>& at, bool flagged = false);
+  // The declared flag of a flagged cell.
+  ::llvm::Value* cellFlag(::llvm::Value* cell);
   // The entry-block slot that holds the cell of a captured variable of the
   // current function, made with its first cell on first use; null for a
   // variable that lives in a plain slot.

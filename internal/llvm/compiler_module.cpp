@@ -66,9 +66,10 @@ void Compiler::declareStdlibBridges() {
 std::optional<std::string> Compiler::stdlibTarget(const parser::MemberExpression& m) {
   if (m.Safe) return std::nullopt;
   auto* id = As<parser::Identifier>(m.Target.get());
-  // The same test as the check's: no variable of the function, no class.
-  if (id == nullptr || currentInfo->Vars.contains(id->Name) || pi.Classes.contains(id->Name) ||
-      !infer::stdlibModuleExists(id->Name)) {
+  // The same test as the check's: no variable of the function or of the
+  // program (a function's globals are those it reads), no class.
+  if (id == nullptr || currentInfo->Vars.contains(id->Name) || globals.contains(id->Name) ||
+      pi.Classes.contains(id->Name) || !infer::stdlibModuleExists(id->Name)) {
     return std::nullopt;
   }
   return id->Name;
@@ -256,8 +257,7 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
                    sig.ParamTypes.end();
   if (sig.CanThrow || callsBack) checkPending();
 
-  BrumoType type = sig.ReturnType;
-  if (auto t = pi.ExprTypes.find(c)) type = *t;
+  BrumoType type = inferExprType(c, sig.ReturnType);
   if (flag != nullptr) {
     ::llvm::Value* payload = result;
     if (infer::elementTypeOfNullable(sig.ReturnType) == infer::TypBoolI1) {
@@ -387,8 +387,7 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
     v = b.CreateInsertValue(v, b.CreateLoad(b.getInt8Ty(), flag), 0);
     return Typed{b.CreateInsertValue(v, result, 1), sig.ReturnType};
   }
-  BrumoType type = sig.ReturnType;
-  if (auto t = pi.ExprTypes.find(c)) type = *t;
+  BrumoType type = inferExprType(c, sig.ReturnType);
   if (sig.ReturnType == infer::TypBoolI1) {
     return Typed{b.CreateTrunc(result, b.getInt1Ty()), infer::TypBoolI1};
   }
@@ -440,7 +439,8 @@ ExprResult Compiler::removeForeignValue(::llvm::Function* fn, const std::vector<
 bool Compiler::isStdlibConstAccess(const parser::MemberExpression& m) {
   auto* id = As<parser::Identifier>(m.Target.get());
   return !m.Safe && id != nullptr && !currentInfo->Vars.contains(id->Name) &&
-         infer::stdlibModuleExists(id->Name) && infer::lookupStdlibConst(id->Name, m.Name);
+         !globals.contains(id->Name) && infer::stdlibModuleExists(id->Name) &&
+         infer::lookupStdlibConst(id->Name, m.Name);
 }
 
 ExprResult Compiler::compileStdlibConstAccess(const parser::MemberExpression& m) {
@@ -510,7 +510,7 @@ std::optional<ExprResult> Compiler::compileAntwortFieldRead(const parser::Member
   if (f->type == infer::TypBoolI1) v = b.CreateTrunc(v, b.getInt1Ty());
   // The accessor's return type is how the value comes back; the read has
   // the walker's type.
-  return coerce(pi.ExprTypes.find(m).value_or(f->type), Typed{v, f->type}, m.Pos());
+  return coerce(inferExprType(m, f->type), Typed{v, f->type}, m.Pos());
 }
 
 }  // namespace brumo::llvm

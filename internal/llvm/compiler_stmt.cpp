@@ -39,11 +39,10 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
       return compileFor(*As<parser::ForStatement>(s));
     case NodeKind::ForEachStatement:
       return compileForEach(*As<parser::ForEachStatement>(s));
-    case NodeKind::SwitchStatement: {
-      // The inference typed the same rewrite, temporary included.
-      infer::DesugaredSwitch d(*As<parser::SwitchStatement>(s));
-      return compileStatements(d.block().Statements);
-    }
+    case NodeKind::SwitchStatement:
+      // The very nodes the inference typed, temporary included.
+      return compileStatements(
+          infer::desugaredSwitch(pi, *As<parser::SwitchStatement>(s)).Statements);
     case NodeKind::TryStatement:
       return compileTry(*As<parser::TryStatement>(s));
     case NodeKind::ReturnStatement:
@@ -326,9 +325,9 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
   }
   auto r = compileExpression(*value);
   if (!r) return r.error();
-  if (copiesSharedList(v->Type, r->T, *value))
+  if (auto shared = copiesSharedList(v->Type, r->T, *value))
     return CompileError{value->Pos(),
-                        base::Format(msg::SharedListCopy, name, infer::userName(r->T))};
+                        base::Format(msg::SharedListCopy, name, infer::userName(*shared))};
   auto val = coerce(v->Type, *r, value->Pos());
   if (!val) return val.error();
   store(val->V, slotFor(name, v->Type));

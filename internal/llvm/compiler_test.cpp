@@ -1,9 +1,12 @@
 // Unit tests of code generation that have no face on the command line: the
 // IR text is the same on every compile, user symbols stay apart from the C
-// library's, and large or deeply nested programs compile.
+// library's, large or deeply nested programs compile, and an expression the
+// inference left untyped stops a strict build.
 #include "internal/llvm/llvm.h"
 
 #include "internal/lexer/lexer.h"
+#include "internal/llvm/infer/infer.h"
+#include "internal/llvm/infer/model.h"
 #include "internal/parser/parser.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +36,21 @@ class CompilerTest : public testing::Test {
     return r.ok() ? *r : "";
   }
 
+  // The inference's facts for `source`, whose tree `trees` keeps.
+  std::unique_ptr<infer::ProgramInfo> facts(std::string source) {
+    texts.push_back(std::move(source));
+    lexer::Lexer lex("t.brm", texts.back());
+    parser::Parser p("t.brm", std::move(*lex.Tokenize()));
+    auto program = p.Parse();
+    EXPECT_TRUE(program.ok());
+    trees.push_back(std::move(*program));
+    auto pi = infer::Infer(*trees.back());
+    EXPECT_TRUE(pi.ok());
+    return pi.ok() ? std::move(*pi) : nullptr;
+  }
+
   std::vector<std::string> texts;  // the lexer's tokens point into them
+  std::vector<std::unique_ptr<parser::Program>> trees;
 };
 
 constexpr std::string_view Mixed = R"(nimm summe = 0
@@ -186,6 +203,65 @@ TEST_F(CompilerTest, DeclaredFlagsOnlyForGlobalsDeclaredLate) {
   }
 }
 
+// A variable a closure captures gets a declared flag in its cell, and the
+// closure's reads a test of it, only where the closure may be made before
+// the declaration ran; a closure made after it tests nothing.
+TEST_F(CompilerTest, CellFlagsOnlyForCapturesDeclaredLate) {
+  struct Case {
+    std::string_view name, body;
+    bool flagged;
+  };
+  const Case cases[] = {
+      {"declared first", "nimm x = p\nnimm g = funktion(k) {\n  gib x + k\n}\n", false},
+      {"a parameter", "nimm g = funktion(k) {\n  gib p + k\n}\n", false},
+      {"in both branches",
+       "wenn p > 0 {\n  nimm x = 1\n} sonst {\n  nimm x = 2\n}\n"
+       "nimm g = funktion(k) {\n  gib x + k\n}\n",
+       false},
+      {"its own name",
+       "nimm g = funktion(k) {\n  wenn k > 0 {\n    gib g(k - 1)\n  }\n  gib p\n}\n", false},
+      {"a nested function's own name",
+       "funktion g(k) {\n  wenn k > 0 {\n    gib g(k - 1)\n  }\n  gib p\n}\n", false},
+      {"in one branch", "wenn p > 0 {\n  nimm x = 1\n}\nnimm g = funktion(k) {\n  gib x + k\n}\n",
+       true},
+      {"after the closure", "nimm g = funktion(k) {\n  gib x + k\n}\nnimm x = p\n", true},
+      {"in a loop body",
+       "solange p > 0 {\n  nimm x = p\n  p = p - 1\n}\nnimm g = funktion(k) {\n  gib x + k\n}\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = ir("funktion f(p) {\n" + std::string(c.body) + "gib g(1)\n}\nsag(f(1))\n");
+    EXPECT_EQ(text.find("declared") != std::string::npos, c.flagged);
+  }
+}
+
+// The caught error of a top-level fange block is no global: closures made
+// in the block capture it, and only one made before the versuche tests
+// whether a block bound it.
+TEST_F(CompilerTest, TopLevelCatchVariableIsNoGlobal) {
+  struct Case {
+    std::string_view name, source;
+    bool flagged;
+  };
+  const Case cases[] = {
+      {"made in the block",
+       "versuche {\n  sag(1 / 0)\n} fange e {\n"
+       "  nimm g = funktion() {\n    gib \"{e}\"\n  }\n  sag(g())\n}\n",
+       false},
+      {"made before",
+       "nimm g = funktion() {\n  gib \"{e}\"\n}\n"
+       "versuche {\n  sag(1 / 0)\n} fange e {\n  sag(\"gefangen\")\n}\nsag(g())\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = ir(std::string(c.source));
+    EXPECT_EQ(text.find("@brumo.global.e"), std::string::npos) << text;
+    EXPECT_EQ(text.find("declared") != std::string::npos, c.flagged);
+  }
+}
+
 // Every access to a word of a closure block, its making and the reads of
 // its code and cells, is marked as never changing, so that the optimiser
 // may call a closure made in sight directly; nothing else is marked so.
@@ -319,6 +395,32 @@ TEST_F(CompilerTest, CountUpdateOnlyForTheSameEntryOfAMapOfGanz) {
       if (line.find("@brumo_map_slot_ganz(") != std::string_view::npos) slots++;
     }
     EXPECT_EQ(slots, c.slots);
+  }
+}
+
+// Code generation reads every expression's type from the walker's records.
+// Without them a strict build (the test runs') stops at the first with an
+// internal error, whatever refusal the stand-in type leads to; any other
+// build goes on with the stand-in.
+TEST_F(CompilerTest, AMissingTypeRecordStopsAStrictBuild) {
+  // Every stand-in (ganz) is right here, so only the strict build shows.
+  const std::string source = "nimm x = 2\nsag(x * 3 + 1)\n";
+  for (bool strict : {true, false}) {
+    SCOPED_TRACE(strict ? "strict" : "lenient");
+    auto pi = facts(source);
+    ASSERT_NE(pi, nullptr);
+    EXPECT_TRUE(Generate(*pi, "", strict).ok());
+    pi = facts(source);
+    pi->ExprTypes = infer::ExprTypeTable{};
+    auto r = Generate(*pi, "", strict);
+    if (strict) {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.error().Error(),
+                "t.brm:2:4  interner Fehler: Ausdruck *parser.CallExpression ohne Typ aus der "
+                "Inferenz");
+    } else {
+      EXPECT_TRUE(r.ok()) << r.error().Error();
+    }
   }
 }
 

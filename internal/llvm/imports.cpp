@@ -6,6 +6,7 @@
 #include "internal/llvm/imports.h"
 
 #include "internal/base/format.h"
+#include "internal/base/utf8.h"
 #include "internal/lexer/lexer.h"
 #include "internal/llvm/imports_internal.h"
 #include "internal/llvm/messages.h"
@@ -63,69 +64,8 @@ void nestedTopLevel(const parser::Statement& s, std::unordered_set<std::string>&
       if (!n.empty()) names.insert(n);
     }
     parser::Visit Pre(const parser::Node& n) {
-      switch (n.Kind) {
-        case NodeKind::VarDecl:
-          add(As<parser::VarDecl>(n)->Name);
-          return parser::Visit::Children;
-        case NodeKind::ConstDecl:
-          add(As<parser::ConstDecl>(n)->Name);
-          return parser::Visit::Children;
-        case NodeKind::ForStatement:
-          add(As<parser::ForStatement>(n)->Var);
-          return parser::Visit::Children;
-        case NodeKind::ForEachStatement:
-          add(As<parser::ForEachStatement>(n)->Key);
-          add(As<parser::ForEachStatement>(n)->Value);
-          return parser::Visit::Children;
-        case NodeKind::TryStatement:
-          add(As<parser::TryStatement>(n)->CatchVarName);
-          return parser::Visit::Children;
-        case NodeKind::FunctionDecl:
-          add(As<parser::FunctionDecl>(n)->Name);
-          return parser::Visit::Skip;
-        case NodeKind::FunctionLiteral:
-        case NodeKind::ClassDecl:
-          return parser::Visit::Skip;
-        case NodeKind::ExpressionStatement:
-        case NodeKind::Block:
-        case NodeKind::IfStatement:
-        case NodeKind::WhileStatement:
-        case NodeKind::BreakStatement:
-        case NodeKind::ContinueStatement:
-        case NodeKind::SwitchStatement:
-        case NodeKind::ReturnStatement:
-        case NodeKind::ImportStatement:
-        case NodeKind::ExportStatement:
-        case NodeKind::ThrowStatement:
-        case NodeKind::NumberLiteral:
-        case NodeKind::StringLiteral:
-        case NodeKind::InterpolatedString:
-        case NodeKind::BooleanLiteral:
-        case NodeKind::NilLiteral:
-        case NodeKind::Identifier:
-        case NodeKind::ListLiteral:
-        case NodeKind::ConstListLiteral:
-        case NodeKind::MapLiteral:
-        case NodeKind::BinaryOp:
-        case NodeKind::LogicalOp:
-        case NodeKind::CoalesceOp:
-        case NodeKind::UnaryOp:
-        case NodeKind::Assignment:
-        case NodeKind::IndexExpression:
-        case NodeKind::MemberExpression:
-        case NodeKind::CallExpression:
-        case NodeKind::MembershipExpression:
-        case NodeKind::NewExpression:
-        case NodeKind::ThisExpression:
-        case NodeKind::SuperCallExpression:
-        case NodeKind::RangeExpression:
-        case NodeKind::SliceExpression:
-        case NodeKind::SpreadExpression:
-        case NodeKind::ListPattern:
-        case NodeKind::MapPattern:
-          break;
-      }
-      return parser::Visit::Children;
+      parser::ForEachDeclaredName(n, [&](const std::string& name) { add(name); });
+      return parser::IsOwnScope(n.Kind) ? parser::Visit::Skip : parser::Visit::Children;
     }
   };
   Declarations d(names);
@@ -166,6 +106,44 @@ base::Result<TopLevel, CompileError> collectTopLevel(const parser::Program& prog
 std::string mangle(const std::string& prefix, const std::string& name) {
   return prefix.empty() ? name : prefix + "$" + name;
 }
+
+}  // namespace
+
+std::string_view writtenName(std::string_view name) {
+  // A name that starts with "$" (the temporary of a prüfe) has no prefix.
+  size_t at = name.find('$');
+  return at == std::string_view::npos || at == 0 ? name : name.substr(at + 1);
+}
+
+std::string withWrittenNames(std::string_view message) {
+  std::string out;
+  size_t word = 0;  // where the name before the current byte starts in out
+  bool inName = false;
+  for (size_t i = 0; i < message.size();) {
+    size_t len = 1;
+    char32_t c = base::DecodeRune(message, i, len);
+    if (c == '$' && inName && i + 1 < message.size()) {
+      size_t nextLen = 1;
+      if (lexer::IsIdentStart(base::DecodeRune(message, i + 1, nextLen))) {
+        out.resize(word);  // the prefix and its "$" go
+        inName = false;
+        i += len;
+        continue;
+      }
+    }
+    if (!inName && lexer::IsIdentStart(c)) {
+      word = out.size();
+      inName = true;
+    } else if (inName && !lexer::IsIdentPart(c)) {
+      inName = false;
+    }
+    out.append(message.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+namespace {
 
 // The first `nutze` of a user module below the top level of `stmts`: in a
 // function, a method or a block. A built program runs a module's top-level

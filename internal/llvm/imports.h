@@ -27,4 +27,13 @@ base::Result<void, CompileError> resolveImports(parser::Program& prog, const std
                                                 bool (*isStdlib)(std::string_view),
                                                 std::vector<std::string>* moduleFiles = nullptr);
 
+// A name of the combined program as its file writes it: "Tier" for the
+// class Tier of a module tier ("tier$Tier"); other names stay as they are.
+std::string_view writtenName(std::string_view name);
+
+// `message` with every module-prefixed name in it written as its file
+// writes it (writtenName): the prefixes are the expansion's own, the user
+// never wrote them.
+std::string withWrittenNames(std::string_view message);
+
 }  // namespace brumo::llvm

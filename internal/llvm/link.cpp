@@ -65,15 +65,28 @@ constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // What the handler reads: plain data set before it is installed.
 struct SignalCleanup {
   char folder[PATH_MAX];
-  std::atomic<int> toolGroup;  // the running tool's process group, 0 when none
+  // The running tool's process group, 0 when none; ToolStarting while one
+  // is being started, ToolEndRequested once a signal came in meanwhile.
+  std::atomic<int> toolGroup;
+  std::atomic<int> pendingSignal;  // the signal that came while a tool started
   struct sigaction previous[std::size(EndSignals)];
 };
 constinit SignalCleanup cleanup{};
+
+// A tool being started has no process group to end yet: the handler leaves
+// the request, the start ends the tool, and the build then ends itself.
+constexpr int ToolStarting = -1;
+constexpr int ToolEndRequested = -2;
 
 extern "C" void endBuildOnSignal(int sig) {
   // The tool runs in a process group of its own: it would go on writing into
   // the folder, so it ends first.
   int group = cleanup.toolGroup.load();
+  if (group == ToolStarting) {
+    cleanup.pendingSignal.store(sig);
+    if (cleanup.toolGroup.compare_exchange_strong(group, ToolEndRequested)) return;
+    cleanup.pendingSignal.store(0);  // the tool has started meanwhile: `group` holds it
+  }
   if (group > 0) {
     kill(-group, SIGKILL);
     waitpid(group, nullptr, 0);
@@ -142,8 +155,22 @@ class LinkFolder {
     }
   }
   const std::string& Path() const { return path; }
-  // Receives the running tool's process group.
-  std::atomic<int>* ToolGroup() { return watching ? &cleanup.toolGroup : nullptr; }
+  // Receives the running tool's process group; marked as starting here.
+  std::atomic<int>* StartTool() {
+    if (!watching) return nullptr;
+    cleanup.toolGroup.store(ToolStarting);
+    return &cleanup.toolGroup;
+  }
+  // After a tool: a signal that came while it started ends the build now, as
+  // the handler would have.
+  void ToolEnded() {
+    if (!watching) return;
+    cleanup.toolGroup.store(0);
+    int sig = cleanup.pendingSignal.exchange(0);
+    if (sig == 0) return;
+    platform::RemoveAllInSignalHandler(cleanup.folder);
+    raise(sig);
+  }
 
  private:
   // A signal that this process ignores (nohup) stays ignored.
@@ -151,6 +178,7 @@ class LinkFolder {
     if (path.size() >= sizeof cleanup.folder) return;
     std::memcpy(cleanup.folder, path.c_str(), path.size() + 1);
     cleanup.toolGroup.store(0);
+    cleanup.pendingSignal.store(0);
     struct sigaction act {};
     act.sa_handler = endBuildOnSignal;
     act.sa_flags = SA_RESETHAND;
@@ -252,8 +280,9 @@ base::Result<void> runTool(LinkFolder& folder, const std::vector<std::string>& a
   platform::ProgramSpec spec;
   spec.Args = argv;
   spec.MergeStderr = true;
-  spec.RunningGroup = folder.ToolGroup();
+  spec.RunningGroup = folder.StartTool();
   auto r = platform::RunProgram(spec);
+  folder.ToolEnded();
   std::string cause, output;
   if (!r) {
     cause = r.error().Text;

@@ -13,6 +13,10 @@
 
 namespace brumo::llvm {
 
+namespace infer {
+struct ProgramInfo;
+}
+
 // Code generation errors print like inference errors: "file:L:C  message".
 using CompileError = infer::InferenceError;
 
@@ -23,6 +27,16 @@ using CompileError = infer::InferenceError;
 base::Result<std::string, CompileError> CompileWithBaseDir(
     parser::Program& prog, std::string_view baseDir,
     std::vector<std::string>* moduleFiles = nullptr);
+
+// The code generation stage of CompileWithBaseDir, for a program the
+// inference has typed. Code generation reads each expression's type from
+// the walker's records; with `strictTypeRecords` an expression without one
+// is an internal error (the first such, before any refusal it led to),
+// otherwise it takes a stand-in type. CompileWithBaseDir is strict with
+// BRUMO_STRICT_TYPES=1, which the test runs set, and in builds with
+// assertions.
+base::Result<std::string, CompileError> Generate(infer::ProgramInfo& facts,
+                                                 std::string_view baseDir, bool strictTypeRecords);
 
 // One runtime function as generated code declares it: its C name and its
 // IR function type ("i64 (ptr, i64)").

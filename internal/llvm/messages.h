@@ -36,9 +36,16 @@ inline constexpr auto FormNegation = brumo::base::FixedText("Unäres '-' auf %s"
 inline constexpr auto FormDezimalOperator = brumo::base::FixedText("Operator '%s' auf Dezimal");
 inline constexpr auto FormTextOf = brumo::base::FixedText("Text-Form von %s");
 inline constexpr auto FormElementCast = brumo::base::FixedText("Element-Cast von beliebig");
+inline constexpr auto FormNumber = brumo::base::FixedText("Zahl");
+inline constexpr auto FormNot = brumo::base::FixedText("'nicht'");
+inline constexpr auto FormAssignment = brumo::base::FixedText("Zuweisung '%s'");
 inline constexpr auto GanzRange =
     brumo::base::FixedText("Phase 9.1 unterstützt nur Ganz-Werte im i64-Bereich (|n| < 2^63)");
 inline constexpr auto UnknownVariable = brumo::base::FixedText("unbekannte Variable: %s");
+// An expression code generation reached that the inference left without a
+// type (builds for the tests stop there instead of guessing one).
+inline constexpr auto MissingTypeRecord =
+    brumo::base::FixedText("interner Fehler: Ausdruck *parser.%s ohne Typ aus der Inferenz");
 // A list kept as bytes inside one function was reached as a value.
 inline constexpr auto ByteListAsValue =
     brumo::base::FixedText("interner Fehler: Byte-Liste '%s' als Wert");
@@ -50,8 +57,13 @@ inline constexpr auto InPlaceForeignValue = brumo::base::FixedText(
 inline constexpr auto UnaryCondition = brumo::base::FixedText("UnaryOp '%s' als Bedingung");
 inline constexpr auto ConditionNotBool =
     brumo::base::FixedText("Bedingung muss Bool sein, %s gefunden");
-// The operator, then the kind of comparison ("text-Vergleich", "Bedingung").
+// The operator, then the kind of comparison, one of the five below.
 inline constexpr auto CompareOperator = brumo::base::FixedText("Operator '%s' als %s");
+inline constexpr auto CompareGeld = brumo::base::FixedText("Geld-Vergleich");
+inline constexpr auto CompareText = brumo::base::FixedText("text-Vergleich");
+inline constexpr auto CompareDezimal = brumo::base::FixedText("Dezimal-Vergleich");
+inline constexpr auto CompareKomma = brumo::base::FixedText("Komma-Vergleich");
+inline constexpr auto CompareCondition = brumo::base::FixedText("Bedingung");
 inline constexpr auto LogicalForm = brumo::base::FixedText("LogicalOp '%s'");
 // The text form of an empty nullable.
 inline constexpr auto NichtsText = brumo::base::FixedText("nichts");

@@ -4,6 +4,7 @@
 #include "internal/base/format.h"
 #include "internal/base/quote.h"
 #include "internal/parser/messages.h"
+#include "internal/platform/memory.h"
 
 namespace brumo::parser {
 
@@ -162,6 +163,8 @@ void TreePrinter::printBlockBody(const Block* block) {
 }
 
 void TreePrinter::printNode(const Node& node, bool last) {
+  // A long chain of operators nests as deep as it is long.
+  platform::EnsureStack();
   ownPrefix = prefix.size();
   Indent in(prefix, last);
   switch (FamilyOf(node.Kind)) {

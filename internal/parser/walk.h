@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "internal/parser/ast.h"
+#include "internal/platform/memory.h"
 
 namespace brumo::parser {
 
@@ -274,6 +275,8 @@ bool children(N& n, V& v) {
 template <class N, class V>
 bool node(N* n, V& v) {
   if (n == nullptr) return true;
+  // A long chain of operators nests as deep as it is long.
+  platform::EnsureStack();
   switch (v.Pre(*n)) {
     case Visit::Stop:
       return false;
@@ -419,6 +422,44 @@ void ForEachNode(const Node* n, F&& visit) {
   };
   Adapter a(visit);
   Walk(n, a);
+}
+
+// A function, closure or class: the names declared below it belong to a
+// scope of its own, not to the one it stands in.
+constexpr bool IsOwnScope(NodeKind k) {
+  return k == NodeKind::FunctionDecl || k == NodeKind::FunctionLiteral || k == NodeKind::ClassDecl;
+}
+
+// The names node n itself declares in the scope it stands in, each passed
+// to declare(const std::string&): a variable or constant, a counting loop's
+// variable, an each-loop's key and value, a catch block's error, a
+// function's name. A name may be empty (a destructuring declaration, a loop
+// without key, a versuche without fange).
+template <class F>
+void ForEachDeclaredName(const Node& n, F&& declare) {
+  switch (n.Kind) {
+    case NodeKind::VarDecl:
+      declare(As<VarDecl>(n)->Name);
+      return;
+    case NodeKind::ConstDecl:
+      declare(As<ConstDecl>(n)->Name);
+      return;
+    case NodeKind::ForStatement:
+      declare(As<ForStatement>(n)->Var);
+      return;
+    case NodeKind::ForEachStatement:
+      declare(As<ForEachStatement>(n)->Key);
+      declare(As<ForEachStatement>(n)->Value);
+      return;
+    case NodeKind::TryStatement:
+      declare(As<TryStatement>(n)->CatchVarName);
+      return;
+    case NodeKind::FunctionDecl:
+      declare(As<FunctionDecl>(n)->Name);
+      return;
+    default:
+      return;
+  }
 }
 
 }  // namespace brumo::parser

@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <ucontext.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -50,6 +51,11 @@ static void* collectorOutOfMemory(size_t) { OutOfMemory(); }
 static constexpr int ThrashingCollections = 16;
 static GC_word heapLimit = 0;
 static int thrashing = 0;
+
+// The command's stack still to be mapped once the heap limit is set (the
+// sanitizer build's thread stack); a stack reserved before is counted among
+// what the process holds.
+static size_t stackToMap = 0;
 
 static void onCollection(GC_EventType event) {
   if (event != GC_EVENT_START || heapLimit == 0 || CollectingOnPurpose()) return;
@@ -107,7 +113,7 @@ void InitCollector() {
   // Growing the heap up to a limit of the process would end in a failed
   // mapping inside the collector or the kernel's out-of-memory kill; at the
   // heap limit it collects first and then reports through the hook above.
-  if (uint64_t limit = HeapLimitBytes(LargeStackBytes); limit > 0) {
+  if (uint64_t limit = HeapLimitBytes(stackToMap); limit > 0) {
     heapLimit = static_cast<GC_word>(limit);
     GC_set_max_heap_size(heapLimit);
     GC_set_on_collection_event(onCollection);
@@ -116,8 +122,21 @@ void InitCollector() {
   GC_expand_hp(InitialHeapBytes);
 }
 
+// Room left below the stack floor for the recursion that other limits
+// bound: measured, one function's expressions and blocks nested to the
+// parser's limit take at most 0.9 MiB, with display, equality or JSON of
+// data nested to their limits at the bottom 2.6 MiB. Never more than a
+// quarter of the stack.
+static constexpr size_t StackReserveBytes = size_t{16} << 20;
+
+// The floor of the command's stack, whose lowest usable byte is `low`.
+static void setStackFloor(const char* low, size_t bytes) {
+  SetStackFloor(reinterpret_cast<uintptr_t>(low) + std::min(StackReserveBytes, bytes / 4));
+}
+
 // Sanitizer builds keep a thread: their stack bookkeeping does not follow
-// a stack switched under it.
+// a stack switched under it. Its stack is mapped when the thread starts,
+// after the heap limit was set, which leaves room for it.
 #ifdef BRUMO_ASAN
 namespace {
 struct ThreadJob {
@@ -126,8 +145,19 @@ struct ThreadJob {
 };
 }  // namespace
 
+void ReserveLargeStack() { stackToMap = LargeStackBytes; }
+
 static void* threadMain(void* arg) {
   auto* job = static_cast<ThreadJob*>(arg);
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    void* low = nullptr;
+    size_t bytes = 0;
+    if (pthread_attr_getstack(&attr, &low, &bytes) == 0) {
+      setStackFloor(static_cast<char*>(low), bytes);
+    }
+    pthread_attr_destroy(&attr);
+  }
   job->result = (*job->work)();
   return nullptr;
 }
@@ -153,6 +183,51 @@ void ExitOnLargeStack(const std::function<int()>& work) {
 // fault instead of a write into whatever lies below.
 static constexpr size_t StackGuardBytes = size_t{64} << 10;
 
+// Under limits on address space or data that leave less than four times
+// the large stack, the command's stack is a quarter of what they leave, but
+// not less than this, so that the heap keeps most of the room (under 256
+// MiB a heap of about 90 MiB). The frame limit and the depth limits of
+// data still stop first on this much:
+// measured, 1000 frames of recursion take 0.7 MiB in the tree-walker and
+// 4.3 MiB in the machine, up to 7 MiB through module callbacks, magic
+// methods or blocks nested a hundred deep, and with display, equality or
+// JSON of data nested to their limit at the bottom; the longest chain of
+// the hostile programs takes 12 MiB. Only a recursion whose call sits in
+// an expression nested hundreds of levels deep needs more (to 620 MiB in
+// the tree-walker), which the large stack holds; on this one the stack
+// floor stops it with the out-of-memory message.
+static constexpr size_t SmallStackBytes = size_t{64} << 20;
+static constexpr size_t StackStepBytes = size_t{1} << 20;
+
+// The reserved stack, guard page first; null when none could be had, and
+// the command then runs on the stack of main.
+static char* stackMapping = nullptr;
+static size_t stackBytes = 0;  // without the guard
+
+void ReserveLargeStack() {
+  // What the limits leave is shared: a quarter at most for the stack, the
+  // rest for the heap and whatever else the command maps.
+  const uint64_t quarter = ProcessHeadroomBytes() / 4;
+  const size_t first =
+      quarter >= LargeStackBytes + StackGuardBytes
+          ? LargeStackBytes
+          : std::max(SmallStackBytes, static_cast<size_t>(quarter - quarter % StackStepBytes));
+  for (const size_t bytes : {first, SmallStackBytes}) {
+    const size_t mapped = bytes + StackGuardBytes;
+    // MAP_STACK also keeps this mapping out of the collector's arena.
+    void* mem = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (mem == MAP_FAILED) continue;
+    if (mprotect(mem, StackGuardBytes, PROT_NONE) != 0) {
+      munmap(mem, mapped);
+      continue;
+    }
+    stackMapping = static_cast<char*>(mem);
+    stackBytes = bytes;
+    return;
+  }
+}
+
 // The work and the top of the switched stack; makecontext passes only int
 // arguments.
 static const std::function<int()>* stackWork = nullptr;
@@ -171,6 +246,7 @@ static void onLargeStack() {
   // memory the collector traces anyway. No collection can come between the
   // switch and this: nothing allocates, and no other thread exists yet.
   GC_call_with_alloc_lock(setStackBottom, stackTop);
+  setStackFloor(stackMapping + StackGuardBytes, stackBytes);
   std::exit((*stackWork)());
 }
 
@@ -178,19 +254,12 @@ static void onLargeStack() {
 // every command its creation, a wake-up of another processor and the
 // teardown of its stack, about a fifth of a one-line run's time.
 void ExitOnLargeStack(const std::function<int()>& work) {
-  const size_t bytes = LargeStackBytes + StackGuardBytes;
-  // MAP_STACK also keeps this mapping out of the collector's arena.
-  void* mem = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
   ucontext_t here;
   ucontext_t there;
-  if (mem == MAP_FAILED || mprotect(mem, StackGuardBytes, PROT_NONE) != 0 ||
-      getcontext(&there) != 0) {
-    std::exit(work());
-  }
-  stackTop = static_cast<char*>(mem) + bytes;
-  there.uc_stack.ss_sp = static_cast<char*>(mem) + StackGuardBytes;
-  there.uc_stack.ss_size = LargeStackBytes;
+  if (stackMapping == nullptr || getcontext(&there) != 0) std::exit(work());
+  stackTop = stackMapping + StackGuardBytes + stackBytes;
+  there.uc_stack.ss_sp = stackMapping + StackGuardBytes;
+  there.uc_stack.ss_size = stackBytes;
   there.uc_link = nullptr;
   stackWork = &work;
   makecontext(&there, onLargeStack, 0);

@@ -2,7 +2,6 @@
 // sets, and what happens when an allocation fails all the same.
 #include "internal/platform/memory.h"
 
-#include "internal/platform/messages.h"
 #include "internal/platform/platform.h"
 
 #define GC_THREADS
@@ -237,6 +236,8 @@ uint64_t AvailableMemoryBytes() {
   return room;
 }
 
+uint64_t ProcessHeadroomBytes() { return processHeadroom(0); }
+
 uint64_t HeapLimitBytes(uint64_t reservedLater) {
   uint64_t room = processHeadroom(reservedLater);
   room = std::min(room, cgroupHeadroom());
@@ -246,12 +247,6 @@ uint64_t HeapLimitBytes(uint64_t reservedLater) {
   room = std::min(room, memAvailable());
   if (room == Unlimited) return 0;
   return std::max<uint64_t>(headroom(room, reserveOutsideHeap(room)), 1);
-}
-
-void OutOfMemory() {
-  (void)!::write(2, msg::OutOfMemory.data(), msg::OutOfMemory.size());
-  // Nothing more can be allocated; leave without running exit handlers.
-  ::_exit(1);
 }
 
 }  // namespace brumo::platform

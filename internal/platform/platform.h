@@ -14,9 +14,16 @@ namespace brumo::platform {
 // main, before any thread is started.
 void InitCollector();
 
-// Runs `work` on a large stack (reserved, not committed) and ends the
-// process with its result, as a return from main would. Call it from main,
-// after InitCollector, while no other thread runs.
+// Reserves the stack that ExitOnLargeStack runs on (address space, not
+// memory): a large one, or a smaller one where the limits of the process
+// leave too little room for it. Call it first in main, before
+// InitCollector, whose heap limit is what the limits leave beside it.
+void ReserveLargeStack();
+
+// Runs `work` on the stack ReserveLargeStack reserved (on the current one
+// when none could be had) and ends the process with its result, as a
+// return from main would. Call it from main, after InitCollector, while no
+// other thread runs.
 [[noreturn]] void ExitOnLargeStack(const std::function<int()>& work);
 
 // The whole file as bytes; the error reads like "open x.brm: No such file

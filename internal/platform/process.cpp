@@ -348,7 +348,10 @@ base::Result<ProgramResult, RunError> RunProgram(const ProgramSpec& spec) {
   outWrite.Close();
   errWrite.Close();
   if (!pid) return pid.error();
-  if (spec.RunningGroup != nullptr) spec.RunningGroup->store(*pid);
+  // A negative mark below the caller's "starting" asks for the end of the
+  // program before its group was known.
+  if (spec.RunningGroup != nullptr && spec.RunningGroup->exchange(*pid) < -1)
+    ::kill(-*pid, SIGKILL);
 
   if (inWrite.fd >= 0) ::fcntl(inWrite.fd, F_SETFL, ::fcntl(inWrite.fd, F_GETFL) | O_NONBLOCK);
   ProgramResult result;

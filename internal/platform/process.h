@@ -69,7 +69,9 @@ struct ProgramSpec {
   // Output bytes (both streams together) beyond which the program is ended.
   uint64_t MaxOutputBytes = UINT64_MAX;
   // When set, holds the program's process group while it runs and 0 once it
-  // has ended, so that a signal handler can end it.
+  // has ended, so that a signal handler can end it. The caller may mark it -1
+  // before the start; a handler that finds -1 may leave -2 there, and the
+  // program is then ended as soon as it has started.
   std::atomic<int>* RunningGroup = nullptr;
 };
 

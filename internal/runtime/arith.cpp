@@ -492,10 +492,6 @@ NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r) {
   return fail(std::string(msg::CompareNumbersInternal));
 }
 
-NumberResult<Value> ApplyPlus(const Value& l, const Value& r) {
-  return ApplyBinaryInline(NumOp::Add, l, r);
-}
-
 // ---- Negation and checks ------------------------------------------------------
 
 Value NegateNumber(const Value& v) {

@@ -97,8 +97,7 @@ inline bool IsOrdering(NumOp op) { return op >= NumOp::Less; }
 NumberResult<Value> ApplyBinary(NumOp op, const Value& l, const Value& r);
 inline NumberResult<Value> ApplyBinaryInline(NumOp op, const Value& l, const Value& r);
 
-// The named entry points of + and div.
-NumberResult<Value> ApplyPlus(const Value& l, const Value& r);
+// The named entry point of div.
 NumberResult<Value> NumDivGanz(const Value& l, const Value& r);
 
 // ---- Numbers ----------------------------------------------------------------

@@ -165,6 +165,7 @@ EvalResult<void> Interpreter::PushFrame(std::string_view name, const lexer::Posi
   if (callDepth >= static_cast<size_t>(MaxCallStackDepth)) {
     return Fail(pos, imsg::StackTooDeep, MaxCallStackDepth);
   }
+  if (platform::StackBelow(stackFloor)) return Fail(pos, imsg::StackExhausted);
   callStack[callDepth++] = CallFrame{name, klass, &pos};
   return {};
 }

@@ -17,6 +17,7 @@
 
 #include "internal/lexer/token.h"
 #include "internal/parser/operators.h"
+#include "internal/platform/memory.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/errors.h"
 #include "internal/runtime/value.h"
@@ -217,17 +218,21 @@ class Interpreter {
   // of the input when nothing was read.
   base::Result<std::string> ReadLine();
 
-  // The call stack. PushFrame refuses the call past MaxCallStackDepth; the
-  // name, class and position must outlive the frame (tree names, records
-  // and the caller's position do); a method's frame shows "Class.name",
-  // made only when a trace is printed.
+  // The call stack. PushFrame refuses the call past MaxCallStackDepth, and
+  // where the native stack is too short for another call (calls nested in
+  // deep expressions need much of it per frame); the name, class and
+  // position must outlive the frame (tree names, records and the caller's
+  // position do); a method's frame shows "Class.name", made only when a
+  // trace is printed.
   EvalResult<void> PushFrame(std::string_view name, const lexer::Position& pos,
                              const Class* klass = nullptr);
   // PushFrame for the hot call paths: false instead of the error when the
-  // call would pass the depth limit (PushFrame then makes the error).
+  // call is refused (PushFrame then makes the error).
   [[gnu::always_inline]] bool PushFrameFast(std::string_view name, const lexer::Position& pos,
                                             const Class* klass = nullptr) {
-    if (callDepth >= static_cast<size_t>(MaxCallStackDepth)) return false;
+    if (callDepth >= static_cast<size_t>(MaxCallStackDepth) || platform::StackBelow(stackFloor))
+        [[unlikely]]
+      return false;
     callStack[callDepth++] = CallFrame{name, klass, &pos};
     return true;
   }
@@ -272,6 +277,8 @@ class Interpreter {
   // from the start, so a push is a store.
   std::unique_ptr<CallFrame[]> callStack = std::make_unique<CallFrame[]>(MaxCallStackDepth);
   size_t callDepth = 0;
+  // The command's stack floor, read once (platform::StackFloor).
+  const uintptr_t stackFloor = platform::StackFloor();
 
   // Input for frage: a buffer of 4096 bytes over standard input, kept for the
   // whole run so that nothing read ahead is lost between two reads.

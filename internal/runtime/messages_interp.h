@@ -83,6 +83,9 @@ inline constexpr auto MissingPatternArg =
     brumo::base::FixedText("fehlendes Argument für Pattern-Parameter");
 inline constexpr auto StackTooDeep = brumo::base::FixedText(
     "Aufruf-Stack zu tief (>%d Frames) — möglicherweise unendliche Rekursion");
+// The native stack used up before the frame limit: memory the program lacks.
+inline constexpr auto StackExhausted =
+    brumo::base::FixedText("Speicher erschöpft: das Programm braucht mehr Speicher als vorhanden");
 inline constexpr auto ReturnKindWall = brumo::base::FixedText(
     "Funktion %q: die Rückgabetypen mischen komma (IEEE-754) und dezimal (exakt) — vereinheitliche "
     "sie (überall komma oder überall dezimal, z.B. via als_komma(...)/als_dezimal(...))");

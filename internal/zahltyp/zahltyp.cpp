@@ -67,14 +67,6 @@ KindResult ArithResult(Kind a, Kind b, parser::Operator op) {
   return Join(a, b);
 }
 
-KindResult CmpResult(Kind a, Kind b, parser::Operator op) {
-  using parser::Operator;
-  if (!IstZahl(a) || !IstZahl(b)) return failed;
-  if (op == Operator::Eq || op == Operator::NotEq) return {Bool, true};
-  if (parser::IsOrdering(op)) return istKommaDezimalMix(a, b) ? failed : KindResult{Bool, true};
-  return failed;
-}
-
 Kind ExprKind(const parser::Expression* e, Env* env) {
   using parser::NodeKind;
   if (e == nullptr) return Unbekannt;

@@ -50,9 +50,6 @@ KindResult Join(Kind a, Kind b);
 // The kind of `a op b` for numbers: % needs equal kinds, / of two Ganz
 // is Dezimal, div needs two Ganz, everything else is Join.
 KindResult ArithResult(Kind a, Kind b, parser::Operator op);
-// Bool for a comparison of two numbers; the orderings refuse komma with
-// dezimal; any other operator fails.
-KindResult CmpResult(Kind a, Kind b, parser::Operator op);
 
 // What ExprKind asks about names. The return-kind lifting implements it.
 class Env {

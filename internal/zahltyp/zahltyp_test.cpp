@@ -33,32 +33,25 @@ TEST(Zahltyp, JoinMatrix) {
   }
 }
 
-TEST(Zahltyp, ArithAndComparisonResults) {
+TEST(Zahltyp, ArithResults) {
   struct Case {
     Kind a, b;
     parser::Operator op;
-    KindResult arith, cmp;
+    KindResult want;
   };
   using parser::Operator;
   const Case cases[] = {
-      {Ganz, Ganz, Operator::Div, ok(Dezimal), fails},
-      {Ganz, Ganz, Operator::DivGanz, ok(Ganz), fails},
-      {Ganz, Komma, Operator::DivGanz, fails, fails},
-      {Komma, Komma, Operator::Mod, ok(Komma), fails},
-      {Ganz, Komma, Operator::Mod, fails, fails},
-      {Unbekannt, Ganz, Operator::Add, fails, fails},
-      {Ganz, Dezimal, Operator::Pow, ok(Dezimal), fails},
-      {Komma, Dezimal, Operator::Pow, fails, fails},
-      {Komma, Dezimal, Operator::Eq, fails, ok(Bool)},
-      {Komma, Dezimal, Operator::Less, fails, fails},
-      {Ganz, Komma, Operator::GreaterEq, ok(Komma), ok(Bool)},
-      {Bool, Bool, Operator::Eq, fails, fails},
+      {Ganz, Ganz, Operator::Div, ok(Dezimal)},      {Ganz, Ganz, Operator::DivGanz, ok(Ganz)},
+      {Ganz, Komma, Operator::DivGanz, fails},       {Komma, Komma, Operator::Mod, ok(Komma)},
+      {Ganz, Komma, Operator::Mod, fails},           {Unbekannt, Ganz, Operator::Add, fails},
+      {Ganz, Dezimal, Operator::Pow, ok(Dezimal)},   {Komma, Dezimal, Operator::Pow, fails},
+      {Komma, Dezimal, Operator::Eq, fails},         {Komma, Dezimal, Operator::Less, fails},
+      {Ganz, Komma, Operator::GreaterEq, ok(Komma)}, {Bool, Bool, Operator::Eq, fails},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Name(c.a)) + " " + std::string(parser::OperatorText(c.op)) + " " +
                  std::string(Name(c.b)));
-    EXPECT_EQ(ArithResult(c.a, c.b, c.op), c.arith);
-    EXPECT_EQ(CmpResult(c.a, c.b, c.op), c.cmp);
+    EXPECT_EQ(ArithResult(c.a, c.b, c.op), c.want);
   }
 }
 

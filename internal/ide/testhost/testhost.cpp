@@ -134,19 +134,11 @@ DialogAnswer TestHost::SaveFileDialog(const FileDialogSpec&) {
 }
 DialogAnswer TestHost::FolderDialog(const std::string&) { return std::optional<std::string>(); }
 
-void TestHost::OpenURL(const std::string& url) {
-  std::lock_guard<std::mutex> lock(mu);
-  urls.push_back(url);
-}
+void TestHost::OpenURL(const std::string&) {}
 
 size_t TestHost::OpenStreams() {
   std::lock_guard<std::mutex> lock(mu);
   return streams.size();
-}
-
-std::vector<std::string> TestHost::OpenedURLs() {
-  std::lock_guard<std::mutex> lock(mu);
-  return urls;
 }
 
 }  // namespace brumo::ide::testhost

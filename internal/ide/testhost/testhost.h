@@ -43,9 +43,8 @@ class TestHost : public Context {
   DialogAnswer OpenFileDialog(const FileDialogSpec& spec) override;
   DialogAnswer SaveFileDialog(const FileDialogSpec& spec) override;
   DialogAnswer FolderDialog(const std::string& title) override;
-  // Remembered, never opened: tests read them with OpenedURLs.
+  // Nothing is opened: a headless browser has no desktop to open it on.
   void OpenURL(const std::string& url) override;
-  std::vector<std::string> OpenedURLs();
   // Event streams open now.
   size_t OpenStreams();
 
@@ -61,11 +60,10 @@ class TestHost : public Context {
   std::unique_ptr<httplib::Server> srv;
   std::unique_ptr<LoopbackGuard> guard;
   std::thread serving;
-  std::mutex mu;  // guards streams, stopping and urls
+  std::mutex mu;  // guards streams and stopping
   std::condition_variable wake;
   std::vector<std::shared_ptr<Stream>> streams;
   bool stopping = false;
-  std::vector<std::string> urls;
 };
 
 }  // namespace brumo::ide::testhost

@@ -8,6 +8,7 @@
 #include "internal/platform/heap.h"
 #include "internal/platform/main_stack.h"
 #include "internal/platform/memory.h"
+#include "internal/stdlib/zeit/calendar.h"
 
 #include <gc.h>
 #include <gc/gc_inline.h>
@@ -15,7 +16,6 @@
 
 #include <atomic>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -375,39 +375,11 @@ std::string BytesForm(uintptr_t h) {
                       static_cast<int64_t>(b.size()));
 }
 
-static void appendTwo(std::string& out, int64_t v) {
-  out += static_cast<char>('0' + v / 10);
-  out += static_cast<char>('0' + v % 10);
-}
-
+// The module's RFC 3339 writer: the display form and `formatiert_iso` are
+// one text for every instant, whatever its year.
 std::string ZeitForm(uintptr_t h) {
-  using namespace std::chrono;
   brumo_zeit_data z = LookupZeit(h);
-  int64_t local = z.seconds + z.offsetSeconds;
-  int64_t days = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
-  int64_t secs = local - days * 86400;
-  year_month_day ymd{sys_days{std::chrono::days{days}}};
-  std::string out;
-  int year = static_cast<int>(ymd.year());
-  out += std::string(year < 1000 ? (year < 100 ? (year < 10 ? "000" : "00") : "0") : "") +
-         std::to_string(year);
-  out += '-';
-  appendTwo(out, static_cast<unsigned>(ymd.month()));
-  out += '-';
-  appendTwo(out, static_cast<unsigned>(ymd.day()));
-  out += 'T';
-  appendTwo(out, secs / 3600);
-  out += ':';
-  appendTwo(out, secs / 60 % 60);
-  out += ':';
-  appendTwo(out, secs % 60);
-  if (z.offsetSeconds == 0) return out + "Z";
-  int64_t off = z.offsetSeconds < 0 ? -int64_t{z.offsetSeconds} : z.offsetSeconds;
-  out += z.offsetSeconds < 0 ? '-' : '+';
-  appendTwo(out, off / 3600);
-  out += ':';
-  appendTwo(out, off / 60 % 60);
-  return out;
+  return stdlib::zeit::FormatRfc3339(stdlib::zeit::Instant{z.seconds, z.nanos, z.offsetSeconds});
 }
 
 // Integral values from this magnitude on print in exponent form in built

@@ -193,74 +193,13 @@ NameUse namesOf(const std::vector<const parser::Statement*>& stmts,
     if (seen.insert(name).second) u.referenced.push_back(name);
   };
   auto visit = [&](const parser::Node* n) {
-    switch (n->Kind) {
-      case NodeKind::FunctionLiteral:
-        return false;
-      case NodeKind::FunctionDecl:
-        declare(As<parser::FunctionDecl>(*n)->Name);
-        return false;
-      case NodeKind::ClassDecl:
-        return false;
-      case NodeKind::VarDecl:
-        declare(As<parser::VarDecl>(*n)->Name);
-        return true;
-      case NodeKind::ConstDecl:
-        declare(As<parser::ConstDecl>(*n)->Name);
-        return true;
-      case NodeKind::ForStatement:
-        declare(As<parser::ForStatement>(*n)->Var);
-        return true;
-      case NodeKind::ForEachStatement:
-        declare(As<parser::ForEachStatement>(*n)->Key);
-        declare(As<parser::ForEachStatement>(*n)->Value);
-        return true;
-      case NodeKind::TryStatement:
-        declare(As<parser::TryStatement>(*n)->CatchVarName);
-        return true;
-      case NodeKind::Identifier:
-        use(As<parser::Identifier>(*n)->Name);
-        return true;
-      // The object of a method is its parameter "dies"; a closure that
-      // uses it, also through super, captures it like any local.
-      case NodeKind::ThisExpression:
-      case NodeKind::SuperCallExpression:
-        use("dies");
-        return true;
-      case NodeKind::ExpressionStatement:
-      case NodeKind::Block:
-      case NodeKind::IfStatement:
-      case NodeKind::WhileStatement:
-      case NodeKind::BreakStatement:
-      case NodeKind::ContinueStatement:
-      case NodeKind::SwitchStatement:
-      case NodeKind::ReturnStatement:
-      case NodeKind::ImportStatement:
-      case NodeKind::ExportStatement:
-      case NodeKind::ThrowStatement:
-      case NodeKind::NumberLiteral:
-      case NodeKind::StringLiteral:
-      case NodeKind::InterpolatedString:
-      case NodeKind::BooleanLiteral:
-      case NodeKind::NilLiteral:
-      case NodeKind::ListLiteral:
-      case NodeKind::ConstListLiteral:
-      case NodeKind::MapLiteral:
-      case NodeKind::BinaryOp:
-      case NodeKind::LogicalOp:
-      case NodeKind::CoalesceOp:
-      case NodeKind::UnaryOp:
-      case NodeKind::Assignment:
-      case NodeKind::IndexExpression:
-      case NodeKind::MemberExpression:
-      case NodeKind::CallExpression:
-      case NodeKind::MembershipExpression:
-      case NodeKind::NewExpression:
-      case NodeKind::RangeExpression:
-      case NodeKind::SliceExpression:
-      case NodeKind::SpreadExpression:
-      case NodeKind::ListPattern:
-      case NodeKind::MapPattern:
-        break;
+    parser::ForEachDeclaredName(*n, declare);
+    if (parser::IsOwnScope(n->Kind)) return false;
+    if (auto* id = As<parser::Identifier>(*n)) use(id->Name);
+    // The object of a method is its parameter "dies"; a closure that uses
+    // it, also through super, captures it like any local.
+    if (n->Kind == NodeKind::ThisExpression || n->Kind == NodeKind::SuperCallExpression) {
+      use("dies");
     }
     return true;
   };

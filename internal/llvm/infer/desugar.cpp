@@ -1,5 +1,6 @@
 // desugar.cpp — `prüfe` as a block of a temporary and a chain of `wenn`.
 #include "internal/base/format.h"
+#include "internal/llvm/infer/model.h"
 #include "internal/llvm/infer/services.h"
 
 namespace brumo::llvm::infer {
@@ -74,6 +75,12 @@ DesugaredSwitch::~DesugaredSwitch() {
   for (parser::ExpressionPtr* p : borrowedExpressions) (void)p->release();
   for (std::unique_ptr<parser::Block>* p : borrowedBlocks) (void)p->release();
   for (parser::StatementPtr* p : borrowedStatements) (void)p->release();
+}
+
+const parser::Block& desugaredSwitch(ProgramInfo& pi, const parser::SwitchStatement& s) {
+  std::shared_ptr<const DesugaredSwitch>& d = pi.Switches[&s];
+  if (!d) d = std::make_shared<const DesugaredSwitch>(s);
+  return d->block();
 }
 
 }  // namespace brumo::llvm::infer

@@ -94,6 +94,24 @@ static void settleTopLists(ProgramInfo& pi) {
   }
 }
 
+// The names that a fange of the top level binds and no other declaration
+// of the top level does, with the line of the first such versuche.
+static std::unordered_map<std::string, int64_t> topCatchOnlyNames(const ProgramInfo& pi) {
+  std::unordered_map<std::string, int64_t> caught;
+  NameSet declared;
+  auto visit = [&](const parser::Node* n) {
+    if (auto* t = As<parser::TryStatement>(*n)) {
+      if (!t->CatchVarName.empty()) caught.emplace(t->CatchVarName, t->Pos().Line);
+    } else {
+      parser::ForEachDeclaredName(*n, [&](const std::string& name) { declared.insert(name); });
+    }
+    return !parser::IsOwnScope(n->Kind);
+  };
+  for (const parser::StatementPtr& s : pi.topStatements()) parser::ForEachNode(s.get(), visit);
+  for (const std::string& name : declared) caught.erase(name);
+  return caught;
+}
+
 static void recordGlobals(ProgramInfo& pi) {
   NameSet mutated = gatherGlobalMutatorBoundVars(pi.topStatements());
   // The globals typed with those lists as the walk of the top level types
@@ -101,6 +119,10 @@ static void recordGlobals(ProgramInfo& pi) {
   pi.GlobalMutatorBound = mutated;
   settleTopLists(pi);
   pi.GlobalTypes = LocalTypes(pi.Top, pi, nullptr, LocalTypes::MutatedLists::AsWalked).locals;
+  // A caught error is a variable of its fange block alone: the closures
+  // made there capture it, and other code does not see it.
+  pi.TopCatchOnly = topCatchOnlyNames(pi);
+  for (const auto& [name, line] : pi.TopCatchOnly) pi.GlobalTypes.erase(name);
   // A function reads such a list itself as a generic one.
   for (const std::string& name : mutated) {
     auto it = pi.GlobalTypes.find(name);
@@ -170,7 +192,6 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   auto pi = std::make_unique<ProgramInfo>();
   pi->Top.Name = std::string(TopLevelName);
   pi->TopStatements = &prog.Statements;
-  pi->ImportedModuleUses = importedModuleUses(prog);
   if (auto r = discoverClasses(*pi, prog); !r) return r.error();
   for (const parser::StatementPtr& s : prog.Statements) {
     auto* d = As<parser::VarDecl>(unexported(s.get()));
@@ -228,6 +249,14 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   }
   std::vector<FuncInfo*> bodies = allFuncs(*pi);
   for (auto& [name, fi] : pi->NeuInfos) bodies.push_back(&fi);
+  for (FuncInfo* fi : bodies) {
+    for (const parser::Identifier* use : fi->ModuleUses) {
+      if (const VarInfo* v = fi->Vars.find(use->Name)) {
+        return InferenceError{
+            use->Pos(), base::Format(msg::ModuleBeforeVariable, use->Name, use->Name, v->Pos.Line)};
+      }
+    }
+  }
   for (FuncInfo* fi : bodies) {
     for (auto& [name, v] : fi->Vars) {
       if (v.Type == TypUnbekannt)

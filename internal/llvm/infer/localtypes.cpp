@@ -70,6 +70,14 @@ void LocalTypes::preWalk() {
   }
 }
 
+// A local of that name hides the module, and in a function, as for the
+// checking walker, a variable of the program.
+bool LocalTypes::isModuleName(const std::string& name) const {
+  if (locals.contains(name) || !isStdlibModule(name)) return false;
+  if (&fn == &pi.Top) return true;
+  return !(globals != nullptr && globals->contains(name)) && !pi.GlobalTypes.contains(name);
+}
+
 const LocalTypes* LocalTypes::enclosing() const {
   if (!fn.IsClosure || fn.ParentFunc.empty()) return nullptr;
   if (!enclosingTypes) {
@@ -198,6 +206,12 @@ int LocalTypes::paramIndex(std::string_view name) const {
   return -1;
 }
 
+bool LocalTypes::isOpenParam(const parser::Expression* e) const {
+  auto* id = As<parser::Identifier>(e);
+  int p = id != nullptr ? paramIndex(id->Name) : -1;
+  return p >= 0 && (p >= static_cast<int>(fn.Params.size()) || fn.Params[p] == TypUnbekannt);
+}
+
 BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
   if (auto* id = As<parser::Identifier>(c.Target.get())) {
     // A function value of that name, then the built-in, as the walker finds
@@ -219,7 +233,7 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
   // A module call has the result type of the record for its argument count.
   if (auto* m = As<parser::MemberExpression>(c.Target.get()); m != nullptr && !m->Safe) {
     auto* id = As<parser::Identifier>(m->Target.get());
-    if (id != nullptr && !locals.contains(id->Name) && isStdlibModule(id->Name)) {
+    if (id != nullptr && isModuleName(id->Name)) {
       if (auto sig = lookupStdlibFunc(id->Name, m->Name)) {
         bool liste = id->Name == "liste";
         if (!stdlibNeedsTypedDispatch(*sig, c.Args.size()) && !liste) {
@@ -243,6 +257,15 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
         // A liste function keeps a typed list's kind, as the check types it.
         if (liste) {
           if (BrumoType r = listeCallResultType(chosen, types); r != TypUnbekannt) return r;
+          // On a parameter not typed yet, a list result is not known yet
+          // either: a liste<beliebig> taken now would meet the typed list
+          // that a later round gives the parameter as a conflict that no
+          // round takes back (f(f([x])) with x from a call). The last round
+          // has every parameter typed.
+          if (chosen.ReturnType == TypBoxedListAny && !c.Args.empty() &&
+              isOpenParam(c.Args[0].get())) {
+            return TypUnbekannt;
+          }
         }
         return chosen.ReturnType;
       }
@@ -360,7 +383,7 @@ BrumoType LocalTypes::exprType(const parser::Expression* e) const {
       auto* m = As<parser::MemberExpression>(*e);
       // A module constant, else a field.
       if (auto* id = As<parser::Identifier>(m->Target.get());
-          id != nullptr && !m->Safe && !locals.contains(id->Name)) {
+          id != nullptr && !m->Safe && isModuleName(id->Name)) {
         if (auto k = lookupStdlibConst(id->Name, m->Name)) return k->Type;
       }
       const ClassSchema* cls = receiverClass(m->Target.get());

@@ -59,6 +59,8 @@ class LocalTypes {
   void setLocalClass(const std::string& name, std::string cn);
   void setLocalElemClass(const std::string& name, std::string ecn);
   int paramIndex(std::string_view name) const;
+  // Whether e names a parameter whose type is not solved yet.
+  bool isOpenParam(const parser::Expression* e) const;
   BrumoType callType(const parser::CallExpression& c) const;
   std::string closureKeyForArg(const parser::Expression* arg) const;
   // The record of the function or method a call names; null when unknown.
@@ -70,6 +72,10 @@ class LocalTypes {
   // Whether the name is the variable of a fange here or, for a closure,
   // in the callable around it.
   bool isCatchVar(const std::string& name) const;
+
+  // Whether `m.f(…)` and `m.NAME` with this name are a module's call and
+  // constant here.
+  bool isModuleName(const std::string& name) const;
 
   // The typing of the callable a closure stands in, made at first use: a
   // captured name has the type it has there.

@@ -178,6 +178,12 @@ inline constexpr auto ContinueInTry = brumo::base::FixedText(
 inline constexpr auto CatchShadows = brumo::base::FixedText(
     "fange-Variable `%s` überlagert bestehende Variable (eingeführt bei Zeile %d). Wähle einen "
     "anderen Namen.");
+inline constexpr auto CatchNameDeclared = brumo::base::FixedText(
+    "Variable '%s' wird nach `fange %s` (Zeile %d) noch einmal deklariert: im fange-Block und "
+    "außerhalb wären das zwei Variablen, ein gebautes Programm hat für einen Namen nur eine. "
+    "Wähle einen anderen Namen.");
+inline constexpr auto CatchVarOutside = brumo::base::FixedText(
+    "unbekannte Variable: %s — `fange %s` (Zeile %d) gilt nur in seinem fange-Block");
 inline constexpr auto BareThrow = brumo::base::FixedText(
     "Bare `wirf` (ohne Argument) wird im LLVM-Pfad nicht unterstützt (E.2-Subset).\n"
     "Workaround: nutze `wirf e` im fange-Block für Re-Throw, oder `wirf neu MeinFehler(\"...\")` "
@@ -309,9 +315,17 @@ inline constexpr auto UnknownClass = brumo::base::FixedText(
 inline constexpr auto QualifiedNew = brumo::base::FixedText(
     "qualifizierte Konstruktion `neu %s.%s(...)` wurde nicht aufgelöst — Modul %q nicht "
     "importiert?");
+// The interpreters call the module until the variable's declaration has
+// run; a built function keeps one meaning of a name for its whole body.
+inline constexpr auto ModuleBeforeVariable = brumo::base::FixedText(
+    "'%s' ist hier das Modul `%s`, weiter unten (Zeile %d) aber eine Variable — für den "
+    "Native-Build die Variable anders nennen.");
+// In a built program a variable of the program hides a module of its name
+// in every function; the interpreters only once its declaration has run.
+inline constexpr auto GlobalHidesModule = brumo::base::FixedText(
+    "'%s' ist in Funktionen die Variable '%s' des Programms, nicht das Modul `%s` — für den "
+    "Native-Build die Variable anders nennen.");
 inline constexpr auto MemberUnknownVariable = brumo::base::FixedText("Unbekannte Variable %q");
-// A module's name where no `nutze` of the program brings it in.
-inline constexpr auto ModuleNotImported = brumo::base::FixedText("unbekannte Variable %q");
 inline constexpr auto MemberOnCatchVar = brumo::base::FixedText(
     "Member-Zugriff `%s.%s` auf fange-Variable: der konkrete Klassen-Typ ist im "
     "Phase-9.2.E.1-Subset unbekannt.\n"

@@ -22,6 +22,8 @@
 
 namespace brumo::llvm::infer {
 
+class DesugaredSwitch;
+
 // A map from name to T that keeps insertion order (so that every pass over
 // it, and with it every message and later the IR, follows the source) and
 // keeps its entries in place while it grows.
@@ -69,8 +71,6 @@ class OrderedMap {
 using NameSet = std::unordered_set<std::string>;
 using TypeMap = std::unordered_map<std::string, BrumoType>;
 using NameMap = std::unordered_map<std::string, std::string>;
-// Uses of a module's name, by their node.
-using ModuleUses = std::unordered_set<const parser::Identifier*>;
 
 // One observation of a parameter's or a return value's type.
 struct ParamConstraint {
@@ -197,7 +197,10 @@ struct FuncInfo {
   std::vector<std::string> ParamNames;
   std::vector<BrumoType> Params;
   BrumoType ReturnTyp = TypUnbekannt;
-  OrderedMap<VarInfo> Vars;                    // one flat map per callable
+  OrderedMap<VarInfo> Vars;  // one flat map per callable
+  // Names called as a standard-library module where no variable of the
+  // name was declared yet: a later declaration in the body is refused.
+  std::vector<const parser::Identifier*> ModuleUses;
   const parser::FunctionDecl* Decl = nullptr;  // null for the top level
   std::vector<ConstraintList> ParamConstraints;
   ConstraintList ReturnConstraints;
@@ -266,10 +269,10 @@ struct ProgramInfo {
   NameSet GlobalWrites;
   NameSet GlobalMutatorBound;
   NameMap GlobalClassNames;
-  // The uses of a standard-library module's name that a `nutze` brings in
-  // (importedModuleUses); the walker refuses a module call anywhere else.
-  ModuleUses ImportedModuleUses;
   NameMap GlobalElemClassNames;
+  // The names that only a fange of the top level binds, each with the line
+  // of its first versuche: no global, known only inside those blocks.
+  std::unordered_map<std::string, int64_t> TopCatchOnly;
   std::unordered_map<const parser::FunctionLiteral*, std::string> ClosureLit;
   std::unordered_map<const parser::FunctionDecl*, std::string> ClosureNested;
   std::unordered_map<const FuncInfo*, NameMap> ClosureBindings;
@@ -282,6 +285,11 @@ struct ProgramInfo {
   // argument, where the check found it through a call (a function or method
   // that returns one closure).
   std::unordered_map<const parser::Expression*, std::string> HOArgClosures;
+  // The rewrite of each `prüfe` the walker typed (desugaredSwitch): code
+  // generation compiles these same nodes, so it finds the walker's records
+  // of the temporary and of the comparisons.
+  std::unordered_map<const parser::SwitchStatement*, std::shared_ptr<const DesugaredSwitch>>
+      Switches;
   // The type the checking walker settled for each expression it typed.
   ExprTypeTable ExprTypes;
   // The class of each object-valued expression the walker typed.

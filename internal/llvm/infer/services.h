@@ -174,6 +174,10 @@ class DesugaredSwitch {
   std::vector<parser::StatementPtr*> borrowedStatements;
 };
 
+// The rewrite of `s` kept in `pi`, made on first use: the walker and code
+// generation work on the same nodes.
+const parser::Block& desugaredSwitch(ProgramInfo& pi, const parser::SwitchStatement& s);
+
 // The temporary's name for a `prüfe` at `pos`.
 std::string switchTempName(const lexer::Position& pos);
 

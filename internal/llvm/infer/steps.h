@@ -37,15 +37,6 @@ inline constexpr int maxFixPointIter = 20;
 // The declaration a top-level statement makes, looking through `teile`.
 const parser::Statement* unexported(const parser::Statement* s);
 
-// The uses of a standard-library module's name that a `nutze` brings in: one
-// earlier in the same block or in an enclosing one, or earlier at the top
-// level of the same file or of the program. In a function's body, a
-// `nutze` anywhere at the top level of its file or of the program counts
-// too, since the body runs when the function is called, unless a call by
-// name from the top level above that `nutze` reaches the body. Any other
-// use is an unknown name wherever the interpreters run it.
-ModuleUses importedModuleUses(const parser::Program& prog);
-
 // Constraint gathering.
 void gatherBodyHints(FuncInfo& fi);
 std::vector<CallSite> collectCallSites(ProgramInfo& pi);

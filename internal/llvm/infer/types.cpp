@@ -349,15 +349,4 @@ NumResult numArithErgebnis(parser::Operator op, BrumoType a, BrumoType b) {
   return fromKind(zahltyp::ArithResult(ka, kb, op));
 }
 
-NumResult numVergleichKonkret(BrumoType a, BrumoType b, parser::Operator op) {
-  zahltyp::Kind ka = numKind(a), kb = numKind(b);
-  if (!bothNumbers(ka, kb)) return {};
-  bool mix = (ka == zahltyp::Komma && kb == zahltyp::Dezimal) ||
-             (ka == zahltyp::Dezimal && kb == zahltyp::Komma);
-  bool valid = op == parser::Operator::Eq || op == parser::Operator::NotEq ||
-               (parser::IsOrdering(op) && !mix);
-  if (!valid) return {TypUnbekannt, false, true};
-  return {TypBoolI1, true, true};
-}
-
 }  // namespace brumo::llvm::infer

@@ -118,6 +118,5 @@ struct NumResult {
 };
 NumResult numWidenKonkret(BrumoType a, BrumoType b);
 NumResult numArithErgebnis(parser::Operator op, BrumoType a, BrumoType b);
-NumResult numVergleichKonkret(BrumoType a, BrumoType b, parser::Operator op);
 
 }  // namespace brumo::llvm::infer

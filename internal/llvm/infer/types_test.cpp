@@ -114,14 +114,6 @@ TEST(Types, NumberBridge) {
   EXPECT_EQ(numWidenKonkret(TypGanzI64, TypBoolI1), (NumResult{TypUnbekannt, false, false}));
   EXPECT_EQ(numWidenKonkret(TypKommaF64, TypBoxedDezimal), (NumResult{TypUnbekannt, false, true}));
   EXPECT_EQ(numWidenKonkret(TypGanzI64, TypBoxedDezimal), (NumResult{TypBoxedDezimal, true, true}));
-  EXPECT_EQ(numVergleichKonkret(TypKommaF64, TypBoxedDezimal, parser::Operator::Eq),
-            (NumResult{TypBoolI1, true, true}));
-  EXPECT_EQ(numVergleichKonkret(TypKommaF64, TypBoxedDezimal, parser::Operator::LessEq),
-            (NumResult{TypUnbekannt, false, true}));
-  EXPECT_EQ(numVergleichKonkret(TypGanzI64, TypGanzI64, parser::Operator::Add),
-            (NumResult{TypUnbekannt, false, true}));
-  EXPECT_EQ(numVergleichKonkret(TypBoxedString, TypBoxedString, parser::Operator::Eq),
-            (NumResult{}));
 }
 
 BigInt big(std::string_view digits) { return *BigInt::FromDecimal(digits); }

@@ -89,6 +89,8 @@ class Walker {
   // Names (walker_stmt.cpp).
   VarInfo* resolveVar(const std::string& name);
   std::string unbekannteVariableText(const std::string& name) const;
+  // A function or method that reads the name of a top-level fange variable.
+  std::optional<std::string> catchOnlyProblem(const std::string& name) const;
   std::string instanceClassNameOf(const parser::Expression* value);
   std::string listExprElemClassName(const parser::Expression* e);
   bool isAnyClassCatchVarExpr(const parser::Expression* e);
@@ -216,7 +218,6 @@ class Walker {
   CheckResult checkFunctionValueFits(const VarInfo& var, const parser::Expression* value,
                                      const parser::Node& at);
   bool isModuleReceiver(const parser::Expression* target);
-  CheckResult requireImported(const parser::Identifier& module);
 
   FuncInfo& fn;
   ProgramInfo& prog;

@@ -215,7 +215,13 @@ base::Result<const ClassSchema*, InferenceError> Walker::findTargetClass(
       return errorAt(m, base::Format(msg::ClassOfVarMissing, c->second, id->Name));
     }
   }
-  if (v == nullptr) return errorAt(*id, base::Format(msg::MemberUnknownVariable, id->Name));
+  if (v == nullptr) {
+    if (auto p = catchOnlyProblem(id->Name)) return errorAt(*id, *p);
+    if (&fn != &prog.Top && isStdlibModule(id->Name) && prog.GlobalTypes.contains(id->Name)) {
+      return errorAt(*id, base::Format(msg::GlobalHidesModule, id->Name, id->Name, id->Name));
+    }
+    return errorAt(*id, base::Format(msg::MemberUnknownVariable, id->Name));
+  }
   if (v->IsCatchVar) {
     return errorAt(
         m, base::Format(msg::MemberOnCatchVar, id->Name, m.Name, id->Name, id->Name, id->Name));

@@ -217,17 +217,16 @@ ExprResult Walker::walkIndex(const parser::IndexExpression& ix) {
   return Typed{{}, *read};
 }
 
+// A module's name needs no nutze here; a variable of the function or of the
+// program and a class of that name hide the module, as they do for the
+// interpreters.
 bool Walker::isModuleReceiver(const parser::Expression* target) {
   auto* id = As<parser::Identifier>(target);
-  return id != nullptr && !fn.Vars.contains(id->Name) && !prog.Classes.contains(id->Name) &&
-         isStdlibModule(id->Name);
-}
-
-// The interpreters know a module's name only where a `nutze` ran before, in
-// a scope the use reaches; elsewhere the name is unknown when the use runs.
-CheckResult Walker::requireImported(const parser::Identifier& module) {
-  if (prog.ImportedModuleUses.contains(&module)) return {};
-  return errorAt(module, base::Format(msg::ModuleNotImported, module.Name));
+  bool module = id != nullptr && !fn.Vars.contains(id->Name) &&
+                (&fn == &prog.Top || !prog.GlobalTypes.contains(id->Name)) &&
+                !prog.Classes.contains(id->Name) && isStdlibModule(id->Name);
+  if (module) fn.ModuleUses.push_back(id);
+  return module;
 }
 
 ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
@@ -241,10 +240,7 @@ ExprResult Walker::walkMemberRead(const parser::MemberExpression& m) {
       if (g != prog.GlobalTypes.end() && g->second == TypBoxedAntwort) v = resolveVar(id->Name);
     }
     if (v != nullptr && v->Type == TypBoxedAntwort) return walkAntwortFieldRead(m);
-    if (isModuleReceiver(id)) {
-      if (auto r = requireImported(*id); !r) return r.error();
-      return walkStdlibConstAccess(m, id->Name);
-    }
+    if (isModuleReceiver(id)) return walkStdlibConstAccess(m, id->Name);
   }
   // Only a caught error has the fields of an error; any other instance of
   // a class not known is refused by the receiver lookup.
@@ -259,9 +255,7 @@ ExprResult Walker::walkCall(const parser::CallExpression& c) {
   if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
     if (m->Safe) return walkSafeMethodCall(c, *m);
     if (isModuleReceiver(m->Target.get())) {
-      auto* id = As<parser::Identifier>(m->Target.get());
-      if (auto r = requireImported(*id); !r) return r.error();
-      return walkStdlibCall(c, *m, id->Name);
+      return walkStdlibCall(c, *m, As<parser::Identifier>(m->Target.get())->Name);
     }
     return walkClassMethodCall(c, *m);
   }

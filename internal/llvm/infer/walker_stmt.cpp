@@ -76,10 +76,8 @@ CheckResult Walker::walkStatement(const parser::Statement* s) {
       return walkFor(*As<parser::ForStatement>(*s));
     case NodeKind::ForEachStatement:
       return walkForEach(*As<parser::ForEachStatement>(*s));
-    case NodeKind::SwitchStatement: {
-      DesugaredSwitch d(*As<parser::SwitchStatement>(*s));
-      return walkStatements(d.block().Statements);
-    }
+    case NodeKind::SwitchStatement:
+      return walkStatements(desugaredSwitch(prog, *As<parser::SwitchStatement>(*s)).Statements);
     case NodeKind::Block:
       return walkBlock(As<parser::Block>(*s));
     case NodeKind::ReturnStatement:
@@ -220,6 +218,9 @@ CheckResult Walker::walkBinding(const std::string& name, const parser::Pattern* 
     if (auto p = predeclaredProblem(name, isConst)) return InferenceError{pos, *p};
   }
   if (auto p = catchLocalProblem(name)) return InferenceError{pos, *p};
+  if (const VarInfo* c = fn.Vars.find(name); c != nullptr && c->IsCatchVar) {
+    return InferenceError{pos, base::Format(msg::CatchNameDeclared, name, name, c->Pos.Line)};
+  }
   if (&fn != &prog.Top && !frames.empty() && fn.Vars.find(name) == nullptr &&
       (isGlobalName(name) || enclosingFunctionHas(name)) &&
       closureReadsBefore(*frames.front().list, pos, name)) {
@@ -741,11 +742,6 @@ VarInfo* Walker::resolveVar(const std::string& name) {
   v.Name = name;
   v.Type = g->second;
   v.IsConst = prog.GlobalConsts.count(name) != 0;
-  // The variable of a fange block of the top level, which a closure made
-  // there reads.
-  if (const VarInfo* top = prog.Top.Vars.find(name); top != nullptr && top->IsCatchVar) {
-    v.IsCatchVar = true;
-  }
   if (auto c = prog.GlobalClassNames.find(name); c != prog.GlobalClassNames.end())
     v.ClassName = c->second;
   if (auto c = prog.GlobalElemClassNames.find(name); c != prog.GlobalElemClassNames.end()) {
@@ -759,7 +755,14 @@ VarInfo* Walker::resolveVar(const std::string& name) {
   return &v;
 }
 
+std::optional<std::string> Walker::catchOnlyProblem(const std::string& name) const {
+  auto c = prog.TopCatchOnly.find(name);
+  if (&fn == &prog.Top || c == prog.TopCatchOnly.end()) return std::nullopt;
+  return base::Format(msg::CatchVarOutside, name, name, c->second);
+}
+
 std::string Walker::unbekannteVariableText(const std::string& name) const {
+  if (auto p = catchOnlyProblem(name)) return *p;
   if (&fn != &prog.Top) {
     for (const parser::StatementPtr& s : prog.topStatements()) {
       const parser::Expression* value = nullptr;

@@ -292,7 +292,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
     const auto& m = static_cast<const parser::MemberExpression&>(*e.Target);
     Value obj;
     if (!quickObject(*m.Target, env, obj)) {
-      Flow f = evalExpression(*m.Target, env);
+      Flow f = chained(*m.Target, env);
       if (!f) return f;
       obj = *f;
     }
@@ -324,7 +324,7 @@ Flow TreeWalker::evalCall(const parser::CallExpression& e, Environment* env) {
       callee = *c;
     }
   } else {
-    auto c = evalExpression(*e.Target, env);
+    auto c = chained(*e.Target, env);
     if (!c) return c;
     callee = *c;
   }

@@ -158,7 +158,7 @@ Flow TreeWalker::evalInterpolated(const parser::InterpolatedString& e, Environme
 }
 
 Flow TreeWalker::evalMembership(const parser::MembershipExpression& e, Environment* env) {
-  auto value = evalExpression(*e.Value, env);
+  auto value = chained(*e.Value, env);
   if (!value) return value;
   auto coll = evalExpression(*e.Collection, env);
   if (!coll) return coll;
@@ -208,7 +208,7 @@ Flow TreeWalker::evalMembership(const parser::MembershipExpression& e, Environme
 Flow TreeWalker::evalRange(const parser::RangeExpression& e, Environment* env) {
   Range r;
   if (e.Start) {
-    auto v = evalExpression(*e.Start, env);
+    auto v = chained(*e.Start, env);
     if (!v) return v;
     auto s = CheckGanzInt64(*v, e.Pos(), imsg::SubjectRangeStart);
     if (!s) return raise(std::move(s).error());

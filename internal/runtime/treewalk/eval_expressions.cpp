@@ -237,6 +237,10 @@ Flow TreeWalker::evalExpression(const parser::Expression& e, Environment* env) {
   return evalOtherExpression(e, env);
 }
 
+Flow TreeWalker::stackExhausted(const lexer::Position& pos) {
+  return raise(Fail(pos, imsg::StackExhausted));
+}
+
 Flow TreeWalker::unknownName(const parser::Identifier& id) {
   return raise(Fail(id.Pos(), imsg::UnknownVariable, id.Name));
 }
@@ -256,7 +260,7 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
       return Nichts;
     case NodeKind::LogicalOp: {
       const auto& l = static_cast<const parser::LogicalOp&>(e);
-      auto left = evalExpression(*l.Left, env);
+      auto left = chained(*l.Left, env);
       if (!left) return left;
       auto lb = CheckBool(*left, e.Pos(), imsg::SubjectCondition);
       if (!lb) return raise(std::move(lb).error());
@@ -271,7 +275,7 @@ Flow TreeWalker::evalOtherExpression(const parser::Expression& e, Environment* e
     }
     case NodeKind::CoalesceOp: {
       const auto& c = static_cast<const parser::CoalesceOp&>(e);
-      auto left = evalExpression(*c.Left, env);
+      auto left = chained(*c.Left, env);
       if (!left || !left->IsNil()) return left;
       return evalExpression(*c.Right, env);
     }
@@ -605,7 +609,7 @@ Flow TreeWalker::memberOf(Value obj, const parser::MemberExpression& e) {
 Flow TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env) {
   Value obj;
   if (!quickObject(*e.Target, env, obj)) {
-    Flow f = evalExpression(*e.Target, env);
+    Flow f = chained(*e.Target, env);
     if (!f) return f;
     obj = *f;
   }
@@ -621,7 +625,7 @@ Flow TreeWalker::evalMember(const parser::MemberExpression& e, Environment* env)
 // ---- indexes and slices ----
 
 Flow TreeWalker::evalIndex(const parser::IndexExpression& e, Environment* env) {
-  auto target = evalExpression(*e.Target, env);
+  auto target = chained(*e.Target, env);
   if (!target || target->IsNil()) return target;
   auto index = evalExpression(*e.Index, env);
   if (!index) return index;
@@ -634,7 +638,7 @@ Flow TreeWalker::evalIndex(const parser::IndexExpression& e, Environment* env) {
 }
 
 Flow TreeWalker::evalSlice(const parser::SliceExpression& e, Environment* env) {
-  auto target = evalExpression(*e.Target, env);
+  auto target = chained(*e.Target, env);
   if (!target) return target;
   auto n = LengthOf(*target, e.Pos());
   if (!n) return raise(std::move(n).error());

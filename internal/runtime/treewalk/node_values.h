@@ -212,6 +212,19 @@ enum SmallOp : uint16_t {
   return evalExpression(e, env);
 }
 
+[[gnu::always_inline]] inline Flow TreeWalker::chained(const parser::Expression& e,
+                                                       Environment* env) {
+  Value v;
+  if (quickValue(e, env, v)) return v;
+  if (platform::StackBelow(stackFloor)) [[unlikely]]
+    return stackExhausted(e.Pos());
+  if (e.Kind == parser::NodeKind::CallExpression)
+    return evalNamedCall(static_cast<const parser::CallExpression&>(e), env);
+  if (e.Kind == parser::NodeKind::MemberExpression)
+    return evalMember(static_cast<const parser::MemberExpression&>(e), env);
+  return evalExpression(e, env);
+}
+
 // quickValue for the object of a member access, where `dies` is the most
 // frequent and is asked first.
 [[gnu::always_inline]] inline bool TreeWalker::quickObject(const parser::Expression& e,

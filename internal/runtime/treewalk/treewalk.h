@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "internal/lexer/token.h"
+#include "internal/platform/memory.h"
 #include "internal/runtime/environment.h"
 #include "internal/runtime/errors.h"
 #include "internal/runtime/interpreter.h"
@@ -143,6 +144,19 @@ class TreeWalker final : public Engine {
   // An operand or argument: read in place when quickValue can (node_values.h),
   // else evaluated.
   Flow operand(const parser::Expression& e, Environment* env);
+  // operand for the side through which a chain nests (the left side of
+  // `a und b und c` or `a ?? b ?? c`, the target of `l[0][0]`, `k.a.a` or
+  // `f()()`): a chain nests as deep as it is long, which only the size of
+  // the program bounds, so it checks the stack before each level it goes
+  // down. The arithmetic and comparison operators do without (the check
+  // cost 2 % of an arithmetic loop): their chains nest 60 bytes a level,
+  // and the scope pass, which checks the stack, takes as much on the same
+  // chain before it runs.
+  Flow chained(const parser::Expression& e, Environment* env);
+  // The command's stack floor (platform::StackFloor), read once, and the
+  // error when a chain reaches it.
+  const uintptr_t stackFloor = platform::StackFloor();
+  [[gnu::cold, gnu::noinline]] Flow stackExhausted(const lexer::Position& pos);
   // The kinds evalExpression does not take itself; kept apart (and out of
   // line) so that the frequent kinds run in a small frame.
   [[gnu::noinline]] Flow evalOtherExpression(const parser::Expression& e, Environment* env);

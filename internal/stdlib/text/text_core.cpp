@@ -212,18 +212,6 @@ std::vector<std::string_view> Split(std::string_view s, std::string_view sep) {
   return out;
 }
 
-std::vector<std::string_view> Lines(std::string_view s) {
-  std::vector<std::string_view> out;
-  ForEachLine(s, [&](std::string_view line) { out.push_back(line); });
-  return out;
-}
-
-std::vector<std::string_view> Words(std::string_view s) {
-  std::vector<std::string_view> out;
-  ForEachWord(s, [&](std::string_view word) { out.push_back(word); });
-  return out;
-}
-
 // The grapheme position of byte `b`: the clusters walked until their bytes
 // reach b, so an occurrence that starts inside a cluster reports the next.
 int64_t ClusterIndexOfByte(std::string_view t, size_t b) {

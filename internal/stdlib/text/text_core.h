@@ -71,10 +71,8 @@ void ForEachSplitPart(std::string_view s, std::string_view sep, F&& f) {
   for (size_t pos = 0; pos <= s.size();) f(NextSplitPart(s, sep, pos));
 }
 
-// The lines: one final line break dropped, "\r\n" and "\n" end a line, a
-// lone "\r" stays; the empty text has no lines.
-std::vector<std::string_view> Lines(std::string_view s);
-// The same lines, each handed to `f` in order.
+// The lines, each handed to `f` in order: one final line break dropped,
+// "\r\n" and "\n" end a line, a lone "\r" stays; the empty text has no lines.
 template <class F>
 void ForEachLine(std::string_view s, F&& f) {
   if (s.empty()) return;
@@ -92,9 +90,8 @@ void ForEachLine(std::string_view s, F&& f) {
   f(s.substr(pos));
 }
 
-// The maximal runs of code points that are not white space.
-std::vector<std::string_view> Words(std::string_view s);
-// The same words, each handed to `f` in order.
+// The maximal runs of code points that are not white space, each handed to
+// `f` in order.
 template <class F>
 void ForEachWord(std::string_view s, F&& f) {
   size_t start = 0;

@@ -36,26 +36,43 @@ void VormerkenArbeit(std::function<void()> work);
 
 // What the toolkit keeps per record beyond the record's fields.
 struct Merkzettel {
-  ImVec2 size{0, 0};  // the size drawn in the last frame
-  int64_t selectedTab = -1;
-  int64_t requestTab = -1;  // a tab that setze_reiter selects next frame
-  bool hovered = false;
-  int64_t hoverSinceMs = 0;
-  // The canvas's pointer state.
-  bool rightDown = false, rightDragged = false, leftDragging = false;
-  float rightX = 0, rightY = 0, lastX = -1, lastY = -1;
-  int64_t lastTapMs = 0, lastTapX = 0, lastTapY = 0;
-  std::string dateText;  // what the user typed into a date entry
+  int64_t selectedTab = -1;  // the tabs' selection, which all their places show
+  std::string dateText;      // what the user typed into a date entry
   bool dateTextSet = false;
-  bool leftDown = false;  // a primary press began on the canvas
-  bool edited = false;    // the user changed an entry (its validation shows)
+  bool edited = false;  // the user changed an entry (its validation shows)
 };
 Merkzettel& Zettel(int64_t id);
 
-// Draws the record as the content of the current ImGui window region;
-// `given` is the space its parent gives it (0 where the parent gives none).
-// The caller holds guiMu().
-void ZeichneWidget(int64_t id, ImVec2 given);
+// What the toolkit keeps per place of a record in a window's layout. A
+// layout may hold one record in several places: each place is drawn, laid
+// out, pointed at and typed into on its own (ImGui tells them apart by the
+// place's ID scope), while what the user changes goes to the one record,
+// and its handlers run with the record's identifier.
+struct Platz {
+  bool drawn = false;  // drawn in an earlier frame
+  ImVec2 size{0, 0};   // the size drawn in the last frame
+  int64_t tab = -1;    // the tab this place's tab bar showed last
+  // The canvas's pointer state.
+  bool rightDown = false, rightDragged = false, leftDragging = false;
+  float rightX = 0, rightY = 0;
+  int64_t lastTapMs = 0, lastTapX = 0, lastTapY = 0;
+  bool leftDown = false;  // a primary press began on the canvas
+};
+// The place of the record that its parent draws as its child number
+// `platz` (0 for the first or only one), in the current window; the caller
+// holds guiMu() and is inside the parent's frame walk, at the ID scope it
+// draws that child in.
+Platz& PlatzVon(int64_t id, size_t platz);
+// The places of a window, reached by the ImGui ID of their scope; those of
+// a closed window are forgotten, so that it is laid out anew when shown
+// again.
+Platz& PlatzZettel(int64_t winID, ImGuiID scope);
+void VergissPlaetze(int64_t winID);
+
+// Draws the record as the content of the current ImGui window region, as
+// its parent's child number `platz`; `given` is the space its parent gives
+// it (0 where the parent gives none). The caller holds guiMu().
+void ZeichneWidget(int64_t id, ImVec2 given, size_t platz);
 
 // The leaf widgets and lists, tables and trees (zeichner_felder.cpp); the
 // canvas (leinwand.cpp). The caller holds guiMu().
@@ -63,7 +80,7 @@ bool ZeichneFeld(guiWidget& w, ImVec2 given);
 // The width a list, table, tree or multi-line entry takes when its parent
 // gives none (those fill what they are given); 0 for other kinds.
 float EigeneBreite(const guiWidget& w);
-void ZeichneLeinwand(guiWidget& w, ImVec2 given);
+void ZeichneLeinwand(guiWidget& w, ImVec2 given, Platz& p);
 // Rich text from the record's Markdown, word-wrapped to what it is given
 // (markdown_ansicht.cpp). The caller holds guiMu().
 void ZeichneMarkdown(const guiWidget& w, ImVec2 given);

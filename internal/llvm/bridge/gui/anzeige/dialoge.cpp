@@ -239,7 +239,7 @@ bool zeichneDialog(OffenerDialog& d) {
       break;
     }
     case DialogKind::Content:
-      if (guiGet(r.widgetID) != nullptr) ZeichneWidget(r.widgetID, ImVec2(0, 0));
+      if (guiGet(r.widgetID) != nullptr) ZeichneWidget(r.widgetID, ImVec2(0, 0), 0);
       done = knopf(r.message.empty() ? msg::Schliessen : std::string_view(r.message));
       break;
     case DialogKind::Wait:

@@ -95,7 +95,7 @@ void position(guiWidget& w, int64_t x, int64_t y) {
 }
 
 // The event catcher: the canvas's pointer input of this frame.
-void ereignisse(guiWidget& w, Merkzettel& z, ImVec2 o, ImVec2 size) {
+void ereignisse(guiWidget& w, Platz& z, ImVec2 o, ImVec2 size) {
   ImGuiIO& io = ImGui::GetIO();
   float fx = io.MousePos.x - o.x, fy = io.MousePos.y - o.y;
   auto x = static_cast<int64_t>(std::trunc(fx)), y = static_cast<int64_t>(std::trunc(fy));
@@ -199,8 +199,9 @@ void ereignisse(guiWidget& w, Merkzettel& z, ImVec2 o, ImVec2 size) {
 
 }  // namespace
 
-void ZeichneLeinwand(guiWidget& w, ImVec2 given) {
-  Merkzettel& z = Zettel(w.id);
+// A canvas placed more than once catches the pointer in each place on its
+// own: a press and its release belong to the place they happened in.
+void ZeichneLeinwand(guiWidget& w, ImVec2 given, Platz& p) {
   ImVec2 size(static_cast<float>(std::max<int64_t>(w.width, 0)),
               static_cast<float>(std::max<int64_t>(w.height, 0)));
   if (w.elastisch) {
@@ -231,7 +232,7 @@ void ZeichneLeinwand(guiWidget& w, ImVec2 given) {
   dl->PushClipRect(o, ImVec2(o.x + size.x, o.y + size.y), true);
   zeichnePrimitive(w, o);
   dl->PopClipRect();
-  if (hatZeiger(w)) ereignisse(w, z, o, size);
+  if (hatZeiger(w)) ereignisse(w, p, o, size);
 }
 
 }  // namespace brumo::llvm::bridge::gui::anzeige

@@ -39,7 +39,8 @@ struct Lauf {
   std::vector<Aufruf> aufrufe;
   std::vector<std::function<void()>> arbeiten;
   std::unordered_map<int64_t, Merkzettel> zettel;
-  ImFontAtlas* messAtlas = nullptr;  // fonts for measuring without a window
+  std::map<std::pair<int64_t, ImGuiID>, Platz> plaetze;  // by window and scope
+  ImFontAtlas* messAtlas = nullptr;                      // fonts for measuring without a window
   Fonts messFonts;
 };
 
@@ -159,6 +160,7 @@ void beiGeschlossen(int64_t id) {
     w->win = nullptr;
     closed = w->winClosedFn;
   }
+  VergissPlaetze(id);
   guiCallHandler(closed, id);
 }
 
@@ -210,6 +212,13 @@ void Vormerken(uintptr_t handler, int64_t arg) {
 void VormerkenArbeit(std::function<void()> work) { lauf().arbeiten.push_back(std::move(work)); }
 
 Merkzettel& Zettel(int64_t id) { return lauf().zettel[id]; }
+
+Platz& PlatzZettel(int64_t winID, ImGuiID scope) { return lauf().plaetze[{winID, scope}]; }
+
+void VergissPlaetze(int64_t winID) {
+  auto& plaetze = lauf().plaetze;
+  plaetze.erase(plaetze.lower_bound({winID, 0}), plaetze.lower_bound({winID + 1, 0}));
+}
 
 ImFont* Schrift(bool large) {
   ImFontAtlas* atlas = ImGui::GetCurrentContext() != nullptr ? ImGui::GetIO().Fonts : nullptr;
@@ -401,11 +410,9 @@ void ToolkitSelectTab(int64_t tabsID, int64_t index) {
     guiWidget* w = guiGet(tabsID);
     if (w == nullptr || index < 0 || index >= static_cast<int64_t>(w->tabTitles.size())) return;
   }
-  // gewählter_reiter answers with the new tab at once, while the tab bar
-  // follows in the next frames.
-  Merkzettel& z = Zettel(tabsID);
-  z.selectedTab = index;
-  z.requestTab = index;
+  // gewählter_reiter answers with the new tab at once, while the tab bars
+  // follow in the next frames.
+  Zettel(tabsID).selectedTab = index;
   Neuzeichnen();
 }
 

@@ -23,8 +23,23 @@ constexpr float SplitterWidth = 6;
 // Side of the icons of tool bars, buttons and tabs.
 constexpr float IconSide = 18;
 
-// The record's size in the last frame (0 × 0 before its first).
-ImVec2 zuletzt(int64_t id) { return Zettel(id).size; }
+// The window whose frame is drawn: places are its own.
+int64_t fensterImBild = 0;
+
+// The ID scope of a record's place: its parent's scope, the place's number
+// and the record's identifier.
+void betritt(int64_t id, size_t platz) {
+  ImGui::PushID(static_cast<int>(platz));
+  ImGui::PushID(static_cast<int>(id));
+}
+void verlasse() {
+  ImGui::PopID();
+  ImGui::PopID();
+}
+
+// The size of the record in its place in the last frame (0 × 0 before its
+// first).
+ImVec2 zuletzt(int64_t id, size_t platz) { return PlatzVon(id, platz).size; }
 
 // Kinds that fill the width their parent gives them.
 bool fuellt(const guiWidget& w) {
@@ -51,23 +66,24 @@ bool fuellt(const guiWidget& w) {
 void zeichneVertikal(guiWidget& w, ImVec2 given) {
   int spacers = 0;
   float used = 0, gaps = 0;
-  for (int64_t c : w.children) {
-    guiWidget* child = guiGet(c);
+  for (size_t i = 0; i < w.children.size(); ++i) {
+    guiWidget* child = guiGet(w.children[i]);
     if (child == nullptr) continue;
     gaps += ImGui::GetStyle().ItemSpacing.y;
     if (child->kind == guiKindSpacer) {
       ++spacers;
     } else {
-      used += zuletzt(c).y;
+      used += zuletzt(w.children[i], i).y;
     }
   }
   float spacer = spacers > 0 && given.y > 0
                      ? std::max(0.0f, (given.y - used - gaps) / static_cast<float>(spacers))
                      : 0;
-  for (int64_t c : w.children) {
-    guiWidget* child = guiGet(c);
+  for (size_t i = 0; i < w.children.size(); ++i) {
+    guiWidget* child = guiGet(w.children[i]);
     if (child == nullptr) continue;
-    ZeichneWidget(c, child->kind == guiKindSpacer ? ImVec2(1, spacer) : ImVec2(given.x, 0));
+    ZeichneWidget(w.children[i],
+                  child->kind == guiKindSpacer ? ImVec2(1, spacer) : ImVec2(given.x, 0), i);
   }
 }
 
@@ -80,23 +96,25 @@ void zeichneVertikal(guiWidget& w, ImVec2 given) {
 void zeichneHorizontal(guiWidget& w, ImVec2 given) {
   struct Kind {
     int64_t id;
+    size_t platz;
     bool spacer, fill;
     float width;  // its own
   };
   std::vector<Kind> kinder;
   float used = 0;
   int spacers = 0, fills = 0;
-  for (int64_t c : w.children) {
+  for (size_t i = 0; i < w.children.size(); ++i) {
+    int64_t c = w.children[i];
     guiWidget* child = guiGet(c);
     if (child == nullptr) continue;
-    Kind k{c, child->kind == guiKindSpacer, fuellt(*child), 0};
+    Kind k{c, i, child->kind == guiKindSpacer, fuellt(*child), 0};
     if (k.spacer) {
       ++spacers;
     } else {
       // What a non-filling child drew last frame is its width (0 before
       // its first frame, which the next corrects).
       if (k.fill) ++fills;
-      k.width = k.fill ? EigeneBreite(*child) : zuletzt(c).x;
+      k.width = k.fill ? EigeneBreite(*child) : zuletzt(c, i).x;
       used += k.width;
     }
     kinder.push_back(k);
@@ -109,12 +127,12 @@ void zeichneHorizontal(guiWidget& w, ImVec2 given) {
     if (!first) ImGui::SameLine();
     first = false;
     if (k.spacer) {
-      ZeichneWidget(k.id, ImVec2(spacers > 0 ? rest / static_cast<float>(spacers) : 0, 1));
+      ZeichneWidget(k.id, ImVec2(spacers > 0 ? rest / static_cast<float>(spacers) : 0, 1), k.platz);
     } else if (k.fill) {
       float extra = spacers == 0 && fills > 0 ? rest / static_cast<float>(fills) : 0;
-      ZeichneWidget(k.id, ImVec2(std::floor(k.width + extra), 0));
+      ZeichneWidget(k.id, ImVec2(std::floor(k.width + extra), 0), k.platz);
     } else {
-      ZeichneWidget(k.id, ImVec2(0, 0));
+      ZeichneWidget(k.id, ImVec2(0, 0), k.platz);
     }
   }
 }
@@ -123,10 +141,10 @@ void zeichneBox(guiWidget& w, ImVec2 given) {
   if (w.columns > 0) {
     int cols = static_cast<int>(std::min<int64_t>(w.columns, 64));
     if (ImGui::BeginTable("##raster", cols, ImGuiTableFlags_SizingStretchSame)) {
-      for (int64_t c : w.children) {
-        if (guiGet(c) == nullptr) continue;
+      for (size_t i = 0; i < w.children.size(); ++i) {
+        if (guiGet(w.children[i]) == nullptr) continue;
         ImGui::TableNextColumn();
-        ZeichneWidget(c, ImVec2(ImGui::GetContentRegionAvail().x, 0));
+        ZeichneWidget(w.children[i], ImVec2(ImGui::GetContentRegionAvail().x, 0), i);
       }
       ImGui::EndTable();
     }
@@ -157,7 +175,7 @@ void zeichneTeiler(guiWidget& w, ImVec2 given) {
   ImVec2 keep = st.ItemSpacing;
   st.ItemSpacing = ImVec2(0, 0);
   ImGui::BeginChild("##a", sizeA, false);
-  if (a != 0) ZeichneWidget(a, ImGui::GetContentRegionAvail());
+  if (a != 0) ZeichneWidget(a, ImGui::GetContentRegionAvail(), 0);
   ImGui::EndChild();
   if (w.horizontal) ImGui::SameLine();
   ImGui::InvisibleButton("##teiler",
@@ -176,7 +194,7 @@ void zeichneTeiler(guiWidget& w, ImVec2 given) {
   }
   if (w.horizontal) ImGui::SameLine();
   ImGui::BeginChild("##b", sizeB, false);
-  if (b != 0) ZeichneWidget(b, ImGui::GetContentRegionAvail());
+  if (b != 0) ZeichneWidget(b, ImGui::GetContentRegionAvail(), 1);
   ImGui::EndChild();
   st.ItemSpacing = keep;
 }
@@ -192,13 +210,13 @@ void zeichneRand(guiWidget& w, ImVec2 given) {
   float spacingY = ImGui::GetStyle().ItemSpacing.y;
   float topHeight = 0;
   if (top != 0) {
-    ZeichneWidget(top, ImVec2(r.x, 0));
+    ZeichneWidget(top, ImVec2(r.x, 0), 1);
     topHeight = ImGui::GetItemRectSize().y + spacingY;
   }
   // The middle row takes what the edges leave, exactly: its cells have no
   // padding above and below, so that the layout never outgrows the space
   // it is given (a window would scroll by those few pixels).
-  float middle = r.y - topHeight - (bottom != 0 ? zuletzt(bottom).y + spacingY : 0);
+  float middle = r.y - topHeight - (bottom != 0 ? zuletzt(bottom, 2).y + spacingY : 0);
   middle = std::max(middle, 1.0f);
   if (left != 0 || right != 0 || centre != 0) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(ImGui::GetStyle().CellPadding.x, 0));
@@ -208,22 +226,23 @@ void zeichneRand(guiWidget& w, ImVec2 given) {
       ImGui::TableSetupColumn("r", ImGuiTableColumnFlags_WidthFixed);
       ImGui::TableNextRow(ImGuiTableRowFlags_None, middle);
       ImGui::TableNextColumn();
-      if (left != 0) ZeichneWidget(left, ImVec2(0, middle));
+      if (left != 0) ZeichneWidget(left, ImVec2(0, middle), 3);
       ImGui::TableNextColumn();
-      if (centre != 0) ZeichneWidget(centre, ImVec2(ImGui::GetContentRegionAvail().x, middle));
+      if (centre != 0) ZeichneWidget(centre, ImVec2(ImGui::GetContentRegionAvail().x, middle), 0);
       ImGui::TableNextColumn();
-      if (right != 0) ZeichneWidget(right, ImVec2(0, middle));
+      if (right != 0) ZeichneWidget(right, ImVec2(0, middle), 4);
       ImGui::EndTable();
     }
     ImGui::PopStyleVar();
   }
-  if (bottom != 0) ZeichneWidget(bottom, ImVec2(r.x, 0));
+  if (bottom != 0) ZeichneWidget(bottom, ImVec2(r.x, 0), 2);
 }
 
-// A background drawn behind the child at the size the record had in the
-// last frame (a frame's first frame has none; the loop draws several).
-void hintergrund(int64_t id, ImU32 fill, float radius, ImU32 stroke, float strokeW) {
-  ImVec2 p = ImGui::GetCursorScreenPos(), s = zuletzt(id);
+// A background drawn behind the child at the size `s` the record had in
+// its place in the last frame (a frame's first frame has none; the loop
+// draws several).
+void hintergrund(ImVec2 s, ImU32 fill, float radius, ImU32 stroke, float strokeW) {
+  ImVec2 p = ImGui::GetCursorScreenPos();
   if (s.x <= 0 || s.y <= 0) return;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   dl->AddRectFilled(p, ImVec2(p.x + s.x, p.y + s.y), fill, radius);
@@ -246,21 +265,21 @@ void gepolstert(ImVec2 given, Inhalt inhalt) {
   ImGui::Dummy(ImVec2(std::max(given.x, right - left), FramePadding));
 }
 
-void zeichneRahmen(guiWidget& w, ImVec2 given) {
+void zeichneRahmen(guiWidget& w, ImVec2 given, const Platz& p) {
   auto fill = parseHexColor(w.text);
   auto stroke = parseHexColor(w.cardStrokeHex);
-  hintergrund(w.id, fill ? Farbe(*fill) : ImGui::GetColorU32(ImGuiCol_FrameBg),
+  hintergrund(p.size, fill ? Farbe(*fill) : ImGui::GetColorU32(ImGuiCol_FrameBg),
               static_cast<float>(w.cardRadius), stroke ? Farbe(*stroke) : 0,
               stroke ? static_cast<float>(w.cardStrokeW) : 0);
   int64_t child = w.children.empty() ? 0 : w.children[0];
   gepolstert(given, [child](ImVec2 inner) {
-    if (guiGet(child) != nullptr) ZeichneWidget(child, inner);
+    if (guiGet(child) != nullptr) ZeichneWidget(child, inner, 0);
   });
 }
 
-void zeichneTitelkarte(guiWidget& w, ImVec2 given) {
+void zeichneTitelkarte(guiWidget& w, ImVec2 given, const Platz& platz) {
   const Palette& p = AktuellePalette();
-  hintergrund(w.id, ImGui::GetColorU32(p.button), 4, 0, 0);
+  hintergrund(platz.size, ImGui::GetColorU32(p.button), 4, 0, 0);
   gepolstert(given, [&w, &p](ImVec2 inner) {
     if (ImFont* large = Schrift(true)) {
       ImGui::PushFont(large);
@@ -275,7 +294,7 @@ void zeichneTitelkarte(guiWidget& w, ImVec2 given) {
       ImGui::PopStyleColor();
     }
     if (!w.children.empty() && guiGet(w.children[0]) != nullptr)
-      ZeichneWidget(w.children[0], inner);
+      ZeichneWidget(w.children[0], inner, 0);
   });
 }
 
@@ -283,7 +302,7 @@ void zeichneAkkordeon(guiWidget& w, ImVec2 given) {
   for (size_t i = 0; i < w.accTitles.size() && i < w.children.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::CollapsingHeader(w.accTitles[i].c_str()) && guiGet(w.children[i]) != nullptr) {
-      ZeichneWidget(w.children[i], ImVec2(given.x, 0));
+      ZeichneWidget(w.children[i], ImVec2(given.x, 0), i);
     }
     ImGui::PopID();
   }
@@ -300,7 +319,7 @@ void zeichneFormular(guiWidget& w, ImVec2 given) {
       ImGui::AlignTextToFramePadding();
       ImGui::TextUnformatted(w.formLabels[i].c_str());
       ImGui::TableNextColumn();
-      ZeichneWidget(w.children[i], ImVec2(ImGui::GetContentRegionAvail().x, 0));
+      ZeichneWidget(w.children[i], ImVec2(ImGui::GetContentRegionAvail().x, 0), i);
     }
     ImGui::EndTable();
   }
@@ -324,18 +343,18 @@ void zeichneFest(guiWidget& w, ImVec2 given) {
   ImGui::BeginChild("##fest", size, false,
                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
   int64_t child = w.children.empty() ? 0 : w.children[0];
-  if (guiGet(child) != nullptr) ZeichneWidget(child, size);
+  if (guiGet(child) != nullptr) ZeichneWidget(child, size, 0);
   ImGui::EndChild();
 }
 
 void zeichneZentriert(guiWidget& w, ImVec2 given) {
   int64_t child = w.children.empty() ? 0 : w.children[0];
   if (guiGet(child) == nullptr) return;
-  ImVec2 r = region(given), s = zuletzt(child);
+  ImVec2 r = region(given), s = zuletzt(child, 0);
   ImVec2 start = ImGui::GetCursorPos();
   ImGui::SetCursorPos(ImVec2(start.x + std::max(0.0f, std::floor((r.x - s.x) / 2)),
                              start.y + std::max(0.0f, std::floor((r.y - s.y) / 2))));
-  ZeichneWidget(child, ImVec2(0, 0));
+  ZeichneWidget(child, ImVec2(0, 0), 0);
   ImGui::SetCursorPos(start);
   ImGui::Dummy(r);
 }
@@ -346,7 +365,7 @@ void zeichneScroll(guiWidget& w, ImVec2 given) {
   ImGui::BeginChild("##scroll", region(given), false, flags);
   int64_t child = w.children.empty() ? 0 : w.children[0];
   ImVec2 inner(w.scrollDir == 1 ? ImGui::GetContentRegionAvail().x : 0, 0);
-  if (guiGet(child) != nullptr) ZeichneWidget(child, inner);
+  if (guiGet(child) != nullptr) ZeichneWidget(child, inner, 0);
   ImGui::EndChild();
 }
 
@@ -358,11 +377,11 @@ void zeichneKachelRaster(guiWidget& w, ImVec2 given) {
   int perRow = std::max(1, static_cast<int>((width + spacing) / (cell.x + spacing)));
   ImVec2 origin = ImGui::GetCursorPos();
   int i = 0;
-  for (int64_t c : w.children) {
-    if (guiGet(c) == nullptr) continue;
+  for (size_t platz = 0; platz < w.children.size(); ++platz) {
+    if (guiGet(w.children[platz]) == nullptr) continue;
     ImGui::SetCursorPos(ImVec2(origin.x + static_cast<float>(i % perRow) * (cell.x + spacing),
                                origin.y + static_cast<float>(i / perRow) * (cell.y + spacing)));
-    ZeichneWidget(c, cell);
+    ZeichneWidget(w.children[platz], cell, platz);
     ++i;
   }
   int rows = (i + perRow - 1) / perRow;
@@ -371,13 +390,19 @@ void zeichneKachelRaster(guiWidget& w, ImVec2 given) {
                       std::max(1.0f, static_cast<float>(rows) * (cell.y + spacing) - spacing)));
 }
 
-void zeichneReiter(guiWidget& w, ImVec2 given) {
+// Each place of a tabs record has a tab bar of its own, and all show the
+// record's selection: a bar that shows another tab than the record's is
+// told to take it (the program's setze_reiter, or the user's choice in
+// another place), which reaches it a frame later. Only a bar that showed
+// the record's tab and now shows another was changed by the user; its
+// choice becomes the record's and calls the handler once.
+void zeichneReiter(guiWidget& w, ImVec2 given, Platz& p) {
   Merkzettel& z = Zettel(w.id);
   if (!ImGui::BeginTabBar("##reiter")) return;
   int64_t selected = -1;
+  int64_t follow = p.tab != z.selectedTab ? z.selectedTab : -1;
   for (size_t i = 0; i < w.tabTitles.size(); ++i) {
-    ImGuiTabItemFlags flags =
-        z.requestTab == static_cast<int64_t>(i) ? ImGuiTabItemFlags_SetSelected : 0;
+    ImGuiTabItemFlags flags = follow == static_cast<int64_t>(i) ? ImGuiTabItemFlags_SetSelected : 0;
     std::string label = w.tabTitles[i] + "##" + std::to_string(i);
     // A tab's icon is a named one, else the picture of that image file.
     std::string icon = i < w.tabIcons.size() ? w.tabIcons[i] : std::string();
@@ -399,30 +424,28 @@ void zeichneReiter(guiWidget& w, ImVec2 given) {
     selected = static_cast<int64_t>(i);
     if (i < w.tabChildren.size() && guiGet(w.tabChildren[i]) != nullptr) {
       ImVec2 avail = ImGui::GetContentRegionAvail();
-      ZeichneWidget(w.tabChildren[i], ImVec2(given.x > 0 ? given.x : avail.x,
-                                             given.y > 0 ? std::max(given.y - 30, 1.0f) : 0));
+      ZeichneWidget(
+          w.tabChildren[i],
+          ImVec2(given.x > 0 ? given.x : avail.x, given.y > 0 ? std::max(given.y - 30, 1.0f) : 0),
+          i);
     }
     ImGui::EndTabItem();
   }
   ImGui::EndTabBar();
-  // A tab the program selected (setze_reiter) reaches the tab bar a frame
-  // later; until then the bar's own selection is no change of the user's,
-  // and the program's choice calls no handler either.
-  if (z.requestTab >= 0) {
-    if (z.requestTab == selected) z.requestTab = -1;
-    return;
-  }
-  if (selected != z.selectedTab) {
-    bool first = z.selectedTab == -1 && z.size.x == 0;
+  if (!p.drawn) {
+    // The first bar's first frame shows the record's first selection.
+    if (z.selectedTab == -1) z.selectedTab = selected;
+  } else if (selected != p.tab && p.tab == z.selectedTab) {
     z.selectedTab = selected;
-    if (!first) Vormerken(w.tabChangeFn, w.id);
+    Vormerken(w.tabChangeFn, w.id);
   }
+  p.tab = selected;
 }
 
 void zeichneKontextMenue(guiWidget& w, ImVec2 given) {
   int64_t child = w.children.empty() ? 0 : w.children[0];
   ImGui::BeginGroup();
-  if (guiGet(child) != nullptr) ZeichneWidget(child, given);
+  if (guiGet(child) != nullptr) ZeichneWidget(child, given, 0);
   ImGui::EndGroup();
   if (ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) &&
       ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
@@ -483,12 +506,13 @@ void zeichneWerkzeugleiste(guiWidget& w, ImVec2 given) {
   }
   float spacer = spacers > 0 ? std::max(0.0f, (width - used) / static_cast<float>(spacers)) : 0;
   bool first = true;
-  for (int64_t c : w.children) {
-    guiWidget* item = guiGet(c);
+  for (size_t i = 0; i < w.children.size(); ++i) {
+    guiWidget* item = guiGet(w.children[i]);
     if (item == nullptr) continue;
     if (!first) ImGui::SameLine();
     first = false;
-    ImGui::PushID(static_cast<int>(c));
+    // By place: a bar may hold one tool item twice.
+    ImGui::PushID(static_cast<int>(i));
     switch (item->kind) {
       case guiKindToolItem:
         if (symbolKnopf(item->icon, item->iconPath, "##werkzeug"))
@@ -550,10 +574,18 @@ bool hatMenues(const guiWidget& win) {
 
 }  // namespace
 
-void ZeichneWidget(int64_t id, ImVec2 given) {
+Platz& PlatzVon(int64_t id, size_t platz) {
+  betritt(id, platz);
+  ImGuiID scope = ImGui::GetCurrentWindow()->IDStack.back();
+  verlasse();
+  return PlatzZettel(fensterImBild, scope);
+}
+
+void ZeichneWidget(int64_t id, ImVec2 given, size_t platz) {
   guiWidget* w = guiGet(id);
   if (w == nullptr) return;
-  ImGui::PushID(static_cast<int>(id));
+  Platz& p = PlatzVon(id, platz);
+  betritt(id, platz);
   ImGui::BeginGroup();
   switch (w->kind) {
     case guiKindContainer:
@@ -566,10 +598,10 @@ void ZeichneWidget(int64_t id, ImVec2 given) {
       zeichneRand(*w, given);
       break;
     case guiKindFrame:
-      zeichneRahmen(*w, given);
+      zeichneRahmen(*w, given, p);
       break;
     case guiKindTitleCard:
-      zeichneTitelkarte(*w, given);
+      zeichneTitelkarte(*w, given, p);
       break;
     case guiKindAccordion:
       zeichneAkkordeon(*w, given);
@@ -590,7 +622,7 @@ void ZeichneWidget(int64_t id, ImVec2 given) {
       zeichneKachelRaster(*w, given);
       break;
     case guiKindTabs:
-      zeichneReiter(*w, given);
+      zeichneReiter(*w, given, p);
       break;
     case guiKindContextMenu:
       zeichneKontextMenue(*w, given);
@@ -599,7 +631,7 @@ void ZeichneWidget(int64_t id, ImVec2 given) {
       zeichneWerkzeugleiste(*w, given);
       break;
     case guiKindCanvas:
-      ZeichneLeinwand(*w, given);
+      ZeichneLeinwand(*w, given, p);
       break;
     case guiKindSpacer:
       ImGui::Dummy(ImVec2(std::max(given.x, 1.0f), std::max(given.y, 1.0f)));
@@ -611,21 +643,21 @@ void ZeichneWidget(int64_t id, ImVec2 given) {
       break;
   }
   ImGui::EndGroup();
-  Merkzettel& z = Zettel(id);
-  // A record's first frame is laid out without the sizes that its
+  // A place's first frame is laid out without the sizes that its
   // neighbours and it had before (none yet): more frames follow, so that
   // the layout settles before the loop sleeps.
   ImVec2 size = ImGui::GetItemRectSize();
-  if (z.size.x == 0 && z.size.y == 0 && (size.x > 0 || size.y > 0)) Neuzeichnen();
-  z.size = size;
+  if (p.size.x == 0 && p.size.y == 0 && (size.x > 0 || size.y > 0)) Neuzeichnen();
+  p.size = size;
+  p.drawn = true;
   if (!w->tooltip.empty() &&
       ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()) &&
       ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
                              ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
     MerkeTooltip(*w);
   }
-  w->obj = &z;
-  ImGui::PopID();
+  w->obj = &Zettel(id);
+  verlasse();
 }
 
 void ZeichneFensterInhalt(Fenster& f) {
@@ -635,6 +667,7 @@ void ZeichneFensterInhalt(Fenster& f) {
   guiRetireRevived();
   guiWidget* win = guiGet(f.ID);
   if (win == nullptr) return;
+  fensterImBild = f.ID;
   StilFuerKontext();
   // Content taller than the window scrolls.
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
@@ -648,7 +681,7 @@ void ZeichneFensterInhalt(Fenster& f) {
   ImGui::Begin("##fenster", nullptr, flags);
   if (menus) zeichneMenueleiste(*guiGet(win->menuBar));
   if (guiGet(win->rootChild) != nullptr)
-    ZeichneWidget(win->rootChild, ImGui::GetContentRegionAvail());
+    ZeichneWidget(win->rootChild, ImGui::GetContentRegionAvail(), 0);
   ImGui::End();
   ZeichneTooltip(f);
   ZeichneDialoge(f);
