@@ -174,6 +174,9 @@ def run_example(brumo, ex, engine, server, shots):
         (folder / "beispiel.brm").write_text(code, encoding="utf-8")
         env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
         env.pop("BRUMO_IDE", None)
+        # No session bus: SDL would have libdbus fork dbus-launch from the
+        # sound output's thread (see run_programs.py).
+        env.setdefault("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/kein-bus")
         problem = None
         if ENGINES[engine] is not None:
             args = [brumo, "run"] + ENGINES[engine] + ex.flags + ["beispiel.brm"]

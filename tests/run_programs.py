@@ -142,6 +142,8 @@ TIMEOUT_SECONDS = 60
 # seconds alone (300,000 parameters, a whole native build) takes minutes
 # on a busy machine.
 GC_STRESS_TIMEOUT_SECONDS = 240
+# A path below a file: connecting there fails at once.
+NO_SESSION_BUS = "unix:path=/dev/null/kein-bus"
 
 
 def read(path, default=None, binary=True):
@@ -233,6 +235,11 @@ def run_case(brumo, brm, engine, args, modes, update):
 def case_env(brumo, brm, gc_stress):
     env = dict(os.environ)
     env.pop("BRUMO_IDE", None)
+    # SDL looks for a session bus when it starts; with a display but no bus,
+    # libdbus forks dbus-launch from the thread that opens the sound output,
+    # and the child can hang in the sanitizer's allocator, whose lock another
+    # thread held at the fork. A bus address that fails at once spares that.
+    env.setdefault("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS)
     # The loopback test server of the netz cases sits beside brumo; a built
     # program's own folder is elsewhere, so the cases find it through this.
     env["BRUMO_NETZ_TESTSERVER"] = os.path.join(os.path.dirname(os.path.abspath(brumo)),
