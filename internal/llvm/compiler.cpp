@@ -232,23 +232,36 @@ bool containsTry(const std::vector<parser::StatementPtr>& list) {
 }
 
 // gui and grafik each bring a window system of their own; a program gets
-// the runtime variant of the one it imports (klang alone: the GUI variant),
-// marked by a global that the link pipeline looks for.
+// the runtime variant of the one it imports or calls (klang alone: the GUI
+// variant), marked by a global that the link pipeline looks for. A call
+// needs no nutze in a built program, so the calls count as well, wherever
+// they stand.
 bool Compiler::markVariant(CompileError& conflict) {
   bool gui = false, grafik = false, klang = false;
   lexer::Position guiPos, grafikPos;
-  for (const parser::StatementPtr& s : pi.topStatements()) {
-    auto* imp = As<parser::ImportStatement>(s.get());
-    if (imp == nullptr) continue;
-    if (imp->Module == "gui" && !gui) {
+  auto uses = [&](std::string_view module, const lexer::Position& pos) {
+    if (module == "gui" && !gui) {
       gui = true;
-      guiPos = imp->Pos();
-    } else if (imp->Module == "grafik" && !grafik) {
+      guiPos = pos;
+    } else if (module == "grafik" && !grafik) {
       grafik = true;
-      grafikPos = imp->Pos();
-    } else if (imp->Module == "klang") {
+      grafikPos = pos;
+    } else if (module == "klang") {
       klang = true;
     }
+  };
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    if (auto* imp = As<parser::ImportStatement>(s.get())) uses(imp->Module, imp->Pos());
+  }
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    parser::ForEachNode(s.get(), [&](const parser::Node* n) {
+      if (auto* c = As<parser::CallExpression>(*n)) {
+        const infer::CallTarget t = pi.CallTargets.find(*c);
+        if (t.What == infer::CallTarget::Callee::Module && t.Overload != nullptr)
+          uses(t.Overload->Module, c->Pos());
+      }
+      return true;
+    });
   }
   if (gui && grafik) {
     conflict = CompileError{grafikPos.Line < guiPos.Line ? guiPos : grafikPos,

@@ -877,6 +877,9 @@ ExprResult Compiler::compileTyp(const parser::CallExpression& c) {
       auto [cname, size] = objectClassCName(*cls, h->V);
       return Typed{b.CreateCall(br.stringCreate, {cname, size}), infer::TypBoxedString};
     }
+    // The name needs no read of the object, but a variable whose
+    // declaration never ran still stops here.
+    if (storageOf(id->Name).place != nullptr) checkDeclared(*id, false);
   } else {
     return CompileError{c.Pos(), std::string(msg::TypNeedsInstance)};
   }

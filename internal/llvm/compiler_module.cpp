@@ -191,6 +191,14 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   if (chosen == nullptr)
     return CompileError{m.Pos(), base::Format(msg::CallNotChecked, module, m.Name)};
   const infer::StdlibSig& sig = *chosen;
+  if (module == "wert" && sig.Func == "als_liste" && n == 1) {
+    // The interpreters hand back the list itself; a built program boxes a
+    // typed list as a copy, which changes would never reach.
+    BrumoType arg = inferExprType(*c.Args[0]);
+    if (arg >= infer::TypBoxedListGanz && arg <= infer::TypBoxedListText &&
+        mayHandBackList(*c.Args[0]))
+      return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(arg))};
+  }
   auto fn = stdlibBridges.find(sig.BridgeName);
   if (fn == stdlibBridges.end()) {
     return CompileError{m.Pos(), base::Format(msg::BridgeNotDeclared, sig.BridgeName)};

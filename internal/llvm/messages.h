@@ -14,6 +14,10 @@ inline constexpr auto SharedListCopy = brumo::base::FixedText(
     "'%s' wird eine liste<beliebig>, ihr Wert ist aber die %s eines anderen Namens: im gebauten "
     "Programm wäre das eine Kopie, und was über den einen Namen angehängt wird, fehlte dem "
     "anderen — ändere die Liste über ihren ersten Namen");
+// wert.als_liste of such a list: the same copy, wherever the result goes.
+inline constexpr auto SharedListAsList = brumo::base::FixedText(
+    "`wert.als_liste` einer %s, die es schon gibt: im gebauten Programm wäre das Ergebnis eine "
+    "Kopie, und was darüber angehängt wird, fehlte der Liste — nimm die Liste selbst");
 inline constexpr auto StatementForm = brumo::base::FixedText("Statement-Form *parser.%s");
 inline constexpr auto ExpressionForm = brumo::base::FixedText("Ausdruck *parser.%s");
 // Forms the type inference admits that this build cannot generate yet.
