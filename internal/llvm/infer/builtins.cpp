@@ -56,6 +56,8 @@ static ResolveResult resolveAlsText(const BuiltinSpec&, std::span<const BrumoTyp
                                     const lexer::Position& pos) {
   BrumoType t = args.empty() ? TypUnbekannt : args[0];
   if (isTextConvertible(t)) return {TypBoxedString, std::nullopt};
+  if (t == TypClassInstance || t == TypBoxedAntwort)
+    return refuse(pos, base::Format(msg::AlsTextObject, userName(t)));
   return refuse(pos, base::Format(msg::AlsText, userName(t)));
 }
 

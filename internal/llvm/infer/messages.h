@@ -609,6 +609,11 @@ inline constexpr auto InterpolationType = brumo::base::FixedText(
     "  - Wert vorher in text wandeln: `nimm s = wert.als_text(<wert>)` und dann `\"{s}\"`\n"
     "  - Oder: Tree-Walker explizit nutzen via `brumo run <datei>.brm` im Terminal — dort "
     "funktioniert die Original-Form unverändert");
+// An object or an antwort: neither wert.als_text nor als_text takes them.
+inline constexpr auto InterpolationObject = brumo::base::FixedText(
+    "String-Interpolation `{...}` mit Typ %s ist im Native-Pfad (brumo build) noch nicht "
+    "unterstützt — setz seine Felder ein (`\"{x.name}\"`), bei einem Objekt auch den Text einer "
+    "Methode (`\"{x.als_text()}\"`); `sag(x)` allein gibt ein Objekt aus");
 inline constexpr auto SagMultiArg = brumo::base::FixedText(
     "sag mit mehreren Argumenten: Typ %s ist im Native-Pfad (brumo build) nicht als Teil-Argument "
     "unterstützt — der Mehrfach-Join geht über die Text-Konvertierung (wie Interpolation); heute "
@@ -704,6 +709,10 @@ inline constexpr auto AlsText = brumo::base::FixedText(
     "als_text() akzeptiert interpolierbare Werte "
     "(Ganz/Bool/Komma/text/bytes/Zeit/Dezimal/Geld/beliebig/?X), bekam %s — nutze `\"{x}\"` für "
     "die gleiche Konvertierung");
+inline constexpr auto AlsTextObject = brumo::base::FixedText(
+    "als_text() akzeptiert interpolierbare Werte "
+    "(Ganz/Bool/Komma/text/bytes/Zeit/Dezimal/Geld/beliebig/?X), bekam %s — setz seine Felder "
+    "ein (`\"{x.name}\"`), bei einem Objekt auch den Text einer Methode (`x.als_text()`)");
 inline constexpr auto FragePrompt =
     brumo::base::FixedText("frage(prompt): erwartet text als Prompt, bekam %s");
 inline constexpr auto LaengeBoxed = brumo::base::FixedText(

@@ -119,6 +119,8 @@ ExprResult Walker::walkInterpolation(const parser::InterpolatedString& s) {
     auto r = walkExpression(part.Expr);
     if (!r) return r.error();
     if (isInterpolatable(r->Type) || isAnyClassCatchVarExpr(part.Expr)) continue;
+    if (r->Type == TypClassInstance || r->Type == TypBoxedAntwort)
+      return errorAt(*part.Expr, base::Format(msg::InterpolationObject, userName(r->Type)));
     return errorAt(*part.Expr, base::Format(msg::InterpolationType, userName(r->Type)));
   }
   return Typed{{}, TypBoxedString};
