@@ -244,9 +244,11 @@ def take_picture(program, folder, env, target):
     if not env.get("DISPLAY"):
         return missing("no display")
     # A game example shows its window for a few seconds only; on a busy
-    # machine a start may miss it, so a second start gets its chance.
+    # machine a start may miss it, so a second start gets its chance. So
+    # does a start whose window system did not come up (seen once in a
+    # two-core run of the whole test command, never again under load).
     problem = picture_once(program, folder, env, target, missing)
-    if problem is not None and problem.endswith("(window missed)"):
+    if problem is not None and ("(window missed)" in problem or "Grafik-Umgebung" in problem):
         problem = picture_once(program, folder, env, target, missing)
     return problem
 
