@@ -252,8 +252,6 @@ bool Compiler::markVariant(CompileError& conflict) {
   };
   for (const parser::StatementPtr& s : pi.topStatements()) {
     if (auto* imp = As<parser::ImportStatement>(s.get())) uses(imp->Module, imp->Pos());
-  }
-  for (const parser::StatementPtr& s : pi.topStatements()) {
     parser::ForEachNode(s.get(), [&](const parser::Node* n) {
       if (auto* c = As<parser::CallExpression>(*n)) {
         const infer::CallTarget t = pi.CallTargets.find(*c);

@@ -114,22 +114,12 @@ ExprResult Compiler::unboxValueForTypedParam(BrumoType targetT, ::llvm::Value* b
 std::optional<BrumoType> Compiler::copiesSharedList(BrumoType target, BrumoType from,
                                                     const parser::Expression& value) {
   if (target != infer::TypBoxedListAny) return std::nullopt;
-  if (from >= infer::TypBoxedListGanz && from <= infer::TypBoxedListText) {
-    if (mayHandBackList(value)) return from;
-    return std::nullopt;
-  }
-  // wert.als_liste hands back the list it is given, which a built program
-  // boxes as a copy.
-  auto* c = As<parser::CallExpression>(&value);
-  if (from != infer::TypBoxedListAny || c == nullptr || c->Args.size() != 1) return std::nullopt;
-  const infer::CallTarget t = pi.CallTargets.find(*c);
-  if (t.What != infer::CallTarget::Callee::Module || t.Overload == nullptr ||
-      t.Overload->Module != "wert" || t.Overload->Func != "als_liste")
-    return std::nullopt;
-  BrumoType arg = inferExprType(*c->Args[0]);
-  if (arg >= infer::TypBoxedListGanz && arg <= infer::TypBoxedListText &&
-      mayHandBackList(*c->Args[0]))
-    return arg;
+  return existingTypedList(from, value);
+}
+
+std::optional<BrumoType> Compiler::existingTypedList(BrumoType t, const parser::Expression& value) {
+  if (t >= infer::TypBoxedListGanz && t <= infer::TypBoxedListText && mayHandBackList(value))
+    return t;
   return std::nullopt;
 }
 

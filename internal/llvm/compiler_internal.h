@@ -494,16 +494,19 @@ class Compiler {
                                 const lexer::Position& pos);
   ExprResult unboxValueForTypedParam(BrumoType targetT, ::llvm::Value* bvVal,
                                      const lexer::Position& pos);
-  // A value flowing into a place of type `target`: boxed, promoted,
-  // unboxed or widened as the place needs.
   // Whether storing VALUE (of type FROM) into a TARGET variable would copy a
   // typed list that another name still reaches; that list's type if so.
   std::optional<BrumoType> copiesSharedList(BrumoType target, BrumoType from,
                                             const parser::Expression& value);
+  // T when VALUE (of type T) is a typed list that may be one a name, field,
+  // element or call already holds: a built program would box it as a copy.
+  std::optional<BrumoType> existingTypedList(BrumoType t, const parser::Expression& value);
   // Whether an expression can hand back a list that a name, field or
   // element still holds, rather than a list of its own.
   bool mayHandBackList(const parser::Expression& value);
   bool returnsOwnLists(const infer::FuncInfo& f);
+  // A value flowing into a place of type `target`: boxed, promoted,
+  // unboxed or widened as the place needs.
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);
   // The static type of an expression without generating code: the type the
   // inference's walker recorded for it. The walker types every expression

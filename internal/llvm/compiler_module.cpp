@@ -194,10 +194,8 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   if (module == "wert" && sig.Func == "als_liste" && n == 1) {
     // The interpreters hand back the list itself; a built program boxes a
     // typed list as a copy, which changes would never reach.
-    BrumoType arg = inferExprType(*c.Args[0]);
-    if (arg >= infer::TypBoxedListGanz && arg <= infer::TypBoxedListText &&
-        mayHandBackList(*c.Args[0]))
-      return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(arg))};
+    if (auto shared = existingTypedList(inferExprType(*c.Args[0]), *c.Args[0]))
+      return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(*shared))};
   }
   auto fn = stdlibBridges.find(sig.BridgeName);
   if (fn == stdlibBridges.end()) {
