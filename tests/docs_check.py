@@ -27,7 +27,10 @@ The checks, all on by default:
   members     docs/mitglieder.json, the member documentation that pages and
               the IDE share, equals what the pages say, and so does the
               overview of call forms at the top of each module's page
-              (regenerate both with --write-members after changing a page).
+              (regenerate both with --write-members after changing a page);
+              every module function or constant that README.md or a page
+              names outside its examples (`mathe.hoch`) is a member the
+              member documentation lists.
 
 Example blocks. The info string after ```brumo may hold words:
   baum, vm, nativ
@@ -648,6 +651,54 @@ def check_members(docs, write):
     return errors
 
 
+# A module function written in the pages' prose: "`mathe.hoch(…)`", also in
+# a command block; a name ending in "_" before "*" or "…" stands for all
+# members it begins. The examples themselves run, so their names need no
+# look-up here.
+MODULE_NAME_USE = r"(?<![\w./\"])({modules})\.(\w+)([*…]?)"
+# A file name beside a module name ("liste.brm") is no member.
+NOT_A_MEMBER = {"brm", "md"}
+CODE_SPAN = re.compile(r"(statt )?`([^`]+)`")
+
+
+def check_module_names(root, docs):
+    """Every member of a module that README.md or a page of docs/ names in
+    its text exists: the member documentation lists it. A name written as
+    the wrong spelling of another ("statt `bytes.enthaelt`") is left alone,
+    and so is the spelling with "ss" for "ß" that every module accepts."""
+    data = json.loads((docs / "mitglieder.json").read_text(encoding="utf-8"))
+    members = {m["name"]: {e["name"] for e in m["members"]} for m in data["modules"]}
+    use = re.compile(MODULE_NAME_USE.format(modules="|".join(members)))
+    failures, count = [], 0
+    for page in [root / "README.md"] + sorted(docs.glob("*.md")):
+        fence = None
+        for line_no, line in enumerate(page.read_text(encoding="utf-8").split("\n"), 1):
+            if line.startswith("```"):
+                fence = None if fence is not None else line[3:].split(" ")[0]
+                continue
+            if fence in ("brumo", "ausgabe"):
+                continue
+            # In prose only code spans name members; "statt `x`" shows a
+            # misspelling.
+            spans = [line] if fence is not None else \
+                [m.group(2) for m in CODE_SPAN.finditer(line) if not m.group(1)]
+            for span in spans:
+                for m in use.finditer(span):
+                    module, name, wildcard = m.groups()
+                    if name in NOT_A_MEMBER:
+                        continue
+                    count += 1
+                    known = members[module]
+                    if wildcard and name.endswith("_"):
+                        ok = any(k.startswith(name) for k in known)
+                    else:
+                        ok = name in known or name.replace("ss", "ß") in known
+                    if not ok:
+                        failures.append(f"{page.relative_to(root)}:{line_no}: names {module}.{name}, "
+                                        f"which the module {module} does not have")
+    return failures, count
+
+
 README_EXAMPLE = re.compile(r"^\| `([a-z_]+)\.brm` \| .* \| (yes|no) \|$", re.M)
 
 
@@ -911,6 +962,9 @@ def main():
         print(f"developer map: {n} folders")
     if opts.only in (None, "members"):
         failures += check_members(docs, opts.write_members)
+        errs, n = check_module_names(root, docs)
+        failures += errs
+        print(f"module names: {n} in the pages' text")
     if opts.only in (None, "readme") and not opts.page:
         if not opts.brumo:
             ap.error("--brumo is needed for the README's claims")
