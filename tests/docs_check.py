@@ -917,7 +917,7 @@ def source_folders(root):
     folders = set()
     for top in ("internal", "cmd"):
         for dirpath, _, files in os.walk(root / top):
-            if any(name.endswith((".h", ".cpp", ".def")) for name in files):
+            if any(name.endswith((".h", ".c", ".cpp", ".def")) for name in files):
                 folders.add(Path(dirpath).relative_to(root).as_posix())
     return sorted(folders)
 

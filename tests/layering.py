@@ -8,10 +8,11 @@ folder links only allowed folders; only internal/platform searches PATH,
 starts programs through it, lists folders or makes temporary files and
 folders; every CMakeLists.txt lists its
 sources by name instead of collecting them with file(GLOB ...); and German
-message text stands only in a folder's messages*.h (C sources, tests and
-benchmarks aside: a C file cannot include the C++ tables, and tests spell
-out the texts they expect). What reads as German is german_text's rule; it
-checks itself against a table of cases on every run.
+message text stands only in a folder's messages*.h, in C++ and C sources
+alike (tests and benchmarks aside: they spell out the texts they expect; a
+C source that must print a message calls a C++ function that holds it).
+What reads as German is german_text's rule; it and the reading of literals
+check themselves against a table of cases on every run.
 
 A folder that has no row fails the check: give it one here when it arrives.
 
@@ -126,11 +127,15 @@ GERMAN_WORDS = set("""
     erwartet bekam gefunden fehlt fehlen fehlgeschlagen ungültig ungültige ungültiger
     unbekannt unbekannte unbekannter leer leere leerer falsch falsche
     fehler vergleich aufruf zahl zuweisung funktion klasse zeile spalte
-    ausdruck bedingung schleife anweisung eingabe ausgabe schlüssel""".split())
+    ausdruck bedingung schleife anweisung eingabe ausgabe schlüssel
+    voll speicher genug erlaubt geschlossen""".split())
 # English words that make a text English however its nouns are written.
 ENGLISH_WORDS = set("""the a an of to in is are was be been for with not no on by from at as
     or and it its this that too can't cannot does do has have""".split())
 STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+# A raw literal, R"delim(...)delim" with an optional encoding prefix: up to
+# its opening parenthesis; it ends at the first )delim".
+RAW_LITERAL_START = re.compile(r'(?<![\w])(?:u8|[uUL])?R"([^()\\\s]{0,16})\(')
 CHAR_LITERAL = re.compile(r"'(?:[^'\\\n]|\\.)*'")
 MESSAGE_TABLE = re.compile(r"(^|/)messages[^/]*\.h$")
 NOT_PRODUCT = re.compile(r"_test(?:_main)?\.cpp$|_bench\.cpp$|test_util\.h$")
@@ -179,6 +184,18 @@ def string_literals(source):
     code = []  # the source with comments and literals blanked, up to i
     i, line, n = 0, 1, len(source)
     joins = False  # only blanks and comments since the last literal
+
+    def add(text, spelling):
+        nonlocal joins
+        if joins:
+            at, before, spelled, fills = out.pop()
+            out.append((at, before + text, spelled + " " + spelling, fills))
+        else:
+            fills = open_call_fills_message("".join(code[-1000:]))
+            out.append((line, text, spelling, fills))
+        code.append('""')
+        joins = True
+
     while i < n:
         c = source[i]
         if c == "\n":
@@ -193,6 +210,15 @@ def string_literals(source):
             end = n if end < 0 else end + 2
             line += source.count("\n", i, end)
             i = end
+        elif c in "RuUL" and RAW_LITERAL_START.match(source, i):
+            m = RAW_LITERAL_START.match(source, i)
+            close = ")" + m.group(1) + '"'
+            end = source.find(close, m.end())
+            end = n if end < 0 else end
+            after = min(n, end + len(close))
+            add(source[m.end():end], source[i:after])
+            line += source.count("\n", i, after)
+            i = after
         elif c == "'":
             m = CHAR_LITERAL.match(source, i)
             i = m.end() if m else i + 1
@@ -203,15 +229,8 @@ def string_literals(source):
             if not m:
                 i += 1
                 continue
-            if joins:
-                at, text, spelling, fills = out.pop()
-                out.append((at, text + m.group(1), spelling + " " + m.group(0), fills))
-            else:
-                fills = open_call_fills_message("".join(code[-1000:]))
-                out.append((line, m.group(1), m.group(0), fills))
-            code.append('""')
+            add(m.group(1), m.group(0))
             i = m.end()
-            joins = True
         else:
             joins = joins and c.isspace()
             code.append(c)
@@ -246,7 +265,7 @@ def open_call_fills_message(before):
 # must leave alone, and literals that fill a message.
 GERMAN_CASES = ["Division durch Null", "Liste leer", "Zuweisung '", "'nicht'",
                 "entferne_letztes: Liste ist leer", "Wert außerhalb", "%s wird nicht erzeugt",
-                "Falscher Typ"]
+                "Falscher Typ", "Speicher voll"]
 NOT_GERMAN_CASES = ["länge", "füge_hinzu", "März", "$prüfe_%d_%d", "für-Start", "Zahl", "nicht",
                     "GanzFromDouble of NaN or an infinity", "TIFF words read as RGBA bytes",
                     "failed to parse Location header \"", "Rel: can't make ", "FreeType: init",
@@ -277,9 +296,20 @@ def german_check_problems():
         (_, text, _, fills), = string_literals(code) or [(0, "", "", False)]
         if german_text(text, fills) != want:
             problems.append("tests/layering.py: the German-text check judges %r wrongly" % code)
-    joined = string_literals('f("Liste " /* a */\n  "leer", \'"\'); // "kein Text"\n')
-    if [(l, t) for l, t, _, _ in joined] != [(1, "Liste leer")]:
-        problems.append("tests/layering.py: literals are read as %r" % joined)
+    # (source, the (line, text) of each literal it holds)
+    reading_cases = [
+        ('f("Liste " /* a */\n  "leer", \'"\'); // "kein Text"\n', [(1, "Liste leer")]),
+        # Raw literals: over several lines, with quotes inside, joined with
+        # a plain one; the lines after them are counted on.
+        ('f(R"(Liste\nist leer)");\ng("x");\n', [(1, "Liste\nist leer"), (3, "x")]),
+        ('f(u8R"m(sag "Hallo" ")" zur Welt)m" "!");', [(1, 'sag "Hallo" ")" zur Welt!')]),
+        # A name ending in R before a literal starts no raw literal.
+        ('f(BR"(", "x")', [(1, "("), (1, "x")]),
+    ]
+    for source, want in reading_cases:
+        read = [(l, t) for l, t, _, _ in string_literals(source)]
+        if read != want:
+            problems.append("tests/layering.py: the literals of %r are read as %r" % (source, read))
     return problems
 
 
@@ -289,7 +319,7 @@ def main():
     for top in ("internal", "cmd"):
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             for name in files:
-                if name.endswith((".h", ".cpp", ".def")):
+                if name.endswith((".h", ".c", ".cpp", ".def")):
                     sources.append(os.path.relpath(os.path.join(dirpath, name), root))
     sources.sort()
     folders = sorted({folder_of(p) for p in sources})

@@ -274,7 +274,7 @@ class OwnListUse {
         }
         return false;
       }
-      default:
+      default:  // any other node neither binds nor hands on the list: look inside it
         return true;
     }
   }

@@ -457,7 +457,7 @@ void ForEachDeclaredName(const Node& n, F&& declare) {
     case NodeKind::FunctionDecl:
       declare(As<FunctionDecl>(n)->Name);
       return;
-    default:
+    default:  // called on every node: all other kinds declare no such name
       return;
   }
 }

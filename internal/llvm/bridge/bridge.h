@@ -226,6 +226,9 @@ extern uintptr_t brumo_stack_limit;
 /* ---- Try frames and the program frame (bridge_jmp.c) ----------------------- */
 
 void brumo_main_body(void); /* generated: the program's top-level statements */
+/* Writes on standard error that no memory is left for a try frame; the
+   caller then ends the program. Allocates nothing. */
+void brumo_write_no_frame_memory(void);
 
 /* ---- Calling function values (bridge_invoke.c) ----------------------------- */
 

@@ -46,8 +46,7 @@ void brumo_run_with_unwind(void) {
 void* brumo_try_push(void) {
   brumo_try_frame* f = GC_malloc_uncollectable(sizeof(brumo_try_frame));
   if (f == NULL) {
-    static const char msg[] = "interner Fehler: kein Speicher mehr\n";
-    (void)!write(2, msg, sizeof msg - 1);
+    brumo_write_no_frame_memory();
     _exit(NoFrameExitCode);
   }
   f->parent = tryTop;

@@ -337,6 +337,11 @@ static void guardStack() {
 
 }  // namespace brumo::llvm::bridge
 
+extern "C" void brumo_write_no_frame_memory(void) {
+  using brumo::llvm::bridge::msg::NoFrameMemory;
+  (void)!::write(2, NoFrameMemory.data(), NoFrameMemory.size());
+}
+
 extern "C" void brumo_install_guards(void) {
   // The collector's incremental mode catches its own write faults with a
   // SIGSEGV handler that does not run on the alternate stack: it is set up

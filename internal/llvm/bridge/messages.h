@@ -25,6 +25,10 @@ inline constexpr auto NichtsNotCallable = brumo::base::FixedText("nichts ist nic
 inline constexpr auto NoFehler = brumo::base::FixedText("<Fehler>");
 inline constexpr auto StackOverflow =
     brumo::base::FixedText("Aufruf-Stack zu tief — möglicherweise unendliche Rekursion\n");
+// No memory for a try frame: the program ends at once, without a frame to
+// raise into.
+inline constexpr auto NoFrameMemory =
+    brumo::base::FixedText("interner Fehler: kein Speicher mehr\n");
 inline constexpr auto StackOverflowAt =
     brumo::base::FixedText("Aufruf-Stack zu tief — möglicherweise unendliche Rekursion");
 inline constexpr auto UnknownNoHandle =
