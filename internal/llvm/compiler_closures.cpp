@@ -110,8 +110,7 @@ void Compiler::renewDeclaredCells(const parser::Block* body) {
   // a closure in it may read once the binding holds it.
   auto visit = [&](const parser::Node* n) {
     if (auto* d = As<parser::VarDecl>(n); d != nullptr && open(d->Name)) names.push_back(d->Name);
-    if (auto* d = As<parser::ConstDecl>(n); d != nullptr && open(d->Name))
-      names.push_back(d->Name);
+    if (auto* d = As<parser::ConstDecl>(n); d != nullptr && open(d->Name)) names.push_back(d->Name);
     if (auto* d = As<parser::FunctionDecl>(n)) {
       if (open(d->Name)) names.push_back(d->Name);
       if (auto k = pi.ClosureNested.find(d); k != pi.ClosureNested.end()) made(k->second);
