@@ -683,8 +683,9 @@ def s_closures(p):
 
 
 def s_closures_vor_schleife(p):
-    """A function or method whose closures, made before a loop, read or
-    write a variable that the loop body declares again with nimm. The
+    """A function, closure or method whose closures, made before a loop,
+    read or write a variable that the loop body declares again with nimm
+    (one reader hands it on to a closure of its own). The
     variable is bound before the loop or first in its body; the loop is a
     für, solange or wiederhole; the nimm may stand in a wenn; the closures
     are called in the rounds and after the loop. Either way the variable is
@@ -719,7 +720,7 @@ def s_closures_vor_schleife(p):
         guard = p.rng.choice(rounds[1:])
         if guard == rounds[0]:
             guard = None
-    reader = p.rng.choice(["literal", "nested"])
+    reader = p.rng.choice(["literal", "nested", "deep"])
     writer = not per_round and p.rng.random() < 0.5
     reads_in_loop = not per_round and p.rng.random() < 0.6
     keeps_first = per_round or p.rng.random() < 0.4
@@ -734,6 +735,11 @@ def s_closures_vor_schleife(p):
     if not per_round:
         if reader == "literal":
             body += ["  nimm %s = funktion() {" % lies, "    gib %s" % x, "  }"]
+        elif reader == "deep":
+            # The outer closure only hands the variable on to the inner one.
+            t = p.name("t")
+            body += ["  nimm %s = funktion() {" % lies, "    nimm %s = funktion() {" % t,
+                     "      gib %s" % x, "    }", "    gib %s()" % t, "  }"]
         else:
             body += ["  funktion %s() {" % lies, "    gib %s" % x, "  }"]
         if writer:
@@ -779,9 +785,17 @@ def s_closures_vor_schleife(p):
     if keeps_first:
         body.append("  sag(%s())" % erste)
         lines.append((shown(cur), shown(first_kept if per_round else cur)))
-    if p.rng.random() < 0.5:
+    where = p.rng.random()
+    if where < 0.4:
         f = p.name("runden")
         p.funcs_text += ["funktion %s() {" % f] + body + ["}"]
+        p.emit("%s()" % f)
+    elif where < 0.6:
+        f = p.name("runden")
+        p.emit("nimm %s = funktion() {" % f)
+        for l in body:
+            p.emit(l)
+        p.emit("}")
         p.emit("%s()" % f)
     else:
         cls, obj = p.name("Runden"), p.name("r")
