@@ -682,6 +682,134 @@ def s_closures(p):
         p.output_line()
 
 
+def s_closures_vor_schleife(p):
+    """A function, closure or method whose closures, made before a loop,
+    read or write a variable that the loop body declares again with nimm
+    (one reader hands it on to a closure of its own). The
+    variable is bound before the loop or first in its body; the loop is a
+    für, solange or wiederhole; the nimm may stand in a wenn; the closures
+    are called in the rounds and after the loop. Either way the variable is
+    one for the whole function, as the interpreter has it. Sometimes a
+    closure made in the first round keeps the round's variable instead: a
+    name first declared in a loop body, with no closure made before, is a
+    new variable each round in a built program (predicted)."""
+    typ = p.rng.choice(["ganz", "text"])
+    x, lies, setze, erste, i = (p.name(n) for n in ("x", "lies", "setze", "erste", "i"))
+    kind = p.rng.choice(["für", "solange", "wiederhole"])
+    n = p.rng.randint(1, 4)
+    if kind == "für":
+        rounds = list(range(1, n + 1))
+    elif kind == "solange":
+        rounds = list(range(n))
+    else:
+        rounds = [p.rng.randint(-20, 20) for _ in range(n)]
+    a, c = p.rng.randint(1, 9), p.rng.randint(0, 50)
+
+    def shown(v):
+        return str(v) if typ == "ganz" else "w%d" % v
+
+    def code_of(expr):
+        return expr if typ == "ganz" else '"w" + als_text(%s)' % expr
+
+    zero = "0" if typ == "ganz" else '""'
+    # Per round: the value the nimm gives, whether it runs.
+    per_round = p.rng.random() < 0.2
+    before = not per_round and p.rng.random() < 0.5
+    guard = None
+    if len(rounds) > 1 and p.rng.random() < 0.5:
+        guard = p.rng.choice(rounds[1:])
+        if guard == rounds[0]:
+            guard = None
+    reader = p.rng.choice(["literal", "nested", "deep"])
+    writer = not per_round and p.rng.random() < 0.5
+    reads_in_loop = not per_round and p.rng.random() < 0.6
+    keeps_first = per_round or p.rng.random() < 0.4
+    body = []
+    lines = []  # (interpreter's line, built program's line)
+    cur = None
+    if before:
+        cur = c
+        body.append("  nimm %s = %s" % (x, code_of(str(c))))
+    if keeps_first:
+        body += ["  nimm %s = funktion() {" % erste, "    gib %s" % zero, "  }"]
+    if not per_round:
+        if reader == "literal":
+            body += ["  nimm %s = funktion() {" % lies, "    gib %s" % x, "  }"]
+        elif reader == "deep":
+            # The outer closure only hands the variable on to the inner one.
+            t = p.name("t")
+            body += ["  nimm %s = funktion() {" % lies, "    nimm %s = funktion() {" % t,
+                     "      gib %s" % x, "    }", "    gib %s()" % t, "  }"]
+        else:
+            body += ["  funktion %s() {" % lies, "    gib %s" % x, "  }"]
+        if writer:
+            body += ["  nimm %s = funktion(v) {" % setze, "    %s = v" % x, "  }"]
+    if kind == "für":
+        body.append("  für %s = 1 bis %d {" % (i, n))
+    elif kind == "solange":
+        body += ["  nimm %s = 0" % i, "  solange %s < %d {" % (i, n)]
+    else:
+        body.append("  wiederhole %s in [%s] {" % (i, ", ".join(str(r) for r in rounds)))
+    first_kept = None
+    for k, r in enumerate(rounds):
+        v = r * a + c
+        if guard is None or r != guard:
+            cur = v
+        if writer:
+            cur = r + 1000
+            lines.append((shown(cur), shown(cur)))
+        if reads_in_loop:
+            lines.append((shown(cur), shown(cur)))
+        if r == rounds[0]:
+            first_kept = cur  # the closure is made again in each such round
+    decl = "nimm %s = %s" % (x, code_of("%s * %d + %d" % (i, a, c)))
+    if guard is None:
+        body.append("    " + decl)
+    else:
+        body += ["    wenn %s != %d {" % (i, guard), "      " + decl, "    }"]
+    if writer:
+        body += ["    %s(%s)" % (setze, code_of("%s + 1000" % i)), "    sag(%s)" % x]
+    if reads_in_loop:
+        body.append("    sag(%s())" % lies)
+    if keeps_first:
+        body += ["    wenn %s == %d {" % (i, rounds[0]), "      %s = funktion() {" % erste,
+                 "        gib %s" % x, "      }", "    }"]
+    if kind == "solange":
+        body.append("    %s = %s + 1" % (i, i))
+    body.append("  }")
+    if not per_round:
+        body.append("  sag(%s())" % lies)
+        lines.append((shown(cur), shown(cur)))
+    body.append("  sag(%s)" % x)
+    lines.append((shown(cur), shown(cur)))
+    if keeps_first:
+        body.append("  sag(%s())" % erste)
+        lines.append((shown(cur), shown(first_kept if per_round else cur)))
+    where = p.rng.random()
+    if where < 0.4:
+        f = p.name("runden")
+        p.funcs_text += ["funktion %s() {" % f] + body + ["}"]
+        p.emit("%s()" % f)
+    elif where < 0.6:
+        f = p.name("runden")
+        p.emit("nimm %s = funktion() {" % f)
+        for l in body:
+            p.emit(l)
+        p.emit("}")
+        p.emit("%s()" % f)
+    else:
+        cls, obj = p.name("Runden"), p.name("r")
+        p.funcs_text += ["klasse %s {" % cls, "  funktion neu() {", "  }", "  funktion lauf() {"]
+        p.funcs_text += ["  " + l for l in body] + ["  }", "}"]
+        p.emit("nimm %s = neu %s()" % (obj, cls))
+        p.emit("%s.lauf()" % obj)
+    for tree, native in lines:
+        if tree == native:
+            p.output_line()
+        else:
+            p.output_line(tree, native)
+
+
 MAP_KEYS = ["a", "b", "c", "Haus", "ß", "x y"]
 
 
@@ -1399,6 +1527,7 @@ def s_nutzer_module(p):
 FEATURES = {
     "klassen": (2, s_klassen),
     "closures": (2, s_closures),
+    "closures_vor_schleife": (2, s_closures_vor_schleife),
     "karten": (2, s_karten),
     "nullables": (2, s_nullables),
     "module": (3, s_module),

@@ -87,17 +87,40 @@ void Compiler::renewCell(const std::string& name, ::llvm::Value* init) {
 
 void Compiler::renewDeclaredCells(const parser::Block* body) {
   if (body == nullptr || currentInfo == nullptr || currentInfo->CapturedLocals.empty()) return;
+  // A variable's cell is made where it is first bound. A name bound before
+  // the loop keeps its cell, and a nimm in the body stores into it; so does
+  // a name that a closure made ahead of its first binding already holds
+  // (that closure must see what the loop declares). Only a name first bound
+  // in this body gets a new cell in every round.
   std::vector<std::string> names;
-  auto visit = [&](const parser::Node* n) {
-    std::string name;
-    if (auto* d = As<parser::VarDecl>(n)) name = d->Name;
-    if (auto* d = As<parser::ConstDecl>(n)) name = d->Name;
-    if (auto* d = As<parser::FunctionDecl>(n)) name = d->Name;
-    if (!name.empty() && currentInfo->CapturedLocals.count(name) != 0 &&
-        std::find(names.begin(), names.end(), name) == names.end()) {
-      names.push_back(name);
+  std::set<std::string> held;
+  auto open = [&](const std::string& name) {
+    return !name.empty() && currentInfo->CapturedLocals.count(name) != 0 &&
+           boundCells.count(name) == 0 && held.count(name) == 0 &&
+           std::find(names.begin(), names.end(), name) == names.end();
+  };
+  auto made = [&](const std::string& key) {
+    const infer::FuncInfo* c = pi.Funcs.find(key);
+    if (c == nullptr) return;
+    for (const std::string& n : c->CaptureNames) {
+      if (open(n)) held.insert(n);
     }
-    return n->Kind != NodeKind::FunctionLiteral && n->Kind != NodeKind::FunctionDecl;
+  };
+  // In compile order; a binding's own name counts before its value, which
+  // a closure in it may read once the binding holds it.
+  auto visit = [&](const parser::Node* n) {
+    if (auto* d = As<parser::VarDecl>(n); d != nullptr && open(d->Name)) names.push_back(d->Name);
+    if (auto* d = As<parser::ConstDecl>(n); d != nullptr && open(d->Name)) names.push_back(d->Name);
+    if (auto* d = As<parser::FunctionDecl>(n)) {
+      if (open(d->Name)) names.push_back(d->Name);
+      if (auto k = pi.ClosureNested.find(d); k != pi.ClosureNested.end()) made(k->second);
+      return false;
+    }
+    if (auto* f = As<parser::FunctionLiteral>(n)) {
+      if (auto k = pi.ClosureLit.find(f); k != pi.ClosureLit.end()) made(k->second);
+      return false;
+    }
+    return true;
   };
   for (const parser::StatementPtr& s : body->Statements) parser::ForEachNode(s.get(), visit);
   // A new cell per round, holding what the variable held: closures made in
@@ -216,6 +239,7 @@ ExprResult Compiler::compileClosureValue(const std::string& key, const parser::N
   closureWord(b.CreateStore(b.CreatePtrToInt(fn->second, b.getInt64Ty()), block));
   for (size_t i = 0; i < n; i++) {
     const std::string& name = info->CaptureNames[i];
+    boundCells.insert(name);
     ::llvm::Value* cell = cellOf(name);
     if (cell == nullptr) {
       return CompileError{info->Decl->Pos(), base::Format(msg::CaptureCellMissing, name)};
@@ -258,6 +282,7 @@ StmtResult Compiler::compileNestedFunctionDecl(const parser::FunctionDecl& d) {
     return CompileError{d.Pos(), std::string(msg::NestedNotRegistered)};
   // The storage exists before the value is made, so that the function can
   // call itself through its own cell.
+  boundCells.insert(d.Name);
   ::llvm::Value* place = slotFor(d.Name, infer::TypFunktion);
   auto v = compileClosureValue(it->second, d);
   if (!v) return v.error();

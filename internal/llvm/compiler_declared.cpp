@@ -233,6 +233,8 @@ void Compiler::findUncertainReads(const std::vector<parser::StatementPtr>& body,
   UncertainReadFinder f(pi, known, unsure);
   f.statements(body);
   uncertainReads = std::move(f.reads);
+  boundCells = std::set<std::string>(known.begin(), known.end());
+  boundCells.insert(unsure.begin(), unsure.end());
   declaredFlags.clear();
   for (const std::string& name : f.names) {
     if (unsure.count(name) != 0) continue;  // its flag lives in its cell

@@ -692,6 +692,9 @@ class Compiler {
   // Names of `locals` whose slot holds the address of a heap cell: the
   // captured variables of the current function.
   std::set<std::string> cellVars;
+  // Names the current function has bound so far in compile order, or that
+  // a closure made so far holds: their cells are made (loops keep them).
+  std::set<std::string> boundCells;
   std::unordered_map<::llvm::Function*, ::llvm::Function*> hoTopAdapters;
   std::unordered_map<::llvm::Function*, ::llvm::Function*> valueAdapters;
   std::unordered_map<std::string, ::llvm::Function*> hoBoolShims;

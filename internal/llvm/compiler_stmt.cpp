@@ -205,6 +205,7 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   b.SetInsertPoint(handler);
   b.CreateCall(br.tryPop);
   ::llvm::Value* caught = b.CreateCall(br.thrownHandleLoad);
+  boundCells.insert(t.CatchVarName);
   if (ensureCell(t.CatchVarName) != nullptr) {
     // Each catch binds a new variable: a closure made by an earlier catch
     // keeps the error it saw.
@@ -272,6 +273,7 @@ void Compiler::enterRetypedLoopVars(const parser::Statement& loop) {
 }
 
 ::llvm::Value* Compiler::loopSlotFor(const std::string& name, BrumoType type) {
+  boundCells.insert(name);
   // A captured loop variable lives in its cell, one for every round: the
   // closures made in the body share it, and after the loop it holds what
   // the variable held last.
@@ -305,6 +307,7 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
   if (v == nullptr) return CompileError{s.Pos(), base::Format(msg::UnknownVariable, name)};
   if (!supported(v->Type))
     return notGenerated(s, base::Format(msg::FormVariable, infer::userName(v->Type)));
+  boundCells.insert(name);
   if (auto l = byteLists.find(name); l != byteLists.end()) {
     auto r = storeByteListFill(l->second, *value);
     if (!r) return r.error();
