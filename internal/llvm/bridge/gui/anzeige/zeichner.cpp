@@ -41,7 +41,9 @@ void verlasse() {
 // first).
 ImVec2 zuletzt(int64_t id, size_t platz) { return PlatzVon(id, platz).size; }
 
-// Kinds that fill the width their parent gives them.
+// Kinds that fill the width their parent gives them: besides those drawn
+// at that width, the forms, grids, centred widgets, accordions and tabs,
+// whose tables, headers and tab strips reach to the region's right edge.
 bool fuellt(const guiWidget& w) {
   switch (w.kind) {
     case guiKindList:
@@ -51,7 +53,12 @@ bool fuellt(const guiWidget& w) {
     case guiKindSplit:
     case guiKindBorder:
     case guiKindTabs:
+    case guiKindForm:
+    case guiKindCenter:
+    case guiKindAccordion:
       return true;
+    case guiKindContainer:
+      return w.columns > 0;
     case guiKindEntry:
       return w.multiline;
     case guiKindCanvas:
@@ -59,6 +66,26 @@ bool fuellt(const guiWidget& w) {
     default:
       return false;
   }
+}
+
+// Draws a child that fills `width` in a region that ends at the right edge
+// of that width: ImGui's tables, headers and tab strips reach to the edge of
+// the region they are drawn in, which beside a sibling would lie under the
+// sibling or push it out of the window. The child's place is that wide even
+// where it draws less (a tab strip spans more than the tab's content), so
+// that the next sibling starts after it.
+void zeichneInBreite(int64_t id, size_t platz, float width) {
+  ImGuiWindow* win = ImGui::GetCurrentWindow();
+  float right = win->DC.CursorPos.x + width;
+  ImRect work = win->WorkRect, content = win->ContentRegionRect;
+  win->WorkRect.Max.x = right;
+  win->ContentRegionRect.Max.x = right;
+  ImGui::BeginGroup();
+  ZeichneWidget(id, ImVec2(width, 0), platz);
+  win->DC.CursorMaxPos.x = std::max(win->DC.CursorMaxPos.x, right);
+  ImGui::EndGroup();
+  win->WorkRect = work;
+  win->ContentRegionRect = content;
 }
 
 // A vertical box gives each child its whole width and its spacers share
@@ -91,8 +118,9 @@ void zeichneVertikal(guiWidget& w, ImVec2 given) {
 // width (a table the width of its columns, a list that of its longest
 // entry); the width left over goes to the spacers or, without spacers,
 // is shared by the children that fill what they are given (lists, tables,
-// multi-line entries, trees, scrolling and split views), so that none of
-// them pushes its neighbours out of the window.
+// multi-line entries, trees, scrolling and split views, forms, grids,
+// centred widgets, accordions and tabs), so that none of them pushes its
+// neighbours out of the window or lies under them.
 void zeichneHorizontal(guiWidget& w, ImVec2 given) {
   struct Kind {
     int64_t id;
@@ -130,7 +158,12 @@ void zeichneHorizontal(guiWidget& w, ImVec2 given) {
       ZeichneWidget(k.id, ImVec2(spacers > 0 ? rest / static_cast<float>(spacers) : 0, 1), k.platz);
     } else if (k.fill) {
       float extra = spacers == 0 && fills > 0 ? rest / static_cast<float>(fills) : 0;
-      ZeichneWidget(k.id, ImVec2(std::floor(k.width + extra), 0), k.platz);
+      float width = std::floor(k.width + extra);
+      if (width > 0) {
+        zeichneInBreite(k.id, k.platz, width);
+      } else {
+        ZeichneWidget(k.id, ImVec2(0, 0), k.platz);
+      }
     } else {
       ZeichneWidget(k.id, ImVec2(0, 0), k.platz);
     }

@@ -488,7 +488,20 @@ float EigeneBreite(const guiWidget& w) {
     case guiKindEntry:
       return w.multiline ? FieldWidth : 0;
     case guiKindTree:
+    case guiKindAccordion:
+    case guiKindCenter:
       return FieldWidth;
+    case guiKindContainer:
+      // A grid: the narrowest table column for each of its columns.
+      return w.columns > 0 ? static_cast<float>(std::min<int64_t>(w.columns, 64)) * ColumnMin : 0;
+    case guiKindForm: {
+      // The labels' column and a field beside them, each with its cells'
+      // padding.
+      float widest = 0;
+      for (const std::string& l : w.formLabels)
+        widest = std::max(widest, ImGui::CalcTextSize(l.c_str()).x);
+      return widest + FieldWidth + 4 * st.CellPadding.x;
+    }
     default:
       return 0;
   }
