@@ -494,6 +494,19 @@ float EigeneBreite(const guiWidget& w) {
     case guiKindContainer:
       // A grid: the narrowest table column for each of its columns.
       return w.columns > 0 ? static_cast<float>(std::min<int64_t>(w.columns, 64)) * ColumnMin : 0;
+    case guiKindTabs: {
+      // The strip of its tabs, as wide as ImGui makes them; a tab with an
+      // icon leaves room for it.
+      float sum = 0;
+      for (size_t i = 0; i < w.tabTitles.size(); ++i) {
+        bool icon = i < w.tabIcons.size() && !w.tabIcons[i].empty();
+        sum += ImGui::CalcTextSize(((icon ? "     " : "") + w.tabTitles[i]).c_str()).x +
+               2 * st.FramePadding.x + 1;
+      }
+      if (w.tabTitles.size() > 1)
+        sum += st.ItemInnerSpacing.x * static_cast<float>(w.tabTitles.size() - 1);
+      return sum;
+    }
     case guiKindForm: {
       // The labels' column and a field beside them, each with its cells'
       // padding.
