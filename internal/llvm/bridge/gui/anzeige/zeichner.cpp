@@ -84,8 +84,10 @@ bool fuellt(const guiWidget& w, int depth = 0) {
 
 // The width the record needs in its place beside its siblings: what it drew
 // in the last frame; for one that fills, its own width, and for a box or
-// frame around such children, what they need. The caller is at the ID
-// scope the parent draws it in.
+// frame around such children, what they need. A vertical box counts only
+// its filling children: the others take the box's width, so what they drew
+// last would keep the box from ever growing narrower. The caller is at the
+// ID scope the parent draws it in.
 float braucht(int64_t id, size_t platz, int depth = 0) {
   guiWidget* w = guiGet(id);
   if (w == nullptr) return 0;
@@ -102,10 +104,12 @@ float braucht(int64_t id, size_t platz, int depth = 0) {
   } else {
     int shown = 0;
     for (size_t i = 0; i < w->children.size(); ++i) {
-      if (guiGet(w->children[i]) == nullptr) continue;
+      guiWidget* child = guiGet(w->children[i]);
+      if (child == nullptr) continue;
+      ++shown;
+      if (!w->horizontal && !fuellt(*child)) continue;
       float n = braucht(w->children[i], i, depth + 1);
       need = w->horizontal ? need + n : std::max(need, n);
-      ++shown;
     }
     if (w->horizontal && shown > 1)
       need += ImGui::GetStyle().ItemSpacing.x * static_cast<float>(shown - 1);
