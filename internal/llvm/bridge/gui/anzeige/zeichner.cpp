@@ -41,8 +41,20 @@ void verlasse() {
 // first).
 ImVec2 zuletzt(int64_t id, size_t platz) { return PlatzVon(id, platz).size; }
 
-// Kinds that fill the width their parent gives them.
-bool fuellt(const guiWidget& w) {
+// How deep the width questions below look into nested layouts: layouts
+// nest far less deeply, and a record that holds itself must not make them
+// recurse forever.
+constexpr int MaxNesting = 64;
+
+// Kinds that fill the width their parent gives them: besides those drawn
+// at that width, the forms, grids, centred widgets, accordions and tabs,
+// whose tables, headers and tab strips reach to the region's right edge;
+// and boxes, frames, cards and context menus around such a child.
+bool fuellt(const guiWidget& w, int depth = 0) {
+  auto kind = [depth](int64_t id) {
+    guiWidget* c = guiGet(id);
+    return c != nullptr && depth < MaxNesting && fuellt(*c, depth + 1);
+  };
   switch (w.kind) {
     case guiKindList:
     case guiKindTable:
@@ -51,7 +63,16 @@ bool fuellt(const guiWidget& w) {
     case guiKindSplit:
     case guiKindBorder:
     case guiKindTabs:
+    case guiKindForm:
+    case guiKindCenter:
+    case guiKindAccordion:
       return true;
+    case guiKindContainer:
+      return w.columns > 0 || std::any_of(w.children.begin(), w.children.end(), kind);
+    case guiKindFrame:
+    case guiKindTitleCard:
+    case guiKindContextMenu:
+      return !w.children.empty() && kind(w.children[0]);
     case guiKindEntry:
       return w.multiline;
     case guiKindCanvas:
@@ -59,6 +80,80 @@ bool fuellt(const guiWidget& w) {
     default:
       return false;
   }
+}
+
+// The width the record needs in its place beside its siblings: what it drew
+// in the last frame; for one that fills, its own width, and for a box or
+// frame around such children, what they need. A vertical box counts only
+// its filling children: the others take the box's width, so what they drew
+// last would keep the box from ever growing narrower. The caller is at the
+// ID scope the parent draws it in.
+float braucht(int64_t id, size_t platz, int depth = 0) {
+  guiWidget* w = guiGet(id);
+  if (w == nullptr) return 0;
+  if (!fuellt(*w)) return zuletzt(id, platz).x;
+  bool box = w->kind == guiKindContainer && w->columns <= 0;
+  bool wrapper =
+      w->kind == guiKindFrame || w->kind == guiKindTitleCard || w->kind == guiKindContextMenu;
+  if ((!box && !wrapper) || depth >= MaxNesting) return EigeneBreite(*w);
+  float need = 0;
+  betritt(id, platz);
+  if (wrapper) {
+    need = braucht(w->children[0], 0, depth + 1);
+    if (w->kind != guiKindContextMenu) need += 2 * FramePadding;
+  } else {
+    int shown = 0;
+    for (size_t i = 0; i < w->children.size(); ++i) {
+      guiWidget* child = guiGet(w->children[i]);
+      if (child == nullptr) continue;
+      ++shown;
+      if (!w->horizontal && !fuellt(*child)) continue;
+      float n = braucht(w->children[i], i, depth + 1);
+      need = w->horizontal ? need + n : std::max(need, n);
+    }
+    if (w->horizontal && shown > 1)
+      need += ImGui::GetStyle().ItemSpacing.x * static_cast<float>(shown - 1);
+  }
+  verlasse();
+  return need;
+}
+
+// While it lives, the current region ends at the screen position `right`:
+// ImGui's tables, headers and tab strips reach to the right edge of the
+// region they are drawn in, which beside a sibling would lie under the
+// sibling or push it out of the window, and inside a frame would cover the
+// frame's padding.
+class RechterRand {
+ public:
+  explicit RechterRand(float right)
+      : win_(ImGui::GetCurrentWindow()), work_(win_->WorkRect), content_(win_->ContentRegionRect) {
+    win_->WorkRect.Max.x = right;
+    win_->ContentRegionRect.Max.x = right;
+  }
+  ~RechterRand() {
+    win_->WorkRect = work_;
+    win_->ContentRegionRect = content_;
+  }
+  RechterRand(const RechterRand&) = delete;
+  RechterRand& operator=(const RechterRand&) = delete;
+
+ private:
+  ImGuiWindow* win_;
+  ImRect work_, content_;
+};
+
+// Draws a child that fills `width` in a region that ends where that width
+// does. The child's place is that wide even where it draws less (a tab
+// strip spans more than the tab's content), so that the next sibling
+// starts after it.
+void zeichneInBreite(int64_t id, size_t platz, float width) {
+  ImGuiWindow* win = ImGui::GetCurrentWindow();
+  float right = win->DC.CursorPos.x + width;
+  RechterRand rand(right);
+  ImGui::BeginGroup();
+  ZeichneWidget(id, ImVec2(width, 0), platz);
+  win->DC.CursorMaxPos.x = std::max(win->DC.CursorMaxPos.x, right);
+  ImGui::EndGroup();
 }
 
 // A vertical box gives each child its whole width and its spacers share
@@ -91,8 +186,9 @@ void zeichneVertikal(guiWidget& w, ImVec2 given) {
 // width (a table the width of its columns, a list that of its longest
 // entry); the width left over goes to the spacers or, without spacers,
 // is shared by the children that fill what they are given (lists, tables,
-// multi-line entries, trees, scrolling and split views), so that none of
-// them pushes its neighbours out of the window.
+// multi-line entries, trees, scrolling and split views, forms, grids,
+// centred widgets, accordions and tabs), so that none of them pushes its
+// neighbours out of the window or lies under them.
 void zeichneHorizontal(guiWidget& w, ImVec2 given) {
   struct Kind {
     int64_t id;
@@ -114,7 +210,7 @@ void zeichneHorizontal(guiWidget& w, ImVec2 given) {
       // What a non-filling child drew last frame is its width (0 before
       // its first frame, which the next corrects).
       if (k.fill) ++fills;
-      k.width = k.fill ? EigeneBreite(*child) : zuletzt(c, i).x;
+      k.width = braucht(c, i);
       used += k.width;
     }
     kinder.push_back(k);
@@ -130,7 +226,12 @@ void zeichneHorizontal(guiWidget& w, ImVec2 given) {
       ZeichneWidget(k.id, ImVec2(spacers > 0 ? rest / static_cast<float>(spacers) : 0, 1), k.platz);
     } else if (k.fill) {
       float extra = spacers == 0 && fills > 0 ? rest / static_cast<float>(fills) : 0;
-      ZeichneWidget(k.id, ImVec2(std::floor(k.width + extra), 0), k.platz);
+      float width = std::floor(k.width + extra);
+      if (width > 0) {
+        zeichneInBreite(k.id, k.platz, width);
+      } else {
+        ZeichneWidget(k.id, ImVec2(0, 0), k.platz);
+      }
     } else {
       ZeichneWidget(k.id, ImVec2(0, 0), k.platz);
     }
@@ -258,7 +359,13 @@ void gepolstert(ImVec2 given, Inhalt inhalt) {
   ImGui::Dummy(ImVec2(1, FramePadding));
   ImGui::Indent(FramePadding);
   ImGui::BeginGroup();
-  inhalt(ImVec2(given.x > 0 ? std::max(given.x - 2 * FramePadding, 1.0f) : 0, 0));
+  if (given.x > 0) {
+    float inner = std::max(given.x - 2 * FramePadding, 1.0f);
+    RechterRand rand(left + FramePadding + inner);
+    inhalt(ImVec2(inner, 0));
+  } else {
+    inhalt(ImVec2(0, 0));
+  }
   ImGui::EndGroup();
   float right = ImGui::GetItemRectMax().x + FramePadding;
   ImGui::Unindent(FramePadding);

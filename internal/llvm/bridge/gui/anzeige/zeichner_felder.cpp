@@ -488,7 +488,33 @@ float EigeneBreite(const guiWidget& w) {
     case guiKindEntry:
       return w.multiline ? FieldWidth : 0;
     case guiKindTree:
+    case guiKindAccordion:
+    case guiKindCenter:
       return FieldWidth;
+    case guiKindContainer:
+      // A grid: the narrowest table column for each of its columns.
+      return w.columns > 0 ? static_cast<float>(std::min<int64_t>(w.columns, 64)) * ColumnMin : 0;
+    case guiKindTabs: {
+      // The strip of its tabs, as wide as ImGui makes them; a tab with an
+      // icon leaves room for it.
+      float sum = 0;
+      for (size_t i = 0; i < w.tabTitles.size(); ++i) {
+        bool icon = i < w.tabIcons.size() && !w.tabIcons[i].empty();
+        sum += ImGui::CalcTextSize(((icon ? "     " : "") + w.tabTitles[i]).c_str()).x +
+               2 * st.FramePadding.x + 1;
+      }
+      if (w.tabTitles.size() > 1)
+        sum += st.ItemInnerSpacing.x * static_cast<float>(w.tabTitles.size() - 1);
+      return sum;
+    }
+    case guiKindForm: {
+      // The labels' column and a field beside them, each with its cells'
+      // padding.
+      float widest = 0;
+      for (const std::string& l : w.formLabels)
+        widest = std::max(widest, ImGui::CalcTextSize(l.c_str()).x);
+      return widest + FieldWidth + 4 * st.CellPadding.x;
+    }
     default:
       return 0;
   }
