@@ -7,8 +7,8 @@
 #include "internal/platform/memory.h"
 
 #define GC_THREADS
-#include <gc.h>
 #include <alloca.h>
+#include <gc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -158,11 +158,6 @@ static constexpr size_t UnlimitedMainStackBytes = size_t{1} << 30;
   deepest[0] = 0;
 }
 
-static bool rlimitSet(int resource) {
-  struct rlimit lim;
-  return getrlimit(resource, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY;
-}
-
 static void floorOnMainStack(bool grow) {
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
@@ -256,15 +251,22 @@ static constexpr size_t StackGuardBytes = size_t{64} << 10;
 static constexpr size_t SmallStackBytes = size_t{64} << 20;
 static constexpr size_t StackStepBytes = size_t{1} << 20;
 // Under tighter limits (below about 200 MiB) the stack stays a quarter, so
-// that the heap is not starved: 14 MiB under 128 MiB, where the 64 MiB
-// left the heap 3 MiB. Below this size the stack of main, which needs no
-// mapping and is not counted towards the limit on data, serves better.
+// that the heap is not starved: 16 MiB under 137 MiB, where 64 MiB left
+// the heap about 3 MiB, and 14 MiB under 128 MiB, where 64 MiB no longer
+// fit beside the collector's arena. Below this size the stack of main,
+// which needs no mapping and is not counted towards the limit on data,
+// serves better.
 static constexpr size_t LeastStackBytes = size_t{8} << 20;
 
 // The reserved stack, guard page first; null when none could be had, and
 // the command then runs on the stack of main.
 static char* stackMapping = nullptr;
 static size_t stackBytes = 0;  // without the guard
+
+static bool rlimitSet(int resource) {
+  struct rlimit lim;
+  return getrlimit(resource, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY;
+}
 
 // The size of the command's stack for what the limits leave.
 static size_t stackBytesFor(uint64_t headroom) {
