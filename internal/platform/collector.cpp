@@ -170,7 +170,8 @@ static void floorOnMainStack(bool grow) {
   const auto bottom = reinterpret_cast<uintptr_t>(low);
   const auto top = reinterpret_cast<uintptr_t>(&here);
   if (top <= bottom) return;
-  // Room for this frame and those it calls before the command starts.
+  // Room for this frame and those it calls before the command starts (a
+  // quarter of a tiny stack).
   static constexpr size_t CallerBytes = size_t{64} << 10;
   size_t room = std::min<uintptr_t>(top - bottom, UnlimitedMainStackBytes);
   if (grow) {
@@ -179,8 +180,7 @@ static void floorOnMainStack(bool grow) {
     const uint64_t headroom = ProcessHeadroomBytes();
     if (headroom != UINT64_MAX) room = std::min<uint64_t>(room, headroom / 2);
   }
-  if (room <= 2 * CallerBytes) return;
-  room -= CallerBytes;
+  room -= std::min(CallerBytes, room / 4);
   if (grow) growMainStack(room);
   setStackFloor(reinterpret_cast<const char*>(top - room), room);
 }
