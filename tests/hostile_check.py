@@ -14,8 +14,8 @@ the messages of the frame limit and of the depth limits of data; recursion
 that needs more stack than the smaller stack has (a call inside an
 expression nested hundreds of levels deep, a chain of hundreds of
 thousands of calls or operators) must end with the out-of-memory message.
-Under 128 MiB, where the smaller stack does not fit, such programs must
-end with one of the two messages.
+Under 128 and 32 MiB, where the smaller stack does not fit, such programs
+must end with one of the two messages.
 
 The memory limit is an address-space limit (as `ulimit -v` sets it). A
 sanitizer build cannot start under one (its shadow memory is reserved up
@@ -238,24 +238,25 @@ SMALL_LIMIT_RUNS = {
 
 
 # Under 128 MiB a stack of 64 MiB does not fit beside what the process
-# holds: a command gets a quarter of what the limits leave, or the stack of
-# main where even that cannot be mapped, with a floor on either. Deep recursion,
-# a long chain of calls and a long sum then end with the message of the
-# frame limit or of the memory, in both engines and in `check`, never by a
-# signal. name -> (source, the argument lists to run it with)
-TIGHT_LIMIT_MIB = 128
+# holds: a command gets a quarter of what the limits leave, and under 32
+# MiB, where that would be too small, it runs on the stack of main; either
+# has a floor. Deep recursion, a long chain of calls and a long sum then
+# end with the message of the frame limit or of the memory, in both
+# engines and in `check`, never by a signal. name -> (source, the argument
+# lists to run it with, the limits in MiB)
 TIGHT_LIMIT_RUNS = {
     "eng_rekursion": (recursion_inside("  gib " + "(" * 200, " + 1)" * 200),
-                      [["run"], ["run", "--vm"]]),
-    "eng_kette": (CALL_CHAIN.format("()" * 100000), [["check"], ["run"], ["run", "--vm"]]),
+                      [["run"], ["run", "--vm"]], [128, 32]),
+    "eng_kette": (CALL_CHAIN.format("()" * 100000), [["check"], ["run"], ["run", "--vm"]],
+                  [128]),
     "eng_summe": ("nimm x = " + " + ".join(["1"] * 100000) + "\nsag(x)\n",
-                  [["check"], ["run", "--vm"]]),
+                  [["check"], ["run", "--vm"]], [128]),
 }
 
 
-def check_tight_limit(brumo, source, arg_lists):
-    problems = (check_small_limit(brumo, source, args, 1, (OUT_OF_MEMORY, STACK_TOO_DEEP),
-                                  TIGHT_LIMIT_MIB) for args in arg_lists)
+def check_tight_limit(brumo, source, arg_lists, limits):
+    problems = (check_small_limit(brumo, source, args, 1, (OUT_OF_MEMORY, STACK_TOO_DEEP), mib)
+                for mib in limits for args in arg_lists)
     return "\n".join(p for p in problems if p) or None
 
 
