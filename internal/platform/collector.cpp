@@ -140,12 +140,8 @@ static void setStackFloor(const char* low, size_t bytes) {
   SetStackFloor(reinterpret_cast<uintptr_t>(low) + reserve);
 }
 
-// A command that runs on the stack of main, where no stack of its own
-// could be had, gets a floor there too: without one, recursion that only
-// the size of the program bounds runs into the end of the stack and the
-// process dies by a signal. The stack of main ends where its limit
-// (RLIMIT_STACK) or the next mapping below it ends it, as the C library
-// reports; its part below the caller is the command's.
+// A stack of main without a limit counts as this much, as large as the
+// command's own stack gets: recursion deeper than this is a runaway one.
 static constexpr size_t UnlimitedMainStackBytes = size_t{1} << 30;
 
 // Grows the stack of main down to `bytes` below the caller. A stack grows
@@ -158,6 +154,13 @@ static constexpr size_t UnlimitedMainStackBytes = size_t{1} << 30;
   deepest[0] = 0;
 }
 
+// A command that runs on the stack of main, where no stack of its own
+// could be had, gets a floor there too: without one, recursion that only
+// the size of the program bounds runs into the end of the stack and the
+// process dies by a signal. The stack of main ends where its limit
+// (RLIMIT_STACK) or the next mapping below it ends it, as the C library
+// reports; its part below the caller is the command's. `grow` where a
+// limit on address space could keep the stack from growing later.
 static void floorOnMainStack(bool grow) {
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
