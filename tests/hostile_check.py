@@ -14,6 +14,8 @@ the messages of the frame limit and of the depth limits of data; recursion
 that needs more stack than the smaller stack has (a call inside an
 expression nested hundreds of levels deep, a chain of hundreds of
 thousands of calls or operators) must end with the out-of-memory message.
+Under 128 and 32 MiB, where the smaller stack does not fit, such programs
+must end with one of the two messages.
 
 The memory limit is an address-space limit (as `ulimit -v` sets it). A
 sanitizer build cannot start under one (its shadow memory is reserved up
@@ -235,14 +237,40 @@ SMALL_LIMIT_RUNS = {
 }
 
 
+# Under 128 MiB a stack of 64 MiB does not fit beside what the process
+# holds: a command gets a quarter of what the limits leave, and under 32
+# MiB, where that would be too small, it runs on the stack of main; either
+# has a floor. Deep recursion, a long chain of calls and a long sum then
+# end with the message of the frame limit or of the memory, in both
+# engines and in `check`, never by a signal. name -> (source, the argument
+# lists to run it with, the limits in MiB)
+TIGHT_LIMIT_RUNS = {
+    "eng_rekursion": (recursion_inside("  gib " + "(" * 200, " + 1)" * 200),
+                      [["run"], ["run", "--vm"]], [128, 32]),
+    "eng_kette": (CALL_CHAIN.format("()" * 100000), [["check"], ["run"], ["run", "--vm"]],
+                  [128]),
+    "eng_summe": ("nimm x = " + " + ".join(["1"] * 100000) + "\nsag(x)\n",
+                  [["check"], ["run", "--vm"]], [128]),
+}
+
+
+def check_tight_limit(brumo, source, arg_lists, limits):
+    problems = (check_small_limit(brumo, source, args, 1, (OUT_OF_MEMORY, STACK_TOO_DEEP), mib)
+                for mib in limits for args in arg_lists)
+    return "\n".join(p for p in problems if p) or None
+
+
 def check_small_limit(brumo, source, args, code, want, mib=SMALL_LIMIT_MIB):
+    """want: the end of standard output on exit code 0, else a text (or
+    one of several) that standard error must hold."""
+    wants = want if isinstance(want, tuple) else (want,)
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
         (Path(tmp) / "prog.brm").write_text(source, encoding="utf-8")
         env = dict(os.environ)
         env.pop("BRUMO_GC_STRESS", None)
         for name, which in (("address space", resource.RLIMIT_AS), ("data", resource.RLIMIT_DATA)):
-            how = f"{name} {mib} MiB"
+            how = f"{' '.join(args)}, {name} {mib} MiB"
             proc, problem = run_judged([brumo, *args, "prog.brm"], tmp, env,
                                        limit_resource(which, mib))
             if problem:
@@ -254,8 +282,9 @@ def check_small_limit(brumo, source, args, code, want, mib=SMALL_LIMIT_MIB):
                 problems.append(f"{how}: exit code {proc.returncode}, want {code}:\n{err[-1500:]}")
             elif code == 0 and not out.endswith(want):
                 problems.append(f"{how}: standard output {out[-200:]!r} does not end in {want!r}")
-            elif code != 0 and want not in err:
-                problems.append(f"{how}: standard error lacks {want!r}:\n{err[-1500:]}")
+            elif code != 0 and not any(w in err for w in wants):
+                problems.append(f"{how}: standard error lacks {' or '.join(map(repr, wants))}:\n"
+                                f"{err[-1500:]}")
     return "\n".join(problems) or None
 
 
@@ -305,6 +334,7 @@ def main():
     if limited:
         tables.append((BUILT_RUNS, lambda *row: check_built(opts.brumo, *row)))
         tables.append((SMALL_LIMIT_RUNS, lambda *row: check_small_limit(opts.brumo, *row)))
+        tables.append((TIGHT_LIMIT_RUNS, lambda *row: check_tight_limit(opts.brumo, *row)))
     total = len(cases)
     for table, checker in tables:
         for name in (n for n in table if not opts.names or n in opts.names):

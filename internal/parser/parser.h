@@ -14,6 +14,7 @@
 #include "internal/lexer/token.h"
 #include "internal/parser/ast.h"
 #include "internal/parser/token_queue.h"
+#include "internal/platform/memory.h"
 
 namespace brumo::parser {
 
@@ -120,6 +121,10 @@ class Parser {
   // Counts one nesting level; fails past MaxNesting. Pair each call with a
   // DepthGuard, which gives the level back, also on an error.
   base::Result<void, ParseError> enter() {
+    // Within the nesting limit the stack can still run short: a command
+    // under small memory limits may have little of it.
+    if (platform::StackBelow(stackFloor)) [[unlikely]]
+      platform::OutOfMemory();
     if (++depth <= MaxNesting) [[likely]]
       return {};
     return tooDeep(peek().Pos);
@@ -217,6 +222,7 @@ class Parser {
   std::string_view file;
   int depth = 0;
   bool nestingExceeded = false;
+  const uintptr_t stackFloor = platform::StackFloor();  // read once
 };
 
 // The NumberKind of a number text.

@@ -7,10 +7,12 @@
 #include "internal/platform/memory.h"
 
 #define GC_THREADS
+#include <alloca.h>
 #include <gc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <ucontext.h>
 
 #include <algorithm>
@@ -125,13 +127,65 @@ void InitCollector() {
 // Room left below the stack floor for the recursion that other limits
 // bound: measured, one function's expressions and blocks nested to the
 // parser's limit take at most 0.9 MiB, with display, equality or JSON of
-// data nested to their limits at the bottom 2.6 MiB. Never more than a
-// quarter of the stack.
+// data nested to their limits at the bottom 2.6 MiB. A quarter of the
+// stack, but at least the 3 MiB that this needs where the stack is small,
+// and never more than half of it.
 static constexpr size_t StackReserveBytes = size_t{16} << 20;
+static constexpr size_t LeastStackReserveBytes = size_t{3} << 20;
 
 // The floor of the command's stack, whose lowest usable byte is `low`.
 static void setStackFloor(const char* low, size_t bytes) {
-  SetStackFloor(reinterpret_cast<uintptr_t>(low) + std::min(StackReserveBytes, bytes / 4));
+  const size_t reserve =
+      std::min(StackReserveBytes, std::max(bytes / 4, std::min(LeastStackReserveBytes, bytes / 2)));
+  SetStackFloor(reinterpret_cast<uintptr_t>(low) + reserve);
+}
+
+// A stack of main without a limit counts as this much, as large as the
+// command's own stack gets: recursion deeper than this is a runaway one.
+static constexpr size_t UnlimitedMainStackBytes = size_t{1} << 30;
+
+// Grows the stack of main down to `bytes` below the caller. A stack grows
+// only into address space that is still free, and under a limit on address
+// space the heap would otherwise take what the stack is counting on: taken
+// now, it is part of what the process holds when the heap limit is set.
+// Only the deepest page is touched, so no more memory is committed.
+[[gnu::noinline]] static void growMainStack(size_t bytes) {
+  auto* deepest = static_cast<volatile char*>(alloca(bytes));
+  deepest[0] = 0;
+}
+
+// A command that runs on the stack of main, where no stack of its own
+// could be had, gets a floor there too: without one, recursion that only
+// the size of the program bounds runs into the end of the stack and the
+// process dies by a signal. The stack of main ends where its limit
+// (RLIMIT_STACK) or the next mapping below it ends it, as the C library
+// reports; its part below the caller is the command's. `grow` where a
+// limit on address space could keep the stack from growing later.
+static void floorOnMainStack(bool grow) {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+  void* low = nullptr;
+  size_t size = 0;
+  const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
+  pthread_attr_destroy(&attr);
+  if (!known) return;
+  char here;
+  const auto bottom = reinterpret_cast<uintptr_t>(low);
+  const auto top = reinterpret_cast<uintptr_t>(&here);
+  if (top <= bottom) return;
+  // Room for this frame and those it calls before the command starts (a
+  // quarter of a tiny stack).
+  static constexpr size_t CallerBytes = size_t{64} << 10;
+  size_t room = std::min<uintptr_t>(top - bottom, UnlimitedMainStackBytes);
+  if (grow) {
+    // The stack of main counts towards the limit on address space (not
+    // towards the one on data): it keeps at most half of what is left.
+    const uint64_t headroom = ProcessHeadroomBytes();
+    if (headroom != UINT64_MAX) room = std::min<uint64_t>(room, headroom / 2);
+  }
+  room -= std::min(CallerBytes, room / 4);
+  if (grow) growMainStack(room);
+  setStackFloor(reinterpret_cast<const char*>(top - room), room);
 }
 
 // Sanitizer builds keep a thread: their stack bookkeeping does not follow
@@ -172,6 +226,7 @@ void ExitOnLargeStack(const std::function<int()>& work) {
   // registers the new thread so that its stack is scanned.
   if (pthread_create(&thread, &attr, threadMain, &job) != 0) {
     pthread_attr_destroy(&attr);
+    floorOnMainStack(false);
     std::exit(work());
   }
   pthread_attr_destroy(&attr);
@@ -185,7 +240,7 @@ static constexpr size_t StackGuardBytes = size_t{64} << 10;
 
 // Under limits on address space or data that leave less than four times
 // the large stack, the command's stack is a quarter of what they leave, but
-// not less than this, so that the heap keeps most of the room (under 256
+// not less than this where that leaves the heap at least half (under 256
 // MiB a heap of about 90 MiB). The frame limit and the depth limits of
 // data still stop first on this much:
 // measured, 1000 frames of recursion take 0.7 MiB in the tree-walker and
@@ -198,34 +253,57 @@ static constexpr size_t StackGuardBytes = size_t{64} << 10;
 // floor stops it with the out-of-memory message.
 static constexpr size_t SmallStackBytes = size_t{64} << 20;
 static constexpr size_t StackStepBytes = size_t{1} << 20;
+// Under tighter limits (below about 200 MiB) the stack stays a quarter, so
+// that the heap is not starved: 16 MiB under 137 MiB, where 64 MiB left
+// the heap about 3 MiB, and 14 MiB under 128 MiB, where 64 MiB no longer
+// fit beside the collector's arena. Below this size the stack of main,
+// which needs no mapping and is not counted towards the limit on data,
+// serves better.
+static constexpr size_t LeastStackBytes = size_t{8} << 20;
 
 // The reserved stack, guard page first; null when none could be had, and
 // the command then runs on the stack of main.
 static char* stackMapping = nullptr;
 static size_t stackBytes = 0;  // without the guard
 
+static bool rlimitSet(int resource) {
+  struct rlimit lim;
+  return getrlimit(resource, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY;
+}
+
+// The size of the command's stack for what the limits leave.
+static size_t stackBytesFor(uint64_t headroom) {
+  const uint64_t quarter = headroom / 4;
+  if (quarter >= LargeStackBytes + StackGuardBytes) return LargeStackBytes;
+  const auto stepped = static_cast<size_t>(quarter - quarter % StackStepBytes);
+  if (headroom / 2 >= SmallStackBytes + StackGuardBytes) return std::max(SmallStackBytes, stepped);
+  return stepped;
+}
+
+static bool mapStack(size_t bytes) {
+  const size_t mapped = bytes + StackGuardBytes;
+  // MAP_STACK also keeps this mapping out of the collector's arena.
+  void* mem = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (mem == MAP_FAILED) return false;
+  if (mprotect(mem, StackGuardBytes, PROT_NONE) != 0) {
+    munmap(mem, mapped);
+    return false;
+  }
+  stackMapping = static_cast<char*>(mem);
+  stackBytes = bytes;
+  return true;
+}
+
 void ReserveLargeStack() {
   // What the limits leave is shared: a quarter at most for the stack, the
   // rest for the heap and whatever else the command maps.
-  const uint64_t quarter = ProcessHeadroomBytes() / 4;
-  const size_t first =
-      quarter >= LargeStackBytes + StackGuardBytes
-          ? LargeStackBytes
-          : std::max(SmallStackBytes, static_cast<size_t>(quarter - quarter % StackStepBytes));
-  for (const size_t bytes : {first, SmallStackBytes}) {
-    const size_t mapped = bytes + StackGuardBytes;
-    // MAP_STACK also keeps this mapping out of the collector's arena.
-    void* mem = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-    if (mem == MAP_FAILED) continue;
-    if (mprotect(mem, StackGuardBytes, PROT_NONE) != 0) {
-      munmap(mem, mapped);
-      continue;
-    }
-    stackMapping = static_cast<char*>(mem);
-    stackBytes = bytes;
-    return;
-  }
+  const size_t first = stackBytesFor(ProcessHeadroomBytes());
+  if (first >= LeastStackBytes && mapStack(first)) return;
+  if (first > SmallStackBytes && mapStack(SmallStackBytes)) return;
+  // No stack of its own: the command runs on that of main, grown now where
+  // a limit on address space would stop it growing later.
+  floorOnMainStack(rlimitSet(RLIMIT_AS));
 }
 
 // The work and the top of the switched stack; makecontext passes only int
@@ -256,7 +334,12 @@ static void onLargeStack() {
 void ExitOnLargeStack(const std::function<int()>& work) {
   ucontext_t here;
   ucontext_t there;
-  if (stackMapping == nullptr || getcontext(&there) != 0) std::exit(work());
+  // Without a mapped stack, ReserveLargeStack set the floor on this one.
+  if (stackMapping == nullptr) std::exit(work());
+  if (getcontext(&there) != 0) {
+    floorOnMainStack(false);
+    std::exit(work());
+  }
   stackTop = stackMapping + StackGuardBytes + stackBytes;
   there.uc_stack.ss_sp = stackMapping + StackGuardBytes;
   there.uc_stack.ss_size = stackBytes;

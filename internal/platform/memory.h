@@ -25,8 +25,9 @@ uint64_t ProcessHeadroomBytes();
 // raised by room for the deepest recursion that other limits bound (the
 // parser's nesting, the depth limits of data). Recursion that only the
 // size of the program bounds stops above it. 0 while no command stack is
-// known (a command on the stack of main, a unit test), which stops
-// nothing. Set once, when the command's work starts on its stack.
+// known (a unit test), which stops nothing. Set once, before the command's
+// work starts on its stack (its own, or that of main where none could be
+// mapped).
 uintptr_t StackFloor();
 void SetStackFloor(uintptr_t floor);
 

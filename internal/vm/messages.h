@@ -28,6 +28,9 @@ inline constexpr auto NoConstructor = brumo::base::FixedText(
 inline constexpr auto WantGanz = brumo::base::FixedText("%s erwartet ganz, bekam %s");
 inline constexpr auto StackTooDeep = brumo::base::FixedText(
     "Aufruf-Stack zu tief (>%d Frames) — möglicherweise unendliche Rekursion");
+// The native stack used up before the frame limit: memory the program lacks.
+inline constexpr auto StackExhausted =
+    brumo::base::FixedText("Speicher erschöpft: das Programm braucht mehr Speicher als vorhanden");
 
 inline constexpr auto UnknownVariable = brumo::base::FixedText("unbekannte Variable %q");
 inline constexpr auto BuiltinMissing =

@@ -153,6 +153,8 @@ EvalResult<Value> VM::callVMFunction(runtime::Function* fn, std::span<const Valu
   if (frames.size() >= MaxFrames) {
     return Errorf(pos, msg::StackTooDeep, runtime::MaxCallStackDepth);
   }
+  if (platform::StackBelow(stackFloor)) [[unlikely]]
+    return Errorf(pos, msg::StackExhausted);
   auto* closure = static_cast<Closure*>(fn->Upvalues);
   if (receiver == nullptr && closure != nullptr) receiver = closure->Receiver;
   if (definingClass == nullptr) definingClass = fn->DefiningClass;

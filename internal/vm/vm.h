@@ -15,6 +15,7 @@
 
 #include "internal/bytecode/bytecode.h"
 #include "internal/lexer/token.h"
+#include "internal/platform/memory.h"
 #include "internal/runtime/errors.h"
 #include "internal/runtime/interpreter.h"
 #include "internal/runtime/value.h"
@@ -238,6 +239,10 @@ class VM final : public runtime::FunctionRunner {
     size_t room = 0;
   };
   frameStack frames;
+  // The command's stack floor (platform::StackFloor), read once: a call
+  // that runs its callee in a loop of its own takes native stack, which a
+  // small stack can lack before the frame limit is reached.
+  const uintptr_t stackFloor = platform::StackFloor();
   // The handlers of all frames, innermost last. Its size is a count of its
   // own, read at every call and return, so that it is one load.
   class handlerStack {
