@@ -340,9 +340,10 @@ bool Compiler::findOwnLists(const infer::FuncInfo& f) {
 namespace {
 
 // The wert.als_liste calls of a program whose result is only read where it
-// is made: printed, measured, looped over, indexed, compared or read by a
-// liste function that changes nothing, with nothing run between the call
-// and that read that could change the list it was given.
+// is made: printed, measured, looped over, indexed or read by a liste
+// function that changes nothing, with nothing run between the call and that
+// read that could change the list it was given. Not compared: built
+// programs compare lists by identity, and a copy is another list.
 class OnlyReadAsLists {
  public:
   explicit OnlyReadAsLists(const infer::ProgramInfo& pi) : pi(pi) {}
@@ -445,12 +446,6 @@ class OnlyReadAsLists {
       case NodeKind::MembershipExpression: {
         auto* m = As<parser::MembershipExpression>(n);
         readIn(m->Collection.get(), {m->Value.get()});
-        return;
-      }
-      case NodeKind::BinaryOp: {
-        auto* op = As<parser::BinaryOp>(n);
-        readIn(op->Left.get(), {op->Right.get()});
-        readIn(op->Right.get(), {op->Left.get()});
         return;
       }
       case NodeKind::Assignment: {
