@@ -466,9 +466,9 @@ class Compiler {
   bool isMapCountUpdate(const parser::IndexExpression& ix, const parser::Assignment& a);
   ExprResult compileMapCountUpdate(const parser::IndexExpression& ix, const parser::Assignment& a);
   StmtResult compileForEachMap(const parser::ForEachStatement& s, Typed map);
-  // wiederhole over text.zerlegt(…) written in place: a piece per round.
   // The typed list X of a loop collection wert.als_liste(X); null otherwise.
   const parser::Expression* typedListOfAsList(const parser::Expression& e);
+  // wiederhole over text.zerlegt(…) written in place: a piece per round.
   const parser::CallExpression* splitLoopCall(const parser::ForEachStatement& s);
   StmtResult compileForEachPiece(const parser::ForEachStatement& s,
                                  const parser::CallExpression& split);

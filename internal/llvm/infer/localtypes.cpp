@@ -262,8 +262,8 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
           // that a later round gives the parameter as a conflict that no
           // round takes back (f(f([x])) with x from a call). The last round
           // has every parameter typed. Where the list's element type picks
-          // the overload (gefiltert, sortiert with a comparison), the first
-          // one's typed list is not known either.
+          // the overload (gefiltert, abgebildet), the first one's typed list
+          // is not known either.
           if (isBoxedList(chosen.ReturnType) && !chosen.ParamTypes.empty() &&
               isBoxedList(chosen.ParamTypes[0]) && !c.Args.empty() &&
               isOpenParam(c.Args[0].get())) {
