@@ -20,7 +20,8 @@ Programs that use a FEATURE (classes, closures, maps, nullables, module
 calls, versuche/wirf, instances of a subclass compared and kept where the
 base class is expected, functions that end without gib, lists handed back
 by functions and kept in fields, lists inside beliebig values, a user
-module written beside the program and loaded with nutze) or one of its
+module written beside the program and loaded with nutze, helpers whose gib
+makes a new list with a module call) or one of its
 CONSTRUCTS may meet a refusal of the build: a refusal with a message of
 its own counts as "refused", not as a failure. Whatever the build admits
 must then run exactly as the interpreter runs it. Every program is
@@ -1413,6 +1414,113 @@ def s_beliebig_tief(p):
 
 
 
+def new_list_rows(typ):
+    """Calls of module functions that make a new list, each from a list l of
+    two or three elements of TYP and a value x of TYP: (call, whether the
+    list it makes can be empty)."""
+    rows = [("liste.angehängt(l, x)", False), ("liste.vorangestellt(l, x)", False),
+            ("liste.eingefügt(l, 1, x)", False), ("liste.entfernt(l, 0)", False),
+            ("liste.entfernt_wert(l, x)", True), ("liste.umgekehrt(l)", False),
+            ("liste.einzigartig(l)", False), ("liste.scheibe(l, 0, 2)", False),
+            ("liste.erste_n(l, 2)", False), ("liste.letzte_n(l, 1)", False),
+            ("liste.verbunden(l, [x])", False), ("liste.gefüllt(2, x)", False),
+            ("liste.gefiltert(l, funktion(e) { gib e != x })", True)]
+    if typ in ("ganz", "text"):
+        rows.append(("liste.sortiert(l)", False))
+    if typ == "ganz":
+        rows += [("liste.abgebildet(l, funktion(e) { gib e * 2 })", False),
+                 ("liste.sortiert(l, funktion(a, b) { gib b - a })", False)]
+    if typ == "text":
+        rows += [('text.zerlegt(x + ",a", ",")', False),
+                 ('liste.abgebildet(l, funktion(e) { gib e + "!" })', False)]
+    return rows
+
+
+def s_neue_listen(p):
+    """Helpers whose gib is a module call that makes a new list, and callers
+    that change the list they get (with values of its kind or of another,
+    in place or through a second helper): the list it was made from stays
+    as it was. At the top level or in a function of its own."""
+    p.uses("module")
+    typ = p.rng.choice(LIST_ELEMENTS)
+    other = p.rng.choice([t for t in LIST_ELEMENTS if t != typ])
+    val = lambda t=typ: expr(p, top_scope(p), t, PARAM_BOUND if t != "text" else MAX_TEXT / 8, 1)[0]
+    row, may_empty = p.rng.choice(new_list_rows(typ))
+    h = p.name("neu")
+    p.funcs_text += ["funktion %s(l, x) {" % h, "  gib %s" % row, "}"]
+    a, c = p.name("al"), p.name("cl")
+    n = p.rng.randint(2, 3)
+    body = ["nimm %s = %s" % (a, elements(p, typ, n)), "nimm %s = %s(%s, %s)" % (c, h, a, val())]
+    printed = 0
+    changes = [p.rng.choice(["anders", "gleich", "voran", "element", "kehre_um", "weiter"])
+               for _ in range(p.rng.randint(1, 3))]
+    for change in changes:
+        if change == "element" and may_empty:
+            change = "gleich"
+        if change == "anders":
+            body.append("liste.hänge_an(%s, %s)" % (c, val(other)))
+        elif change == "gleich":
+            body.append("liste.hänge_an(%s, %s)" % (c, val()))
+        elif change == "voran":
+            body.append("liste.stelle_voran(%s, %s)" % (c, val(other)))
+        elif change == "element":
+            body.append("%s[0] = %s" % (c, val()))
+        elif change == "kehre_um":
+            body.append("liste.kehre_um(%s)" % c)
+        else:
+            # A result of the helper handed to it again, and that one changed:
+            # with values of its kind, as the helper's one result type is the
+            # type of both. A list changed in place and handed to a function
+            # is a list of mixed values to the build, a second type of the
+            # helper's parameter: the first result is handed on unchanged.
+            d = p.name("dl")
+            again = p.rng.random() < 0.5 and set(changes) == {"weiter"}
+            body += ["nimm %s = %s(%s, %s)" % (d, h, c if again else a, val()),
+                     "liste.hänge_an(%s, %s)" % (d, val(typ if again else other)), "sag(%s)" % d]
+            printed += 1
+    body += ["sag(%s)" % c, "sag(%s)" % a]
+    printed += 2
+    if p.rng.random() < 0.5:
+        printed += als_liste_reads(p, body, a, n, lambda: LITERALS[typ](p, MAX_TEXT / 8)[0])
+    if p.rng.random() < 0.5:
+        for line in body:
+            p.emit(line)
+    else:
+        f = p.name("runde")
+        p.funcs_text += ["funktion %s() {" % f] + ["  " + line for line in body] + ["}"]
+        p.emit("%s()" % f)
+    for _ in range(printed):
+        p.output_line()
+
+
+def als_liste_reads(p, body, a, n, lit):
+    """wert.als_liste of the typed list A (of N elements), its result only
+    read where it is made; appends the lines to BODY, gives how many lines
+    they print. A value searched for is a literal (LIT): a call beside the
+    read could change the list first."""
+    if not p.wants("als_liste_gelesen"):
+        return 0
+    if "nutze wert" not in p.funcs_text:
+        p.funcs_text.append("nutze wert")
+    reads = p.rng.sample(["länge", "sag", "wiederhole", "enthält", "index"], p.rng.randint(1, 3))
+    printed = 0
+    for r in reads:
+        if r == "länge":
+            body.append("sag(länge(wert.als_liste(%s)))" % a)
+        elif r == "sag":
+            body.append("sag(wert.als_liste(%s))" % a)
+        elif r == "wiederhole":
+            body += ["wiederhole e in wert.als_liste(%s) {" % a, "  sag(e)", "}"]
+            printed += n - 1
+        elif r == "enthält":
+            body += ["wenn liste.enthält(wert.als_liste(%s), %s) {" % (a, lit()), '  sag("ja")',
+                     "} sonst {", '  sag("nein")', "}"]
+        else:
+            body.append("sag(wert.als_liste(%s)[%d])" % (a, p.rng.randint(0, n - 1)))
+        printed += 1
+    return printed
+
+
 def s_nutzer_module(p):
     """A module file written beside the program and loaded with nutze: a
     class and a subclass, functions (one with a private helper), a constant
@@ -1537,6 +1645,7 @@ FEATURES = {
     "listen_ergebnis": (2, s_listen_ergebnis),
     "beliebig_tief": (1, s_beliebig_tief),
     "nutzer_module": (2, s_nutzer_module),
+    "neue_listen": (2, s_neue_listen),
 }
 
 # Constructs inside a feature's statements, each written in about half the
@@ -1565,6 +1674,8 @@ CONSTRUCTS = {
                   "3)",
     "modul_klasse_name": "typ of an instance of a user module's class, the instance and a list of them printed",
     "objekt_prüfe": "prüfe over instances, its cases instances too",
+    "als_liste_gelesen": "wert.als_liste of a typed list, its result printed, measured, looped over, searched "
+                         "or indexed where it is made",
 }
 
 # Constructs that still meet a fault of the build; each is off unless

@@ -157,6 +157,17 @@ bool Compiler::mayHandBackList(const parser::Expression& value) {
 
 namespace {
 
+// Whether a call is one of a module function that gives back a list it has
+// just made. The wert functions hand back what they are given, and a
+// function whose result is an element may give a list another one holds.
+bool makesNewList(const infer::ProgramInfo& pi, const parser::CallExpression& c) {
+  const infer::CallTarget t = pi.CallTargets.find(c);
+  if (t.What != infer::CallTarget::Callee::Module || t.Overload == nullptr) return false;
+  if (t.Overload->Module == "wert") return false;
+  const BrumoType r = t.Overload->ReturnType;
+  return infer::isBoxedList(r) || infer::isNestedListType(r);
+}
+
 // Whether a local list variable of a function holds only lists of its own
 // that nothing else reaches: every binding gives it a new list, and every
 // other use reads or changes it in place (an element, a liste function's
@@ -189,8 +200,7 @@ class OwnListUse {
     if (v == nullptr) return false;
     if (v->Kind == NodeKind::ListLiteral || v->Kind == NodeKind::ConstListLiteral) return true;
     auto* c = As<parser::CallExpression>(v);
-    return c != nullptr && pi.CallTargets.find(*c).What == infer::CallTarget::Callee::Module &&
-           !moduleCall(*c, "wert");
+    return c != nullptr && makesNewList(pi, *c);
   }
   void binding(const parser::Expression* v) {
     bound = true;
@@ -285,6 +295,13 @@ class OwnListUse {
 // Whether each call of a program function hands back a list of its own:
 // every gib gives a list literal or a local list that nothing else reaches.
 bool Compiler::returnsOwnLists(const infer::FuncInfo& f) {
+  // Asked at every call site: a function's body is walked once.
+  auto [memo, isNew] = ownListsMemo.try_emplace(&f, false);
+  if (isNew) memo->second = findOwnLists(f);
+  return memo->second;
+}
+
+bool Compiler::findOwnLists(const infer::FuncInfo& f) {
   if (f.Decl == nullptr || f.Decl->Body == nullptr) return false;
   const std::vector<parser::StatementPtr>& body = f.Decl->Body->Statements;
   std::set<std::string> locals;
@@ -299,6 +316,9 @@ bool Compiler::returnsOwnLists(const infer::FuncInfo& f) {
       if (v != nullptr &&
           (v->Kind == NodeKind::ListLiteral || v->Kind == NodeKind::ConstListLiteral))
         return false;
+      if (auto* c = As<parser::CallExpression>(v); c != nullptr && makesNewList(pi, *c)) {
+        return false;
+      }
       auto* id = As<parser::Identifier>(v);
       if (id == nullptr || f.CapturedLocals.count(id->Name) != 0 ||
           std::find(f.ParamNames.begin(), f.ParamNames.end(), id->Name) != f.ParamNames.end())
@@ -315,6 +335,150 @@ bool Compiler::returnsOwnLists(const infer::FuncInfo& f) {
     own = use.own && use.bound;
   }
   return own;
+}
+
+namespace {
+
+// The wert.als_liste calls of a program whose result is only read where it
+// is made: printed, measured, looped over, indexed or read by a liste
+// function that changes nothing, with nothing run between the call and that
+// read that could change the list it was given. Not compared: built
+// programs compare lists by identity, and a copy is another list.
+class OnlyReadAsLists {
+ public:
+  explicit OnlyReadAsLists(const infer::ProgramInfo& pi) : pi(pi) {}
+
+  std::unordered_set<const parser::Node*> find(const std::vector<parser::StatementPtr>& top) {
+    for (const parser::StatementPtr& s : top) {
+      parser::ForEachNode(s.get(), [&](const parser::Node* n) {
+        step(*n);
+        return true;
+      });
+    }
+    for (const parser::Node* c : changed) read.erase(c);
+    return std::move(read);
+  }
+
+ private:
+  const infer::ProgramInfo& pi;
+  std::unordered_set<const parser::Node*> read;
+  std::unordered_set<const parser::Node*> changed;
+
+  const infer::StdlibSig* moduleFunc(const parser::CallExpression& c) const {
+    const infer::CallTarget t = pi.CallTargets.find(c);
+    return t.What == infer::CallTarget::Callee::Module ? t.Overload : nullptr;
+  }
+  bool asList(const parser::Node* e) const {
+    auto* c = As<parser::CallExpression>(e);
+    if (c == nullptr || c->Args.size() != 1) return false;
+    const infer::StdlibSig* f = moduleFunc(*c);
+    return f != nullptr && f->Module == "wert" && f->Func == "als_liste";
+  }
+  // Whether evaluating E can run program code or change a list.
+  bool quiet(const parser::Node* e) const {
+    bool calm = true;
+    parser::ForEachNode(e, [&](const parser::Node* n) {
+      switch (n->Kind) {
+        case NodeKind::Assignment:
+        case NodeKind::NewExpression:
+        case NodeKind::SuperCallExpression:
+          calm = false;
+          break;
+        case NodeKind::CallExpression: {
+          auto* c = As<parser::CallExpression>(n);
+          if (pi.CallTargets.find(*c).What == infer::CallTarget::Callee::Builtin) break;
+          const infer::StdlibSig* f = moduleFunc(*c);
+          if (f == nullptr || changesOrCallsBack(*f)) calm = false;
+          break;
+        }
+        default:
+          break;
+      }
+      return calm;
+    });
+    return calm;
+  }
+  static bool changesOrCallsBack(const infer::StdlibSig& f) {
+    if ((f.Module == "liste" && infer::isListeMutatorFunc(f.Func)) ||
+        (f.Module == "zufall" && f.Func == "mische"))
+      return true;
+    return std::find(f.ParamTypes.begin(), f.ParamTypes.end(), infer::TypFunktion) !=
+           f.ParamTypes.end();
+  }
+  // Child X is read in place if the nodes evaluated beside it are quiet.
+  void readIn(const parser::Node* x, std::initializer_list<const parser::Node*> beside) {
+    if (!asList(x)) return;
+    for (const parser::Node* o : beside) {
+      if (o != nullptr && !quiet(o)) return;
+    }
+    read.insert(x);
+  }
+  void readArgs(const parser::CallExpression& c, size_t first, size_t end) {
+    for (size_t i = first; i < end && i < c.Args.size(); i++) {
+      if (!asList(c.Args[i].get())) continue;
+      bool calm = true;
+      for (size_t j = 0; j < c.Args.size(); j++) {
+        if (j != i && !quiet(c.Args[j].get())) calm = false;
+      }
+      if (calm) read.insert(c.Args[i].get());
+    }
+  }
+
+  void step(const parser::Node& n) {
+    switch (n.Kind) {
+      case NodeKind::ExpressionStatement:
+        readIn(As<parser::ExpressionStatement>(n)->Expression.get(), {});
+        return;
+      case NodeKind::ForEachStatement:
+        // The loop reads the list it was given, round by round.
+        readIn(As<parser::ForEachStatement>(n)->Collection.get(), {});
+        return;
+      case NodeKind::IndexExpression: {
+        auto* ix = As<parser::IndexExpression>(n);
+        readIn(ix->Target.get(), {ix->Index.get()});
+        return;
+      }
+      case NodeKind::SliceExpression: {
+        auto* sl = As<parser::SliceExpression>(n);
+        readIn(sl->Target.get(), {sl->Range.get()});
+        return;
+      }
+      case NodeKind::MembershipExpression: {
+        auto* m = As<parser::MembershipExpression>(n);
+        readIn(m->Collection.get(), {m->Value.get()});
+        return;
+      }
+      case NodeKind::Assignment: {
+        // An element set through the result changes it.
+        auto* a = As<parser::Assignment>(n);
+        if (auto* ix = As<parser::IndexExpression>(a->Target.get()))
+          changed.insert(ix->Target.get());
+        return;
+      }
+      case NodeKind::CallExpression: {
+        auto* c = As<parser::CallExpression>(n);
+        const infer::CallTarget t = pi.CallTargets.find(*c);
+        auto* name = As<parser::Identifier>(c->Target.get());
+        if (t.What == infer::CallTarget::Callee::Builtin && name != nullptr &&
+            infer::isSafeReadOnlySink(name->Name)) {
+          readArgs(*c, 0, c->Args.size());
+        } else if (const infer::StdlibSig* f = moduleFunc(*c);
+                   f != nullptr && f->Module == "liste" && !changesOrCallsBack(*f)) {
+          readArgs(*c, 0, 1);  // the other arguments may be kept as elements
+        }
+        return;
+      }
+      default:
+        return;
+    }
+  }
+};
+
+}  // namespace
+
+bool Compiler::onlyReadAsList(const parser::CallExpression& c) {
+  if (!readOnlyAsLists) readOnlyAsLists = OnlyReadAsLists(pi).find(pi.topStatements());
+  return readOnlyAsLists->contains(&c);
 }
 
 ExprResult Compiler::coerce(BrumoType target, Typed v, const lexer::Position& pos) {

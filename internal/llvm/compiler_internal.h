@@ -466,6 +466,8 @@ class Compiler {
   bool isMapCountUpdate(const parser::IndexExpression& ix, const parser::Assignment& a);
   ExprResult compileMapCountUpdate(const parser::IndexExpression& ix, const parser::Assignment& a);
   StmtResult compileForEachMap(const parser::ForEachStatement& s, Typed map);
+  // The typed list X of a loop collection wert.als_liste(X); null otherwise.
+  const parser::Expression* typedListOfAsList(const parser::Expression& e);
   // wiederhole over text.zerlegt(…) written in place: a piece per round.
   const parser::CallExpression* splitLoopCall(const parser::ForEachStatement& s);
   StmtResult compileForEachPiece(const parser::ForEachStatement& s,
@@ -504,7 +506,17 @@ class Compiler {
   // Whether an expression can hand back a list that a name, field or
   // element still holds, rather than a list of its own.
   bool mayHandBackList(const parser::Expression& value);
+  // Whether every call of F hands back a list of its own; decided once per
+  // function (findOwnLists walks its body).
   bool returnsOwnLists(const infer::FuncInfo& f);
+  bool findOwnLists(const infer::FuncInfo& f);
+  std::unordered_map<const infer::FuncInfo*, bool> ownListsMemo;
+  // Whether the result of a wert.als_liste call is only read where it is
+  // made, before anything can change the list it was made from: nothing can
+  // keep or change a copy there. The program is walked once, at the first
+  // question.
+  bool onlyReadAsList(const parser::CallExpression& c);
+  std::optional<std::unordered_set<const parser::Node*>> readOnlyAsLists;
   // A value flowing into a place of type `target`: boxed, promoted,
   // unboxed or widened as the place needs.
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);

@@ -514,13 +514,22 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
 StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   if (const parser::CallExpression* split = splitLoopCall(s)) return compileForEachPiece(s, *split);
   if (const ByteList* l = byteListOf(*s.Collection)) return compileForEachByteList(s, *l);
-  auto coll = compileExpression(*s.Collection);
+  // Over wert.als_liste of a typed list the loop reads that list itself and
+  // boxes each element, so that what the body changes in it is seen as
+  // the interpreters see it; a boxed copy would keep the old elements.
+  const parser::Expression* source = s.Collection.get();
+  std::optional<BrumoType> boxedElem;
+  if (const parser::Expression* typed = typedListOfAsList(*s.Collection)) {
+    boxedElem = infer::elementTypeOfList(inferExprType(*s.Collection, infer::TypBoxedListAny));
+    if (boxedElem) source = typed;
+  }
+  auto coll = compileExpression(*source);
   if (!coll) return coll.error();
   if (infer::isBoxedMap(coll->T)) return compileForEachMap(s, *coll);
   auto elem = infer::elementTypeOfList(coll->T);
   if (!elem || !s.Value.empty()) return CompileError{s.Pos(), std::string(msg::ForEachNotList)};
   BrumoType confined = confinedElemType(*s.Collection);
-  BrumoType varType = confined != infer::TypUnbekannt ? confined : *elem;
+  BrumoType varType = confined != infer::TypUnbekannt ? confined : boxedElem.value_or(*elem);
   if (auto get = listGetForList(coll->T, s.Pos()); !get) return get.error();
   enterRetypedLoopVars(s);
   ::llvm::Value* slot = loopSlotFor(s.Key, varType);
@@ -541,7 +550,10 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   b.SetInsertPoint(body);
   auto v = emitListGetNative(coll->T, coll->V, i, s.Pos(), true);
   if (!v) return v.error();
-  if (confined != infer::TypUnbekannt) {
+  if (boxedElem) {
+    v = coerce(*boxedElem, *v, s.Pos());
+    if (!v) return v.error();
+  } else if (confined != infer::TypUnbekannt) {
     v = emitBoxedValueCast(confined, v->V, s.Pos());
     if (!v) return v.error();
   }
@@ -553,6 +565,17 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   b.CreateBr(head);
   b.SetInsertPoint(exit);
   return {};
+}
+
+// The typed list X of a collection wert.als_liste(X); null for any other.
+const parser::Expression* Compiler::typedListOfAsList(const parser::Expression& e) {
+  auto* c = As<parser::CallExpression>(e);
+  if (c == nullptr || c->Args.size() != 1) return nullptr;
+  const infer::StdlibSig* f = pi.CallTargets.find(*c).Overload;
+  if (f == nullptr || f->Module != "wert" || f->Func != "als_liste") return nullptr;
+  BrumoType t = inferExprType(*c->Args[0], infer::TypBoxedValue);
+  if (t < infer::TypBoxedListGanz || t > infer::TypBoxedListText) return nullptr;
+  return c->Args[0].get();
 }
 
 // The collection text.zerlegt(text, separator) with both arguments texts:

@@ -191,7 +191,7 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   if (chosen == nullptr)
     return CompileError{m.Pos(), base::Format(msg::CallNotChecked, module, m.Name)};
   const infer::StdlibSig& sig = *chosen;
-  if (module == "wert" && sig.Func == "als_liste" && n == 1) {
+  if (module == "wert" && sig.Func == "als_liste" && n == 1 && !onlyReadAsList(c)) {
     // The interpreters hand back the list itself; a built program boxes a
     // typed list as a copy, which changes would never reach.
     if (auto shared = existingTypedList(inferExprType(*c.Args[0]), *c.Args[0]))

@@ -261,8 +261,11 @@ BrumoType LocalTypes::callType(const parser::CallExpression& c) const {
           // either: a liste<beliebig> taken now would meet the typed list
           // that a later round gives the parameter as a conflict that no
           // round takes back (f(f([x])) with x from a call). The last round
-          // has every parameter typed.
-          if (chosen.ReturnType == TypBoxedListAny && !c.Args.empty() &&
+          // has every parameter typed. Where the list's element type picks
+          // the overload (gefiltert, abgebildet), the first one's typed list
+          // is not known either.
+          if (isBoxedList(chosen.ReturnType) && !chosen.ParamTypes.empty() &&
+              isBoxedList(chosen.ParamTypes[0]) && !c.Args.empty() &&
               isOpenParam(c.Args[0].get())) {
             return TypUnbekannt;
           }
