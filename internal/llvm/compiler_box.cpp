@@ -155,6 +155,13 @@ bool Compiler::mayHandBackList(const parser::Expression& value) {
   return true;
 }
 
+const parser::CallExpression* asListCall(const infer::ProgramInfo& pi, const parser::Node* e) {
+  auto* c = As<parser::CallExpression>(e);
+  if (c == nullptr || c->Args.size() != 1) return nullptr;
+  const infer::StdlibSig* f = pi.CallTargets.find(*c).Overload;
+  return f != nullptr && f->Module == "wert" && f->Func == "als_liste" ? c : nullptr;
+}
+
 namespace {
 
 // Whether a call is one of a module function that gives back a list it has
@@ -368,13 +375,8 @@ class OnlyReadAsLists {
     const infer::CallTarget t = pi.CallTargets.find(c);
     return t.What == infer::CallTarget::Callee::Module ? t.Overload : nullptr;
   }
-  bool asList(const parser::Node* e) const {
-    auto* c = As<parser::CallExpression>(e);
-    if (c == nullptr || c->Args.size() != 1) return false;
-    const infer::StdlibSig* f = moduleFunc(*c);
-    return f != nullptr && f->Module == "wert" && f->Func == "als_liste";
-  }
-  // Whether evaluating E can run program code or change a list.
+  bool asList(const parser::Node* e) const { return asListCall(pi, e) != nullptr; }
+  // Whether evaluating E runs no program code and changes no list.
   bool quiet(const parser::Node* e) const {
     bool calm = true;
     parser::ForEachNode(e, [&](const parser::Node* n) {

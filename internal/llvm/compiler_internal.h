@@ -57,6 +57,9 @@ inline CompileError notGenerated(const parser::Node& n, std::string_view what) {
 // Whether a statement list holds a versuche anywhere in its blocks.
 bool containsTry(const std::vector<parser::StatementPtr>& list);
 
+// The call wert.als_liste(x) that E is; null for any other node.
+const parser::CallExpression* asListCall(const infer::ProgramInfo& pi, const parser::Node* e);
+
 // The runtime's own functions that generated code may call, one for each
 // row of runtime.def.
 enum class RuntimeFn : int {

@@ -569,10 +569,8 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
 
 // The typed list X of a collection wert.als_liste(X); null for any other.
 const parser::Expression* Compiler::typedListOfAsList(const parser::Expression& e) {
-  auto* c = As<parser::CallExpression>(e);
-  if (c == nullptr || c->Args.size() != 1) return nullptr;
-  const infer::StdlibSig* f = pi.CallTargets.find(*c).Overload;
-  if (f == nullptr || f->Module != "wert" || f->Func != "als_liste") return nullptr;
+  const parser::CallExpression* c = asListCall(pi, &e);
+  if (c == nullptr) return nullptr;
   BrumoType t = inferExprType(*c->Args[0], infer::TypBoxedValue);
   if (t < infer::TypBoxedListGanz || t > infer::TypBoxedListText) return nullptr;
   return c->Args[0].get();
