@@ -207,7 +207,16 @@ def run_built(brumo, ex, folder, env, shots):
     if re.search(r"^\s*nutze gui\b", ex.code.text, re.M):
         quiet["BRUMO_GUI_HEADLESS"] = "1"
     _, out = run_command([program] + ex.flags, folder, ex.stdin, quiet)
+    # A window system that did not come up gets a second start, as for the
+    # pictures: glfwInit failed once in each of two two-core runs of the
+    # test command (each time another example), never in 120 loaded starts.
+    if WINDOW_SYSTEM_DOWN in out and WINDOW_SYSTEM_DOWN not in ex.out_block.text:
+        _, out = run_command([program] + ex.flags, folder, ex.stdin, quiet)
     return out, problem
+
+
+# The built program's message when its window system cannot be started.
+WINDOW_SYSTEM_DOWN = "die Grafik-Umgebung konnte nicht gestartet werden"
 
 
 PICTURE_WAIT = 30  # seconds a window may take to appear under a software renderer
@@ -251,7 +260,7 @@ def take_picture(program, folder, env, target):
     # does a start whose window system did not come up (seen once in a
     # two-core run of the whole test command, never again under load).
     problem = picture_once(program, folder, env, target, missing)
-    if problem is not None and ("(window missed)" in problem or "Grafik-Umgebung" in problem):
+    if problem is not None and ("(window missed)" in problem or WINDOW_SYSTEM_DOWN in problem):
         problem = picture_once(program, folder, env, target, missing)
     return problem
 
