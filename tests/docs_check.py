@@ -308,8 +308,9 @@ def picture_once(program, folder, env, target, missing):
 
 
 class DocServer(http.server.BaseHTTPRequestHandler):
-    """What the netz examples talk to: /gruss answers a fixed text, /echo
-    sends back the method, the content type and the body it received."""
+    """What the netz examples talk to: /gruss answers a fixed text, /weiter
+    redirects to /gruss, /echo sends back the method, the content type and
+    the body it received."""
 
     def reply(self, status, body, ctype="text/plain; charset=utf-8"):
         data = body.encode("utf-8")
@@ -320,7 +321,12 @@ class DocServer(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
 
     def do_GET(self):
-        if self.path.startswith("/gruss"):
+        if self.path.startswith("/weiter"):
+            self.send_response(302)
+            self.send_header("Location", "/gruss")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif self.path.startswith("/gruss"):
             self.reply(200, "Hallo aus dem Netz")
         elif self.path.startswith("/daten"):
             self.reply(200, '{"name": "Ada", "punkte": [3, 4]}', "application/json")
