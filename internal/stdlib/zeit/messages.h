@@ -65,6 +65,18 @@ inline constexpr auto MinuteRange =
 inline constexpr auto SekundeRange =
     brumo::base::FixedText("Sekunde muss zwischen 0 und 59 sein, bekam %d");
 inline constexpr auto NoName = brumo::base::FixedText("Eingabe passt nicht zu %s");
+// What fills %s of TooShort and NotDigit (the digit fields) and of NoName
+// (the name tokens).
+inline constexpr auto FieldJahr = brumo::base::FixedText("Jahr");
+inline constexpr auto FieldMonat = brumo::base::FixedText("Monat");
+inline constexpr auto FieldTag = brumo::base::FixedText("Tag");
+inline constexpr auto FieldStunde = brumo::base::FixedText("Stunde");
+inline constexpr auto FieldMinute = brumo::base::FixedText("Minute");
+inline constexpr auto FieldSekunde = brumo::base::FixedText("Sekunde");
+inline constexpr auto NameMonat = brumo::base::FixedText("Monatsname");
+inline constexpr auto NameMonatKurz = brumo::base::FixedText("Monatsname-Kurzform");
+inline constexpr auto NameWochentag = brumo::base::FixedText("Wochentag");
+inline constexpr auto NameWochentagKurz = brumo::base::FixedText("Wochentag-Kurzform");
 inline constexpr auto Leftover =
     brumo::base::FixedText("Eingabe hat überflüssige Zeichen am Ende: %q");
 inline constexpr auto NoSuchDay = brumo::base::FixedText("Tag %d existiert nicht im Monat %d/%d");

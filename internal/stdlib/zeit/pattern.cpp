@@ -193,16 +193,16 @@ static ParseResult matchOneOf(std::u32string_view rest,
 }
 
 static ParseResult parseToken(Token kind, std::u32string_view rest, ParseState& st) {
-  static constexpr DigitDef jahr{4, "Jahr", 0, 9999, ""};
-  static constexpr DigitDef monat{2, "Monat", 1, 12, msg::MonatRange};
-  static constexpr DigitDef tag{2, "Tag", 1, 31, msg::TagRange};
-  static constexpr DigitDef stunde{2, "Stunde", 0, 23, msg::StundeRange};
-  static constexpr DigitDef minute{2, "Minute", 0, 59, msg::MinuteRange};
-  static constexpr DigitDef sekunde{2, "Sekunde", 0, 59, msg::SekundeRange};
+  static constexpr DigitDef jahr{4, msg::FieldJahr, 0, 9999, ""};
+  static constexpr DigitDef monat{2, msg::FieldMonat, 1, 12, msg::MonatRange};
+  static constexpr DigitDef tag{2, msg::FieldTag, 1, 31, msg::TagRange};
+  static constexpr DigitDef stunde{2, msg::FieldStunde, 0, 23, msg::StundeRange};
+  static constexpr DigitDef minute{2, msg::FieldMinute, 0, 59, msg::MinuteRange};
+  static constexpr DigitDef sekunde{2, msg::FieldSekunde, 0, 59, msg::SekundeRange};
   size_t index = 0;
   switch (kind) {
     case Token::Monatsname: {
-      ParseResult r = matchOneOf(rest, monatVoll, "Monatsname", index);
+      ParseResult r = matchOneOf(rest, monatVoll, msg::NameMonat, index);
       if (r) {
         st.Month = static_cast<int64_t>(index);
         st.MonthSet = true;
@@ -210,7 +210,7 @@ static ParseResult parseToken(Token kind, std::u32string_view rest, ParseState& 
       return r;
     }
     case Token::MoKurz: {
-      ParseResult r = matchOneOf(rest, monatKurz, "Monatsname-Kurzform", index);
+      ParseResult r = matchOneOf(rest, monatKurz, msg::NameMonatKurz, index);
       if (r) {
         st.Month = static_cast<int64_t>(index);
         st.MonthSet = true;
@@ -219,9 +219,9 @@ static ParseResult parseToken(Token kind, std::u32string_view rest, ParseState& 
     }
     // Weekday names are read over and never checked against the date.
     case Token::Wochentag:
-      return matchOneOf(rest, wochentagVoll, "Wochentag", index);
+      return matchOneOf(rest, wochentagVoll, msg::NameWochentag, index);
     case Token::WoKurz:
-      return matchOneOf(rest, wochentagKurz, "Wochentag-Kurzform", index);
+      return matchOneOf(rest, wochentagKurz, msg::NameWochentagKurz, index);
     case Token::Jahr:
       return parseDigits(rest, jahr, st.Year, st.YearSet);
     case Token::Monat:
