@@ -52,7 +52,8 @@ windows, every handler called once); grafik examples need a display (DISPLAY, fo
 from tests/mit_bildschirm.py). In the output, the byte 0x1E of
 the IDE markers is shown as "␞". The netz examples talk to a small server on
 127.0.0.1: the address "127.0.0.1:8080" in an example is replaced by the
-server's own before the run.
+server's own before the run, and "127.0.0.1:8443" by that of the same server
+speaking HTTPS with a self-signed certificate made for the run (openssl).
 
 --fill writes the output each example gives now into its ```ausgabe block
 (for writing new pages; read the result before committing it).
@@ -63,6 +64,7 @@ import http.server
 import json
 import os
 import re
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -80,6 +82,7 @@ BUILD_TIMEOUT = 900
 RECORD_SEPARATOR = "\x1e"
 SHOWN_SEPARATOR = "␞"
 DOC_SERVER_PLACEHOLDER = "127.0.0.1:8080"
+DOC_TLS_SERVER_PLACEHOLDER = "127.0.0.1:8443"
 EXAMPLE_FOLDER = "/home/ada/projekt"
 
 # The modules' pages, from the one list of module names: the interpreters'
@@ -165,7 +168,7 @@ def run_command(args, folder, stdin, env, timeout=EXAMPLE_TIMEOUT):
         return None, f"(nach {timeout} s abgebrochen)\n"
 
 
-def run_example(brumo, ex, engine, server, shots):
+def run_example(brumo, ex, engine, servers, shots):
     """The example's output as the page shows it, and what kept its picture
     from being made (None when there is none to make or it was made)."""
     with tempfile.TemporaryDirectory(prefix="brumo-doku-") as tmp:
@@ -173,7 +176,9 @@ def run_example(brumo, ex, engine, server, shots):
         for name, content in ex.fixtures.items():
             (folder / name).parent.mkdir(parents=True, exist_ok=True)
             (folder / name).write_text(content, encoding="utf-8")
-        code = ex.code.text.replace(DOC_SERVER_PLACEHOLDER, server)
+        code = ex.code.text
+        for placeholder, address in servers:
+            code = code.replace(placeholder, address)
         (folder / "beispiel.brm").write_text(code, encoding="utf-8")
         env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
         env.pop("BRUMO_IDE", None)
@@ -186,7 +191,9 @@ def run_example(brumo, ex, engine, server, shots):
             _, out = run_command(args, folder, ex.stdin, env)
         else:
             out, problem = run_built(brumo, ex, folder, env, shots)
-        out = out.replace(server, DOC_SERVER_PLACEHOLDER).replace(str(folder), EXAMPLE_FOLDER)
+        for placeholder, address in servers:
+            out = out.replace(address, placeholder)
+        out = out.replace(str(folder), EXAMPLE_FOLDER)
         return out.replace(RECORD_SEPARATOR, SHOWN_SEPARATOR), problem
 
 
@@ -345,10 +352,25 @@ class DocServer(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def start_server():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), DocServer)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"127.0.0.1:{server.server_address[1]}"
+def start_servers():
+    """The doc server over HTTP and over HTTPS, and each one's placeholder
+    with its address. The HTTPS certificate is self-signed: the system's
+    roots do not know it, which is what the netz page shows."""
+    plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), DocServer)
+    secure = http.server.ThreadingHTTPServer(("127.0.0.1", 0), DocServer)
+    with tempfile.TemporaryDirectory(prefix="brumo-doku-tls-") as tmp:
+        cert, key = Path(tmp) / "cert.pem", Path(tmp) / "key.pem"
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                        "-nodes", "-keyout", str(key), "-out", str(cert), "-days", "1", "-subj", "/CN=127.0.0.1",
+                        "-addext", "subjectAltName=IP:127.0.0.1"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(str(cert), str(key))
+    secure.socket = context.wrap_socket(secure.socket, server_side=True)
+    for server in (plain, secure):
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    return [plain, secure], [(DOC_SERVER_PLACEHOLDER, f"127.0.0.1:{plain.server_address[1]}"),
+                             (DOC_TLS_SERVER_PLACEHOLDER, f"127.0.0.1:{secure.server_address[1]}")]
 
 
 def check_examples(brumo, docs, fill, shots, only_pages):
@@ -360,7 +382,7 @@ def check_examples(brumo, docs, fill, shots, only_pages):
         examples, errors = read_examples(path.name, text)
         failures += errors
         pages[path] = (text, examples)
-    server, address = start_server()
+    servers, addresses = start_servers()
     try:
         jobs = {}
         # As many at a time as this process has cores (taskset limits them).
@@ -368,7 +390,7 @@ def check_examples(brumo, docs, fill, shots, only_pages):
             for path, (_, examples) in pages.items():
                 for ex in examples:
                     for engine in ex.engines:
-                        jobs[(path, id(ex), engine)] = pool.submit(run_example, brumo, ex, engine, address, shots)
+                        jobs[(path, id(ex), engine)] = pool.submit(run_example, brumo, ex, engine, addresses, shots)
                         count += 1
         results = {}
         for k, f in jobs.items():
@@ -376,7 +398,8 @@ def check_examples(brumo, docs, fill, shots, only_pages):
             if problem:
                 failures.append(f"{k[0].name}: {problem}")
     finally:
-        server.shutdown()
+        for server in servers:
+            server.shutdown()
     for path, (text, examples) in pages.items():
         edits = []
         for ex in examples:
