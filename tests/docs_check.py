@@ -4,7 +4,9 @@
 The checks, all on by default:
   examples    every ```brumo block of docs/ runs under the tree-walker and
               `run --vm`, and its standard output and error together must
-              equal the ```ausgabe block that follows it.
+              equal the ```ausgabe block that follows it. An output that is
+              a refusal of `build` stands only on docs/nativ.md or below a
+              text that calls it one ("lehnt … ab", "abgelehnt").
   references  every "docs/NAME.md" a message or module text of internal/ or
               cmd/ names exists, with the "§N" section it names as a heading;
               every relative link between the pages reaches a file, and
@@ -373,6 +375,34 @@ def start_servers():
                              (DOC_TLS_SERVER_PLACEHOLDER, f"127.0.0.1:{secure.server_address[1]}")]
 
 
+# How a page calls an example's output a refusal of `build`: "lehnt `build`
+# … ab", "abgelehnt", "Ablehnung".
+CALLS_REFUSAL = re.compile(r"\b(lehnt|abgelehnt|ablehnen|Ablehnung)\b")
+
+
+def unannounced_refusals(page, text, examples):
+    """Examples whose shown output is a refusal of `build` where the text
+    above them does not say that build refuses them: an example shows what
+    its text promises. The page of refusals says so once for all of its
+    examples."""
+    if page == NATIVE_PAGE:
+        return []
+    lines, failures = text.split("\n"), []
+    for ex in examples:
+        if REFUSAL_MARK not in ex.out_block.text:
+            continue
+        # The prose between the example's fence and the heading or block
+        # before it.
+        at, prose = ex.code.line - 2, []
+        while at >= 0 and not lines[at].startswith(("```", "#")):
+            prose.append(lines[at])
+            at -= 1
+        if not CALLS_REFUSAL.search(" ".join(prose)):
+            failures.append(f"{page}:{ex.code.line}: the example shows a refusal of `build` as its "
+                            f"output, but the text above it does not call it one")
+    return failures
+
+
 def check_examples(brumo, docs, fill, shots, only_pages):
     failures, pages, count = [], {}, 0
     for path in sorted(docs.glob("*.md")):
@@ -381,6 +411,7 @@ def check_examples(brumo, docs, fill, shots, only_pages):
         text = path.read_text(encoding="utf-8")
         examples, errors = read_examples(path.name, text)
         failures += errors
+        failures += unannounced_refusals(path.name, text, examples)
         pages[path] = (text, examples)
     servers, addresses = start_servers()
     try:

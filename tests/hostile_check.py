@@ -15,7 +15,9 @@ that needs more stack than the smaller stack has (a call inside an
 expression nested hundreds of levels deep, a chain of hundreds of
 thousands of calls or operators) must end with the out-of-memory message.
 Under 128 and 32 MiB, where the smaller stack does not fit, such programs
-must end with one of the two messages.
+must end with one of the two messages. Every command of the driver, under
+limits from 64 MiB to 1 GiB, must end so too, a build without leaving its
+link folder behind.
 
 The memory limit is an address-space limit (as `ulimit -v` sets it). A
 sanitizer build cannot start under one (its shadow memory is reserved up
@@ -25,6 +27,7 @@ import argparse
 import os
 import re
 import resource
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -254,6 +257,54 @@ TIGHT_LIMIT_RUNS = {
 }
 
 
+# Every command of the driver under address-space limits from 64 MiB to
+# 1 GiB ends with exit code 0 or 1 (on 1 with a message), never by a signal
+# or an abort, and a build leaves no link folder behind: a build that ran
+# out of memory inside LLVM or lld aborted and left its 27 MB folder. Where
+# the build runs out depends on its size: it is checked in steps of 64 MiB
+# up to the first limit it builds under, and in steps of 8 MiB below that.
+DRIVER_COMMANDS = (["lex"], ["lex", "--json"], ["parse"], ["check"], ["run"], ["run", "--vm"],
+                   ["compile"], ["compile", "--json"], ["toolchain", "status"],
+                   ["toolchain", "path"], ["toolchain", "verify"], ["--help"], ["--version"])
+DRIVER_LIMITS_MIB = (64, 128, 256, 512, 1024)
+DRIVER_PROGRAM = "nutze text\nnimm x = text.großgeschrieben(\"hallo\")\nsag(x)\n"
+
+
+def check_driver_limits(brumo):
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        (Path(tmp) / "prog.brm").write_text(DRIVER_PROGRAM, encoding="utf-8")
+        temp = Path(tmp) / "temp"
+        temp.mkdir()
+        env = dict(os.environ, TMPDIR=str(temp))
+        env.pop("BRUMO_GC_STRESS", None)
+
+        def judge(args, mib):
+            how = f"{' '.join(args)}, address space {mib} MiB"
+            proc, problem = run_judged([brumo, *args, "prog.brm"], tmp, env,
+                                       limit_address_space(mib))
+            if problem:
+                problems.append(f"{how}: {problem}")
+            left = [p.name for p in temp.iterdir()]
+            if left:
+                problems.append(f"{how}: left {left} in the temporary folder")
+                for p in temp.iterdir():
+                    shutil.rmtree(p, ignore_errors=True)
+            return proc is not None and proc.returncode == 0
+
+        for mib in DRIVER_LIMITS_MIB:
+            for args in DRIVER_COMMANDS:
+                judge(args, mib)
+        build = ["build", "-o", "prog"]
+        built = next((mib for mib in range(64, 1025, 64) if judge(build, mib)), None)
+        if built is None:
+            problems.append("build, address space 1024 MiB: no build")
+        else:
+            for mib in range(built - 56, built, 8):
+                judge(build, mib)
+    return "\n".join(problems) or None
+
+
 def check_tight_limit(brumo, source, arg_lists, limits):
     problems = (check_small_limit(brumo, source, args, 1, (OUT_OF_MEMORY, STACK_TOO_DEEP), mib)
                 for mib in limits for args in arg_lists)
@@ -332,6 +383,7 @@ def main():
     tables = [(LARGE_LITERALS, lambda *row: check_large_literal(opts.brumo, *row)),
               (BUILDS, build_only)]
     if limited:
+        tables.append(({"befehle_unter_grenzen": ()}, lambda: check_driver_limits(opts.brumo)))
         tables.append((BUILT_RUNS, lambda *row: check_built(opts.brumo, *row)))
         tables.append((SMALL_LIMIT_RUNS, lambda *row: check_small_limit(opts.brumo, *row)))
         tables.append((TIGHT_LIMIT_RUNS, lambda *row: check_tight_limit(opts.brumo, *row)))

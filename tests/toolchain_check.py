@@ -17,6 +17,7 @@ import io
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -31,9 +32,10 @@ SERVER_LIFETIME_MS = 600000
 # Large enough for a run of progress lines, small enough to stay quick.
 PADDING_BYTES = 400 * 1024
 MARKER = ".brumo-toolchain-ok"
-# The system's toolchain that build takes without a bundle.
-SYSTEM_TOOL_DIR = "/usr/lib/llvm-22/bin"
-SYSTEM_TOOLS = ("clang", "ld.lld")
+# Without a bundle, build links inside brumo against the system's C
+# runtime; status, path and verify name it as the system's toolchain.
+SYSTEM_TOOLCHAIN = "installiert: System-Toolchain (LLVM und lld in brumo, C-Laufzeit des Systems)\n  "
+SYSTEM_VERIFIED = "System-Toolchain OK (LLVM und lld in brumo, C-Laufzeit des Systems): "
 
 
 class Failures:
@@ -72,10 +74,10 @@ class World:
         self.port = None
 
     def bundle_folder(self):
-        """The bundle folder's name, as `toolchain path` names it before an install."""
-        err = self.run(["path"], work_base=self.work / "probe")[2]
-        target = err.split("(erwartet unter ", 1)[1].split(") — ", 1)[0]
-        return Path(target).name
+        """The bundle folder's name, as the host's target names it (before
+        an install, `toolchain path` names the system's toolchain)."""
+        target = (Path(__file__).resolve().parent.parent / "internal/llvm/target.h").read_text()
+        return re.search(r'\.Folder = "([^"]+)"', target).group(1)
 
     def run(self, args, base=None, sources=None, sha=None, env=None, work_base=None):
         e = {k: v for k, v in os.environ.items()
@@ -179,21 +181,18 @@ def run_cases(w, f):
     # --- A fresh base: status, path and verify before any install.
     base = fresh()
     root = base / folder
-    # Without a bundle, status and verify agree: the system's clang and lld
-    # serve build when they are there.
-    system_ready = all(os.access(os.path.join(SYSTEM_TOOL_DIR, t), os.X_OK) for t in SYSTEM_TOOLS)
+    # Without a bundle, status, path and verify agree: the system's C
+    # runtime serves build when it is there (this host builds the tests'
+    # programs, so it is), without it none of them names a toolchain.
     code, out, err = w.run([], base)
-    if system_ready:
-        f.check("status without action: system toolchain", (code, out) == (0, "installiert: System-Toolchain (clang-22, lld-22)\n  %s\n" % SYSTEM_TOOL_DIR), (code, out, err))
-    else:
-        f.check("status without action", (code, out) == (0, "nicht installiert — `brumo toolchain install`\n  Ziel: %s\n" % root), (code, out, err))
+    system_ready = out.startswith(SYSTEM_TOOLCHAIN)
+    f.check("status without action: the system toolchain", code == 0 and system_ready and out.endswith("\n") and out.count("\n") == 2, (code, out, err))
+    system_dir = out[len(SYSTEM_TOOLCHAIN):-1]
+    f.check("the system toolchain's folder", os.path.isdir(system_dir), system_dir)
     code, out, err = w.run(["path", "egal"], base)
-    f.check("path before install", (code, out, err) == (1, "", "keine Toolchain installiert (erwartet unter %s) — `brumo toolchain install`\n" % root), (code, out, err))
+    f.check("path before install: the system toolchain", (code, out, err) == (0, system_dir + "\n", ""), (code, out, err))
     code, out, err = w.run(["verify"], base)
-    if system_ready:
-        f.check("verify through the system toolchain", (code, statuses(out), err) == (0, [{"phase": "done", "percent": 100, "message": "System-Toolchain OK (clang-22, lld-22): %s" % SYSTEM_TOOL_DIR}], ""), (code, out, err))
-    else:
-        f.check("verify without toolchain", (code, statuses(out), err) == (1, [{"phase": "error", "percent": -1, "message": "keine Toolchain installiert — `brumo toolchain install` ausführen"}], "toolchain nicht installiert\n"), (code, out, err))
+    f.check("verify through the system toolchain", (code, statuses(out), err) == (0, [{"phase": "done", "percent": 100, "message": SYSTEM_VERIFIED + system_dir}], ""), (code, out, err))
     code, out, err = w.run(["weg"], base)
     f.check("unknown action", (code, out, err) == (1, "", "unbekanntes toolchain-Unterkommando \"weg\" (install|verify|path|update|status)\n"), (code, out, err))
 
@@ -247,6 +246,8 @@ def run_cases(w, f):
             f.check("build " + what, code == 0 and ran.stdout == b"hallo\n", (code, out, err))
             f.check("build " + what + " uses the right clang", (w.clang_log.read_text() != "") == via_bundle, w.clang_log.read_text())
             exe.unlink(missing_ok=True)
+
+    hidden_system_cases(w, f, root)
 
     # --- update over a broken install (no marker) installs again.
     marker.unlink()
@@ -306,6 +307,73 @@ def run_cases(w, f):
     code, out, err = w.run(["install"], base, ["/ohne-laenge/good.zip"], good_sha)
     phases = [(s["phase"], s["percent"]) for s in statuses(out)]
     f.check("server without length", code == 0 and phases == [("download", 0), ("verify", 0), ("verify", 100), ("extract", 0), ("done", 100)], (code, out, err))
+
+
+# Where clang-22 and lld-22 lie (/usr/bin names them through links into it),
+# and the compiler runtime's folders of the host's C runtime.
+LLVM_TOOLS = "/usr/lib/llvm-22/bin"
+COMPILER_RUNTIME = "/usr/lib/gcc/x86_64-linux-gnu"
+
+
+def hiding(work):
+    """A command prefix that runs a command with folders hidden behind an
+    empty one (in a mount namespace of its own), taking the folders and then
+    the command; None where this host allows no such namespace."""
+    empty = work / "leer"
+    empty.mkdir(exist_ok=True)
+    for unshare in (["unshare", "--mount"], ["unshare", "--user", "--map-root-user", "--mount"]):
+        try:
+            probe = subprocess.run(unshare + ["mount", "--bind", str(empty), str(empty)],
+                                   capture_output=True, timeout=TIMEOUT_SECONDS)
+        except OSError:
+            return None
+        if probe.returncode == 0:
+            script = 'for d in $HIDE; do mount --bind "%s" "$d" || exit 99; done; exec "$@"' % empty
+            return lambda dirs, argv: unshare + ["env", "HIDE=" + " ".join(dirs), "sh", "-c", script, "sh"] + argv
+    return None
+
+
+def hidden_system_cases(w, f, root):
+    """build without a clang on the system (it compiles and links inside
+    brumo), and without the C runtime (it says what Debian lacks); what the
+    toolchain command then reports."""
+    hide = hiding(w.work)
+    if hide is None:
+        print("note: no mount namespace here; the builds without clang are not checked")
+        return
+    src = w.work / "hallo.brm"
+    src.write_text('sag "hallo"\n')
+    base = w.work / "ohne-bundle"
+    tmp = w.work / "temp"
+    tmp.mkdir(exist_ok=True)
+    env = {"TMPDIR": str(tmp)}
+
+    def run(dirs, args, extra=None):
+        e = {k: v for k, v in os.environ.items()
+             if not k.startswith("BRUMO_TOOLCHAIN") and k != "BRUMO_NO_BUNDLE_TOOLCHAIN"}
+        e.update(env, BRUMO_TOOLCHAIN_DIR=str(base), **(extra or {}))
+        p = subprocess.run(hide(dirs, [str(w.brumo)] + args), capture_output=True, env=e,
+                           timeout=TIMEOUT_SECONDS, cwd=w.work)
+        return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+    exe = w.work / "hallo-ohne-clang"
+    for what, extra in (("lld inside brumo", {}), ("gcc", {"BRUMO_USE_GCC_LINKER": "1"})):
+        code, out, err = run([LLVM_TOOLS], ["build", str(src), "-o", str(exe)], extra)
+        ran = subprocess.run([str(exe)], capture_output=True, timeout=TIMEOUT_SECONDS) if code == 0 else None
+        f.check("build without clang, linked by " + what, code == 0 and ran.stdout == b"hallo\n", (code, out, err))
+        exe.unlink(missing_ok=True)
+    code, out, err = run([LLVM_TOOLS, COMPILER_RUNTIME], ["build", str(src), "-o", str(exe)])
+    f.check("build without clang and C runtime", (code, out, err) == (1, "", "die C-Laufzeit zum Linken fehlt, und clang ist nicht im PATH zu finden — bitte die Debian-Pakete libc6-dev und libstdc++-12-dev installieren (apt install libc6-dev libstdc++-12-dev)\n"), (code, out, err))
+    f.check("build without C runtime leaves no folder", list(tmp.iterdir()) == [] and not exe.exists(), list(tmp.iterdir()))
+    # Without the C runtime no toolchain is there: status, path and verify
+    # say so alike.
+    bundle = base / root.name
+    code, out, err = run([COMPILER_RUNTIME], ["toolchain", "status"])
+    f.check("status without C runtime", (code, out) == (0, "nicht installiert — `brumo toolchain install`\n  Ziel: %s\n" % bundle), (code, out, err))
+    code, out, err = run([COMPILER_RUNTIME], ["toolchain", "path"])
+    f.check("path without C runtime", (code, out, err) == (1, "", "keine Toolchain installiert (erwartet unter %s) — `brumo toolchain install`\n" % bundle), (code, out, err))
+    code, out, err = run([COMPILER_RUNTIME], ["toolchain", "verify"])
+    f.check("verify without C runtime", (code, statuses(out), err) == (1, [{"phase": "error", "percent": -1, "message": "keine Toolchain installiert — `brumo toolchain install` ausführen"}], "toolchain nicht installiert\n"), (code, out, err))
 
 
 if __name__ == "__main__":

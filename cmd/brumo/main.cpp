@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
   brumo::platform::ReserveLargeStack();
   brumo::platform::InitCollector();
   brumo::cmd::Startup();
+  // Output to a reader that has gone (`brumo lex x.brm | head -1`) is lost,
+  // as writes to a full disk are; no command dies of the signal for it.
+  brumo::platform::IgnoreBrokenPipe();
   std::vector<std::string> args(argv, argv + argc);
   brumo::platform::ExitOnLargeStack([&] { return brumo::cmd::dispatch(args); });
 }

@@ -10,9 +10,10 @@ namespace brumo::cmd::msg {
 // The distribution, its release, the LLVM version, then the bundle folder.
 inline constexpr auto ToolchainInstalled =
     brumo::base::FixedText("installiert: %s %s (LLVM %s)\n  %s\n");
-// Without a bundle: the system's tools and their folder.
-inline constexpr auto ToolchainSystem =
-    brumo::base::FixedText("installiert: System-Toolchain (%s)\n  %s\n");
+// Without a bundle: build links inside brumo against the system's C
+// runtime, in this folder.
+inline constexpr auto ToolchainSystem = brumo::base::FixedText(
+    "installiert: System-Toolchain (LLVM und lld in brumo, C-Laufzeit des Systems)\n  %s\n");
 inline constexpr auto ToolchainMissing =
     brumo::base::FixedText("nicht installiert — `brumo toolchain install`\n  Ziel: %s\n");
 inline constexpr auto ToolchainPathMissing = brumo::base::FixedText(

@@ -8,12 +8,14 @@
 #include "cmd/brumo/commands.h"
 #include "cmd/brumo/native_abi.h"
 #include "internal/lexer/token.h"
+#include "internal/llvm/llvm.h"
 
 extern "C" __attribute__((visibility("default"))) char* brumo_native_build_v1(
     int argc, const char* const* argv) {
   static bool started = false;
   if (!started) {
     brumo::lexer::InitKeywords();
+    brumo::llvm::InstallOutOfMemoryHandlers();
     started = true;
   }
   std::vector<std::string> args(argv, argv + argc);

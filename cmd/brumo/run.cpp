@@ -42,10 +42,6 @@ base::Result<void> runRun(Args args) {
   auto program = ParseFile(path);
   if (!program) return program.error();
 
-  // Output to a reader that has gone (`| head`) is lost, as writes to a full
-  // disk are; the program runs on and does its other work.
-  platform::IgnoreBrokenPipe();
-
   // The interpreter lives in traced memory (operator new), like the tree.
   auto interp = std::make_unique<runtime::Interpreter>();
   if (!baseDirFlag->empty()) {

@@ -48,8 +48,10 @@ base::Result<void> runToolchain(Args args) {
   if (action == "path") {
     auto root = manager.BundleRoot();
     if (!root) return std::move(root).error();
-    if (!manager.IsInstalled()) return base::Error(base::Format(msg::ToolchainPathMissing, *root));
-    return platform::WriteStdout(*root + "\n");
+    if (manager.IsInstalled()) return platform::WriteStdout(*root + "\n");
+    // The system's toolchain, as status names it.
+    if (auto dir = manager.SystemRuntimeDir()) return platform::WriteStdout(*dir + "\n");
+    return base::Error(base::Format(msg::ToolchainPathMissing, *root));
   }
   if (action == "status") {
     auto root = manager.BundleRoot();
@@ -58,10 +60,9 @@ base::Result<void> runToolchain(Args args) {
       return platform::WriteStdout(
           base::Format(msg::ToolchainInstalled, b.Distribution, b.Release, b.LlvmVersion, folder));
     }
-    // What verify accepts and build links with, status names too.
-    if (manager.SystemToolsReady()) {
-      return platform::WriteStdout(
-          base::Format(msg::ToolchainSystem, b.SystemLabel, b.SystemToolDir));
+    // What verify accepts and build links with, status and path name too.
+    if (auto dir = manager.SystemRuntimeDir()) {
+      return platform::WriteStdout(base::Format(msg::ToolchainSystem, *dir));
     }
     return platform::WriteStdout(base::Format(msg::ToolchainMissing, folder));
   }

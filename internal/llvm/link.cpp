@@ -8,9 +8,12 @@
 #include "internal/llvm/messages.h"
 #include "internal/llvm/target.h"
 #include "internal/platform/files.h"
+#include "internal/platform/memory.h"
+#include "internal/platform/platform.h"
 #include "internal/platform/process.h"
 
 #include <fcntl.h>
+#include <llvm/Support/ErrorHandling.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +25,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -96,6 +100,23 @@ extern "C" void endBuildOnSignal(int sig) {
   raise(sig);
 }
 
+// A build that runs out of memory ends as every command does, with the
+// message and exit code 1 (not by an abort), and takes the running tool and
+// the link folder with it first. Nothing here allocates.
+[[noreturn]] void endBuildOutOfMemory() {
+  int group = cleanup.toolGroup.load();
+  if (group > 0) {
+    kill(-group, SIGKILL);
+    waitpid(group, nullptr, 0);
+  }
+  if (cleanup.folder[0] != '\0') platform::RemoveAllInSignalHandler(cleanup.folder);
+  platform::OutOfMemory();
+}
+
+void onNewFailure() { endBuildOutOfMemory(); }
+
+void onLlvmAllocationFailure(void*, const char*, bool) { endBuildOutOfMemory(); }
+
 // Every file of the link folder, and the IR kept beside the executable.
 constexpr uint32_t LinkFileMode = 0644;
 // Link folders are named so; each holds the owner file with the process id
@@ -149,10 +170,13 @@ class LinkFolder {
   ~LinkFolder() {
     if (path.empty()) return;
     (void)platform::RemoveAll(path);
-    if (!watching) return;
-    for (size_t i = 0; i < std::size(EndSignals); i++) {
-      sigaction(EndSignals[i], &cleanup.previous[i], nullptr);
+    if (watching) {
+      for (size_t i = 0; i < std::size(EndSignals); i++) {
+        sigaction(EndSignals[i], &cleanup.previous[i], nullptr);
+      }
     }
+    // Nothing left for the out-of-memory end to remove.
+    cleanup.folder[0] = '\0';
   }
   const std::string& Path() const { return path; }
   // Receives the running tool's process group; marked as starting here.
@@ -221,27 +245,30 @@ bool isFile(std::string_view path) {
   return platform::StatPath(std::string(path)) == platform::FileKind::File;
 }
 
-struct ClangChoice {
-  std::string Path;
-  bool Named = false;  // given by --clang or by the installed bundle
-};
-
-// An explicit clang must exist; otherwise the installed bundle's clang
-// (unless BRUMO_NO_BUNDLE_TOOLCHAIN is "1"), then the first candidate found.
-base::Result<ClangChoice> resolveClang(const Target& target, const std::string& explicitPath) {
+// The clang that was asked for: an explicit path, which must exist, else
+// the installed bundle's (unless BRUMO_NO_BUNDLE_TOOLCHAIN is "1"); nothing
+// when neither names one.
+base::Result<std::optional<std::string>> namedClang(const Target& target,
+                                                    const std::string& explicitPath) {
   if (!explicitPath.empty()) {
-    if (isFile(explicitPath)) return ClangChoice{explicitPath, true};
+    if (isFile(explicitPath)) return std::optional<std::string>(explicitPath);
     return base::Error(base::Format(msg::ClangNotAt, explicitPath));
   }
   const char* noBundle = std::getenv("BRUMO_NO_BUNDLE_TOOLCHAIN");
   if (noBundle == nullptr || std::strcmp(noBundle, "1") != 0) {
     toolchain::Manager bundle(target.Toolchain);
     if (auto clang = bundle.ClangPath(); clang && bundle.IsInstalled()) {
-      return ClangChoice{*clang, true};
+      return std::optional<std::string>(*clang);
     }
   }
+  return std::optional<std::string>();
+}
+
+// The system's clang, for a link that cannot run inside brumo: the first
+// candidate found.
+base::Result<std::string> systemClang(const Target& target) {
   for (std::string_view c : target.ClangCandidates) {
-    if (platform::FindProgram(c)) return ClangChoice{std::string(c), false};
+    if (platform::FindProgram(c)) return std::string(c);
   }
   return base::Error(std::string(msg::ClangMissing));
 }
@@ -314,6 +341,11 @@ bool linkStatic(const Target& target, const std::vector<std::string>& memoryFlag
 
 }  // namespace
 
+void InstallOutOfMemoryHandlers() {
+  std::set_new_handler(onNewFailure);
+  ::llvm::install_bad_alloc_error_handler(onLlvmAllocationFailure);
+}
+
 void RemoveAbandonedLinkFolders(const std::string& tempDir) {
   auto names = platform::ListDir(tempDir);
   if (!names) return;
@@ -336,9 +368,8 @@ void RemoveAbandonedLinkFolders(const std::string& tempDir) {
 base::Result<void> LinkExecutable(const std::string& irText, const std::string& outPath,
                                   const LinkOptions& opts) {
   Target target = HostTarget();
-  auto chosen = resolveClang(target, opts.ClangPath);
-  if (!chosen) return chosen.error();
-  const std::string* clang = &chosen->Path;
+  auto named = namedClang(target, opts.ClangPath);
+  if (!named) return named.error();
   const char* gccEnv = std::getenv("BRUMO_USE_GCC_LINKER");
   bool useGcc = opts.UseGccLinker || (gccEnv != nullptr && std::strcmp(gccEnv, "1") == 0);
   std::string gcc;
@@ -352,9 +383,21 @@ base::Result<void> LinkExecutable(const std::string& irText, const std::string& 
   // host's C runtime is where the compiler driver finds it. A clang that was
   // asked for (--clang or the installed toolchain), gcc as the linker or a
   // system root take the external tools.
-  const bool compileHere = !chosen->Named;
+  const bool compileHere = !named->has_value();
   std::optional<HostCRuntime> crt;
   if (compileHere && !useGcc && opts.SysrootDir.empty()) crt = FindHostCRuntime(target.Driver);
+  // A clang is looked up only where one runs: the one asked for, or the
+  // system's for a link that lld cannot make here. Missing, it fails the
+  // build before any folder is made.
+  std::string clangPath;
+  if (named->has_value()) {
+    clangPath = **named;
+  } else if (!useGcc && !crt) {
+    auto found = systemClang(target);
+    if (!found) return found.error();
+    clangPath = std::move(*found);
+  }
+  const std::string* clang = &clangPath;
 
   LinkFolder folder;
   if (auto r = folder.Create(); !r) return r;
@@ -516,11 +559,13 @@ std::string DefaultOutputPath(const std::string& sourcePath) {
   size_t slash = sourcePath.rfind('/');
   std::string_view name = sourcePath;
   if (slash != std::string::npos) name.remove_prefix(slash + 1);
+  // Cleaned of "." and ".." parts, as a joined path is: `./bd/../bd/x.brm`
+  // gives `bd/x`, where the executable is written and which is printed.
   if (name.size() > extension.size() && name.ends_with(extension)) {
-    return sourcePath.substr(0, sourcePath.size() - extension.size()) +
-           std::string(target.ExecutableSuffix);
+    return platform::CleanPath(sourcePath.substr(0, sourcePath.size() - extension.size()) +
+                               std::string(target.ExecutableSuffix));
   }
-  return sourcePath + std::string(target.ForeignSourceSuffix);
+  return platform::CleanPath(sourcePath + std::string(target.ForeignSourceSuffix));
 }
 
 }  // namespace brumo::llvm

@@ -5,6 +5,7 @@
 
 #include "internal/base/result.h"
 #include "internal/llvm/target.h"
+#include "internal/toolchain/host_runtime.h"
 
 #include <optional>
 #include <string>
@@ -27,15 +28,10 @@ struct StepFailure {
 base::Result<std::string, StepFailure> CompileObjectFile(const std::string& irText, bool release,
                                                          bool sanitize = false);
 
-// The files of the host's C runtime that a link needs beside the
-// libraries (start files, the compiler's begin and end files, search
-// folders), or nothing when one is missing.
-struct HostCRuntime {
-  std::vector<std::string> StartFiles;  // before the objects
-  std::vector<std::string> EndFiles;    // after the libraries
-  std::vector<std::string> SearchDirs;
-};
-std::optional<HostCRuntime> FindHostCRuntime(const DriverLink& driver);
+// The host's C runtime, found as the toolchain manager finds it for its
+// report of the system's toolchain.
+using toolchain::FindHostCRuntime;
+using toolchain::HostCRuntime;
 
 // The linker's arguments for the objects and archives in `inputs`, as the
 // compiler driver would pass them for `driver`'s kind of link:

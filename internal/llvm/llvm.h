@@ -65,6 +65,13 @@ struct LinkOptions {
 base::Result<void> LinkExecutable(const std::string& irText, const std::string& outPath,
                                   const LinkOptions& opts);
 
+// Makes a failed allocation of the build (its own, LLVM's and lld's) end the
+// process with the out-of-memory message and exit code 1, after the running
+// tool and the link folder are gone: as the new-handler, so that no
+// allocation throws, and as LLVM's handler, which would abort. For the
+// build command, before its work.
+void InstallOutOfMemoryHandlers();
+
 // Removes the link folders in `tempDir` that a build left when it was
 // killed: only folders of this user whose owner file (of this user too)
 // names a process that no longer exists. Every failure leaves the folder.
@@ -72,7 +79,8 @@ void RemoveAbandonedLinkFolders(const std::string& tempDir);
 
 // The output path for a source path without -o, beside the source: the
 // name without ".brm" (plus the target's suffix), or, for a source named
-// otherwise, the whole name with a suffix of ours. Never the source path.
+// otherwise, the whole name with a suffix of ours; cleaned of "." and ".."
+// parts. Never the source path.
 std::string DefaultOutputPath(const std::string& sourcePath);
 
 }  // namespace brumo::llvm

@@ -134,10 +134,19 @@ TEST(OutputPath, BesideTheSourceNeverTheSource) {
     std::string_view source, want;
   };
   const Case cases[] = {
-      {"hallo.brm", "hallo"},       {"a/b/prog.test.brm", "a/b/prog.test"},
+      {"hallo.brm", "hallo"},
+      {"a/b/prog.test.brm", "a/b/prog.test"},
       {"ohne", "ohne.out"},  // the executable once replaced the source here
-      {"a.b/ohne", "a.b/ohne.out"}, {"prog.txt", "prog.txt.out"},
-      {"d/.brm", "d/.brm.out"},     {"x.brm/y", "x.brm/y.out"},
+      {"a.b/ohne", "a.b/ohne.out"},
+      {"prog.txt", "prog.txt.out"},
+      {"d/.brm", "d/.brm.out"},
+      {"x.brm/y", "x.brm/y.out"},
+      // Cleaned as a joined path is.
+      {"./bd/../bd/prog.brm", "bd/prog"},
+      {"./hallo.brm", "hallo"},
+      {"a//b/./c.brm", "a/b/c"},
+      {"../x/../ohne", "../ohne.out"},
+      {"/a/../b.brm", "/b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -265,13 +265,15 @@ inline constexpr auto FehlerTypeWord = brumo::base::FixedText("Fehler");
 
 // Linking.
 inline constexpr auto ClangNotAt = brumo::base::FixedText("clang nicht gefunden unter %q");
+// The host's advice: Debian's packages. Asked for only where a clang runs:
+// without a bundle, where the C runtime is not where the link inside brumo
+// finds it (or for a system root).
 inline constexpr auto ClangMissing = brumo::base::FixedText(
-    "clang ist weder als Brumo-Toolchain installiert noch im PATH/Standard-LLVM-Pfad zu finden — "
-    "`brumo toolchain install` ausführen (lädt die Build-Toolchain selbst) oder LLVM manuell "
-    "installieren (winget install LLVM.LLVM)");
+    "die C-Laufzeit zum Linken fehlt, und clang ist nicht im PATH zu finden — bitte die "
+    "Debian-Pakete libc6-dev und libstdc++-12-dev installieren (apt install libc6-dev "
+    "libstdc++-12-dev)");
 inline constexpr auto GccMissing = brumo::base::FixedText(
-    "gcc (mingw-w64) ist weder im PATH noch unter C:\\msys64\\ucrt64\\bin zu finden — bitte MSYS2 "
-    "installieren (winget install MSYS2.MSYS2 + pacman -S mingw-w64-ucrt-x86_64-gcc)");
+    "gcc ist nicht im PATH zu finden — bitte das Debian-Paket gcc installieren (apt install gcc)");
 inline constexpr auto TempDir = brumo::base::FixedText("temp-Verzeichnis: %w");
 inline constexpr auto BridgeWrite =
     brumo::base::FixedText("bridge.a konnte nicht geschrieben werden: %w");

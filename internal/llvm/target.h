@@ -7,31 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "internal/toolchain/host_runtime.h"
 #include "internal/toolchain/toolchain.h"
 
 namespace brumo::llvm {
 
-// What the compiler driver adds to a link on this target around the
-// objects and libraries it is given, so that brumo can run the linker
-// itself: the linker's own flags, the C runtime's start and end files,
-// the compiler runtime's begin and end files (in the folder of the newest
-// compiler version that has them) and the library search folders.
-struct DriverLink {
-  std::vector<std::string_view> Flags;
-  std::vector<std::string_view> CRuntimeDirs;  // tried in order for each start and end file
-  std::vector<std::string_view> StartFiles;
-  std::vector<std::string_view> EndFiles;
-  std::string_view CompilerRuntimeRoot;  // holds one folder per compiler version
-  std::string_view CompilerBegin;
-  std::string_view CompilerEnd;
-  // The compiler runtime's folder with each of these appended, then the
-  // others, then those of LIBRARY_PATH.
-  std::vector<std::string_view> CompilerSearchDirs;
-  std::vector<std::string_view> SearchDirs;
-  // After the program's own libraries: the compiler runtime and the C
-  // library, as the driver adds them for the target's RuntimeLinkFlags.
-  std::vector<std::string_view> RuntimeLibraries;
-};
+// What the compiler driver adds to a link on this target (the toolchain
+// manager checks the same files for its report of the system's toolchain).
+using toolchain::DriverLink;
 
 struct Target {
   std::string_view Triple;
@@ -68,7 +51,7 @@ struct Target {
   // decoders and resampler of klang.
   std::vector<std::string_view> GuiLibraries;
   // The toolchain bundle that `brumo toolchain install` fetches for this
-  // target, and the system's tools that serve without one.
+  // target, and the system's C runtime that serves without one.
   toolchain::Bundle Toolchain;
   DriverLink Driver;
   // Console programs (the base runtime) linked by lld inside brumo are
@@ -124,8 +107,9 @@ inline constexpr std::string_view SanitizeCFlags[] = {
 // stack's room before a call of the program's own functions.
 inline constexpr std::string_view StackPointerRegister = "rsp";
 
-// The Linux host: an installed bundle's clang, else Debian's clang-22 with
-// lld-22.
+// The Linux host: the compile and the link inside brumo against the host's
+// C runtime; an installed bundle's clang, or Debian's clang-22 with lld-22
+// where the C runtime is not where the compiler driver finds it.
 inline Target HostTarget() {
   Target host{
       "x86_64-pc-linux-gnu",
@@ -159,9 +143,7 @@ inline Target HostTarget() {
           // until then every download is refused before it is unpacked.
           .Sha256 = "0000000000000000000000000000000000000000000000000000000000000000",
           .AssumedSize = 187'504'083,
-          .SystemToolDir = "/usr/lib/llvm-22/bin",
-          .SystemTools = {"clang", "ld.lld"},
-          .SystemLabel = "clang-22, lld-22",
+          .SystemRuntime = {},  // the dynamic link's, set below
       },
       {
           .Flags = {"--hash-style=gnu", "--build-id", "--eh-frame-hdr", "-m", "elf_x86_64", "-pie",
@@ -181,6 +163,8 @@ inline Target HostTarget() {
       {"-lc", "-lm", "-lstdc++", "-Wl,--undefined=dl_iterate_phdr", "-Wl,-z,pack-relative-relocs"},
       {"brumo_lazy_resolve", "__nss_database_get"},
   };
+  // Without a bundle, build links against what the dynamic link needs.
+  host.Toolchain.SystemRuntime = host.Driver;
   // The static link finds its files where the dynamic one does.
   host.StaticDriver = host.Driver;
   host.StaticDriver.Flags = {

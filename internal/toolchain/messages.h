@@ -20,8 +20,10 @@ inline constexpr auto MarkerMissing = brumo::base::FixedText("install-marker feh
 inline constexpr auto VerifyNotInstalled =
     brumo::base::FixedText("keine Toolchain installiert — `brumo toolchain install` ausführen");
 inline constexpr auto NotInstalled = brumo::base::FixedText("toolchain nicht installiert");
-// Without a bundle, the system's tools serve build: their names, their folder.
-inline constexpr auto VerifySystemOk = brumo::base::FixedText("System-Toolchain OK (%s): %s");
+// Without a bundle, build links inside brumo against the system's C
+// runtime: its folder.
+inline constexpr auto VerifySystemOk = brumo::base::FixedText(
+    "System-Toolchain OK (LLVM und lld in brumo, C-Laufzeit des Systems): %s");
 
 // Install.
 inline constexpr auto AlreadyInstalled = brumo::base::FixedText("bereits installiert: %s");

@@ -7,8 +7,6 @@
 #include "internal/toolchain/messages.h"
 #include "internal/toolchain/toolchain_internal.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <sstream>
 
@@ -39,10 +37,6 @@ bool isLoopbackHttp(std::string_view url) {
     }
   }
   return false;
-}
-
-bool executableFile(const std::string& path) {
-  return platform::StatPath(path) == platform::FileKind::File && ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -94,12 +88,11 @@ bool Manager::IsInstalled() const {
   return clang && platform::StatPath(*clang) == platform::FileKind::File;
 }
 
-bool Manager::SystemToolsReady() const {
-  bool ready = !bundle.SystemToolDir.empty() && !bundle.SystemTools.empty();
-  for (const std::string& tool : bundle.SystemTools) {
-    ready = ready && executableFile(bundle.SystemToolDir + "/" + tool);
-  }
-  return ready;
+std::optional<std::string> Manager::SystemRuntimeDir() const {
+  if (bundle.SystemRuntime.StartFiles.empty()) return std::nullopt;
+  auto crt = FindHostCRuntime(bundle.SystemRuntime);
+  if (!crt) return std::nullopt;
+  return platform::DirName(crt->StartFiles.front());
 }
 
 Verification Manager::Verify() const {
@@ -116,12 +109,10 @@ Verification Manager::Verify() const {
     return {{"error", -1, std::string(msg::VerifyNoMarker)},
             base::Error(std::string(msg::MarkerMissing))};
   }
-  // Without a bundle, build takes the system's tools: when they are there,
-  // nothing needs downloading.
-  if (SystemToolsReady()) {
-    return {
-        {"done", 100, base::Format(msg::VerifySystemOk, bundle.SystemLabel, bundle.SystemToolDir)},
-        std::nullopt};
+  // Without a bundle, build links inside brumo against the host's C
+  // runtime: when that is there, nothing needs downloading.
+  if (auto dir = SystemRuntimeDir()) {
+    return {{"done", 100, base::Format(msg::VerifySystemOk, *dir)}, std::nullopt};
   }
   return {{"error", -1, std::string(msg::VerifyNotInstalled)},
           base::Error(std::string(msg::NotInstalled))};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "internal/base/result.h"
+#include "internal/toolchain/host_runtime.h"
 
 namespace brumo::toolchain {
 
@@ -38,12 +39,10 @@ struct Bundle {
   std::vector<std::string> Sources;  // tried in this order: mirror, upstream
   std::string Sha256;                // the ZIP's digest, hex, any letter case
   int64_t AssumedSize = 0;           // for progress when a server gives no length
-  // The system's own toolchain that build uses without a bundle: a folder
-  // that must hold every one of SystemTools as an executable file. Empty
-  // when the target has none.
-  std::string SystemToolDir;
-  std::vector<std::string> SystemTools;
-  std::string SystemLabel;  // how messages name those tools
+  // Without a bundle, build compiles and links inside brumo (LLVM and lld
+  // are linked in) against the host's C runtime, found as this link finds
+  // it: the system's toolchain. No start files when the target has none.
+  DriverLink SystemRuntime;
 };
 
 // For the end-to-end tests only: BRUMO_TOOLCHAIN_TEST_SOURCES (URLs
@@ -72,9 +71,10 @@ class Manager {
 
   // clang is a file in the bundle's "bin"; the marker is not looked at.
   bool IsInstalled() const;
-  // Every one of the system's tools is an executable file in its folder:
-  // build links with them when no bundle is installed.
-  bool SystemToolsReady() const;
+  // The folder of the host's C runtime when build can link against it
+  // without a bundle (the folder of its first start file); nothing when a
+  // file of it is missing.
+  std::optional<std::string> SystemRuntimeDir() const;
   // The installed bundle with its marker; without a bundle, the system's
   // toolchain when it is usable.
   Verification Verify() const;

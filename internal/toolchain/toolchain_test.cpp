@@ -108,7 +108,10 @@ class Env {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved;
 };
 
-Bundle testBundle(std::string systemDir) {
+// `systemDir`, when not empty, is where the system's C runtime is looked
+// for: its start and end files, and the compiler runtime's version folders
+// with their begin and end files. The bundle holds views of it.
+Bundle testBundle(const std::string& systemDir) {
   Bundle b;
   b.Distribution = "llvm-test";
   b.Release = "1";
@@ -117,9 +120,13 @@ Bundle testBundle(std::string systemDir) {
   b.Folder = "tc";
   b.ClangName = "clang";
   b.Sources = {"https://example.org/tc.zip"};
-  b.SystemToolDir = std::move(systemDir);
-  b.SystemTools = {"clang", "ld.lld"};
-  b.SystemLabel = "clang-22, lld-22";
+  if (systemDir.empty()) return b;
+  b.SystemRuntime.CRuntimeDirs = {"/nonexistent", systemDir};
+  b.SystemRuntime.StartFiles = {"Scrt1.o", "crti.o"};
+  b.SystemRuntime.EndFiles = {"crtn.o"};
+  b.SystemRuntime.CompilerRuntimeRoot = systemDir;
+  b.SystemRuntime.CompilerBegin = "crtbeginS.o";
+  b.SystemRuntime.CompilerEnd = "crtendS.o";
   return b;
 }
 
@@ -181,21 +188,31 @@ class VerifyTest : public ::testing::Test {
   Env env;
 };
 
-TEST_F(VerifyTest, BundleMarkerAndSystemTools) {
+TEST_F(VerifyTest, BundleMarkerAndSystemRuntime) {
   std::optional<std::string> error;
-  const Bundle none = testBundle(dir + "/system");
+  const std::string system = dir + "/system";
+  const Bundle none = testBundle(system);
   EXPECT_EQ(verify(none, &error),
             "error -1 keine Toolchain installiert — `brumo toolchain install` ausführen");
   EXPECT_EQ(error, "toolchain nicht installiert");
+  EXPECT_EQ(Manager(none).SystemRuntimeDir(), std::nullopt);
 
-  // A system tool that is not executable does not count.
-  file(dir + "/system/clang", 0755);
-  file(dir + "/system/ld.lld", 0644);
+  // The system's toolchain is the C runtime that build links against
+  // inside brumo (no clang): every start and end file, and a compiler
+  // runtime folder with both of its files.
+  for (const char* name : {"Scrt1.o", "crti.o", "crtn.o", "12/crtbeginS.o"}) {
+    file(system + "/" + name, 0644);
+    EXPECT_EQ(verify(none, &error).substr(0, 5), "error") << name;
+  }
+  file(system + "/13/crtendS.o", 0644);
   EXPECT_EQ(verify(none, &error).substr(0, 5), "error");
-  file(dir + "/system/ld.lld", 0755);
-  EXPECT_EQ(verify(none, &error),
-            "done 100 System-Toolchain OK (clang-22, lld-22): " + dir + "/system");
+  file(system + "/12/crtendS.o", 0644);
+  EXPECT_EQ(
+      verify(none, &error),
+      "done 100 System-Toolchain OK (LLVM und lld in brumo, C-Laufzeit des Systems): " + system);
   EXPECT_EQ(error, std::nullopt);
+  EXPECT_EQ(Manager(none).SystemRuntimeDir(), system);
+  EXPECT_EQ(Manager(testBundle("")).SystemRuntimeDir(), std::nullopt);
 
   // A bundle is judged by itself, whatever the system has.
   const std::string root = dir + "/base/tc";
