@@ -128,7 +128,8 @@ const ALL = null;
 const PROPERTIES = [
   ["text", "Text", "text", null,
     ["etikett", "knopf", "knopf_icon", "knopf_bild", "kontrollkästchen", "status_leiste"]],
-  ["text", "Markdown-Text", "text", null, ["markdown"]],
+  // A Markdown text is made of lines: its editor keeps the line breaks.
+  ["text", "Markdown-Text", "mehrzeilig", null, ["markdown"]],
   ["text", "Linktext", "text", null, ["verweis"]],
   ["tooltip", "Tooltip (Hovertext)", "text", null, ALL],
   ["wichtigkeit", "Wichtigkeit (Farbe)", "auswahl", WICHTIGKEIT, ["knopf", "knopf_icon", "knopf_bild"]],
@@ -250,8 +251,56 @@ export function partnerPath(path) {
 
 const isObject = (v) => v !== null && typeof v === "object" && !Array.isArray(v);
 
-// {ok: true, doc} or {ok: false, error}. Never throws. Nothing below
-// wurzel is examined.
+// How deep the widget tree may be nested: the root is level 1. The page
+// draws the tree and writes the file by recursion of the browser's own
+// (layout, JSON.stringify), which ends in a stack overflow a few thousand
+// levels down; no window needs more than a few dozen levels.
+export const MAX_DEPTH = 1000;
+export const TOO_DEEP_FILE = "Feld »wurzel« ist zu tief verschachtelt (mehr als " + MAX_DEPTH +
+  " Ebenen)";
+export const TOO_DEEP = "Der Widget-Baum ist zu tief verschachtelt (mehr als " + MAX_DEPTH +
+  " Ebenen).";
+
+// The number of levels of the tree below root (root included), counted
+// without recursion; it stops once past limit.
+export function treeDepth(root, limit = Infinity) {
+  let deepest = 0;
+  const stack = [[root, 1]];
+  while (stack.length) {
+    const [node, depth] = stack.pop();
+    if (depth > deepest) deepest = depth;
+    if (deepest > limit) break;
+    if (!isObject(node) || !widgetType(node.typ) || !Array.isArray(node.kinder)) continue;
+    for (const c of node.kinder) stack.push([c, depth + 1]);
+  }
+  return deepest;
+}
+
+// Values other than the tree nest a few levels only; a tree of MAX_DEPTH
+// levels takes two JSON levels per level (the node and its kinder).
+export const MAX_JSON_DEPTH = 2 * MAX_DEPTH + 10;
+export const TOO_DEEP_JSON = "Die Datei ist zu tief verschachtelt (mehr als " + MAX_JSON_DEPTH +
+  " JSON-Ebenen)";
+
+// The nesting of a JSON value (a scalar is 0), counted without recursion;
+// it stops once past limit.
+export function jsonDepth(value, limit = Infinity) {
+  let deepest = 0;
+  const stack = [[value, 1]];
+  while (stack.length) {
+    const [v, depth] = stack.pop();
+    if (v === null || typeof v !== "object") continue;
+    if (depth > deepest) deepest = depth;
+    if (deepest > limit) break;
+    for (const c of Array.isArray(v) ? v : Object.values(v)) {
+      if (c !== null && typeof c === "object") stack.push([c, depth + 1]);
+    }
+  }
+  return deepest;
+}
+
+// {ok: true, doc} or {ok: false, error}. Never throws. Below wurzel only
+// the depth is examined.
 export function parseDesign(text) {
   let v;
   try {
@@ -273,6 +322,8 @@ export function parseDesign(text) {
   if (!isObject(r) || typeof r.id !== "string" || typeof r.typ !== "string") {
     return { ok: false, error: "Feld »wurzel« fehlt oder ist unvollständig (id/typ)" };
   }
+  if (treeDepth(r, MAX_DEPTH) > MAX_DEPTH) return { ok: false, error: TOO_DEEP_FILE };
+  if (jsonDepth(v, MAX_JSON_DEPTH) > MAX_JSON_DEPTH) return { ok: false, error: TOO_DEEP_JSON };
   const thema = isObject(v.thema) ? v.thema : { preset: "dunkel", farben: {} };
   if (!isObject(thema.farben)) thema.farben = {};
   const doc = {
@@ -292,15 +343,19 @@ export function serializeDesign(doc) {
   return JSON.stringify(doc, null, 2) + "\n";
 }
 
-// Each node of the tree, depth first, node before children; unknown types'
-// children are not visited. A child that is not an object is handed over as
-// an empty node, so that it shows as a bad id and type. fn(node, parent,
-// index).
-export function walk(root, fn, parent = null, index = 0) {
-  const node = isObject(root) ? root : {};
-  fn(node, parent, index);
-  if (!widgetType(node.typ) || !Array.isArray(node.kinder)) return;
-  node.kinder.forEach((c, i) => walk(c, fn, node, i));
+// Each node of the tree, depth first, node before children, without
+// recursion; unknown types' children are not visited. A child that is not an
+// object is handed over as an empty node. fn(node, parent, index, value),
+// value being what the tree holds there.
+export function walk(root, fn) {
+  const stack = [[root, null, 0]];
+  while (stack.length) {
+    const [value, parent, index] = stack.pop();
+    const node = isObject(value) ? value : {};
+    fn(node, parent, index, value);
+    if (!widgetType(node.typ) || !Array.isArray(node.kinder)) continue;
+    for (let i = node.kinder.length - 1; i >= 0; i--) stack.push([node.kinder[i], node, i]);
+  }
 }
 
 export function kinderOf(node) {
@@ -318,12 +373,25 @@ export function reservedNames(doc) {
   return names;
 }
 
-function nodeProblems(node, seen, out) {
-  const id = node.id;
-  const problem = idProblem(id);
-  if (problem) out.push(problem);
-  if (seen.has(id)) out.push("ID »" + id + "« ist doppelt vergeben.");
-  seen.add(id);
+// Where a node stands in the tree, for messages about a node without an
+// id: the nearest ancestor with an id, then the child numbers from 1
+// ("inhalt › Kind 2 › Kind 1").
+function placeOf(node, places) {
+  return places.get(node) ?? String(node.id);
+}
+
+const hasId = (node) => node.id !== undefined && node.id !== null;
+
+function nodeProblems(node, place, seen, out) {
+  // A node without an id is named by its place in the messages below.
+  const id = hasId(node) ? node.id : place;
+  if (!hasId(node)) out.push("Der Knoten an der Stelle »" + place + "« hat keine ID.");
+  else {
+    const problem = idProblem(id);
+    if (problem) out.push(problem);
+    if (seen.has(id)) out.push("ID »" + id + "« ist doppelt vergeben.");
+    seen.add(id);
+  }
   const w = widgetType(node.typ);
   if (!w) {
     out.push("Unbekannter Widget-Typ »" + node.typ + "« (" + id + ").");
@@ -398,6 +466,12 @@ function nodeProblems(node, seen, out) {
   }
 }
 
+// A value of the file as JSON writes it, cut short after 40 characters.
+function shown(value) {
+  const text = value === undefined ? "nichts" : JSON.stringify(value);
+  return [...text].length > 40 ? [...text].slice(0, 40).join("") + "…" : text;
+}
+
 // A handler property counts as set when it is present and not empty.
 function isBlankSet(v) {
   return v === undefined || v === null || v === "";
@@ -408,7 +482,19 @@ function isBlankSet(v) {
 export function validateDesign(doc) {
   const out = [];
   const seen = new Set();
-  walk(doc.wurzel, (node) => nodeProblems(node, seen, out));
+  if (treeDepth(doc.wurzel, MAX_DEPTH) > MAX_DEPTH) out.push(TOO_DEEP);
+  // The place of each child, made when its parent is visited.
+  const places = new Map();
+  walk(doc.wurzel, (node, parent, index, value) => {
+    const place = parent === null ? String(node.id)
+      : placeOf(parent, places) + " › Kind " + (index + 1);
+    if (!isObject(value)) {
+      out.push("An der Stelle »" + place + "« steht kein Widget, sondern " + shown(value) + ".");
+      return;
+    }
+    if (!hasId(node)) places.set(node, place);
+    nodeProblems(node, place, seen, out);
+  });
   for (const k of doc.kuerzel) {
     const s = isObject(k) ? k : {};
     if (!isValidName(s.handler)) out.push("Kürzel-Handler »" + s.handler + "« ist kein gültiger Brumo-Name.");

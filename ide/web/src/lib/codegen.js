@@ -1,7 +1,9 @@
 // The designer's code generator: a design document becomes the partner
 // ".brm" file, two generated blocks that call the gui module around the
 // user's own handler functions, which survive every regeneration.
-import { hasFixedSize, isBlank, kinderOf, walk, widgetType, WICHTIGKEIT } from "./brmd.js";
+import {
+  hasFixedSize, isBlank, kinderOf, MAX_DEPTH, TOO_DEEP, treeDepth, walk, widgetType, WICHTIGKEIT,
+} from "./brmd.js";
 
 export const START_MARKER =
   "// ========= VOM DESIGNER GENERIERT — Block nicht von Hand ändern =========";
@@ -252,8 +254,23 @@ function constructor(node) {
   return out;
 }
 
+// The statements of the tree in post-order (children before their node),
+// without recursion.
+function treeStatements(root, out) {
+  const stack = [[root, false]];
+  while (stack.length) {
+    const [node, childrenDone] = stack.pop();
+    if (childrenDone || !widgetType(node.typ)) {
+      nodeStatements(node, out);
+      continue;
+    }
+    stack.push([node, true]);
+    const kids = kinderOf(node);
+    for (let i = kids.length - 1; i >= 0; i--) stack.push([kids[i], false]);
+  }
+}
+
 function nodeStatements(node, out) {
-  if (widgetType(node.typ)) for (const c of kinderOf(node)) nodeStatements(c, out);
   out.push(...constructor(node));
   const id = node.id;
   if (!isBlank(node.tooltip)) out.push("gui.setze_tooltip(" + id + ", " + T(node.tooltip) + ")");
@@ -269,7 +286,7 @@ function nodeStatements(node, out) {
 // Block 1: the widgets, leaves before containers, the root last.
 export function widgetBlock(doc) {
   const out = ["nutze gui", "", WIDGET_HEAD];
-  nodeStatements(doc.wurzel, out);
+  treeStatements(doc.wurzel, out);
   return out.join("\n");
 }
 
@@ -380,6 +397,7 @@ const escapeRe = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 // The whole partner file for a document and the existing file's text (null
 // when there is none): {ok, text} or {ok: false, error}.
 export function generateCode(doc, existing) {
+  if (treeDepth(doc.wurzel, MAX_DEPTH) > MAX_DEPTH) return { ok: false, error: TOO_DEEP };
   const block1 = widgetBlock(doc);
   const block2 = windowBlock(doc);
   let region = NEW_REGION;
