@@ -336,6 +336,19 @@ export class Designer {
         });
         return row(spec.label, input);
       }
+      case "mehrzeilig": {
+        // A text area shows line feeds only; a text that came with CR LF
+        // gets them back, so that typing keeps what the file holds.
+        const text = str(node[key]);
+        const area = h("textarea", { class: "prop-input", spellcheck: "false",
+          rows: String(Math.min(12, Math.max(4, text.split("\n").length))) }, text);
+        const lineBreak = text.includes("\r\n") ? "\r\n" : "\n";
+        area.addEventListener("input", () => {
+          node[key] = area.value.replace(/\n/g, lineBreak);
+          this.changed(fieldKey);
+        });
+        return row(spec.label, area);
+      }
       case "zahl":
       case "komma": {
         const input = h("input", { class: "prop-input", type: "number", value: str(node[key]),
