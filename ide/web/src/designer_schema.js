@@ -38,7 +38,10 @@ function dropHint() {
   return h("div", { class: "schema-hint" }, "hier ablegen / Palette klicken");
 }
 
-function drawNode(node, view, isRoot = false) {
+function drawNode(value, view, isRoot = false) {
+  // A hand-made file may hold anything among the children; validation names
+  // it, the schema draws an empty box.
+  const node = value !== null && typeof value === "object" && !Array.isArray(value) ? value : {};
   const box = h("div", {
     class: "schema-node schema-" + node.typ + (node.id === view.selectedId ? " selected" : ""),
     "data-id": str(node.id),
