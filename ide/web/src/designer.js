@@ -239,9 +239,12 @@ export class Designer {
     this.drawSchema();
   }
 
+  // The rows of the tree, node before children, without recursion.
   drawTree() {
     const rows = [];
-    const visit = (node, parent, k, depth) => {
+    const stack = [[this.doc.wurzel, null, 0, 0]];
+    while (stack.length) {
+      const [node, parent, k, depth] = stack.pop();
       const w = widgetType(node.typ);
       rows.push(h("div", {
         class: "tree-row" + (node.id === this.selectedId ? " selected" : ""),
@@ -253,14 +256,16 @@ export class Designer {
       h("span", { class: "tree-type" }, str(node.typ)),
       h("span", { class: "tree-id" }, "»" + str(node.id) + "«"),
       h("span", { class: "tree-desc" }, ops.describe(node))));
-      if (!w || !w.container) return;
+      if (!w || !w.container) continue;
       const kids = kinderOf(node);
       if (kids.length === 0) {
         rows.push(h("div", { class: "tree-empty", style: { paddingLeft: 6 + 14 * (depth + 1) + "px" } }, "— leer —"));
       }
-      kids.forEach((c, i) => visit(c && typeof c === "object" ? c : {}, node, i, depth + 1));
-    };
-    visit(this.doc.wurzel, null, 0, 0);
+      for (let i = kids.length - 1; i >= 0; i--) {
+        const c = kids[i];
+        stack.push([c && typeof c === "object" ? c : {}, node, i, depth + 1]);
+      }
+    }
     this.treeEl.replaceChildren(...rows);
   }
 
