@@ -261,17 +261,33 @@ export const TOO_DEEP_FILE = "Feld »wurzel« ist zu tief verschachtelt (mehr al
 export const TOO_DEEP = "Der Widget-Baum ist zu tief verschachtelt (mehr als " + MAX_DEPTH +
   " Ebenen).";
 
+// The children of a node that the tree walks: those of a known type's
+// list, or null.
+function childList(node) {
+  return isObject(node) && Array.isArray(node.kinder) && widgetType(node.typ) ? node.kinder : null;
+}
+
 // The number of levels of the tree below root (root included), counted
-// without recursion; it stops once past limit.
+// without recursion (a stack of the open child lists and the place in
+// each); it stops once past limit.
 export function treeDepth(root, limit = Infinity) {
-  let deepest = 0;
-  const stack = [[root, 1]];
-  while (stack.length) {
-    const [node, depth] = stack.pop();
-    if (depth > deepest) deepest = depth;
-    if (deepest > limit) break;
-    if (!isObject(node) || !widgetType(node.typ) || !Array.isArray(node.kinder)) continue;
-    for (const c of node.kinder) stack.push([c, depth + 1]);
+  const lists = [childList(root)];
+  const at = [0];
+  let deepest = 1;
+  while (lists.length) {
+    const top = lists.length - 1;
+    const list = lists[top];
+    if (list === null || at[top] >= list.length) {
+      lists.pop();
+      at.pop();
+      continue;
+    }
+    lists.push(childList(list[at[top]++]));
+    at.push(0);
+    if (lists.length > deepest) {
+      deepest = lists.length;
+      if (deepest > limit) break;
+    }
   }
   return deepest;
 }
@@ -282,18 +298,29 @@ export const MAX_JSON_DEPTH = 2 * MAX_DEPTH + 10;
 export const TOO_DEEP_JSON = "Die Datei ist zu tief verschachtelt (mehr als " + MAX_JSON_DEPTH +
   " JSON-Ebenen)";
 
-// The nesting of a JSON value (a scalar is 0), counted without recursion;
-// it stops once past limit.
+// The nesting of a JSON value (a scalar is 0), counted without recursion
+// as treeDepth does; it stops once past limit.
 export function jsonDepth(value, limit = Infinity) {
-  let deepest = 0;
-  const stack = [[value, 1]];
-  while (stack.length) {
-    const [v, depth] = stack.pop();
-    if (v === null || typeof v !== "object") continue;
-    if (depth > deepest) deepest = depth;
-    if (deepest > limit) break;
-    for (const c of Array.isArray(v) ? v : Object.values(v)) {
-      if (c !== null && typeof c === "object") stack.push([c, depth + 1]);
+  const inner = (v) => (Array.isArray(v) ? v : Object.values(v));
+  if (value === null || typeof value !== "object") return 0;
+  const lists = [inner(value)];
+  const at = [0];
+  let deepest = 1;
+  while (lists.length) {
+    const top = lists.length - 1;
+    const list = lists[top];
+    if (at[top] >= list.length) {
+      lists.pop();
+      at.pop();
+      continue;
+    }
+    const c = list[at[top]++];
+    if (c === null || typeof c !== "object") continue;
+    lists.push(inner(c));
+    at.push(0);
+    if (lists.length > deepest) {
+      deepest = lists.length;
+      if (deepest > limit) break;
     }
   }
   return deepest;
@@ -348,13 +375,27 @@ export function serializeDesign(doc) {
 // object is handed over as an empty node. fn(node, parent, index, value),
 // value being what the tree holds there.
 export function walk(root, fn) {
-  const stack = [[root, null, 0]];
-  while (stack.length) {
-    const [value, parent, index] = stack.pop();
+  const first = isObject(root) ? root : {};
+  fn(first, null, 0, root);
+  const parents = [first];
+  const lists = [childList(first)];
+  const at = [0];
+  while (lists.length) {
+    const top = lists.length - 1;
+    const list = lists[top];
+    if (list === null || at[top] >= list.length) {
+      parents.pop();
+      lists.pop();
+      at.pop();
+      continue;
+    }
+    const index = at[top]++;
+    const value = list[index];
     const node = isObject(value) ? value : {};
-    fn(node, parent, index, value);
-    if (!widgetType(node.typ) || !Array.isArray(node.kinder)) continue;
-    for (let i = node.kinder.length - 1; i >= 0; i--) stack.push([node.kinder[i], node, i]);
+    fn(node, parents[top], index, value);
+    parents.push(node);
+    lists.push(childList(node));
+    at.push(0);
   }
 }
 
@@ -380,12 +421,18 @@ function placeOf(node, places) {
   return places.get(node) ?? String(node.id);
 }
 
+// The place of the index-th child of parent, made only for the few nodes
+// whose messages need it.
+function childPlace(parent, index, places) {
+  return placeOf(parent, places) + " › Kind " + (index + 1);
+}
+
 const hasId = (node) => node.id !== undefined && node.id !== null;
 
-function nodeProblems(node, place, seen, out) {
+function nodeProblems(node, places, seen, out) {
   // A node without an id is named by its place in the messages below.
-  const id = hasId(node) ? node.id : place;
-  if (!hasId(node)) out.push("Der Knoten an der Stelle »" + place + "« hat keine ID.");
+  const id = hasId(node) ? node.id : places.get(node);
+  if (!hasId(node)) out.push("Der Knoten an der Stelle »" + id + "« hat keine ID.");
   else {
     const problem = idProblem(id);
     if (problem) out.push(problem);
@@ -486,14 +533,13 @@ export function validateDesign(doc) {
   // The place of each child, made when its parent is visited.
   const places = new Map();
   walk(doc.wurzel, (node, parent, index, value) => {
-    const place = parent === null ? String(node.id)
-      : placeOf(parent, places) + " › Kind " + (index + 1);
     if (!isObject(value)) {
-      out.push("An der Stelle »" + place + "« steht kein Widget, sondern " + shown(value) + ".");
+      out.push("An der Stelle »" + childPlace(parent, index, places) + "« steht kein Widget, sondern " +
+        shown(value) + ".");
       return;
     }
-    if (!hasId(node)) places.set(node, place);
-    nodeProblems(node, place, seen, out);
+    if (!hasId(node)) places.set(node, parent === null ? "wurzel" : childPlace(parent, index, places));
+    nodeProblems(node, places, seen, out);
   });
   for (const k of doc.kuerzel) {
     const s = isObject(k) ? k : {};

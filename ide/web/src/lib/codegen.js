@@ -255,18 +255,23 @@ function constructor(node) {
 }
 
 // The statements of the tree in post-order (children before their node),
-// without recursion.
+// without recursion: a stack of the open nodes and the next child of each.
 function treeStatements(root, out) {
-  const stack = [[root, false]];
-  while (stack.length) {
-    const [node, childrenDone] = stack.pop();
-    if (childrenDone || !widgetType(node.typ)) {
+  const kids = (node) => (widgetType(node.typ) ? kinderOf(node) : []);
+  const nodes = [root];
+  const at = [0];
+  while (nodes.length) {
+    const top = nodes.length - 1;
+    const node = nodes[top];
+    const list = kids(node);
+    if (at[top] >= list.length) {
       nodeStatements(node, out);
+      nodes.pop();
+      at.pop();
       continue;
     }
-    stack.push([node, true]);
-    const kids = kinderOf(node);
-    for (let i = kids.length - 1; i >= 0; i--) stack.push([kids[i], false]);
+    nodes.push(list[at[top]++]);
+    at.push(0);
   }
 }
 
