@@ -167,6 +167,13 @@ test("validation names a node without an id, and what is no node, by its place",
     "An der Stelle »v › Kind 2« steht kein Widget, sondern true.",
     'An der Stelle »inhalt › Kind 7« steht kein Widget, sondern "ein sehr langer Text, der abgeschnitten….',
   ]);
+  // A root made by hand rather than read: named as the field.
+  assert.deepEqual(validateDesign({ ...newDocument(), wurzel: { typ: "vertikal", kinder: [null] } }), [
+    "Der Knoten an der Stelle »wurzel« hat keine ID.",
+    "An der Stelle »wurzel › Kind 1« steht kein Widget, sondern null.",
+  ]);
+  assert.deepEqual(validateDesign({ ...newDocument(), wurzel: 5 }),
+    ["An der Stelle »wurzel« steht kein Widget, sondern 5."]);
 });
 
 // A chain of the given number of levels: containers down to one label.

@@ -252,9 +252,9 @@ export function partnerPath(path) {
 const isObject = (v) => v !== null && typeof v === "object" && !Array.isArray(v);
 
 // How deep the widget tree may be nested: the root is level 1. The page
-// draws the tree and writes the file by recursion of the browser's own
-// (layout, JSON.stringify), which ends in a stack overflow a few thousand
-// levels down; no window needs more than a few dozen levels.
+// writes the file with JSON.stringify, whose recursion ends in a stack
+// overflow some 2,500 levels down (measured in Node and Chromium); no
+// window needs more than a few dozen levels.
 export const MAX_DEPTH = 1000;
 export const TOO_DEEP_FILE = "Feld »wurzel« ist zu tief verschachtelt (mehr als " + MAX_DEPTH +
   " Ebenen)";
@@ -533,12 +533,12 @@ export function validateDesign(doc) {
   // The place of each child, made when its parent is visited.
   const places = new Map();
   walk(doc.wurzel, (node, parent, index, value) => {
+    const place = () => (parent === null ? "wurzel" : childPlace(parent, index, places));
     if (!isObject(value)) {
-      out.push("An der Stelle »" + childPlace(parent, index, places) + "« steht kein Widget, sondern " +
-        shown(value) + ".");
+      out.push("An der Stelle »" + place() + "« steht kein Widget, sondern " + shown(value) + ".");
       return;
     }
-    if (!hasId(node)) places.set(node, parent === null ? "wurzel" : childPlace(parent, index, places));
+    if (!hasId(node)) places.set(node, place());
     nodeProblems(node, places, seen, out);
   });
   for (const k of doc.kuerzel) {
