@@ -312,3 +312,83 @@ test("a GUI program that cannot open its window fails F5 and the preview by its 
     host.stop();
   }
 });
+
+test("designer: a Markdown text keeps its lines; deep designs and nodes without ids are named", async () => {
+  const design = (kinder) => JSON.stringify({ version: 1, fenster: { titel: "F", breite: 300, hoehe: 200 },
+    wurzel: { id: "inhalt", typ: "vertikal", kinder } }, null, 2) + "\n";
+  // Written as a file holds it: JSON.stringify itself overflows the stack
+  // on a tree this deep.
+  const deep = (levels, typ) => '{"version":1,"fenster":{"titel":"F","breite":300,"hoehe":200},"wurzel":' +
+    Array.from({ length: levels - 1 }, (_, i) => '{"id":"v' + i + '","typ":"' + typ + '","kinder":[').join("") +
+    '{"id":"b","typ":"etikett"}' + "]}".repeat(levels - 1) + "}\n";
+  const markdown = "# Überschrift\n\nText mit **fett** und *kursiv*.";
+  const { page, root } = await pageWith({
+    "text.brmd": design([{ id: "md", typ: "markdown", text: markdown },
+      { id: "crlf", typ: "markdown", text: "a\r\nb" }]),
+    "tief.brmd": deep(3000, "vertikal"),
+    // Four boxes a level in the schema: a thousand levels of them ended the
+    // browser's page.
+    "tausend.brmd": deep(1000, "rand_layout"),
+    "ohne_id.brmd": design([{ typ: "etikett" }, null, 5, { typ: "vertikal", kinder: ["x"] }]),
+  });
+  const saved = (name) => parseDesign(readFileSync(join(root, name), "utf8")).doc.wurzel.kinder;
+
+  // The Markdown text in a multi-line field: the lines as the file holds
+  // them, a typed line break kept, and CR LF kept where the text has it.
+  await openFile(page, "text.brmd");
+  await treeRow(page, "md").click();
+  const area = field(page, "Markdown-Text");
+  assert.equal(await area.evaluate((e) => e.tagName), "TEXTAREA");
+  assert.equal(await area.inputValue(), markdown);
+  await area.click();
+  await page.keyboard.press("Control+End");
+  await page.keyboard.type("!");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("Zweite Zeile");
+  await treeRow(page, "crlf").click();
+  await field(page, "Markdown-Text").click();
+  await page.keyboard.press("Control+End");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("c");
+  await page.keyboard.press("Control+S");
+  await page.locator(".tab.active:not(.dirty)", { hasText: "text.brmd" }).waitFor();
+  assert.deepEqual(saved("text.brmd").map((n) => n.text), [markdown + "!\nZweite Zeile", "a\r\nb\r\nc"]);
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await toast(page, "✓ Generiert: text.brm");
+  assert.match(readFileSync(join(root, "text.brm"), "utf8"),
+    /gui\.markdown\("# Überschrift\\n\\nText mit \*\*fett\*\* und \*kursiv\*\.!\\nZweite Zeile"\)/);
+
+  // 3000 levels: the reason instead of the surface, and F5 says it too.
+  await openFile(page, "tief.brmd");
+  assert.equal(await text(page, ".designer-error-message"),
+    "Feld »wurzel« ist zu tief verschachtelt (mehr als 1000 Ebenen)");
+  await page.keyboard.press("F5");
+  await toast(page, "✗ .brmd fehlerhaft: Feld »wurzel« ist zu tief verschachtelt (mehr als 1000 Ebenen)");
+  assert.equal(existsSync(join(root, "tief.brm")), false);
+  // 1000 levels open: the tree shows them all, the schema its first 100,
+  // and their code is generated.
+  await openFile(page, "tausend.brmd");
+  await treeRow(page, "b").waitFor();
+  assert.equal(await page.locator(".tree-row").count(), 1000);
+  assert.equal(await page.locator(".schema-node").count(), 100);
+  assert.equal(await text(page, ".schema-deeper"), "… tiefer verschachtelt, siehe »Aufbau«");
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await toast(page, "✓ Generiert: tausend.brm");
+
+  // Nodes without an id and values that are no nodes, by their places.
+  await openFile(page, "ohne_id.brmd");
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await toast(page, "✗ Der Knoten an der Stelle »inhalt › Kind 1« hat keine ID. (+4 weitere)");
+  await page.locator(".op-line", { hasText: "Generieren nicht möglich:" }).waitFor();
+  assert.deepEqual((await page.locator(".op-line").allInnerTexts()).map((l) => l.trimEnd()), [
+    "Generieren nicht möglich:",
+    "  • Der Knoten an der Stelle »inhalt › Kind 1« hat keine ID.",
+    "  • An der Stelle »inhalt › Kind 2« steht kein Widget, sondern null.",
+    "  • An der Stelle »inhalt › Kind 3« steht kein Widget, sondern 5.",
+    "  • Der Knoten an der Stelle »inhalt › Kind 4« hat keine ID.",
+    '  • An der Stelle »inhalt › Kind 4 › Kind 1« steht kein Widget, sondern "x".',
+  ]);
+  assert.equal(existsSync(join(root, "ohne_id.brm")), false);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

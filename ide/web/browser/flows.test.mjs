@@ -340,6 +340,72 @@ test("F5 in the interpreter: output, input row, variables panel, error jumps, a 
   await page.close();
 });
 
+test("the output panel shows each run after long output and after a cancelled flood", async () => {
+  const { page } = await pageWith({});
+  // The variables panel shown: plain programs run in the interpreter.
+  await page.keyboard.press("Control+Shift+V");
+  await page.locator(".variables:not([hidden])").waitFor();
+  // Marks the next start of a run, so that the end awaited is its own.
+  const markStart = () => page.evaluate(() => {
+    window.runStarted = false;
+    const el = document.querySelector(".op-status");
+    const seen = new MutationObserver(() => {
+      if (el.textContent.startsWith("⏳")) {
+        window.runStarted = true;
+        seen.disconnect();
+      }
+    });
+    seen.observe(el, { childList: true, characterData: true, subtree: true });
+  });
+  const ended = (head) => page.waitForFunction((h) => window.runStarted &&
+    document.querySelector(".op-status").textContent.startsWith(h), head);
+  // Two animation frames: the lines stored at the end are drawn.
+  const drawn = () => page.evaluate(() =>
+    new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const run = async (code) => {
+    await setEditorText(page, code);
+    await markStart();
+    await page.keyboard.press("F5");
+    await ended("✓ erfolgreich");
+    await drawn();
+  };
+  // What the panel shows at once: the drawn lines inside its visible part,
+  // its scroll position and the spacers' heights.
+  const view = () => page.evaluate(() => {
+    const scroll = document.querySelector(".op-scroll");
+    const box = scroll.getBoundingClientRect();
+    const shown = [...document.querySelectorAll(".op-line")].filter((l) => {
+      const r = l.getBoundingClientRect();
+      return r.height > 0 && r.bottom > box.top && r.top < box.bottom;
+    }).map((l) => l.textContent.trimEnd());
+    const spacers = [...document.querySelectorAll(".op-spacer-top, .op-spacer-bottom")]
+      .map((e) => e.style.height);
+    return { shown, scrollTop: scroll.scrollTop, spacers };
+  });
+
+  await run('für i = 1 bis 10000 {\n  sag "zeile {i}"\n}\n');
+  const long = await view();
+  assert.equal(long.shown.at(-1), "zeile 10000");
+  assert.ok(long.scrollTop > 100000, String(long.scrollTop));
+  // The interpreter's head line, then the run's own.
+  const head = "=== Tree-Walker (Variablen-Modus) ===";
+  await run('sag "danach"\n');
+  assert.deepEqual(await view(), { shown: [head, "danach"], scrollTop: 0, spacers: ["0px", "0px"] });
+  // A flood cancelled far down, then a short run again.
+  await setEditorText(page, 'solange wahr {\n  sag "flut"\n}\n');
+  await markStart();
+  await page.keyboard.press("F5");
+  await page.waitForFunction(() => document.querySelector(".op-scroll").scrollTop > 100000);
+  await page.locator(".op-cancel").click();
+  await ended("⏹ abgebrochen");
+  await drawn();
+  assert.equal((await view()).shown.at(-1), "flut");
+  await run('sag "wieder da"\n');
+  assert.deepEqual(await view(), { shown: [head, "wieder da"], scrollTop: 0, spacers: ["0px", "0px"] });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("F5 natively, F7 with its dialog and its refusals", async () => {
   const { page, root } = await pageWith({ "prog.brm": 'sag "nativ gebaut"\n' });
   await setEditorText(page, 'sag "nativ"\n');

@@ -239,9 +239,12 @@ export class Designer {
     this.drawSchema();
   }
 
+  // The rows of the tree, node before children, without recursion.
   drawTree() {
     const rows = [];
-    const visit = (node, parent, k, depth) => {
+    const stack = [[this.doc.wurzel, null, 0, 0]];
+    while (stack.length) {
+      const [node, parent, k, depth] = stack.pop();
       const w = widgetType(node.typ);
       rows.push(h("div", {
         class: "tree-row" + (node.id === this.selectedId ? " selected" : ""),
@@ -253,14 +256,16 @@ export class Designer {
       h("span", { class: "tree-type" }, str(node.typ)),
       h("span", { class: "tree-id" }, "»" + str(node.id) + "«"),
       h("span", { class: "tree-desc" }, ops.describe(node))));
-      if (!w || !w.container) return;
+      if (!w || !w.container) continue;
       const kids = kinderOf(node);
       if (kids.length === 0) {
         rows.push(h("div", { class: "tree-empty", style: { paddingLeft: 6 + 14 * (depth + 1) + "px" } }, "— leer —"));
       }
-      kids.forEach((c, i) => visit(c && typeof c === "object" ? c : {}, node, i, depth + 1));
-    };
-    visit(this.doc.wurzel, null, 0, 0);
+      for (let i = kids.length - 1; i >= 0; i--) {
+        const c = kids[i];
+        stack.push([c && typeof c === "object" ? c : {}, node, i, depth + 1]);
+      }
+    }
     this.treeEl.replaceChildren(...rows);
   }
 
@@ -335,6 +340,19 @@ export class Designer {
           this.changed(fieldKey);
         });
         return row(spec.label, input);
+      }
+      case "mehrzeilig": {
+        // A text area shows line feeds only; a text that came with CR LF
+        // gets them back, so that typing keeps what the file holds.
+        const text = str(node[key]);
+        const area = h("textarea", { class: "prop-input", spellcheck: "false",
+          rows: String(Math.min(12, Math.max(4, text.split("\n").length))) }, text);
+        const lineBreak = text.includes("\r\n") ? "\r\n" : "\n";
+        area.addEventListener("input", () => {
+          node[key] = area.value.replace(/\n/g, lineBreak);
+          this.changed(fieldKey);
+        });
+        return row(spec.label, area);
       }
       case "zahl":
       case "komma": {

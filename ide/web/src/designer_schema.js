@@ -16,12 +16,17 @@ const fileName = (p) => str(p).slice(Math.max(str(p).lastIndexOf("/"), str(p).la
 
 // view: {doc, selectedId, activeTabs (Map reiter id → index), select(id),
 // drop(dragId, targetId), redraw()}.
-export function drawSchema(host, view) {
+export function drawSchema(host, given) {
+  const view = { ...given, pending: [] };
   const doc = view.doc;
   const f = doc.fenster;
   const farben = doc.thema && doc.thema.farben ? doc.thema.farben : {};
   const content = h("div", { class: "schema-content" + (doc.thema?.preset === "hell" ? " light" : "") ,
-    style: { minHeight: Math.min(Number(f.hoehe) || 0, 1200) + "px" } }, drawNode(doc.wurzel, view, true));
+    style: { minHeight: Math.min(Number(f.hoehe) || 0, 1200) + "px" } }, drawNode(doc.wurzel, view, 1));
+  while (view.pending.length) {
+    const [place, kid, level] = view.pending.pop();
+    place.replaceWith(drawNode(kid, view, level));
+  }
   if (typeof farben.hintergrund === "string") content.style.background = farben.hintergrund;
   const frame = h("div", { class: "schema-frame", style: { width: (Number(f.breite) || 0) + "px" } },
     h("div", { class: "schema-titlebar" }, h("span", {}, str(f.titel)), h("span", {}, "– ▢ ✕")),
@@ -34,11 +39,36 @@ export function drawSchema(host, view) {
   if (available > 0 && width > available) frame.style.zoom = String(available / width);
 }
 
+// How many levels of the tree the schema draws. The browser lays out
+// nested boxes by recursion of its own, and a few thousand nested elements
+// end the page (a chain of Rand-Layouts takes four per level); the tree in
+// "Aufbau" shows every level.
+export const SCHEMA_LEVELS = 100;
+
+// A child is drawn after its parent, into a place held for it: the schema
+// is built without recursion. Below the last drawn level a note stands in
+// for the child.
+function later(kid, view) {
+  if (view.level >= SCHEMA_LEVELS) {
+    return h("div", { class: "schema-hint schema-deeper" }, "… tiefer verschachtelt, siehe »Aufbau«");
+  }
+  const place = document.createElement("div");
+  view.pending.push([place, kid, view.level + 1]);
+  return place;
+}
+
 function dropHint() {
   return h("div", { class: "schema-hint" }, "hier ablegen / Palette klicken");
 }
 
-function drawNode(node, view, isRoot = false) {
+// The box of a node at the given level (the root is 1), its children held
+// for later.
+function drawNode(value, view, level) {
+  const isRoot = level === 1;
+  view.level = level;
+  // A hand-made file may hold anything among the children; validation names
+  // it, the schema draws an empty box.
+  const node = value !== null && typeof value === "object" && !Array.isArray(value) ? value : {};
   const box = h("div", {
     class: "schema-node schema-" + node.typ + (node.id === view.selectedId ? " selected" : ""),
     "data-id": str(node.id),
@@ -80,11 +110,11 @@ function drawNode(node, view, isRoot = false) {
 function children(node, view) {
   const kids = kinderOf(node);
   if (kids.length === 0) return [dropHint()];
-  return kids.map((c) => drawNode(c, view));
+  return kids.map((c) => later(c, view));
 }
 
 function pane(kid, view, grow) {
-  return h("div", { class: "schema-pane", style: { flex: String(grow) } }, kid ? drawNode(kid, view) : dropHint());
+  return h("div", { class: "schema-pane", style: { flex: String(grow) } }, kid ? later(kid, view) : dropHint());
 }
 
 function inner(node, view) {
@@ -110,10 +140,10 @@ function inner(node, view) {
         pane(kids[0], view, p), h("div", { class: "schema-grip" }), pane(kids[1], view, 100 - p))];
     }
     case "rand_layout": {
-      const slot = (k, cls) => h("div", { class: "schema-region " + cls }, kids[k] ? drawNode(kids[k], view) : null);
+      const slot = (k, cls) => h("div", { class: "schema-region " + cls }, kids[k] ? later(kids[k], view) : null);
       return [h("div", { class: "schema-border" }, slot(1, "oben"),
         h("div", { class: "schema-row" }, slot(3, "links"), h("div", { class: "schema-region mitte" },
-          kids[0] ? drawNode(kids[0], view) : dropHint()), slot(4, "rechts")), slot(2, "unten"))];
+          kids[0] ? later(kids[0], view) : dropHint()), slot(4, "rechts")), slot(2, "unten"))];
     }
     case "farb_rahmen":
     case "karte":
@@ -132,10 +162,10 @@ function inner(node, view) {
     case "akkordeon":
       return kids.length === 0 ? [dropHint()] : kids.map((c, k) => h("div", { class: "schema-section" },
         h("div", { class: "schema-sectionhead" }, "▾ " + (str(list(node.akkordeonTitel)[k]) || "Abschnitt " + (k + 1))),
-        drawNode(c, view)));
+        later(c, view)));
     case "formular":
       return kids.length === 0 ? [dropHint()] : kids.map((c, k) => h("div", { class: "schema-formrow" },
-        h("span", { class: "schema-formlabel" }, str(list(node.formEtiketten)[k]) + ":"), drawNode(c, view)));
+        h("span", { class: "schema-formlabel" }, str(list(node.formEtiketten)[k]) + ":"), later(c, view)));
     case "zentriert":
       return [h("div", { class: "schema-centre" }, ...children(node, view))];
     case "scroll":
@@ -152,7 +182,7 @@ function inner(node, view) {
           view.redraw();
         },
       }, str(list(node.reiterTitel)[k]) || "Reiter " + (k + 1))));
-      return [head, kids.length ? drawNode(kids[active], view) : dropHint()];
+      return [head, kids.length ? later(kids[active], view) : dropHint()];
     }
     default:
       return leaf(node);

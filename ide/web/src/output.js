@@ -28,12 +28,16 @@ export function flattenPaste(text) {
   return text.replace(/\r\n|\r|\n/g, " ");
 }
 
-// The range of lines to draw: {first, last (exclusive), rowHeight}.
+// The range of lines to draw: {first, last (exclusive), rowHeight}. A
+// scroll position left over from more lines (a longer run, a cut store)
+// counts as the end of these: past the last line nothing would be drawn
+// and the spacer above would keep the old height.
 export function visibleRange(count, lineHeight, scrollTop, clientHeight) {
   const total = count * lineHeight;
   const r = total > MAX_SCROLL_HEIGHT ? (lineHeight * MAX_SCROLL_HEIGHT) / total : lineHeight;
-  const first = Math.max(0, Math.floor(scrollTop / r) - OVERSCAN);
-  const last = Math.min(count, Math.ceil((scrollTop + clientHeight) / r) + OVERSCAN);
+  const top = Math.min(scrollTop, Math.max(0, count * r - clientHeight));
+  const first = Math.min(count, Math.max(0, Math.floor(top / r) - OVERSCAN));
+  const last = Math.min(count, Math.ceil((top + clientHeight) / r) + OVERSCAN);
   return { first, last, rowHeight: r, scaled: r !== lineHeight };
 }
 
@@ -220,6 +224,9 @@ export class OutputPanel {
     this.callbacks = { onJump: cb.onJump };
   }
 
+  // Clears the store and the view: the drawn lines, both spacers and the
+  // scroll position go at once, so that no scroll event of the old height
+  // decides whether the next lines are followed.
   clearStore() {
     clearTimeout(this.flushTimer);
     this.flushTimer = null;
@@ -228,6 +235,11 @@ export class OutputPanel {
     this.emptyEl.hidden = true;
     this.empty = false;
     this.scroll.hidden = false;
+    this.linesEl.replaceChildren();
+    this.topSpacer.style.height = "0px";
+    this.bottomSpacer.style.height = "0px";
+    this.scroll.scrollTop = 0;
+    this.lastScrollTop = 0;
     this.measured = false;
     this.requestRender();
   }

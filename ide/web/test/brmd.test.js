@@ -4,8 +4,8 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import {
-  ICONS, isContainer, isValidName, newDocument, newNode, parseDesign, partnerPath, propertySpec,
-  serializeDesign, validateDesign, WIDGET_TYPES, widgetType,
+  ICONS, isContainer, isValidName, MAX_DEPTH, newDocument, newNode, parseDesign, partnerPath,
+  propertySpec, serializeDesign, treeDepth, validateDesign, WIDGET_TYPES, widgetType,
 } from "../src/lib/brmd.js";
 import { KEYWORDS } from "../src/lib/language.js";
 
@@ -140,9 +140,76 @@ test("validation: every message of the tree, in walk order", () => {
     "Liste »l« braucht mindestens 1 Eintrag.",
     "Tabelle »tw« braucht mindestens 1 Spalte.",
     "Wichtigkeit »laut« von »kw« ist keine der Auswahlen (normal, primär, gefahr, erfolg, warnung).",
-    "»undefined« ist kein gültiger Brumo-Name.",
-    "Unbekannter Widget-Typ »undefined« (undefined).",
+    "An der Stelle »inhalt › Kind 22« steht kein Widget, sondern 5.",
   ]);
+});
+
+test("validation names a node without an id, and what is no node, by its place", () => {
+  const d = doc([
+    { typ: "etikett" }, null, "x", 7,
+    { typ: "vertikal", kinder: [{ typ: "ufo" }, [1, 2], { id: null, typ: "horizontal" }] },
+    n("vertikal", "v", { kinder: [{ typ: "knopf", events: { bei_klick: "1a" } }, true] }),
+    "ein sehr langer Text, der abgeschnitten wird, damit die Meldung kurz bleibt",
+  ]);
+  assert.deepEqual(validateDesign(d), [
+    "Der Knoten an der Stelle »inhalt › Kind 1« hat keine ID.",
+    "An der Stelle »inhalt › Kind 2« steht kein Widget, sondern null.",
+    'An der Stelle »inhalt › Kind 3« steht kein Widget, sondern "x".',
+    "An der Stelle »inhalt › Kind 4« steht kein Widget, sondern 7.",
+    "Der Knoten an der Stelle »inhalt › Kind 5« hat keine ID.",
+    "Der Knoten an der Stelle »inhalt › Kind 5 › Kind 1« hat keine ID.",
+    "Unbekannter Widget-Typ »ufo« (inhalt › Kind 5 › Kind 1).",
+    "An der Stelle »inhalt › Kind 5 › Kind 2« steht kein Widget, sondern [1,2].",
+    "Der Knoten an der Stelle »inhalt › Kind 5 › Kind 3« hat keine ID.",
+    "Container »inhalt › Kind 5 › Kind 3« (Reihe (horizontal)) ist leer — mindestens 1 Kind einfügen.",
+    "Der Knoten an der Stelle »v › Kind 1« hat keine ID.",
+    "Handler-Name »1a« (v › Kind 1) ist kein gültiger Brumo-Name.",
+    "An der Stelle »v › Kind 2« steht kein Widget, sondern true.",
+    'An der Stelle »inhalt › Kind 7« steht kein Widget, sondern "ein sehr langer Text, der abgeschnitten….',
+  ]);
+  // A root made by hand rather than read: named as the field.
+  assert.deepEqual(validateDesign({ ...newDocument(), wurzel: { typ: "vertikal", kinder: [null] } }), [
+    "Der Knoten an der Stelle »wurzel« hat keine ID.",
+    "An der Stelle »wurzel › Kind 1« steht kein Widget, sondern null.",
+  ]);
+  assert.deepEqual(validateDesign({ ...newDocument(), wurzel: 5 }),
+    ["An der Stelle »wurzel« steht kein Widget, sondern 5."]);
+});
+
+// A chain of the given number of levels: containers down to one label.
+function chain(levels) {
+  let node = n("etikett", "blatt");
+  for (let i = levels - 1; i >= 2; i--) node = { id: "v" + i, typ: "vertikal", kinder: [node] };
+  return { ...newDocument(), wurzel: { id: "inhalt", typ: "vertikal", kinder: [node] } };
+}
+
+test("a tree deeper than 1000 levels is refused with a message by reader and validation", () => {
+  assert.equal(MAX_DEPTH, 1000);
+  assert.equal(treeDepth(chain(1000).wurzel), 1000);
+  for (const levels of [2, 1000]) {
+    const r = parseDesign(JSON.stringify(chain(levels)));
+    assert.equal(r.ok, true, String(levels));
+    assert.deepEqual(validateDesign(r.doc), [], String(levels));
+    assert.equal(parseDesign(serializeDesign(r.doc)).ok, true);
+  }
+  // 100,000 levels as the file holds them: written by hand, not by
+  // JSON.stringify, which itself overflows the stack.
+  const deepText = (levels) => JSON.stringify(newDocument()).replace(/"wurzel":\{.*?\]\}/,
+    '"wurzel":' + '{"id":"v","typ":"vertikal","kinder":['.repeat(levels - 1) +
+    '{"id":"b","typ":"etikett"}' + "]}".repeat(levels - 1));
+  for (const levels of [1001, 3000, 100_000]) {
+    assert.deepEqual(parseDesign(deepText(levels)),
+      { ok: false, error: "Feld »wurzel« ist zu tief verschachtelt (mehr als 1000 Ebenen)" });
+    // Validation walks such a tree without recursion and says why.
+    const d = { ...newDocument(), wurzel: JSON.parse(deepText(levels)).wurzel };
+    const problems = validateDesign(d);
+    assert.equal(problems[0], "Der Widget-Baum ist zu tief verschachtelt (mehr als 1000 Ebenen).");
+  }
+  // A value nested deep anywhere else cannot be written back either.
+  const deepValue = JSON.stringify(chain(2)).replace(
+    '"typ":"etikett"', '"typ":"etikett","tooltip":' + "[".repeat(3000) + "]".repeat(3000));
+  assert.deepEqual(parseDesign(deepValue),
+    { ok: false, error: "Die Datei ist zu tief verschachtelt (mehr als 2010 JSON-Ebenen)" });
 });
 
 test("validation: shortcuts, menus, reserved names and the preset", () => {

@@ -143,3 +143,27 @@ test("texts cannot become interpolations, statements or broken literals", () => 
   const crafted = doc([n("leinwand", "l", { breite: "1); sag(2", hoehe: null })]);
   assert.match(widgetBlock(crafted), /nimm l = gui\.leinwand\(400, 300\)/);
 });
+
+test("the generator refuses a tree past 1000 levels and never recurses", () => {
+  // Containers from the root down, `levels` levels in all, a label last.
+  const chain = (levels) => {
+    let node = n("etikett", "blatt");
+    for (let i = levels - 1; i >= 1; i--) node = { id: "v" + i, typ: "vertikal", kinder: [node] };
+    return { ...newDocument(), wurzel: node };
+  };
+  const ok = generateCode(chain(1000), null);
+  assert.equal(ok.ok, true);
+  const block = ok.text.split("\n");
+  assert.equal(block[4], 'nimm blatt = gui.etikett_neu("Etikett")');
+  assert.equal(block[5], "nimm v999 = gui.vertikal([blatt])");
+  assert.equal(block[1003], "nimm v1 = gui.vertikal([v2])");
+  for (const levels of [1001, 100_000]) {
+    assert.deepEqual(generateCode(chain(levels), null),
+      { ok: false, error: "Der Widget-Baum ist zu tief verschachtelt (mehr als 1000 Ebenen)." });
+  }
+  // The pieces walk the tree without recursion.
+  const deep = chain(100_000);
+  assert.equal(widgetBlock(deep).split("\n").length, 3 + 100_000);
+  assert.match(windowBlock(deep), /gui\.zeige\(fenster, v1\)/);
+  assert.deepEqual(handlerStubs(deep), []);
+});

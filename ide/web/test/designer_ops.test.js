@@ -98,3 +98,40 @@ test("default handler names and tree descriptions", () => {
   assert.equal(describe(newNode("raster", "r")), "2 Spalten");
   assert.equal(slotLabel(newNode("rand_layout", "r"), 1), "oben:");
 });
+
+test("no edit nests the tree past 1000 levels", () => {
+  const doc = newDocument();
+  // vertikal_k stands at level k + 1: vertikal_999 at the last level.
+  let parent = "inhalt";
+  for (let level = 2; level <= 1000; level++) {
+    const r = addNode(doc, parent, "vertikal");
+    assert.equal(r.ok, true, String(level));
+    parent = r.select;
+  }
+  const tooDeep = { ok: false, msg: "Tiefer als 1000 Ebenen lässt sich nicht verschachteln.", select: null };
+  assert.deepEqual(addNode(doc, "vertikal_999", "etikett"), tooDeep);
+  assert.equal(addNode(doc, "vertikal_998", "etikett").select, "etikett_1");
+  // A column holding a label is two levels deep.
+  addNode(doc, "inhalt", "vertikal");
+  addNode(doc, "vertikal_1000", "etikett");
+  assert.deepEqual(dropNode(doc, "vertikal_1000", "vertikal_998"), tooDeep);
+  assert.equal(dropNode(doc, "vertikal_1000", "vertikal_997").ok, true);
+  // In vertikal_997 (level 998) it now follows vertikal_998 (level 999):
+  // moving it in would reach level 1001, and nothing moves.
+  assert.deepEqual(moveIn(doc, "vertikal_1000"), tooDeep);
+  assert.deepEqual(ids(locateIn(doc, "vertikal_997")), ["vertikal_998", "vertikal_1000"]);
+  // Its label, taken out beside it, goes back in to level 1000.
+  assert.equal(moveOut(doc, "etikett_2").ok, true);
+  assert.equal(moveIn(doc, "etikett_2").ok, true);
+  assert.deepEqual(ids(locateIn(doc, "vertikal_1000")), ["etikett_2"]);
+});
+
+function locateIn(doc, id) {
+  const stack = [doc.wurzel];
+  while (stack.length) {
+    const node = stack.pop();
+    if (node.id === id) return node;
+    stack.push(...(node.kinder || []));
+  }
+  return null;
+}

@@ -86,6 +86,19 @@ test("drawn range with overscan, and smaller rows past 16,000,000 px", () => {
   assert.equal(big.scaled, true);
   assert.equal(big.rowHeight, 8);
   assert.equal(big.last, 33);
+  // A scroll position left from 10,000 lines over one line, two screens and
+  // a cut store: the range is never empty and starts at most at the end.
+  const cases = [
+    [[1, 18, 180000, 180], { first: 0, last: 1 }],
+    [[20, 18, 180000, 180], { first: 0, last: 20 }],
+    [[100, 18, 180000, 180], { first: 80, last: 100 }],
+    [[1000, 18, 180000, 180], { first: 980, last: 1000 }],
+    [[0, 18, 180000, 180], { first: 0, last: 0 }],
+  ];
+  for (const [args, want] of cases) {
+    const got = visibleRange(...args);
+    assert.deepEqual({ first: got.first, last: got.last }, want, args.join(" "));
+  }
 });
 
 test("a multi-line paste into the input row becomes one line", () => {

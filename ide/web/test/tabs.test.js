@@ -71,7 +71,8 @@ test("paths, renames and names", () => {
     "/w/neu/x/y.brm");
   for (const [name, want] of [["  ", "Name darf nicht leer sein"],
     ["a/b", "Name darf keine Pfad-Trenner enthalten"], ["a\\b", "Name darf keine Pfad-Trenner enthalten"],
-    [".", "Ungültiger Name"], ["..", "Ungültiger Name"], [" ok.brm ", null]]) {
+    [".", "Ungültiger Name"], ["..", "Ungültiger Name"], ["a\0b.brm", "Ungültiger Name"],
+    [" ok.brm ", null]]) {
     assert.equal(validateName(name), want, name);
   }
 });

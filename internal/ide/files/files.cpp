@@ -24,10 +24,15 @@ static Json cancelledResult() { return Json{{"path", ""}, {"content", ""}, {"can
 
 // Creates or truncates the file (0644 for a new one) and writes the bytes.
 static base::Result<void> writeBytes(const std::string& path, const std::string& content) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   auto fail = [&](std::string_view op) {
     return base::Error(std::string(op) + " " + path + ": " + std::strerror(errno));
   };
+  // A zero byte would cut the path short and write another file.
+  if (path.find('\0') != std::string::npos) {
+    errno = EINVAL;
+    return fail("open");
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("open");
   size_t off = 0;
   while (off < content.size()) {

@@ -47,6 +47,12 @@ TEST_F(FilesTest, ReadWriteAndInvalidate) {
   auto noPath = Call("WriteFile", {"", "x"});
   ASSERT_FALSE(noPath);
   EXPECT_EQ(noPath.error().Text(), "Pfad fehlt — verwende SaveFileDialog für 'Speichern unter'");
+  // A zero byte in the path wrote the file named by the part before it.
+  auto zero = Call("WriteFile", {root + std::string("/b\0c.brm", 8), "x"});
+  ASSERT_FALSE(zero);
+  EXPECT_EQ(zero.error().Text().rfind("open " + root + "/b", 0), 0u);
+  EXPECT_EQ(zero.error().Text().substr(zero.error().Text().size() - 18), ": Invalid argument");
+  EXPECT_FALSE(platform::Stat(root + "/b", false));
 }
 
 // A file in another encoding (Latin-1 here) opens read-only with U+FFFD in

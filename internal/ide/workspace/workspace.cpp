@@ -71,7 +71,11 @@ static base::Result<void> nameRule(const std::string& name) {
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
     return base::Error(std::string(msg::NameSeparator));
   }
-  if (name == "." || name == "..") return base::Error(std::string(msg::NameInvalid));
+  // A zero byte would end the name where the system reads it, so the file
+  // made would be another one than the path answered.
+  if (name == "." || name == ".." || name.find('\0') != std::string::npos) {
+    return base::Error(std::string(msg::NameInvalid));
+  }
   return {};
 }
 

@@ -144,6 +144,8 @@ TEST_F(WorkspaceTest, CreateWithTheNameRule) {
       {"CreateFile", ws_, "a/b", "Name darf keine Pfad-Trenner enthalten"},
       {"CreateDir", ws_, "a\\b", "Name darf keine Pfad-Trenner enthalten"},
       {"CreateDir", ws_, "..", "ungültiger Name"},
+      {"CreateFile", ws_, std::string("a\0b.brm", 7), "ungültiger Name"},
+      {"CreateDir", ws_, std::string("a\0b", 3), "ungültiger Name"},
       {"CreateFile", ws_, "neu.brm", "»neu.brm« existiert bereits"},
       {"CreateDir", ws_, "neu.brm", "»neu.brm« existiert bereits"},
       {"CreateFile", root, "x.brm", "Pfad liegt außerhalb des Workspace"},
@@ -155,6 +157,10 @@ TEST_F(WorkspaceTest, CreateWithTheNameRule) {
   EXPECT_EQ(
       Error("CreateDir", {ws_ + "/fehlt", "x"}).rfind("Ordner kann nicht erstellt werden: ", 0),
       0u);
+  // A zero byte in a new name made the file "a" and answered "a\0b.brm".
+  EXPECT_EQ(Error("Rename", {ws_ + "/neu.brm", std::string("a\0b.brm", 7)}), "ungültiger Name");
+  EXPECT_FALSE(platform::Stat(ws_ + "/a", false));
+  EXPECT_EQ(platform::StatPath(ws_ + "/neu.brm"), platform::FileKind::File);
 }
 
 TEST_F(WorkspaceTest, RenameCarriesThePartnerFile) {

@@ -128,7 +128,8 @@ const ALL = null;
 const PROPERTIES = [
   ["text", "Text", "text", null,
     ["etikett", "knopf", "knopf_icon", "knopf_bild", "kontrollkästchen", "status_leiste"]],
-  ["text", "Markdown-Text", "text", null, ["markdown"]],
+  // A Markdown text is made of lines: its editor keeps the line breaks.
+  ["text", "Markdown-Text", "mehrzeilig", null, ["markdown"]],
   ["text", "Linktext", "text", null, ["verweis"]],
   ["tooltip", "Tooltip (Hovertext)", "text", null, ALL],
   ["wichtigkeit", "Wichtigkeit (Farbe)", "auswahl", WICHTIGKEIT, ["knopf", "knopf_icon", "knopf_bild"]],
@@ -250,8 +251,83 @@ export function partnerPath(path) {
 
 const isObject = (v) => v !== null && typeof v === "object" && !Array.isArray(v);
 
-// {ok: true, doc} or {ok: false, error}. Never throws. Nothing below
-// wurzel is examined.
+// How deep the widget tree may be nested: the root is level 1. The page
+// writes the file with JSON.stringify, whose recursion ends in a stack
+// overflow some 2,500 levels down (measured in Node and Chromium); no
+// window needs more than a few dozen levels.
+export const MAX_DEPTH = 1000;
+export const TOO_DEEP_FILE = "Feld »wurzel« ist zu tief verschachtelt (mehr als " + MAX_DEPTH +
+  " Ebenen)";
+export const TOO_DEEP = "Der Widget-Baum ist zu tief verschachtelt (mehr als " + MAX_DEPTH +
+  " Ebenen).";
+
+// The children of a node that the tree walks: those of a known type's
+// list, or null.
+function childList(node) {
+  return isObject(node) && Array.isArray(node.kinder) && widgetType(node.typ) ? node.kinder : null;
+}
+
+// The number of levels of the tree below root (root included), counted
+// without recursion (a stack of the open child lists and the place in
+// each); it stops once past limit.
+export function treeDepth(root, limit = Infinity) {
+  const lists = [childList(root)];
+  const at = [0];
+  let deepest = 1;
+  while (lists.length) {
+    const top = lists.length - 1;
+    const list = lists[top];
+    if (list === null || at[top] >= list.length) {
+      lists.pop();
+      at.pop();
+      continue;
+    }
+    lists.push(childList(list[at[top]++]));
+    at.push(0);
+    if (lists.length > deepest) {
+      deepest = lists.length;
+      if (deepest > limit) break;
+    }
+  }
+  return deepest;
+}
+
+// Values other than the tree nest a few levels only; a tree of MAX_DEPTH
+// levels takes two JSON levels per level (the node and its kinder).
+export const MAX_JSON_DEPTH = 2 * MAX_DEPTH + 10;
+export const TOO_DEEP_JSON = "Die Datei ist zu tief verschachtelt (mehr als " + MAX_JSON_DEPTH +
+  " JSON-Ebenen)";
+
+// The nesting of a JSON value (a scalar is 0), counted without recursion
+// as treeDepth does; it stops once past limit.
+export function jsonDepth(value, limit = Infinity) {
+  const inner = (v) => (Array.isArray(v) ? v : Object.values(v));
+  if (value === null || typeof value !== "object") return 0;
+  const lists = [inner(value)];
+  const at = [0];
+  let deepest = 1;
+  while (lists.length) {
+    const top = lists.length - 1;
+    const list = lists[top];
+    if (at[top] >= list.length) {
+      lists.pop();
+      at.pop();
+      continue;
+    }
+    const c = list[at[top]++];
+    if (c === null || typeof c !== "object") continue;
+    lists.push(inner(c));
+    at.push(0);
+    if (lists.length > deepest) {
+      deepest = lists.length;
+      if (deepest > limit) break;
+    }
+  }
+  return deepest;
+}
+
+// {ok: true, doc} or {ok: false, error}. Never throws. Below wurzel only
+// the depth is examined.
 export function parseDesign(text) {
   let v;
   try {
@@ -273,6 +349,8 @@ export function parseDesign(text) {
   if (!isObject(r) || typeof r.id !== "string" || typeof r.typ !== "string") {
     return { ok: false, error: "Feld »wurzel« fehlt oder ist unvollständig (id/typ)" };
   }
+  if (treeDepth(r, MAX_DEPTH) > MAX_DEPTH) return { ok: false, error: TOO_DEEP_FILE };
+  if (jsonDepth(v, MAX_JSON_DEPTH) > MAX_JSON_DEPTH) return { ok: false, error: TOO_DEEP_JSON };
   const thema = isObject(v.thema) ? v.thema : { preset: "dunkel", farben: {} };
   if (!isObject(thema.farben)) thema.farben = {};
   const doc = {
@@ -292,15 +370,33 @@ export function serializeDesign(doc) {
   return JSON.stringify(doc, null, 2) + "\n";
 }
 
-// Each node of the tree, depth first, node before children; unknown types'
-// children are not visited. A child that is not an object is handed over as
-// an empty node, so that it shows as a bad id and type. fn(node, parent,
-// index).
-export function walk(root, fn, parent = null, index = 0) {
-  const node = isObject(root) ? root : {};
-  fn(node, parent, index);
-  if (!widgetType(node.typ) || !Array.isArray(node.kinder)) return;
-  node.kinder.forEach((c, i) => walk(c, fn, node, i));
+// Each node of the tree, depth first, node before children, without
+// recursion; unknown types' children are not visited. A child that is not an
+// object is handed over as an empty node. fn(node, parent, index, value),
+// value being what the tree holds there.
+export function walk(root, fn) {
+  const first = isObject(root) ? root : {};
+  fn(first, null, 0, root);
+  const parents = [first];
+  const lists = [childList(first)];
+  const at = [0];
+  while (lists.length) {
+    const top = lists.length - 1;
+    const list = lists[top];
+    if (list === null || at[top] >= list.length) {
+      parents.pop();
+      lists.pop();
+      at.pop();
+      continue;
+    }
+    const index = at[top]++;
+    const value = list[index];
+    const node = isObject(value) ? value : {};
+    fn(node, parents[top], index, value);
+    parents.push(node);
+    lists.push(childList(node));
+    at.push(0);
+  }
 }
 
 export function kinderOf(node) {
@@ -318,12 +414,31 @@ export function reservedNames(doc) {
   return names;
 }
 
-function nodeProblems(node, seen, out) {
-  const id = node.id;
-  const problem = idProblem(id);
-  if (problem) out.push(problem);
-  if (seen.has(id)) out.push("ID »" + id + "« ist doppelt vergeben.");
-  seen.add(id);
+// Where a node stands in the tree, for messages about a node without an
+// id: the nearest ancestor with an id, then the child numbers from 1
+// ("inhalt › Kind 2 › Kind 1").
+function placeOf(node, places) {
+  return places.get(node) ?? String(node.id);
+}
+
+// The place of the index-th child of parent, made only for the few nodes
+// whose messages need it.
+function childPlace(parent, index, places) {
+  return placeOf(parent, places) + " › Kind " + (index + 1);
+}
+
+const hasId = (node) => node.id !== undefined && node.id !== null;
+
+function nodeProblems(node, places, seen, out) {
+  // A node without an id is named by its place in the messages below.
+  const id = hasId(node) ? node.id : places.get(node);
+  if (!hasId(node)) out.push("Der Knoten an der Stelle »" + id + "« hat keine ID.");
+  else {
+    const problem = idProblem(id);
+    if (problem) out.push(problem);
+    if (seen.has(id)) out.push("ID »" + id + "« ist doppelt vergeben.");
+    seen.add(id);
+  }
   const w = widgetType(node.typ);
   if (!w) {
     out.push("Unbekannter Widget-Typ »" + node.typ + "« (" + id + ").");
@@ -398,6 +513,12 @@ function nodeProblems(node, seen, out) {
   }
 }
 
+// A value of the file as JSON writes it, cut short after 40 characters.
+function shown(value) {
+  const text = value === undefined ? "nichts" : JSON.stringify(value);
+  return [...text].length > 40 ? [...text].slice(0, 40).join("") + "…" : text;
+}
+
 // A handler property counts as set when it is present and not empty.
 function isBlankSet(v) {
   return v === undefined || v === null || v === "";
@@ -408,7 +529,18 @@ function isBlankSet(v) {
 export function validateDesign(doc) {
   const out = [];
   const seen = new Set();
-  walk(doc.wurzel, (node) => nodeProblems(node, seen, out));
+  if (treeDepth(doc.wurzel, MAX_DEPTH) > MAX_DEPTH) out.push(TOO_DEEP);
+  // The place of each child, made when its parent is visited.
+  const places = new Map();
+  walk(doc.wurzel, (node, parent, index, value) => {
+    const place = () => (parent === null ? "wurzel" : childPlace(parent, index, places));
+    if (!isObject(value)) {
+      out.push("An der Stelle »" + place() + "« steht kein Widget, sondern " + shown(value) + ".");
+      return;
+    }
+    if (!hasId(node)) places.set(node, place());
+    nodeProblems(node, places, seen, out);
+  });
   for (const k of doc.kuerzel) {
     const s = isObject(k) ? k : {};
     if (!isValidName(s.handler)) out.push("Kürzel-Handler »" + s.handler + "« ist kein gültiger Brumo-Name.");

@@ -1,7 +1,9 @@
 // The designer's code generator: a design document becomes the partner
 // ".brm" file, two generated blocks that call the gui module around the
 // user's own handler functions, which survive every regeneration.
-import { hasFixedSize, isBlank, kinderOf, walk, widgetType, WICHTIGKEIT } from "./brmd.js";
+import {
+  hasFixedSize, isBlank, kinderOf, MAX_DEPTH, TOO_DEEP, treeDepth, walk, widgetType, WICHTIGKEIT,
+} from "./brmd.js";
 
 export const START_MARKER =
   "// ========= VOM DESIGNER GENERIERT — Block nicht von Hand ändern =========";
@@ -252,8 +254,28 @@ function constructor(node) {
   return out;
 }
 
+// The statements of the tree in post-order (children before their node),
+// without recursion: a stack of the open nodes and the next child of each.
+function treeStatements(root, out) {
+  const kids = (node) => (widgetType(node.typ) ? kinderOf(node) : []);
+  const nodes = [root];
+  const at = [0];
+  while (nodes.length) {
+    const top = nodes.length - 1;
+    const node = nodes[top];
+    const list = kids(node);
+    if (at[top] >= list.length) {
+      nodeStatements(node, out);
+      nodes.pop();
+      at.pop();
+      continue;
+    }
+    nodes.push(list[at[top]++]);
+    at.push(0);
+  }
+}
+
 function nodeStatements(node, out) {
-  if (widgetType(node.typ)) for (const c of kinderOf(node)) nodeStatements(c, out);
   out.push(...constructor(node));
   const id = node.id;
   if (!isBlank(node.tooltip)) out.push("gui.setze_tooltip(" + id + ", " + T(node.tooltip) + ")");
@@ -269,7 +291,7 @@ function nodeStatements(node, out) {
 // Block 1: the widgets, leaves before containers, the root last.
 export function widgetBlock(doc) {
   const out = ["nutze gui", "", WIDGET_HEAD];
-  nodeStatements(doc.wurzel, out);
+  treeStatements(doc.wurzel, out);
   return out.join("\n");
 }
 
@@ -380,6 +402,7 @@ const escapeRe = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 // The whole partner file for a document and the existing file's text (null
 // when there is none): {ok, text} or {ok: false, error}.
 export function generateCode(doc, existing) {
+  if (treeDepth(doc.wurzel, MAX_DEPTH) > MAX_DEPTH) return { ok: false, error: TOO_DEEP };
   const block1 = widgetBlock(doc);
   const block2 = windowBlock(doc);
   let region = NEW_REGION;

@@ -3,7 +3,8 @@
 // edit changes the document in place and returns {ok, msg, select}: msg is
 // the feedback line (or null), select the id to select afterwards.
 import {
-  hasFixedSize, idProblem, isContainer, isValidName, kinderOf, newNode, walk, widgetType,
+  hasFixedSize, idProblem, isContainer, isValidName, kinderOf, MAX_DEPTH, newNode, treeDepth, walk,
+  widgetType,
 } from "./brmd.js";
 
 const fail = (msg) => ({ ok: false, msg, select: null });
@@ -43,6 +44,26 @@ function refusal(parent, typ) {
   return null;
 }
 
+// The level of a node in the tree (the root is 1), or 0 when it is not in
+// it.
+function levelOf(doc, target) {
+  const levels = new Map();
+  let found = 0;
+  walk(doc.wurzel, (node, parent) => {
+    const level = parent === null ? 1 : levels.get(parent) + 1;
+    levels.set(node, level);
+    if (node === target && !found) found = level;
+  });
+  return found;
+}
+
+// The refusal of a tree that would grow past MAX_DEPTH by placing a subtree
+// of the given depth below parent, or null.
+function tooDeep(doc, parent, depth) {
+  if (levelOf(doc, parent) + depth <= MAX_DEPTH) return null;
+  return "Tiefer als " + MAX_DEPTH + " Ebenen lässt sich nicht verschachteln.";
+}
+
 function ensureKinder(node) {
   if (!Array.isArray(node.kinder)) node.kinder = [];
   return node.kinder;
@@ -80,7 +101,7 @@ export function addNode(doc, selectedId, typ) {
   const point = insertionPoint(at);
   if (!point) return fail("Bitte einen Container auswählen.");
   const { parent, index } = point;
-  const refused = refusal(parent, typ);
+  const refused = refusal(parent, typ) ?? tooDeep(doc, parent, 1);
   if (refused) return fail(refused);
   const id = firstFreeId(doc, typ);
   attach(parent, newNode(typ, id), index);
@@ -114,7 +135,7 @@ export function moveIn(doc, id) {
   if (!at || !at.parent) return none();
   const before = at.parent.kinder.slice(0, at.index).reverse().find((n) => isContainer(n.typ));
   if (!before) return fail("Kein Container über der Auswahl — erst einen Container davor einfügen.");
-  const refused = refusal(before, at.node.typ);
+  const refused = refusal(before, at.node.typ) ?? tooDeep(doc, before, treeDepth(at.node));
   if (refused) return fail(refused);
   detach(at.parent, at.index);
   attach(before, at.node, kinderOf(before).length);
@@ -156,7 +177,7 @@ export function dropNode(doc, dragId, targetId) {
     return fail("Ein Container kann nicht in sein eigenes Kind verschoben werden.");
   }
   if (parent !== from.parent) {
-    const refused = refusal(parent, from.node.typ);
+    const refused = refusal(parent, from.node.typ) ?? tooDeep(doc, parent, treeDepth(from.node));
     if (refused) return fail(refused);
   } else if (from.index < index) {
     index--;

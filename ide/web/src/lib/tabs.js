@@ -174,7 +174,8 @@ export function validateName(raw) {
   const name = raw.trim();
   if (name === "") return "Name darf nicht leer sein";
   if (name.includes("/") || name.includes("\\")) return "Name darf keine Pfad-Trenner enthalten";
-  if (name === "." || name === "..") return "Ungültiger Name";
+  // A zero byte would end the name where the system reads it.
+  if (name === "." || name === ".." || name.includes("\0")) return "Ungültiger Name";
   return null;
 }
 
