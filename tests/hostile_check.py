@@ -305,6 +305,63 @@ def check_driver_limits(brumo):
     return "\n".join(problems) or None
 
 
+# Programs that open a library on their first call (libcurl, libcrypto,
+# libzip, libtiff) under limits on address space and data: they end with
+# exit code 0, their call's error caught where the library cannot be
+# loaded. libcurl and the libraries it needs map more than 16 MiB, so under
+# 16 MiB of address space its error names it; the others load or fail there
+# by a few hundred KiB. Under 48 MiB, where the stack took their room, and
+# 80 MiB, where the collector's arena did, each loads. Built programs open
+# libcurl, libzip and libtiff the same way (libcrypto is linked in).
+# name -> (source, the argument lists to run it with (None: built),
+# [(MiB, True: loads, False: cannot be loaded, None: either)])
+LATE_LOAD_FAILED = "lässt sich nicht laden"
+LATE_LIBRARY_SOURCES = {
+    "netz": 'nutze netz\nversuche {\n  netz.hole("http://127.0.0.1:1/")\n}'
+            ' fange e {\n  sag(e.nachricht)\n}\n',
+    "hash": 'nutze hash\nversuche {\n  sag(hash.sha256("a"))\n} fange e {\n  sag(e.nachricht)\n}\n',
+    "pack": 'nutze pack\nnutze bytes\nversuche {\n'
+            '  nimm z = pack.zip_von_bytes({"a.txt": bytes.von_text("Hallo")})\n'
+            '  nimm inhalt = pack.zip_zu_bytes(z)\n  sag(inhalt)\n} fange e {\n  sag(e.nachricht)\n}\n',
+    "tiff": 'nutze bild\nversuche {\n  bild.schreibe_tiff(bild.neu(2, 2), "a.tif")\n'
+            '  sag(bild.breite(bild.lade("a.tif")))\n} fange e {\n  sag(e.nachricht)\n}\n',
+}
+LATE_LIBRARY_RUNS = {
+    f"spaet_{name}": (source, [["run"], ["run", "--vm"]] + ([] if name == "hash" else [None]),
+                      [(16, False if name == "netz" else None), (48, True), (80, True)])
+    for name, source in LATE_LIBRARY_SOURCES.items()
+}
+
+
+def check_late_library(brumo, source, arg_lists, limits):
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        (Path(tmp) / "prog.brm").write_text(source, encoding="utf-8")
+        env = dict(os.environ)
+        env.pop("BRUMO_GC_STRESS", None)
+        if None in arg_lists:
+            _, problem = build(brumo, source, None, tmp)
+            if problem:
+                return problem
+        for args in arg_lists:
+            cmd = ["./prog"] if args is None else [brumo, *args, "prog.brm"]
+            for mib, loads in limits:
+                for name, which in (("address space", resource.RLIMIT_AS),
+                                    ("data", resource.RLIMIT_DATA)):
+                    how = f"{' '.join(args or ['built'])}, {name} {mib} MiB"
+                    proc, problem = run_judged(cmd, tmp, env, limit_resource(which, mib))
+                    if problem:
+                        problems.append(f"{how}: {problem}")
+                        continue
+                    out = proc.stdout.decode("utf-8", "replace")
+                    loaded = LATE_LOAD_FAILED not in out
+                    # Under a data limit the libraries' code does not count.
+                    want = True if which == resource.RLIMIT_DATA else loads
+                    if proc.returncode != 0 or (want is not None and loaded != want):
+                        problems.append(f"{how}: exit code {proc.returncode}, output {out[-300:]!r}")
+    return "\n".join(problems) or None
+
+
 def check_tight_limit(brumo, source, arg_lists, limits):
     problems = (check_small_limit(brumo, source, args, 1, (OUT_OF_MEMORY, STACK_TOO_DEEP), mib)
                 for mib in limits for args in arg_lists)
@@ -387,6 +444,7 @@ def main():
         tables.append((BUILT_RUNS, lambda *row: check_built(opts.brumo, *row)))
         tables.append((SMALL_LIMIT_RUNS, lambda *row: check_small_limit(opts.brumo, *row)))
         tables.append((TIGHT_LIMIT_RUNS, lambda *row: check_tight_limit(opts.brumo, *row)))
+        tables.append((LATE_LIBRARY_RUNS, lambda *row: check_late_library(opts.brumo, *row)))
     total = len(cases)
     for table, checker in tables:
         for name in (n for n in table if not opts.names or n in opts.names):

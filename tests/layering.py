@@ -41,11 +41,12 @@ USES = {
     "runtime": ["numbers", "parser", "zahltyp", "modpath"],
     "runtime/treewalk": ["runtime"],
     "stdlib": ["stdlib/*", "runtime"],
-    "stdlib/*": ["runtime:module_api", "numbers"],
+    # Modules open their lazily loaded libraries before the first call.
+    "stdlib/*": ["runtime:module_api", "numbers", "lazylib"],
     # hash encodes with the hex and Base64 codecs of the bytes core.
     # netz writes JSON request bodies with the json module's writer.
-    "stdlib/netz": ["runtime:module_api", "numbers", "stdlib/json"],
-    "stdlib/hash": ["runtime:module_api", "numbers", "stdlib/bytes:core"],
+    "stdlib/netz": ["runtime:module_api", "numbers", "stdlib/json", "lazylib"],
+    "stdlib/hash": ["runtime:module_api", "numbers", "stdlib/bytes:core", "lazylib"],
     "bytecode": ["parser", "runtime"],
     "vm": ["bytecode", "runtime"],
     # The inference knows the standard modules from the one list of names.
@@ -55,7 +56,7 @@ USES = {
     # from its table; nothing else of the runtime.
     "llvm": ["llvm/infer", "parser", "zahltyp", "modpath", "toolchain", "llvm/bridge:bridge.h",
              "llvm/bridge:runtime.def"],
-    "llvm/bridge": ["numbers", "stdlib/*:core"],
+    "llvm/bridge": ["numbers", "stdlib/*:core", "lazylib"],
     "llvm/bridge/*": ["llvm/bridge", "numbers", "stdlib/*:core"],
     # The on-screen toolkit draws the gui records and batches canvas shapes.
     "llvm/bridge/gui/anzeige": ["llvm/bridge", "llvm/bridge/gui", "llvm/bridge/canvasbatch", "numbers", "stdlib/*:core"],

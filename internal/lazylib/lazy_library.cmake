@@ -5,7 +5,9 @@
 # needs) at start, used or not. The library is opened on the first call of
 # one of SYMBOLS; link the target in place of the real one: HEADERS_FROM
 # (imported targets of this folder) lend only their headers. A function of the library called but missing from SYMBOLS is
-# an undefined reference at link time: add it to the list.
+# an undefined reference at link time: add it to the list. The library's
+# name is the symbol <target>_soname, which a module hands to
+# brumo::lazylib::Open before its first call (lazylib.h).
 function(brumo_lazy_library target)
   cmake_parse_arguments(L "" "SONAME" "HEADERS_FROM;SYMBOLS" ${ARGN})
   set(p "${target}")
@@ -57,7 +59,7 @@ __asm__(
 \".popsection\\n\"
 \".pushsection .data\\n  .p2align 3\\n  .local ${p}_slots\\n${p}_slots:\\n${slots}\"
 \".popsection\\n\"
-\".pushsection .rodata\\n.L${p}_soname:\\n  .asciz \\\"${L_SONAME}\\\"\\n.L${p}_names:\\n${names}\"
+\".pushsection .rodata\\n  .globl ${p}_soname\\n  .hidden ${p}_soname\\n${p}_soname:\\n.L${p}_soname:\\n  .asciz \\\"${L_SONAME}\\\"\\n.L${p}_names:\\n${names}\"
 \".popsection\\n\");
 ")
   add_library(${target} STATIC ${source})

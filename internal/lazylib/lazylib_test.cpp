@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "internal/lazylib/lazylib.h"
+
 extern "C" int brumo_lazy_test_absent(int);
 
 namespace {
@@ -34,9 +36,23 @@ TEST(LazyLibrary, VariadicCallsKeepTheirVectorArguments) {
   }
 }
 
+// A run that fails ends with 1, whatever failed (never the shell's 127).
 TEST(LazyLibraryDeathTest, AMissingLibraryIsNamedAndEndsTheProgram) {
-  EXPECT_EXIT(brumo_lazy_test_absent(1), testing::ExitedWithCode(127),
+  EXPECT_EXIT(brumo_lazy_test_absent(1), testing::ExitedWithCode(1),
               "Die Bibliothek libbrumo-fehlt.so.0 lässt sich nicht laden");
+}
+
+// Opened first, a library that cannot be loaded is an answer, not the end;
+// one that can is opened once.
+TEST(LazyLibrary, OpenAnswersWithTheMessage) {
+  for (int i = 0; i < 2; ++i) {
+    const std::string err = brumo::lazylib::Open(brumo_lazy_test_missing_soname);
+    EXPECT_EQ(err.rfind("Die Bibliothek libbrumo-fehlt.so.0 lässt sich nicht laden: ", 0), 0u)
+        << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(brumo::lazylib::Open(brumo_lazy_curl_soname), "");
+  EXPECT_EQ(brumo::lazylib::Open(brumo_lazy_curl_soname), "");
 }
 
 }  // namespace

@@ -9,6 +9,6 @@ namespace brumo::lazylib::msg {
 
 // The library's file name, then the loader's reason.
 inline constexpr auto CannotLoad =
-    brumo::base::FixedText("Die Bibliothek %s lässt sich nicht laden: %s\n");
+    brumo::base::FixedText("Die Bibliothek %s lässt sich nicht laden: %s");
 
 }  // namespace brumo::lazylib::msg

@@ -170,7 +170,12 @@ static NumberResult<const Dezimal*> fractionalPower(const Dezimal& base, const D
 
 NumberResult<const Dezimal*> DezimalPow(const Dezimal& base, const Dezimal& exponent) {
   TempMpz result;
-  if (DezimalIsZero(base)) return MakeDezimalTaking(result.release(), 0);
+  if (DezimalIsZero(base)) {
+    // Zero to a negative power is one divided by zero: the division's
+    // error, not a made-up 0.
+    if (DezimalSign(exponent) < 0) return NumberError{std::string(msg::DivisionByZero), true};
+    return MakeDezimalTaking(result.release(), 0);
+  }
   if (DezimalIsZero(exponent)) {
     mpz_set_ui(result, 1);
     return MakeDezimalTaking(result.release(), 0);

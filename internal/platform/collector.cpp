@@ -254,9 +254,11 @@ static constexpr size_t StackGuardBytes = size_t{64} << 10;
 static constexpr size_t SmallStackBytes = size_t{64} << 20;
 static constexpr size_t StackStepBytes = size_t{1} << 20;
 // Under tighter limits (below about 200 MiB) the stack stays a quarter, so
-// that the heap is not starved: 16 MiB under 137 MiB, where 64 MiB left
-// the heap about 3 MiB, and 14 MiB under 128 MiB, where 64 MiB no longer
-// fit beside the collector's arena. Below this size the stack of main,
+// that the heap is not starved (under 137 MiB 64 MiB left the heap about 3
+// MiB, under 128 MiB they no longer fit beside the collector's arena); the
+// quarter is of what the room kept for late libraries leaves
+// (ProcessHeadroomBytes): 11 MiB under 137 MiB, 9 MiB under 128 MiB.
+// Below this size the stack of main,
 // which needs no mapping and is not counted towards the limit on data,
 // serves better.
 static constexpr size_t LeastStackBytes = size_t{8} << 20;

@@ -11,13 +11,18 @@
 // faults and `check` of a 10,000-line source about 900. In an arena advised
 // for huge pages one fault maps 2 MiB. Where the kernel offers no huge pages
 // the advice is ignored and the arena is plain memory.
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "internal/platform/aligned_mapping.h"
+#include "internal/platform/memory.h"
 
 extern "C" {
 void* __real_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
@@ -45,11 +50,52 @@ struct Arena {
 // ours could run.
 static constinit Arena arena;
 
+// Bytes the process holds by /proc/self/statm: address space (the first
+// field) or data (the sixth), in pages; 0 when unknown. No allocation: the
+// collector may be asking for memory.
+static uint64_t heldPages(int field) {
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[128];
+  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  buf[n] = '\0';
+  const char* p = buf;
+  for (int i = 0; i < field; i++) {
+    while (*p != '\0' && *p != ' ') p++;
+    while (*p == ' ') p++;
+  }
+  return std::strtoull(p, nullptr, 10);
+}
+
+// Whether the limits on address space and data leave room for the arena
+// beside the command's stack and the libraries opened late (memory.h):
+// under 76 to 92 MiB of address space the arena took what libcurl needed.
+// Without the arena the collector maps its heap piece by piece, as needed.
+static bool arenaFits() {
+  static constexpr uint64_t Beside = LateLibraryBytes + (uint64_t{8} << 20);
+  const uint64_t need = ArenaBytes + HugePageBytes + Beside;
+  const int resources[] = {RLIMIT_AS, RLIMIT_DATA};
+  const int fields[] = {0, 5};
+  for (int i = 0; i < 2; i++) {
+    struct rlimit lim;
+    if (getrlimit(resources[i], &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) continue;
+    const uint64_t held = heldPages(fields[i]) * PageBytes;
+    if (lim.rlim_cur < held + need) return false;
+  }
+  return true;
+}
+
 // Maps the arena on first use, aligned to a huge page so that every 2 MiB of
 // it can be one. Null when it cannot be had.
 static char* arenaBase() {
   if (char* b = arena.base.load(std::memory_order_acquire)) return b;
   if (arena.failed.load(std::memory_order_relaxed)) return nullptr;
+  if (!arenaFits()) {
+    arena.failed.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
   void* raw = __real_mmap(nullptr, ArenaBytes + HugePageBytes, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (raw == MAP_FAILED) {

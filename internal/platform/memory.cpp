@@ -236,7 +236,17 @@ uint64_t AvailableMemoryBytes() {
   return room;
 }
 
-uint64_t ProcessHeadroomBytes() { return processHeadroom(0); }
+uint64_t ProcessHeadroomBytes() {
+  const uint64_t room = processHeadroom(0);
+  if (room == Unlimited || rlimitOf(RLIMIT_AS) == Unlimited) return room;
+  const uint64_t left = headroom(rlimitOf(RLIMIT_AS), held().addressSpace);
+  // Where the whole room for them would leave the stack less than this,
+  // the libraries get half of what is left (libcrypto, libzip and libtiff
+  // then still load under 20 MiB, libcurl from 32 MiB on).
+  static constexpr uint64_t LeastStackRoom = uint64_t{4} << 20;
+  const uint64_t late = left >= LateLibraryBytes + LeastStackRoom ? LateLibraryBytes : left / 2;
+  return std::min(room, left - late);
+}
 
 uint64_t HeapLimitBytes(uint64_t reservedLater) {
   uint64_t room = processHeadroom(reservedLater);

@@ -12,8 +12,19 @@ namespace brumo::platform {
 // available; 0 when none of these can be told.
 uint64_t HeapLimitBytes(uint64_t reservedLater);
 
+// Address space that the libraries modules open on their first call must
+// still find under a limit on it: libcurl with the libraries it needs maps
+// 16.3 MiB here (measured after a request), the most of them; the rest is
+// for what a TLS exchange allocates. The memory reserved at start (the
+// collector's arena, the command's stack) leaves it free, so that a limit
+// under which a program starts and opens a database also lets it fetch.
+inline constexpr uint64_t LateLibraryBytes = uint64_t{20} << 20;
+
 // What the address-space and data limits of the process leave beyond what
-// it holds; UINT64_MAX when neither limit is set.
+// it holds, for the command's stack to take its share of: under a limit on
+// address space less LateLibraryBytes (less half of it under limits so
+// tight that the stack would be left with a few MiB); UINT64_MAX when
+// neither limit is set.
 uint64_t ProcessHeadroomBytes();
 
 // Writes the German out-of-memory message to standard error and ends the

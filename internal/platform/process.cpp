@@ -57,6 +57,25 @@ std::vector<std::string> Environment() {
 
 bool SameEnvName(std::string_view a, std::string_view b) { return a == b; }
 
+std::vector<std::string> MergedEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& overrides) {
+  std::vector<std::string> env = Environment();
+  for (const auto& [name, value] : overrides) {
+    std::string entry = name + "=" + value;
+    bool replaced = false;
+    for (std::string& e : env) {
+      const size_t eq = e.find('=');
+      if (eq == std::string::npos || !SameEnvName(std::string_view(e).substr(0, eq), name))
+        continue;
+      e = entry;
+      replaced = true;
+      break;
+    }
+    if (!replaced) env.push_back(std::move(entry));
+  }
+  return env;
+}
+
 base::Result<std::string> WorkingDir() {
   std::vector<char> buf(4096);
   for (;;) {

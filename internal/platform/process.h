@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "internal/base/result.h"
@@ -26,6 +27,11 @@ base::Result<void> UnsetEnv(const std::string& name);
 std::vector<std::string> Environment();
 // Whether two variable names name the same variable on this host.
 bool SameEnvName(std::string_view a, std::string_view b);
+// This process's environment with `overrides` (name, value) merged over it:
+// an override takes the place of the variable it names, new names follow
+// at the end in their order; a later override of a name wins.
+std::vector<std::string> MergedEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& overrides);
 
 base::Result<std::string> WorkingDir();
 base::Result<void> ChangeDir(const std::string& path);

@@ -10,6 +10,7 @@
 #include "internal/llvm/bridge/messages.h"
 
 #include "internal/base/format.h"
+#include "internal/lazylib/lazylib.h"
 #include "internal/platform/files.h"
 #include "internal/platform/heap.h"
 #include "internal/platform/platform.h"
@@ -105,10 +106,14 @@ int64_t writeFile(std::string_view func, uintptr_t pathH,
   return 0;
 }
 
-template <brumo::base::Result<std::string> (*Encode)(const Raster&)>
+// `Library` is the codec's library (lazylib.h), null for our own.
+template <brumo::base::Result<std::string> (*Encode)(const Raster&), const char* Library>
 int64_t writer(std::string_view func, int64_t id, uintptr_t pathH, int64_t line, int64_t col) {
   auto img = resolve(func, id, line, col);
   if (!img) return 0;
+  if constexpr (Library != nullptr) {
+    if (!LibraryLoaded(Library, line, col)) return 0;
+  }
   return writeFile(func, pathH, Encode(*img), line, col);
 }
 
@@ -177,6 +182,7 @@ int64_t animated(std::string_view func, uintptr_t pathH, uintptr_t listH, int64_
     frames.push_back(
         core::GifFrame{&reduced[static_cast<size_t>(i)], img->Width, img->Height, frameDelay});
   }
+  if (!LibraryLoaded(brumo_lazy_gif_soname, line, col)) return 0;
   return writeFile(func, pathH, core::EncodeGIF(frames, true), line, col);
 }
 
@@ -314,8 +320,12 @@ int64_t brumo_bild_lade(uintptr_t pathH, int64_t line, int64_t col) {
   }
   // A folder opens but yields no bytes of a picture, so it fails as one
   // whose format is unknown.
-  auto img = core::DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-                               allocPixels);
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (const char* library = core::DecoderLibrary(data);
+      library != nullptr && !LibraryLoaded(library, line, col)) {
+    return 0;
+  }
+  auto img = core::DecodeImage(data, allocPixels);
   if (!img) {
     Raise(Format(bildmsg::LadeFormat, img.error().Text()), line, col);
     return 0;
@@ -324,19 +334,19 @@ int64_t brumo_bild_lade(uintptr_t pathH, int64_t line, int64_t col) {
 }
 
 int64_t brumo_bild_schreibe_png(int64_t id, uintptr_t pathH, int64_t line, int64_t col) {
-  return writer<core::EncodePNG>("schreibe_png", id, pathH, line, col);
+  return writer<core::EncodePNG, brumo_lazy_png_soname>("schreibe_png", id, pathH, line, col);
 }
 
 int64_t brumo_bild_schreibe_gif(int64_t id, uintptr_t pathH, int64_t line, int64_t col) {
-  return writer<encodeSingleGif>("schreibe_gif", id, pathH, line, col);
+  return writer<encodeSingleGif, brumo_lazy_gif_soname>("schreibe_gif", id, pathH, line, col);
 }
 
 int64_t brumo_bild_schreibe_bmp(int64_t id, uintptr_t pathH, int64_t line, int64_t col) {
-  return writer<core::EncodeBMP>("schreibe_bmp", id, pathH, line, col);
+  return writer<core::EncodeBMP, nullptr>("schreibe_bmp", id, pathH, line, col);
 }
 
 int64_t brumo_bild_schreibe_tiff(int64_t id, uintptr_t pathH, int64_t line, int64_t col) {
-  return writer<core::EncodeTIFF>("schreibe_tiff", id, pathH, line, col);
+  return writer<core::EncodeTIFF, brumo_lazy_tiff_soname>("schreibe_tiff", id, pathH, line, col);
 }
 
 int64_t brumo_bild_schreibe_jpeg(int64_t id, uintptr_t pathH, int64_t guete, int64_t line,
@@ -347,6 +357,7 @@ int64_t brumo_bild_schreibe_jpeg(int64_t id, uintptr_t pathH, int64_t guete, int
     Raise(Format(bildmsg::JpegQuality, guete), line, col);
     return 0;
   }
+  if (!LibraryLoaded(brumo_lazy_turbojpeg_soname, line, col)) return 0;
   return writeFile("schreibe_jpeg", pathH, core::EncodeJPEG(*img, static_cast<int>(guete)), line,
                    col);
 }

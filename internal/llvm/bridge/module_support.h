@@ -63,6 +63,11 @@ uintptr_t AllocListIfFits(uint32_t kind, int64_t n);
 // pending error.
 void Raise(std::string_view message, int64_t line, int64_t col);
 
+// Opens a lazily loaded library (a name of internal/lazylib/lazylib.h)
+// before a module's first call into it; false after raising the message
+// of one that cannot be loaded, which the program can catch.
+bool LibraryLoaded(const char* soname, int64_t line, int64_t col);
+
 // The program's base folder that brumo_set_basedir stored (empty: none),
 // read under its lock; module files resolve relative paths against it.
 std::string BaseFolder();

@@ -11,6 +11,7 @@
 
 #include "internal/base/format.h"
 #include "internal/base/utf8.h"
+#include "internal/lazylib/lazylib.h"
 #include "internal/platform/heap.h"
 #include "internal/stdlib/netz/http_client.h"
 #include "internal/stdlib/netz/messages.h"
@@ -120,6 +121,8 @@ uintptr_t newAntwort(const core::HttpResponse& res, const std::string& url) {
 uintptr_t exchange(std::string_view func, std::string method, uintptr_t urlH,
                    std::optional<std::string> body, const Options& o, int64_t line, int64_t col) {
   std::string_view urlText = LookupString(urlH);
+  // Even the URL is read by libcurl.
+  if (!LibraryLoaded(brumo_lazy_curl_soname, line, col)) return 0;
   auto parsed = core::ValidateURL(urlText);
   if (!parsed) {
     Raise(Format(msg::NetzBadUrl, func, urlText), line, col);

@@ -8,6 +8,7 @@
 #include "internal/llvm/bridge/bridge_internal.h"
 
 #include "internal/base/format.h"
+#include "internal/lazylib/lazylib.h"
 #include "internal/platform/files.h"
 #include "internal/platform/heap.h"
 #include "internal/stdlib/pack/archive_files.h"
@@ -181,6 +182,7 @@ uintptr_t brumo_pack_zip_zu_bytes(uintptr_t datenH, int64_t line, int64_t col) {
   constexpr std::string_view func = "zip_zu_bytes";
   // A copy: the reader must not see the program's bytes change under it.
   const std::string copy(LookupString(datenH));
+  if (!LibraryLoaded(brumo_lazy_zip_soname, line, col)) return 0;
   auto reader = core::ZipReader::FromBytes(asBytes(copy));
   if (!reader) {
     fail(func, reader.error().Text(), line, col);
@@ -212,6 +214,7 @@ uintptr_t brumo_pack_zip_zu_bytes(uintptr_t datenH, int64_t line, int64_t col) {
 
 int64_t brumo_pack_zip_entpacke(uintptr_t quelleH, uintptr_t zielH, int64_t line, int64_t col) {
   constexpr std::string_view func = "zip_entpacke";
+  if (!LibraryLoaded(brumo_lazy_zip_soname, line, col)) return 0;
   auto reader = core::ZipReader::FromFile(std::string(LookupString(quelleH)));
   if (!reader) {
     fail(func, reader.error().Text(), line, col);
@@ -228,6 +231,7 @@ int64_t brumo_pack_zip_entpacke(uintptr_t quelleH, uintptr_t zielH, int64_t line
 }
 
 uintptr_t brumo_pack_zip_einträge(uintptr_t quelleH, int64_t line, int64_t col) {
+  if (!LibraryLoaded(brumo_lazy_zip_soname, line, col)) return 0;
   auto reader = core::ZipReader::FromFile(std::string(LookupString(quelleH)));
   if (!reader) {
     fail("zip_einträge", reader.error().Text(), line, col);

@@ -72,16 +72,15 @@ std::optional<platform::ProgramSpec> readSpec(std::string_view func, uintptr_t l
       // PATH lower-cased would be another variable.
       auto vars = OptionTextMap("prozess", func, "umgebung", v->mapHandle, false, error);
       if (!vars) return std::nullopt;
-      std::vector<std::string> env;
-      env.reserve(vars->size());
       for (const auto& [name, value] : *vars) {
         if (name.find('=') != std::string::npos) {
           error = Format(prozessmsg::EnvNameHasEquals, func, name);
           return std::nullopt;
         }
-        env.push_back(name + "=" + value);
       }
-      spec.Env = std::move(env);
+      // Over the inherited environment, as the interpreters do: a child
+      // without PATH or HOME fails in ways the program never asked for.
+      spec.Env = platform::MergedEnvironment(*vars);
     } else if (e.Key == "zeitlimit_ms") {
       if (v->inner != BRUMO_IV_GANZ) {
         error = Format(msg::ProzessTimeoutKind, func, kind);
@@ -109,9 +108,11 @@ std::optional<platform::ProgramSpec> readSpec(std::string_view func, uintptr_t l
   return spec;
 }
 
-// Runs the program; nullopt after raising the function's error.
+// Runs the program; nullopt after raising the function's error. With
+// `wantUtf8` both outputs become texts, so they must be UTF-8.
 std::optional<platform::ProgramResult> run(std::string_view func, uintptr_t listH, uintptr_t optsH,
-                                           int8_t argCount, int64_t line, int64_t col) {
+                                           int8_t argCount, int64_t line, int64_t col,
+                                           bool wantUtf8 = false) {
   std::string error;
   auto spec = readSpec(func, listH, optsH, argCount, error);
   if (!spec) {
@@ -137,6 +138,13 @@ std::optional<platform::ProgramResult> run(std::string_view func, uintptr_t list
     Raise(Format(msg::ProzessFailed, func, msg::ProzessOutputTooLarge), line, col);
     return std::nullopt;
   }
+  if (wantUtf8) {
+    const bool out = brumo::base::ValidUTF8(r->Stdout);
+    if (!out || !brumo::base::ValidUTF8(r->Stderr)) {
+      Raise(Format(out ? prozessmsg::StderrNotUtf8 : prozessmsg::StdoutNotUtf8, func), line, col);
+      return std::nullopt;
+    }
+  }
   return std::move(*r);
 }
 
@@ -155,7 +163,7 @@ uintptr_t resultMap(const platform::ProgramResult& r, bool asBytes) {
 
 uintptr_t brumo_prozess_ausgabe(uintptr_t listH, uintptr_t optsH, int8_t argCount, int64_t line,
                                 int64_t col) {
-  auto r = run("ausgabe", listH, optsH, argCount, line, col);
+  auto r = run("ausgabe", listH, optsH, argCount, line, col, true);
   if (!r) return 0;
   if (r->ExitCode == 0) return RegisterString(r->Stdout);
   std::string command = "[";
@@ -185,7 +193,7 @@ int8_t brumo_prozess_erfolgreich(uintptr_t listH, uintptr_t optsH, int8_t argCou
 
 uintptr_t brumo_prozess_ausgeführt(uintptr_t listH, uintptr_t optsH, int8_t argCount, int64_t line,
                                    int64_t col) {
-  auto r = run("ausgeführt", listH, optsH, argCount, line, col);
+  auto r = run("ausgeführt", listH, optsH, argCount, line, col, true);
   return r ? resultMap(*r, false) : 0;
 }
 

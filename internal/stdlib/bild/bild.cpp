@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "internal/lazylib/lazylib.h"
 #include "internal/platform/files.h"
 #include "internal/platform/platform.h"
 #include "internal/runtime/module_api.h"
@@ -250,8 +251,11 @@ static EvalResult<Value> lade(MemberCall& call, Args a) {
   }
   // A folder opens but yields no bytes of a picture, so it fails as one
   // whose format is unknown.
-  auto img =
-      DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, allocPixels);
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (const char* library = DecoderLibrary(data); library != nullptr) {
+    if (auto loaded = lazylib::Require(library); !loaded) return loaded.error();
+  }
+  auto img = DecodeImage(data, allocPixels);
   if (!img) return Fail(msg::LadeFormat, img.error().Text());
   return runtime::NewGanzInt64(call.State<Table>()->Register(*img));
 }
@@ -264,8 +268,9 @@ static EvalResult<Value> writeFile(std::string_view m, const std::string& path,
   return runtime::Nichts;
 }
 
-// The writers that take an image and a path and nothing else.
-template <base::Result<std::string> (*Encode)(const Raster&)>
+// The writers that take an image and a path and nothing else; `Library`
+// is the codec's library (lazylib.h), null for our own.
+template <base::Result<std::string> (*Encode)(const Raster&), const char* Library>
 static EvalResult<Value> writer(MemberCall& call, Args a) {
   std::string_view m = call.Member();
   if (auto r = arity(m, a, 2); !r) return r.error();
@@ -273,6 +278,9 @@ static EvalResult<Value> writer(MemberCall& call, Args a) {
   if (!img) return img.error();
   auto path = requireText(m, a[1]);
   if (!path) return path.error();
+  if constexpr (Library != nullptr) {
+    if (auto loaded = lazylib::Require(Library); !loaded) return loaded.error();
+  }
   return writeFile(m, *path, Encode(**img));
 }
 
@@ -292,6 +300,7 @@ static EvalResult<Value> schreibeJpeg(MemberCall& call, Args a) {
   auto q = requireGanz(m, a[2]);
   if (!q) return q.error();
   if (*q < 1 || *q > 100) return Fail(msg::JpegQuality, *q);
+  if (auto loaded = lazylib::Require(brumo_lazy_turbojpeg_soname); !loaded) return loaded.error();
   return writeFile(m, *path, EncodeJPEG(**img, static_cast<int>(*q)));
 }
 
@@ -350,6 +359,7 @@ static EvalResult<Value> animated(MemberCall& call, Args a, bool perFrame) {
     images[i] = ToPaletted(*r);
     frames.push_back(GifFrame{&images[i], r->Width, r->Height, frameDelay});
   }
+  if (auto loaded = lazylib::Require(brumo_lazy_gif_soname); !loaded) return loaded.error();
   return writeFile(m, *path, EncodeGIF(frames, true));
 }
 
@@ -370,10 +380,11 @@ runtime::Module* Build(runtime::Interpreter&) {
   runtime::DefineFunction(mod, "breite", breite, table);
   runtime::DefineFunction(mod, "höhe", hoehe, table);
   runtime::DefineFunction(mod, "lade", lade, table);
-  runtime::DefineFunction(mod, "schreibe_png", writer<EncodePNG>, table);
-  runtime::DefineFunction(mod, "schreibe_gif", writer<encodeSingleGif>, table);
-  runtime::DefineFunction(mod, "schreibe_bmp", writer<EncodeBMP>, table);
-  runtime::DefineFunction(mod, "schreibe_tiff", writer<EncodeTIFF>, table);
+  runtime::DefineFunction(mod, "schreibe_png", writer<EncodePNG, brumo_lazy_png_soname>, table);
+  runtime::DefineFunction(mod, "schreibe_gif", writer<encodeSingleGif, brumo_lazy_gif_soname>,
+                          table);
+  runtime::DefineFunction(mod, "schreibe_bmp", writer<EncodeBMP, nullptr>, table);
+  runtime::DefineFunction(mod, "schreibe_tiff", writer<EncodeTIFF, brumo_lazy_tiff_soname>, table);
   runtime::DefineFunction(mod, "schreibe_jpeg", schreibeJpeg, table);
   runtime::DefineFunction(mod, "zeichne_auf", zeichneAuf, table);
   runtime::DefineFunction(mod, "schreibe_gif_animiert", gifAnimiert, table);

@@ -2,6 +2,8 @@
 // stb_image (BMP), with the premultiplication the rasters need.
 #include "internal/stdlib/bild/codecs.h"
 
+#include "internal/lazylib/lazylib.h"
+
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
@@ -486,16 +488,60 @@ int transparentIndex(const Paletted& p) {
 
 }  // namespace
 
-base::Result<Raster> DecodeImage(std::span<const uint8_t> file, const PixelAllocator& alloc) {
-  if (startsWith(file, "\x89PNG\r\n\x1a\n")) return decodePNG(file, alloc);
-  if (startsWith(file, "\xff\xd8")) return decodeJPEG(file, alloc);
-  if (startsWith(file, "GIF87a") || startsWith(file, "GIF89a")) return decodeGIF(file, alloc);
-  if (startsWith(file, "BM")) return decodeBMP(file, alloc);
+namespace {
+enum class ImageFormat { Unknown, PNG, JPEG, GIF, BMP, TIFF, WebP };
+
+ImageFormat sniff(std::span<const uint8_t> file) {
+  if (startsWith(file, "\x89PNG\r\n\x1a\n")) return ImageFormat::PNG;
+  if (startsWith(file, "\xff\xd8")) return ImageFormat::JPEG;
+  if (startsWith(file, "GIF87a") || startsWith(file, "GIF89a")) return ImageFormat::GIF;
+  if (startsWith(file, "BM")) return ImageFormat::BMP;
   if (startsWith(file, std::string_view("II*\0", 4)) ||
       startsWith(file, std::string_view("MM\0*", 4)))
-    return decodeTIFF(file, alloc);
+    return ImageFormat::TIFF;
   if (file.size() >= 12 && startsWith(file, "RIFF") && std::memcmp(file.data() + 8, "WEBP", 4) == 0)
-    return decodeWebP(file, alloc);
+    return ImageFormat::WebP;
+  return ImageFormat::Unknown;
+}
+}  // namespace
+
+const char* DecoderLibrary(std::span<const uint8_t> file) {
+  switch (sniff(file)) {
+    case ImageFormat::PNG:
+      return brumo_lazy_png_soname;
+    case ImageFormat::JPEG:
+      return brumo_lazy_turbojpeg_soname;
+    case ImageFormat::GIF:
+      return brumo_lazy_gif_soname;
+    case ImageFormat::BMP:
+      return brumo_lazy_stb_soname;
+    case ImageFormat::TIFF:
+      return brumo_lazy_tiff_soname;
+    case ImageFormat::WebP:
+      return brumo_lazy_webp_soname;
+    case ImageFormat::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+base::Result<Raster> DecodeImage(std::span<const uint8_t> file, const PixelAllocator& alloc) {
+  switch (sniff(file)) {
+    case ImageFormat::PNG:
+      return decodePNG(file, alloc);
+    case ImageFormat::JPEG:
+      return decodeJPEG(file, alloc);
+    case ImageFormat::GIF:
+      return decodeGIF(file, alloc);
+    case ImageFormat::BMP:
+      return decodeBMP(file, alloc);
+    case ImageFormat::TIFF:
+      return decodeTIFF(file, alloc);
+    case ImageFormat::WebP:
+      return decodeWebP(file, alloc);
+    case ImageFormat::Unknown:
+      break;
+  }
   return base::Error("image: unknown format");
 }
 

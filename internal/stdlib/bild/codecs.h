@@ -20,6 +20,10 @@ using PixelAllocator = std::function<uint8_t*(uint64_t bytes)>;
 // The picture in `file` as a premultiplied raster of its own size. The
 // error is the decoder's text; "image: unknown format" for none of the six.
 base::Result<Raster> DecodeImage(std::span<const uint8_t> file, const PixelAllocator& alloc);
+// The library (a name of lazylib.h) that DecodeImage opens for `file`'s
+// format, or null for none; a module opens it first, so that a library
+// that cannot be loaded is the call's error.
+const char* DecoderLibrary(std::span<const uint8_t> file);
 
 base::Result<std::string> EncodePNG(const Raster& r);
 base::Result<std::string> EncodeBMP(const Raster& r);

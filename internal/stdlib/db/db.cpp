@@ -3,6 +3,7 @@
 // transactions on the handle's one connection.
 #include "internal/stdlib/db/db.h"
 
+#include "internal/lazylib/lazylib.h"
 #include "internal/stdlib/db/messages.h"
 #include "internal/stdlib/db/sqlite_core.h"
 #include "internal/stdlib/db/sqlite_time.h"
@@ -194,6 +195,8 @@ static base::Result<SqlCall> sqlCall(MemberCall& call, std::span<const Value> ar
 
 // openDSN: opens the database (creating a missing file) and registers it.
 static base::Result<Value> openDSN(MemberCall& call, const std::string& dsn) {
+  // Every other function needs an open database, so SQLite is loaded here.
+  if (auto loaded = lazylib::Require(brumo_lazy_sqlite_soname); !loaded) return loaded.error();
   auto c = OpenConn(dsn);
   if (!c) return Fail(msg::Failed, call.Member(), c.error());
   return Value::SmallGanz(RegisterConn(*c));

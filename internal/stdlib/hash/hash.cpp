@@ -2,6 +2,7 @@
 // and codec cores to texts and Bytes values.
 #include "internal/stdlib/hash/hash.h"
 
+#include "internal/lazylib/lazylib.h"
 #include "internal/stdlib/bytes/codec.h"
 #include "internal/stdlib/hash/digest.h"
 #include "internal/stdlib/hash/messages.h"
@@ -65,6 +66,7 @@ template <Algorithm A>
 base::Result<Value> digestOfText(runtime::MemberCall& call, Args args) {
   auto t = requireText(call, args);
   if (!t) return t.error();
+  if (auto loaded = lazylib::Require(brumo_lazy_crypto_soname); !loaded) return loaded.error();
   return runtime::NewString(HexDigest(A, asSpan(*t)));
 }
 
@@ -72,6 +74,7 @@ template <Algorithm A>
 base::Result<Value> digestOfBytes(runtime::MemberCall& call, Args args) {
   auto b = requireBytes(call, args);
   if (!b) return b.error();
+  if (auto loaded = lazylib::Require(brumo_lazy_crypto_soname); !loaded) return loaded.error();
   return runtime::NewString(HexDigest(A, *b));
 }
 
@@ -79,6 +82,7 @@ template <Algorithm A, bool FromBytes>
 base::Result<Value> hmac(runtime::MemberCall& call, Args args) {
   auto a = requireMessageAndKey(call, args, FromBytes);
   if (!a) return a.error();
+  if (auto loaded = lazylib::Require(brumo_lazy_crypto_soname); !loaded) return loaded.error();
   return runtime::NewString(HexHmac(A, asSpan(a->Key), a->Message));
 }
 

@@ -3,6 +3,7 @@
 #include "internal/stdlib/netz/netz.h"
 
 #include "internal/base/utf8.h"
+#include "internal/lazylib/lazylib.h"
 #include "internal/platform/platform.h"
 #include "internal/stdlib/json/json.h"
 #include "internal/stdlib/netz/http_client.h"
@@ -147,6 +148,8 @@ static base::Result<Value> request(MemberCall& call, std::string method, const V
                                    std::optional<std::string> body, const Options& o) {
   const std::string_view member = call.Member();
   const std::string_view urlText = urlArg.Text();
+  // Even the URL is read by libcurl.
+  if (auto loaded = lazylib::Require(brumo_lazy_curl_soname); !loaded) return loaded.error();
   auto parsed = ValidateURL(urlText);
   if (!parsed) {
     switch (parsed.error().Kind) {

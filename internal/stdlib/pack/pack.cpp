@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "internal/lazylib/lazylib.h"
 #include "internal/platform/files.h"
 #include "internal/runtime/module_api.h"
 #include "internal/stdlib/pack/archive_files.h"
@@ -168,6 +169,7 @@ static EvalResult<Value> zipZuBytes(MemberCall& call, Args a) {
   if (auto r = argCount(m, a, 1, 1); !r) return r.error();
   auto daten = bytesArg(m, a, 0);
   if (!daten) return daten.error();
+  if (auto loaded = lazylib::Require(brumo_lazy_zip_soname); !loaded) return loaded.error();
   auto reader = ZipReader::FromBytes(*daten);
   if (!reader) return failed(m, reader.error().Text());
   return entriesToMap(m, *reader);
@@ -178,6 +180,7 @@ static EvalResult<Value> zipEintraege(MemberCall& call, Args a) {
   if (auto r = argCount(m, a, 1, 1); !r) return r.error();
   auto quelle = textArg(m, a, 0);
   if (!quelle) return quelle.error();
+  if (auto loaded = lazylib::Require(brumo_lazy_zip_soname); !loaded) return loaded.error();
   auto reader = ZipReader::FromFile(*quelle);
   if (!reader) return failed(m, reader.error().Text());
   runtime::ValueVector items;
@@ -201,6 +204,7 @@ static EvalResult<Value> zipEntpacke(MemberCall& call, Args a) {
   if (!quelle) return quelle.error();
   auto ziel = textArg(m, a, 1);
   if (!ziel) return ziel.error();
+  if (auto loaded = lazylib::Require(brumo_lazy_zip_soname); !loaded) return loaded.error();
   auto reader = ZipReader::FromFile(*quelle);
   if (!reader) return failed(m, reader.error().Text());
   auto written = Unpack(*reader, *ziel);

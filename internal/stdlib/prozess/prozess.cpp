@@ -69,27 +69,12 @@ static base::Result<platform::ProgramSpec> parseInvocation(MemberCall& call,
     }
   }
   if (overrides != nullptr) {
-    // mergeEnv: overrides take the place of the variables they name; new
-    // names follow at the end.
-    std::vector<std::string> env = platform::Environment();
-    std::vector<bool> used(overrides->Len(), false);
-    const auto entries = overrides->Entries();
-    for (std::string& entry : env) {
-      const size_t eq = entry.find('=');
-      if (eq == std::string::npos) continue;
-      const std::string_view name = std::string_view(entry).substr(0, eq);
-      for (size_t i = 0; i < entries.size(); i++) {
-        if (!platform::SameEnvName(entries[i].Key->View(), name)) continue;
-        entry = std::string(entries[i].Key->View()) + "=" + std::string(entries[i].Val.Text());
-        used[i] = true;
-        break;
-      }
+    // mergeEnv: the overrides go over the inherited environment.
+    std::vector<std::pair<std::string, std::string>> vars;
+    for (const runtime::Map::Entry& ov : overrides->Entries()) {
+      vars.emplace_back(std::string(ov.Key->View()), std::string(ov.Val.Text()));
     }
-    for (size_t i = 0; i < entries.size(); i++) {
-      if (used[i]) continue;
-      env.push_back(std::string(entries[i].Key->View()) + "=" + std::string(entries[i].Val.Text()));
-    }
-    spec.Env = std::move(env);
+    spec.Env = platform::MergedEnvironment(vars);
   }
   return spec;
 }
