@@ -507,7 +507,8 @@ void analyzeSharing(ProgramInfo& pi) {
   // one link per round.
   std::vector<const FuncInfo*> funcs;
   for (FuncInfo* f : allFuncs(pi)) {
-    if (f->Decl != nullptr && f->Decl->Body != nullptr) funcs.push_back(f);
+    if (f->Decl != nullptr && f->Decl->Body != nullptr && isListType(f->ReturnTyp))
+      funcs.push_back(f);
   }
   for (bool again = true; again;) {
     again = false;
@@ -517,7 +518,14 @@ void analyzeSharing(ProgramInfo& pi) {
       again = true;
     }
   }
-  Views(pi).decide();
+  bool views = false;
+  for (const parser::StatementPtr& s : pi.topStatements()) {
+    parser::ForEachNode(s.get(), [&](const parser::Node* n) {
+      views = views || isView(pi, n);
+      return !views;
+    });
+  }
+  if (views) Views(pi).decide();
 }
 
 bool mayHandBackList(const ProgramInfo& pi, const parser::Expression& value) {
