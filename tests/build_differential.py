@@ -1493,6 +1493,100 @@ def s_neue_listen(p):
         p.output_line()
 
 
+def s_teilen(p):
+    """Lists and maps reached through another name: writes through
+    wert.als_karte of a typed map (in a helper or through a name), nested
+    typed lists through wert.als_liste and their inner lists (changed, or
+    only read), and chains of helpers that give back new lists, changed by
+    the caller with values of another kind. A form the build refuses counts
+    as refused; every other one prints what the interpreter prints."""
+    p.uses("teilen")
+    for name in ("nutze liste", "nutze wert"):
+        if name not in p.funcs_text:
+            p.funcs_text.append(name)
+    typ = p.rng.choice(LIST_ELEMENTS)
+    other = p.rng.choice([t for t in LIST_ELEMENTS if t != typ])
+    val = lambda t=typ: LITERALS[t](p, MAX_TEXT / 8)[0]
+    form = p.rng.choice(["karte", "karte", "verschachtelt", "verschachtelt", "kette", "kette"])
+    if form == "karte":
+        m = p.name("tm")
+        keys = p.rng.sample(MAP_KEYS, p.rng.randint(1, 3))
+        p.emit("nimm %s = {%s}" % (m, ", ".join('"%s": %s' % (k, val()) for k in keys)))
+        how = p.rng.choice(["helfer", "name", "lesen", "lesehelfer"])
+        key = p.rng.choice(MAP_KEYS)
+        if how == "helfer":
+            h = p.name("setze")
+            p.funcs_text += ["funktion %s(k) {" % h, '  k["%s"] = %s' % (key, val(other)), "}"]
+            p.emit("%s(wert.als_karte(%s))" % (h, m))
+        elif how == "name":
+            k = p.name("sk")
+            p.emit("nimm %s = wert.als_karte(%s)" % (k, m))
+            p.emit('%s["%s"] = %s' % (k, key, val(p.rng.choice([typ, other]))))
+        elif how == "lesen":
+            k = p.name("sk")
+            p.emit("nimm %s = wert.als_karte(%s)" % (k, m))
+            p.emit('sag(%s["%s"])' % (k, keys[0]))
+            p.output_line()
+        else:
+            h, g = p.name("zeige"), p.name("weiter")
+            p.funcs_text += ["funktion %s(k) {" % h, "  gib länge(k)", "}",
+                             "funktion %s(k) {" % g, "  gib %s(k)" % h, "}"]
+            p.emit("sag(%s(wert.als_karte(%s)))" % (g, m))
+            p.output_line()
+        p.emit("sag(%s)" % m)
+        p.output_line()
+    elif form == "verschachtelt":
+        ll = p.name("ll")
+        inner = [elements(p, typ) for _ in range(p.rng.randint(1, 3))]
+        p.emit("nimm %s = [%s]" % (ll, ", ".join(inner)))
+        how = p.rng.choice(["anhängen", "innen", "lesen", "schleife"])
+        if how == "anhängen":
+            b = p.name("bl")
+            p.emit("nimm %s = wert.als_liste(%s)" % (b, ll))
+            p.emit("liste.hänge_an(%s, %s)" % (b, val(other)))
+        elif how == "innen":
+            e = p.name("e")
+            p.emit("wiederhole %s in wert.als_liste(%s) {" % (e, ll))
+            p.emit("  liste.hänge_an(wert.als_liste(%s), %s)" % (e, val(other)))
+            p.emit("}")
+        elif how == "lesen":
+            p.emit("sag(länge(wert.als_liste(%s)))" % ll)
+            p.emit("sag(wert.als_liste(%s)[0])" % ll)
+            p.output_line()
+            p.output_line()
+        else:
+            e = p.name("e")
+            p.emit("wiederhole %s in wert.als_liste(%s) {" % (e, ll))
+            p.emit("  sag(%s)" % e)
+            p.emit("}")
+            for _ in inner:
+                p.output_line()
+        p.emit("sag(%s)" % ll)
+        p.output_line()
+    else:
+        depth = p.rng.randint(2, 3)
+        row, _ = p.rng.choice([r for r in new_list_rows(typ) if "x" not in r[0].replace("text.zerlegt", "")]
+                              or [("liste.umgekehrt(l)", False)])
+        names = [p.name("kette") for _ in range(depth)]
+        if p.rng.random() < 0.3:
+            p.funcs_text += ["funktion %s(l) {" % names[0], "  gib %s" % elements(p, typ), "}"]
+        else:
+            p.funcs_text += ["funktion %s(l) {" % names[0], "  gib %s" % row, "}"]
+        for inner_name, outer in zip(names, names[1:]):
+            if p.rng.random() < 0.5:
+                p.funcs_text += ["funktion %s(l) {" % outer, "  nimm r = %s(l)" % inner_name, "  gib r", "}"]
+            else:
+                p.funcs_text += ["funktion %s(l) {" % outer, "  gib %s(l)" % inner_name, "}"]
+        a, c = p.name("al"), p.name("cl")
+        p.emit("nimm %s = %s" % (a, elements(p, typ, p.rng.randint(2, 3))))
+        p.emit("nimm %s = %s(%s)" % (c, names[-1], a))
+        p.emit("liste.hänge_an(%s, %s)" % (c, val(other)))
+        p.emit("sag(%s)" % c)
+        p.emit("sag(%s)" % a)
+        p.output_line()
+        p.output_line()
+
+
 def als_liste_reads(p, body, a, n, lit):
     """wert.als_liste of the typed list A (of N elements), its result only
     read where it is made; appends the lines to BODY, gives how many lines
@@ -1646,6 +1740,7 @@ FEATURES = {
     "beliebig_tief": (1, s_beliebig_tief),
     "nutzer_module": (2, s_nutzer_module),
     "neue_listen": (2, s_neue_listen),
+    "teilen": (2, s_teilen),
 }
 
 # Constructs inside a feature's statements, each written in about half the

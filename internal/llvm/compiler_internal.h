@@ -506,20 +506,6 @@ class Compiler {
   // T when VALUE (of type T) is a typed list that may be one a name, field,
   // element or call already holds: a built program would box it as a copy.
   std::optional<BrumoType> existingTypedList(BrumoType t, const parser::Expression& value);
-  // Whether an expression can hand back a list that a name, field or
-  // element still holds, rather than a list of its own.
-  bool mayHandBackList(const parser::Expression& value);
-  // Whether every call of F hands back a list of its own; decided once per
-  // function (findOwnLists walks its body).
-  bool returnsOwnLists(const infer::FuncInfo& f);
-  bool findOwnLists(const infer::FuncInfo& f);
-  std::unordered_map<const infer::FuncInfo*, bool> ownListsMemo;
-  // Whether the result of a wert.als_liste call is only read where it is
-  // made, before anything can change the list it was made from: nothing can
-  // keep or change a copy there. The program is walked once, at the first
-  // question.
-  bool onlyReadAsList(const parser::CallExpression& c);
-  std::optional<std::unordered_set<const parser::Node*>> readOnlyAsLists;
   // A value flowing into a place of type `target`: boxed, promoted,
   // unboxed or widened as the place needs.
   ExprResult coerce(BrumoType target, Typed v, const lexer::Position& pos);

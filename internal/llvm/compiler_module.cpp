@@ -191,11 +191,22 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
   if (chosen == nullptr)
     return CompileError{m.Pos(), base::Format(msg::CallNotChecked, module, m.Name)};
   const infer::StdlibSig& sig = *chosen;
-  if (module == "wert" && sig.Func == "als_liste" && n == 1 && !onlyReadAsList(c)) {
-    // The interpreters hand back the list itself; a built program boxes a
-    // typed list as a copy, which changes would never reach.
-    if (auto shared = existingTypedList(inferExprType(*c.Args[0]), *c.Args[0]))
-      return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(*shared))};
+  if (sig.Result == infer::SharedResult::Argument && n == 1 &&
+      !pi.Sharing.ReadOnlyViews.contains(&c)) {
+    // The interpreters hand back the list or map itself. A built program
+    // boxes a typed list as a copy (a nested one with its inner lists as
+    // they are, which a later wert.als_liste copies in turn), which changes
+    // would never reach; a typed map keeps values of its one kind, which a
+    // write through the beliebig view would break.
+    BrumoType argT = inferExprType(*c.Args[0]);
+    if (sig.ReturnType == infer::TypBoxedListAny) {
+      if (auto shared = existingTypedList(argT, *c.Args[0]))
+        return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(*shared))};
+      if (infer::isNestedListType(argT) && infer::mayHandBackList(pi, *c.Args[0]))
+        return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(argT))};
+    } else if (sig.ReturnType == infer::TypBoxedMapAny && infer::isHomogeneousBoxedMap(argT)) {
+      return CompileError{c.Pos(), base::Format(msg::TypedMapAsMap, infer::userName(argT))};
+    }
   }
   auto fn = stdlibBridges.find(sig.BridgeName);
   if (fn == stdlibBridges.end()) {

@@ -18,6 +18,10 @@ inline constexpr auto SharedListCopy = brumo::base::FixedText(
 inline constexpr auto SharedListAsList = brumo::base::FixedText(
     "`wert.als_liste` einer %s, die es schon gibt: im gebauten Programm wäre das Ergebnis eine "
     "Kopie, und was darüber angehängt wird, fehlte der Liste — nimm die Liste selbst");
+inline constexpr auto TypedMapAsMap = brumo::base::FixedText(
+    "`wert.als_karte` einer %s, in die darüber geschrieben werden kann: im gebauten Programm hält "
+    "die Karte nur Werte ihrer Art, und was über das Ergebnis gesetzt wird, verdürbe sie — setze "
+    "die Werte über die Karte selbst");
 inline constexpr auto StatementForm = brumo::base::FixedText("Statement-Form *parser.%s");
 inline constexpr auto ExpressionForm = brumo::base::FixedText("Ausdruck *parser.%s");
 // Forms the type inference admits that this build cannot generate yet.

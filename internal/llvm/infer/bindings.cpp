@@ -69,9 +69,26 @@ std::vector<StdlibSig> tableRows(std::string_view module) {
                        hoArg2)                                                                     \
   add(mod, func, #symbol, result, {BRUMO_UNPAREN params}, raises, minArgs, variadic, hoArg, hoRet, \
       hoArg2, true);
+  auto share = [&](std::string_view mod, std::string_view func, int changes, int keeps,
+                   SharedResult result) {
+    if (mod != module) return;
+    for (StdlibSig& row : rows) {
+      if (row.Func != func) continue;
+      row.Changes = changes;
+      row.Keeps = keeps;
+      row.Result = result;
+      for (StdlibSig& o : row.Overloads) {
+        o.Changes = changes;
+        o.Keeps = keeps;
+        o.Result = result;
+      }
+    }
+  };
+#define BRUMO_SHARING(mod, func, changes, keeps, result) share(mod, func, changes, keeps, result);
 #include "internal/llvm/infer/bindings.def"
 #undef BRUMO_BINDING
 #undef BRUMO_OVERLOAD
+#undef BRUMO_SHARING
 #undef BRUMO_UNPAREN
   return rows;
 }
@@ -184,6 +201,10 @@ std::vector<const StdlibSig*> candidates(const StdlibSig& sig) {
 }
 
 }  // namespace
+
+bool StdlibSig::CallsBack() const {
+  return std::find(ParamTypes.begin(), ParamTypes.end(), TypFunktion) != ParamTypes.end();
+}
 
 const StdlibSig* lookupStdlibFunc(std::string_view modName, std::string_view funcName) {
   Registry& r = registry();

@@ -21,6 +21,19 @@
 
 namespace brumo::llvm::infer {
 
+// What a module function's result holds of its arguments (the sharing rows
+// of bindings.def).
+enum class SharedResult : uint8_t {
+  Own,       // nothing of them: a new value
+  Parts,     // a new list of their elements
+  Argument,  // the first argument itself
+  Element,   // an element of the first argument
+};
+inline constexpr SharedResult ShareOwn = SharedResult::Own;
+inline constexpr SharedResult ShareParts = SharedResult::Parts;
+inline constexpr SharedResult ShareArgument = SharedResult::Argument;
+inline constexpr SharedResult ShareElement = SharedResult::Element;
+
 struct StdlibSig {
   std::string Module;  // set by the registration
   std::string Func;    // set by the registration
@@ -34,9 +47,29 @@ struct StdlibSig {
   BrumoType HOReturnType = TypUnbekannt;
   BrumoType HOArg2Type = TypUnbekannt;
   std::vector<StdlibSig> Overloads;
+  // The argument the function changes in place and the one it stores as an
+  // element; -1 for none.
+  int Changes = -1;
+  int Keeps = -1;
+  SharedResult Result = SharedResult::Own;
 
   // Whether the arguments after the first MinArgs may be left out.
   bool HasOptional() const { return MinArgs > 0 && MinArgs < static_cast<int>(ParamTypes.size()); }
+  // Whether a function argument may run program code during the call.
+  bool CallsBack() const;
+  // Whether the call can change no list or map: it changes none of its
+  // arguments and runs no program code.
+  bool ChangesNothing() const { return Changes < 0 && !CallsBack(); }
+  // Whether argument I stays reachable from the result or from the list
+  // the call changes.
+  bool HandsOn(size_t i) const {
+    return static_cast<int>(i) == Keeps ||
+           (i == 0 && (Result == SharedResult::Argument || Result == SharedResult::Element));
+  }
+  // Whether its list or map result is one it has just made.
+  bool MakesNewCollection() const {
+    return Result == SharedResult::Own || Result == SharedResult::Parts;
+  }
 };
 
 struct StdlibConst {

@@ -103,24 +103,20 @@ const BuiltinSpec* lookupBuiltinCall(const ProgramInfo& pi, std::string_view nam
 }
 
 std::optional<int> listeInsertMutatorArg(std::string_view name) {
-  if (name == "hänge_an" || name == "stelle_voran") return 1;
-  if (name == "füge_ein") return 2;
-  return std::nullopt;
+  const StdlibSig* f = lookupStdlibFunc("liste", name);
+  if (f == nullptr || f->Changes != 0 || f->Keeps < 0) return std::nullopt;
+  return f->Keeps;
+}
+
+std::optional<int> listeInsertedValueArg(std::string_view name) {
+  const StdlibSig* f = lookupStdlibFunc("liste", name);
+  if (f == nullptr || f->Keeps < 0 || f->ParamTypes.empty() || !isBoxedList(f->ParamTypes[0]))
+    return std::nullopt;
+  return f->Keeps;
 }
 
 bool isSafeReadOnlySink(std::string_view name) {
   return name == "sag" || name == "länge" || name == "typ";
-}
-
-bool isListeMutatorFunc(std::string_view name) {
-  static constexpr std::string_view mutators[] = {
-      "hänge_an", "stelle_voran", "füge_ein",           "entferne", "entferne_wert",
-      "sortiere", "kehre_um",     "entferne_duplikate", "flache",
-  };
-  for (std::string_view m : mutators) {
-    if (m == name) return true;
-  }
-  return false;
 }
 
 // ---- names ----

@@ -263,6 +263,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
         v.Type = v.Range.ProvablyOverflowsI64() ? TypUnspezialisierbar : TypGanzI64;
     }
   }
+  analyzeSharing(*pi);
   return pi;
 }
 

@@ -3,6 +3,7 @@
 #include "internal/llvm/infer/infer.h"
 
 #include "internal/lexer/lexer.h"
+#include "internal/llvm/infer/bindings.h"
 #include "internal/llvm/infer/steps.h"
 #include "internal/parser/parser.h"
 
@@ -450,7 +451,7 @@ TEST_F(InferTest, MutatedListsAndConfinedElements) {
       "funktion f(p) {\n"
       "  nimm l = []\n  liste.hänge_an(l, 1)\n  liste.hänge_an(l, 2)\n"
       "  nimm m = [1]\n  liste.stelle_voran(m, \"x\")\n"
-      "  nimm s = [1]\n  liste.sortiere(s, p)\n"
+      "  nimm s = [1]\n  liste.sortiere(s, p)\n  nimm g = [1]\n  liste.filtere(g, p)\n"
       "  liste.hänge_an(global, 3)\n  zufall.mische(k)\n"
       "  nimm e = [1]\n  liste.hänge_an(e, 1)\n  g(e)\n"
       "}\n");
@@ -517,4 +518,43 @@ TEST_F(InferTest, ClosuresNumberedWithParentsAndCaptures) {
 }
 
 }  // namespace
+// Every sharing row names a function of the table, and each of its
+// overloads carries the row.
+TEST(SharingRows, NameTableFunctions) {
+  auto check = [](std::string_view mod, std::string_view func, int changes, int keeps,
+                  SharedResult result) {
+    const StdlibSig* f = lookupStdlibFunc(mod, func);
+    ASSERT_NE(f, nullptr) << mod << "." << func;
+    std::vector<const StdlibSig*> all = {f};
+    for (const StdlibSig& o : f->Overloads) all.push_back(&o);
+    for (const StdlibSig* s : all) {
+      EXPECT_EQ(s->Changes, changes) << mod << "." << func;
+      EXPECT_EQ(s->Keeps, keeps) << mod << "." << func;
+      EXPECT_EQ(s->Result, result) << mod << "." << func;
+    }
+  };
+#define BRUMO_BINDING(...)
+#define BRUMO_OVERLOAD(...)
+#define BRUMO_SHARING(mod, func, changes, keeps, result) check(mod, func, changes, keeps, result);
+#include "internal/llvm/infer/bindings.def"
+#undef BRUMO_BINDING
+#undef BRUMO_OVERLOAD
+#undef BRUMO_SHARING
+  // The derived questions: a function argument may call back; a changing
+  // function is no reader; the views hand back their argument.
+  const StdlibSig* filtere = lookupStdlibFunc("liste", "filtere");
+  ASSERT_NE(filtere, nullptr);
+  EXPECT_TRUE(filtere->CallsBack());
+  EXPECT_FALSE(filtere->ChangesNothing());
+  const StdlibSig* verbunden = lookupStdlibFunc("liste", "verbunden");
+  ASSERT_NE(verbunden, nullptr);
+  EXPECT_TRUE(verbunden->ChangesNothing());
+  EXPECT_TRUE(verbunden->MakesNewCollection());
+  EXPECT_FALSE(verbunden->HandsOn(1));
+  const StdlibSig* alsListe = lookupStdlibFunc("wert", "als_liste");
+  ASSERT_NE(alsListe, nullptr);
+  EXPECT_TRUE(alsListe->HandsOn(0));
+  EXPECT_FALSE(alsListe->MakesNewCollection());
+}
+
 }  // namespace brumo::llvm::infer

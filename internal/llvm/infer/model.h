@@ -17,6 +17,7 @@
 #include "internal/lexer/token.h"
 #include "internal/llvm/infer/expr_types.h"
 #include "internal/llvm/infer/range.h"
+#include "internal/llvm/infer/sharing.h"
 #include "internal/llvm/infer/types.h"
 #include "internal/parser/ast.h"
 
@@ -307,6 +308,8 @@ struct ProgramInfo {
   CallClassTable CallClasses;
   // The callee of each call by name and the overload of each module call.
   CallTargetTable CallTargets;
+  // Which lists and maps can be reached through another name (sharing.cpp).
+  SharingFacts Sharing;
 
   const std::vector<parser::StatementPtr>& topStatements() const { return *TopStatements; }
 };

@@ -25,14 +25,19 @@ std::string_view moduleMember(const parser::CallExpression& c, std::string_view 
   return m->Name;
 }
 
-// The list a mutating call changes, when it is named directly.
+// The list a call changes in place, when it is named directly and the
+// overload for this many arguments takes a liste<beliebig> there. Those
+// that take typed lists (filtere, sortiere with a comparison) change them
+// in their own kind, which then needs no widening.
 const parser::Identifier* mutatedList(const parser::CallExpression& c) {
   if (c.Args.empty()) return nullptr;
-  std::string_view liste = moduleMember(c, "liste");
-  bool mutating = (!liste.empty() && isListeMutatorFunc(liste) &&
-                   !(liste == "sortiere" && c.Args.size() == 2)) ||
-                  moduleMember(c, "zufall") == "mische";
-  if (!mutating) return nullptr;
+  auto* m = As<parser::MemberExpression>(c.Target.get());
+  auto* module = m != nullptr ? As<parser::Identifier>(m->Target.get()) : nullptr;
+  if (module == nullptr) return nullptr;
+  const StdlibSig* f = lookupStdlibFunc(module->Name, m->Name);
+  if (f == nullptr || f->Changes != 0) return nullptr;
+  const StdlibSig& chosen = resolveStdlibOverload(*f, c.Args.size());
+  if (chosen.ParamTypes.empty() || chosen.ParamTypes[0] != TypBoxedListAny) return nullptr;
   return As<parser::Identifier>(c.Args[0].get());
 }
 

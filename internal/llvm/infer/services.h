@@ -83,12 +83,13 @@ const BuiltinSpec* lookupBuiltinCall(const ProgramInfo& pi, std::string_view nam
 
 // ---- fixed tables ----
 
-// The `liste` functions that insert a value, with the value's argument index.
+// The `liste` functions that insert a value into the list they change,
+// with the value's argument index (the sharing rows of bindings.def).
 std::optional<int> listeInsertMutatorArg(std::string_view name);
+// The same for the list they change or return.
+std::optional<int> listeInsertedValueArg(std::string_view name);
 // The built-ins that only read their argument.
 bool isSafeReadOnlySink(std::string_view name);
-// The `liste` functions that change a list in place.
-bool isListeMutatorFunc(std::string_view name);
 // How a liste call on a typed list takes a value argument of another kind
 // than the list's elements (an insertion in place takes a ganz into a komma
 // list as its komma).

@@ -200,15 +200,6 @@ BrumoType listeCallResultType(const StdlibSig& sig, std::span<const BrumoType> t
   return listeResultType(sig, types);
 }
 
-// The argument that a liste function puts into the list it changes or
-// returns, counted from 0.
-static std::optional<int> listeInsertedValueArg(std::string_view name) {
-  if (auto pos = listeInsertMutatorArg(name)) return pos;
-  if (name == "angehängt" || name == "vorangestellt") return 1;
-  if (name == "eingefügt") return 2;
-  return std::nullopt;
-}
-
 CheckResult Walker::checkClassListInsert(const parser::CallExpression& c, const std::string& func,
                                          std::vector<bool>& exempt) {
   std::optional<int> valueArg = listeInsertedValueArg(func);
