@@ -714,9 +714,12 @@ inline constexpr auto SagSingle = brumo::base::FixedText(
     "bekam %s");
 inline constexpr auto TypArgument = brumo::base::FixedText(
     "typ() akzeptiert Klassen-Instanzen oder beliebig (BoxedValue), bekam %s");
+// wert.als_ganz and its siblings check the kind of a beliebig and do not
+// convert: digits in a text take the detour through wert.als_text.
 inline constexpr auto Conversion = brumo::base::FixedText(
     "%s() akzeptiert text/Ganz/Komma/Dezimal/Bool, bekam %s — für beliebig (BoxedValue) nutze "
-    "wert.%s(...)");
+    "wert.%s(...); es prüft die Art und wandelt nicht um: für Ziffern in einem Text "
+    "%s(wert.als_text(...))");
 inline constexpr auto AlsText = brumo::base::FixedText(
     "als_text() akzeptiert interpolierbare Werte "
     "(Ganz/Bool/Komma/text/bytes/Zeit/Dezimal/Geld/beliebig/?X), bekam %s — nutze `\"{x}\"` für "
