@@ -742,6 +742,11 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
           } else if (f->Typ == infer::TypClassInstance || f->Typ == infer::TypNullableClass) {
             const ClassSchema* held = pi.Classes.find(f->ClassName);
             if (held != nullptr) t = objectText(*held, v);
+          } else if (infer::isBoxedList(f->Typ) || infer::isBoxedMap(f->Typ)) {
+            // A list or map shows as the interpreters show it, through its
+            // boxed form.
+            auto boxed = boxValueForHeterogeneousMap(f->Typ, v, at.Pos());
+            if (boxed) t = textOf(at, Typed{*boxed, infer::TypBoxedValue});
           } else {
             t = textOf(at, Typed{v, f->Typ});
           }

@@ -49,7 +49,7 @@ static ResolveResult resolveConversion(const BuiltinSpec& spec, std::span<const 
   BrumoType t = args.empty() ? TypUnbekannt : args[0];
   if ((t >= TypGanzI64 && t <= TypBoxedString) || t == TypBoxedDezimal)
     return {spec.Target, std::nullopt};
-  return refuse(pos, base::Format(msg::Conversion, spec.Name, userName(t), spec.Name));
+  return refuse(pos, base::Format(msg::Conversion, spec.Name, userName(t), spec.Name, spec.Name));
 }
 
 static ResolveResult resolveAlsText(const BuiltinSpec&, std::span<const BrumoType> args,

@@ -297,6 +297,23 @@ Step ClassBodyEnv::collectCallSiteParamHints() {
     LocalTypes lt(fi, pi, &globals);
     if (auto r = scanConstructions(fi.Decl->Body.get(), lt); !r) return r;
   }
+  // The constructors of the other classes are no entries of Funcs: a
+  // `wirf neu E("…")` in one of them types E's parameters as it does in a
+  // method.
+  for (const auto& [name, other] : pi.Classes) {
+    const parser::FunctionDecl* otherNeu = &other == &cls ? nullptr : findNeuMethod(other);
+    if (otherNeu == nullptr || otherNeu->Body == nullptr) continue;
+    FuncInfo fi;
+    fi.Name = "<neu:" + other.Name + ">";
+    fi.Decl = otherNeu;
+    fi.OwnerClass = &other;
+    for (size_t i = 0; i < otherNeu->Params.size(); i++) {
+      fi.ParamNames.push_back(otherNeu->Params[i].Name);
+      fi.Params.push_back(i < other.NeuParams.size() ? other.NeuParams[i].Typ : TypUnbekannt);
+    }
+    LocalTypes lt(fi, pi, &globals);
+    if (auto r = scanConstructions(otherNeu->Body.get(), lt); !r) return r;
+  }
   return {};
 }
 

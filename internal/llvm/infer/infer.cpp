@@ -24,6 +24,25 @@ std::vector<FuncInfo*> allFuncs(ProgramInfo& pi) {
   return out;
 }
 
+// A class is declared like a function: it never replaces a constant of the
+// top level declared before it, nor a type constant.
+static Step checkClassNames(const parser::Program& prog) {
+  std::unordered_map<std::string_view, int64_t> constLines;
+  for (const parser::StatementPtr& s : prog.Statements) {
+    if (auto* c = As<parser::ConstDecl>(unexported(s.get()))) {
+      constLines.emplace(c->Name, c->Pos().Line);
+      continue;
+    }
+    auto* cd = As<parser::ClassDecl>(unexported(s.get()));
+    if (cd == nullptr) continue;
+    if (auto c = constLines.find(cd->Name); c != constLines.end()) {
+      return InferenceError{cd->Pos(), base::Format(msg::FestRedeclared, cd->Name, c->second)};
+    }
+    if (auto p = predeclaredProblem(cd->Name, false)) return InferenceError{cd->Pos(), *p};
+  }
+  return {};
+}
+
 static Step registerFunctions(ProgramInfo& pi, const parser::Program& prog) {
   // A function never replaces a constant declared before it.
   std::unordered_map<std::string_view, int64_t> constLines;
@@ -188,10 +207,66 @@ static void settleGlobalClassReads(ProgramInfo& pi) {
   pi.GlobalClassReads.clear();
 }
 
+// Whether a built program shows a field of this type as the text of
+// `nachricht`: what a text form takes, an object, or a list or map that
+// boxes into a `beliebig`.
+static bool showsAsCaughtMessage(BrumoType t) {
+  switch (t) {
+    case TypGanzI64:
+    case TypKommaF64:
+    case TypBoolI1:
+    case TypBoxedString:
+    case TypBoxedBytes:
+    case TypBoxedZeit:
+    case TypBoxedDezimal:
+    case TypBoxedGeld:
+    case TypBoxedValue:
+    case TypNullableGanz:
+    case TypNullableBool:
+    case TypNullableKomma:
+    case TypNullableText:
+    case TypClassInstance:
+    case TypNullableClass:
+    case TypBoxedListAny:
+    case TypBoxedListGanz:
+    case TypBoxedListBool:
+    case TypBoxedListKomma:
+    case TypBoxedListText:
+    case TypBoxedListListText:
+    case TypBoxedListMapAny:
+      return true;
+    default:
+      return isNestedListType(t) || isBoxedMap(t);
+  }
+}
+
+// The fields of a thrown object that a `fange` variable reads, checked once
+// the classes are settled: a `zeile` that holds a text would read as 0.
+static Step checkCaughtFieldReads(const ProgramInfo& pi) {
+  for (const parser::MemberExpression* m : pi.CaughtFieldReads) {
+    const std::string& var = As<parser::Identifier>(m->Target.get())->Name;
+    for (const auto& [name, cls] : pi.Classes) {
+      int index = cls.FieldIndex(m->Name);
+      if (index < 0) continue;
+      const FieldDecl& f = cls.Fields[static_cast<size_t>(index)];
+      if (m->Name == "nachricht") {
+        if (showsAsCaughtMessage(f.Typ)) continue;
+        return InferenceError{
+            m->Pos(), base::Format(msg::CaughtMessageField, var, cls.Name, userName(f.Typ))};
+      }
+      if (f.Typ == TypGanzI64) continue;
+      return InferenceError{m->Pos(), base::Format(msg::CaughtPositionField, var, m->Name, m->Name,
+                                                   cls.Name, userName(f.Typ))};
+    }
+  }
+  return {};
+}
+
 base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::Program& prog) {
   auto pi = std::make_unique<ProgramInfo>();
   pi->Top.Name = std::string(TopLevelName);
   pi->TopStatements = &prog.Statements;
+  if (auto r = checkClassNames(prog); !r) return r.error();
   if (auto r = discoverClasses(*pi, prog); !r) return r.error();
   for (const parser::StatementPtr& s : prog.Statements) {
     auto* d = As<parser::VarDecl>(unexported(s.get()));
@@ -244,6 +319,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   if (auto r = walkTopLevel(*pi); !r) return r.error();
   if (auto r = walkClosures(*pi); !r) return r.error();
   settleGlobalClassReads(*pi);
+  if (auto r = checkCaughtFieldReads(*pi); !r) return r.error();
   for (const std::string& name : pi->GlobalWrites) {
     if (VarInfo* v = pi->Top.Vars.find(name)) v->Range = Range();
   }

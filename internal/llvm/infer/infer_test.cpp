@@ -6,6 +6,7 @@
 #include "internal/llvm/infer/bindings.h"
 #include "internal/llvm/infer/steps.h"
 #include "internal/parser/parser.h"
+#include "internal/parser/predeclared.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,23 @@ TEST_F(InferTest, SignaturesAndDefaults) {
   EXPECT_EQ(pi->Funcs.find("wert")->ReturnTyp, TypGanzI64);
   EXPECT_EQ(pi->Funcs.find("halb")->ReturnTyp, TypBoxedDezimal);
   EXPECT_EQ(pi->Funcs.find("vielleicht")->ReturnTyp, TypNullableGanz);
+}
+
+// A class never replaces a type constant or a constant declared before it,
+// as a variable and a function do not.
+TEST_F(InferTest, AClassNamedLikeAConstantIsRefused) {
+  for (std::string_view name : parser::TypeConstantNames) {
+    SCOPED_TRACE(name);
+    std::string source = "nimm x = 1\nklasse " + std::string(name) + " {\n}\n";
+    EXPECT_EQ(infer(source), nullptr);
+    EXPECT_EQ(error, "t.brm:2:1  '" + std::string(name) +
+                         "' ist fest (deklariert in Zeile 0) und kann nicht erneut deklariert "
+                         "werden.\n        fest-Konstanten sind unveränderlich. Wenn du einen "
+                         "veränderlichen Wert brauchst,\n        nutze von Anfang an `nimm`.");
+  }
+  EXPECT_EQ(infer("fest K = 1\nklasse K {\n  funktion neu() {\n  }\n}\n"), nullptr);
+  EXPECT_TRUE(error.starts_with("t.brm:2:1  'K' ist fest (deklariert in Zeile 1)")) << error;
+  EXPECT_NE(infer("klasse Zeitpunkt {\n  funktion neu() {\n  }\n}\n"), nullptr) << error;
 }
 
 TEST_F(InferTest, GlobalsSeenAndWrittenByFunctions) {

@@ -242,6 +242,15 @@ inline constexpr auto CatchVarField = brumo::base::FixedText(
     "Für Felder einer selbst geworfenen Klasse: Type-Narrowing `wenn typ(%s) == <Klasse> { "
     "%s.feld }` (eigene Sub-Phase).");
 
+// A thrown object's own field read through the `fange` variable: a built
+// program reads `zeile` and `spalte` as ganz and shows `nachricht` as text.
+inline constexpr auto CaughtPositionField = brumo::base::FixedText(
+    "`%s.%s` eines gefangenen Fehlers: das Feld %q der Klasse %s hat Typ %s — `zeile` und "
+    "`spalte` liest ein gebautes Programm nur als ganze Zahl; nenne das Feld der Klasse anders");
+inline constexpr auto CaughtMessageField = brumo::base::FixedText(
+    "`%s.nachricht` eines gefangenen Fehlers: das Feld \"nachricht\" der Klasse %s hat Typ %s, "
+    "den ein gebautes Programm nicht als Text zeigt; nenne das Feld der Klasse anders");
+
 // Literals and collections.
 inline constexpr auto BadGanzLiteral = brumo::base::FixedText("ungültiger Ganz-Literal: ");
 inline constexpr auto BadKommaLiteral = brumo::base::FixedText("ungültiger Komma-Literal: ");
@@ -478,8 +487,11 @@ inline constexpr auto SafeNeedsVariable = brumo::base::FixedText(
 inline constexpr auto SafePrimitive = brumo::base::FixedText(
     "`%s` ist ein %s — primitive Nullable-Werte haben keine Felder oder Methoden. ?.%s ist nur "
     "auf ?Klasse-Werten erlaubt.");
+// An object or nichts whose class the build does not know (a function's
+// result takes its class only from `gib neu`): refused as the plain access
+// `a.f` is, not as an internal error.
 inline constexpr auto SafeNoClassName = brumo::base::FixedText(
-    "interner Fehler: Variable %q hat Typ ?Klasse aber keinen ClassName — typeinfer-Pipeline-Bug");
+    "Member-Zugriff `%s?.%s` — Variable %q hat Typ ?klasse, kein Klassen-Instance");
 inline constexpr auto SafeNotNullable = brumo::base::FixedText(
     "?.feld auf nicht-nullable Receiver %s (Typ: klasse).\n"
     "  Wenn %s garantiert nicht nichts ist, nutze %s.%s direkt.\n"
@@ -702,9 +714,12 @@ inline constexpr auto SagSingle = brumo::base::FixedText(
     "bekam %s");
 inline constexpr auto TypArgument = brumo::base::FixedText(
     "typ() akzeptiert Klassen-Instanzen oder beliebig (BoxedValue), bekam %s");
+// wert.als_ganz and its siblings check the kind of a beliebig and do not
+// convert: digits in a text take the detour through wert.als_text.
 inline constexpr auto Conversion = brumo::base::FixedText(
     "%s() akzeptiert text/Ganz/Komma/Dezimal/Bool, bekam %s — für beliebig (BoxedValue) nutze "
-    "wert.%s(...)");
+    "wert.%s(...); es prüft die Art und wandelt nicht um: für Ziffern in einem Text "
+    "%s(wert.als_text(...))");
 inline constexpr auto AlsText = brumo::base::FixedText(
     "als_text() akzeptiert interpolierbare Werte "
     "(Ganz/Bool/Komma/text/bytes/Zeit/Dezimal/Geld/beliebig/?X), bekam %s — nutze `\"{x}\"` für "

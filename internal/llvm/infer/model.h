@@ -304,6 +304,10 @@ struct ProgramInfo {
     bool Element;
   };
   std::vector<GlobalClassRead> GlobalClassReads;
+  // Reads of `nachricht`, `zeile` and `spalte` of a `fange` variable. A
+  // caught object shows its own field of that name, whose type is known only
+  // once the classes are settled, after the walk.
+  std::vector<const parser::MemberExpression*> CaughtFieldReads;
   // The class of the receiver of each method call and field access.
   CallClassTable CallClasses;
   // The callee of each call by name and the overload of each module call.

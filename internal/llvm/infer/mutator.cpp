@@ -452,7 +452,12 @@ void ConfineAnalyzer::assignment(const parser::Assignment& a) {
     return;
   }
   if (isList(a.Target.get())) {
-    disq = true;
+    // A new list for the name keeps the kind as its declaration does.
+    if (a.Code == parser::Operator::Assign) {
+      bindingRHS(a.Value.get());
+    } else {
+      disq = true;
+    }
     return;
   }
   sub(a.Target.get());

@@ -524,7 +524,8 @@ base::Result<const ClassSchema*, InferenceError> Walker::resolveSafeReceiverClas
     case TypNullableText:
       return errorAt(m, base::Format(msg::SafePrimitive, id->Name, userName(v->Type), m.Name));
     case TypNullableClass: {
-      if (v->ClassName.empty()) return errorAt(m, base::Format(msg::SafeNoClassName, id->Name));
+      if (v->ClassName.empty())
+        return errorAt(m, base::Format(msg::SafeNoClassName, id->Name, m.Name, id->Name));
       if (const ClassSchema* cls = prog.Classes.find(v->ClassName)) {
         recordReceiver(*id, cls);
         return cls;

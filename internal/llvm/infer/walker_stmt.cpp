@@ -892,7 +892,10 @@ bool Walker::isAnyClassCatchVarExpr(const parser::Expression* e) {
 }
 
 ExprResult Walker::walkCatchVarFehlerField(const parser::MemberExpression& m) {
-  if (auto t = caughtErrorFieldType(m.Name)) return Typed{{}, *t};
+  if (auto t = caughtErrorFieldType(m.Name)) {
+    prog.CaughtFieldReads.push_back(&m);
+    return Typed{{}, *t};
+  }
   const std::string& var = As<parser::Identifier>(m.Target.get())->Name;
   return errorAt(m, base::Format(msg::CatchVarField, m.Name, var, var));
 }
