@@ -212,7 +212,8 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   ::llvm::Value* caught = b.CreateCall(br.thrownHandleLoad);
   // Each catch of a captured name makes a new cell (the inference records
   // it): a closure made by an earlier catch keeps the error it saw.
-  if (infer::bindingAt(*currentInfo, &t, t.CatchVarName) == infer::Binding::NewCell &&
+  if (currentInfo != nullptr &&
+      infer::bindingAt(*currentInfo, &t, t.CatchVarName) == infer::Binding::NewCell &&
       ensureCell(t.CatchVarName) != nullptr) {
     renewCell(t.CatchVarName, caught);
   } else {
