@@ -811,6 +811,113 @@ def s_closures_vor_schleife(p):
             p.output_line(tree, native)
 
 
+def s_closures_nimm_in_wenn(p):
+    """A function, closure or method whose loop body declares a variable
+    first with a nimm inside a wenn that runs in some rounds only; closures
+    made in earlier and later rounds than the nimm's read it, and other
+    rounds change it. The interpreter has one variable.
+    A built program fills the variable's first cell at the nimm's first run
+    and makes a new cell at each later run; a round that does not run the
+    nimm keeps the cell the closures hold (predicted)."""
+    typ = p.rng.choice(["ganz", "text"])
+    x, i = p.name("x"), p.name("i")
+    kind = p.rng.choice(["für", "solange", "wiederhole"])
+    n = p.rng.randint(2, 5)
+    rounds = list(range(1, n + 1))
+    a = p.rng.randint(1, 9)
+
+    def value(r):
+        return str(r * a) if typ == "ganz" else "w%d" % (r * a)
+
+    def added(v):
+        return str(int(v) + 1) if typ == "ganz" else v + "!"
+
+    def cond(rs):
+        return " oder ".join("%s == %d" % (i, r) for r in rs)
+
+    # The rounds that run the nimm (one or two), that make each closure,
+    # and that change the variable once it is declared.
+    declares = sorted(p.rng.sample(rounds, p.rng.randint(1, 2)))
+    readers = [(p.name("f"), p.rng.choice(rounds)) for _ in range(p.rng.randint(1, 3))]
+    # The nimm stands first in the body: the build refuses a read or an
+    # assignment written ahead of a name's first declaration.
+    order = list(range(len(readers)))
+    if p.rng.random() < 0.7:
+        order.append("add")
+    p.rng.shuffle(order)
+    order.insert(0, "nimm")
+    adds = [r for r in rounds if r >= declares[0] and p.rng.random() < 0.6]
+    # What each engine sees. The interpreter: one variable. The build: the
+    # cells made so far, cells[0] at the function's entry.
+    tree = None
+    cells = [None]
+    cur, ran = 0, False
+    held = {}
+    for r in rounds:
+        for st in order:
+            if st == "nimm" and r in declares:
+                tree = value(r)
+                if ran:
+                    cells.append(None)
+                    cur = len(cells) - 1
+                cells[cur] = value(r)
+                ran = True
+            elif st == "add" and r in adds:
+                tree = added(tree)
+                cells[cur] = added(cells[cur])
+            elif isinstance(st, int) and r == readers[st][1]:
+                held[st] = cur
+    body = []
+    for f, _ in readers:
+        body += ["  nimm %s = funktion() {" % f, "    gib %s" % ("0" if typ == "ganz" else '""'), "  }"]
+    if kind == "für":
+        body.append("  für %s = 1 bis %d {" % (i, n))
+    elif kind == "solange":
+        body += ["  nimm %s = 1" % i, "  solange %s <= %d {" % (i, n)]
+    else:
+        body.append("  wiederhole %s in [%s] {" % (i, ", ".join(str(r) for r in rounds)))
+    for st in order:
+        if st == "nimm":
+            v = "%s * %d" % (i, a) if typ == "ganz" else '"w" + als_text(%s * %d)' % (i, a)
+            body += ["    wenn %s {" % cond(declares), "      nimm %s = %s" % (x, v), "    }"]
+        elif st == "add":
+            if adds:
+                inc = "%s += 1" % x if typ == "ganz" else '%s = %s + "!"' % (x, x)
+                body += ["    wenn %s {" % cond(adds), "      " + inc, "    }"]
+        else:
+            f, made = readers[st]
+            body += ["    wenn %s == %d {" % (i, made), "      %s = funktion() {" % f,
+                     "        gib %s" % x, "      }", "    }"]
+    if kind == "solange":
+        body.append("    %s = %s + 1" % (i, i))
+    body.append("  }")
+    for f, _ in readers:
+        body.append("  sag(%s())" % f)
+    where = p.rng.random()
+    if where < 0.4:
+        f = p.name("runden")
+        p.funcs_text += ["funktion %s() {" % f] + body + ["}"]
+        p.emit("%s()" % f)
+    elif where < 0.7:
+        f = p.name("runden")
+        p.emit("nimm %s = funktion() {" % f)
+        for l in body:
+            p.emit(l)
+        p.emit("}")
+        p.emit("%s()" % f)
+    else:
+        cls, obj = p.name("Runden"), p.name("r")
+        p.funcs_text += ["klasse %s {" % cls, "  funktion neu() {", "  }", "  funktion lauf() {"]
+        p.funcs_text += ["  " + l for l in body] + ["  }", "}"]
+        p.emit("nimm %s = neu %s()" % (obj, cls))
+        p.emit("%s.lauf()" % obj)
+    for k in range(len(readers)):
+        if tree == cells[held[k]]:
+            p.output_line()
+        else:
+            p.output_line(tree, cells[held[k]])
+
+
 MAP_KEYS = ["a", "b", "c", "Haus", "ß", "x y"]
 
 
@@ -1730,6 +1837,7 @@ FEATURES = {
     "klassen": (2, s_klassen),
     "closures": (2, s_closures),
     "closures_vor_schleife": (2, s_closures_vor_schleife),
+    "closures_nimm_in_wenn": (2, s_closures_nimm_in_wenn),
     "karten": (2, s_karten),
     "nullables": (2, s_nullables),
     "module": (3, s_module),

@@ -313,7 +313,7 @@ base::Result<std::string, CompileError> Compiler::generate() {
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   findByteLists(pi.topStatements());
-  findUncertainReads(pi.topStatements(), {});
+  readDeclaredRecords();
   if (windowModule && !BaseDir.empty()) {
     auto* init = ::llvm::ConstantDataArray::getString(ctx, BaseDir, true);
     auto* dir = new ::llvm::GlobalVariable(
@@ -425,7 +425,7 @@ StmtResult Compiler::compileFunctionBody(const parser::FunctionDecl& fd, ::llvm:
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
   findByteLists(fd.Body->Statements);
-  findUncertainReads(fd.Body->Statements, currentInfo->ParamNames);
+  readDeclaredRecords();
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
     bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
               current->getArg(static_cast<unsigned>(i)));

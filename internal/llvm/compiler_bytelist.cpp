@@ -326,7 +326,6 @@ StmtResult Compiler::compileForEachByteList(const parser::ForEachStatement& s, c
   ::llvm::Value* byte = b.CreateLoad(b.getInt8Ty(), b.CreateInBoundsGEP(b.getInt8Ty(), data, i));
   store(b.CreateICmpNE(byte, b.getInt8(0)), loopPlace(s.Key, slot));
   markDeclared(s.Key);
-  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
   b.CreateBr(head);

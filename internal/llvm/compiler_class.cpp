@@ -172,7 +172,7 @@ StmtResult Compiler::compileClassNeu(const ClassSchema& cls) {
   cellVars.clear();
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
-  findUncertainReads(nullptr, {});
+  readDeclaredRecords();
   // The struct's size on the 64-bit target, rounded up: 8 bytes for every
   // plain slot, 16 for a nullable's pair; no field lies further back than
   // this count puts it. Tighter than 16 bytes a slot, so that small
@@ -221,7 +221,7 @@ StmtResult Compiler::compileClassInit(const ClassSchema& cls) {
   volatileSlots = neu->Body != nullptr && containsTry(neu->Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
-  findUncertainReads(neu->Body.get(), currentInfo->ParamNames);
+  readDeclaredRecords();
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
     bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
               current->getArg(static_cast<unsigned>(i)));
@@ -248,7 +248,7 @@ StmtResult Compiler::compileClassMethod(const ClassSchema& cls, const MethodDecl
   volatileSlots = m.Decl->Body != nullptr && containsTry(m.Decl->Body->Statements);
   entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
   b.SetInsertPoint(entry);
-  findUncertainReads(m.Decl->Body.get(), currentInfo->ParamNames);
+  readDeclaredRecords();
   for (size_t i = 0; i < currentInfo->ParamNames.size(); i++) {
     bindParam(currentInfo->ParamNames[i], currentInfo->Params[i],
               current->getArg(static_cast<unsigned>(i)));

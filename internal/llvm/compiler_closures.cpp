@@ -85,47 +85,33 @@ void Compiler::renewCell(const std::string& name, ::llvm::Value* init) {
   store(cell, slot);
 }
 
-void Compiler::renewDeclaredCells(const parser::Block* body) {
-  if (body == nullptr || currentInfo == nullptr || currentInfo->CapturedLocals.empty()) return;
-  // A variable's cell is made where it is first bound. A name bound before
-  // the loop keeps its cell, and a nimm in the body stores into it; so does
-  // a name that a closure made ahead of its first binding already holds
-  // (that closure must see what the loop declares). Only a name first bound
-  // in this body gets a new cell in every round.
-  std::vector<std::string> names;
-  std::set<std::string> held;
-  auto open = [&](const std::string& name) {
-    return !name.empty() && currentInfo->CapturedLocals.count(name) != 0 &&
-           boundCells.count(name) == 0 && held.count(name) == 0 &&
-           std::find(names.begin(), names.end(), name) == names.end();
-  };
-  auto made = [&](const std::string& key) {
-    const infer::FuncInfo* c = pi.Funcs.find(key);
-    if (c == nullptr) return;
-    for (const std::string& n : c->CaptureNames) {
-      if (open(n)) held.insert(n);
-    }
-  };
-  // In compile order; a binding's own name counts before its value, which
-  // a closure in it may read once the binding holds it.
-  auto visit = [&](const parser::Node* n) {
-    if (auto* d = As<parser::VarDecl>(n); d != nullptr && open(d->Name)) names.push_back(d->Name);
-    if (auto* d = As<parser::ConstDecl>(n); d != nullptr && open(d->Name)) names.push_back(d->Name);
-    if (auto* d = As<parser::FunctionDecl>(n)) {
-      if (open(d->Name)) names.push_back(d->Name);
-      if (auto k = pi.ClosureNested.find(d); k != pi.ClosureNested.end()) made(k->second);
-      return false;
-    }
-    if (auto* f = As<parser::FunctionLiteral>(n)) {
-      if (auto k = pi.ClosureLit.find(f); k != pi.ClosureLit.end()) made(k->second);
-      return false;
-    }
-    return true;
-  };
-  for (const parser::StatementPtr& s : body->Statements) parser::ForEachNode(s.get(), visit);
-  // A new cell per round, holding what the variable held: closures made in
-  // different rounds keep their own variable.
-  for (const std::string& name : names) renewCell(name, nullptr);
+void Compiler::openBinding(const parser::Node& at, const std::string& name) {
+  if (currentInfo == nullptr ||
+      infer::bindingAt(*currentInfo, &at, name) != infer::Binding::NewCellAfterFirstRun) {
+    return;
+  }
+  if (ensureCell(name) == nullptr) return;
+  ::llvm::Value*& ran = boundFlags[name];
+  if (ran == nullptr) {
+    ::llvm::IRBuilder<> head(entry, entry->begin());
+    ran = head.CreateAlloca(b.getInt1Ty(), nullptr, name + ".gebunden");
+    head.CreateStore(b.getFalse(), ran);
+  }
+  // The first run fills the cell made at entry, which a closure made in an
+  // earlier round may hold already; a later run makes a new cell holding
+  // what the variable held, so a closure in the value sees the binding.
+  BlockFamily fam = blocks("cell");
+  ::llvm::BasicBlock* renew = fam("new");
+  ::llvm::BasicBlock* done = fam("done");
+  b.CreateCondBr(load(b.getInt1Ty(), ran), renew, done);
+  b.SetInsertPoint(renew);
+  renewCell(name, nullptr);
+  b.CreateBr(done);
+  b.SetInsertPoint(done);
+}
+
+void Compiler::closeBinding(const std::string& name) {
+  if (auto f = boundFlags.find(name); f != boundFlags.end()) store(b.getTrue(), f->second);
 }
 
 ::llvm::FunctionType* Compiler::closureFnType(const infer::FuncInfo& info) {
@@ -168,7 +154,6 @@ StmtResult Compiler::declareClosures() {
 }
 
 StmtResult Compiler::compileClosureBodies() {
-  findClosureCaptures();
   for (const std::string& key : closureNames()) {
     infer::FuncInfo& info = *pi.Funcs.find(key);
     current = userFns.at(key);
@@ -184,10 +169,7 @@ StmtResult Compiler::compileClosureBodies() {
     volatileSlots = body != nullptr && containsTry(body->Statements);
     entry = ::llvm::BasicBlock::Create(ctx, "entry", current);
     b.SetInsertPoint(entry);
-    std::vector<std::string> known;
-    std::set<std::string> unsure;
-    closureScope(info, known, unsure);
-    findUncertainReads(body, known, unsure);
+    readDeclaredRecords();
     // The captured cells: word i + 1 of the block holds the cell of the
     // i-th captured name.
     ::llvm::Value* env = current->getArg(0);
@@ -239,7 +221,6 @@ ExprResult Compiler::compileClosureValue(const std::string& key, const parser::N
   closureWord(b.CreateStore(b.CreatePtrToInt(fn->second, b.getInt64Ty()), block));
   for (size_t i = 0; i < n; i++) {
     const std::string& name = info->CaptureNames[i];
-    boundCells.insert(name);
     ::llvm::Value* cell = cellOf(name);
     if (cell == nullptr) {
       return CompileError{info->Decl->Pos(), base::Format(msg::CaptureCellMissing, name)};
@@ -282,7 +263,6 @@ StmtResult Compiler::compileNestedFunctionDecl(const parser::FunctionDecl& d) {
     return CompileError{d.Pos(), std::string(msg::NestedNotRegistered)};
   // The storage exists before the value is made, so that the function can
   // call itself through its own cell.
-  boundCells.insert(d.Name);
   ::llvm::Value* place = slotFor(d.Name, infer::TypFunktion);
   auto v = compileClosureValue(it->second, d);
   if (!v) return v.error();

@@ -150,34 +150,13 @@ class Compiler {
   // Reads of a variable that may run before any of its declarations did
   // (compiler_declared.cpp): each tests the name's flag, which every
   // declaration of the name sets, and a clear flag ends the program with
-  // the interpreters' error. `known` are the names bound before the body.
-  // `unsure` are a closure's captures whose declaration may not have run
-  // when it is called: their flag lives in their cell.
-  void findUncertainReads(const std::vector<parser::StatementPtr>& body,
-                          const std::vector<std::string>& known,
-                          const std::set<std::string>& unsure = {});
-  void findUncertainReads(const parser::Block* body, const std::vector<std::string>& known,
-                          const std::set<std::string>& unsure = {});
-  // A closure may run when the variables it captures are not yet declared
-  // (made before their nimm, or after a branch that did not declare them).
-  // Such a variable's cell carries a flag behind its value, which the
-  // declarations set and the closure's reads test; closures made where the
-  // declaration surely ran test nothing. From the closures a body makes
-  // (key to the captures not surely declared there), notes what each of
-  // them tests and returns the owner's variables whose cells carry a flag.
-  std::set<std::string> noteClosureCaptures(
-      const infer::FuncInfo& owner, const std::map<std::string, std::set<std::string>>& closures,
-      const std::set<std::string>& declared);
-  // Notes the closures that closures make; call before their bodies.
-  void findClosureCaptures();
-  // A closure's names bound before its body: parameters and the captures
-  // surely declared (`known`), and the other captures (`unsure`).
-  void closureScope(const infer::FuncInfo& c, std::vector<std::string>& known,
-                    std::set<std::string>& unsure);
+  // the interpreters' error. The inference records which reads they are
+  // and which captured variables keep their flag in their cell; this
+  // takes the current body's records and makes its stack flags.
+  void readDeclaredRecords();
   ::llvm::Value* cellDeclaredFlag(const std::string& name);
   bool capturedUnsure(const std::string& name) const;
-  std::unordered_map<std::string, std::set<std::string>> uncertainCaptures;  // by closure key
-  std::set<std::string> flaggedCells;                                        // of the current body
+  std::set<std::string> flaggedCells;  // of the current body
   void markDeclared(const std::string& name);
   // `assigned`: the read is a plain assignment's, whose message says to
   // declare the name.
@@ -190,8 +169,6 @@ class Compiler {
   // declarations set and that reads outside the top level test. Call after
   // defineGlobals.
   void defineGlobalDeclaredFlags();
-  bool mayRunUserCode(const parser::Node* n);
-  bool handsOverCode(const parser::Node* arg);
   std::unordered_map<std::string, ::llvm::GlobalVariable*> globalDeclaredFlags;
   StmtResult compileStatements(const std::vector<parser::StatementPtr>& list);
   StmtResult compileTry(const parser::TryStatement& t);
@@ -638,8 +615,13 @@ class Compiler {
   // Gives a captured variable a new cell holding `init` (its current value
   // when null).
   void renewCell(const std::string& name, ::llvm::Value* init);
-  // Renews the cells of the captured variables declared in a loop body.
-  void renewDeclaredCells(const parser::Block* body);
+  // A binding that the inference marks as making a new cell after its
+  // first run (infer::Binding): from its second run on, the variable gets a
+  // new cell before its value is computed, so that closures made after
+  // different runs keep their own; `boundFlags` says whether it ran.
+  void openBinding(const parser::Node& at, const std::string& name);
+  void closeBinding(const std::string& name);
+  std::unordered_map<std::string, ::llvm::Value*> boundFlags;  // of the current body
   ::llvm::FunctionType* closureFnType(const infer::FuncInfo& info);
   std::vector<std::string> closureNames();
   StmtResult declareClosures();
@@ -693,9 +675,6 @@ class Compiler {
   // Names of `locals` whose slot holds the address of a heap cell: the
   // captured variables of the current function.
   std::set<std::string> cellVars;
-  // Names the current function has bound so far in compile order, or that
-  // a closure made so far holds: their cells are made (loops keep them).
-  std::set<std::string> boundCells;
   std::unordered_map<::llvm::Function*, ::llvm::Function*> hoTopAdapters;
   std::unordered_map<::llvm::Function*, ::llvm::Function*> valueAdapters;
   std::unordered_map<std::string, ::llvm::Function*> hoBoolShims;

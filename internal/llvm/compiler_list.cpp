@@ -559,7 +559,6 @@ StmtResult Compiler::compileForEach(const parser::ForEachStatement& s) {
   }
   store(v->V, loopPlace(s.Key, slot));
   markDeclared(s.Key);
-  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
   b.CreateBr(head);
@@ -619,7 +618,6 @@ StmtResult Compiler::compileForEachPiece(const parser::ForEachStatement& s,
   b.SetInsertPoint(body);
   store(next, loopPlace(s.Key, slot));
   markDeclared(s.Key);
-  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   b.CreateBr(head);
   b.SetInsertPoint(exit);

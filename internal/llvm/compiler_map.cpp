@@ -145,7 +145,6 @@ StmtResult Compiler::compileForEachMap(const parser::ForEachStatement& s, Typed 
   store(v, loopPlace(s.Value, valSlot));
   markDeclared(s.Key);
   markDeclared(s.Value);
-  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   store(b.CreateAdd(load(b.getInt64Ty(), index), b.getInt64(1)), index);
   b.CreateBr(head);

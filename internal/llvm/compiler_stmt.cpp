@@ -12,14 +12,18 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
   switch (s.Kind) {
     case NodeKind::VarDecl: {
       auto* d = As<parser::VarDecl>(s);
+      openBinding(s, d->Name);
       auto r = compileBinding(s, d->Name, d->Value.get());
       if (r) markDeclared(d->Name);
+      if (r) closeBinding(d->Name);
       return r;
     }
     case NodeKind::ConstDecl: {
       auto* d = As<parser::ConstDecl>(s);
+      openBinding(s, d->Name);
       auto r = compileBinding(s, d->Name, d->Value.get());
       if (r) markDeclared(d->Name);
+      if (r) closeBinding(d->Name);
       return r;
     }
     case NodeKind::ExpressionStatement: {
@@ -52,8 +56,11 @@ StmtResult Compiler::compileStatement(const parser::Statement& s) {
     case NodeKind::ClassDecl:
       return {};  // lowered before any body
     case NodeKind::FunctionDecl: {
+      const std::string& name = As<parser::FunctionDecl>(s)->Name;
+      openBinding(s, name);
       auto r = compileNestedFunctionDecl(*As<parser::FunctionDecl>(s));
-      if (r) markDeclared(As<parser::FunctionDecl>(s)->Name);
+      if (r) markDeclared(name);
+      if (r) closeBinding(name);
       return r;
     }
     case BRUMO_EXPRESSION_KINDS:
@@ -108,7 +115,6 @@ StmtResult Compiler::compileWhile(const parser::WhileStatement& s) {
   if (!cond) return cond.error();
   b.CreateCondBr(cond->V, body, exit);
   b.SetInsertPoint(body);
-  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   b.CreateBr(head);
   b.SetInsertPoint(exit);
@@ -170,7 +176,6 @@ StmtResult Compiler::compileFor(const parser::ForStatement& s) {
   }
   b.CreateCondBr(more, body, exit);
   b.SetInsertPoint(body);
-  renewDeclaredCells(s.Body.get());
   if (auto r = compileStatements(s.Body->Statements); !r) return r;
   ::llvm::Value* now = load(b.getInt64Ty(), loopPlace(s.Var, slot), s.Var);
   store(ganzWithOverflow(::llvm::Intrinsic::sadd_with_overflow, now, step.V, br.opPlus, pos),
@@ -205,10 +210,11 @@ StmtResult Compiler::compileTry(const parser::TryStatement& t) {
   b.SetInsertPoint(handler);
   b.CreateCall(br.tryPop);
   ::llvm::Value* caught = b.CreateCall(br.thrownHandleLoad);
-  boundCells.insert(t.CatchVarName);
-  if (ensureCell(t.CatchVarName) != nullptr) {
-    // Each catch binds a new variable: a closure made by an earlier catch
-    // keeps the error it saw.
+  // Each catch of a captured name makes a new cell (the inference records
+  // it): a closure made by an earlier catch keeps the error it saw.
+  if (currentInfo != nullptr &&
+      infer::bindingAt(*currentInfo, &t, t.CatchVarName) == infer::Binding::NewCell &&
+      ensureCell(t.CatchVarName) != nullptr) {
     renewCell(t.CatchVarName, caught);
   } else {
     store(caught, slotFor(t.CatchVarName, infer::TypClassInstance));
@@ -273,7 +279,6 @@ void Compiler::enterRetypedLoopVars(const parser::Statement& loop) {
 }
 
 ::llvm::Value* Compiler::loopSlotFor(const std::string& name, BrumoType type) {
-  boundCells.insert(name);
   // A captured loop variable lives in its cell, one for every round: the
   // closures made in the body share it, and after the loop it holds what
   // the variable held last.
@@ -307,7 +312,6 @@ StmtResult Compiler::compileBinding(const parser::Statement& s, const std::strin
   if (v == nullptr) return CompileError{s.Pos(), base::Format(msg::UnknownVariable, name)};
   if (!supported(v->Type))
     return notGenerated(s, base::Format(msg::FormVariable, infer::userName(v->Type)));
-  boundCells.insert(name);
   if (auto l = byteLists.find(name); l != byteLists.end()) {
     auto r = storeByteListFill(l->second, *value);
     if (!r) return r.error();

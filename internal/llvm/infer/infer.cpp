@@ -7,6 +7,7 @@
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/steps.h"
 #include "internal/llvm/infer/walker.h"
+#include "internal/parser/walk.h"
 
 namespace brumo::llvm::infer {
 
@@ -340,6 +341,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
     }
   }
   analyzeSharing(*pi);
+  recordIdentity(*pi);
   return pi;
 }
 

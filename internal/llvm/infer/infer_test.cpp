@@ -7,6 +7,7 @@
 #include "internal/llvm/infer/steps.h"
 #include "internal/parser/parser.h"
 #include "internal/parser/predeclared.h"
+#include "internal/parser/walk.h"
 
 #include <gtest/gtest.h>
 
@@ -489,6 +490,59 @@ TEST_F(InferTest, MutatedListsAndConfinedElements) {
   // l and global get only ganz values; m mixes ganz and text; e escapes
   // into a call.
   EXPECT_EQ(confined, (TypeMap{{"l", TypGanzI64}, {"global", TypGanzI64}}));
+}
+
+TEST_F(InferTest, EachBindingRecordsWhichVariableItMeans) {
+  ProgramInfo* pi = infer(
+      "funktion f() {\n"
+      "  nimm vor = 1\n"
+      "  nimm früh = funktion() { gib vor + gehalten }\n"
+      "  für i = 1 bis 3 {\n"
+      "    nimm vor = i\n"
+      "    nimm gehalten = i\n"
+      "    wenn i == 2 { nimm spät = i }\n"
+      "    nimm g = funktion() { gib spät }\n"
+      "    nimm lokal = i\n"
+      "    nimm lokal = 2\n"
+      "  }\n"
+      "  gib früh() + g()\n"
+      "}\n"
+      "sag f()\n");
+  ASSERT_NE(pi, nullptr) << error;
+  const FuncInfo* f = pi->Funcs.find("f");
+  ASSERT_NE(f, nullptr);
+  std::vector<const parser::VarDecl*> decls;
+  parser::ForEachNode(f->Decl->Body.get(), [&](const parser::Node* n) {
+    if (auto* d = parser::As<parser::VarDecl>(n)) decls.push_back(d);
+    return n->Kind != parser::NodeKind::FunctionLiteral;
+  });
+  struct Case {
+    std::string name;
+    Binding want;
+  };
+  const Case cases[] = {
+      {"vor", Binding::Declares},
+      {"früh", Binding::Declares},
+      {"vor", Binding::StoresInto},
+      // A closure made before the loop holds its cell already: the nimm
+      // stores into it, one variable for all rounds.
+      {"gehalten", Binding::StoresInto},
+      // First bound in the loop, held by no closure made before.
+      {"spät", Binding::NewCellAfterFirstRun},
+      {"g", Binding::Declares},
+      {"lokal", Binding::Declares},
+      {"lokal", Binding::StoresInto},
+  };
+  ASSERT_EQ(decls.size(), std::size(cases));
+  for (size_t i = 0; i < decls.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(decls[i]->Name, cases[i].name);
+    EXPECT_EQ(bindingAt(*f, decls[i], decls[i]->Name), cases[i].want);
+  }
+  // The closure made after the wenn may run where spät was never declared:
+  // its read tests the flag that spät's cell carries.
+  EXPECT_EQ(f->FlaggedCells, (std::set<std::string>{"gehalten", "spät"}));
+  EXPECT_EQ(pi->Funcs.find("<closure#2>")->UnsureCaptures, (std::set<std::string>{"spät"}));
 }
 
 }  // namespace

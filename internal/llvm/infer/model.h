@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -193,6 +195,22 @@ struct VarInfo {
   std::string FuncName;  // the callable a TypFunktion variable holds
 };
 
+// What one binding of a name does to the name's storage (identity.cpp). A
+// function has one storage per name, made at the name's first binding in
+// compile order; only a captured variable's cell can be made again.
+enum class Binding : uint8_t {
+  Declares,    // the first binding in compile order: the storage is the function's
+  StoresInto,  // a later binding: it stores into the storage that exists
+  // The first binding of a captured variable inside a loop, before which no
+  // closure holds the cell: its first run fills the cell the function made
+  // at entry (which a closure made in an earlier round may already hold),
+  // and every later run makes a new cell, so that closures made after
+  // different runs keep their own. A round that does not run it keeps the
+  // cell the closures hold.
+  NewCellAfterFirstRun,
+  NewCell,  // a caught value's captured name: every catch makes a new cell
+};
+
 struct FuncInfo {
   std::string Name;  // "<top-level>" for the top level
   std::vector<std::string> ParamNames;
@@ -229,7 +247,26 @@ struct FuncInfo {
   // follows them in source order; Vars holds the last.
   std::unordered_map<std::string, VarInfo> RetypedVarStart;
   std::unordered_map<const parser::Statement*, std::vector<VarInfo>> RetypedLoopVars;
+
+  // Variable identity (identity.cpp), which code generation reads.
+  // Each binding of the body, by its node and name (a `wiederhole` binds
+  // two names, a `versuche` its caught value).
+  std::map<std::pair<const parser::Node*, std::string>, Binding> Bindings;
+  // Reads that may run before any declaration of their name did: they test
+  // the name's declared flag.
+  std::unordered_set<const parser::Node*> UncertainReads;
+  // The names of those reads whose flag is the function's own.
+  std::set<std::string> DeclaredFlags;
+  // Captured variables whose cell carries the flag behind its value: a
+  // closure may be made before they are surely declared.
+  std::set<std::string> FlaggedCells;
+  // Of a closure: the captures that may be undeclared when it runs; its
+  // reads of them test the flag in the cell.
+  std::set<std::string> UnsureCaptures;
 };
+
+// What the binding of `name` at `at` does; Declares where none is recorded.
+Binding bindingAt(const FuncInfo& fi, const parser::Node* at, const std::string& name);
 
 inline constexpr std::string_view TopLevelName = "<top-level>";
 
@@ -282,6 +319,9 @@ struct ProgramInfo {
   // By class name: the record of the neu body (dies and the constructor's
   // parameters first), which code generation compiles the initialiser with.
   OrderedMap<FuncInfo> NeuInfos;
+  // The globals surely declared before the program's own code first runs
+  // (identity.cpp); a function's read of any other global tests its flag.
+  NameSet EarlyGlobals;
   // The closure that a call's value passes as a module function's function
   // argument, where the check found it through a call (a function or method
   // that returns one closure).

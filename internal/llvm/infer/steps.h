@@ -90,6 +90,11 @@ std::string boundParamClosure(const ProgramInfo& pi, const FuncInfo& fi, const s
 void analyzeCaptures(ProgramInfo& pi);
 ClosureStep walkClosures(ProgramInfo& pi);
 
+// Variable identity (identity.cpp): the records of Binding and of the
+// declared reads in every FuncInfo, and ProgramInfo::EarlyGlobals. Runs
+// last, on the final types.
+void recordIdentity(ProgramInfo& pi);
+
 // Mutated lists.
 NameSet gatherMutatorBoundVars(const parser::Block* block);
 NameSet gatherMutatorBoundVarsFromStatements(const std::vector<parser::StatementPtr>& stmts);
