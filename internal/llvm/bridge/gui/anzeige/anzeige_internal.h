@@ -40,6 +40,9 @@ struct Merkzettel {
   std::string dateText;      // what the user typed into a date entry
   bool dateTextSet = false;
   bool edited = false;  // the user changed an entry (its validation shows)
+  // A drawn list shows no selection (an entry was removed) until the user
+  // selects a row, whatever the record's selection.
+  bool listUnselected = false;
 };
 Merkzettel& Zettel(int64_t id);
 

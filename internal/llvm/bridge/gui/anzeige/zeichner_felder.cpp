@@ -272,6 +272,7 @@ void symbol(const guiWidget& w) {
 }
 
 void liste(guiWidget& w, ImVec2 given) {
+  Merkzettel& z = Zettel(w.id);
   int64_t n = static_cast<int64_t>(w.options.size());
   float height = static_cast<float>(std::clamp(n, ListMinRows, ListMaxRows)) * RowHeight;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -282,11 +283,12 @@ void liste(guiWidget& w, ImVec2 given) {
   while (clipper.Step()) {
     for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
       ImGui::PushID(i);
-      bool selected = w.selectedIndex == i;
+      bool selected = !z.listUnselected && w.selectedIndex == i;
       ImVec2 row(0, RowHeight);
       ImVec2 top = ImGui::GetCursorPos();
       if (ImGui::Selectable("##zeile", selected, ImGuiSelectableFlags_AllowDoubleClick, row)) {
-        if (w.selectedIndex != i) {
+        if (!selected) {
+          z.listUnselected = false;
           w.selectedIndex = i;
           Vormerken(w.selectHandler, w.id);
         }
