@@ -217,15 +217,24 @@ def run_built(brumo, ex, folder, env, shots):
         quiet["BRUMO_GUI_HEADLESS"] = "1"
     _, out = run_command([program] + ex.flags, folder, ex.stdin, quiet)
     # A window system that did not come up gets a second start, as for the
-    # pictures: glfwInit failed once in each of two two-core runs of the
-    # test command (each time another example), never in 120 loaded starts.
+    # pictures, and the log says why the first failed (the message carries
+    # GLFW's reason). The tests' Xvfb no longer starts afresh when its last
+    # client leaves, which is what refused the display now and then.
     if WINDOW_SYSTEM_DOWN in out and WINDOW_SYSTEM_DOWN not in ex.out_block.text:
+        log_second_start(f"{ex.page}:{ex.code.line}", out)
         _, out = run_command([program] + ex.flags, folder, ex.stdin, quiet)
     return out, problem
 
 
 # The built program's message when its window system cannot be started.
 WINDOW_SYSTEM_DOWN = "die Grafik-Umgebung konnte nicht gestartet werden"
+
+
+def log_second_start(what, said):
+    """Notes on standard error that a built program is started a second
+    time, with what the first start said about its window system."""
+    reason = next((line.strip() for line in said.splitlines() if WINDOW_SYSTEM_DOWN in line), said.strip()[-500:])
+    print(f"{what}: started a second time; the first start said: {reason}", file=sys.stderr)
 
 
 PICTURE_WAIT = 30  # seconds a window may take to appear under a software renderer
@@ -266,10 +275,10 @@ def take_picture(program, folder, env, target):
         return missing("no display")
     # A game example shows its window for a few seconds only; on a busy
     # machine a start may miss it, so a second start gets its chance. So
-    # does a start whose window system did not come up (seen once in a
-    # two-core run of the whole test command, never again under load).
+    # does a start whose window system did not come up; the log says why.
     problem = picture_once(program, folder, env, target, missing)
     if problem is not None and ("(window missed)" in problem or WINDOW_SYSTEM_DOWN in problem):
+        log_second_start(f"picture {target.name}", problem)
         problem = picture_once(program, folder, env, target, missing)
     return problem
 

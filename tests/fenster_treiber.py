@@ -17,6 +17,10 @@ own pixels, from its top-left corner.
   taste KEYS               keys as xdotool names them (ctrl+s, Right, Return)
   tippe TEXT               types the text
   farbe X Y #rrggbb        the screen pixel has this colour (±12 a channel)
+  klick_farbe #rrggbb B H  click the middle of the one patch of this colour
+                           (±12 a channel) in the window, once it shows whole
+                           (B × H pixels, ±2) and has not moved since the read
+                           before (a new layout settles over a few frames)
   symbol B H X Y #rrggbb   the window's icon is B × H pixels, and its pixel
                            X Y is opaque and of this colour
   nicht_farbe X Y #rrggbb  the pixel has another colour
@@ -129,6 +133,36 @@ class _X:
         data = ctypes.string_at(c.data, c.bytes_per_line * c.height)
         self.lib.XDestroyImage(img)
         return not any(data)
+
+    def patch(self, x, y, width, height, want):
+        """The box (x0, y0, x1, y1) around the pixels of the screen's part
+        of the rectangle that have the colour (±12 a channel), relative to
+        the rectangle; None unless they fill at least half of their box."""
+        screen = (self.lib.XDisplayWidth(self.dpy, 0), self.lib.XDisplayHeight(self.dpy, 0))
+        width, height = min(width, screen[0] - x), min(height, screen[1] - y)
+        if x < 0 or y < 0 or width <= 0 or height <= 0:
+            return None
+        img = self.lib.XGetImage(self.dpy, self.root, x, y, width, height, 0xFFFFFF, 2)  # ZPixmap
+        if not img:
+            return None
+        c = ctypes.cast(img, ctypes.POINTER(_XImage)).contents
+        data, line, step = ctypes.string_at(c.data, c.bytes_per_line * c.height), c.bytes_per_line, c.bits_per_pixel
+        self.lib.XDestroyImage(img)
+        if step != 32:
+            raise RuntimeError("the screen has %d bits a pixel, not 32" % step)
+        xs, ys, count = [], [], 0
+        for row in range(height):
+            base = row * line
+            for col in range(width):
+                b, g, r = data[base + 4 * col:base + 4 * col + 3]
+                if abs(r - want[0]) <= 12 and abs(g - want[1]) <= 12 and abs(b - want[2]) <= 12:
+                    xs.append(col)
+                    ys.append(row)
+                    count += 1
+        if not count:
+            return None
+        box = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+        return box if 2 * count >= (box[2] - box[0]) * (box[3] - box[1]) else None
 
     def cursor(self):
         """The pointer's cursor as (width, height, hot x, hot y, ARGB words), or None."""
@@ -314,6 +348,22 @@ class Driver:
                 self._until("colour %s at %s %s (last %s)" % (args[2], args[0], args[1], self.x.pixel(*at)), same)
             else:
                 self._until("a colour other than %s at %s %s" % (args[2], args[0], args[1]), lambda: not same())
+        elif cmd == "klick_farbe":
+            want, width, height = _colour(args[0]), int(args[1]), int(args[2])
+            seen = []
+
+            def settled():
+                size = self._geometry()
+                if size is None:
+                    return False
+                box = self.x.patch(*self.origin, *size, want)
+                if box is not None and (abs(box[2] - box[0] - width) > 2 or abs(box[3] - box[1] - height) > 2):
+                    box = None  # cut by an edge, or not what is looked for
+                seen.append(box)
+                return len(seen) > 1 and seen[-1] is not None and seen[-1] == seen[-2]
+            self._until("a still patch of %s, %d × %d, whole" % (args[0], width, height), settled)
+            box = seen[-1]
+            self._move((box[0] + box[2]) // 2, (box[1] + box[3]) // 2, "click", 1)
         elif cmd == "symbol":
             width, height, x, y = (int(a) for a in args[:4])
             want = (255,) + _colour(args[4])

@@ -23,10 +23,14 @@ def main():
     env = dict(os.environ)
     if env.get("DISPLAY"):
         sys.exit(run(cmd, env))
-    # Xvfb picks a free display and writes its number to the pipe.
+    # Xvfb picks a free display and writes its number to the pipe. Without
+    # -noreset it starts afresh whenever its last client leaves, and a
+    # program that connects just then cannot open the display: glfwInit
+    # failed so in about one of 200 starts while others came and went.
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""

@@ -1,6 +1,7 @@
 // The one implementation of the window: GLFW with an OpenGL 4.1 core,
 // forward-compatible context, and the input callbacks that fill the
 // platform's input state.
+#include "internal/base/format.h"
 #include "internal/llvm/bridge/grafik/gl_zeichner.h"
 #include "internal/llvm/bridge/grafik/messages.h"
 #include "internal/llvm/bridge/grafik/plattform.h"
@@ -50,6 +51,16 @@ static void beiFokus(GLFWwindow* w, int fokus) {
 // The context draws into the whole framebuffer, also after a resize.
 static void beiGroesse(GLFWwindow*, int breite, int höhe) { SetzeViewport(breite, höhe); }
 
+// The message with GLFW's description of the error that made its call
+// fail, which says what the window system refused (no display, no
+// connection, no suitable context); the message alone when GLFW gives none.
+static Fehler mitGlfwGrund(std::string_view was) {
+  const char* grund = nullptr;
+  if (glfwGetError(&grund) == GLFW_NO_ERROR || grund == nullptr || *grund == '\0')
+    return Fehler(std::string(was));
+  return Fehler(base::Format(msg::MitGrund, was, grund));
+}
+
 static void* glAdresse(const char* name) {
   return reinterpret_cast<void*>(glfwGetProcAddress(name));
 }
@@ -84,7 +95,7 @@ class GlfwFenster : public Fenster {
 
 static Ergebnis<std::unique_ptr<Fenster>> oeffneGlfw(const Config& c, EingabeZustand& eingabe) {
   // GLFW stays initialised once started; a failed start is tried again.
-  if (glfwInit() != GLFW_TRUE) return Fehler(std::string(msg::GlfwStart));
+  if (glfwInit() != GLFW_TRUE) return mitGlfwGrund(msg::GlfwStart);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -94,7 +105,7 @@ static Ergebnis<std::unique_ptr<Fenster>> oeffneGlfw(const Config& c, EingabeZus
   GLFWwindow* win = glfwCreateWindow(static_cast<int>(c.Width), static_cast<int>(c.Height),
                                      c.Title.c_str(), nullptr, nullptr);
   glfwDefaultWindowHints();
-  if (win == nullptr) return Fehler(std::string(msg::GlfwFenster));
+  if (win == nullptr) return mitGlfwGrund(msg::GlfwFenster);
   glfwMakeContextCurrent(win);
   if (auto f = LadeGl(glAdresse)) {
     glfwDestroyWindow(win);

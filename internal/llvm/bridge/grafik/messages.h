@@ -56,6 +56,8 @@ inline constexpr auto GlfwStart = brumo::base::FixedText(
     "die Grafik-Umgebung konnte nicht gestartet werden — läuft hier ein Bildschirm?");
 inline constexpr auto GlfwFenster = brumo::base::FixedText(
     "das Fenster konnte nicht geöffnet werden — vermutlich fehlt ein OpenGL-4.1-Treiber");
+// A refusal of the window system with GLFW's own description of its reason.
+inline constexpr auto MitGrund = brumo::base::FixedText("%s (%s)");
 inline constexpr auto GlAnbinden = brumo::base::FixedText("OpenGL konnte nicht angebunden werden");
 inline constexpr auto KeinFensterZustand =
     brumo::base::FixedText("es ist kein Fenster offen (Zustand: %s)");

@@ -212,15 +212,18 @@ int64_t brumo_gui_eintrag_anhängen(int64_t widgetID, uint64_t textH) {
   return 0;
 }
 
+// The record's selection follows its entry; a drawn list shows none.
 int64_t brumo_gui_eintrag_entfernen(int64_t widgetID, int64_t index) {
-  withWidget(widgetID, [index](guiWidget& w) {
-    if (w.kind != guiKindList || !inRange(index, w.options.size())) return;
+  bool drawn = withWidget(widgetID, [index](guiWidget& w) {
+    if (w.kind != guiKindList || !inRange(index, w.options.size())) return false;
     w.options.erase(w.options.begin() + index);
     if (w.selectedIndex == index)
       w.selectedIndex = -1;
     else if (w.selectedIndex > index)
       w.selectedIndex--;
+    return w.obj != nullptr;
   });
+  if (drawn) ToolkitUnselectList(widgetID);
   return 0;
 }
 

@@ -84,6 +84,10 @@ inline constexpr int64_t ToolkitDefaultSplitPercent = 50;
 int64_t ToolkitSelectedTab(int64_t tabsID);
 void ToolkitSelectTab(int64_t tabsID, int64_t index);
 
+// The list record is drawn (its `obj` is set): it shows no selection, and
+// a click on any row selects that row, until the user selects one.
+void ToolkitUnselectList(int64_t listID);
+
 // Running: the canvas's primitives changed and it is drawn; the toolkit
 // redraws it (coalesced).
 void ToolkitCanvasChanged(int64_t canvasID);

@@ -40,6 +40,9 @@ struct Merkzettel {
   std::string dateText;      // what the user typed into a date entry
   bool dateTextSet = false;
   bool edited = false;  // the user changed an entry (its validation shows)
+  // A drawn list shows no selection (an entry was removed) until the user
+  // selects a row, whatever the record's selection.
+  bool listUnselected = false;
 };
 Merkzettel& Zettel(int64_t id);
 
@@ -78,8 +81,9 @@ void ZeichneWidget(int64_t id, ImVec2 given, size_t platz);
 // canvas (leinwand.cpp). The caller holds guiMu().
 bool ZeichneFeld(guiWidget& w, ImVec2 given);
 // The width a list, table, tree, multi-line entry, form, grid, accordion,
-// tab strip or centred widget takes when its parent gives none (those fill
-// what they are given); 0 for other kinds.
+// tab strip, centred widget, Markdown text, wrapping grid or tool bar takes
+// when its parent gives none (those fill what they are given); 0 for other
+// kinds.
 float EigeneBreite(const guiWidget& w);
 void ZeichneLeinwand(guiWidget& w, ImVec2 given, Platz& p);
 // Rich text from the record's Markdown, word-wrapped to what it is given

@@ -6,6 +6,7 @@
 #include "internal/llvm/bridge/gui/anzeige/cursor.h"
 #include "internal/llvm/bridge/gui/anzeige/schrift.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brumo::llvm::bridge::gui::anzeige {
@@ -205,8 +206,11 @@ void ZeichneLeinwand(guiWidget& w, ImVec2 given, Platz& p) {
   ImVec2 size(static_cast<float>(std::max<int64_t>(w.width, 0)),
               static_cast<float>(std::max<int64_t>(w.height, 0)));
   if (w.elastisch) {
+    // What the window has left below content taller than it is less than
+    // nothing: the canvas's least size is zero.
     ImVec2 avail = ImGui::GetContentRegionAvail();
-    size = ImVec2(given.x > 0 ? given.x : avail.x, given.y > 0 ? given.y : avail.y);
+    size = ImVec2(std::max(given.x > 0 ? given.x : avail.x, 0.0f),
+                  std::max(given.y > 0 ? given.y : avail.y, 0.0f));
     auto tw = static_cast<int64_t>(std::trunc(size.x)),
          th = static_cast<int64_t>(std::trunc(size.y));
     if (tw != w.lastCanvasW || th != w.lastCanvasH) {

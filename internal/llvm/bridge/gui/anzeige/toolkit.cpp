@@ -416,6 +416,14 @@ void ToolkitSelectTab(int64_t tabsID, int64_t index) {
   Neuzeichnen();
 }
 
+void ToolkitUnselectList(int64_t listID) {
+  {
+    std::lock_guard lock(guiMu());
+    Zettel(listID).listUnselected = true;
+  }
+  Neuzeichnen();
+}
+
 // Redraws of canvases wait 16 ms, so that a burst of drawing calls costs
 // one frame.
 constexpr int64_t CanvasFlushIntervalMs = 16;

@@ -47,9 +47,11 @@ ImVec2 zuletzt(int64_t id, size_t platz) { return PlatzVon(id, platz).size; }
 constexpr int MaxNesting = 64;
 
 // Kinds that fill the width their parent gives them: besides those drawn
-// at that width, the forms, grids, centred widgets, accordions and tabs,
-// whose tables, headers and tab strips reach to the region's right edge;
-// and boxes, frames, cards and context menus around such a child.
+// at that width, the forms, grids, centred widgets, accordions, tabs,
+// Markdown (it wraps there), wrapping grids and tool bars with a
+// stretching space, whose tables, headers, lines and rows reach to the
+// region's right edge; and boxes, frames, cards and context menus around
+// such a child. Every kind is named, so that a new one is decided here.
 bool fuellt(const guiWidget& w, int depth = 0) {
   auto kind = [depth](int64_t id) {
     guiWidget* c = guiGet(id);
@@ -66,7 +68,14 @@ bool fuellt(const guiWidget& w, int depth = 0) {
     case guiKindForm:
     case guiKindCenter:
     case guiKindAccordion:
+    case guiKindMarkdown:
+    case guiKindGridWrap:
       return true;
+    case guiKindToolbar:
+      return std::any_of(w.children.begin(), w.children.end(), [](int64_t id) {
+        guiWidget* c = guiGet(id);
+        return c != nullptr && c->kind == guiKindToolSpacer;
+      });
     case guiKindContainer:
       return w.columns > 0 || std::any_of(w.children.begin(), w.children.end(), kind);
     case guiKindFrame:
@@ -77,9 +86,35 @@ bool fuellt(const guiWidget& w, int depth = 0) {
       return w.multiline;
     case guiKindCanvas:
       return w.elastisch;
-    default:
+    case guiKindWindow:
+    case guiKindButton:
+    case guiKindLabel:
+    case guiKindSelect:
+    case guiKindStatus:
+    case guiKindMenuBar:
+    case guiKindMenu:
+    case guiKindMenuItem:
+    case guiKindMenuSep:
+    case guiKindCheck:
+    case guiKindRadio:
+    case guiKindSlider:
+    case guiKindProgress:
+    case guiKindToolItem:
+    case guiKindTimer:
+    case guiKindFixed:
+    case guiKindSpacer:
+    case guiKindComboEntry:
+    case guiKindDateEntry:
+    case guiKindSliderF:
+    case guiKindDialog:
+    case guiKindHyperlink:
+    case guiKindIcon:
+    case guiKindSeparator:
+    case guiKindToolSep:
+    case guiKindToolSpacer:
       return false;
   }
+  return false;
 }
 
 // The width the record needs in its place beside its siblings: what it drew
@@ -187,14 +222,19 @@ void zeichneVertikal(guiWidget& w, ImVec2 given) {
 // entry); the width left over goes to the spacers or, without spacers,
 // is shared by the children that fill what they are given (lists, tables,
 // multi-line entries, trees, scrolling and split views, forms, grids,
-// centred widgets, accordions and tabs), so that none of them pushes its
-// neighbours out of the window or lies under them.
+// centred widgets, accordions, tabs, Markdown, wrapping grids, tool bars
+// with a stretching space). Every other child is drawn in a region that
+// ends where the children after it begin: whatever a kind reaches for, it
+// never pushes its neighbours out of the window or lies under them. Where
+// the children need more than the box has, they reach past its edge, and
+// the window scrolls sideways.
 void zeichneHorizontal(guiWidget& w, ImVec2 given) {
   struct Kind {
     int64_t id;
     size_t platz;
     bool spacer, fill;
     float width;  // its own
+    float share;  // what it gets
   };
   std::vector<Kind> kinder;
   float used = 0;
@@ -203,7 +243,7 @@ void zeichneHorizontal(guiWidget& w, ImVec2 given) {
     int64_t c = w.children[i];
     guiWidget* child = guiGet(c);
     if (child == nullptr) continue;
-    Kind k{c, i, child->kind == guiKindSpacer, fuellt(*child), 0};
+    Kind k{c, i, child->kind == guiKindSpacer, fuellt(*child), 0, 0};
     if (k.spacer) {
       ++spacers;
     } else {
@@ -215,23 +255,33 @@ void zeichneHorizontal(guiWidget& w, ImVec2 given) {
     }
     kinder.push_back(k);
   }
-  float gaps =
-      kinder.empty() ? 0 : ImGui::GetStyle().ItemSpacing.x * static_cast<float>(kinder.size() - 1);
+  float spacing = ImGui::GetStyle().ItemSpacing.x;
+  float gaps = kinder.empty() ? 0 : spacing * static_cast<float>(kinder.size() - 1);
   float rest = given.x > 0 ? std::max(0.0f, given.x - used - gaps) : 0;
-  bool first = true;
-  for (const Kind& k : kinder) {
-    if (!first) ImGui::SameLine();
-    first = false;
+  for (Kind& k : kinder) {
     if (k.spacer) {
-      ZeichneWidget(k.id, ImVec2(spacers > 0 ? rest / static_cast<float>(spacers) : 0, 1), k.platz);
+      k.share = spacers > 0 ? rest / static_cast<float>(spacers) : 0;
     } else if (k.fill) {
       float extra = spacers == 0 && fills > 0 ? rest / static_cast<float>(fills) : 0;
-      float width = std::floor(k.width + extra);
-      if (width > 0) {
-        zeichneInBreite(k.id, k.platz, width);
-      } else {
-        ZeichneWidget(k.id, ImVec2(0, 0), k.platz);
-      }
+      k.share = std::floor(k.width + extra);
+    } else {
+      k.share = k.width;
+    }
+  }
+  // Where the region of each child ends: before what the ones after it get.
+  float right = ImGui::GetCursorScreenPos().x + given.x;
+  std::vector<float> ends(kinder.size(), right);
+  for (size_t i = kinder.size(); i-- > 1;) ends[i - 1] = ends[i] - kinder[i].share - spacing;
+  for (size_t i = 0; i < kinder.size(); ++i) {
+    const Kind& k = kinder[i];
+    if (i > 0) ImGui::SameLine();
+    if (k.spacer) {
+      ZeichneWidget(k.id, ImVec2(k.share, 1), k.platz);
+    } else if (k.fill && k.share > 0) {
+      zeichneInBreite(k.id, k.platz, k.share);
+    } else if (given.x > 0) {
+      RechterRand rand(std::max(ends[i], ImGui::GetCursorScreenPos().x + 1));
+      ZeichneWidget(k.id, ImVec2(0, 0), k.platz);
     } else {
       ZeichneWidget(k.id, ImVec2(0, 0), k.platz);
     }
@@ -776,10 +826,11 @@ void ZeichneFensterInhalt(Fenster& f) {
   if (win == nullptr) return;
   fensterImBild = f.ID;
   StilFuerKontext();
-  // Content taller than the window scrolls.
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                           ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                           ImGuiWindowFlags_NoSavedSettings |
+  // Content taller or wider than the window scrolls: what lies beyond its
+  // edges stays within reach.
+  ImGuiWindowFlags flags = ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoTitleBar |
+                           ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                           ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                            ImGuiWindowFlags_NoBringToFrontOnFocus;
   bool menus = hatMenues(*win);
   if (menus) flags |= ImGuiWindowFlags_MenuBar;

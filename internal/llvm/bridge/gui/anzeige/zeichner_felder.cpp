@@ -271,7 +271,25 @@ void symbol(const guiWidget& w) {
   if (!ZeichneSymbol(dl, w.icon, at, IconSide, col)) ZeichneSymbol(dl, "frage", at, IconSide, col);
 }
 
+// A separator line across the width its parent gives; given none (beside
+// its siblings in a horizontal box), a line down the height of a row. It
+// stays in its place: ImGui's own runs across the whole window.
+void trennlinie(ImVec2 given) {
+  ImU32 col = ImGui::GetColorU32(ImGuiCol_Separator);
+  ImVec2 p = ImGui::GetCursorScreenPos();
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  if (given.x > 0) {
+    ImGui::Dummy(ImVec2(given.x, 1));
+    dl->AddLine(p, ImVec2(p.x + given.x, p.y), col);
+    return;
+  }
+  float height = given.y > 0 ? given.y : ImGui::GetFrameHeight();
+  ImGui::Dummy(ImVec2(1, height));
+  dl->AddLine(p, ImVec2(p.x, p.y + height), col);
+}
+
 void liste(guiWidget& w, ImVec2 given) {
+  Merkzettel& z = Zettel(w.id);
   int64_t n = static_cast<int64_t>(w.options.size());
   float height = static_cast<float>(std::clamp(n, ListMinRows, ListMaxRows)) * RowHeight;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -282,11 +300,12 @@ void liste(guiWidget& w, ImVec2 given) {
   while (clipper.Step()) {
     for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
       ImGui::PushID(i);
-      bool selected = w.selectedIndex == i;
+      bool selected = !z.listUnselected && w.selectedIndex == i;
       ImVec2 row(0, RowHeight);
       ImVec2 top = ImGui::GetCursorPos();
       if (ImGui::Selectable("##zeile", selected, ImGuiSelectableFlags_AllowDoubleClick, row)) {
-        if (w.selectedIndex != i) {
+        if (!selected) {
+          z.listUnselected = false;
           w.selectedIndex = i;
           Vormerken(w.selectHandler, w.id);
         }
@@ -490,7 +509,28 @@ float EigeneBreite(const guiWidget& w) {
     case guiKindTree:
     case guiKindAccordion:
     case guiKindCenter:
+    case guiKindMarkdown:
       return FieldWidth;
+    case guiKindGridWrap:
+      // One column of cells.
+      return static_cast<float>(std::max<int64_t>(w.cellW, 1));
+    case guiKindToolbar: {
+      // Its items side by side; the stretching spaces take nothing.
+      float sum = 0;
+      int shown = 0;
+      for (int64_t id : w.children) {
+        guiWidget* item = guiGet(id);
+        if (item == nullptr) continue;
+        ++shown;
+        if (item->kind == guiKindToolSep) {
+          sum += 1;
+        } else if (item->kind != guiKindToolSpacer) {
+          sum += ImGui::GetFrameHeight();
+        }
+      }
+      if (shown > 1) sum += st.ItemSpacing.x * static_cast<float>(shown - 1);
+      return sum;
+    }
     case guiKindContainer:
       // A grid: the narrowest table column for each of its columns.
       return w.columns > 0 ? static_cast<float>(std::min<int64_t>(w.columns, 64)) * ColumnMin : 0;
@@ -583,7 +623,7 @@ bool ZeichneFeld(guiWidget& w, ImVec2 given) {
       baum(w, given);
       return true;
     case guiKindSeparator:
-      ImGui::Separator();
+      trennlinie(given);
       return true;
     case guiKindMarkdown:
       ZeichneMarkdown(w, given);
