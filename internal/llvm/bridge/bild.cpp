@@ -111,8 +111,8 @@ template <brumo::base::Result<std::string> (*Encode)(const Raster&), const char*
 int64_t writer(std::string_view func, int64_t id, uintptr_t pathH, int64_t line, int64_t col) {
   auto img = resolve(func, id, line, col);
   if (!img) return 0;
-  if constexpr (Library != nullptr) {
-    if (!LibraryLoaded(Library, line, col)) return 0;
+  if (const char* library = Library; library != nullptr) {
+    if (!LibraryLoaded(library, line, col)) return 0;
   }
   return writeFile(func, pathH, Encode(*img), line, col);
 }

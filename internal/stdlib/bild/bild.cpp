@@ -278,8 +278,8 @@ static EvalResult<Value> writer(MemberCall& call, Args a) {
   if (!img) return img.error();
   auto path = requireText(m, a[1]);
   if (!path) return path.error();
-  if constexpr (Library != nullptr) {
-    if (auto loaded = lazylib::Require(Library); !loaded) return loaded.error();
+  if (const char* library = Library; library != nullptr) {
+    if (auto loaded = lazylib::Require(library); !loaded) return loaded.error();
   }
   return writeFile(m, *path, Encode(**img));
 }
