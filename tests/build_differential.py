@@ -1602,7 +1602,8 @@ def s_neue_listen(p):
 
 def s_teilen(p):
     """Lists and maps reached through another name: writes through
-    wert.als_karte of a typed map (in a helper or through a name), nested
+    wert.als_karte of a typed map (in a helper, through a name, or as an
+    element of a mixed map), a flat list in a mixed map appended to, nested
     typed lists through wert.als_liste and their inner lists (changed, or
     only read), and chains of helpers that give back new lists, changed by
     the caller with values of another kind. A form the build refuses counts
@@ -1619,9 +1620,21 @@ def s_teilen(p):
         m = p.name("tm")
         keys = p.rng.sample(MAP_KEYS, p.rng.randint(1, 3))
         p.emit("nimm %s = {%s}" % (m, ", ".join('"%s": %s' % (k, val()) for k in keys)))
-        how = p.rng.choice(["helfer", "name", "lesen", "lesehelfer"])
+        how = p.rng.choice(["helfer", "name", "lesen", "lesehelfer", "gemischt", "gemischt_lesen"])
         key = p.rng.choice(MAP_KEYS)
-        if how == "helfer":
+        if how.startswith("gemischt"):
+            # The map placed in a mixed map and seen through wert.als_karte
+            # of that element.
+            g = p.name("gm")
+            p.emit('nimm %s = {"x": %s, "y": "t"}' % (g, m))
+            if how == "gemischt":
+                k = p.name("sk")
+                p.emit('nimm %s = wert.als_karte(%s["x"])' % (k, g))
+                p.emit('%s["%s"] = %s' % (k, key, val(p.rng.choice([typ, other]))))
+            else:
+                p.emit('sag(wert.als_karte(%s["x"])["%s"])' % (g, keys[0]))
+                p.output_line()
+        elif how == "helfer":
             h = p.name("setze")
             p.funcs_text += ["funktion %s(k) {" % h, '  k["%s"] = %s' % (key, val(other)), "}"]
             p.emit("%s(wert.als_karte(%s))" % (h, m))
@@ -1646,8 +1659,17 @@ def s_teilen(p):
         ll = p.name("ll")
         inner = [elements(p, typ) for _ in range(p.rng.randint(1, 3))]
         p.emit("nimm %s = [%s]" % (ll, ", ".join(inner)))
-        how = p.rng.choice(["anhängen", "innen", "lesen", "schleife"])
-        if how == "anhängen":
+        how = p.rng.choice(["anhängen", "innen", "lesen", "schleife", "gemischt"])
+        if how == "gemischt":
+            # A flat list of the same kind placed in a mixed map and
+            # appended to through wert.als_liste of that element.
+            fl, g = p.name("fl"), p.name("gm")
+            p.emit("nimm %s = %s" % (fl, elements(p, typ)))
+            p.emit('nimm %s = {"x": %s, "y": "t"}' % (g, fl))
+            p.emit('liste.hänge_an(wert.als_liste(%s["x"]), %s)' % (g, val(other)))
+            p.emit("sag(%s)" % fl)
+            p.output_line()
+        elif how == "anhängen":
             b = p.name("bl")
             p.emit("nimm %s = wert.als_liste(%s)" % (b, ll))
             p.emit("liste.hänge_an(%s, %s)" % (b, val(other)))

@@ -4,9 +4,11 @@
 // interpreters share, or write into a typed map through a beliebig view.
 #pragma once
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "internal/llvm/infer/types.h"
 #include "internal/parser/ast.h"
 
 namespace brumo::llvm::infer {
@@ -23,6 +25,9 @@ struct SharingFacts {
   // nothing keeps it, changes it or writes into it, and nothing evaluated
   // beside the read can change what it was made from.
   std::unordered_set<const parser::Node*> ReadOnlyViews;
+  // The views of a beliebig value whose result is not only read, in a
+  // program that boxes a typed list or map: the one boxed.
+  std::unordered_map<const parser::Node*, BrumoType> BoxedViews;
 };
 
 // Fills pi.Sharing; run once the walker has recorded the call targets and
