@@ -411,7 +411,8 @@ test("F5 natively, F7 with its dialog and its refusals", async () => {
   await setEditorText(page, 'sag "nativ"\n');
   await page.keyboard.press("F5");
   await page.locator(".op-status", { hasText: "✓ erfolgreich" }).waitFor({ timeout: 60000 });
-  assert.ok((await page.locator(".op-line").allInnerTexts()).some((l) => l.startsWith("nativ")));
+  // The status is set at once, the lines at the panel's next flush and frame.
+  await page.locator(".op-line", { hasText: /^nativ/ }).first().waitFor();
   assert.ok(page.calls.some((c) => c.method === "runner.Runner.RunCodeBuildStreaming"));
   // With the panel shown, a program that uses wert runs natively too.
   await page.keyboard.press("Control+Shift+V");
