@@ -392,3 +392,218 @@ test("designer: a Markdown text keeps its lines; deep designs and nodes without 
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// Each kind of field the designer draws: where it is (the node selected
+// first; null for the window, theme, menu and shortcut sections), what is
+// typed into it as the i-th edit (a text, or null for a choice, a tick or
+// a colour, which are changed as a user changes them), and how the
+// document holds what the field shows.
+const at = (doc, path) => path.reduce((node, k) => node.kinder[k], doc.wurzel);
+const FIELD_CASES = [
+  { kind: "text", id: "k2", typed: (i) => "Knopf " + i, read: (n) => n.text },
+  { kind: "mehrzeilig", id: "md", typed: (i) => "# Titel " + i + "\nZeile", read: (n) => n.text },
+  { kind: "zahl", id: "notiz", typed: (i) => String(11 + i), read: (n) => String(n.zeilen) },
+  { kind: "komma", id: "srk", typed: (i) => "0." + (i + 2) + "5", read: (n) => String(n.min) },
+  { kind: "auswahl", id: "k2", typed: null, read: (n) => n.wichtigkeit },
+  { kind: "icon", id: "neu_knopf", typed: null, read: (n) => n.icon },
+  { kind: "farbe", id: "karte", typed: (i) => "#1020" + i + "0", read: (n) => n.farbe },
+  { kind: "farbe_optional", id: "k2", typed: (i) => "#30405" + i, read: (n) => n.farbe },
+  { kind: "farbe_optional.haken", id: "k2", typed: null, read: (n) => String(n.farbe !== undefined) },
+  { kind: "schalter", id: "kk", typed: null, read: (n) => String(n.angehakt === true) },
+  { kind: "textliste", id: "combo", typed: (i) => "A" + i + "\nB" + i, read: (n) => n.optionen.join("\n") },
+  { kind: "größe", id: "fest_knopf", typed: (i) => String(140 + i), read: (n) => String(n.breite) },
+  { kind: "reiterTitel", id: "reiter", typed: (i) => "Tab " + i, read: (n) => n.reiterTitel[0] },
+  { kind: "event", id: "k2", typed: (i) => "klick_" + i, read: (n) => n.events.bei_klick },
+  { kind: "fenster.titel", typed: (i) => "Fenster " + i, read: (d) => d.fenster.titel },
+  { kind: "fenster.größe", typed: (i) => String(500 + i), read: (d) => String(d.fenster.breite) },
+  { kind: "fenster.fest", typed: null, read: (d) => String(d.fenster.fest === true) },
+  { kind: "fenster.appIcon", typed: (i) => "bild" + i + ".png", read: (d) => d.fenster.appIcon },
+  { kind: "thema.preset", typed: null, read: (d) => d.thema.preset },
+  { kind: "thema.farbe", typed: (i) => "#a0b0c" + i, read: (d) => d.thema.farben.akzent },
+  { kind: "thema.haken", typed: null, read: (d) => String(d.thema.farben.akzent !== undefined) },
+  { kind: "menü.titel", typed: (i) => "Menü " + i, read: (d) => d.menue[0].titel },
+  { kind: "menü.eintrag", typed: (i) => "Eintrag " + i, read: (d) => d.menue[0].eintraege[0].titel },
+  { kind: "menü.handler", typed: (i) => "wahl_" + i, read: (d) => d.menue[0].eintraege[0].handler },
+  { kind: "kürzel.taste", typed: (i) => "Strg+" + i, read: (d) => d.kuerzel[0].taste },
+  { kind: "kürzel.handler", typed: (i) => "taste_" + i, read: (d) => d.kuerzel[0].handler },
+  // Last: it renames the node the cases above select.
+  { kind: "id", id: "k2", typed: (i) => "k2_" + i, read: (n) => n.id },
+];
+
+// Changes a field as a user does, staying in it; what it then shows.
+async function edit(page, field, typed) {
+  const type = await field.evaluate((e) => (e.tagName === "SELECT" ? "select" : e.type));
+  if (type === "select") {
+    const next = await field.evaluate((e) => e.options[(e.selectedIndex + 1) % e.options.length].value);
+    await field.selectOption(next);
+  } else if (type === "checkbox") {
+    await field.focus();
+    await page.keyboard.press("Space");
+  } else if (type === "color") {
+    // The colour picker reports each colour chosen as input; its change
+    // comes when it closes.
+    await field.evaluate((e, v) => {
+      e.focus();
+      e.value = v;
+      e.dispatchEvent(new Event("input", { bubbles: true }));
+    }, typed);
+  } else {
+    await field.focus();
+    await page.keyboard.press("Control+A");
+    await page.keyboard.type(typed);
+  }
+  return field.evaluate((e) => (e.type === "checkbox" ? String(e.checked) : e.value));
+}
+
+test("designer: every kind of field applies its edit before Strg+S, Strg+W, F5 and a tab switch", async () => {
+  const design = golden("alle_widgets.brmd");
+  const { page, root } = await pageWith({ "eins.brmd": design, "zwei.brmd": design },
+    { "runner.Runner.RunBuildFileStreaming": () => ({ value: null }) });
+  const original = parseDesign(design).doc;
+  const paths = new Map();
+  const walkPaths = (node, path) => {
+    paths.set(node.id, path);
+    (node.kinder || []).forEach((c, k) => walkPaths(c, [...path, k]));
+  };
+  walkPaths(original.wurzel, []);
+  const disk = (name) => parseDesign(readFileSync(join(root, name), "utf8")).doc;
+  const tab = (name) => page.locator(`.tab[title$="/${name}"]`);
+  await openFile(page, "zwei.brmd");
+  await openFile(page, "eins.brmd");
+
+  // Every field carries its kind, and the table holds each kind drawn.
+  const drawn = new Set();
+  for (const id of paths.keys()) {
+    await treeRow(page, id).click();
+    for (const kind of await page.locator(".designer").evaluate((el) =>
+      [...el.querySelectorAll("input, select, textarea")].map((f) => f.dataset.field ?? f.outerHTML))) {
+      drawn.add(kind);
+    }
+  }
+  assert.deepEqual([...drawn].sort(), FIELD_CASES.map((c) => c.kind).sort());
+
+  for (const c of FIELD_CASES) {
+    const place = c.id ? paths.get(c.id) : null;
+    const read = (doc) => c.read(place ? at(doc, place) : doc);
+    // The tree lists the nodes in walk order; the id may change.
+    const row = [...paths.keys()].indexOf(c.id);
+    const field = async () => {
+      if (place) await page.locator(".tree-row").nth(row).click();
+      return page.locator(`.designer [data-field="${c.kind}"]`).first();
+    };
+    const step = async (i) => edit(page, await field(), c.typed && c.typed(i));
+    const what = (action) => c.kind + " before " + action;
+
+    // A click on the other design's tab: the edit stays in its own design.
+    let shown = await step(0);
+    await tab("zwei.brmd").click();
+    await page.locator(".tab.active", { hasText: "zwei.brmd" }).waitFor();
+    assert.equal(await tab("zwei.brmd").evaluate((e) => e.classList.contains("dirty")), false, what("switch"));
+    await tab("eins.brmd").click();
+    await page.locator(".tab.active.dirty", { hasText: "eins.brmd" }).waitFor();
+    const back = await field();
+    assert.equal(await back.evaluate((e) => (e.type === "checkbox" ? String(e.checked) : e.value)), shown,
+      what("switch"));
+
+    shown = await step(1);
+    await page.keyboard.press("Control+S");
+    await page.locator(".tab.active:not(.dirty)", { hasText: "eins.brmd" }).waitFor();
+    assert.equal(read(disk("eins.brmd")), shown, what("Strg+S"));
+
+    await step(2);
+    await page.keyboard.press("Control+W");
+    await page.locator(".dialog-title", { hasText: "Ungespeicherte Änderungen" }).waitFor();
+    await page.getByRole("button", { name: "Abbrechen" }).click();
+    await page.locator(".tab.active.dirty", { hasText: "eins.brmd" }).waitFor();
+
+    shown = await step(3);
+    const partner = join(root, "eins.brm");
+    const before = existsSync(partner) ? readFileSync(partner, "utf8") : null;
+    await page.keyboard.press("F5");
+    await page.locator(".status-run", { hasText: "Vorschau baut …" }).waitFor();
+    const saved = disk("eins.brmd");
+    assert.equal(read(saved), shown, what("F5"));
+    assert.equal(readFileSync(partner, "utf8"), generateCode(saved, before).text, what("F5"));
+    await deliver(page, "brumo:finished", { exit_code: 0, duration_ms: 1, cancelled: false, brumo_binary: "" });
+    await page.locator(".status-run", { hasText: "✓ Vorschau beendet (1ms)" }).waitFor();
+  }
+  assert.equal(readFileSync(join(root, "zwei.brmd"), "utf8"), design);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("designer: the preview and Generieren while a program runs leave it its output and stop button", async () => {
+  const design = (kinder) => JSON.stringify({ version: 1, fenster: { titel: "F", breite: 300, hoehe: 200 },
+    wurzel: { id: "inhalt", typ: "vertikal", kinder } }, null, 2) + "\n";
+  const { page } = await pageWith({
+    "warte.brm": 'sag "vorher"\nnimm a = frage("Name? ")\nsag "Hallo, {a}!"\n',
+    "entwurf.brmd": design([{ id: "k", typ: "knopf" }]),
+    "falsch.brmd": design([{ id: "2x", typ: "etikett" }, { id: "v", typ: "vertikal" }]),
+  }, { "runner.Runner.RunBuildFileStreaming": () => ({ value: null }) });
+  const previews = () => page.calls.filter((c) => c.method === "runner.Runner.RunBuildFileStreaming").length;
+  const stillRunning = async (what) => {
+    assert.equal(await page.locator(".op-cancel").isVisible(), true, what);
+    assert.equal(await page.locator(".op-input-row").isVisible(), true, what);
+    assert.equal(await page.locator(".op-line", { hasText: "vorher" }).count(), 1, what);
+    assert.equal(await text(page, ".op-status"), "⏳ läuft …", what);
+  };
+  // A program in the interpreter that waits for its input.
+  await page.keyboard.press("Control+Shift+V");
+  await openFile(page, "warte.brm");
+  await page.keyboard.press("F5");
+  await page.locator(".op-input-row:not([hidden])").waitFor();
+  await page.locator(".op-line", { hasText: "vorher" }).waitFor();
+
+  await openFile(page, "entwurf.brmd");
+  for (const [what, start] of [
+    ["F5", () => page.keyboard.press("F5")],
+    ["▶ Vorschau", () => page.getByRole("button", { name: "▶ Vorschau (F5)" }).click()],
+  ]) {
+    await page.evaluate(() => document.querySelectorAll(".toast").forEach((t) => (t.textContent = "")));
+    await start();
+    await toast(page, "ein Programm läuft bereits — bitte zuerst abbrechen");
+    await stillRunning(what);
+  }
+  assert.equal(previews(), 0);
+  // Problems of a design go below the program's output.
+  await openFile(page, "falsch.brmd");
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await page.locator(".op-line", { hasText: "Generieren nicht möglich:" }).waitFor();
+  await page.locator(".op-line", { hasText: "  • »2x« ist kein gültiger Brumo-Name." }).waitFor();
+  await stillRunning("Generieren");
+
+  // The stop command still reaches it; then the preview starts.
+  await page.keyboard.press("Shift+F5");
+  await page.locator(".status-run", { hasText: "⏹ Abgebrochen" }).waitFor();
+  await openFile(page, "entwurf.brmd");
+  await page.keyboard.press("F5");
+  await page.locator(".status-run", { hasText: "Vorschau baut …" }).waitFor();
+  assert.equal(previews(), 1);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("designer: → jumps to handlers whose names end in ä, ö, ü or ß", async () => {
+  const names = ["los_ä", "größe_ö", "grün_ü", "grüß", "los"];
+  const kinder = names.map((name, k) => ({ id: "k" + k, typ: "knopf", events: { bei_klick: name } }));
+  const { page, root } = await pageWith({
+    "sprung.brmd": JSON.stringify({ version: 1, fenster: { titel: "F", breite: 300, hoehe: 200 },
+      wurzel: { id: "inhalt", typ: "vertikal", kinder } }, null, 2) + "\n",
+  });
+  await openFile(page, "sprung.brmd");
+  await page.getByRole("button", { name: "Generieren" }).click();
+  await toast(page, "✓ Generiert: sprung.brm");
+  const lines = readFileSync(join(root, "sprung.brm"), "utf8").split("\n");
+  for (const [k, name] of names.entries()) {
+    // "los" comes after "los_ä": a name is never found inside a longer one.
+    const line = lines.findIndex((l) => l.startsWith("funktion " + name + "(")) + 1;
+    assert.ok(line > 0, name);
+    await page.locator(".tab", { hasText: "sprung.brmd" }).click();
+    await treeRow(page, "k" + k).click();
+    await page.locator('.event-row[data-event="bei_klick"] [title^="Zum Handler"]').click();
+    await page.locator(".tab.active", { hasText: "sprung.brm" }).waitFor();
+    await page.locator(".status-pos", { hasText: "Z " + line + ", S 10" }).waitFor();
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

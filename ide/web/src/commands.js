@@ -6,6 +6,9 @@ import { keyText, matchCommands } from "./lib/keys.js";
 export class CommandRegistry {
   constructor() {
     this.commands = new Map();
+    // Runs before every command (a key, the palette, a button): what is
+    // still pending in a field belongs to the state the command acts on.
+    this.beforeRun = () => {};
   }
   // Registering an id again replaces the command but keeps its place.
   register(command) {
@@ -17,6 +20,7 @@ export class CommandRegistry {
       console.warn("Command nicht gefunden: " + id);
       return;
     }
+    this.beforeRun();
     await c.run();
   }
   list() {

@@ -5,7 +5,7 @@
 import { drawSchema } from "./designer_schema.js";
 import { h } from "./dom.js";
 import {
-  COLOUR_ROLES, isValidName, kinderOf, newDocument, parseDesign, PRESETS, propertySpec,
+  COLOUR_ROLES, isValidName, kinderOf, named, newDocument, parseDesign, PRESETS, propertySpec,
   serializeDesign, SIZE_MAX, SIZE_MIN, WIDGET_TYPES, widgetType,
 } from "./lib/brmd.js";
 import * as ops from "./lib/designer_ops.js";
@@ -41,8 +41,49 @@ export class Designer {
     this.activeTabs = new Map();
     this.histories = new Map();
     this.text = "";
+    this.pending = null;
     this.el = h("div", { class: "designer-host designer" });
     this.el.hidden = true;
+    // A click anywhere but in the field being typed into applies its edit
+    // before the click acts.
+    window.addEventListener("mousedown", (e) => {
+      if (this.pending && e.target !== this.pending.el) this.flush();
+    }, true);
+  }
+
+  // Every field of the designer is made here, marked with its kind. Its
+  // edit goes to the document it was drawn for: a live field's on every
+  // keystroke, the others' (numbers, names, colours, choices) once the
+  // field is left, since a number is clamped and a name checked as a
+  // whole. Until then the edit is pending, and flush() applies it before
+  // anything else acts: a command, a key, a click elsewhere, another tab.
+  // So a save, the close question and the preview never miss it, and it
+  // never lands in another design.
+  field(el, kind, apply, live = false) {
+    el.dataset.field = kind;
+    const doc = this.doc;
+    const entry = { el, run: () => {
+      if (this.doc === doc) apply();
+    } };
+    if (live) {
+      el.addEventListener("input", entry.run);
+      return el;
+    }
+    el.addEventListener("input", () => {
+      this.pending = entry;
+    });
+    // Left after flush() applied it, the field has nothing more to give.
+    el.addEventListener("change", () => {
+      if (this.pending === entry) this.flush();
+    });
+    return el;
+  }
+
+  // Applies the edit still pending in a field, if any.
+  flush() {
+    const entry = this.pending;
+    this.pending = null;
+    if (entry) entry.run();
   }
 
   // The serialized document of a new design.
@@ -51,6 +92,7 @@ export class Designer {
   }
 
   setActiveTab(tabId, text) {
+    this.flush();
     this.currentTabId = tabId;
     this.activeTabs = new Map();
     this.text = text;
@@ -250,11 +292,15 @@ export class Designer {
         class: "tree-row" + (node.id === this.selectedId ? " selected" : ""),
         style: { paddingLeft: 6 + 14 * depth + "px" },
         "data-id": str(node.id),
-        onclick: () => this.select(node.id),
+        // On the press: the release may meet a row drawn anew by the edit a
+        // field applies when it is left.
+        onmousedown: (e) => {
+          if (e.button === 0) this.select(node.id);
+        },
       },
       h("span", { class: "tree-slot" }, ops.slotLabel(parent, k)),
       h("span", { class: "tree-type" }, str(node.typ)),
-      h("span", { class: "tree-id" }, "»" + str(node.id) + "«"),
+      h("span", { class: "tree-id" }, "»" + named(node.id) + "«"),
       h("span", { class: "tree-desc" }, ops.describe(node))));
       if (!w || !w.container) continue;
       const kids = kinderOf(node);
@@ -317,7 +363,7 @@ export class Designer {
 
   idField(node) {
     const input = h("input", { class: "prop-input", value: str(node.id), spellcheck: "false" });
-    input.addEventListener("change", () => {
+    this.field(input, "id", () => {
       const r = ops.renameId(this.doc, node.id, input.value);
       if (!r.ok) {
         if (r.msg !== null) this.feedback(r.msg, true);
@@ -335,10 +381,10 @@ export class Designer {
     switch (spec.art) {
       case "text": {
         const input = h("input", { class: "prop-input", value: str(node[key]), spellcheck: "false" });
-        input.addEventListener("input", () => {
+        this.field(input, spec.art, () => {
           node[key] = input.value;
           this.changed(fieldKey);
-        });
+        }, true);
         return row(spec.label, input);
       }
       case "mehrzeilig": {
@@ -348,17 +394,17 @@ export class Designer {
         const area = h("textarea", { class: "prop-input", spellcheck: "false",
           rows: String(Math.min(12, Math.max(4, text.split("\n").length))) }, text);
         const lineBreak = text.includes("\r\n") ? "\r\n" : "\n";
-        area.addEventListener("input", () => {
+        this.field(area, spec.art, () => {
           node[key] = area.value.replace(/\n/g, lineBreak);
           this.changed(fieldKey);
-        });
+        }, true);
         return row(spec.label, area);
       }
       case "zahl":
       case "komma": {
         const input = h("input", { class: "prop-input", type: "number", value: str(node[key]),
           step: spec.art === "komma" ? "any" : "1" });
-        input.addEventListener("change", () => {
+        this.field(input, spec.art, () => {
           const raw = input.value.trim();
           let v = Number(raw);
           if (raw === "" || !Number.isFinite(v)) {
@@ -377,7 +423,7 @@ export class Designer {
       case "icon": {
         const select = h("select", { class: "prop-input" }, ...spec.choices.map((c) =>
           h("option", { value: c, selected: c === node[key] }, c)));
-        select.addEventListener("change", () => {
+        this.field(select, spec.art, () => {
           node[key] = select.value;
           this.changed();
         });
@@ -385,7 +431,7 @@ export class Designer {
       }
       case "farbe": {
         const input = h("input", { type: "color", value: str(node[key]) || UNSET_COLOUR });
-        input.addEventListener("change", () => {
+        this.field(input, spec.art, () => {
           node[key] = input.value;
           this.changed();
         });
@@ -395,12 +441,12 @@ export class Designer {
         const set = node[key] !== undefined;
         const tick = h("input", { type: "checkbox", checked: set });
         const input = h("input", { type: "color", value: str(node[key]) || UNSET_OPTIONAL_COLOUR });
-        tick.addEventListener("change", () => {
+        this.field(tick, spec.art + ".haken", () => {
           if (tick.checked) node[key] = input.value;
           else delete node[key];
           this.changed();
         });
-        input.addEventListener("change", () => {
+        this.field(input, spec.art, () => {
           tick.checked = true;
           node[key] = input.value;
           this.changed();
@@ -409,7 +455,7 @@ export class Designer {
       }
       case "schalter": {
         const tick = h("input", { type: "checkbox", checked: node[key] === true });
-        tick.addEventListener("change", () => {
+        this.field(tick, spec.art, () => {
           node[key] = tick.checked;
           this.changed();
         });
@@ -418,10 +464,10 @@ export class Designer {
       case "textliste": {
         const area = h("textarea", { class: "prop-input", rows: "4", placeholder: "Ein Eintrag pro Zeile",
           spellcheck: "false" }, Array.isArray(node[key]) ? node[key].map(str).join("\n") : "");
-        area.addEventListener("input", () => {
+        this.field(area, spec.art, () => {
           node[key] = area.value.split("\n").filter((l) => l.trim() !== "");
           this.changed(fieldKey);
-        });
+        }, true);
         return row(spec.label + " (1 pro Zeile)", area);
       }
       default:
@@ -432,7 +478,7 @@ export class Designer {
   sizeField(node, key, label) {
     const input = h("input", { class: "prop-input", type: "number", min: String(SIZE_MIN),
       max: String(SIZE_MAX), placeholder: "automatisch", value: str(node[key]) });
-    input.addEventListener("change", () => {
+    this.field(input, "größe", () => {
       const raw = input.value.trim();
       if (raw === "") {
         delete node[key];
@@ -453,12 +499,12 @@ export class Designer {
   tabTitleField(node, child, k) {
     const titles = Array.isArray(node.reiterTitel) ? node.reiterTitel : [];
     const input = h("input", { class: "prop-input", value: str(titles[k] ?? "Reiter " + (k + 1)) });
-    input.addEventListener("input", () => {
+    this.field(input, "reiterTitel", () => {
       if (!Array.isArray(node.reiterTitel)) node.reiterTitel = [];
       node.reiterTitel[k] = input.value;
       for (let i = 0; i < node.reiterTitel.length; i++) node.reiterTitel[i] ??= "Reiter " + (i + 1);
       this.changed("tab:" + node.id + ":" + k);
-    });
+    }, true);
     return row("Tab " + (k + 1) + " (" + str(child && child.id) + ")", input);
   }
 
@@ -482,7 +528,7 @@ export class Designer {
       input.value = name;
       this.changed();
     };
-    input.addEventListener("change", () => store(input.value.trim()));
+    this.field(input, "event", () => store(input.value.trim()));
     return h("div", { class: "prop-row event-row", "data-event": ev },
       h("span", { class: "prop-label" }, ev), input,
       button("✚", "Standard-Handlernamen eintragen", () => store(fallback)),
@@ -494,14 +540,14 @@ export class Designer {
   drawWindow() {
     const f = this.doc.fenster;
     const title = h("input", { class: "prop-input", value: str(f.titel) });
-    title.addEventListener("input", () => {
+    this.field(title, "fenster.titel", () => {
       f.titel = title.value;
       this.changed("fenster:titel");
-    });
+    }, true);
     const size = (key) => {
       const input = h("input", { class: "prop-input", type: "number", min: String(WINDOW_MIN),
         max: String(WINDOW_MAX), value: str(f[key]) });
-      input.addEventListener("change", () => {
+      this.field(input, "fenster.größe", () => {
         const v = Number(input.value);
         if (input.value.trim() === "" || !Number.isFinite(v)) {
           input.value = str(f[key]);
@@ -514,17 +560,17 @@ export class Designer {
       return input;
     };
     const fest = h("input", { type: "checkbox", checked: f.fest === true });
-    fest.addEventListener("change", () => {
+    this.field(fest, "fenster.fest", () => {
       if (fest.checked) f.fest = true;
       else delete f.fest;
       this.changed();
     });
     const icon = h("input", { class: "prop-input", value: str(f.appIcon) });
-    icon.addEventListener("input", () => {
+    this.field(icon, "fenster.appIcon", () => {
       if (icon.value.trim() === "") delete f.appIcon;
       else f.appIcon = icon.value;
       this.changed("fenster:appIcon");
-    });
+    }, true);
     this.windowEl.replaceChildren(row("Titel", title), row("Breite", size("breite")), row("Höhe", size("hoehe")),
       row("Fenster fest (nicht maximierbar)", fest), row("App-Icon (Bildpfad)", icon));
   }
@@ -533,7 +579,7 @@ export class Designer {
     const thema = this.doc.thema;
     const preset = h("select", { class: "prop-input" },
       ...PRESETS.map((p) => h("option", { value: p, selected: p === thema.preset }, p)));
-    preset.addEventListener("change", () => {
+    this.field(preset, "thema.preset", () => {
       thema.preset = preset.value;
       this.changed();
     });
@@ -541,12 +587,12 @@ export class Designer {
       const set = thema.farben[role] !== undefined;
       const tick = h("input", { type: "checkbox", checked: set });
       const colour = h("input", { type: "color", value: str(thema.farben[role]) || UNSET_ROLE_COLOUR });
-      tick.addEventListener("change", () => {
+      this.field(tick, "thema.haken", () => {
         if (tick.checked) thema.farben[role] = colour.value;
         else delete thema.farben[role];
         this.changed();
       });
-      colour.addEventListener("change", () => {
+      this.field(colour, "thema.farbe", () => {
         if (!tick.checked) return;
         thema.farben[role] = colour.value;
         this.changed();
@@ -558,7 +604,7 @@ export class Designer {
   }
 
   // A handler field of a menu entry or shortcut: empty is allowed.
-  handlerField(holder, fallback) {
+  handlerField(holder, fallback, kind) {
     const input = h("input", { class: "prop-input", value: str(holder.handler), placeholder: "handler_name",
       spellcheck: "false" });
     const store = (name) => {
@@ -571,7 +617,7 @@ export class Designer {
       input.value = name;
       this.commit();
     };
-    input.addEventListener("change", () => store(input.value.trim()));
+    this.field(input, kind, () => store(input.value.trim()));
     return [input, button("✚", "Standard-Handlernamen eintragen", () => store(fallback())),
       button("→", "Zum Handler in der .brm springen (nach »Generieren«)",
         () => this.listeners.onJumpToHandler(str(holder.handler)))];
@@ -600,10 +646,10 @@ export class Designer {
       if (!m || typeof m !== "object") return;
       if (!Array.isArray(m.eintraege)) m.eintraege = [];
       const title = h("input", { class: "prop-input", value: str(m.titel), placeholder: "Datei" });
-      title.addEventListener("input", () => {
+      this.field(title, "menü.titel", () => {
         m.titel = title.value;
         this.commit("menu:" + i);
-      });
+      }, true);
       out.push(h("div", { class: "menu-head" }, title,
         button("▲", "Menü nach links", () => this.listEdit(() => Designer.swap(menus, i, -1))),
         button("▼", "Menü nach rechts", () => this.listEdit(() => Designer.swap(menus, i, 1))),
@@ -619,12 +665,12 @@ export class Designer {
           return;
         }
         const et = h("input", { class: "prop-input", value: str(e.titel), placeholder: "Eintrag" });
-        et.addEventListener("input", () => {
+        this.field(et, "menü.eintrag", () => {
           e.titel = et.value;
           this.commit("menu:" + i + ":" + j);
-        });
+        }, true);
         out.push(h("div", { class: "menu-entry" }, et,
-          ...this.handlerField(e, () => ops.menuItemHandler(e.titel)), ...moves));
+          ...this.handlerField(e, () => ops.menuItemHandler(e.titel), "menü.handler"), ...moves));
       });
       out.push(h("div", { class: "menu-actions" },
         button("+ Eintrag", "", () => this.listEdit(() => {
@@ -649,12 +695,12 @@ export class Designer {
     const out = keys.map((k, i) => {
       if (!k || typeof k !== "object") return null;
       const taste = h("input", { class: "prop-input", value: str(k.taste), placeholder: "Strg+S" });
-      taste.addEventListener("input", () => {
+      this.field(taste, "kürzel.taste", () => {
         k.taste = taste.value;
         this.commit("key:" + i);
-      });
+      }, true);
       return h("div", { class: "key-row" }, taste,
-        ...this.handlerField(k, () => ops.shortcutHandler(k.taste)),
+        ...this.handlerField(k, () => ops.shortcutHandler(k.taste), "kürzel.handler"),
         button("✕", "Kürzel entfernen", () => this.listEdit(() => keys.splice(i, 1))));
     }).filter(Boolean);
     out.push(button("+ Kürzel", "", () => this.listEdit(() => {

@@ -3,11 +3,10 @@
 // along when a design is saved under a new name.
 import { parseDesign, partnerPath, validateDesign } from "./lib/brmd.js";
 import { generateCode } from "./lib/codegen.js";
+import { findModuleDeclaration } from "./lib/editing.js";
 import { baseName } from "./lib/tabs.js";
 import { errText } from "./output.js";
-import { VARS_NATIVE_NOTICE } from "./run.js";
-
-const escapeRe = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+import { refuseStart, VARS_NATIVE_NOTICE } from "./run.js";
 
 // ctx: {services, tabs, registry, output, vars, status, toast, openPath,
 // jumpToLocation, newCodeState(text), editor}.
@@ -57,6 +56,7 @@ export function designerCommands(ctx) {
   async function generateFromDesigner(preview) {
     const tab = tabs.active();
     if (!tab || tab.kind !== "designer") return;
+    if (preview && refuseStart(output, toast)) return;
     const path = await savedPath(tab);
     if (!path) return;
     const parsed = parseDesign(tabs.textOf(tab.state));
@@ -145,14 +145,9 @@ export function designerCommands(ctx) {
       return;
     }
     await ctx.openPath(partner, content);
-    const text = tabs.textOf(tabs.active().state);
-    const m = new RegExp("(?:teile\\s+)?(?:funktion|klasse|nimm|fest)\\s+(" + escapeRe(name) + ")\\b", "u")
-      .exec(text);
-    if (!m) return;
-    const at = m.index + m[0].length - m[1].length;
-    const lineStart = text.lastIndexOf("\n", at - 1) + 1;
-    const line = text.slice(0, at).split("\n").length;
-    ctx.editor.jumpTo(line, at - lineStart + 1);
+    // A name ends where no letter (umlauts and ß too), digit or "_" follows.
+    const at = findModuleDeclaration(tabs.textOf(tabs.active().state), name);
+    if (at) ctx.editor.jumpTo(at.line, at.column);
   }
 
   // Save as of a design: its handler code goes along to the new name.

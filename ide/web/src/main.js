@@ -145,6 +145,10 @@ tabs.subscribe(() => {
   titleBar.update({ fileName: t ? t.name : null, dirty: t ? t.dirty : false });
   status.update({ notUtf8: !!(t && t.readOnly) });
   if (!t || t.id === shownId) return;
+  // An edit still pending in a designer field belongs to the design being
+  // left; applying it may notify again, and that call switches.
+  designer.flush();
+  if (t.id === shownId) return;
   shownId = t.id;
   if (t.kind === "designer") {
     editorHost.hidden = true;
@@ -218,6 +222,7 @@ function contentChanged() {
 let savingAll = false;
 async function saveAll() {
   if (!autoSave || savingAll) return;
+  designer.flush();
   savingAll = true;
   let written = 0;
   for (const t of tabs.list().slice()) {
@@ -364,4 +369,5 @@ setExplorerHidden(readSetting("brumo.explorerHidden") === "1");
 autoSave = readSetting("brumo.autoSave") === "1";
 status.update({ autoSave });
 setFontSize(storedFontSize(readSetting("brumo.editorFontSize")));
+registry.beforeRun = () => designer.flush();
 installKeyDispatcher(window, registry);

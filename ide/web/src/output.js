@@ -195,7 +195,15 @@ export class OutputPanel {
     this.statusEl.textContent = "✗";
   }
 
+  // A message of the IDE's own (a failed save, a design that cannot be
+  // generated): it replaces the panel's text, but while a program runs it
+  // goes below the program's output, which keeps its stop button and input
+  // row.
   showError(text) {
+    if (this.running) {
+      this.appendErrorLine(text);
+      return;
+    }
     this.clearStore();
     this.cancelBtn.hidden = true;
     this.queue({ text, kind: "stderr", segments: null });

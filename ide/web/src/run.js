@@ -14,6 +14,15 @@ export const ALREADY_RUNNING = "ein Programm läuft bereits — bitte zuerst abb
 export const VARS_NATIVE_NOTICE =
   "Variablen-Snapshot für gui/klang-Programme nicht verfügbar — sie laufen nur nativ.";
 
+// A second start while a program runs (F5, F7, the designer's preview) is
+// refused before the output panel starts over: the running program keeps
+// its output, its input row and its stop button. True when refused.
+export function refuseStart(output, toast) {
+  if (!output.running) return false;
+  toast.show(ALREADY_RUNNING, "error");
+  return true;
+}
+
 export function phaseText(status) {
   switch (status.phase) {
     case "download":
@@ -200,14 +209,7 @@ export class ToolchainDialog {
 export function runCommands(ctx) {
   const { services, tabs, output, vars, status, toast, toolchain } = ctx;
 
-  // A second start while a program runs is refused here, before the
-  // output panel starts over: the running program keeps its output, its
-  // input row and its stop button.
-  function refuseWhileRunning() {
-    if (!output.running) return false;
-    toast.show(ALREADY_RUNNING, "error");
-    return true;
-  }
+  const refuseWhileRunning = () => refuseStart(output, toast);
 
   async function runStop() {
     if (!output.running) {

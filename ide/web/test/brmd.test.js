@@ -254,3 +254,52 @@ test("the icon choices are the gui module's built-in icons, each once", () => {
   assert.deepEqual([...ICONS].sort(), [...toolkit].sort());
   assert.deepEqual(propertySpec("symbol", "icon").choices, ICONS);
 });
+
+test("validation names each value as the file holds it, never as undefined or [object Object]", () => {
+  const base = () => doc([
+    n("knopf", "k", { events: { bei_klick: "los" } }),
+    n("formular", "fo", { kinder: [n("etikett", "e")], absendenHandler: "ab", abbrechenHandler: "zu" }),
+    n("werkzeug_knopf", "wk", { handler: "w" }),
+  ], {
+    kuerzel: [{ taste: "Strg+S", handler: "s" }],
+    menue: [{ titel: "Datei", eintraege: [{ titel: "Neu", handler: "anlegen" }] }],
+  });
+  // What users met, word for word.
+  const cases = [
+    [(d) => delete d.kuerzel[0].handler, "Kürzel-Handler »« ist kein gültiger Brumo-Name."],
+    [(d) => delete d.wurzel.kinder[0].typ, "Unbekannter Widget-Typ »« (k)."],
+    [(d) => (d.wurzel.kinder[0].id = { a: 1 }), '»{"a":1}« ist kein gültiger Brumo-Name.'],
+    [(d) => (d.wurzel.kinder[0].events.bei_klick = { name: "los" }),
+      'Handler-Name »{"name":"los"}« (k) ist kein gültiger Brumo-Name.'],
+    [(d) => (d.menue[0] = { titel: 5, eintraege: [{ handler: "anlegen" }] }),
+      "Ein Eintrag in Menü »5« hat keinen Titel."],
+    [(d) => (d.thema.preset = ["hell"]),
+      'Thema-Preset »["hell"]« ist unbekannt (erwartet »dunkel« oder »hell«).'],
+  ];
+  assert.deepEqual(validateDesign(base()), []);
+  for (const [change, want] of cases) {
+    const d = base();
+    change(d);
+    assert.deepEqual(validateDesign(d), [want], want);
+  }
+  // Every place a message names, with every kind of value a hand-made file
+  // may hold there.
+  const places = {
+    "id": (d) => d.wurzel.kinder[0], "typ": (d) => d.wurzel.kinder[0],
+    "bei_klick": (d) => d.wurzel.kinder[0].events, "wichtigkeit": (d) => d.wurzel.kinder[0],
+    "absendenHandler": (d) => d.wurzel.kinder[1], "abbrechenHandler": (d) => d.wurzel.kinder[1],
+    "handler": (d) => d.wurzel.kinder[2], "taste": (d) => d.kuerzel[0], "handler ": (d) => d.kuerzel[0],
+    "titel": (d) => d.menue[0], "titel ": (d) => d.menue[0].eintraege[0],
+    "handler  ": (d) => d.menue[0].eintraege[0], "preset": (d) => d.thema,
+  };
+  for (const [key, holder] of Object.entries(places)) {
+    for (const value of [undefined, null, "", 5, true, { a: 1 }, [1, 2], [{}]]) {
+      const d = base();
+      if (value === undefined) delete holder(d)[key.trim()];
+      else holder(d)[key.trim()] = value;
+      for (const message of validateDesign(d)) {
+        assert.doesNotMatch(message, /undefined|\[object /, key.trim() + " = " + JSON.stringify(value));
+      }
+    }
+  }
+});

@@ -70,6 +70,43 @@ test("drops: onto containers, after other nodes, never into the own subtree", ()
   assert.deepEqual(ids(doc.wurzel.kinder[1].kinder[0]), ["knopf_1"]);
 });
 
+test("a tab dragged within its reiter keeps its title; across parents the titles follow the rule", () => {
+  const doc = newDocument();
+  addNode(doc, "inhalt", "reiter");
+  for (const t of ["etikett", "knopf", "vertikal"]) addNode(doc, "reiter_1", t);
+  addNode(doc, "vertikal_1", "etikett");
+  const reiter = doc.wurzel.kinder[0];
+  reiter.reiterTitel = ["Start", "Mitte", "Ende"];
+  // Onto a node that is no container: right after it.
+  assert.equal(dropNode(doc, "etikett_1", "knopf_1").msg, "»etikett_1« nach »reiter_1« verschoben.");
+  assert.deepEqual(ids(reiter), ["knopf_1", "etikett_1", "vertikal_1"]);
+  assert.deepEqual(reiter.reiterTitel, ["Mitte", "Start", "Ende"]);
+  // Onto the reiter itself: to its end.
+  dropNode(doc, "knopf_1", "reiter_1");
+  assert.deepEqual(ids(reiter), ["etikett_1", "vertikal_1", "knopf_1"]);
+  assert.deepEqual(reiter.reiterTitel, ["Start", "Ende", "Mitte"]);
+  // Out of the reiter and back in: the title goes, a new one comes.
+  dropNode(doc, "knopf_1", "vertikal_1");
+  assert.deepEqual(reiter.reiterTitel, ["Start", "Ende"]);
+  dropNode(doc, "knopf_1", "etikett_1");
+  assert.deepEqual(ids(reiter), ["etikett_1", "knopf_1", "vertikal_1"]);
+  assert.deepEqual(reiter.reiterTitel, ["Start", "Reiter 3", "Ende"]);
+  // A file with fewer titles than tabs: each tab keeps the title it shows.
+  reiter.reiterTitel = ["Start"];
+  dropNode(doc, "etikett_1", "reiter_1");
+  assert.deepEqual(ids(reiter), ["knopf_1", "vertikal_1", "etikett_1"]);
+  assert.deepEqual(reiter.reiterTitel, ["Reiter 2", "Reiter 3", "Start"]);
+});
+
+test("feedback names odd ids of a hand-made file as the file holds them", () => {
+  const id = { a: 1 };
+  const doc = { ...newDocument(), wurzel: { id: "inhalt", typ: "vertikal", kinder: [
+    { id, typ: "zentriert", kinder: [{ id: 7, typ: "etikett" }] }, { id: "x", typ: "etikett" }] } };
+  assert.equal(addNode(doc, id, "knopf").msg, '»{"a":1}« (zentriert) ist voll — max. 1 Kinder.');
+  assert.equal(moveOut(doc, 7).msg, '»7« aus »{"a":1}« herausgezogen.');
+  assert.equal(removeNode(doc, id).msg, '»{"a":1}« entfernt.');
+});
+
 test("renames follow the name rule and keep ids unique", () => {
   const doc = newDocument();
   addNode(doc, "inhalt", "knopf");

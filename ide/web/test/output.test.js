@@ -58,7 +58,10 @@ test("error locations", () => {
 test("programs that need the native path", () => {
   for (const [code, want] of [["  nutze gui", true], ["x\nnutze klang\n", true],
     ["nutze wert", true], ["nutze guiX", false], ["nutze grafik", false], ["// nutze gui", false],
-    ['sag "nutze gui"', false]]) {
+    ['sag "nutze gui"', false],
+    // A module of the user's whose name only starts like one of these.
+    ["nutze guiä", false], ["nutze klangß", false], ["nutze wertÜ", false], ["nutze gui_2", false],
+    ["nutze gui\nsag 1", true], ["nutze wert.x", true]]) {
     assert.equal(needsNative(code), want, code);
   }
 });

@@ -213,9 +213,35 @@ export function isValidName(name) {
 // (`nimm gui = gui.knopf(…)`), which then cannot build.
 const moduleSet = new Set(STDLIB_MODULES);
 export function idProblem(id) {
-  if (!isValidName(id)) return "»" + id + "« ist kein gültiger Brumo-Name.";
-  if (moduleSet.has(id)) return "»" + id + "« ist der Name eines Moduls und kann keine ID sein.";
+  if (!isValidName(id)) return fill("»%s« ist kein gültiger Brumo-Name.", id);
+  if (moduleSet.has(id)) return fill("»%s« ist der Name eines Moduls und kann keine ID sein.", id);
   return null;
+}
+
+// Values the file may hold that JSON writes at length are cut short in a
+// message after this many characters.
+const SHOWN_MAX = 40;
+
+// A value of the file as JSON writes it, cut short.
+function shown(value) {
+  const text = value === undefined ? "nichts" : JSON.stringify(value);
+  return [...text].length > SHOWN_MAX ? [...text].slice(0, SHOWN_MAX).join("") + "…" : text;
+}
+
+// A value of the file inside a message: a text as it is, an absent value
+// (missing or null) as nothing, and anything else (a number, a list, an
+// object) as JSON writes it, so that no message says "undefined" or
+// "[object Object]".
+export function named(value) {
+  if (value === undefined || value === null) return "";
+  return typeof value === "string" ? value : shown(value);
+}
+
+// A message with each "%s" replaced by the next value, given as named()
+// gives it, and each "%d" by the next number.
+export function fill(template, ...values) {
+  let i = 0;
+  return template.replace(/%[sd]/g, (p) => (p === "%d" ? String(values[i++]) : named(values[i++])));
 }
 
 export function isBlank(v) {
@@ -432,28 +458,28 @@ const hasId = (node) => node.id !== undefined && node.id !== null;
 function nodeProblems(node, places, seen, out) {
   // A node without an id is named by its place in the messages below.
   const id = hasId(node) ? node.id : places.get(node);
-  if (!hasId(node)) out.push("Der Knoten an der Stelle »" + id + "« hat keine ID.");
+  if (!hasId(node)) out.push(fill("Der Knoten an der Stelle »%s« hat keine ID.", id));
   else {
     const problem = idProblem(id);
     if (problem) out.push(problem);
-    if (seen.has(id)) out.push("ID »" + id + "« ist doppelt vergeben.");
+    if (seen.has(id)) out.push(fill("ID »%s« ist doppelt vergeben.", id));
     seen.add(id);
   }
   const w = widgetType(node.typ);
   if (!w) {
-    out.push("Unbekannter Widget-Typ »" + node.typ + "« (" + id + ").");
+    out.push(fill("Unbekannter Widget-Typ »%s« (%s).", node.typ, id));
     return;
   }
   const n = kinderOf(node).length;
   if (w.container) {
     if (node.typ === "teiler_h" || node.typ === "teiler_v") {
-      if (n !== 2) out.push("Teiler »" + id + "« braucht genau 2 Kinder (hat " + n + ").");
+      if (n !== 2) out.push(fill("Teiler »%s« braucht genau 2 Kinder (hat %d).", id, n));
     } else if (node.typ === "farb_rahmen") {
-      if (n !== 1) out.push("Farb-Rahmen »" + id + "« braucht genau 1 Kind (hat " + n + ").");
+      if (n !== 1) out.push(fill("Farb-Rahmen »%s« braucht genau 1 Kind (hat %d).", id, n));
     } else if (node.typ === "titelkarte") {
-      if (n !== 1) out.push("Titelkarte »" + id + "« braucht genau 1 Kind (hat " + n + ").");
+      if (n !== 1) out.push(fill("Titelkarte »%s« braucht genau 1 Kind (hat %d).", id, n));
     } else if (n === 0) {
-      out.push("Container »" + id + "« (" + w.label + ") ist leer — mindestens 1 Kind einfügen.");
+      out.push(fill("Container »%s« (%s) ist leer — mindestens 1 Kind einfügen.", id, w.label));
     }
   }
   const events = isObject(node.events) ? node.events : {};
@@ -461,63 +487,55 @@ function nodeProblems(node, places, seen, out) {
     // An event the type does not have would be written as a call of its
     // own name into the generated code.
     if (!w.events.includes(ev)) {
-      out.push("»" + id + "« (" + node.typ + ") kennt kein Event »" + ev + "«.");
+      out.push(fill("»%s« (%s) kennt kein Event »%s«.", id, node.typ, ev));
     }
     if (!isValidName(handler)) {
-      out.push("Handler-Name »" + handler + "« (" + id + ") ist kein gültiger Brumo-Name.");
+      out.push(fill("Handler-Name »%s« (%s) ist kein gültiger Brumo-Name.", handler, id));
     }
   }
   if (node.typ === "abstand" && (node.breite === undefined || node.hoehe === undefined)) {
-    out.push("Abstand »" + id + "« braucht Breite und Höhe (z. B. 50×1).");
+    out.push(fill("Abstand »%s« braucht Breite und Höhe (z. B. 50×1).", id));
   }
   if (node.typ !== "leinwand") {
     const b = node.breite !== undefined;
     const hh = node.hoehe !== undefined;
     if (b !== hh) {
-      out.push("»" + id + "«: Feste Größe braucht Breite UND Höhe (oder beide leeren).");
+      out.push(fill("»%s«: Feste Größe braucht Breite UND Höhe (oder beide leeren).", id));
     } else if (b && seen.has(id + "_größe")) {
-      out.push("»" + id + "_größe« kollidiert mit dem Wrapper-Namen für die feste Größe von »" +
-        id + "«.");
+      out.push(fill("»%s_größe« kollidiert mit dem Wrapper-Namen für die feste Größe von »%s«.", id, id));
     }
   }
   if (["auswahl_box", "radio_knöpfe", "combofeld"].includes(node.typ) &&
       !(Array.isArray(node.optionen) && node.optionen.length > 0)) {
-    out.push("»" + id + "« braucht mindestens 1 Option.");
+    out.push(fill("»%s« braucht mindestens 1 Option.", id));
   }
   if (node.typ === "formular") {
     if (!isBlankSet(node.absendenHandler) && !isValidName(node.absendenHandler)) {
-      out.push("Absenden-Handler »" + node.absendenHandler + "« (" + id +
-        ") ist kein gültiger Brumo-Name.");
+      out.push(fill("Absenden-Handler »%s« (%s) ist kein gültiger Brumo-Name.", node.absendenHandler, id));
     }
     if (!isBlankSet(node.abbrechenHandler) && !isValidName(node.abbrechenHandler)) {
-      out.push("Abbrechen-Handler »" + node.abbrechenHandler + "« (" + id +
-        ") ist kein gültiger Brumo-Name.");
+      out.push(fill("Abbrechen-Handler »%s« (%s) ist kein gültiger Brumo-Name.", node.abbrechenHandler, id));
     }
   }
   if (node.typ === "werkzeug_knopf" && !isBlankSet(node.handler) &&
       !isValidName(String(node.handler).trim())) {
-    out.push("Klick-Handler »" + node.handler + "« (" + id + ") ist kein gültiger Brumo-Name.");
+    out.push(fill("Klick-Handler »%s« (%s) ist kein gültiger Brumo-Name.", node.handler, id));
   }
   if (node.typ === "liste_anzeige" && !(Array.isArray(node.eintraege) && node.eintraege.length)) {
-    out.push("Liste »" + id + "« braucht mindestens 1 Eintrag.");
+    out.push(fill("Liste »%s« braucht mindestens 1 Eintrag.", id));
   }
   if ((node.typ === "tabelle" || node.typ === "tabelle_wählbar") &&
       !(Array.isArray(node.spaltenTitel) && node.spaltenTitel.length)) {
-    out.push("Tabelle »" + id + "« braucht mindestens 1 Spalte.");
+    out.push(fill("Tabelle »%s« braucht mindestens 1 Spalte.", id));
   }
   // The choice is written into the code as it is.
   if (w.props.includes("wichtigkeit") && node.wichtigkeit !== undefined &&
       !WICHTIGKEIT.includes(node.wichtigkeit)) {
-    out.push("Wichtigkeit »" + node.wichtigkeit + "« von »" + id + "« ist keine der Auswahlen (" +
-      WICHTIGKEIT.join(", ") + ").");
+    out.push(fill("Wichtigkeit »%s« von »%s« ist keine der Auswahlen (%s).", node.wichtigkeit, id,
+      WICHTIGKEIT.join(", ")));
   }
 }
 
-// A value of the file as JSON writes it, cut short after 40 characters.
-function shown(value) {
-  const text = value === undefined ? "nichts" : JSON.stringify(value);
-  return [...text].length > 40 ? [...text].slice(0, 40).join("") + "…" : text;
-}
 
 // A handler property counts as set when it is present and not empty.
 function isBlankSet(v) {
@@ -535,7 +553,7 @@ export function validateDesign(doc) {
   walk(doc.wurzel, (node, parent, index, value) => {
     const place = () => (parent === null ? "wurzel" : childPlace(parent, index, places));
     if (!isObject(value)) {
-      out.push("An der Stelle »" + place() + "« steht kein Widget, sondern " + shown(value) + ".");
+      out.push(fill("An der Stelle »%s« steht kein Widget, sondern %s.", place(), shown(value)));
       return;
     }
     if (!hasId(node)) places.set(node, place());
@@ -543,28 +561,27 @@ export function validateDesign(doc) {
   });
   for (const k of doc.kuerzel) {
     const s = isObject(k) ? k : {};
-    if (!isValidName(s.handler)) out.push("Kürzel-Handler »" + s.handler + "« ist kein gültiger Brumo-Name.");
+    if (!isValidName(s.handler)) out.push(fill("Kürzel-Handler »%s« ist kein gültiger Brumo-Name.", s.handler));
     if (isBlank(s.taste)) out.push("Ein Tastatur-Kürzel hat keine Taste (z. B. »Strg+S«).");
   }
   doc.menue.forEach((m0, i) => {
     const m = isObject(m0) ? m0 : {};
-    if (isBlank(m.titel)) out.push("Menü " + (i + 1) + " hat keinen Titel.");
+    if (isBlank(m.titel)) out.push(fill("Menü %d hat keinen Titel.", i + 1));
     for (const e0 of Array.isArray(m.eintraege) ? m.eintraege : []) {
       const e = isObject(e0) ? e0 : {};
       if (e.trenner === true) continue;
-      if (isBlank(e.titel)) out.push("Ein Eintrag in Menü »" + (m.titel ?? "") + "« hat keinen Titel.");
+      if (isBlank(e.titel)) out.push(fill("Ein Eintrag in Menü »%s« hat keinen Titel.", m.titel));
       if (!isValidName(e.handler)) {
-        out.push("Eintrag »" + (e.titel ?? "") + "« (Menü »" + (m.titel ?? "") +
-          "«) braucht einen gültigen Handler-Namen.");
+        out.push(fill("Eintrag »%s« (Menü »%s«) braucht einen gültigen Handler-Namen.", e.titel, m.titel));
       }
     }
   });
   for (const name of reservedNames(doc)) {
-    if (seen.has(name)) out.push("»" + name + "« ist für den generierten Code reserviert — bitte umbenennen.");
+    if (seen.has(name)) out.push(fill("»%s« ist für den generierten Code reserviert — bitte umbenennen.", name));
   }
   const preset = isObject(doc.thema) ? doc.thema.preset : undefined;
   if (preset !== undefined && !PRESETS.includes(preset)) {
-    out.push("Thema-Preset »" + preset + "« ist unbekannt (erwartet »dunkel« oder »hell«).");
+    out.push(fill("Thema-Preset »%s« ist unbekannt (erwartet »dunkel« oder »hell«).", preset));
   }
   return out;
 }

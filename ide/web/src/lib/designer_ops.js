@@ -3,8 +3,7 @@
 // edit changes the document in place and returns {ok, msg, select}: msg is
 // the feedback line (or null), select the id to select afterwards.
 import {
-  hasFixedSize, idProblem, isContainer, isValidName, kinderOf, MAX_DEPTH, newNode, treeDepth, walk,
-  widgetType,
+  fill, hasFixedSize, idProblem, isContainer, kinderOf, MAX_DEPTH, newNode, treeDepth, walk, widgetType,
 } from "./brmd.js";
 
 const fail = (msg) => ({ ok: false, msg, select: null });
@@ -36,10 +35,10 @@ export function firstFreeId(doc, typ) {
 function refusal(parent, typ) {
   const limits = widgetType(parent.typ)?.container || {};
   if (limits.max !== undefined && kinderOf(parent).length >= limits.max) {
-    return "»" + parent.id + "« (" + parent.typ + ") ist voll — max. " + limits.max + " Kinder.";
+    return fill("»%s« (%s) ist voll — max. %d Kinder.", parent.id, parent.typ, limits.max);
   }
   if (limits.only && !limits.only.includes(typ)) {
-    return widgetType(parent.typ).label + " nimmt nur: " + limits.only.join(", ") + ".";
+    return fill("%s nimmt nur: %s.", widgetType(parent.typ).label, limits.only.join(", "));
   }
   return null;
 }
@@ -61,7 +60,7 @@ function levelOf(doc, target) {
 // of the given depth below parent, or null.
 function tooDeep(doc, parent, depth) {
   if (levelOf(doc, parent) + depth <= MAX_DEPTH) return null;
-  return "Tiefer als " + MAX_DEPTH + " Ebenen lässt sich nicht verschachteln.";
+  return fill("Tiefer als %d Ebenen lässt sich nicht verschachteln.", MAX_DEPTH);
 }
 
 function ensureKinder(node) {
@@ -86,6 +85,19 @@ function detach(parent, index) {
   return node;
 }
 
+// A move inside one parent: a tab of a reiter takes its title along. A
+// file may hold fewer titles than tabs; the missing ones are first written
+// as they are shown ("Reiter N" by place), so that each tab keeps its own.
+function moveWithin(parent, from, to) {
+  const [node] = parent.kinder.splice(from, 1);
+  parent.kinder.splice(to, 0, node);
+  const titles = parent.typ === "reiter" ? parent.reiterTitel : null;
+  if (!Array.isArray(titles)) return;
+  for (let i = titles.length; i < parent.kinder.length; i++) titles.push("Reiter " + (i + 1));
+  const [title] = titles.splice(from, 1);
+  titles.splice(to, 0, title);
+}
+
 // Where a node placed at a located node goes: at the end of a container,
 // else right after the node in its parent; null for a root that is no
 // container.
@@ -105,7 +117,7 @@ export function addNode(doc, selectedId, typ) {
   if (refused) return fail(refused);
   const id = firstFreeId(doc, typ);
   attach(parent, newNode(typ, id), index);
-  return { ok: true, msg: widgetType(typ).label + " »" + id + "« eingefügt.", select: id };
+  return { ok: true, msg: fill("%s »%s« eingefügt.", widgetType(typ).label, id), select: id };
 }
 
 export function removeNode(doc, id) {
@@ -113,7 +125,7 @@ export function removeNode(doc, id) {
   if (!at) return none();
   if (!at.parent) return fail("Die Wurzel kann nicht entfernt werden.");
   detach(at.parent, at.index);
-  return { ok: true, msg: "»" + id + "« entfernt.", select: at.parent.id };
+  return { ok: true, msg: fill("»%s« entfernt.", id), select: at.parent.id };
 }
 
 // ▲ (step -1) and ▼ (step 1): swap with the neighbour; nothing at the ends.
@@ -139,7 +151,7 @@ export function moveIn(doc, id) {
   if (refused) return fail(refused);
   detach(at.parent, at.index);
   attach(before, at.node, kinderOf(before).length);
-  return { ok: true, msg: "»" + id + "« nach »" + before.id + "« verschoben.", select: id };
+  return { ok: true, msg: fill("»%s« nach »%s« verschoben.", id, before.id), select: id };
 }
 
 // ◀ raus: into the grandparent right after the former parent; the
@@ -151,7 +163,7 @@ export function moveOut(doc, id) {
   if (!up.parent) return fail("Schon auf oberster Ebene (direkt unter der Wurzel).");
   detach(at.parent, at.index);
   attach(up.parent, at.node, up.index + 1);
-  return { ok: true, msg: "»" + id + "« aus »" + at.parent.id + "« herausgezogen.", select: id };
+  return { ok: true, msg: fill("»%s« aus »%s« herausgezogen.", id, at.parent.id), select: id };
 }
 
 function contains(node, id) {
@@ -182,9 +194,13 @@ export function dropNode(doc, dragId, targetId) {
   } else if (from.index < index) {
     index--;
   }
-  detach(from.parent, from.index);
-  attach(parent, from.node, Math.min(index, kinderOf(parent).length));
-  return { ok: true, msg: "»" + dragId + "« nach »" + parent.id + "« verschoben.", select: dragId };
+  if (parent === from.parent) {
+    moveWithin(parent, from.index, Math.min(index, parent.kinder.length - 1));
+  } else {
+    detach(from.parent, from.index);
+    attach(parent, from.node, Math.min(index, kinderOf(parent).length));
+  }
+  return { ok: true, msg: fill("»%s« nach »%s« verschoben.", dragId, parent.id), select: dragId };
 }
 
 // The id field: a trimmed new id that follows the name rule and is free.
@@ -193,7 +209,7 @@ export function renameId(doc, oldId, raw) {
   if (id === oldId) return none();
   const problem = idProblem(id);
   if (problem) return fail(problem);
-  if (idsInUse(doc).has(id)) return fail("ID »" + id + "« ist schon vergeben.");
+  if (idsInUse(doc).has(id)) return fail(fill("ID »%s« ist schon vergeben.", id));
   const at = locate(doc, oldId);
   if (!at) return none();
   at.node.id = id;

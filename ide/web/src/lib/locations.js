@@ -5,7 +5,9 @@ const FILE_LINE_COL = /^(.+?\.brm):(\d+):(\d+)/;
 const STACK_LINE = /^\s+in .+? \((.+?\.brm):(\d+)\)\s*$/;
 const NATIVE_LINE_COL = /\(Zeile (\d+), Spalte (\d+)\)/;
 const TEMP_RUN_FILE = /[\\/]brumo-[^\\/]*\.brm$/i;
-const NATIVE_ONLY = /^\s*nutze\s+(gui|klang|wert)\b/m;
+// The module's name ends where no letter (umlauts and ß too), digit or "_"
+// follows: "nutze guiä" imports a module of the user's.
+const NATIVE_ONLY = /^\s*nutze\s+(gui|klang|wert)(?![\p{L}\p{N}_])/mu;
 
 // {path (null when the line names none), line, column}, or null.
 export function parseErrorLocation(text) {
