@@ -145,7 +145,7 @@ uintptr_t readCsv(uintptr_t tH, uintptr_t optsH, int8_t argCount, std::string_vi
     return 0;
   }
   core::ReadResult r =
-      core::Read(LookupString(tH), core::ReadOptions{o.Trenner, o.Kommentar, false}, h);
+      core::Read(LookupString(tH), core::ReadOptions{o.Trenner, o.Kommentar, o.BehalteLeereZeilen}, h);
   if (!r.Ok) {
     Raise(Format(csvmsg::Facility, fn, r.Message), line, col);
     return 0;
