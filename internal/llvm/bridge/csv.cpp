@@ -144,8 +144,8 @@ uintptr_t readCsv(uintptr_t tH, uintptr_t optsH, int8_t argCount, std::string_vi
     Raise(*fault, line, col);
     return 0;
   }
-  core::ReadResult r =
-      core::Read(LookupString(tH), core::ReadOptions{o.Trenner, o.Kommentar, o.BehalteLeereZeilen}, h);
+  core::ReadResult r = core::Read(
+      LookupString(tH), core::ReadOptions{o.Trenner, o.Kommentar, o.BehalteLeereZeilen}, h);
   if (!r.Ok) {
     Raise(Format(csvmsg::Facility, fn, r.Message), line, col);
     return 0;
