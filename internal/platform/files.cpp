@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,35 @@ static base::Error opError(std::string_view op, std::string_view path, int err) 
 static bool hasZeroByte(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 namespace {
+
+// The temporary files of replacements in progress, for a signal handler to
+// remove. A slot is Free, Writing (being filled or emptied) or Held (the
+// handler may read it); a replacement that finds every slot taken goes
+// unregistered (more than this many at once is not expected).
+constexpr int PendingSlots = 16;
+enum : int { SlotFree, SlotWriting, SlotHeld };
+struct PendingReplacement {
+  std::atomic<int> state;
+  char path[PATH_MAX];
+};
+constinit PendingReplacement pending[PendingSlots] = {};
+
+// The slot that now holds `path`, or -1.
+int registerPending(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < PendingSlots; i++) {
+    int expected = SlotFree;
+    if (!pending[i].state.compare_exchange_strong(expected, SlotWriting)) continue;
+    std::memcpy(pending[i].path, path.c_str(), path.size() + 1);
+    pending[i].state.store(SlotHeld);
+    return i;
+  }
+  return -1;
+}
+
+void releasePending(int slot) {
+  if (slot >= 0) pending[slot].state.store(SlotFree);
+}
 
 // Closes a descriptor it owns when it goes out of scope.
 class Fd {
@@ -66,6 +96,7 @@ class AtomicFile {
   ~AtomicFile() {
     if (fd >= 0) ::close(fd);
     if (!tmp.empty()) ::unlink(tmp.c_str());
+    releasePending(slot);
   }
 
   // `shown` is the path named in errors (the caller's spelling).
@@ -97,7 +128,10 @@ class AtomicFile {
       tmp = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
             std::to_string(counter.fetch_add(1));
       fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd >= 0) break;
+      if (fd >= 0) {
+        slot = registerPending(tmp);
+        break;
+      }
       if (errno != EEXIST) {
         const int err = errno;
         tmp.clear();
@@ -136,6 +170,8 @@ class AtomicFile {
     if (r != 0) return opError("close", shown, errno);
     if (::rename(tmp.c_str(), target.c_str()) != 0) return opError("rename", shown, errno);
     tmp.clear();
+    releasePending(slot);
+    slot = -1;
     return {};
   }
 
@@ -174,12 +210,40 @@ class AtomicFile {
 
   int fd = -1;
   bool direct = false;  // writing into the target in place
+  int slot = -1;        // where a signal handler finds `tmp`
   std::string tmp;
   std::string target;
   std::string shown;
 };
 
 }  // namespace
+
+void RemovePendingReplacementsInSignalHandler() {
+  for (PendingReplacement& p : pending) {
+    if (p.state.load() == SlotHeld) ::unlink(p.path);
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd >= 0) ::close(fd);  // closing the last descriptor releases the lock
+}
+
+base::Result<bool> FileLock::TryTake(const std::string& path) {
+  if (hasZeroByte(path)) return opError("open", path, EINVAL);
+  this->path = path;
+  if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return opError("open", path, errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) return false;
+  return opError("flock", path, errno);
+}
+
+base::Result<void> FileLock::Take() {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return opError("flock", path, errno);
+  }
+  return {};
+}
 
 base::Result<FileInfo> Stat(const std::string& path, bool followLinks) {
   if (hasZeroByte(path)) return opError(followLinks ? "stat" : "lstat", path, EINVAL);
