@@ -10,6 +10,7 @@
 #include "internal/platform/platform.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <bit>
 #include <cmath>
@@ -65,6 +66,20 @@ bool kopflos() {
   return v != nullptr && std::strcmp(v, "1") == 0;
 }
 
+void alsaStumm(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib writes its own errors to standard error (eight lines where there
+// is no sound card) before SDL reports the failure, which the module's one
+// line then says. SDL opens the same library, so its handler is set here
+// first; the library stays loaded for SDL.
+void alsaSchweigt() {
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (lib == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setze = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+  if (setze != nullptr) (void)setze(alsaStumm);
+}
+
 void oeffneGeraet() {
   auto fehlt = [](const char* grund) {
     meldeZeile(base::Format(msg::GeraetFehlt, std::string(grund)));
@@ -73,6 +88,7 @@ void oeffneGeraet() {
   // reads: the program could then be ended by SIGKILL only. Without its
   // handlers they end a program with sound as one without.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  alsaSchweigt();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fehlt(SDL_GetError());
   SDL_AudioSpec will{};
   will.freq = AusgabeRate;
