@@ -7,7 +7,9 @@ dummy audio driver, with a real WAV file) ends on SIGINT and on SIGTERM as
 one without sound does: killed by that signal, with nothing on standard
 error. A `build` interrupted while it copies the executable to another file
 system (the output on /dev/shm, the link folder below TMPDIR) leaves neither
-the copy's temporary file beside the output nor the link folder.
+the copy's temporary file beside the output nor the link folder, and a
+program interrupted while it replaces a file (tree-walker, --vm, built)
+leaves no temporary file beside it.
 
 Run on an X display (tests/mit_bildschirm.py) for the window programs:
   mit_bildschirm.py signal_check.py --brumo build/cmd/brumo/brumo
@@ -154,6 +156,76 @@ def created_names(fd, timeout):
     return names
 
 
+# A program that replaces a file with 64 MiB (built by doubling) and then
+# waits: the signal comes once the replacement's temporary file appears.
+REPLACING = """nutze datei
+nutze zeit
+nimm s = "x"
+für i = 1 bis 26 {
+  s = s + s
+}
+datei.schreibe("gross.txt", s)
+solange wahr {
+  zeit.schlafe_ms(20)
+}
+"""
+
+
+def interrupted_when_created(argv, folder, prefix, env, cwd):
+    """Runs argv and sends SIGINT as soon as a file named prefix… appears
+    in folder; returns (exit status, standard error), or None when the
+    process ended or the file never appeared."""
+    fd = watch_folder(folder)
+    if fd is None:
+        return None
+    p = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    sent = False
+    deadline = time.monotonic() + 600
+    while p.poll() is None and time.monotonic() < deadline:
+        if any(n.startswith(prefix) for n in created_names(fd, 0.5)):
+            p.send_signal(signal.SIGINT)
+            sent = True
+            break
+    os.close(fd)
+    if not sent:
+        p.kill()
+    try:
+        _, err = p.communicate(timeout=TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        _, err = p.communicate()
+    return (p.returncode, err.decode("utf-8", "replace")) if sent else None
+
+
+def check_interrupted_replacement(brumo, work, f):
+    """Ctrl+C while a program replaces a file (written beside it, then
+    renamed over it): under every engine the temporary file goes."""
+    folder = work / "ersetzen"
+    folder.mkdir()
+    src = folder / "ersetze.brm"
+    src.write_text(REPLACING, encoding="utf-8")
+    exe, err = build(brumo, folder, "ersetze", REPLACING)
+    f.check("replacing program builds", exe is not None, err)
+    engines = {"run": [brumo, "run", str(src)], "--vm": [brumo, "run", "--vm", str(src)]}
+    if exe is not None:
+        engines["native"] = [str(exe)]
+    for engine, argv in engines.items():
+        got, caught = None, False
+        for _ in range(COPY_ATTEMPTS):
+            for n in os.listdir(folder):
+                if n.startswith(".gross.txt") or n == "gross.txt":
+                    os.unlink(folder / n)
+            got = interrupted_when_created(argv, folder, ".gross.txt.tmp", environment(), folder)
+            # Before the rename, or too late: then once more.
+            if got is not None and "gross.txt" not in os.listdir(folder):
+                caught = True
+                break
+        left = sorted(n for n in os.listdir(folder) if n.startswith(".gross"))
+        f.check("%s: Ctrl+C during a replacement ends the program" % engine,
+                caught and got == (-signal.SIGINT, ""), got)
+        f.check("%s: Ctrl+C during a replacement leaves no temporary file" % engine, left == [], left)
+
+
 def check_interrupted_copy(brumo, work, f):
     shm = Path("/dev/shm")
     if not shm.is_dir() or os.stat(shm).st_dev == os.stat(work).st_dev:
@@ -207,6 +279,7 @@ def main():
         work = Path(tmp)
         check_sound_programs(brumo, work, f)
         check_interrupted_copy(brumo, work, f)
+        check_interrupted_replacement(brumo, work, f)
     for item in f.items:
         print("FAIL", item)
     if f.items:

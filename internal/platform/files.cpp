@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -60,6 +61,10 @@ int registerPending(const std::string& path) {
   }
   return -1;
 }
+
+// Set by the signal handler: the process is ending, and a replacement
+// created after the handler looked removes its file itself.
+constinit std::atomic<bool> pendingEnding{false};
 
 void releasePending(int slot) {
   if (slot >= 0) pending[slot].state.store(SlotFree);
@@ -127,13 +132,18 @@ class AtomicFile {
     for (int attempt = 0; attempt < 100; attempt++) {
       tmp = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
             std::to_string(counter.fetch_add(1));
+      // Named before it exists: a signal handled on another thread from
+      // here on removes it, or it is removed right after its creation.
+      slot = registerPending(tmp);
       fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      const int err = errno;
       if (fd >= 0) {
-        slot = registerPending(tmp);
+        if (pendingEnding.load()) ::unlink(tmp.c_str());
         break;
       }
-      if (errno != EEXIST) {
-        const int err = errno;
+      releasePending(slot);
+      slot = -1;
+      if (err != EEXIST) {
         tmp.clear();
         // A writable file in a folder that takes no new files is written
         // in place, without the safety of the replacement.
@@ -219,8 +229,30 @@ class AtomicFile {
 }  // namespace
 
 void RemovePendingReplacementsInSignalHandler() {
+  pendingEnding.store(true);
   for (PendingReplacement& p : pending) {
     if (p.state.load() == SlotHeld) ::unlink(p.path);
+  }
+}
+
+extern "C" void endWithoutPendingReplacements(int sig) {
+  RemovePendingReplacementsInSignalHandler();
+  // The handler was reset on entry: the signal ends the process as usual.
+  ::raise(sig);
+}
+
+void RemovePendingReplacementsOnEndSignals() {
+  const int ends[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction act {};
+  act.sa_handler = endWithoutPendingReplacements;
+  act.sa_flags = SA_RESETHAND;
+  sigemptyset(&act.sa_mask);
+  for (int sig : ends) sigaddset(&act.sa_mask, sig);
+  for (int sig : ends) {
+    struct sigaction old {};
+    // A signal that this process ignores (nohup) stays ignored.
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &act, nullptr);
   }
 }
 

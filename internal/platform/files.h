@@ -93,6 +93,10 @@ void RemoveAllInSignalHandler(const char* path);
 // allocation. Without it a signal during a long copy would leave the new
 // file's temporary name beside the target for good.
 void RemovePendingReplacementsInSignalHandler();
+// Makes SIGINT, SIGTERM and SIGHUP (those not ignored) remove those files
+// before they end the process as they would have: the same exit status,
+// no message. Called at start-up by brumo and by built programs.
+void RemovePendingReplacementsOnEndSignals();
 
 // An exclusive lock on a file, held by this process until it is destroyed
 // (or the process ends, however it ends).
