@@ -28,8 +28,9 @@ packages=(
   # Keys and mouse sent to the window tests' X server.
   xdotool
   # Sound in programs made by build: SDL2 audio output, libsndfile for
-  # WAV, MP3 and Ogg Vorbis, libsamplerate for the output rate.
-  libsdl2-dev libsndfile1-dev libsamplerate0-dev
+  # WAV and Ogg Vorbis, libmpg123 for MP3 (quiet, unlike through
+  # libsndfile), libsamplerate for the output rate.
+  libsdl2-dev libsndfile1-dev libmpg123-dev libsamplerate0-dev
   # The IDE page's browser tests drive Debian's Chromium; Playwright never
   # downloads a browser of its own.
   chromium

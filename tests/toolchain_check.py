@@ -79,19 +79,34 @@ class World:
         target = (Path(__file__).resolve().parent.parent / "internal/llvm/target.h").read_text()
         return re.search(r'\.Folder = "([^"]+)"', target).group(1)
 
-    def run(self, args, base=None, sources=None, sha=None, env=None, work_base=None):
+    def command(self, args, base, sources=None, sha=None, env=None):
+        """brumo's argument vector and environment for one run."""
         e = {k: v for k, v in os.environ.items()
              if not k.startswith("BRUMO_TOOLCHAIN") and k != "BRUMO_NO_BUNDLE_TOOLCHAIN"}
-        e["BRUMO_TOOLCHAIN_DIR"] = str(base or work_base)
+        if base is not None:
+            e["BRUMO_TOOLCHAIN_DIR"] = str(base)
         e["BRUMO_TEST_CLANG_LOG"] = str(self.clang_log)
         if sources is not None:
             e["BRUMO_TOOLCHAIN_TEST_SOURCES"] = " ".join(self.url(s) for s in sources)
             e["BRUMO_TOOLCHAIN_TEST_SHA256"] = sha
         e.update(env or {})
         argv = args if args[:1] == ["build"] else ["toolchain"] + args
-        p = subprocess.run([str(self.brumo)] + argv, capture_output=True, env=e,
-                           timeout=TIMEOUT_SECONDS, cwd=self.work)
+        return [str(self.brumo)] + argv, {k: v for k, v in e.items() if v is not None}
+
+    def run(self, args, base=None, sources=None, sha=None, env=None, work_base=None):
+        argv, e = self.command(args, base or work_base, sources, sha, env)
+        p = subprocess.run(argv, capture_output=True, env=e, timeout=TIMEOUT_SECONDS, cwd=self.work)
         return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+    def run_without_base(self, args, env):
+        argv, e = self.command(args, None, env=env)
+        p = subprocess.run(argv, capture_output=True, env=e, timeout=TIMEOUT_SECONDS, cwd=self.work)
+        return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+    def start(self, args, base, sources, sha):
+        argv, e = self.command(args, base, sources, sha)
+        return subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=e,
+                                cwd=self.work)
 
     def url(self, path):
         return "http://127.0.0.1:%d%s" % (self.port, path)
@@ -193,6 +208,15 @@ def run_cases(w, f):
     f.check("path before install: the system toolchain", (code, out, err) == (0, system_dir + "\n", ""), (code, out, err))
     code, out, err = w.run(["verify"], base)
     f.check("verify through the system toolchain", (code, statuses(out), err) == (0, [{"phase": "done", "percent": 100, "message": SYSTEM_VERIFIED + system_dir}], ""), (code, out, err))
+    # Without a cache folder ($HOME and $XDG_CACHE_HOME unset, no
+    # BRUMO_TOOLCHAIN_DIR) no bundle can be named: all three still name
+    # the system's toolchain.
+    no_home = {"HOME": None, "XDG_CACHE_HOME": None}
+    got = [w.run_without_base(a, no_home) for a in (["status"], ["path"], ["verify"])]
+    f.check("status, path and verify without a cache folder", got == [
+        (0, SYSTEM_TOOLCHAIN + system_dir + "\n", ""), (0, system_dir + "\n", ""),
+        (0, json.dumps({"phase": "done", "percent": 100, "message": SYSTEM_VERIFIED + system_dir},
+                       ensure_ascii=False, separators=(",", ":")) + "\n", "")], got)
     code, out, err = w.run(["weg"], base)
     f.check("unknown action", (code, out, err) == (1, "", "unbekanntes toolchain-Unterkommando \"weg\" (install|verify|path|update|status)\n"), (code, out, err))
 
@@ -301,12 +325,52 @@ def run_cases(w, f):
     code, out, err = w.run(["verify"], b)
     f.check("marker not writable: verify says incomplete", code == 1 and statuses(out)[0]["phase"] == "error", (code, out, err))
 
+    concurrent_installs(w, f, bundle, fresh)
+
     # --- A server without a length: the assumed size counts, so this small
     # archive shows only the announcement.
     base = fresh()
     code, out, err = w.run(["install"], base, ["/ohne-laenge/good.zip"], good_sha)
     phases = [(s["phase"], s["percent"]) for s in statuses(out)]
     f.check("server without length", code == 0 and phases == [("download", 0), ("verify", 0), ("verify", 100), ("extract", 0), ("done", 100)], (code, out, err))
+
+
+def concurrent_installs(w, f, bundle, fresh):
+    """Two installs into one base at once, both downloading when the gate
+    of the test server opens: one installs, the other waits for it and
+    finds the bundle ready. Each round a bundle of many files, so that two
+    unpackings would overlap; never a marker over a part of them."""
+    folder = w.folder
+    many = bundle + [(folder + "/lib/teil%04d.txt" % i, b"%04d" % i * 25) for i in range(3000)]
+    data = w.publish("viele.zip", make_zip(many))
+    gate = w.files / "viele.zip.offen"
+    waiting = "eine andere Installation in %s läuft noch — warte, bis sie fertig ist …"
+    for round_ in range(3):
+        case = "two installs at once, round %d" % round_
+        base = fresh()
+        procs, first = [], []
+        for _ in range(2):
+            p = w.start(["install"], base, ["/tor/viele.zip"], digest(data))
+            procs.append(p)
+            # Each has begun its download or its wait before the gate opens.
+            first.append(p.stdout.readline().decode())
+        gate.write_text("")
+        ends = []
+        for p, line in zip(procs, first):
+            out, err = p.communicate(timeout=TIMEOUT_SECONDS)
+            ends.append((p.returncode, [json.loads(line)] + statuses(out.decode()), err.decode()))
+        gate.unlink()
+        phases = sorted(lines[-1]["phase"] for _, lines, _ in ends)
+        f.check(case + ": one installs, the other finds it ready",
+                [c for c, _, _ in ends] == [0, 0] and phases == ["done", "skip"], ends)
+        waited = [lines for _, lines, _ in ends if lines[-1]["phase"] == "skip"]
+        f.check(case + ": the second waits", waited and waited[0][0] == {
+            "phase": "download", "percent": -1, "message": waiting % base}, waited)
+        root = base / folder
+        missing = [n for n, d in many if d is not None and not (base / n).is_file()]
+        f.check(case + ": the whole bundle under the marker",
+                (root / MARKER).is_file() and missing == [], missing[:5])
+        f.check(case + ": nothing left", leftovers(base) == [], leftovers(base))
 
 
 # Where clang-22 and lld-22 lie (/usr/bin names them through links into it),

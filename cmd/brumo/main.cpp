@@ -3,6 +3,7 @@
 #include "cmd/brumo/messages.h"
 #include "cmd/brumo/startup.h"
 #include "internal/base/format.h"
+#include "internal/platform/files.h"
 #include "internal/platform/platform.h"
 
 #include <string>
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
   // Output to a reader that has gone (`brumo lex x.brm | head -1`) is lost,
   // as writes to a full disk are; no command dies of the signal for it.
   brumo::platform::IgnoreBrokenPipe();
+  // Ctrl+C during a file's replacement leaves no temporary file beside it.
+  brumo::platform::RemovePendingReplacementsOnEndSignals();
   std::vector<std::string> args(argv, argv + argc);
   brumo::platform::ExitOnLargeStack([&] { return brumo::cmd::dispatch(args); });
 }

@@ -47,10 +47,11 @@ base::Result<void> runToolchain(Args args) {
   }
   if (action == "path") {
     auto root = manager.BundleRoot();
-    if (!root) return std::move(root).error();
-    if (manager.IsInstalled()) return platform::WriteStdout(*root + "\n");
-    // The system's toolchain, as status names it.
+    if (root && manager.IsInstalled()) return platform::WriteStdout(*root + "\n");
+    // The system's toolchain, as status and verify name it (also where no
+    // cache folder, and so no bundle, can be named).
     if (auto dir = manager.SystemRuntimeDir()) return platform::WriteStdout(*dir + "\n");
+    if (!root) return std::move(root).error();
     return base::Error(base::Format(msg::ToolchainPathMissing, *root));
   }
   if (action == "status") {

@@ -96,6 +96,9 @@ extern "C" void endBuildOnSignal(int sig) {
     waitpid(group, nullptr, 0);
   }
   platform::RemoveAllInSignalHandler(cleanup.folder);
+  // The executable's copy to another file system, when the signal came
+  // during it.
+  platform::RemovePendingReplacementsInSignalHandler();
   // The handler was reset on entry: the signal ends the process as usual.
   raise(sig);
 }
@@ -110,6 +113,7 @@ extern "C" void endBuildOnSignal(int sig) {
     waitpid(group, nullptr, 0);
   }
   if (cleanup.folder[0] != '\0') platform::RemoveAllInSignalHandler(cleanup.folder);
+  platform::RemovePendingReplacementsInSignalHandler();
   platform::OutOfMemory();
 }
 

@@ -122,8 +122,8 @@ inline Target HostTarget() {
       {"-Wl,-Bstatic", "-lstdc++", "-Wl,-Bdynamic", "-Wl,--as-needed", "-lm", "-Wl,--no-as-needed",
        "-lpthread", "-ldl"},
       {"-static-libgcc"},
-      {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},
-      {"-lglfw", "-lSDL2", "-lsndfile", "-lsamplerate"},
+      {"-lglfw", "-lSDL2", "-lsndfile", "-lmpg123", "-lsamplerate"},
+      {"-lglfw", "-lSDL2", "-lsndfile", "-lmpg123", "-lsamplerate"},
       {
           .Distribution = "llvm-linux",
           .Release = "20260616",

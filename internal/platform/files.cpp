@@ -6,7 +6,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,39 @@ static base::Error opError(std::string_view op, std::string_view path, int err) 
 static bool hasZeroByte(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 namespace {
+
+// The temporary files of replacements in progress, for a signal handler to
+// remove. A slot is Free, Writing (being filled or emptied) or Held (the
+// handler may read it); a replacement that finds every slot taken goes
+// unregistered (more than this many at once is not expected).
+constexpr int PendingSlots = 16;
+enum : int { SlotFree, SlotWriting, SlotHeld };
+struct PendingReplacement {
+  std::atomic<int> state;
+  char path[PATH_MAX];
+};
+constinit PendingReplacement pending[PendingSlots] = {};
+
+// The slot that now holds `path`, or -1.
+int registerPending(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < PendingSlots; i++) {
+    int expected = SlotFree;
+    if (!pending[i].state.compare_exchange_strong(expected, SlotWriting)) continue;
+    std::memcpy(pending[i].path, path.c_str(), path.size() + 1);
+    pending[i].state.store(SlotHeld);
+    return i;
+  }
+  return -1;
+}
+
+// Set by the signal handler: the process is ending, and a replacement
+// created after the handler looked removes its file itself.
+constinit std::atomic<bool> pendingEnding{false};
+
+void releasePending(int slot) {
+  if (slot >= 0) pending[slot].state.store(SlotFree);
+}
 
 // Closes a descriptor it owns when it goes out of scope.
 class Fd {
@@ -66,6 +101,7 @@ class AtomicFile {
   ~AtomicFile() {
     if (fd >= 0) ::close(fd);
     if (!tmp.empty()) ::unlink(tmp.c_str());
+    releasePending(slot);
   }
 
   // `shown` is the path named in errors (the caller's spelling).
@@ -96,10 +132,18 @@ class AtomicFile {
     for (int attempt = 0; attempt < 100; attempt++) {
       tmp = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
             std::to_string(counter.fetch_add(1));
+      // Named before it exists: a signal handled on another thread from
+      // here on removes it, or it is removed right after its creation.
+      slot = registerPending(tmp);
       fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd >= 0) break;
-      if (errno != EEXIST) {
-        const int err = errno;
+      const int err = errno;
+      if (fd >= 0) {
+        if (pendingEnding.load()) ::unlink(tmp.c_str());
+        break;
+      }
+      releasePending(slot);
+      slot = -1;
+      if (err != EEXIST) {
         tmp.clear();
         // A writable file in a folder that takes no new files is written
         // in place, without the safety of the replacement.
@@ -136,6 +180,8 @@ class AtomicFile {
     if (r != 0) return opError("close", shown, errno);
     if (::rename(tmp.c_str(), target.c_str()) != 0) return opError("rename", shown, errno);
     tmp.clear();
+    releasePending(slot);
+    slot = -1;
     return {};
   }
 
@@ -174,12 +220,62 @@ class AtomicFile {
 
   int fd = -1;
   bool direct = false;  // writing into the target in place
+  int slot = -1;        // where a signal handler finds `tmp`
   std::string tmp;
   std::string target;
   std::string shown;
 };
 
 }  // namespace
+
+void RemovePendingReplacementsInSignalHandler() {
+  pendingEnding.store(true);
+  for (PendingReplacement& p : pending) {
+    if (p.state.load() == SlotHeld) ::unlink(p.path);
+  }
+}
+
+extern "C" void endWithoutPendingReplacements(int sig) {
+  RemovePendingReplacementsInSignalHandler();
+  // The handler was reset on entry: the signal ends the process as usual.
+  ::raise(sig);
+}
+
+void RemovePendingReplacementsOnEndSignals() {
+  const int ends[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction act {};
+  act.sa_handler = endWithoutPendingReplacements;
+  act.sa_flags = SA_RESETHAND;
+  sigemptyset(&act.sa_mask);
+  for (int sig : ends) sigaddset(&act.sa_mask, sig);
+  for (int sig : ends) {
+    struct sigaction old {};
+    // A signal that this process ignores (nohup) stays ignored.
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &act, nullptr);
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd >= 0) ::close(fd);  // closing the last descriptor releases the lock
+}
+
+base::Result<bool> FileLock::TryTake(const std::string& path) {
+  if (hasZeroByte(path)) return opError("open", path, EINVAL);
+  this->path = path;
+  if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return opError("open", path, errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) return false;
+  return opError("flock", path, errno);
+}
+
+base::Result<void> FileLock::Take() {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return opError("flock", path, errno);
+  }
+  return {};
+}
 
 base::Result<FileInfo> Stat(const std::string& path, bool followLinks) {
   if (hasZeroByte(path)) return opError(followLinks ? "stat" : "lstat", path, EINVAL);

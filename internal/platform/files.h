@@ -87,6 +87,37 @@ base::Result<void> RemoveAll(const std::string& path);
 // are left; the callers make none.
 void RemoveAllInSignalHandler(const char* path);
 
+// Removes the temporary files that replacements (WriteFileAtomic, CopyFile,
+// MoveFile across file systems) have made and not yet renamed or removed,
+// from a signal handler that ends the process: async-signal-safe, no
+// allocation. Without it a signal during a long copy would leave the new
+// file's temporary name beside the target for good.
+void RemovePendingReplacementsInSignalHandler();
+// Makes SIGINT, SIGTERM and SIGHUP (those not ignored) remove those files
+// before they end the process as they would have: the same exit status,
+// no message. Called at start-up by brumo and by built programs.
+void RemovePendingReplacementsOnEndSignals();
+
+// An exclusive lock on a file, held by this process until it is destroyed
+// (or the process ends, however it ends).
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+  // Opens `path` (made with mode 0644 when missing) and takes the lock if
+  // no one holds it: false when another process does. Errors read
+  // "open PATH: …" or "flock PATH: …".
+  base::Result<bool> TryTake(const std::string& path);
+  // After a TryTake that found the lock held: waits until it is free.
+  base::Result<void> Take();
+
+ private:
+  int fd = -1;
+  std::string path;
+};
+
 // The system's folder for temporary files: TMPDIR when it is set and not
 // empty, else /tmp.
 std::string TempDir();

@@ -53,6 +53,21 @@ base::Result<void> Manager::Install(const Progress& progress) const {
   if (auto r = platform::MakeDirAll(downloads, DownloadFolderMode); !r) {
     return base::Error(base::Format(msg::DownloadDirFailed, r.error().Text()));
   }
+  // Installs into one base share the download, the staging folder and the
+  // bundle: one runs at a time, the others wait for it.
+  platform::FileLock lock;
+  auto frei = lock.TryTake(*base + "/" + std::string(LockName));
+  if (!frei) return base::Error(base::Format(msg::LockFailed, frei.error().Text()));
+  if (!*frei) {
+    report("download", -1, base::Format(msg::WaitingForOther, *base));
+    if (auto r = lock.Take(); !r)
+      return base::Error(base::Format(msg::LockFailed, r.error().Text()));
+    // The other install may have left a ready bundle.
+    if (IsInstalled() && !Verify().Error) {
+      report("skip", 100, base::Format(msg::AlreadyInstalled, *root));
+      return {};
+    }
+  }
   const std::string zip = downloads + "/" + bundle.ArchiveName;
   auto digest = download(bundle, zip, progress);
   if (!digest) return std::move(digest).error();

@@ -38,6 +38,10 @@ inline constexpr auto ExtractFailed = brumo::base::FixedText("Entpacken fehlgesc
 inline constexpr auto MarkerUnwritable =
     brumo::base::FixedText("Install-Marker nicht schreibbar: %w");
 inline constexpr auto Ready = brumo::base::FixedText("Toolchain bereit: %s");
+// The install base, while another install into it runs.
+inline constexpr auto WaitingForOther = brumo::base::FixedText(
+    "eine andere Installation in %s läuft noch — warte, bis sie fertig ist …");
+inline constexpr auto LockFailed = brumo::base::FixedText("Installation nicht sperrbar: %w");
 
 // Download.
 inline constexpr auto SourceFailed =

@@ -14,6 +14,8 @@ namespace brumo::toolchain {
 // The install marker in the bundle folder: the expected digest and a line
 // break.
 inline constexpr std::string_view MarkerName = ".brumo-toolchain-ok";
+// The lock file in the install base that an install holds while it runs.
+inline constexpr std::string_view LockName = ".install-lock";
 
 // "https://host/a/b/file.zip" → "host/…/file.zip": host and file name.
 std::string ShortURL(std::string_view url);

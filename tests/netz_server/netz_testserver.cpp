@@ -157,7 +157,8 @@ std::string readFile(const std::string& path, bool* ok) {
 // /datei/NAME: the file with its length; /ohne-laenge/NAME: chunked, no
 // length; /abbruch/NAME: the full length announced, half the bytes sent,
 // then the connection closed; /zu-lang/NAME: half the length announced and
-// every byte sent.
+// every byte sent; /tor/NAME: half the bytes, then the rest once a file
+// NAME.offen appears in the folder (downloads that run at once).
 void fileRoutes(httplib::Server& s, const std::string& dir) {
   auto load = [dir](const httplib::Request& req, httplib::Response& res,
                     std::shared_ptr<std::string>& bytes) {
@@ -190,6 +191,21 @@ void fileRoutes(httplib::Server& s, const std::string& dir) {
                                if (offset >= bytes->size() / 2) return false;
                                sink.write(bytes->data(), bytes->size() / 2);
                                return true;
+                             });
+  });
+  s.Get("/tor/" + name, [load, dir](const httplib::Request& req, httplib::Response& res) {
+    std::shared_ptr<std::string> bytes;
+    if (!load(req, res, bytes)) return;
+    const std::string tor = dir + "/" + req.matches[1].str() + ".offen";
+    res.set_content_provider(bytes->size(), "application/zip",
+                             [bytes, tor](size_t offset, size_t, httplib::DataSink& sink) {
+                               const size_t half = bytes->size() / 2;
+                               if (offset < half) return sink.write(bytes->data(), half);
+                               // Bounded, so that a test that never opens the gate still ends.
+                               for (int i = 0; i < 6000 && !std::ifstream(tor).good(); i++) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                               }
+                               return sink.write(bytes->data() + half, bytes->size() - half);
                              });
   });
   s.Get("/zu-lang/" + name, [load](const httplib::Request& req, httplib::Response& res) {

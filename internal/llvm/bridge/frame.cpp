@@ -5,6 +5,7 @@
 
 #include "internal/base/format.h"
 #include "internal/base/quote.h"
+#include "internal/platform/files.h"
 #include "internal/platform/memory.h"
 #include "internal/platform/platform.h"
 
@@ -352,4 +353,6 @@ extern "C" void brumo_install_guards(void) {
   }
   brumo::llvm::bridge::guardStack();
   std::set_new_handler(brumo::llvm::bridge::onNewFailure);
+  // Ctrl+C during a file's replacement leaves no temporary file beside it.
+  brumo::platform::RemovePendingReplacementsOnEndSignals();
 }

@@ -19,15 +19,12 @@ inline constexpr int AusgabeRate = 44100;
 // 1/30 s of output, rounded down: the delay between a call and the sound.
 inline constexpr int AusgabePuffer = 1469;
 
-// One decoded file: stereo frames at the file's own rate for reading, and
-// the same sound at the output rate for playing, so that a play never
-// resamples on the audio thread.
+// One decoded file: stereo frames at the file's own rate. Plays resample
+// it as they go, so a file of any rate loads and its memory is not doubled.
 struct Puffer {
   int rate = 0;
   int64_t frames = 0;
   std::vector<float> stereo;  // frames × 2, file rate
-  std::vector<float> aus;     // stereo at AusgabeRate
-  int64_t AusFrames() const { return static_cast<int64_t>(aus.size() / 2); }
 };
 
 // The format comes from the extension of `pfad` as written; `daten` is the
@@ -35,41 +32,69 @@ struct Puffer {
 base::Result<std::shared_ptr<const Puffer>> Dekodiere(std::string_view pfad,
                                                       const std::string& daten);
 
-// One playback: a buffer read from a start frame, once or looped, with its
-// volume, pause flag and stop flag, and the position counter of a music
-// stream. The program thread changes the atomics; the audio thread owns
-// `next` and drops the voice when it ends or is stopped.
-struct Stimme {
-  std::shared_ptr<const Puffer> puffer;
-  bool schleife = false;
-  int64_t next = 0;  // output frame; audio thread only once handed over
+// One playback: a buffer read from a start frame, once or looped, at the
+// output rate, with its volume, pause flag and stop flag, and the position
+// counter of a music stream. The program thread makes it and changes the
+// atomics; once handed to the mixer only the audio thread reads it, until
+// it sets `freigegeben`. It is destroyed on the program thread.
+class Stimme {
+ public:
+  // Reads `puffer` from the frame `start` (at the file's rate); null when
+  // the resampler cannot be made (no memory).
+  static std::shared_ptr<Stimme> Neu(std::shared_ptr<const Puffer> puffer, bool schleife,
+                                     int64_t start = 0);
+  Stimme(const Stimme&) = delete;
+  Stimme& operator=(const Stimme&) = delete;
+  ~Stimme();
+
+  // Audio thread: writes up to `frames` stereo output frames into `aus`;
+  // fewer only where the sound has ended.
+  int Lies(float* aus, int frames);
+
   std::atomic<float> gain{1.0f};
   std::atomic<bool> pause{false};
   std::atomic<bool> gestoppt{false};
   std::atomic<int64_t> pos{0};  // output frames delivered, from the file start
   std::atomic<bool> ende{false};
   std::atomic<bool> freigegeben{false};  // the mixer holds no pointer to it
+  Stimme* naechste = nullptr;            // the mixer's list
+
+ private:
+  // One resampler stage; a later stage reads the one before it.
+  struct Stufe {
+    void* src = nullptr;  // SRC_STATE
+    double ratio = 1;
+    std::vector<float> block;  // this stage's output for the next stage
+  };
+  Stimme() = default;
+  static long eingabe(void* selbst, float** daten);
+  static long zwischen(void* stufe, float** daten);
+
+  std::shared_ptr<const Puffer> puffer;
+  bool schleife = false;
+  int64_t next = 0;           // input frame, file rate
+  std::vector<Stufe> stufen;  // empty where the file is at the output rate
 };
 
-// Sums the voices. Handing over goes through a fixed ring, and the mix runs
-// on fixed arrays: the audio thread neither allocates nor takes a lock.
+// Sums the voices. New voices come in through a lock-free list and the mix
+// walks a linked list: the audio thread neither allocates nor takes a lock,
+// and there is no bound on how many voices play at once.
 class Mischer {
  public:
-  static constexpr int Plaetze = 256;
-
-  // Program side: hands a voice to the mixer (dropped when full).
+  // Program side: hands a voice to the mixer.
   void Gib(std::shared_ptr<Stimme> s);
   // Audio side: adds `frames` stereo frames of all voices to `aus` (zeroed
   // by the caller) and clamps to −1…1.
   void Mische(float* aus, int frames);
 
  private:
-  std::atomic<Stimme*> ring_[Plaetze] = {};
-  std::atomic<uint32_t> kopf_{0};  // written by the program side
-  std::atomic<uint32_t> fuss_{0};  // written by the audio side
-  Stimme* aktiv_[Plaetze] = {};
-  int anzahl_ = 0;
-  std::mutex gebenMu_;  // program side only: one producer at a time
+  // Frames read from one voice at a time.
+  static constexpr int Stueck = 512;
+
+  std::atomic<Stimme*> eingang_{nullptr};  // pushed by the program side
+  Stimme* aktiv_ = nullptr;                // audio side only
+  float stueck_[2 * Stueck] = {};
+  std::mutex gebenMu_;  // program side: the voices kept alive for the mixer
   std::vector<std::shared_ptr<Stimme>> lebend_;
 };
 

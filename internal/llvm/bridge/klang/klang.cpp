@@ -10,6 +10,7 @@
 #include "internal/platform/platform.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <bit>
 #include <cmath>
@@ -65,10 +66,29 @@ bool kopflos() {
   return v != nullptr && std::strcmp(v, "1") == 0;
 }
 
+void alsaStumm(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib writes its own errors to standard error (eight lines where there
+// is no sound card) before SDL reports the failure, which the module's one
+// line then says. SDL opens the same library, so its handler is set here
+// first; the library stays loaded for SDL.
+void alsaSchweigt() {
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (lib == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setze = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+  if (setze != nullptr) (void)setze(alsaStumm);
+}
+
 void oeffneGeraet() {
   auto fehlt = [](const char* grund) {
     meldeZeile(base::Format(msg::GeraetFehlt, std::string(grund)));
   };
+  // SDL would catch SIGINT and SIGTERM to queue a quit event that no one
+  // reads: the program could then be ended by SIGKILL only. Without its
+  // handlers they end a program with sound as one without.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  alsaSchweigt();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fehlt(SDL_GetError());
   SDL_AudioSpec will{};
   will.freq = AusgabeRate;
@@ -136,9 +156,8 @@ std::shared_ptr<Stimme> stimme(int64_t h, bool schleife) {
   std::lock_guard lock(z().mu);
   Klang* k = klang(h);
   if (k == nullptr) return nullptr;
-  auto s = std::make_shared<Stimme>();
-  s->puffer = k->puffer;
-  s->schleife = schleife;
+  auto s = Stimme::Neu(k->puffer, schleife);
+  if (s == nullptr) return nullptr;
   s->gain.store(gain(k->volumePct));
   if (schleife) k->schleifen.push_back(s);
   return s;
@@ -293,11 +312,11 @@ int64_t brumo_klang_musik_spiele(int64_t h, double startSek) {
   if (!ausgabeBereit()) return 0;
   if (!(startSek > 0)) startSek = 0;
   if (startSek * b->rate >= static_cast<double>(b->frames)) return 0;
-  int64_t start = static_cast<int64_t>(startSek * AusgabeRate);
-  auto s = std::make_shared<Stimme>();
-  s->puffer = b;
-  s->next = start;
-  s->pos.store(start);
+  // The file is read from its own frame on; the counter counts output
+  // frames, from the start of the file.
+  auto s = Stimme::Neu(b, false, static_cast<int64_t>(startSek * b->rate));
+  if (s == nullptr) return 0;
+  s->pos.store(static_cast<int64_t>(startSek * AusgabeRate));
   {
     std::lock_guard lock(z().mu);
     Klang* k = klang(h);

@@ -69,7 +69,7 @@ double effektiv(const std::vector<float>& v) {
 
 TEST(KlangDekodieren, WavSamplesExactAtEveryFormat) {
   // A 16-bit sample k reads as k/32768; mono is doubled onto both
-  // channels; the file's rate is kept and the play buffer is at 44,100.
+  // channels; the file's rate is kept.
   std::vector<short> roh = {16384, -8192, 1, -32768, 0, 32767};
   auto d = Dekodiere("a.wav", datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, roh));
   ASSERT_TRUE(d) << d.error().Text();
@@ -82,15 +82,46 @@ TEST(KlangDekodieren, WavSamplesExactAtEveryFormat) {
   d = Dekodiere("dir.x/Ton.WAV", datei(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, mono));
   ASSERT_TRUE(d) << d.error().Text();
   EXPECT_EQ((*d)->stereo, (std::vector<float>{0.125f, 0.125f, -0.5f, -0.5f}));
-  EXPECT_EQ((*d)->aus, (*d)->stereo);
+}
 
-  // One second at 22,050 Hz becomes one second at 44,100 Hz.
-  d = Dekodiere("s.wav",
-                datei(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, sinus(22050, 22050, 2, 440)));
-  ASSERT_TRUE(d) << d.error().Text();
-  EXPECT_EQ((*d)->frames, 22050);
-  EXPECT_NEAR(static_cast<double>((*d)->AusFrames()), 44100, 2);
-  EXPECT_NEAR(effektiv((*d)->aus), 0.5 / std::sqrt(2), 0.01);
+// Everything a voice of the whole sound plays, at the output rate.
+std::vector<float> abgespielt(std::shared_ptr<const Puffer> p) {
+  auto s = Stimme::Neu(std::move(p), false);
+  EXPECT_NE(s, nullptr);
+  std::vector<float> aus;
+  if (s == nullptr) return aus;
+  float stueck[2 * 1000];
+  for (int n; (n = s->Lies(stueck, 1000)) > 0;) aus.insert(aus.end(), stueck, stueck + 2 * n);
+  return aus;
+}
+
+TEST(KlangDekodieren, EveryRateLoadsAtItsOwnAndPlaysAtTheOutputRate) {
+  // The buffer keeps the file's frames; a play resamples them, through
+  // several stages where the rate lies more than the resampler's factor
+  // of 256 from the output's (below about 172 Hz, above about 11 MHz).
+  struct Fall {
+    int rate;
+    double hz;  // well below half the rate
+  } faelle[] = {{22050, 440}, {48000, 440}, {8000, 440}, {100, 5}, {1, 0.1}, {12'000'000, 440}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.rate);
+    // A second, a tenth of it at the highest rate, and a few frames at the
+    // lowest.
+    const int frames = f.rate >= 1'000'000 ? f.rate / 10 : std::max(f.rate, 8);
+    auto d = Dekodiere(
+        "s.wav", datei(SF_FORMAT_WAV | SF_FORMAT_FLOAT, f.rate, 2, sinus(f.rate, frames, 2, f.hz)));
+    ASSERT_TRUE(d) << d.error().Text();
+    EXPECT_EQ((*d)->rate, f.rate);
+    EXPECT_EQ((*d)->frames, frames);
+    // A second of the file is a second of output (the resampler's filter
+    // adds a little at the end).
+    std::vector<float> aus = abgespielt(*d);
+    const double soll = static_cast<double>(frames) / f.rate * AusgabeRate;
+    EXPECT_NEAR(static_cast<double>(aus.size() / 2), soll, 0.01 * soll + 100);
+    if (f.rate >= 100) {
+      EXPECT_NEAR(effektiv(aus), 0.5 / std::sqrt(2), 0.02);
+    }
+  }
 }
 
 TEST(KlangDekodieren, OggAndMp3) {
@@ -149,19 +180,17 @@ TEST(KlangDekodieren, BadInputGivesTheReason) {
   }
 }
 
-std::shared_ptr<const Puffer> puffer(std::vector<float> aus) {
+std::shared_ptr<const Puffer> puffer(std::vector<float> stereo) {
   auto p = std::make_shared<Puffer>();
   p->rate = AusgabeRate;
-  p->frames = static_cast<int64_t>(aus.size() / 2);
-  p->stereo = aus;
-  p->aus = std::move(aus);
+  p->frames = static_cast<int64_t>(stereo.size() / 2);
+  p->stereo = std::move(stereo);
   return p;
 }
 
-std::shared_ptr<Stimme> stimme(std::shared_ptr<const Puffer> p, bool schleife, float gain = 1) {
-  auto s = std::make_shared<Stimme>();
-  s->puffer = std::move(p);
-  s->schleife = schleife;
+std::shared_ptr<Stimme> stimme(std::shared_ptr<const Puffer> p, bool schleife, float gain = 1,
+                               int64_t start = 0) {
+  auto s = Stimme::Neu(std::move(p), schleife, start);
   s->gain = gain;
   return s;
 }
@@ -207,8 +236,7 @@ TEST(KlangMischer, ClampsTheSumAndStartsMusicBehindTheStart) {
   m.Gib(stimme(laut, false));
   EXPECT_EQ(mische(m, 2), (std::vector<float>{1, -1, 1, -1}));
 
-  auto musik = stimme(puffer({0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f}), false);
-  musik->next = 2;
+  auto musik = stimme(puffer({0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f}), false, 1, 2);
   musik->pos = 2;
   m.Gib(musik);
   EXPECT_EQ(mische(m, 4), (std::vector<float>{0.3f, 0.3f, 0, 0, 0, 0, 0, 0}));
@@ -216,20 +244,28 @@ TEST(KlangMischer, ClampsTheSumAndStartsMusicBehindTheStart) {
   EXPECT_TRUE(musik->ende);
 }
 
-TEST(KlangMischer, AFullMixerDropsNewVoicesAndReleasesThem) {
+TEST(KlangMischer, SumsEveryVoiceHoweverManyPlay) {
+  // Thousands of voices at once, each of one frame value; a music stream
+  // handed over last still plays and ends by itself.
+  constexpr int Anzahl = 5000;
   Mischer m;
-  auto p = puffer({0.0f, 0.0f});
+  auto p = puffer({0.0001f, -0.0001f, 0.0001f, -0.0001f});
   std::vector<std::shared_ptr<Stimme>> alle;
-  for (int i = 0; i < Mischer::Plaetze + 3; i++) {
+  for (int i = 0; i < Anzahl; i++) {
     alle.push_back(stimme(p, true));
     m.Gib(alle.back());
   }
-  for (int i = Mischer::Plaetze; i < Mischer::Plaetze + 3; i++)
-    EXPECT_TRUE(alle[static_cast<size_t>(i)]->freigegeben);
-  mische(m, 1);
-  EXPECT_FALSE(alle[0]->freigegeben);
+  auto musik = stimme(puffer({0.25f, 0.25f}), false);
+  m.Gib(musik);
+  std::vector<float> aus = mische(m, 2);
+  EXPECT_NEAR(aus[0], 0.25 + Anzahl * 0.0001, 1e-3);
+  EXPECT_NEAR(aus[1], -Anzahl * 0.0001 + 0.25, 1e-3);
+  EXPECT_NEAR(aus[2], Anzahl * 0.0001, 1e-3);
+  EXPECT_TRUE(musik->ende);
+  EXPECT_EQ(musik->pos, 1);
+  for (auto& s : alle) EXPECT_FALSE(s->freigegeben);
   for (auto& s : alle) s->gestoppt = true;
-  mische(m, 1);
+  EXPECT_EQ(mische(m, 1), (std::vector<float>{0, 0}));
   for (auto& s : alle) EXPECT_TRUE(s->freigegeben);
 }
 
