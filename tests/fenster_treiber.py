@@ -3,9 +3,10 @@ of a NAME.drive file, one a line, run while the program runs on an X server
 of the test's own (tests/mit_bildschirm.py). Positions are in the window's
 own pixels, from its top-left corner.
 
-  fenster                  wait until the program shows its window (the
-                           first one; every later step addresses it) and
-                           has drawn it (not all black)
+  fenster [TITEL]          wait until the program shows its window (the
+                           first one, or the one of this title; every later
+                           step addresses it) and has drawn it (not all
+                           black)
   ausgabe TEXT             wait until standard output holds the line TEXT
   meldung TEXT             wait until standard error holds TEXT
   klick X Y [rechts]       move the pointer there and click
@@ -40,6 +41,7 @@ of output, a colour, a size), which holds on a slow machine too.
 """
 import ctypes
 import ctypes.util
+import re
 import subprocess
 import threading
 import time
@@ -272,8 +274,12 @@ class Driver:
             time.sleep(0.02)
         raise RuntimeError("waited in vain for %s" % what)
 
-    def _find_window(self):
-        found = _xdotool("search", "--onlyvisible", "--pid", self.proc.pid).split()
+    def _find_window(self, title=None):
+        if title is None:
+            found = _xdotool("search", "--onlyvisible", "--pid", self.proc.pid).split()
+        else:
+            found = _xdotool("search", "--all", "--onlyvisible", "--pid", self.proc.pid, "--name",
+                             "^%s$" % re.escape(title)).split()
         if not found:
             return False
         self.window = int(found[0])
@@ -300,7 +306,8 @@ class Driver:
         words = line.split()
         cmd, args = words[0], words[1:]
         if cmd == "fenster":
-            self._until("the window", self._find_window)
+            title = line.split(None, 1)[1] if args else None
+            self._until("the window %s" % (title or ""), lambda: self._find_window(title))
             self.x = _X()
             # A click before the first frame finds no widget under it; until
             # then the window shows the screen's black.

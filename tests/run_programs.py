@@ -23,6 +23,8 @@ A case is NAME.brm with, beside it, only the files it needs:
   NAME.full    (empty) standard output is /dev/full, where every write
                fails as on a full disk; only standard error and the exit
                code are compared
+  NAME.ohne_glx (empty) the program's display is the tests' second X server,
+               one without OpenGL (mit_bildschirm.py --auch-ohne-glx)
   NAME.scratch (empty) run in a fresh temporary folder holding a copy of
                NAME.brm and, if present, of the fixture folder _NAME, so
                the program may write files; the folder is removed after.
@@ -249,6 +251,8 @@ def case_env(brumo, brm, gc_stress):
     # build stops with an internal error at an expression the inference left
     # without a type, instead of going on with a stand-in type.
     env["BRUMO_STRICT_TYPES"] = "1"
+    if brm.with_suffix(".ohne_glx").exists():
+        env["DISPLAY"] = os.environ.get("BRUMO_XVFB_OHNE_GLX", "")
     env_file = brm.with_suffix(".env")
     if env_file.exists():
         for line in env_file.read_text(encoding="utf-8").splitlines():
@@ -433,6 +437,8 @@ def skip_reason(brm, rel, engine, args, skip, gc_stress, update):
         return "no program runs: the front end is stressed by every case that runs one"
     if brm.with_suffix(".drive").exists() and os.environ.get("BRUMO_EIGENES_XVFB") != "1":
         return "window cases click and type: they run on an X server of their own (mit_bildschirm.py without DISPLAY)"
+    if brm.with_suffix(".ohne_glx").exists() and not os.environ.get("BRUMO_XVFB_OHNE_GLX"):
+        return "needs an X server without OpenGL beside the tests' own (mit_bildschirm.py --auch-ohne-glx)"
     if engine in RUN_ONLY and not any(rel.startswith(p) for p in RUN_ONLY[engine]):
         return "outside " + ", ".join(RUN_ONLY[engine])
     return None

@@ -21,8 +21,9 @@
 namespace brumo::llvm::bridge::gui {
 
 // The normal run of starte: builds the first window record (lowest
-// identifier) and runs the event loop on this thread until it ends; returns
-// at once when there is no window record.
+// identifier) and runs the event loop on this thread until the last shown
+// window has closed and its closed handler has run; returns at once when
+// there is no window record.
 void guiStarteProduction();
 
 // Width and height of the primary screen's work area in logical pixels;

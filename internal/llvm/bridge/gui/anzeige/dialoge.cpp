@@ -20,10 +20,16 @@ namespace {
 constexpr int64_t TooltipDelayMs = 500;
 constexpr float TooltipPadding = 6, TooltipRadius = 4;
 constexpr float InputDialogWidth = 400;
-// Room kept between a dialog and the window's edges; a message is never
-// wrapped narrower than MinWrapWidth.
-constexpr float DialogMargin = 20, MinWrapWidth = 120;
+// Room kept between a dialog and the window's left and right, and its top
+// and bottom edges (less there: the small windows are short, and a file
+// list needs the height); a message is never wrapped narrower than
+// MinWrapWidth.
+constexpr float DialogMargin = 20, DialogMarginY = 8, MinWrapWidth = 120;
 constexpr float FileDialogWidth = 520, FileDialogListHeight = 260;
+// The colour picker is at most as wide as ImGui makes it by default (this
+// many font sizes, hue bar included); the side preview beside it is three
+// frame heights wide.
+constexpr float ColorPickerFonts = 16, ColorPreviewFrames = 3;
 
 // The widget under the pointer that has a tooltip, seen in this frame and
 // the frames before.
@@ -42,7 +48,8 @@ Schwebe& schwebeZustand() {
 
 struct OffenerDialog {
   DialogRequest req;
-  int slot = -1;  // which of the window's two dialog pop-ups shows it
+  ImVec2 contentSize{0, 0};  // a content dialog's widget as last drawn
+  int slot = -1;             // which of the window's two dialog pop-ups shows it
   bool opened = false;
   std::string input;  // entry text, or the path of a file dialog
   float color[3] = {0, 0, 0};
@@ -84,13 +91,33 @@ bool passt(const std::filesystem::path& p, const std::vector<std::string>& ext) 
   });
 }
 
+// A dialog fits the window it belongs to, so that its buttons are on
+// screen: its variable part (message, file list, picker, content) gets at
+// most this room, which is the window less the margins, the dialog's frame
+// and title bar, and the height of the kind's fixed rows (`rows`).
+ImVec2 raum(float rows) {
+  const ImGuiStyle& st = ImGui::GetStyle();
+  ImVec2 d = ImGui::GetIO().DisplaySize;
+  float title = ImGui::GetFontSize() + 2 * st.FramePadding.y;
+  float least = ImGui::GetTextLineHeight();
+  return ImVec2(std::max(d.x - 2 * (DialogMargin + st.WindowPadding.x), least),
+                std::max(d.y - 2 * (DialogMarginY + st.WindowPadding.y) - title - rows, least));
+}
+
 // The body of the open, save and folder dialogs: the folder's entries, a
 // path, and the buttons; true when the dialog ends (path chosen or "").
 bool dateiDialog(OffenerDialog& d, std::string& result) {
   namespace fs = std::filesystem;
   bool folders = d.req.kind == DialogKind::Folder;
+  // The list shrinks to what the path above it and the filter, name and
+  // buttons below it leave.
+  float text = ImGui::GetTextLineHeightWithSpacing(), frame = ImGui::GetFrameHeightWithSpacing();
+  float rows = text + ImGui::GetStyle().ItemSpacing.y + (folders ? 0 : text) + frame +
+               ImGui::GetFrameHeight();
+  ImVec2 room = raum(rows);
+  float width = std::min(FileDialogWidth, room.x);
   ImGui::TextUnformatted(d.folder.string().c_str());
-  ImGui::BeginChild("##eintraege", ImVec2(FileDialogWidth, FileDialogListHeight), true);
+  ImGui::BeginChild("##eintraege", ImVec2(width, std::min(FileDialogListHeight, room.y)), true);
   if (d.folder.has_parent_path() && d.folder != d.folder.root_path() && ImGui::Selectable("..")) {
     d.folder = d.folder.parent_path();
   }
@@ -119,7 +146,7 @@ bool dateiDialog(OffenerDialog& d, std::string& result) {
   }
   ImGui::EndChild();
   if (!folders) ImGui::TextUnformatted(filterText(d.req.extensions).c_str());
-  ImGui::SetNextItemWidth(FileDialogWidth);
+  ImGui::SetNextItemWidth(width);
   bool enter = ImGui::InputTextWithHint("##pfad", std::string(msg::DateiName).c_str(), &d.input,
                                         ImGuiInputTextFlags_EnterReturnsTrue);
   if (ImGui::Button(std::string(msg::Abbrechen).c_str())) {
@@ -154,14 +181,26 @@ std::string titel(const DialogRequest& r) {
 }
 
 // A dialog's message, wrapped where the dialog would reach past the window's
-// edges (less a margin on each side).
-void meldung(const std::string& text) {
-  float margins = 2 * (DialogMargin + ImGui::GetStyle().WindowPadding.x);
-  float widest = std::max(ImGui::GetIO().DisplaySize.x - margins, MinWrapWidth);
-  float width = std::min(ImGui::CalcTextSize(text.c_str()).x, widest);
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+// edges (less a margin on each side), and scrolled within the room that
+// the `rows` below it leave when it is taller; `widest` narrows it further
+// (0: no further).
+void meldung(const std::string& text, float rows, float widest = 0) {
+  ImVec2 room = raum(rows);
+  float wrap = std::max(room.x, MinWrapWidth);
+  if (widest > 0) wrap = std::min(wrap, widest);
+  float width = std::min(ImGui::CalcTextSize(text.c_str()).x, wrap);
+  float height = ImGui::CalcTextSize(text.c_str(), nullptr, false, width).y;
+  if (height <= room.y) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
+    return;
+  }
+  ImGui::BeginChild("##meldung", ImVec2(width, room.y));
+  ImGui::PushTextWrapPos(width - ImGui::GetStyle().ScrollbarSize);
   ImGui::TextUnformatted(text.c_str());
   ImGui::PopTextWrapPos();
+  ImGui::EndChild();
 }
 
 // Draws one dialog; true when it has ended.
@@ -177,21 +216,28 @@ bool zeichneDialog(OffenerDialog& d) {
     ImGui::OpenPopup(title.c_str());
     d.opened = true;
   }
-  ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Appearing,
+  // Centred in the window, also after it was resized, and never larger.
+  ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always,
                           ImVec2(0.5f, 0.5f));
-  if (r.kind == DialogKind::Input) ImGui::SetNextWindowSize(ImVec2(InputDialogWidth, 0));
+  ImVec2 largest(std::max(display.x - 2 * DialogMargin, 1.0f),
+                 std::max(display.y - 2 * DialogMarginY, 1.0f));
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), largest);
+  float inputWidth = std::min(InputDialogWidth, largest.x);
+  if (r.kind == DialogKind::Input) ImGui::SetNextWindowSize(ImVec2(inputWidth, 0));
   if (!ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize))
     return false;
   bool done = false;
   auto knopf = [](std::string_view text) { return ImGui::Button(std::string(text).c_str()); };
+  // The height of one row of buttons, or of an entry, below what is above.
+  float row = ImGui::GetFrameHeightWithSpacing();
   switch (r.kind) {
     case DialogKind::Info:
-      meldung(r.message);
+      meldung(r.message, row);
       done = knopf(msg::Ok);
       break;
     case DialogKind::Question:
-      meldung(r.message);
+      meldung(r.message, row);
       if (knopf(msg::Nein)) {
         Vormerken(r.handler, 0);
         done = true;
@@ -203,7 +249,7 @@ bool zeichneDialog(OffenerDialog& d) {
       }
       break;
     case DialogKind::Input: {
-      ImGui::TextWrapped("%s", r.message.c_str());
+      meldung(r.message, 2 * row, inputWidth - 2 * ImGui::GetStyle().WindowPadding.x);
       if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
       ImGui::SetNextItemWidth(-FLT_MIN);
       bool enter = ImGui::InputText("##eingabe", &d.input, ImGuiInputTextFlags_EnterReturnsTrue);
@@ -216,8 +262,19 @@ bool zeichneDialog(OffenerDialog& d) {
       }
       break;
     }
-    case DialogKind::Color:
+    case DialogKind::Color: {
+      // The picker's square shrinks to the room left by the text above, the
+      // hex entry under it and the buttons below, and beside it the hue bar
+      // and the preview.
+      const ImGuiStyle& st = ImGui::GetStyle();
+      float bar = ImGui::GetFrameHeight() + st.ItemInnerSpacing.x;
+      float preview = ColorPreviewFrames * ImGui::GetFrameHeight() + st.ItemInnerSpacing.x;
+      ImVec2 room = raum(ImGui::GetTextLineHeightWithSpacing() + 2 * row);
+      float widest = ColorPickerFonts * ImGui::GetFontSize() - bar;
+      float square =
+          std::max(std::min({widest, room.y, room.x - bar - preview}), ImGui::GetFrameHeight());
       ImGui::TextUnformatted(std::string(msg::FarbeWaehlen).c_str());
+      ImGui::SetNextItemWidth(square + bar);
       ImGui::ColorPicker3("##farbe", d.color, ImGuiColorEditFlags_DisplayHex);
       if (knopf(msg::Abbrechen)) done = true;
       ImGui::SameLine();
@@ -227,6 +284,7 @@ bool zeichneDialog(OffenerDialog& d) {
         done = true;
       }
       break;
+    }
     case DialogKind::Open:
     case DialogKind::Save:
     case DialogKind::Folder: {
@@ -238,16 +296,31 @@ bool zeichneDialog(OffenerDialog& d) {
       }
       break;
     }
-    case DialogKind::Content:
+    case DialogKind::Content: {
+      // The widget as large as it wants to be, as far as the room goes;
+      // beyond, it scrolls. Its size is known from the frame before (the
+      // first frame of a dialog is not shown).
+      ImVec2 room = raum(row);
+      ImVec2 want = d.contentSize;
+      if (want.x <= 0 || want.y <= 0) want = room;
+      ImVec2 size(std::min(want.x, room.x), std::min(want.y, room.y));
+      bool scrolls = want.y > room.y;
+      if (scrolls) size.x = std::min(want.x + ImGui::GetStyle().ScrollbarSize, room.x);
+      ImGui::BeginChild("##inhalt", size, false, ImGuiWindowFlags_HorizontalScrollbar);
+      ImGui::BeginGroup();
       if (guiGet(r.widgetID) != nullptr) ZeichneWidget(r.widgetID, ImVec2(0, 0), 0);
+      ImGui::EndGroup();
+      d.contentSize = ImGui::GetItemRectSize();
+      ImGui::EndChild();
       done = knopf(r.message.empty() ? msg::Schliessen : std::string_view(r.message));
       break;
+    }
     case DialogKind::Wait:
     case DialogKind::Progress: {
-      meldung(r.message);
+      meldung(r.message, row);
       float frac = r.kind == DialogKind::Progress ? static_cast<float>(d.percent) / 100.0f
                                                   : static_cast<float>(JetztMs() % 1000) / 1000.0f;
-      ImGui::ProgressBar(frac, ImVec2(InputDialogWidth - 40, 0),
+      ImGui::ProgressBar(frac, ImVec2(std::min(InputDialogWidth - 40, raum(0).x), 0),
                          r.kind == DialogKind::Wait ? "" : nullptr);
       // The endless bar moves: ask for the next frame.
       if (r.kind == DialogKind::Wait) Nach(50, [] {});

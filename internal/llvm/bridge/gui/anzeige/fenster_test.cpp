@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace brumo::llvm::bridge::gui::anzeige {
 namespace {
@@ -29,10 +30,12 @@ using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
 constexpr unsigned GlRgba = 0x1908, GlUnsignedByte = 0x1401;
 
 // A window that draws a red square and a text, a timer thread that hands
-// work to the main thread, and the loop that ends when the window closes.
-TEST(Schleife, DrawsHandsOverAndEndsWithTheMainWindow) {
+// work to the main thread, and the loop that goes on while a second window
+// is open after the first has closed, and ends when the last closes.
+TEST(Schleife, DrawsHandsOverAndEndsWithTheLastWindow) {
   std::array<uint8_t, 4> red{}, corner{};
   int frames = 0, handedOver = 0;
+  std::vector<int64_t> closed;
   Rueckrufe r;
   r.Zeichne = [&](Fenster&) {
     ++frames;
@@ -46,19 +49,29 @@ TEST(Schleife, DrawsHandsOverAndEndsWithTheMainWindow) {
     ImGui::End();
   };
   r.Gerendert = [&](Fenster& f) {
+    if (f.ID != 1) return;
     auto read = reinterpret_cast<ReadPixels>(glfwGetProcAddress("glReadPixels"));
     int h = 0;
     glfwGetFramebufferSize(f.Glfw, nullptr, &h);
     read(20, h - 1 - 20, 1, 1, GlRgba, GlUnsignedByte, red.data());
     read(5, h - 1 - 5, 1, 1, GlRgba, GlUnsignedByte, corner.data());
   };
+  // The second window closes only once the first is gone and the loop has
+  // gone on without it.
+  Fenster* second = nullptr;
+  r.Geschlossen = [&](int64_t id) {
+    closed.push_back(id);
+    if (id == 1) Nach(20, [&] { glfwSetWindowShouldClose(second->Glfw, GLFW_TRUE); });
+  };
   if (!StarteToolkit(r)) {
     // On the tests' own X server the toolkit must start.
     if (std::getenv("BRUMO_EIGENES_XVFB") != nullptr) FAIL() << "no display on the tests' own Xvfb";
     GTEST_SKIP() << "no display";
   }
-  Fenster* f = OeffneFenster(1, "fenster_test", 120, 60, true, false);
+  Fenster* f = OeffneFenster(1, "fenster_test", 120, 60, false);
   ASSERT_NE(f, nullptr);
+  second = OeffneFenster(2, "fenster_test 2", 60, 30, false);
+  ASSERT_NE(second, nullptr);
   std::thread timer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     AufHauptfaden([&] {
@@ -69,6 +82,7 @@ TEST(Schleife, DrawsHandsOverAndEndsWithTheMainWindow) {
   Schleife();
   timer.join();
   EXPECT_FALSE(Laeuft());
+  EXPECT_EQ(closed, (std::vector<int64_t>{1, 2}));
   EXPECT_EQ(handedOver, 1);
   EXPECT_GT(frames, 0);
   EXPECT_EQ(red, (std::array<uint8_t, 4>{255, 0, 0, 255}));

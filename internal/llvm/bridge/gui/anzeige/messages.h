@@ -8,6 +8,10 @@
 namespace brumo::llvm::bridge::gui::anzeige::msg {
 
 inline constexpr auto KeinDisplay = brumo::base::FixedText("keine Anzeige erreichbar");
+inline constexpr auto KeinFenster =
+    brumo::base::FixedText("kein Fenster mit OpenGL 3.2 auf der Anzeige möglich");
+// A refusal with the window system's own description of its reason.
+inline constexpr auto MitGrund = brumo::base::FixedText("%s — %s");
 inline constexpr auto AuswahlLeer = brumo::base::FixedText("(Select one)");
 inline constexpr auto UngueltigeEingabe = brumo::base::FixedText("Ungültige Eingabe");
 inline constexpr auto Absenden = brumo::base::FixedText("Absenden");

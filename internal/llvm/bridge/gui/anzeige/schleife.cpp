@@ -218,9 +218,16 @@ void setzeIcon(GLFWwindow* w) {
   glfwSetWindowIcon(w, 1, &img);
 }
 
-bool hauptfensterOffen() {
-  return std::any_of(zustand->fenster.begin(), zustand->fenster.end(),
-                     [](const Fenster* f) { return f->Main; });
+// What GLFW said about the error of its last failed call.
+std::string& grund() {
+  static auto* g = new std::string();
+  return *g;
+}
+
+void merkeGrund() {
+  const char* text = nullptr;
+  if (glfwGetError(&text) == GLFW_NO_ERROR || text == nullptr) text = "";
+  grund() = text;
 }
 
 }  // namespace
@@ -236,7 +243,10 @@ void NimmArbeitAn() {
 }
 
 bool StarteToolkit(Rueckrufe r) {
-  if (glfwInit() != GLFW_TRUE) return false;
+  if (glfwInit() != GLFW_TRUE) {
+    merkeGrund();
+    return false;
+  }
   if (zustand == nullptr) zustand = new Zustand();
   zustand->rueckrufe = std::move(r);
   if (zustand->atlas == nullptr) {
@@ -248,8 +258,7 @@ bool StarteToolkit(Rueckrufe r) {
   return true;
 }
 
-Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main,
-                       bool fixed) {
+Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool fixed) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -259,6 +268,7 @@ Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int heig
   glfwWindowHint(GLFW_RESIZABLE, fixed ? GLFW_FALSE : GLFW_TRUE);
   GLFWwindow* w = glfwCreateWindow(std::max(width, 1), std::max(height, 1), title.c_str(), nullptr,
                                    zustand->shareWith);
+  if (w == nullptr) merkeGrund();
   glfwDefaultWindowHints();
   if (w == nullptr) return nullptr;
   if (zustand->shareWith == nullptr) zustand->shareWith = w;
@@ -266,7 +276,6 @@ Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int heig
   f->ID = id;
   f->Glfw = w;
   f->Ctx = ImGui::CreateContext(zustand->atlas);
-  f->Main = main;
   glfwSetWindowUserPointer(w, f);
   glfwMakeContextCurrent(w);
   glfwSwapInterval(0);
@@ -325,6 +334,19 @@ void ZerstoereFenster(Fenster* f) {
     glfwDestroyWindow(f->Glfw);
   }
   delete f;
+  // The windows' ImGui contexts share one font atlas, which names the
+  // texture the last opened window made; the closed window's backend has
+  // deleted its own texture and cleared that name, which left every other
+  // window drawing black. A remaining window makes the texture anew.
+  if (!all.empty()) {
+    Fenster* other = all.front();
+    glfwMakeContextCurrent(other->Glfw);
+    ImGui::SetCurrentContext(other->Ctx);
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    ImGui::SetCurrentContext(nullptr);
+    zustand->framesToDraw = FramesAfterEvent;
+  }
 }
 
 void SetzeFest(Fenster& f, bool fixed) {
@@ -340,7 +362,7 @@ Fenster* FensterVon(int64_t id) {
 }
 
 void Schleife() {
-  while (hauptfensterOffen()) {
+  while (!zustand->fenster.empty()) {
     warte();
     arbeiteAb();
     // Windows whose close was granted go now, with their closed handlers.
@@ -360,7 +382,6 @@ void Schleife() {
       if (zustand->rueckrufe.NachBild && !zustand->fenster.empty()) zustand->rueckrufe.NachBild();
     }
   }
-  while (!zustand->fenster.empty()) ZerstoereFenster(zustand->fenster.back());
   if (zustand->shareWith != nullptr) {
     glfwDestroyWindow(zustand->shareWith);
     zustand->shareWith = nullptr;
@@ -370,6 +391,8 @@ void Schleife() {
   std::lock_guard<std::mutex> lock(zustand->mu);
   zustand->queue.clear();
 }
+
+const std::string& Grund() { return grund(); }
 
 bool Laeuft() { return laeuft; }
 

@@ -35,7 +35,6 @@ struct Fenster {
   int64_t ID = 0;  // the window record's identifier
   GLFWwindow* Glfw = nullptr;
   ImGuiContext* Ctx = nullptr;
-  bool Main = false;
   bool Schliessen = false;  // the program closes it (fenster_schließe)
   // Key and button changes reach ImGui one per key or button and frame, so
   // that a click or key stroke quicker than a frame still counts.
@@ -75,14 +74,13 @@ struct Rueckrufe {
 void NimmArbeitAn();
 
 // Starts the toolkit (GLFW) on the calling thread, which becomes the main
-// thread. False when there is no display.
+// thread. False when there is no display (Grund then says why).
 bool StarteToolkit(Rueckrufe r);
 
 // Opens a window of the given title and size, centred on the screen; a
 // fixed one cannot be resized (its minimum and maximum size are its size).
-// Null when GLFW refuses it.
-Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool main,
-                       bool fixed);
+// Null when GLFW refuses it (Grund then says why).
+Fenster* OeffneFenster(int64_t id, const std::string& title, int width, int height, bool fixed);
 
 // Makes a shown window fixed at its current size, or resizable again.
 void SetzeFest(Fenster& f, bool fixed);
@@ -96,9 +94,15 @@ void ZerstoereFenster(Fenster* f);
 // The built window of a record, or null.
 Fenster* FensterVon(int64_t id);
 
-// Runs the event loop until the main window has closed; then tears the
-// toolkit's windows down.
+// Runs the event loop until the last window has closed, each with its
+// Geschlossen call; then tears the toolkit down. Closing the first window
+// ends nothing while others are open: a program's data may live in any of
+// them, and each closed handler runs before the program goes on.
 void Schleife();
+
+// The window system's own description of why the last StarteToolkit or
+// OeffneFenster failed ("" when it gave none).
+const std::string& Grund();
 
 // Whether the on-screen run is active (between StarteToolkit and the end
 // of Schleife): work handed over then reaches the main thread.

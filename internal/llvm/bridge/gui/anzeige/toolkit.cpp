@@ -165,16 +165,21 @@ void beiGeschlossen(int64_t id) {
 }
 
 // Without a window on screen the program cannot do what it was made for:
-// it ends as a failure, and none of its handlers runs.
-[[noreturn]] void keineAnzeige() {
-  std::string line = base::Format(gui::msg::KeinBildschirm, anzeige::msg::KeinDisplay);
+// it ends as a failure, and none of its handlers runs. What failed (the
+// display, or a window with OpenGL on it) is named with the window
+// system's own reason, which tells a missing display from a missing
+// driver.
+[[noreturn]] void keineAnzeige(std::string_view what) {
+  std::string reason(what);
+  if (!Grund().empty()) reason = base::Format(anzeige::msg::MitGrund, what, Grund());
+  std::string line = base::Format(gui::msg::KeinBildschirm, reason);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   std::exit(NoDisplayExitCode);
 }
 
 // Builds and shows the window of the record; nothing when it is shown.
-void baueFenster(int64_t id, bool main) {
+void baueFenster(int64_t id) {
   std::string title;
   int64_t width = 0, height = 0;
   bool fixed = false;
@@ -192,7 +197,7 @@ void baueFenster(int64_t id, bool main) {
   if (width <= 0) width = DefaultWidth;
   if (height <= 0) height = DefaultHeight;
   Fenster* f = OeffneFenster(id, title, static_cast<int>(std::min(width, MaxSide)),
-                             static_cast<int>(std::min(height, MaxSide)), main, fixed);
+                             static_cast<int>(std::min(height, MaxSide)), fixed);
   if (f == nullptr) return;
   StilFuerKontext();
   std::lock_guard lock(guiMu());
@@ -265,15 +270,15 @@ void guiStarteProduction() {
     std::lock_guard lock(guiMu());
     guiState().guiApp = &runningApp;
   }
-  if (!StarteToolkit(std::move(r))) keineAnzeige();
+  if (!StarteToolkit(std::move(r))) keineAnzeige(anzeige::msg::KeinDisplay);
   {
     std::lock_guard lock(guiMu());
     WendeThemaAn();
   }
   ToolkitApplyAppIcon();
-  baueFenster(mainID, true);
-  // A display that refuses the window (no OpenGL 3, say) is as none.
-  if (FensterVon(mainID) == nullptr) keineAnzeige();
+  baueFenster(mainID);
+  // A display that refuses the window (no OpenGL 3.2, say).
+  if (FensterVon(mainID) == nullptr) keineAnzeige(anzeige::msg::KeinFenster);
   Schleife();
   // Handlers the last frame collected still run (a closed handler, say).
   rufeVorgemerkte();
@@ -353,7 +358,7 @@ std::string ToolkitClipboard() {
 void ToolkitSetClipboard(const std::string& text) { glfwSetClipboardString(nullptr, text.c_str()); }
 
 void ToolkitShowWindow(int64_t winID) {
-  baueFenster(winID, false);
+  baueFenster(winID);
   Neuzeichnen();
 }
 
