@@ -295,7 +295,8 @@ test("a GUI program that cannot open its window fails F5 and the preview by its 
         "gui.starte()\n",
       "entwurf.brmd": golden("boese.brmd"),
     }, {}, host);
-    const failed = "brumo: gui: Fenster können nicht angezeigt werden (keine Anzeige erreichbar)";
+    const failed =
+      "brumo: gui: Fenster können nicht angezeigt werden (keine Anzeige erreichbar — X11: The DISPLAY environment variable is missing)";
     await openFile(page, "fenster.brm");
     await page.keyboard.press("F5");
     await page.locator(".op-status", { hasText: /^✗ Fehler \(Exit 1\) · \d+ms$/ }).waitFor();
