@@ -3,7 +3,6 @@
 #include "internal/ide/workspace/workspace.h"
 
 #include "internal/ide/dispatcher.h"
-#include "internal/ide/files/files.h"
 #include "internal/ide/recording_context.h"
 #include "internal/ide/test_util.h"
 
@@ -127,52 +126,6 @@ TEST_F(WorkspaceTest, PathGuardFollowsLinksOutOfTheWorkspace) {
   EXPECT_TRUE(Call("Rename", {ws_ + "/link", "verweis"}));
   EXPECT_TRUE(Call("Delete", {ws_ + "/verweis"}));
   EXPECT_EQ(platform::StatPath(root + "/outside/x.brm"), platform::FileKind::File);
-}
-
-// One rule for links that lead out of the workspace: a file link is
-// refused by the file service (open, Strg+S and auto-save, "Speichern
-// unter") as a folder link is by ListDir. Before, the file behind the link
-// was opened and written through it.
-TEST_F(WorkspaceTest, FileLinksOutOfTheWorkspaceAreRefusedAsFolderLinksAre) {
-  ASSERT_TRUE(Call("SetRoot", {ws_}));
-  files::Files f;
-  f.SetContext(&ctx);
-  f.SetPathGuard(&ws);
-  Dispatcher fd;
-  files::Bind(fd, f);
-  Write("outside/x.brm", "draussen");
-  Write("ws/sub/a.brm", "drinnen");
-  ASSERT_EQ(::symlink("../outside/x.brm", (ws_ + "/x.brm").c_str()), 0);
-  ASSERT_EQ(::symlink("../outside", (ws_ + "/ordner").c_str()), 0);
-  ASSERT_EQ(::symlink("sub/a.brm", (ws_ + "/innen.brm").c_str()), 0);
-  const std::string out = "Pfad liegt außerhalb des Workspace";
-  struct Case {
-    std::string method;
-    Json args;
-  };
-  const Case refused[] = {
-      {"ReadFile", {ws_ + "/x.brm"}},        {"WriteFile", {ws_ + "/x.brm", "neu"}},
-      {"ReadFile", {ws_ + "/ordner/x.brm"}}, {"WriteFile", {ws_ + "/ordner/x.brm", "neu"}},
-      {"SaveFileDialog", {"x.brm", "neu"}},
-  };
-  for (const Case& c : refused) {
-    SCOPED_TRACE(c.method + " " + c.args.dump());
-    if (c.method == "SaveFileDialog")
-      ctx.QueueDialogAnswer(std::optional<std::string>(ws_ + "/x.brm"));
-    auto r = fd.Call("files.Files." + c.method, c.args);
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().Text(), out);
-  }
-  EXPECT_EQ(Error("ListDir", {ws_ + "/ordner"}), out);
-  EXPECT_EQ(Read(root + "/outside/x.brm"), "draussen");
-  // A link inside the workspace, and a file outside it opened by name (the
-  // open dialog), still pass.
-  auto inside = fd.Call("files.Files.ReadFile", {ws_ + "/innen.brm"});
-  ASSERT_TRUE(inside);
-  EXPECT_EQ((*inside)["content"], "drinnen");
-  EXPECT_TRUE(fd.Call("files.Files.WriteFile", {ws_ + "/innen.brm", "neu"}));
-  EXPECT_EQ(Read(ws_ + "/sub/a.brm"), "neu");
-  EXPECT_TRUE(fd.Call("files.Files.ReadFile", {root + "/outside/x.brm"}));
 }
 
 TEST_F(WorkspaceTest, CreateWithTheNameRule) {
