@@ -6,9 +6,11 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmdirSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { test } from "node:test";
-import { deliver, editorText, pageWith as pageOn, session, setEditorText } from "./harness.js";
+import {
+  deliver, editorText, openPage, pageWith as pageOn, ready, session, setEditorText, startHost,
+} from "./harness.js";
 
 const s = session();
 const pageWith = (files, overrides = {}) => pageOn(s, files, overrides);
@@ -208,23 +210,73 @@ test("a very long output line is drawn cut with a mark and copied whole", async 
   assert.ok(drawn < 20000, "drawn characters: " + drawn);
   assert.equal((await long.locator(".op-cut").innerText()).trim(), "… gekürzt: 3.000.000 Zeichen");
   // Copying the drawn line takes the whole line from the store.
-  const copied = await long.evaluate((el) => {
-    let got = null;
-    const grab = (e) => { got = e.clipboardData.getData("text/plain"); };
-    window.addEventListener("copy", grab);
-    const range = document.createRange();
-    range.selectNodeContents(el);
-    getSelection().removeAllRanges();
-    getSelection().addRange(range);
-    document.execCommand("copy");
-    window.removeEventListener("copy", grab);
-    return got === null ? null : { length: got.length, last: got.slice(-1) };
-  });
+  const whole = await copyLine(page, "gekürzt: 3.000.000 Zeichen");
+  const copied = whole === null ? null : { length: whole.length, last: whole.slice(-1) };
   assert.deepEqual(copied, { length, last: "Z" });
   await deliver(page, "brumo:stdout-batch", { lines: ["danach"] });
   await page.locator(".op-line", { hasText: "danach" }).waitFor();
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+// What a copy of the drawn output line holding `mark` puts on the
+// clipboard: the line is selected and a copy event sent to it, as the
+// browser sends one for Strg+C. The line is looked up at that moment: the
+// viewer draws its lines anew with every frame.
+function copyLine(page, mark) {
+  return page.evaluate((m) => {
+    const el = [...document.querySelectorAll(".op-line")].find((l) => l.textContent.includes(m));
+    if (!el) return null;
+    const range = document.createRange();
+    range.selectNodeContents(el);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+    const clipboardData = new DataTransfer();
+    el.dispatchEvent(new ClipboardEvent("copy", { bubbles: true, cancelable: true, clipboardData }));
+    return clipboardData.getData("text/plain");
+  }, mark);
+}
+
+test("the live-output viewer draws a long line cut and copies it whole, as the panel does", async () => {
+  // A host that finds no browser to start hands the viewer's address over.
+  const host = await startHost([], { PATH: dirname(process.env.BRUMO_TESTHOST) });
+  try {
+    const page = await openPage(s.browser, host.url, {
+      "toolchain.Service.Verify": () => ready,
+      "update.Service.Check": () => ({ value: { available: false } }),
+    });
+    await page.locator('.op-btn[title^="In Browser öffnen"]').click();
+    const opened = page.locator('.op-btn[title^="Geöffnet — http://127.0.0.1:"]');
+    await opened.waitFor();
+    const viewer = await page.context().newPage();
+    await viewer.goto((await opened.getAttribute("title")).slice("Geöffnet — ".length));
+    await page.keyboard.press("Control+Shift+V");
+    await setEditorText(page, 'nutze text\nsag(text.wiederholt("ab", 150000))\nsag "Ende"\n');
+    await page.keyboard.press("F5");
+    await viewer.locator("#status", { hasText: "✓ erfolgreich" }).waitFor();
+    await viewer.locator(".op-line", { hasText: "Ende" }).waitFor();
+    // The viewer wraps long lines, and its drawn range, reckoned in one
+    // row a line, can leave the line out for a frame: look until it is drawn.
+    const drawnLength = () => viewer.evaluate(() => {
+      const l = [...document.querySelectorAll(".op-line")].find((e) => e.textContent.startsWith("abab"));
+      return l ? l.textContent.length : null;
+    });
+    let drawn = null;
+    for (let i = 0; i < 50 && drawn === null; i++) {
+      drawn = await drawnLength();
+      if (drawn === null) await viewer.waitForTimeout(100);
+    }
+    assert.ok(drawn !== null && drawn < 20000, "drawn characters: " + drawn);
+    let copied = null;
+    for (let i = 0; i < 50 && copied === null; i++) {
+      copied = await copyLine(viewer, "gekürzt: 300.000 Zeichen");
+      if (copied === null) await viewer.waitForTimeout(100);
+    }
+    assert.equal(copied && copied.length, 300000);
+    await page.close();
+  } finally {
+    host.stop();
+  }
 });
 
 test("F5 natively: an error raised in a user module jumps into the module's file", async () => {
