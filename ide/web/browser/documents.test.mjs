@@ -6,10 +6,10 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmdirSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import { test } from "node:test";
 import {
-  deliver, editorText, openPage, pageWith as pageOn, ready, session, setEditorText, startHost,
+  deliver, editorText, pageWith as pageOn, pageWithViewer, session, setEditorText,
 } from "./harness.js";
 
 const s = session();
@@ -238,18 +238,8 @@ function copyLine(page, mark) {
 }
 
 test("the live-output viewer draws a long line cut and copies it whole, as the panel does", async () => {
-  // A host that finds no browser to start hands the viewer's address over.
-  const host = await startHost([], { PATH: dirname(process.env.BRUMO_TESTHOST) });
+  const { host, page, viewer } = await pageWithViewer(s);
   try {
-    const page = await openPage(s.browser, host.url, {
-      "toolchain.Service.Verify": () => ready,
-      "update.Service.Check": () => ({ value: { available: false } }),
-    });
-    await page.locator('.op-btn[title^="In Browser öffnen"]').click();
-    const opened = page.locator('.op-btn[title^="Geöffnet — http://127.0.0.1:"]');
-    await opened.waitFor();
-    const viewer = await page.context().newPage();
-    await viewer.goto((await opened.getAttribute("title")).slice("Geöffnet — ".length));
     await page.keyboard.press("Control+Shift+V");
     await setEditorText(page, 'nutze text\nsag(text.wiederholt("ab", 150000))\nsag "Ende"\n');
     await page.keyboard.press("F5");
