@@ -2,7 +2,9 @@
 """Opens the real brumo-ide window under Xvfb with a start-up file, waits
 until the page has called the back end (start-up file, reading the
 file, the lint), takes a screenshot and checks that the page is drawn in it.
-Then it changes the text and closes the window as a window manager would:
+Then it opens tabs until they overflow and clicks the lower part of the
+first tab's name, which must reach the tab. Then it changes the text and
+closes the window as a window manager would:
 the window must stay and ask in the page's own dialog, and close once the
 question is answered.
 
@@ -92,6 +94,12 @@ def danger_pixels(display):
     return sum(n for n, c in (rgb.getcolors(maxcolors=1 << 20) or []) if near(c, DANGER, 10))
 
 
+def accent_pixels(display, box):
+    """Pixels of the page's accent colour in the box (left, top, right, bottom)."""
+    rgb = ImageGrab.grab(xdisplay=display).convert("RGB").crop(box)
+    return sum(n for n, c in (rgb.getcolors(maxcolors=1 << 20) or []) if near(c, ACCENT[0]))
+
+
 def wait_until(check, seconds):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -166,6 +174,28 @@ def main():
             return 1
         print("window drawn")
 
+        # Overflowing tabs: the tab strip's scroll bar has room of its own
+        # below the names, so a click on a name's lower part reaches its tab
+        # (WebKit's overlay bar lay across the names and took the click).
+        xdotool(display, "key", "Escape")
+        xdotool(display, "mousemove", "640", "300", "click", "1")
+        for _ in range(14):
+            xdotool(display, "key", "ctrl+n")
+        # The active tab is marked by the accent along its top edge; the
+        # start-up file's tab is the first, at the strip's left end.
+        first_active = lambda: accent_pixels(display, (292, 32, 368, 34)) > 50
+        if not wait_until(lambda: not first_active(), WAIT_SECONDS):
+            print("the new tabs did not open")
+            return 1
+        xdotool(display, "mousemove", "330", "54")
+        time.sleep(0.3)
+        xdotool(display, "mousemove", "332", "54", "click", "1")
+        if not wait_until(first_active, 10):
+            ImageGrab.grab(xdisplay=display).save(args.out.replace(".png", "-tabs.png"))
+            print("a click on the lower part of a tab's name did not reach the tab")
+            return 1
+        print("overflowing tabs take their clicks")
+
         # Closing with unsaved text: the window asks in the page's dialog.
         window = int(xdotool(display, "search", "--name", "^Brumo IDE$").split()[0])
         # The edit has reached the page once it lints the changed text.
@@ -205,7 +235,7 @@ def main():
                 print("the page did not quit the window")
                 return 1
         print("closing asks first")
-        print("2 passed, 0 failed")
+        print("3 passed, 0 failed")
         return 0
     finally:
         ide.terminate()

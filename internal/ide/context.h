@@ -71,6 +71,14 @@ class SymbolInvalidator {
   virtual void Invalidate(const std::string& path) = 0;
 };
 
+// Refuses a path that the open workspace does not hold in fact: one that
+// lies inside it by name but leads out of it through a link.
+class PathGuard {
+ public:
+  virtual ~PathGuard();
+  virtual base::Result<void> Check(const std::string& path) const = 0;
+};
+
 // Serialises JSON for the wire; invalid UTF-8 in program output becomes
 // U+FFFD instead of failing.
 std::string Dump(const Json& value);

@@ -8,6 +8,7 @@ namespace brumo::ide {
 
 Context::~Context() = default;
 SymbolInvalidator::~SymbolInvalidator() = default;
+PathGuard::~PathGuard() = default;
 
 void Dispatcher::Bind(const std::string& name, Method method) { methods[name] = std::move(method); }
 

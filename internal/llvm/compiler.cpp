@@ -330,6 +330,7 @@ base::Result<std::string, CompileError> Compiler::generate() {
   auto* mainFn = ::llvm::Function::Create(::llvm::FunctionType::get(b.getInt32Ty(), false),
                                           ::llvm::GlobalValue::ExternalLinkage, "main", *mod);
   b.SetInsertPoint(::llvm::BasicBlock::Create(ctx, "entry", mainFn));
+  emitFileTable();
   b.CreateCall(br.runWithUnwind);
   b.CreateCall(br.emitGcStats);
   b.CreateRet(b.getInt32(0));
@@ -355,6 +356,41 @@ base::Result<std::string, CompileError> Compiler::generate() {
   ::llvm::raw_string_ostream out(text);
   mod->print(out, nullptr);
   return text;
+}
+
+int64_t Compiler::lineCode(const lexer::Position& p) {
+  const int64_t line = static_cast<uint32_t>(p.Line);
+  if (ModuleFiles.empty() || p.File.empty()) return line;
+  if (auto it = fileNumbers.find(p.File); it != fileNumbers.end()) return it->second << 32 | line;
+  if (std::find(ModuleFiles.begin(), ModuleFiles.end(), p.File) == ModuleFiles.end()) return line;
+  std::string shown(p.File);
+  if (!BaseDir.empty() && BaseDir != "." && shown.size() > BaseDir.size() + 1 &&
+      shown.compare(0, BaseDir.size(), BaseDir) == 0 && shown[BaseDir.size()] == '/') {
+    shown.erase(0, BaseDir.size() + 1);
+  } else if (shown.rfind("./", 0) == 0) {
+    shown.erase(0, 2);
+  }
+  numberedFiles.push_back(std::move(shown));
+  const auto number = static_cast<int64_t>(numberedFiles.size());
+  fileNumbers.emplace(p.File, number);
+  return number << 32 | line;
+}
+
+void Compiler::emitFileTable() {
+  if (numberedFiles.empty()) return;
+  std::vector<::llvm::Constant*> names;
+  for (size_t i = 0; i < numberedFiles.size(); i++) {
+    auto* init = ::llvm::ConstantDataArray::getString(ctx, numberedFiles[i], true);
+    auto* g =
+        new ::llvm::GlobalVariable(*mod, init->getType(), true, ::llvm::GlobalValue::PrivateLinkage,
+                                   init, ".brumo_file" + std::to_string(i + 1));
+    names.push_back(g);
+  }
+  auto* type = ::llvm::ArrayType::get(b.getPtrTy(), names.size());
+  auto* table = new ::llvm::GlobalVariable(*mod, type, true, ::llvm::GlobalValue::PrivateLinkage,
+                                           ::llvm::ConstantArray::get(type, names), ".brumo_files");
+  b.CreateCall(declare(RuntimeFn::brumo_set_source_files),
+               {table, b.getInt64(static_cast<int64_t>(names.size()))});
 }
 
 Compiler::Storage Compiler::storageOf(const std::string& name) {
@@ -460,10 +496,11 @@ static bool strictTypeRecords() {
 base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog,
                                                            std::string_view baseDir,
                                                            std::vector<std::string>* moduleFiles) {
-  if (auto r = resolveImports(prog, std::string(baseDir), infer::stdlibModuleExists, moduleFiles);
-      !r) {
+  std::vector<std::string> files;
+  if (auto r = resolveImports(prog, std::string(baseDir), infer::stdlibModuleExists, &files); !r) {
     return r.error();
   }
+  if (moduleFiles != nullptr) *moduleFiles = files;
   // From here on, messages name a module's classes and functions as its
   // file writes them, not by the expansion's prefixed names.
   auto written = [](CompileError e) {
@@ -472,15 +509,17 @@ base::Result<std::string, CompileError> CompileWithBaseDir(parser::Program& prog
   };
   auto facts = infer::Infer(prog);
   if (!facts) return written(facts.error());
-  auto ir = Generate(**facts, baseDir, strictTypeRecords());
+  auto ir = Generate(**facts, baseDir, strictTypeRecords(), files);
   if (!ir) return written(ir.error());
   return ir;
 }
 
 base::Result<std::string, CompileError> Generate(infer::ProgramInfo& facts,
-                                                 std::string_view baseDir, bool strictTypeRecords) {
+                                                 std::string_view baseDir, bool strictTypeRecords,
+                                                 const std::vector<std::string>& moduleFiles) {
   Compiler c(facts);
   c.BaseDir = std::string(baseDir);
+  c.ModuleFiles = moduleFiles;
   c.StrictTypeRecords = strictTypeRecords;
   return c.Run();
 }

@@ -90,6 +90,9 @@ class Compiler {
   // Whether an expression without the walker's type record fails the build
   // (inferExprType) instead of taking a stand-in type.
   bool StrictTypeRecords = false;
+  // The user modules the program was expanded from: an error raised in one
+  // of them names its file, relative to BaseDir when it lies below it.
+  std::vector<std::string> ModuleFiles;
 
   // The runtime functions generated code may declare (every row of
   // runtime.def and of the binding table), with their IR types.
@@ -567,7 +570,15 @@ class Compiler {
                std::vector<::llvm::Value*> args);
   // After a call that may raise: unwind when an error is pending.
   void checkPending();
-  ::llvm::Value* line(const lexer::Position& p) { return b.getInt64(p.Line); }
+  // The line a raise reports: the line in its low 32 bits, and above them
+  // the number (from 1) of the module file it lies in, 0 for the program's
+  // own file, so that the report names the file (fileTable).
+  ::llvm::Value* line(const lexer::Position& p) { return b.getInt64(lineCode(p)); }
+  int64_t lineCode(const lexer::Position& p);
+  // Hands the runtime the names of the module files that lineCode numbered.
+  void emitFileTable();
+  std::vector<std::string> numberedFiles;  // names as reported, in number order
+  std::unordered_map<std::string_view, int64_t> fileNumbers;
   ::llvm::Value* column(const lexer::Position& p) { return b.getInt64(p.Column); }
   ::llvm::Value* toKomma(Typed v) {
     return v.T == infer::TypGanzI64 ? b.CreateSIToFP(v.V, b.getDoubleTy()) : v.V;

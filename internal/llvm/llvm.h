@@ -35,8 +35,11 @@ base::Result<std::string, CompileError> CompileWithBaseDir(
 // otherwise it takes a stand-in type. CompileWithBaseDir is strict with
 // BRUMO_STRICT_TYPES=1, which the test runs set, and in builds with
 // assertions.
+// `moduleFiles` are the user modules the program was expanded from: an error
+// raised in one of them names its file.
 base::Result<std::string, CompileError> Generate(infer::ProgramInfo& facts,
-                                                 std::string_view baseDir, bool strictTypeRecords);
+                                                 std::string_view baseDir, bool strictTypeRecords,
+                                                 const std::vector<std::string>& moduleFiles = {});
 
 // One runtime function as generated code declares it: its C name and its
 // IR function type ("i64 (ptr, i64)").

@@ -224,6 +224,18 @@ int SpawnInOwnGroup(const std::vector<std::string>& args, const std::string& dir
   posix_spawnattr_setpgroup(&s.attr, 0);
   posix_spawnattr_setflags(&s.attr,
                            POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A zero byte would end an argument, a variable or the folder early, so
+  // the child would get other ones than asked for.
+  auto holdsZero = [](const std::string& t) { return t.find('\0') != std::string::npos; };
+  if (holdsZero(dir)) return EINVAL;
+  for (const std::string& a : args) {
+    if (holdsZero(a)) return EINVAL;
+  }
+  if (env) {
+    for (const std::string& e : *env) {
+      if (holdsZero(e)) return EINVAL;
+    }
+  }
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -269,6 +281,13 @@ bool StartDetached(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return false;
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  // A zero byte would end an argument early.
+  for (const std::string& a : args) {
+    if (a.find('\0') != std::string::npos) {
+      posix_spawn_file_actions_destroy(&actions);
+      return false;
+    }
+  }
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

@@ -3,10 +3,10 @@
 // module completion, new design files, and the page's own icons and policy.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import { test } from "node:test";
 import {
-  editorText, openPage, pageWith as pageOn, ready, session, setEditorText, shot, startHost,
+  editorText, pageWith as pageOn, pageWithViewer, session, setEditorText, shot,
 } from "./harness.js";
 
 const s = session();
@@ -55,21 +55,8 @@ function noBrowserDialogs(page) {
 }
 
 test("the live-output viewer shows the run and the IDE knows it is open", async () => {
-  // A host that finds no browser to start, so that opening the viewer
-  // hands its address to the test.
-  const host = await startHost([], { PATH: dirname(process.env.BRUMO_TESTHOST) });
+  const { host, page, viewer } = await pageWithViewer(s);
   try {
-    const page = await openPage(s.browser, host.url, {
-      "toolchain.Service.Verify": () => ready,
-      "update.Service.Check": () => ({ value: { available: false } }),
-    });
-    await page.locator('.op-btn[title^="In Browser öffnen"]').click();
-    await page.locator('.op-btn[title^="Geöffnet — http://127.0.0.1:"]').waitFor();
-    const title = await page.locator('.op-btn[title^="Geöffnet — "]').getAttribute("title");
-    const viewer = await page.context().newPage();
-    viewer.errors = [];
-    viewer.on("pageerror", (e) => viewer.errors.push(e.message));
-    await viewer.goto(title.slice("Geöffnet — ".length));
     await page.keyboard.press("Control+Shift+V");
     await setEditorText(page, 'sag "im Viewer"\nsag 2 + 3\n');
     await page.keyboard.press("F5");

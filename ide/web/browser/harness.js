@@ -136,6 +136,26 @@ export function session() {
   return s;
 }
 
+// A page on its own host, which finds no browser to start and so hands the
+// live-output viewer's address over, with the viewer opened in a second page
+// of the same context (its page errors in viewer.errors): {host, page,
+// viewer}. The caller stops the host.
+export async function pageWithViewer(s) {
+  const host = await startHost([], { PATH: dirname(testhost) });
+  const page = await openPage(s.browser, host.url, {
+    "toolchain.Service.Verify": () => ready,
+    "update.Service.Check": () => ({ value: { available: false } }),
+  });
+  await page.locator('.op-btn[title^="In Browser öffnen"]').click();
+  const opened = page.locator('.op-btn[title^="Geöffnet — http://127.0.0.1:"]');
+  await opened.waitFor();
+  const viewer = await page.context().newPage();
+  viewer.errors = [];
+  viewer.on("pageerror", (e) => viewer.errors.push(e.message));
+  await viewer.goto((await opened.getAttribute("title")).slice("Geöffnet — ".length));
+  return { host, page, viewer };
+}
+
 // A page with the toolchain ready, no update, and the explorer's "open
 // folder" choosing a new workspace of the files: {page, root}. host: the
 // session's unless given.

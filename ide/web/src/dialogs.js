@@ -84,11 +84,16 @@ export function inputDialog({ title, body, value = "", placeholder = "", confirm
   return el;
 }
 
-// {title, body, dangerLabel, action}
-export function confirmDialog({ title, body, dangerLabel, action }) {
+// {title, body, dangerLabel, action, onCancel}: onCancel runs when the
+// dialog closes without the danger button.
+export function confirmDialog({ title, body, dangerLabel, action, onCancel }) {
   let el;
   const close = () => el.remove();
-  const cancel = h("button", { class: "btn", onclick: close }, "Abbrechen");
+  const dismiss = () => {
+    close();
+    if (onCancel) onCancel();
+  };
+  const cancel = h("button", { class: "btn", onclick: dismiss }, "Abbrechen");
   const box = h("div", { class: "dialog", role: "dialog" },
     h("div", { class: "dialog-title" }, title),
     h("div", { class: "dialog-body selectable" }, body),
@@ -101,10 +106,10 @@ export function confirmDialog({ title, body, dangerLabel, action }) {
     e.stopPropagation();
     if (e.key === "Escape") {
       e.preventDefault();
-      close();
+      dismiss();
     }
   });
-  el = overlay(box, close);
+  el = overlay(box, dismiss);
   cancel.focus();
   return el;
 }

@@ -118,6 +118,10 @@ export function documents(ctx) {
       return;
     }
     try {
+      if (await changedOnDisk(tab) !== null && !(await askOverwrite(tab))) {
+        status.update({ runStatus: "Nicht gespeichert: " + tab.name });
+        return;
+      }
       await services.files.WriteFile(tab.path, tabs.textOf(tab.state));
       tabs.markSaved(tab.id, tab.path, tab.name);
       status.update({ runStatus: "Gespeichert: " + tab.name });
@@ -145,6 +149,48 @@ export function documents(ctx) {
     } catch (err) {
       output.showError("Fehler beim Speichern: " + errText(err));
     }
+  }
+
+  // The file's text when it changed on disk since the tab loaded or last
+  // saved it, else null (also when it cannot be read: a missing file loses
+  // nothing when it is written again). Nothing watches the files: the IDE
+  // looks where a difference would mislead or lose text, before a run and
+  // before a save.
+  async function changedOnDisk(tab) {
+    if (!tab.path) return null;
+    let f;
+    try {
+      f = await services.files.ReadFile(tab.path);
+    } catch {
+      return null;
+    }
+    return f.content === tab.savedContent ? null : f;
+  }
+
+  // The page's own question before a save over an outside change.
+  function askOverwrite(tab) {
+    return new Promise((resolve) => {
+      confirmDialog({
+        title: "Datei außerhalb geändert",
+        body: '"' + tab.name + '" wurde außerhalb der IDE geändert, seit der Tab sie geladen oder ' +
+          "gespeichert hat. Speichern überschreibt diese Änderungen. Trotzdem speichern?",
+        dangerLabel: "Überschreiben",
+        action: () => resolve(true),
+        onCancel: () => resolve(false),
+      });
+    });
+  }
+
+  // Before F5 runs a tab without unsaved changes: the tab shows the text
+  // that will run, so its output and error jumps match what is shown.
+  async function reloadFromDisk(tab) {
+    if (!tab.path || tab.dirty || tab.kind !== "code") return;
+    const f = await changedOnDisk(tab);
+    if (f === null) return;
+    tab.readOnly = !!f.readOnly;
+    tabs.replaceState(tab.id, ctx.newCodeState(f.content, tab.readOnly), f.content);
+    if (tabs.active() === tab) ctx.editor.setActiveTab(tab.id, tab.state);
+    status.update({ runStatus: "Neu geladen: " + tab.name });
   }
 
   function makeEditable(tab) {
@@ -177,7 +223,10 @@ export function documents(ctx) {
     ctx.editor.jumpToCodePoints(line, column);
   }
 
-  return { openPath, closeTab, quit, openDialog, save, saveAs, cycle, jumpToLocation };
+  return {
+    openPath, closeTab, quit, openDialog, save, saveAs, cycle, jumpToLocation, changedOnDisk,
+    reloadFromDisk,
+  };
 }
 
 const FILE_ICONS = [[".brmd", "fileDesign"], [".brm", "fileCode"], [".json", "fileData"],
@@ -362,7 +411,8 @@ export class FileBrowser {
       return;
     }
     this.draw();
-    this.ctx.openPath(n.path).catch(() => {});
+    // A refusal (a link out of the workspace) is said, as for a folder.
+    this.ctx.openPath(n.path).catch((err) => this.ctx.toast.show("✗ " + errText(err), "error"));
   }
 
   openMenu(n, x, y) {

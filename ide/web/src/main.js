@@ -96,6 +96,7 @@ window.__brumoCloseRequested = () => {
 };
 ctx.openPath = doc.openPath;
 ctx.jumpToLocation = doc.jumpToLocation;
+ctx.reloadFromDisk = doc.reloadFromDisk;
 ctx.registry = registry;
 designerOps = designerCommands(ctx);
 ctx.designerPreview = () => designerOps.generateFromDesigner(true);
@@ -229,6 +230,12 @@ async function saveAll() {
     if (!t.path || !t.dirty || t.readOnly) continue;
     const content = tabs.textOf(t.state);
     try {
+      // An outside change is never written over unasked: Strg+S asks.
+      if (await doc.changedOnDisk(t) !== null) {
+        toast.show("✗ Auto-Save: »" + t.name + "« wurde außerhalb geändert — Strg+S fragt, " +
+          "ob überschrieben wird", "error");
+        continue;
+      }
       await services.files.WriteFile(t.path, content);
       tabs.markWritten(t.id, content);
       written++;

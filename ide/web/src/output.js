@@ -16,6 +16,29 @@ const MAX_SCROLL_HEIGHT = 16_000_000;
 const VIEWER_POLL_MS = 1500;
 const VIEWER_ALIVE_MS = 3000;
 const INPUT_FLASH_MS = 220;
+// Characters of a line that are drawn; the rest of a longer line stays in
+// the store (copying takes it whole). A line of 30 MB drawn whole froze the
+// page for most of a minute and grew the web process by gigabytes.
+export const DRAW_LIMIT = 10_000;
+
+// The pieces of a line to draw, cut to DRAW_LIMIT characters:
+// [{text, cls}] and whether it was cut.
+export function drawnPieces(line) {
+  const pieces = line.segments || [{ text: line.text, cls: "" }];
+  if (line.text.length <= DRAW_LIMIT) return { pieces, cut: false };
+  const out = [];
+  let room = DRAW_LIMIT;
+  for (const p of pieces) {
+    if (room <= 0) break;
+    out.push(p.text.length <= room ? p : { text: p.text.slice(0, room), cls: p.cls });
+    room -= p.text.length;
+  }
+  return { pieces: out, cut: true };
+}
+
+// The text in which error locations are looked for: a location stands at
+// the start or in a short line, and a huge line is not searched each frame.
+const locationText = (text) => (text.length > DRAW_LIMIT ? text.slice(0, DRAW_LIMIT) : text);
 
 // Cuts the store to its last STORE_LIMIT lines once it holds more than
 // STORE_CUT_AT.
@@ -104,6 +127,7 @@ export class OutputPanel {
       if (e.deltaY < 0) this.userScrolledUp = true;
     }, { passive: true });
     this.linesEl.addEventListener("click", (e) => this.onLineClick(e));
+    this.scroll.addEventListener("copy", (e) => this.onCopy(e));
     if (typeof ResizeObserver !== "undefined") {
       new ResizeObserver(() => this.requestRender()).observe(this.scroll);
     }
@@ -317,11 +341,16 @@ export class OutputPanel {
 
   drawLine(line, index, scaled, rowHeight) {
     const el = h("div", { class: "op-line op-line-" + line.kind, "data-index": index });
-    if (line.segments) {
-      for (const s of line.segments) el.append(s.cls ? h("span", { class: s.cls }, s.text) : s.text);
-    } else el.append(line.text);
+    const { pieces, cut } = drawnPieces(line);
+    for (const s of pieces) el.append(s.cls ? h("span", { class: s.cls }, s.text) : s.text);
+    if (cut) {
+      el.append(h("span", {
+        class: "op-cut",
+        title: "Die Zeile ist zu lang, um sie ganz zu zeigen. Kopieren nimmt sie vollständig.",
+      }, " … gekürzt: " + line.text.length.toLocaleString("de-DE") + " Zeichen"));
+    }
     el.append("\n");
-    if (line.kind === "stderr" && parseErrorLocation(line.text)) {
+    if (line.kind === "stderr" && parseErrorLocation(locationText(line.text))) {
       el.classList.add("op-jump");
       el.title = "Klick: im Editor zur Fehlerstelle springen";
     }
@@ -346,9 +375,30 @@ export class OutputPanel {
     const el = e.target.closest(".op-jump");
     if (!el) return;
     const line = this.lines[Number(el.dataset.index)];
-    const loc = line && parseErrorLocation(line.text);
+    const loc = line && parseErrorLocation(locationText(line.text));
     if (!loc || !this.callbacks.onJump) return;
     this.callbacks.onJump(jumpPath(loc, this.originPath), loc.line, loc.column);
+  }
+
+  // Copying a selection that touches a cut line takes the selected lines
+  // whole from the store, not as drawn.
+  onCopy(e) {
+    const sel = window.getSelection();
+    if (!sel || sel.rangeCount === 0 || sel.isCollapsed || !e.clipboardData) return;
+    const range = sel.getRangeAt(0);
+    const indexAt = (node, offset) => {
+      let el = node.nodeType === 1 ? node : node.parentElement;
+      if (el === this.linesEl) el = this.linesEl.children[Math.min(offset, el.children.length - 1)];
+      const row = el && el.closest(".op-line");
+      return row && this.linesEl.contains(row) ? Number(row.dataset.index) : null;
+    };
+    const first = indexAt(range.startContainer, range.startOffset);
+    const last = indexAt(range.endContainer, range.endOffset);
+    if (first === null || last === null) return;
+    const lines = this.lines.slice(first, last + 1);
+    if (!lines.some((l) => l.text.length > DRAW_LIMIT)) return;
+    e.clipboardData.setData("text/plain", lines.map((l) => l.text).join("\n"));
+    e.preventDefault();
   }
 
   // Input row.

@@ -227,6 +227,7 @@ export function runCommands(ctx) {
       return;
     }
     if (refuseWhileRunning()) return;
+    if (ctx.reloadFromDisk) await ctx.reloadFromDisk(tab);
     const text = tabs.textOf(tab.state);
     const native = !(vars.isVisible() && !needsNative(text));
     if (native && !(await toolchain.ensureReady())) {

@@ -6,7 +6,7 @@ import { newAnsiState, parseAnsiLine } from "../src/lib/ansi.js";
 import {
   distPart, isTempRunFile, jumpPath, needsNative, parseErrorLocation,
 } from "../src/lib/locations.js";
-import { cutStore, flattenPaste, visibleRange } from "../src/output.js";
+import { cutStore, DRAW_LIMIT, drawnPieces, flattenPaste, visibleRange } from "../src/output.js";
 
 test("ANSI colours carry over lines of one stream", () => {
   const s = newAnsiState();
@@ -43,6 +43,10 @@ test("error locations", () => {
     ["C:\\tmp\\brumo-123.brm:4:2: …", { path: "C:\\tmp\\brumo-123.brm", line: 4, column: 2 }],
     ["  in f (prog.brm:7)", { path: "prog.brm", line: 7, column: 1 }],
     ["Fehler (Zeile 3, Spalte 9)", { path: null, line: 3, column: 9 }],
+    // A built program's error raised in a user module names the module.
+    ["Division durch Null (rechner.brm, Zeile 3, Spalte 11)",
+      { path: "rechner.brm", line: 3, column: 11 }],
+    ["x (lib/a.brm, Zeile 2, Spalte 1)", { path: "lib/a.brm", line: 2, column: 1 }],
     ["prog.brm ohne Ort", null],
     ["in f (prog.brm:7)", null],
   ];
@@ -53,6 +57,10 @@ test("error locations", () => {
   assert.equal(jumpPath({ path: "/tmp/brumo-1.brm" }, "/w/a.brm"), "/w/a.brm");
   assert.equal(jumpPath({ path: null }, null), null);
   assert.equal(jumpPath({ path: "/w/b.brm" }, "/w/a.brm"), "/w/b.brm");
+  // A relative path lies in the folder of the run's file.
+  assert.equal(jumpPath({ path: "rechner.brm" }, "/w/a.brm"), "/w/rechner.brm");
+  assert.equal(jumpPath({ path: "lib/m.brm" }, "/w/a.brm"), "/w/lib/m.brm");
+  assert.equal(jumpPath({ path: "rechner.brm" }, null), "rechner.brm");
 });
 
 test("programs that need the native path", () => {
@@ -102,6 +110,22 @@ test("drawn range with overscan, and smaller rows past 16,000,000 px", () => {
     const got = visibleRange(...args);
     assert.deepEqual({ first: got.first, last: got.last }, want, args.join(" "));
   }
+});
+
+test("a line longer than the draw limit is drawn cut, its colours kept", () => {
+  const long = "x".repeat(DRAW_LIMIT + 5);
+  const drawn = (line) => drawnPieces(line).pieces.map((p) => p.text).join("");
+  assert.deepEqual(drawnPieces({ text: "kurz", segments: null }),
+    { pieces: [{ text: "kurz", cls: "" }], cut: false });
+  const plain = drawnPieces({ text: long, segments: null });
+  assert.equal(plain.cut, true);
+  assert.equal(drawn({ text: long, segments: null }), long.slice(0, DRAW_LIMIT));
+  const head = "a".repeat(DRAW_LIMIT - 2);
+  const segments = [{ text: head, cls: "ansi-fg-1" }, { text: "bcd", cls: "" }, { text: "e", cls: "ansi-bold" }];
+  const colour = drawnPieces({ text: head + "bcde", segments });
+  assert.deepEqual(colour.pieces.slice(1), [{ text: "bc", cls: "" }]);
+  assert.equal(colour.pieces[0].cls, "ansi-fg-1");
+  assert.equal(drawnPieces({ text: "y".repeat(DRAW_LIMIT), segments: null }).cut, false);
 });
 
 test("a multi-line paste into the input row becomes one line", () => {

@@ -60,11 +60,18 @@ test("paths, renames and names", () => {
   assert.equal(baseName("/w/x/b.brmd"), "b.brmd");
   assert.equal(folderOf("/w/x/b.brm"), "/w/x");
   assert.equal(folderOf("/b.brm"), null);
-  assert.equal(sameOrBelow("/W/Sub/a.brm", "/w/sub"), true);
-  assert.equal(sameOrBelow("/w/subx/a.brm", "/w/sub"), false);
+  // Paths compare exactly: "Sub" and "sub" are two folders, "A.brm" and
+  // "a.brm" two files (a tab of the other one took the renamed path).
+  for (const [path, dir, want] of [["/w/sub/a.brm", "/w/sub", true], ["/w/sub", "/w/sub", true],
+    ["/W/Sub/a.brm", "/w/sub", false], ["/w/Sub2/a.brm", "/w/sub2", false],
+    ["/w/subx/a.brm", "/w/sub", false]]) {
+    assert.equal(sameOrBelow(path, dir), want, path + " in " + dir);
+  }
   const pairs = [{ oldPath: "/w/a.brm", newPath: "/w/b.brm" },
     { oldPath: "/w/a.brmd", newPath: "/w/b.brmd" }];
-  assert.equal(renamedPath("/W/A.brm", pairs), "/w/b.brm");
+  assert.equal(renamedPath("/w/a.brm", pairs), "/w/b.brm");
+  assert.equal(renamedPath("/W/A.brm", pairs), null);
+  assert.equal(renamedPath("/w/A.brm", pairs), null);
   assert.equal(renamedPath("/w/a.brmd", pairs), "/w/b.brmd");
   assert.equal(renamedPath("/w/c.brm", pairs), null);
   assert.equal(renamedPath("/w/alt/x/y.brm", [{ oldPath: "/w/alt", newPath: "/w/neu" }]),

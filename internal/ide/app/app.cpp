@@ -29,6 +29,7 @@ App::App(std::string startupFile, Options options)
       Update(std::move(options.Update)),
       startupFile(std::move(startupFile)) {
   Files.SetSymbolInvalidator(&Symbols);
+  Files.SetPathGuard(&Workspace);
   Runner.SetLineSink(&sink);
   OutputWeb.SetStdinHandler([this](const std::string& line) { return Runner.SendInput(line); });
 

@@ -7,6 +7,7 @@
 #include "internal/ide/test_util.h"
 
 #include <httplib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,57 @@ TEST_F(AppTest, OpenURLTakesWebAddressesOnly) {
   EXPECT_EQ(ctx.URLs(), std::vector<std::string>{"https://x.invalid/a"});
   EXPECT_TRUE(app.Methods().Call("shell.Window.StartDrag", Json::array({10, 20})));
   EXPECT_FALSE(app.Methods().Call("shell.Window.StartDrag", Json::array({"x", 20})));
+}
+
+// One rule for links that lead out of the workspace: a file link is
+// refused by the file service (open, Strg+S and auto-save, "Speichern
+// unter") as a folder link is by ListDir. Before, the file behind the link
+// was opened and written through it.
+TEST_F(AppTest, FileLinksOutOfTheWorkspaceAreRefusedAsFolderLinksAre) {
+  App app("", NoBrowser());
+  RecordingContext ctx;
+  app.Startup(&ctx);
+  auto call = [&](const std::string& method, Json args) {
+    return app.Methods().Call(method, std::move(args));
+  };
+  const std::string ws = root + "/ws";
+  Write("outside/x.brm", "draussen");
+  Write("ws/sub/a.brm", "drinnen");
+  ASSERT_TRUE(call("workspace.Workspace.SetRoot", {ws}));
+  ASSERT_EQ(::symlink("../outside/x.brm", (ws + "/x.brm").c_str()), 0);
+  ASSERT_EQ(::symlink("../outside", (ws + "/ordner").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/a.brm", (ws + "/innen.brm").c_str()), 0);
+  const std::string out = "Pfad liegt außerhalb des Workspace";
+  struct Case {
+    std::string method;
+    Json args;
+  };
+  const Case refused[] = {
+      {"files.Files.ReadFile", {ws + "/x.brm"}},
+      {"files.Files.WriteFile", {ws + "/x.brm", "neu"}},
+      {"files.Files.ReadFile", {ws + "/ordner/x.brm"}},
+      {"files.Files.WriteFile", {ws + "/ordner/x.brm", "neu"}},
+      {"files.Files.SaveFileDialog", {"x.brm", "neu"}},
+      {"workspace.Workspace.ListDir", {ws + "/ordner"}},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.method + " " + c.args.dump());
+    if (c.method == "files.Files.SaveFileDialog") {
+      ctx.QueueDialogAnswer(std::optional<std::string>(ws + "/x.brm"));
+    }
+    auto r = call(c.method, c.args);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().Text(), out);
+  }
+  EXPECT_EQ(Read(root + "/outside/x.brm"), "draussen");
+  // A link inside the workspace, and a file outside it opened by name (the
+  // open dialog), still pass.
+  auto inside = call("files.Files.ReadFile", {ws + "/innen.brm"});
+  ASSERT_TRUE(inside);
+  EXPECT_EQ((*inside)["content"], "drinnen");
+  EXPECT_TRUE(call("files.Files.WriteFile", {ws + "/innen.brm", "neu"}));
+  EXPECT_EQ(Read(ws + "/sub/a.brm"), "neu");
+  EXPECT_TRUE(call("files.Files.ReadFile", {root + "/outside/x.brm"}));
 }
 
 TEST_F(AppTest, StartupFile) {

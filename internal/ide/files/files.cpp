@@ -5,13 +5,8 @@
 #include "internal/base/utf8.h"
 #include "internal/ide/dispatcher.h"
 #include "internal/ide/files/messages.h"
+#include "internal/platform/files.h"
 #include "internal/platform/platform.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace brumo::ide::files {
 
@@ -22,30 +17,15 @@ static std::string absolute(const std::string& path) {
 
 static Json cancelledResult() { return Json{{"path", ""}, {"content", ""}, {"cancelled", true}}; }
 
-// Creates or truncates the file (0644 for a new one) and writes the bytes.
+// Every save goes to a new file beside the old one, which is renamed over
+// it once written whole: a save that fails (a full disk) leaves the old
+// text, and a new file gets 0644, an old one keeps its mode.
 static base::Result<void> writeBytes(const std::string& path, const std::string& content) {
-  auto fail = [&](std::string_view op) {
-    return base::Error(std::string(op) + " " + path + ": " + std::strerror(errno));
-  };
-  // A zero byte would cut the path short and write another file.
-  if (path.find('\0') != std::string::npos) {
-    errno = EINVAL;
-    return fail("open");
-  }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("open");
-  size_t off = 0;
-  while (off < content.size()) {
-    ssize_t n = ::write(fd, content.data() + off, content.size() - off);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      auto e = fail("write");
-      ::close(fd);
-      return e;
-    }
-    off += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) return fail("close");
+  return platform::WriteFileAtomic(path, content, 0644);
+}
+
+base::Result<void> Files::guarded(const std::string& path) const {
+  if (guard) return guard->Check(path);
   return {};
 }
 
@@ -78,6 +58,7 @@ base::Result<Json> Files::SaveFileDialog(const std::string& defaultName,
   auto chosen = ctx->SaveFileDialog(spec);
   if (!chosen) return chosen.error();
   if (!*chosen) return cancelledResult();
+  if (auto g = guarded(**chosen); !g) return g.error();
   if (auto w = writeBytes(**chosen, content); !w) {
     return base::Error(base::Format(msg::NotWritable, w.error().Text()));
   }
@@ -90,6 +71,7 @@ base::Result<Json> Files::ReadFile(const std::string& path) {
   // The page names files by UTF-8 texts: another name would come back as a
   // different path, so saving would write elsewhere.
   if (!base::ValidUTF8(path)) return base::Error(base::Format(msg::NameNotUtf8, path));
+  if (auto g = guarded(path); !g) return g.error();
   auto bytes = platform::ReadFile(path);
   if (!bytes) return base::Error(base::Format(msg::NotReadable, bytes.error().Text()));
   Json result{{"path", absolute(path)}, {"cancelled", false}};
@@ -117,6 +99,7 @@ static bool holdsOtherEncoding(const std::string& path) {
 
 base::Result<void> Files::WriteFile(const std::string& path, const std::string& content) {
   if (path.empty()) return base::Error(std::string(msg::PathMissing));
+  if (auto g = guarded(path); !g) return g.error();
   if (holdsOtherEncoding(path)) {
     return base::Error(base::Format(msg::KeptNotUtf8, path.substr(path.rfind('/') + 1)));
   }

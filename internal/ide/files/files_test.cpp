@@ -5,6 +5,14 @@
 #include "internal/ide/recording_context.h"
 #include "internal/ide/test_util.h"
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace brumo::ide::files {
@@ -128,6 +136,74 @@ TEST_F(FilesTest, DialogsAndTheirFilters) {
   auto unwritable = Call("SaveFileDialog", {"x.brm", "x"});
   ASSERT_FALSE(unwritable);
   EXPECT_EQ(unwritable.error().Text().rfind("Datei kann nicht geschrieben werden: ", 0), 0u);
+}
+
+// A small tmpfs below the scratch folder, so that a save can meet a full
+// disk; mounting it needs root, so the test is skipped elsewhere.
+class FullDiskTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    disk = root + "/klein";
+    ASSERT_TRUE(platform::MakeDir(disk, 0755));
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(errno)
+                   << "): the full-disk case needs root";
+    }
+    mounted = true;
+  }
+  void TearDown() override {
+    if (mounted) ::umount(disk.c_str());
+    FilesTest::TearDown();
+  }
+  std::string disk;
+  bool mounted = false;
+};
+
+// A save that meets a full disk leaves the old file whole, byte for byte,
+// and no half-written file beside it; both roads of a save onto an existing
+// file are held: Strg+S and auto-save (WriteFile) and "Speichern unter".
+// Written in place, the file was cut at 64 KiB, inside an "ü".
+TEST_F(FullDiskTest, AFailedSaveLeavesTheOldFile) {
+  std::string old;
+  while (old.size() < 20000) old += "sag \"Grüße\"\n";
+  std::string big;
+  while (big.size() < 100000) big += "sag \"Größe\"\n";
+  struct Road {
+    std::string name;
+    std::function<base::Result<Json>(const std::string& path, const std::string& text)> save;
+  };
+  const Road roads[] = {
+      {"WriteFile",
+       [&](const std::string& path, const std::string& text) {
+         return Call("WriteFile", {path, text});
+       }},
+      {"SaveFileDialog",
+       [&](const std::string& path, const std::string& text) {
+         ctx.QueueDialogAnswer(std::optional<std::string>(path));
+         return Call("SaveFileDialog", {"alt.brm", text});
+       }},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    const std::string path = disk + "/alt.brm";
+    std::ofstream(path, std::ios::binary) << old;
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    auto saved = r.save(path, big);
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error().Text().find("No space left on device"), std::string::npos)
+        << saved.error().Text();
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(*platform::ListDir(disk), std::vector<std::string>{"alt.brm"});
+    // With room again the save goes through, and the file keeps its mode.
+    const std::string fits = "sag \"Grüße\"\n";
+    ASSERT_TRUE(r.save(path, fits));
+    EXPECT_EQ(Read(path), fits);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+  }
 }
 
 }  // namespace

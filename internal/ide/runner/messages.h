@@ -29,6 +29,7 @@ inline constexpr auto NoProcess =
     brumo::base::FixedText("kein laufender Prozess — SendInput verworfen");
 inline constexpr auto StdinWrite = brumo::base::FixedText("stdin-Schreibfehler: %w");
 inline constexpr auto KillFailed = brumo::base::FixedText("Prozess kann nicht beendet werden: %w");
+inline constexpr auto BadPath = brumo::base::FixedText("ungültiger Pfad: %w");
 inline constexpr auto FileManager =
     brumo::base::FixedText("Datei-Manager konnte nicht geöffnet werden: %w");
 

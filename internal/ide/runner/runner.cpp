@@ -33,6 +33,13 @@ static std::string folderOf(const std::string& path) {
   return platform::DirName(abs ? *abs : path);
 }
 
+// A path with a zero byte would reach the child cut short and run, build or
+// show another file: it is refused as the file services refuse it.
+static base::Result<void> refuseZeroByte(const std::string& path) {
+  if (path.find('\0') == std::string::npos) return {};
+  return base::Error(base::Format(msg::BadPath, path + ": " + std::strerror(EINVAL)));
+}
+
 Runner::Runner() = default;
 
 Runner::~Runner() { Shutdown(); }
@@ -88,6 +95,7 @@ base::Result<std::string> Runner::LocateBrumo() {
 // ---- interpreter runs ----
 
 base::Result<void> Runner::RunFileStreaming(const std::string& path) {
+  if (auto ok = refuseZeroByte(path); !ok) return ok;
   return interpreterRun(path, folderOf(path), "", nullptr);
 }
 
@@ -113,6 +121,7 @@ static base::Result<TemporaryCopy> temporaryCopy(const std::string& code) {
 
 base::Result<void> Runner::RunCodeStreaming(const std::string& code,
                                             const std::string& originPath) {
+  if (auto ok = refuseZeroByte(originPath); !ok) return ok;
   auto copy = temporaryCopy(code);
   if (!copy) return copy.error();
   // The origin's folder is also the base folder, so that `nutze` finds the
@@ -336,11 +345,13 @@ static BuildStep runBuild(const std::vector<std::string>& args) {
 }
 
 base::Result<void> Runner::RunBuildFileStreaming(const std::string& path) {
+  if (auto ok = refuseZeroByte(path); !ok) return ok;
   return nativeRun(path, folderOf(path), "", nullptr);
 }
 
 base::Result<void> Runner::RunCodeBuildStreaming(const std::string& code,
                                                  const std::string& originPath) {
+  if (auto ok = refuseZeroByte(originPath); !ok) return ok;
   auto copy = temporaryCopy(code);
   if (!copy) return copy.error();
   std::string origin = originPath.empty() ? "" : folderOf(originPath);
@@ -406,6 +417,7 @@ base::Result<void> Runner::nativeRun(const std::string& file, const std::string&
 }
 
 base::Result<std::string> Runner::BuildFileToDist(const std::string& path) {
+  if (auto ok = refuseZeroByte(path); !ok) return ok.error();
   auto brumo = LocateBrumo();
   if (!brumo) return brumo.error();
   const std::string abs = platform::AbsolutePath(path) ? *platform::AbsolutePath(path) : path;
@@ -448,6 +460,7 @@ base::Result<std::string> Runner::BuildFileToDist(const std::string& path) {
 // ---- the file manager ----
 
 base::Result<void> Runner::ShowInFolder(const std::string& path) {
+  if (auto ok = refuseZeroByte(path); !ok) return ok;
   // Linux has no common way to select a file in the file manager: the
   // desktop's default handler opens the file's folder instead.
   platform::ChildSpec spec;

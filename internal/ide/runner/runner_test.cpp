@@ -5,6 +5,7 @@
 #include "internal/ide/dispatcher.h"
 #include "internal/ide/recording_context.h"
 #include "internal/ide/test_util.h"
+#include "internal/platform/child.h"
 
 #include <sys/stat.h>
 
@@ -124,6 +125,39 @@ TEST_F(RunnerTest, CancelSecondStartAndInputWithoutChild) {
   EXPECT_EQ(fin["exit_code"], -1);
   EXPECT_EQ(fin["cancelled"], true);
   EXPECT_EQ(ctx.EventsNamed("brumo:finished").size(), 1u);
+}
+
+// A zero byte in a path ran, built or showed the file named by the part
+// before it and answered ok; every method that takes a path refuses it, as
+// the file services do, and starts nothing.
+TEST_F(RunnerTest, PathsWithAZeroByteAreRefused) {
+  Write("w/a.brm", "sag \"a\"\n");
+  const std::string bad = root + std::string("/w/a.brm\0x.brm", 15);
+  const std::string want = "ungültiger Pfad: " + bad + ": Invalid argument";
+  struct Case {
+    std::string method;
+    Json args;
+  };
+  const Case cases[] = {
+      {"RunFileStreaming", {bad}},          {"RunBuildFileStreaming", {bad}},
+      {"BuildFileToDist", {bad}},           {"ShowInFolder", {bad}},
+      {"RunCodeStreaming", {"sag 1", bad}}, {"RunCodeBuildStreaming", {"sag 1", bad}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    auto r = Call(c.method, c.args);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().Text(), want);
+  }
+  EXPECT_TRUE(ctx.Events().empty());
+  EXPECT_TRUE(sink.Calls().empty());
+  EXPECT_EQ(platform::StatPath(root + "/w/dist"), platform::FileKind::Missing);
+  // The child start refuses it too, whoever asks.
+  platform::ChildSpec spec;
+  spec.Args = {"/bin/true", bad};
+  auto started = platform::Child::Start(spec);
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().Cause.Text(), "fork/exec /bin/true: Invalid argument");
 }
 
 TEST_F(RunnerTest, ExitCodesOfTheChild) {

@@ -61,6 +61,14 @@ base::Result<std::string> Workspace::Guard(const std::string& path, bool followL
   return *abs;
 }
 
+base::Result<void> Workspace::Check(const std::string& path) const {
+  if (root.empty()) return {};
+  auto abs = platform::AbsolutePath(path);
+  if (!abs || !Inside(root, *abs)) return {};
+  if (!insideReally(root, *abs, true)) return base::Error(std::string(msg::Outside));
+  return {};
+}
+
 // Hidden from listings: dot names, dependency and build folders.
 static bool hiddenInListing(const std::string& name) {
   return name.empty() || name[0] == '.' || name == "node_modules" || name == "build";

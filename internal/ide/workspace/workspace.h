@@ -23,7 +23,11 @@ inline constexpr size_t MaxLineTextRunes = 250;
 // Entry: {"name", "path", "isDir", "children" (left out when empty)}; a
 // listing also has "skippedNames", the number of names left out because
 // they are not UTF-8 (left out when 0).
-class Workspace {
+// As the PathGuard of the file service it refuses a file that lies in the
+// workspace by name but leads out of it through a link, as ListDir refuses
+// such a folder; a file outside the workspace (opened through the dialog)
+// passes.
+class Workspace : public PathGuard {
  public:
   base::Result<Json> OpenWorkspaceDialog();
   base::Result<Json> SetRoot(const std::string& path);
@@ -46,6 +50,7 @@ class Workspace {
   // links are followed for the test (the last part only with followLast,
   // for a folder that something is made in).
   base::Result<std::string> Guard(const std::string& path, bool followLast = false) const;
+  base::Result<void> Check(const std::string& path) const override;
 
  private:
   Context* ctx = nullptr;

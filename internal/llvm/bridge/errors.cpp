@@ -101,6 +101,15 @@ void brumo_thrown_clear(void) {
   thrownHandle.exchange(0);
 }
 
+// The module files of brumo_set_source_files, or none.
+static const char* const* sourceFiles = nullptr;
+static int64_t sourceFileCount = 0;
+
+void brumo_set_source_files(const char* const* names, int64_t count) {
+  sourceFiles = names;
+  sourceFileCount = count;
+}
+
 void brumo_default_unwind(void) {
   uintptr_t h = thrownHandle.load();
   uint32_t tag = 0;
@@ -110,7 +119,16 @@ void brumo_default_unwind(void) {
     WriteErr(msg::UnknownBadHandle);
   } else if (tag == BRUMO_TAG_FEHLER) {
     auto* f = reinterpret_cast<const brumo_fehler*>(h);
-    WriteErr(brumo::base::Format(msg::Uncaught, LookupString(f->message), f->line, f->col));
+    // An error raised in a user module names its file, so that the place
+    // can be found (the IDE jumps there); the program's own file is 0.
+    const int64_t file = f->line >> 32;
+    const int64_t line = f->line & 0xFFFFFFFF;
+    if (file >= 1 && file <= sourceFileCount) {
+      WriteErr(brumo::base::Format(msg::UncaughtInFile, LookupString(f->message),
+                                   sourceFiles[file - 1], line, f->col));
+    } else {
+      WriteErr(brumo::base::Format(msg::Uncaught, LookupString(f->message), line, f->col));
+    }
   } else if (tag >= BRUMO_TAG_CLASS_BASE) {
     WriteErr(msg::UncaughtInstance);
   } else {
@@ -129,7 +147,7 @@ uintptr_t brumo_text_fehler(uintptr_t h) { return brumo_fehler_nachricht(h); }
 
 int64_t brumo_fehler_zeile(uintptr_t h) {
   const brumo_fehler* f = fehlerOf(h);
-  return f != nullptr ? f->line : 0;
+  return f != nullptr ? f->line & 0xFFFFFFFF : 0;
 }
 
 int64_t brumo_fehler_spalte(uintptr_t h) {

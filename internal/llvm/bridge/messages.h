@@ -36,6 +36,7 @@ inline constexpr auto UnknownNoHandle =
 inline constexpr auto UnknownBadHandle =
     brumo::base::FixedText("Unbekannter Fehler (ungültiger Handle)\n");
 inline constexpr auto Uncaught = brumo::base::FixedText("%s (Zeile %d, Spalte %d)\n");
+inline constexpr auto UncaughtInFile = brumo::base::FixedText("%s (%s, Zeile %d, Spalte %d)\n");
 inline constexpr auto UncaughtInstance =
     brumo::base::FixedText("Unbehandelte Klassen-Instance geworfen\n");
 inline constexpr auto MemberOnNichts =

@@ -4,6 +4,9 @@
 const FILE_LINE_COL = /^(.+?\.brm):(\d+):(\d+)/;
 const STACK_LINE = /^\s+in .+? \((.+?\.brm):(\d+)\)\s*$/;
 const NATIVE_LINE_COL = /\(Zeile (\d+), Spalte (\d+)\)/;
+// A built program's error raised in a user module names the module's file,
+// relative to the program's folder when it lies there.
+const NATIVE_FILE_LINE_COL = /\(([^()]+?\.brm), Zeile (\d+), Spalte (\d+)\)/;
 const TEMP_RUN_FILE = /[\\/]brumo-[^\\/]*\.brm$/i;
 // The module's name ends where no letter (umlauts and ß too), digit or "_"
 // follows: "nutze guiä" imports a module of the user's.
@@ -15,6 +18,8 @@ export function parseErrorLocation(text) {
   if (m) return { path: m[1], line: Number(m[2]), column: Number(m[3]) };
   m = STACK_LINE.exec(text);
   if (m) return { path: m[1], line: Number(m[2]), column: 1 };
+  m = NATIVE_FILE_LINE_COL.exec(text);
+  if (m) return { path: m[1], line: Number(m[2]), column: Number(m[3]) };
   m = NATIVE_LINE_COL.exec(text);
   if (m) return { path: null, line: Number(m[1]), column: Number(m[2]) };
   return null;
@@ -25,9 +30,14 @@ export function isTempRunFile(path) {
 }
 
 // The path a click on the location jumps to: the run's own tab for a
-// location without a path or in a temporary run file.
+// location without a path or in a temporary run file; a relative path lies
+// in the folder of the run's file.
 export function jumpPath(loc, originPath) {
   if (loc.path === null || isTempRunFile(loc.path)) return originPath || null;
+  if (!/^([\\/]|[A-Za-z]:)/.test(loc.path) && originPath) {
+    const i = Math.max(originPath.lastIndexOf("/"), originPath.lastIndexOf("\\"));
+    if (i >= 0) return originPath.slice(0, i + 1) + loc.path;
+  }
   return loc.path;
 }
 

@@ -152,18 +152,17 @@ export function folderOf(path) {
   return i > 0 ? path.slice(0, i) : null;
 }
 
-// Whether path equals dir or lies below it, without regard to case.
+// Whether path equals dir or lies below it. Paths are compared exactly: on
+// Linux "x.brm" and "X.brm" are two files, and a tab that followed the other
+// one's rename would save over it.
 export function sameOrBelow(path, dir) {
-  const p = path.toLowerCase();
-  const d = dir.toLowerCase();
-  return p === d || ((p.startsWith(d + "/") || p.startsWith(d + "\\")));
+  return path === dir || path.startsWith(dir + "/") || path.startsWith(dir + "\\");
 }
 
 // The new path of a tab's path after the renames [{oldPath, newPath}], or
 // null when no rename touches it.
 export function renamedPath(path, pairs) {
   for (const { oldPath, newPath } of pairs) {
-    if (path.toLowerCase() === oldPath.toLowerCase()) return newPath;
     if (sameOrBelow(path, oldPath)) return newPath + path.slice(oldPath.length);
   }
   return null;
