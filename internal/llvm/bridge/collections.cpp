@@ -34,10 +34,27 @@ static int64_t grownCapacity(int64_t cap) {
   return cap * 2;
 }
 
+// A value written in another form than the container's slots hold, in
+// their form; nothing after raising the error of a value of another kind.
+// These writers take no position: the error carries none.
+[[gnu::cold, gnu::noinline]] static std::optional<uint64_t> refit(bool map, uint32_t storage,
+                                                                  int64_t len,
+                                                                  const uint64_t* slots,
+                                                                  uint32_t kind, uint64_t raw) {
+  auto fit = FitSlot(storage, len, slots, kind, raw);
+  if (!fit) Raise(StoreKindMessage(map, storage, len, slots, kind, raw), 0, 0);
+  return fit;
+}
+
 void ListAppendSlot(uintptr_t h, uint32_t kind, uint64_t raw) {
   brumo_list* l = asList(h);
   if (l == nullptr) return;
   if (l->elemKind == BRUMO_ELEM_EMPTY) l->elemKind = kind;
+  if (l->elemKind != kind) [[unlikely]] {
+    auto fit = refit(false, l->elemKind, l->len, l->dataPtr, kind, raw);
+    if (!fit) return;
+    raw = *fit;
+  }
   if (l->len == l->cap) {
     int64_t cap = grownCapacity(l->cap);
     uint64_t* slots = allocSlots(l->elemKind, cap);
@@ -293,6 +310,11 @@ static void mapAppend(brumo_map* m, uintptr_t key, uint64_t hash, uint32_t kind,
 void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
   if (m == nullptr) return;
+  if (m->elemKind != kind && m->elemKind != BRUMO_ELEM_EMPTY) [[unlikely]] {
+    auto fit = refit(true, m->elemKind, m->len, m->valsPtr, kind, raw);
+    if (!fit) return;
+    raw = *fit;
+  }
   uint64_t hash = 0;
   int64_t i = findForSet(m, key, hash);
   if (i >= 0) {
@@ -306,10 +328,16 @@ void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
 static uint64_t mapSetIfAbsent(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
   if (m == nullptr) return raw;
+  uint64_t slot = raw;
+  if (m->elemKind != kind && m->elemKind != BRUMO_ELEM_EMPTY) [[unlikely]] {
+    auto fit = refit(true, m->elemKind, m->len, m->valsPtr, kind, raw);
+    if (!fit) return 0;
+    slot = *fit;
+  }
   uint64_t hash = 0;
   int64_t i = findForSet(m, key, hash);
   if (i >= 0) return m->valsPtr[i];
-  mapAppend(m, key, hash, kind, raw);
+  mapAppend(m, key, hash, kind, slot);
   return raw;
 }
 
