@@ -398,12 +398,9 @@ TEST(BridgeStore, WritesTakeTheKindTheSlotsHold) {
       {"ganz map, ganz", ganzMap, MapSetBoxed, ganz5, "{\"a\": 1, \"k\": 5}", ""},
       {"ganz map, text", ganzMap, MapSetBoxed, textB, "{\"a\": 1}",
        "Karte mit Werten der Art ganz kann keinen Wert der Art text aufnehmen"},
-      {"ganz map, unchecked road", ganzMap, MapSetHandle, mapB, "{\"a\": 1}",
-       "Karte mit Werten der Art ganz kann keinen Wert der Art karte aufnehmen"},
+      {"ganz map, unchecked boxed ganz", ganzMap, MapSetHandle, ganz5, "{\"a\": 1, \"k\": 5}", ""},
       {"text map, text", textMap, MapSetBoxed, textB, "{\"a\": \"x\", \"k\": \"b\"}", ""},
       {"text map, ganz", textMap, MapSetBoxed, ganz5, "{\"a\": \"x\"}",
-       "Karte mit Werten der Art text kann keinen Wert der Art ganz aufnehmen"},
-      {"text map, raw ganz", textMap, MapSetGanz, raw7, "{\"a\": \"x\"}",
        "Karte mit Werten der Art text kann keinen Wert der Art ganz aufnehmen"},
       {"boxed map, raw ganz", boxedMap, MapSetGanz, raw7, "{\"a\": 1, \"k\": 7}", ""},
       {"boxed map, text", boxedMap, MapSetBoxed, textB, "{\"a\": 1, \"k\": \"b\"}", ""},
@@ -443,6 +440,23 @@ TEST(BridgeStore, WritesTakeTheKindTheSlotsHold) {
     uintptr_t whole = map ? brumo_wert_karte(h) : brumo_wert_liste(h);
     EXPECT_EQ(text(brumo_text_boxed_value(whole)), c.shown);
   }
+}
+
+// The writers that take no position cannot raise: a value of another kind
+// there comes from a compiler fault and ends the program before it is
+// stored.
+TEST(BridgeStoreDeathTest, UncheckedWritersEndTheProgram) {
+  uintptr_t ganz = brumo_map_create();
+  brumo_map_set_ganz(ganz, str("a"), 1);
+  EXPECT_EXIT(brumo_map_set_text(ganz, str("k"), brumo_wert_text(str("b"))),
+              testing::ExitedWithCode(1),
+              "interner Fehler: Karte mit Werten der Art ganz kann keinen Wert der Art text "
+              "aufnehmen");
+  uintptr_t texts = brumo_list_create();
+  brumo_list_append_text(texts, str("a"));
+  EXPECT_EXIT(brumo_list_append_ganz(texts, 7), testing::ExitedWithCode(1),
+              "interner Fehler: Liste mit Elementen der Art text kann keinen Wert der Art ganz "
+              "aufnehmen");
 }
 
 TEST(BridgeBoxed, DisplayForms) {

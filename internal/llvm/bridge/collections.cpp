@@ -7,6 +7,7 @@
 #include "internal/base/format.h"
 #include "internal/platform/heap.h"
 #include "internal/platform/memory.h"
+#include "internal/platform/process.h"
 
 #include <bit>
 #include <cstring>
@@ -35,15 +36,18 @@ static int64_t grownCapacity(int64_t cap) {
 }
 
 // A value written in another form than the container's slots hold, in
-// their form; nothing after raising the error of a value of another kind.
-// These writers take no position: the error carries none.
-[[gnu::cold, gnu::noinline]] static std::optional<uint64_t> refit(bool map, uint32_t storage,
-                                                                  int64_t len,
-                                                                  const uint64_t* slots,
-                                                                  uint32_t kind, uint64_t raw) {
-  auto fit = FitSlot(storage, len, slots, kind, raw);
-  if (!fit) Raise(StoreKindMessage(map, storage, len, slots, kind, raw), 0, 0);
-  return fit;
+// their form. These writers take no position and their callers test no
+// pending error: generated code sends every value it cannot vouch for
+// through the checked writers (slot_fit.cpp), so a value of another kind
+// here is a fault of the compiler, which ends the program before a handle
+// is stored as a number.
+[[gnu::cold, gnu::noinline]] static uint64_t refit(bool map, uint32_t storage, int64_t len,
+                                                   const uint64_t* slots, uint32_t kind,
+                                                   uint64_t raw) {
+  if (auto fit = FitSlot(storage, len, slots, kind, raw)) return *fit;
+  WriteErr(
+      base::Format(msg::InternalStoreKind, StoreKindMessage(map, storage, len, slots, kind, raw)));
+  platform::ExitNow(1);
 }
 
 void ListAppendSlot(uintptr_t h, uint32_t kind, uint64_t raw) {
@@ -51,9 +55,7 @@ void ListAppendSlot(uintptr_t h, uint32_t kind, uint64_t raw) {
   if (l == nullptr) return;
   if (l->elemKind == BRUMO_ELEM_EMPTY) l->elemKind = kind;
   if (l->elemKind != kind) [[unlikely]] {
-    auto fit = refit(false, l->elemKind, l->len, l->dataPtr, kind, raw);
-    if (!fit) return;
-    raw = *fit;
+    raw = refit(false, l->elemKind, l->len, l->dataPtr, kind, raw);
   }
   if (l->len == l->cap) {
     int64_t cap = grownCapacity(l->cap);
@@ -311,9 +313,7 @@ void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
   if (m == nullptr) return;
   if (m->elemKind != kind && m->elemKind != BRUMO_ELEM_EMPTY) [[unlikely]] {
-    auto fit = refit(true, m->elemKind, m->len, m->valsPtr, kind, raw);
-    if (!fit) return;
-    raw = *fit;
+    raw = refit(true, m->elemKind, m->len, m->valsPtr, kind, raw);
   }
   uint64_t hash = 0;
   int64_t i = findForSet(m, key, hash);
@@ -330,9 +330,7 @@ static uint64_t mapSetIfAbsent(uintptr_t h, uintptr_t key, uint32_t kind, uint64
   if (m == nullptr) return raw;
   uint64_t slot = raw;
   if (m->elemKind != kind && m->elemKind != BRUMO_ELEM_EMPTY) [[unlikely]] {
-    auto fit = refit(true, m->elemKind, m->len, m->valsPtr, kind, raw);
-    if (!fit) return 0;
-    slot = *fit;
+    slot = refit(true, m->elemKind, m->len, m->valsPtr, kind, raw);
   }
   uint64_t hash = 0;
   int64_t i = findForSet(m, key, hash);

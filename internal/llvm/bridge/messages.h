@@ -16,6 +16,9 @@ inline constexpr auto BoxedCast = brumo::base::FixedText("wert.als_%s: erwartet 
 // then the type word of the value.
 inline constexpr auto ListStoreKind =
     brumo::base::FixedText("Liste mit Elementen der Art %s kann keinen Wert der Art %s aufnehmen");
+// The same error on a writer that cannot raise: the compiler sent it a value
+// it should have checked.
+inline constexpr auto InternalStoreKind = brumo::base::FixedText("interner Fehler: %s\n");
 inline constexpr auto MapStoreKind =
     brumo::base::FixedText("Karte mit Werten der Art %s kann keinen Wert der Art %s aufnehmen");
 inline constexpr auto Overflow = brumo::base::FixedText("Überlauf in Ganz-Arithmetik bei ");
