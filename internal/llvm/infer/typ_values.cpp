@@ -4,10 +4,10 @@
 // constant is compared by that name; a use that treats the value as a text
 // (joined with +, a map's key, compared with a text) is refused, since the
 // interpreters stop there or compare it unequal to every text.
-#include "internal/base/format.h"
 #include "internal/llvm/infer/messages.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/llvm/infer/steps.h"
+#include "internal/parser/predeclared.h"
 #include "internal/parser/walk.h"
 
 #include <unordered_set>
@@ -18,14 +18,15 @@ namespace brumo::llvm::infer {
 using parser::As;
 using parser::NodeKind;
 
-// The type constants with the word a value of the type gives as its type.
-static constexpr std::string_view typeConstantWords[][2] = {
-    {"Ganz", "ganz"},         {"Komma", "komma"},       {"Dezimal", "dezimal"}, {"Text", "text"},
-    {"Wahrheit", "wahrheit"}, {"Nichts", "nichts"},     {"Liste", "liste"},     {"Karte", "karte"},
-    {"Bereich", "bereich"},   {"Funktion", "funktion"}, {"Klasse", "klasse"},   {"Modul", "modul"},
-    {"Typ", "typ"},           {"Geld", "Geld"},         {"Zeit", "Zeit"},       {"Bytes", "Bytes"},
-    {"Antwort", "Antwort"},
-};
+// The word a value of the type constant `name` gives as its type: the name
+// in lower case, except for the four types whose word keeps its capital.
+static std::string typeConstantWord(std::string_view name) {
+  std::string word(name);
+  if (name != "Geld" && name != "Zeit" && name != "Bytes" && name != "Antwort") {
+    word[0] = static_cast<char>(word[0] - 'A' + 'a');
+  }
+  return word;
+}
 
 namespace {
 struct TypUses : parser::Visitor {
@@ -53,8 +54,8 @@ struct TypUses : parser::Visitor {
     auto* id = As<parser::Identifier>(e);
     if (id == nullptr || pi.Top.Vars.find(id->Name) != nullptr) return std::nullopt;
     if (pi.Classes.contains(id->Name)) return id->Name;
-    for (const auto& [name, word] : typeConstantWords) {
-      if (id->Name == name) return std::string(word);
+    for (std::string_view name : parser::TypeConstantNames) {
+      if (id->Name == name) return typeConstantWord(name);
     }
     return std::nullopt;
   }
