@@ -7,9 +7,9 @@
 #include "internal/base/format.h"
 #include "internal/platform/heap.h"
 #include "internal/platform/memory.h"
-#include "internal/platform/process.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace brumo::llvm::bridge {
@@ -47,7 +47,7 @@ static int64_t grownCapacity(int64_t cap) {
   if (auto fit = FitSlot(storage, len, slots, kind, raw)) return *fit;
   WriteErr(
       base::Format(msg::InternalStoreKind, StoreKindMessage(map, storage, len, slots, kind, raw)));
-  platform::ExitNow(1);
+  std::exit(1);
 }
 
 void ListAppendSlot(uintptr_t h, uint32_t kind, uint64_t raw) {
