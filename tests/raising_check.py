@@ -36,7 +36,7 @@ NO_POSITION = {
 # Raising functions outside the binding table whose calls the code
 # generator follows with a test of the pending error (or a jump).
 LOWERED = {
-    "brumo_antwort_inhalt", "brumo_dezimal_add", "brumo_dezimal_sub", "brumo_dezimal_mul",
+    "brumo_antwort_inhalt", "brumo_list_slot_of", "brumo_map_set_boxed", "brumo_dezimal_add", "brumo_dezimal_sub", "brumo_dezimal_mul",
     "brumo_dezimal_div", "brumo_dezimal_mod", "brumo_dezimal_from_komma",
     "brumo_dezimal_from_text", "brumo_frage", "brumo_ganz_from_dezimal", "brumo_ganz_from_komma",
     "brumo_geld_add", "brumo_geld_sub", "brumo_geld_div_geld", "brumo_geld_div_scalar",

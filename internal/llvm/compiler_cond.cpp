@@ -93,6 +93,16 @@ ExprResult Compiler::compileComparison(const parser::BinaryOp& op) {
     ::llvm::Value* has = b.CreateICmpNE(b.CreateExtractValue(v->V, 0), b.getInt8(0));
     return Typed{eq ? b.CreateNot(has) : has, infer::TypBoolI1};
   }
+  // typ(x) == Klasse and typ(v) == Ganz: the type's name against the name
+  // of the class or the type constant's word.
+  if (auto it = pi.TypNameComparisons.find(&op); it != pi.TypNameComparisons.end()) {
+    const infer::TypNameComparison& cmp = it->second;
+    auto typ = compileExpression(cmp.TypLeft ? *op.Left : *op.Right);
+    if (!typ) return typ;
+    ::llvm::Value* name = b.CreateCall(
+        br.stringCreate, {cString(cmp.Name), b.getInt64(static_cast<int64_t>(cmp.Name.size()))});
+    return compareValues(op, op.Code, *typ, Typed{name, infer::TypBoxedString});
+  }
   auto l = compileExpression(*op.Left);
   if (!l) return l;
   auto r = compileExpression(*op.Right);

@@ -465,7 +465,20 @@ class Compiler {
                                       const parser::Assignment& a);
   // The entry of a karte<beliebig> after storing `value` where it is missing
   // or nichts.
-  ::llvm::Value* storeIfNichts(::llvm::Value* map, ::llvm::Value* key, ::llvm::Value* value);
+  ::llvm::Value* storeIfNichts(::llvm::Value* map, ::llvm::Value* key, ::llvm::Value* value,
+                               const lexer::Position& pos);
+  // A boxed value into a map or list the code takes for boxed storage,
+  // checked by the runtime against the slots the container really holds;
+  // listSlotOfBoxed gives the word to store in the list's slot.
+  void emitMapSetBoxed(::llvm::Value* map, ::llvm::Value* key, ::llvm::Value* value,
+                       const lexer::Position& pos);
+  ::llvm::Value* listSlotOfBoxed(::llvm::Value* list, ::llvm::Value* value,
+                                 const lexer::Position& pos, bool filled);
+  // Branches to `yes` when the list or map object holds boxed values (its
+  // first slot, at the data pointer in word `dataWord`, is one), else to
+  // `no`; `filled`: the object is known to exist and hold a slot.
+  void branchOnBoxedSlots(::llvm::Value* handle, uint64_t dataWord, bool filled,
+                          ::llvm::BasicBlock* yes, ::llvm::BasicBlock* no);
   // The function of one selector table for a value type, or the message.
   base::Result<::llvm::Function*, CompileError> selectByKind(::llvm::Function* const table[4],
                                                              BrumoType t, bool takesBoxed,

@@ -426,6 +426,32 @@ ExprResult Compiler::compileIndex(const parser::IndexExpression& ix) {
   return v;
 }
 
+// A boxed value into a list the code takes for a liste<beliebig>: as it is
+// into a list of boxed values, else in the form the runtime gives for the
+// slots the list really holds (a value of another kind raises there).
+// `filled`: the list is known to have an element.
+::llvm::Value* Compiler::listSlotOfBoxed(::llvm::Value* list, ::llvm::Value* value,
+                                         const lexer::Position& pos, bool filled) {
+  BlockFamily fam = blocks("lslot");
+  ::llvm::BasicBlock* asIs = fam("asis");
+  ::llvm::BasicBlock* slow = fam("slow");
+  ::llvm::BasicBlock* done = fam("done");
+  branchOnBoxedSlots(list, ListDataWord, filled, asIs, slow);
+  b.SetInsertPoint(asIs);
+  b.CreateBr(done);
+  b.SetInsertPoint(slow);
+  ::llvm::Value* raw =
+      b.CreateCall(declare(RuntimeFn::brumo_list_slot_of), {list, value, line(pos), column(pos)});
+  checkPending();
+  ::llvm::BasicBlock* slowEnd = b.GetInsertBlock();
+  b.CreateBr(done);
+  b.SetInsertPoint(done);
+  ::llvm::PHINode* phi = b.CreatePHI(b.getInt64Ty(), 2);
+  phi->addIncoming(value, asIs);
+  phi->addIncoming(raw, slowEnd);
+  return phi;
+}
+
 // xs[i] = v and xs[i] op= v: the list, the index and the value are
 // evaluated first, then the index is checked, so a bad index unwinds before
 // anything is stored.
@@ -456,8 +482,8 @@ ExprResult Compiler::compileListIndexAssign(const parser::IndexExpression& ix,
     if (list.T == infer::TypBoxedListAny) {
       auto boxed = boxValueForHeterogeneousMap(value.T, value.V, a.Pos());
       if (!boxed) return boxed.error();
-      word = *boxed;
-      result = Typed{word, inferExprType(a)};
+      word = listSlotOfBoxed(list.V, *boxed, a.Pos(), true);
+      result = Typed{*boxed, inferExprType(a)};
     } else if (list.T == infer::TypBoxedListBool) {
       word = b.CreateZExt(value.V, b.getInt64Ty());
     } else if (list.T == infer::TypBoxedListKomma) {

@@ -2,7 +2,10 @@
 // and writes of entries, wiederhole over a map, `??` and `??=`. The IR never
 // reads inside a map: every access is a call of the runtime function that
 // the value's kind selects.
+#include "internal/llvm/bridge/bridge.h"
 #include "internal/llvm/compiler_internal.h"
+
+#include <llvm/IR/MDBuilder.h>
 
 namespace brumo::llvm {
 
@@ -94,7 +97,7 @@ ExprResult Compiler::compileMapIndexAssign(const parser::IndexExpression& ix,
   if (valT == infer::TypBoxedValue) {
     auto boxed = boxValueForHeterogeneousMap(value.T, value.V, a.Pos());
     if (!boxed) return boxed.error();
-    b.CreateCall(*set, {map->V, key->V, *boxed});
+    emitMapSetBoxed(map->V, key->V, *boxed, a.Pos());
     return Typed{*boxed, infer::TypBoxedValue};
   }
   auto v = coerce(valT, value, a.Pos());
@@ -377,7 +380,7 @@ ExprResult Compiler::compileMapCoalesceAssign(const parser::IndexExpression& ix,
   auto value = coerce(valT, *v, a.Pos());
   if (!value) return value;
   if (valT == infer::TypBoxedValue)
-    return Typed{storeIfNichts(map->V, key->V, value->V), inferExprType(a)};
+    return Typed{storeIfNichts(map->V, key->V, value->V, a.Pos()), inferExprType(a)};
   ::llvm::Value* raw = valT == infer::TypBoolI1 ? b.CreateZExt(value->V, b.getInt8Ty()) : value->V;
   ::llvm::Value* held = b.CreateCall(*set, {map->V, key->V, raw});
   if (valT == infer::TypBoolI1) held = b.CreateTrunc(held, b.getInt1Ty());
@@ -386,8 +389,8 @@ ExprResult Compiler::compileMapCoalesceAssign(const parser::IndexExpression& ix,
 
 // An entry of a karte<beliebig> that holds nichts counts as missing: the
 // boxed value is stored there too.
-::llvm::Value* Compiler::storeIfNichts(::llvm::Value* map, ::llvm::Value* key,
-                                       ::llvm::Value* value) {
+::llvm::Value* Compiler::storeIfNichts(::llvm::Value* map, ::llvm::Value* key, ::llvm::Value* value,
+                                       const lexer::Position& pos) {
   ::llvm::Value* cur = b.CreateCall(cb.mapGetBoxed, {map, key});
   ::llvm::Value* none = b.CreateICmpNE(b.CreateCall(cb.wertIstNichts, {cur}), b.getInt8(0));
   int n = ++coalesceCounter;
@@ -398,13 +401,78 @@ ExprResult Compiler::compileMapCoalesceAssign(const parser::IndexExpression& ix,
       ::llvm::BasicBlock::Create(ctx, base::Format("bv.coalesce.merge.%d", n), current);
   b.CreateCondBr(none, miss, merge);
   b.SetInsertPoint(miss);
-  b.CreateCall(cb.mapSet[3], {map, key, value});
+  emitMapSetBoxed(map, key, value, pos);
   b.CreateBr(merge);
+  // The check may have ended the block it began in.
+  miss = b.GetInsertBlock();
   b.SetInsertPoint(merge);
   ::llvm::PHINode* phi = b.CreatePHI(cur->getType(), 2);
   phi->addIncoming(cur, before);
   phi->addIncoming(value, miss);
   return phi;
+}
+
+// A boxed value stored into a map the code takes for a karte<beliebig>. A
+// map whose first value is a boxed value holds boxed values, and the value
+// goes in as it is; any other map (raw numbers, texts, no entry yet) asks
+// the runtime, which converts the value to the map's kind or answers 1 for
+// a value of another kind, whose error then unwinds here.
+void Compiler::emitMapSetBoxed(::llvm::Value* map, ::llvm::Value* key, ::llvm::Value* value,
+                               const lexer::Position& pos) {
+  BlockFamily fam = blocks("mapset.boxed");
+  ::llvm::BasicBlock* fast = fam("fast");
+  ::llvm::BasicBlock* slow = fam("slow");
+  ::llvm::BasicBlock* bad = fam("bad");
+  ::llvm::BasicBlock* done = fam("done");
+  branchOnBoxedSlots(map, offsetof(brumo_map, valsPtr) / 8, false, fast, slow);
+  b.SetInsertPoint(fast);
+  b.CreateCall(cb.mapSet[3], {map, key, value});
+  b.CreateBr(done);
+  b.SetInsertPoint(slow);
+  ::llvm::Value* failed = b.CreateCall(declare(RuntimeFn::brumo_map_set_boxed),
+                                       {map, key, value, line(pos), column(pos)});
+  b.CreateCondBr(b.CreateICmpNE(failed, b.getInt8(0)), bad, done,
+                 ::llvm::MDBuilder(ctx).createBranchWeights(1, 1000));
+  b.SetInsertPoint(bad);
+  b.CreateCall(br.longjmpTop);
+  b.CreateUnreachable();
+  b.SetInsertPoint(done);
+}
+
+void Compiler::branchOnBoxedSlots(::llvm::Value* handle, uint64_t dataWord, bool filled,
+                                  ::llvm::BasicBlock* yes, ::llvm::BasicBlock* no) {
+  BlockFamily fam = blocks("boxed.slots");
+  ::llvm::Type* i64 = b.getInt64Ty();
+  if (!filled) {
+    ::llvm::BasicBlock* look = fam("look");
+    b.CreateCondBr(b.CreateICmpEQ(handle, b.getInt64(0)), no, look);
+    b.SetInsertPoint(look);
+  }
+  // Lists and maps keep the kind word behind the tag and the length at the
+  // same place.
+  static_assert(offsetof(brumo_list, elemKind) == offsetof(brumo_map, elemKind) &&
+                offsetof(brumo_list, len) == offsetof(brumo_map, len));
+  ::llvm::Value* obj = b.CreateIntToPtr(handle, ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* kind = b.CreateLoad(
+      b.getInt32Ty(),
+      b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), obj, offsetof(brumo_list, elemKind)));
+  ::llvm::Value* handles = b.CreateICmpEQ(kind, b.getInt32(BRUMO_ELEM_HANDLE));
+  if (!filled) {
+    ::llvm::Value* len =
+        b.CreateLoad(i64, b.CreateConstInBoundsGEP1_64(i64, obj, offsetof(brumo_list, len) / 8));
+    handles = b.CreateAnd(handles, b.CreateICmpSGT(len, b.getInt64(0)));
+  }
+  ::llvm::BasicBlock* first = fam("first");
+  ::llvm::BasicBlock* tagged = fam("tagged");
+  b.CreateCondBr(handles, first, no);
+  b.SetInsertPoint(first);
+  ::llvm::Value* data =
+      b.CreateIntToPtr(b.CreateLoad(i64, b.CreateConstInBoundsGEP1_64(i64, obj, dataWord)),
+                       ::llvm::PointerType::get(ctx, 0));
+  ::llvm::Value* head = b.CreateLoad(i64, data);
+  b.CreateCondBr(b.CreateICmpEQ(head, b.getInt64(0)), no, tagged);
+  b.SetInsertPoint(tagged);
+  b.CreateCondBr(b.CreateICmpEQ(tagOf(head), b.getInt32(BRUMO_TAG_BOXED)), yes, no);
 }
 
 }  // namespace brumo::llvm

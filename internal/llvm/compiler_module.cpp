@@ -331,6 +331,13 @@ int64_t slotKindOf(BrumoType elem) {
   }
 }
 
+// Whether the liste function puts its value argument into the list (or
+// into the new list it makes from it).
+static bool storesValue(std::string_view func) {
+  return func == "hänge_an" || func == "stelle_voran" || func == "füge_ein" ||
+         func == "angehängt" || func == "vorangestellt" || func == "eingefügt";
+}
+
 // A liste function without a function argument. A typed list goes in as it
 // is, never as a boxed copy: the runtime reads every representation, an
 // in-place function then changes the program's own list (also a field or an
@@ -400,6 +407,12 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
     }
     auto arg = bridgeArg(*c.Args[i], param, v);
     if (!arg) return arg;
+    // A value put into a list taken for boxed storage takes the form of the
+    // slots the list really holds.
+    if (!typed && param == infer::TypBoxedValue && i > 0 && storesValue(sig.Func)) {
+      args.push_back(listSlotOfBoxed(args[0], arg->V, c.Args[i]->Pos(), false));
+      continue;
+    }
     args.push_back(arg->V);
   }
   ::llvm::Value* flag = appendCallTail(c, sig, args);
@@ -424,10 +437,17 @@ ExprResult Compiler::compileListeCall(const parser::CallExpression& c, const inf
 // liste.entferne_wert of a value of another kind than the typed list's
 // elements. Numbers compare by value: a ganz is searched in a komma list as
 // its komma, and a komma that holds a whole number in a ganz list as that
-// number. No other value equals any element, and the list stays as it is.
+// number, and a beliebig value by the value it holds. No other value equals
+// any element, and the list stays as it is.
 ExprResult Compiler::removeForeignValue(::llvm::Function* fn, const std::vector<Typed>& values) {
   Typed list = values[0], value = values[1];
   BrumoType elem = infer::elementTypeOfList(list.T).value_or(infer::TypUnbekannt);
+  if (value.T == infer::TypBoxedValue) {
+    // A beliebig value is compared with each element as the interpreters
+    // compare them.
+    b.CreateCall(declare(RuntimeFn::brumo_liste_entferne_boxed), {list.V, value.V});
+    return Typed{b.getInt64(0), infer::TypNichts};
+  }
   ::llvm::Function* art = declare(RuntimeFn::brumo_liste_art);
   if (elem == infer::TypKommaF64 && value.T == infer::TypGanzI64) {
     b.CreateCall(art, {list.V, b.getInt64(static_cast<uint64_t>(slotKindOf(elem)))});

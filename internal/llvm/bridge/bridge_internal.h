@@ -70,6 +70,18 @@ void ListAppendSlot(uintptr_t list, uint32_t kind, uint64_t raw);
 void MapSet(uintptr_t map, uintptr_t key, uint32_t kind, uint64_t raw);
 // The position of the entry whose key has the same bytes, or -1.
 int64_t MapFindSlot(uintptr_t map, uintptr_t key);
+// Whether the value `raw` of kind `kind` may go into a container whose
+// slots are of kind `storage` (`len` slots from `slots`; a handle
+// container's first slot tells whether it holds texts, lists, maps or boxed
+// values). A value of the storage's kind in another form comes back
+// converted: a boxed number unboxed, a boxed text, list or map unwrapped, a raw
+// number boxed. Nothing for a value of another kind, which must not be
+// stored.
+std::optional<uint64_t> FitSlot(uint32_t storage, int64_t len, const uint64_t* slots, uint32_t kind,
+                                uint64_t raw);
+// The error of a value FitSlot refused, for a list or a map (`map`).
+std::string StoreKindMessage(bool map, uint32_t storage, int64_t len, const uint64_t* slots,
+                             uint32_t kind, uint64_t raw);
 
 // A new list of new text objects, in the given order.
 uintptr_t BuildListOfStrings(std::span<const std::string> texts);

@@ -5,6 +5,7 @@
 #include "internal/llvm/bridge/bild.h"
 #include "internal/llvm/bridge/bild_raster.h"
 #include "internal/llvm/bridge/bridge_internal.h"
+#include "internal/llvm/bridge/liste.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,161 @@ TEST(BridgeBoxed, PromotionsAndMapReads) {
   EXPECT_EQ(text(brumo_wert_als_text(brumo_map_get_boxed_or_nichts(promoted, str("t")), 1, 1)),
             "wert");
   EXPECT_EQ(takeError(), "");
+}
+
+// A value written where the code expects boxed storage goes into the
+// slots the list or map really holds: a value of their kind in their form,
+// any other kind refused with an error and nothing stored.
+TEST(BridgeStore, WritesTakeTheKindTheSlotsHold) {
+  enum Road { IndexStore, Append, MapSetBoxed, MapSetHandle, MapSetGanz, AppendGanz };
+  struct Case {
+    const char* name;
+    uintptr_t (*container)();
+    Road road;
+    uintptr_t (*value)();
+    const char* shown;
+    const char* error;
+  };
+  auto ganzList = +[] {
+    uintptr_t l = brumo_list_create();
+    brumo_list_append_ganz(l, 1);
+    return l;
+  };
+  auto kommaList = +[] {
+    uintptr_t l = brumo_list_create();
+    brumo_list_append_komma(l, 1.5);
+    return l;
+  };
+  auto boolList = +[] {
+    uintptr_t l = brumo_list_create();
+    brumo_list_append_bool(l, 1);
+    return l;
+  };
+  auto textList = +[] {
+    uintptr_t l = brumo_list_create();
+    brumo_list_append_text(l, str("a"));
+    return l;
+  };
+  auto boxedList = +[] {
+    uintptr_t l = brumo_list_create();
+    brumo_list_append_text(l, brumo_wert_text(str("a")));
+    return l;
+  };
+  auto mapList = +[] {
+    uintptr_t m = brumo_map_create();
+    brumo_map_set_ganz(m, str("a"), 1);
+    uintptr_t l = brumo_list_create();
+    brumo_list_append_text(l, m);
+    return l;
+  };
+  auto ganzMap = +[] {
+    uintptr_t m = brumo_map_create();
+    brumo_map_set_ganz(m, str("a"), 1);
+    return m;
+  };
+  auto textMap = +[] {
+    uintptr_t m = brumo_map_create();
+    brumo_map_set_text(m, str("a"), str("x"));
+    return m;
+  };
+  auto boxedMap = +[] {
+    uintptr_t m = brumo_map_create();
+    brumo_map_set_text(m, str("a"), brumo_wert_ganz(1));
+    return m;
+  };
+  auto emptyMap = +[] { return brumo_map_create(); };
+  auto ganz5 = +[] { return brumo_wert_ganz(5); };
+  auto komma = +[] { return brumo_wert_komma(2.5); };
+  auto wahr = +[] { return brumo_wert_bool(0); };
+  auto textB = +[] { return brumo_wert_text(str("b")); };
+  auto mapB = +[] {
+    uintptr_t m = brumo_map_create();
+    brumo_map_set_ganz(m, str("z"), 2);
+    return brumo_wert_karte(m);
+  };
+  auto raw7 = +[] { return uintptr_t{7}; };
+  const Case cases[] = {
+      {"ganz list, ganz", ganzList, IndexStore, ganz5, "[5]", ""},
+      {"ganz list, text", ganzList, IndexStore, textB, "[1]",
+       "Liste mit Elementen der Art ganz kann keinen Wert der Art text aufnehmen"},
+      {"ganz list, komma", ganzList, Append, komma, "[1]",
+       "Liste mit Elementen der Art ganz kann keinen Wert der Art komma aufnehmen"},
+      {"ganz list, appended ganz", ganzList, Append, ganz5, "[1, 5]", ""},
+      {"komma list, ganz", kommaList, Append, ganz5, "[1.5, 5.0]", ""},
+      {"komma list, komma", kommaList, IndexStore, komma, "[2.5]", ""},
+      {"bool list, bool", boolList, Append, wahr, "[wahr, falsch]", ""},
+      {"bool list, ganz", boolList, IndexStore, ganz5, "[wahr]",
+       "Liste mit Elementen der Art wahrheit kann keinen Wert der Art ganz aufnehmen"},
+      {"text list, text", textList, IndexStore, textB, "[\"b\"]", ""},
+      {"text list, ganz", textList, Append, ganz5, "[\"a\"]",
+       "Liste mit Elementen der Art text kann keinen Wert der Art ganz aufnehmen"},
+      {"boxed list, ganz", boxedList, Append, ganz5, "[\"a\", 5]", ""},
+      {"boxed list, raw ganz", boxedList, AppendGanz, raw7, "[\"a\", 7]", ""},
+      {"map list, map", mapList, IndexStore, mapB, "[{\"z\": 2}]", ""},
+      {"map list, text", mapList, Append, textB, "[{\"a\": 1}]",
+       "Liste mit Elementen der Art karte kann keinen Wert der Art text aufnehmen"},
+      {"ganz map, ganz", ganzMap, MapSetBoxed, ganz5, "{\"a\": 1, \"k\": 5}", ""},
+      {"ganz map, text", ganzMap, MapSetBoxed, textB, "{\"a\": 1}",
+       "Karte mit Werten der Art ganz kann keinen Wert der Art text aufnehmen"},
+      {"ganz map, unchecked boxed ganz", ganzMap, MapSetHandle, ganz5, "{\"a\": 1, \"k\": 5}", ""},
+      {"text map, text", textMap, MapSetBoxed, textB, "{\"a\": \"x\", \"k\": \"b\"}", ""},
+      {"text map, ganz", textMap, MapSetBoxed, ganz5, "{\"a\": \"x\"}",
+       "Karte mit Werten der Art text kann keinen Wert der Art ganz aufnehmen"},
+      {"boxed map, raw ganz", boxedMap, MapSetGanz, raw7, "{\"a\": 1, \"k\": 7}", ""},
+      {"boxed map, text", boxedMap, MapSetBoxed, textB, "{\"a\": 1, \"k\": \"b\"}", ""},
+      {"empty map, ganz", emptyMap, MapSetBoxed, ganz5, "{\"k\": 5}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uintptr_t h = c.container();
+    uintptr_t v = c.value();
+    bool map = c.road == MapSetBoxed || c.road == MapSetHandle || c.road == MapSetGanz;
+    switch (c.road) {
+      case IndexStore: {
+        uint64_t raw = brumo_list_slot_of(h, v, 3, 4);
+        if (brumo_thrown_active_load() == 0) reinterpret_cast<brumo_list*>(h)->dataPtr[0] = raw;
+        break;
+      }
+      case Append: {
+        uint64_t raw = brumo_list_slot_of(h, v, 3, 4);
+        if (brumo_thrown_active_load() == 0) brumo_liste_hänge_an(h, raw);
+        break;
+      }
+      case AppendGanz:
+        brumo_list_append_ganz(h, static_cast<int64_t>(v));
+        break;
+      case MapSetBoxed:
+        brumo_map_set_boxed(h, str("k"), v, 3, 4);
+        break;
+      case MapSetHandle:
+        brumo_map_set_text(h, str("k"), v);
+        break;
+      case MapSetGanz:
+        brumo_map_set_ganz(h, str("k"), static_cast<int64_t>(v));
+        break;
+    }
+    std::string error = takeError();
+    EXPECT_EQ(error, c.error);
+    uintptr_t whole = map ? brumo_wert_karte(h) : brumo_wert_liste(h);
+    EXPECT_EQ(text(brumo_text_boxed_value(whole)), c.shown);
+  }
+}
+
+// The writers that take no position cannot raise: a value of another kind
+// there comes from a compiler fault and ends the program before it is
+// stored.
+TEST(BridgeStoreDeathTest, UncheckedWritersEndTheProgram) {
+  uintptr_t ganz = brumo_map_create();
+  brumo_map_set_ganz(ganz, str("a"), 1);
+  EXPECT_EXIT(brumo_map_set_text(ganz, str("k"), brumo_wert_text(str("b"))),
+              testing::ExitedWithCode(1),
+              "interner Fehler: Karte mit Werten der Art ganz kann keinen Wert der Art text "
+              "aufnehmen");
+  uintptr_t texts = brumo_list_create();
+  brumo_list_append_text(texts, str("a"));
+  EXPECT_EXIT(brumo_list_append_ganz(texts, 7), testing::ExitedWithCode(1),
+              "interner Fehler: Liste mit Elementen der Art text kann keinen Wert der Art ganz "
+              "aufnehmen");
 }
 
 TEST(BridgeBoxed, DisplayForms) {

@@ -9,6 +9,7 @@
 #include "internal/platform/memory.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace brumo::llvm::bridge {
@@ -34,10 +35,28 @@ static int64_t grownCapacity(int64_t cap) {
   return cap * 2;
 }
 
+// A value written in another form than the container's slots hold, in
+// their form. These writers take no position and their callers test no
+// pending error: generated code sends every value it cannot vouch for
+// through the checked writers (slot_fit.cpp), so a value of another kind
+// here is a fault of the compiler, which ends the program before a handle
+// is stored as a number.
+[[gnu::cold, gnu::noinline]] static uint64_t refit(bool map, uint32_t storage, int64_t len,
+                                                   const uint64_t* slots, uint32_t kind,
+                                                   uint64_t raw) {
+  if (auto fit = FitSlot(storage, len, slots, kind, raw)) return *fit;
+  WriteErr(
+      base::Format(msg::InternalStoreKind, StoreKindMessage(map, storage, len, slots, kind, raw)));
+  std::exit(1);
+}
+
 void ListAppendSlot(uintptr_t h, uint32_t kind, uint64_t raw) {
   brumo_list* l = asList(h);
   if (l == nullptr) return;
   if (l->elemKind == BRUMO_ELEM_EMPTY) l->elemKind = kind;
+  if (l->elemKind != kind) [[unlikely]] {
+    raw = refit(false, l->elemKind, l->len, l->dataPtr, kind, raw);
+  }
   if (l->len == l->cap) {
     int64_t cap = grownCapacity(l->cap);
     uint64_t* slots = allocSlots(l->elemKind, cap);
@@ -293,6 +312,9 @@ static void mapAppend(brumo_map* m, uintptr_t key, uint64_t hash, uint32_t kind,
 void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
   if (m == nullptr) return;
+  if (m->elemKind != kind && m->elemKind != BRUMO_ELEM_EMPTY) [[unlikely]] {
+    raw = refit(true, m->elemKind, m->len, m->valsPtr, kind, raw);
+  }
   uint64_t hash = 0;
   int64_t i = findForSet(m, key, hash);
   if (i >= 0) {
@@ -306,10 +328,14 @@ void MapSet(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
 static uint64_t mapSetIfAbsent(uintptr_t h, uintptr_t key, uint32_t kind, uint64_t raw) {
   brumo_map* m = asMap(h);
   if (m == nullptr) return raw;
+  uint64_t slot = raw;
+  if (m->elemKind != kind && m->elemKind != BRUMO_ELEM_EMPTY) [[unlikely]] {
+    slot = refit(true, m->elemKind, m->len, m->valsPtr, kind, raw);
+  }
   uint64_t hash = 0;
   int64_t i = findForSet(m, key, hash);
   if (i >= 0) return m->valsPtr[i];
-  mapAppend(m, key, hash, kind, raw);
+  mapAppend(m, key, hash, kind, slot);
   return raw;
 }
 

@@ -632,6 +632,18 @@ int64_t brumo_liste_entferne_wert(uintptr_t h, uintptr_t valueH) {
   return 0;
 }
 
+int64_t brumo_liste_entferne_boxed(uintptr_t h, uintptr_t valueH) {
+  int64_t n = lenOf(h);
+  View want = viewOf(BRUMO_ELEM_HANDLE, valueH);
+  for (int64_t i = 0; i < n; i++) {
+    if (equal(elemView(h, i), want)) {
+      replaceSlots(h, withoutAt(h, i));
+      break;
+    }
+  }
+  return 0;
+}
+
 uintptr_t brumo_liste_sortiert(uintptr_t h, int64_t line, int64_t col) {
   return sortedNatural(h, line, col);
 }

@@ -27,6 +27,9 @@ int64_t brumo_liste_stelle_voran(uintptr_t h, uintptr_t valueH);
 int64_t brumo_liste_füge_ein(uintptr_t h, int64_t idx, uintptr_t valueH, int64_t line, int64_t col);
 int64_t brumo_liste_entferne(uintptr_t h, int64_t idx, int64_t line, int64_t col);
 int64_t brumo_liste_entferne_wert(uintptr_t h, uintptr_t valueH);
+// liste.entferne_wert of a boxed value from a list of any kind: the first
+// element equal to it goes.
+int64_t brumo_liste_entferne_boxed(uintptr_t h, uintptr_t valueH);
 int64_t brumo_liste_sortiere(uintptr_t h, int64_t line, int64_t col);
 int64_t brumo_liste_kehre_um(uintptr_t h);
 int64_t brumo_liste_entferne_duplikate(uintptr_t h);

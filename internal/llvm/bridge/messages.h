@@ -12,6 +12,15 @@ inline constexpr auto IndexOutOfList =
     brumo::base::FixedText("Index %d außerhalb der Liste der Länge %d");
 // The kind asked for (twice), then the type word of what was found.
 inline constexpr auto BoxedCast = brumo::base::FixedText("wert.als_%s: erwartet %s, gefunden %s");
+// A write into a list or map whose slots hold another kind: the kind held,
+// then the type word of the value.
+inline constexpr auto ListStoreKind =
+    brumo::base::FixedText("Liste mit Elementen der Art %s kann keinen Wert der Art %s aufnehmen");
+// The same error on a writer that cannot raise: the compiler sent it a value
+// it should have checked.
+inline constexpr auto InternalStoreKind = brumo::base::FixedText("interner Fehler: %s\n");
+inline constexpr auto MapStoreKind =
+    brumo::base::FixedText("Karte mit Werten der Art %s kann keinen Wert der Art %s aufnehmen");
 inline constexpr auto Overflow = brumo::base::FixedText("Überlauf in Ganz-Arithmetik bei ");
 inline constexpr auto DivisionByZeroAt = brumo::base::FixedText("Division durch Null bei /");
 inline constexpr auto DivisionByZero = brumo::base::FixedText("Division durch Null");

@@ -280,6 +280,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   if (auto r = registerClassMethodFuncInfos(*pi); !r) return r.error();
   if (auto r = registerFunctions(*pi, prog); !r) return r.error();
   if (auto r = registerClosures(*pi, prog); !r) return r.error();
+  if (auto r = checkTypUses(*pi); !r) return r.error();
   // The class of a top-level object, known before the signatures are solved
   // so that function bodies that read its fields are typed by them.
   for (const parser::StatementPtr& s : prog.Statements) {

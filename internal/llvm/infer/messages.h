@@ -712,6 +712,11 @@ inline constexpr auto SagSingle = brumo::base::FixedText(
     "sag() im 9.5.4.b-Subset akzeptiert "
     "Ganz/Bool/Komma/text/bytes/Zeit/Antwort/Dezimal/Geld/beliebig/liste<X>/karte<X>/?X/Klasse, "
     "bekam %s");
+// A typ result used as a text: the interpreters' type value is none.
+inline constexpr auto TypAsText = brumo::base::FixedText(
+    "typ() gibt einen Typ, keinen Text: mit `+`, als Schlüssel oder im Vergleich mit einem Text "
+    "verhält er sich in `brumo run` anders — vergleiche mit der Klasse oder dem Typ "
+    "(`typ(x) == Hund`, `typ(v) == Ganz`), oder nimm `als_text(typ(x))` für den Namen als Text");
 inline constexpr auto TypArgument = brumo::base::FixedText(
     "typ() akzeptiert Klassen-Instanzen oder beliebig (BoxedValue), bekam %s");
 // wert.als_ganz and its siblings check the kind of a beliebig and do not

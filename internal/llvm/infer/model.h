@@ -296,6 +296,13 @@ class LiteralDecl {
   std::unique_ptr<parser::FunctionDecl> decl;
 };
 
+// A typ result compared with a class or a type constant: which operand is
+// the typ result, and the name it is compared with.
+struct TypNameComparison {
+  bool TypLeft = true;
+  std::string Name;
+};
+
 struct ProgramInfo {
   FuncInfo Top;
   const std::vector<parser::StatementPtr>* TopStatements = nullptr;
@@ -331,6 +338,10 @@ struct ProgramInfo {
   // of the temporary and of the comparisons.
   std::unordered_map<const parser::SwitchStatement*, std::shared_ptr<const DesugaredSwitch>>
       Switches;
+  // The comparisons of a typ result with a class or a type constant, and
+  // the typ results that are operands of a comparison (typ_values.cpp).
+  std::unordered_map<const parser::BinaryOp*, TypNameComparison> TypNameComparisons;
+  std::unordered_set<const parser::Expression*> TypValues;
   // The type the checking walker settled for each expression it typed.
   ExprTypeTable ExprTypes;
   // The class of each object-valued expression the walker typed.

@@ -247,6 +247,44 @@ static base::Result<BrumoType, InferenceError> withNichtsPath(const FuncInfo& fi
                         base::Format(msg::PathWithoutGib, userFuncName(fi), userName(t))};
 }
 
+// Whether every use of `name` in the body is a value shown: a bare
+// argument of sag or a bare {name} of a text. Such uses show a beliebig
+// value as they show a typed one.
+static bool onlyShown(const parser::Block& body, const std::string& name) {
+  struct Uses : parser::Visitor {
+    const std::string& name;
+    std::unordered_set<const parser::Node*> shown;
+    bool other = false;
+    explicit Uses(const std::string& name) : name(name) {}
+    void allow(const parser::Expression* e) {
+      auto* id = As<parser::Identifier>(e);
+      if (id != nullptr && id->Name == name) shown.insert(e);
+    }
+    parser::Visit Pre(const parser::Node& n) {
+      if (auto* c = As<parser::CallExpression>(n)) {
+        auto* callee = As<parser::Identifier>(c->Target.get());
+        if (callee != nullptr && callee->Name == "sag") {
+          for (const parser::ExpressionPtr& a : c->Args) allow(a.get());
+        }
+      }
+      if (auto* t = As<parser::InterpolatedString>(n)) {
+        for (parser::InterpolationPart p : t->Parts) {
+          if (!p.IsText) allow(p.Expr);
+        }
+      }
+      auto* id = As<parser::Identifier>(n);
+      if (id != nullptr && id->Name == name && shown.count(&n) == 0) {
+        other = true;
+        return parser::Visit::Stop;
+      }
+      return parser::Visit::Children;
+    }
+  };
+  Uses u(name);
+  parser::Walk(&body, u);
+  return !u.other;
+}
+
 // ---- the fix point ----
 
 namespace {
@@ -422,8 +460,12 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
             if (t != TypUnbekannt) list.add(ParamConstraint{t, s->pos, "call-site"});
           }
         }
+        // A parameter the body only shows takes a beliebig argument as it
+        // is: unboxed to another call's type, a value of another kind
+        // would stop the program where the interpreters show it.
+        bool adaptive = fi.Decl == nullptr || !onlyShown(*fi.Decl->Body, fi.ParamNames[i]);
         auto r = unify(list, base::Format(msg::ParamLabel, userFuncName(fi), fi.ParamNames[i]),
-                       true, false);
+                       adaptive, false);
         if (!r) {
           conflicts.params[&fi].emplace_back(i, r.error());
           continue;

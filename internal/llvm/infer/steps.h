@@ -72,6 +72,9 @@ using ClosureStep = base::Result<void, InferenceError>;
 // "<closure#" + n + ">", the key of the n-th closure registered.
 std::string closureName(int n);
 ClosureStep registerClosures(ProgramInfo& pi, const parser::Program& prog);
+// Records the comparisons of typ results with a class or a type constant
+// and refuses a typ result used as a text (typ_values.cpp).
+ClosureStep checkTypUses(ProgramInfo& pi);
 void inferReturnFuncNames(ProgramInfo& pi);
 // The closure of the function declared by `name` among the direct
 // statements of `body`; empty when there is none.

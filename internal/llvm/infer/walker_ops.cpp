@@ -48,11 +48,22 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
       return errorAt(b, base::Format(msg::NichtsCompare, userName(t)));
     }
   }
+  // A typ result and a class or type constant compare by name.
+  if (auto it = prog.TypNameComparisons.find(&b); it != prog.TypNameComparisons.end()) {
+    auto typ = walkExpression(it->second.TypLeft ? b.Left.get() : b.Right.get());
+    if (!typ) return typ.error();
+    return Typed{{}, TypBoolI1};
+  }
   auto left = walkExpression(b.Left.get());
   if (!left) return left.error();
   auto right = walkExpression(b.Right.get());
   if (!right) return right.error();
   BrumoType l = left->Type, r = right->Type;
+  bool typL = prog.TypValues.count(b.Left.get()) > 0,
+       typR = prog.TypValues.count(b.Right.get()) > 0;
+  if (typL != typR && (typL ? r : l) == TypBoxedString) {
+    return errorAt(b, std::string(msg::TypAsText));
+  }
   auto t = binaryOpType(code, op, l, r);
   if (!t) return errorAt(b, t.error());
   if (*t == TypGanzI64 && (code == parser::Operator::Add || code == parser::Operator::Sub ||
