@@ -222,15 +222,14 @@ class Placement {
     const CallTarget t = pi.CallTargets.find(c);
     if (t.What == CallTarget::Callee::Function && t.Function != nullptr) return {t.Function};
     if (t.What == CallTarget::Callee::Builtin || t.What == CallTarget::Callee::Module) return {};
+    // A variable's closure, or a method of that name of any class: an
+    // object of a subclass runs its override.
     std::string name;
     if (auto* m = As<parser::MemberExpression>(c.Target.get())) {
-      if (const FuncInfo* f = methodRecord(pi, pi.CallClasses.find(c), m->Name)) return {f};
       name = m->Name;
     } else if (auto* id = As<parser::Identifier>(c.Target.get())) {
       name = id->Name;
     }
-    // A variable's closure, or a method of a receiver the walker did not
-    // resolve.
     const bool byName = c.Target->Kind == NodeKind::Identifier;
     std::vector<const FuncInfo*> out;
     for (const auto& [key, f] : pi.Funcs) {
@@ -250,10 +249,21 @@ class Placement {
   }
 
   // Arguments go to the parameters of every callable the call may run.
+  // The callable whose parameter types the arguments are placed by: the
+  // one the walker chose, the method of the receiver's class.
+  const FuncInfo* chosen(const parser::CallExpression& c) const {
+    const CallTarget t = pi.CallTargets.find(c);
+    if (t.What == CallTarget::Callee::Function) return t.Function;
+    if (auto* m = As<parser::MemberExpression>(c.Target.get()))
+      return methodRecord(pi, pi.CallClasses.find(c), m->Name);
+    return nullptr;
+  }
+
   void intoParams(const std::vector<const FuncInfo*>& fs,
-                  const std::vector<parser::ExpressionPtr>& args) {
+                  const std::vector<parser::ExpressionPtr>& args, const FuncInfo* by = nullptr) {
+    if (by == nullptr && fs.size() == 1) by = fs[0];
     for (size_t i = 0; i < args.size(); i++) {
-      BrumoType place = fs.size() == 1 ? paramType(fs[0], i) : TypUnbekannt;
+      BrumoType place = by != nullptr ? paramType(by, i) : TypUnbekannt;
       Reach r = placed(args[i].get(), place);
       if (phase != Phase::Follow) continue;
       for (const FuncInfo* f : fs) {
@@ -389,7 +399,7 @@ class Placement {
     const CallTarget t = pi.CallTargets.find(c);
     if (t.What == CallTarget::Callee::Builtin) return;
     if (t.What != CallTarget::Callee::Module) {
-      intoParams(callees(c), c.Args);
+      intoParams(callees(c), c.Args, chosen(c));
       return;
     }
     const StdlibSig* f = t.Overload;
