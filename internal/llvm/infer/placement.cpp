@@ -301,6 +301,19 @@ class Placement {
     }
   }
 
+  // The type of an assigned place; a variable's and a field's are their
+  // records.
+  BrumoType placeOf(const parser::Expression& target) const {
+    if (std::optional<BrumoType> t = pi.ExprTypes.find(target)) return *t;
+    if (auto* id = As<parser::Identifier>(&target)) return varType(id->Name);
+    if (auto* m = As<parser::MemberExpression>(&target)) {
+      if (const ClassSchema* cls = pi.CallClasses.find(*m)) {
+        if (const FieldDecl* f = cls->FieldByName(m->Name)) return f->Typ;
+      }
+    }
+    return TypUnbekannt;
+  }
+
   BrumoType varType(const std::string& name) const {
     if (const VarInfo* v = current->Vars.find(name)) return v->Type;
     if (const VarInfo* v = pi.Top.Vars.find(name)) return v->Type;
@@ -376,7 +389,7 @@ class Placement {
 
   void assignment(const parser::Assignment& a) {
     const parser::Expression* target = a.Target.get();
-    Reach r = placed(a.Value.get(), typeOf(target), target->Kind == NodeKind::Identifier);
+    Reach r = placed(a.Value.get(), placeOf(*target), target->Kind == NodeKind::Identifier);
     switch (target->Kind) {
       case NodeKind::Identifier:
         if (phase == Phase::Follow) grow(names[As<parser::Identifier>(target)->Name], r);
