@@ -1746,6 +1746,18 @@ def s_behaelter(p):
         p.funcs_text += ["funktion %s(%s) {" % (h, params)] + ["  " + l for l in lines] + ["}"]
         return h
 
+    def into_beliebig(prefix, made):
+        """MADE placed in a mixed map or a liste<beliebig>: that element."""
+        g = p.name(prefix)
+        shown.append(g)
+        if p.rng.random() < 0.5:
+            p.emit('nimm %s = {"x": %s, "y": "t"}' % (g, made))
+            return '%s["x"]' % g
+        p.emit("nimm %s = []" % g)
+        p.emit('liste.hänge_an(%s, "t")' % g)
+        p.emit("liste.hänge_an(%s, %s)" % (g, made))
+        return "%s[1]" % g
+
     form = p.rng.choice(["liste_karten", "liste_karten", "gemischt", "gemischt", "listen", "wert"])
     if form == "liste_karten":
         c = p.name("lk")
@@ -1799,16 +1811,7 @@ def s_behaelter(p):
             p.emit("nimm %s = %s" % (m, typed_map()))
             made = m
             shown.append(m)
-        g = p.name("gm")
-        if p.rng.random() < 0.5:
-            p.emit('nimm %s = {"x": %s, "y": "t"}' % (g, made))
-            elem = '%s["x"]' % g
-        else:
-            p.emit("nimm %s = []" % g)
-            p.emit('liste.hänge_an(%s, "t")' % g)
-            p.emit("liste.hänge_an(%s, %s)" % (g, made))
-            elem = "%s[1]" % g
-        shown.append(g)
+        elem = into_beliebig("gm", made)
         write = 'k["%s"] = %s' % (key, val(wtyp))
         mixed = '{"q": 1, "r": "s"}'
         callee = p.rng.choice(["funktion", "methode", "konstruktor", "closure", "als_karte", "lesen"])
@@ -1852,16 +1855,7 @@ def s_behaelter(p):
             p.emit("nimm %s = %s" % (l, made))
             made = l
             shown.append(l)
-        g = p.name("gl")
-        if p.rng.random() < 0.5:
-            p.emit('nimm %s = {"x": %s, "y": "t"}' % (g, made))
-            elem = '%s["x"]' % g
-        else:
-            p.emit("nimm %s = []" % g)
-            p.emit('liste.hänge_an(%s, "t")' % g)
-            p.emit("liste.hänge_an(%s, %s)" % (g, made))
-            elem = "%s[1]" % g
-        shown.append(g)
+        elem = into_beliebig("gl", made)
         view = "wert.als_liste(%s)" % elem
         if ll:
             view = "wert.als_liste(%s[0])" % view
