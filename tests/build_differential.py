@@ -21,7 +21,8 @@ calls, versuche/wirf, instances of a subclass compared and kept where the
 base class is expected, functions that end without gib, lists handed back
 by functions and kept in fields, lists inside beliebig values, a user
 module written beside the program and loaded with nutze, helpers whose gib
-makes a new list with a module call) or one of its
+makes a new list with a module call, lists and maps inside lists, maps and
+fields written through every road to them) or one of its
 CONSTRUCTS may meet a refusal of the build: a refusal with a message of
 its own counts as "refused", not as a failure. Whatever the build admits
 must then run exactly as the interpreter runs it. Every program is
@@ -36,7 +37,7 @@ EXPRESSIONS for the values of each type). Each is a small function with a
 weight; a construct that code generation learns later is one more entry.
 
   build_differential.py --brumo build/cmd/brumo/brumo [--count N] [--seed S]
-                        [--with FEATURE ...] [--without FEATURE ...]
+                        [--with FEATURE ...] [--without FEATURE ...] [--only FEATURE ...]
 
 A failing program is kept in --keep (default: build/differential-failures)
 with its input, so it can be run again by hand.
@@ -1716,6 +1717,178 @@ def s_teilen(p):
         p.output_line()
 
 
+def s_behaelter(p):
+    """Lists and maps inside lists, maps and fields, written through every
+    road to them: a list of maps through an element, a loop variable, a
+    name bound to an element, a helper given an element or the list, a
+    field, a returned list and liste.umgekehrt; a map or list in a mixed
+    map or a liste<beliebig> handed to a beliebig parameter of a function,
+    method, constructor or closure, or seen through wert.als_karte and
+    wert.als_liste; wert.karte and wert.liste; nested list literals. The
+    maps and lists are made right there or held by a name first, and the
+    values written are of their kind or of another. What the build admits
+    prints what the interpreter prints; a write it cannot keep is refused."""
+    p.uses("behaelter")
+    for name in ("nutze liste", "nutze wert"):
+        if name not in p.funcs_text:
+            p.funcs_text.append(name)
+    typ = p.rng.choice(LIST_ELEMENTS)
+    other = p.rng.choice([t for t in LIST_ELEMENTS if t != typ])
+    wtyp = p.rng.choice([typ, typ, other])
+    val = lambda t=typ: LITERALS[t](p, MAX_TEXT / 8)[0]
+    keys = p.rng.sample(MAP_KEYS, p.rng.randint(1, 2))
+    key = p.rng.choice(MAP_KEYS)
+    typed_map = lambda: "{%s}" % ", ".join('"%s": %s' % (k, val()) for k in keys)
+    shown = []
+
+    def helper(params, lines):
+        h = p.name("hilf")
+        p.funcs_text += ["funktion %s(%s) {" % (h, params)] + ["  " + l for l in lines] + ["}"]
+        return h
+
+    def into_beliebig(prefix, made):
+        """MADE placed in a mixed map or a liste<beliebig>: that element."""
+        g = p.name(prefix)
+        shown.append(g)
+        if p.rng.random() < 0.5:
+            p.emit('nimm %s = {"x": %s, "y": "t"}' % (g, made))
+            return '%s["x"]' % g
+        p.emit("nimm %s = []" % g)
+        p.emit('liste.hänge_an(%s, "t")' % g)
+        p.emit("liste.hänge_an(%s, %s)" % (g, made))
+        return "%s[1]" % g
+
+    form = p.rng.choice(["liste_karten", "liste_karten", "gemischt", "gemischt", "listen", "wert"])
+    if form == "liste_karten":
+        c = p.name("lk")
+        if p.rng.random() < 0.5:
+            p.emit("nimm %s = [%s]" % (c, ", ".join(typed_map() for _ in range(p.rng.randint(1, 3)))))
+        else:
+            names = [p.name("tk") for _ in range(p.rng.randint(1, 2))]
+            for t in names:
+                p.emit("nimm %s = %s" % (t, typed_map()))
+            p.emit("nimm %s = [%s]" % (c, ", ".join(names)))
+            shown += names
+        shown.append(c)
+        holder = p.rng.choice(["name", "feld", "rueckgabe", "umgekehrt"])
+        target = c
+        if holder == "feld":
+            k, o = p.name("Halter"), p.name("h")
+            p.funcs_text += ["klasse %s {" % k, "  funktion neu(xs) {", "    dies.xs = xs", "  }", "}"]
+            p.emit("nimm %s = neu %s(%s)" % (o, k, c))
+            target = o + ".xs"
+        elif holder == "rueckgabe":
+            h, d = helper("l", ["gib l"]), p.name("lr")
+            p.emit("nimm %s = %s(%s)" % (d, h, c))
+            target = d
+        elif holder == "umgekehrt":
+            d = p.name("lu")
+            p.emit("nimm %s = liste.umgekehrt(%s)" % (d, c))
+            target = d
+            shown.append(d)
+        write = '["%s"] = %s' % (key, val(wtyp))
+        road = p.rng.choice(["element", "schleife", "name", "helfer", "helfer_schleife"])
+        if road == "element":
+            p.emit("%s[0]%s" % (target, write))
+        elif road == "schleife":
+            e = p.name("e")
+            p.emit("wiederhole %s in %s {" % (e, target))
+            p.emit("  %s%s" % (e, write))
+            p.emit("}")
+        elif road == "name":
+            x = p.name("x")
+            p.emit("nimm %s = %s[0]" % (x, target))
+            p.emit("%s%s" % (x, write))
+        elif road == "helfer":
+            p.emit("%s(%s[0])" % (helper("k", ["k" + write]), target))
+        else:
+            p.emit("%s(%s)" % (helper("ls", ["wiederhole e in ls {", "  e" + write, "}"]), target))
+    elif form == "gemischt":
+        m = p.name("tm")
+        if p.rng.random() < 0.3:
+            made = typed_map()
+        else:
+            p.emit("nimm %s = %s" % (m, typed_map()))
+            made = m
+            shown.append(m)
+        elem = into_beliebig("gm", made)
+        write = 'k["%s"] = %s' % (key, val(wtyp))
+        mixed = '{"q": 1, "r": "s"}'
+        callee = p.rng.choice(["funktion", "methode", "konstruktor", "closure", "als_karte", "lesen"])
+        if callee == "funktion":
+            h = helper("k", [write])
+            p.emit("%s(%s)" % (h, mixed))
+            p.emit("%s(%s)" % (h, elem))
+        elif callee == "methode":
+            k, o = p.name("Setzer"), p.name("s")
+            p.funcs_text += ["klasse %s {" % k, "  funktion neu() {", "    dies.n = 0", "  }",
+                             "  funktion setze(k) {", "    " + write, "  }", "}"]
+            p.emit("nimm %s = neu %s()" % (o, k))
+            p.emit("%s.setze(%s)" % (o, mixed))
+            p.emit("%s.setze(%s)" % (o, elem))
+        elif callee == "konstruktor":
+            k = p.name("Setzer")
+            p.funcs_text += ["klasse %s {" % k, "  funktion neu(k) {", "    " + write, "    dies.n = 0",
+                             "  }", "}"]
+            p.emit("nimm %s = neu %s(%s)" % (p.name("s"), k, mixed))
+            p.emit("nimm %s = neu %s(%s)" % (p.name("s"), k, elem))
+        elif callee == "closure":
+            f = p.name("setze")
+            p.emit("nimm %s = funktion(k) {" % f)
+            p.emit("  " + write)
+            p.emit("}")
+            p.emit("%s(%s)" % (f, mixed))
+            p.emit("%s(%s)" % (f, elem))
+        elif callee == "als_karte":
+            k = p.name("sk")
+            p.emit("nimm %s = wert.als_karte(%s)" % (k, elem))
+            p.emit(write.replace("k[", k + "[", 1))
+        else:
+            p.emit('sag(wert.als_karte(%s)["%s"])' % (elem, keys[0]))
+            p.output_line()
+    elif form == "listen":
+        ll = p.rng.random() < 0.3
+        made = "[%s]" % ", ".join(elements(p, typ) for _ in range(p.rng.randint(1, 2))) if ll \
+            else elements(p, typ)
+        if p.rng.random() < 0.5:
+            l = p.name("tl")
+            p.emit("nimm %s = %s" % (l, made))
+            made = l
+            shown.append(l)
+        elem = into_beliebig("gl", made)
+        view = "wert.als_liste(%s)" % elem
+        if ll:
+            view = "wert.als_liste(%s[0])" % view
+        v = val(wtyp)
+        road = p.rng.choice(["direkt", "helfer", "lesen"])
+        if road == "direkt":
+            p.emit("liste.hänge_an(%s, %s)" % (view, v))
+        elif road == "helfer":
+            p.emit("%s(%s)" % (helper("k", ["liste.hänge_an(k, %s)" % v]), view))
+        else:
+            p.emit("sag(länge(%s))" % view)
+            p.output_line()
+    else:
+        # wert.karte of a text map and wert.liste of a text list: beliebig
+        # values that are the map or list itself under the interpreters.
+        if p.rng.random() < 0.5:
+            m = p.name("tm")
+            p.emit("nimm %s = {%s}" % (m, ", ".join('"%s": %s' % (k, val("text")) for k in keys)))
+            b = p.name("wk")
+            p.emit("nimm %s = wert.karte(%s)" % (b, m))
+            p.emit('wert.als_karte(%s)["%s"] = %s' % (b, key, val(wtyp)))
+        else:
+            m = p.name("tl")
+            p.emit("nimm %s = %s" % (m, elements(p, "text")))
+            b = p.name("wl")
+            p.emit("nimm %s = wert.liste(%s)" % (b, m))
+            p.emit("liste.hänge_an(wert.als_liste(%s), %s)" % (b, val(wtyp)))
+        shown += [m, b]
+    for name in shown:
+        p.emit("sag(%s)" % name)
+        p.output_line()
+
+
 def als_liste_reads(p, body, a, n, lit):
     """wert.als_liste of the typed list A (of N elements), its result only
     read where it is made; appends the lines to BODY, gives how many lines
@@ -1871,6 +2044,7 @@ FEATURES = {
     "nutzer_module": (2, s_nutzer_module),
     "neue_listen": (2, s_neue_listen),
     "teilen": (2, s_teilen),
+    "behaelter": (2, s_behaelter),
 }
 
 # Constructs inside a feature's statements, each written in about half the
@@ -1973,13 +2147,13 @@ def overflow_ending(p):
     p.output_line()
 
 
-def generate(seed, enabled=()):
+def generate(seed, enabled=(), boost=1):
     p = Program(random.Random(seed))
     p.enabled = set(enabled)
     statements = [(w, b) for w, b in STATEMENTS]
     for feature in sorted(p.enabled & set(FEATURES)):
         weight, builder = FEATURES[feature]
-        statements.append((weight, lambda p, f=feature, b=builder: (p.uses(f), b(p))))
+        statements.append((weight * boost, lambda p, f=feature, b=builder: (p.uses(f), b(p))))
     if len(statements) > len(STATEMENTS):
         p.funcs_text += ["nutze liste", "nutze text", "nutze mathe"]
     count = p.rng.randint(0, 6)
@@ -2087,8 +2261,8 @@ PASSING = ("same", "intended", "refused")
 OUTCOMES = PASSING + ("differs", "crash", "heap", "intern", "refused-core", "generator")
 
 
-def check(brumo, seed, keep, enabled):
-    p = generate(seed, enabled)
+def check(brumo, seed, keep, enabled, boost=1):
+    p = generate(seed, enabled, boost)
     work = tempfile.mkdtemp(prefix="brumo-diff-")
     try:
         src = os.path.join(work, "prog.brm")
@@ -2124,7 +2298,7 @@ def check(brumo, seed, keep, enabled):
                 os.makedirs(os.path.join(keep, "seed%d" % seed), exist_ok=True)
                 for name in p.files:
                     shutil.copy(os.path.join(work, name), os.path.join(keep, "seed%d" % seed, name))
-        return kind, problems
+        return kind, problems, p.used
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -2140,6 +2314,8 @@ def main():
                     help="also write a construct of KNOWN_FAULTS (repeatable; 'all' for every one)")
     ap.add_argument("--without", action="append", default=[], metavar="FEATURE",
                     help="leave a feature out (repeatable; 'all' for the core language alone)")
+    ap.add_argument("--only", action="append", default=[], metavar="FEATURE",
+                    help="of the features, only these, written three times as often (repeatable)")
     ap.add_argument("-j", type=int, default=min(4, os.cpu_count() or 2))
     opts = ap.parse_args()
     known = set(FEATURES) | set(CONSTRUCTS) | set(KNOWN_FAULTS)
@@ -2149,12 +2325,16 @@ def main():
         enabled |= set(KNOWN_FAULTS) if name == "all" else {name}
     for name in opts.without:
         enabled -= known if name == "all" else {name}
+    boost = 1
+    if opts.only:
+        enabled = (enabled - set(FEATURES)) | set(opts.only)
+        boost = 3
     unknown = enabled - known
     if unknown:
         ap.error("unknown feature: %s (known: %s)" % (", ".join(sorted(unknown)), ", ".join(sorted(known))))
     seed = opts.seed or random.SystemRandom().randint(1, 2**31)
     if opts.print:
-        p = generate(seed, enabled)
+        p = generate(seed, enabled, boost)
         sys.stdout.write(p.source())
         for name, text in p.files.items():
             sys.stdout.write("// ---- %s\n%s" % (name, text))
@@ -2164,13 +2344,19 @@ def main():
     counts = dict.fromkeys(OUTCOMES, 0)
     reasons = {}
     flags = "".join(" --with " + n for n in sorted(enabled & set(KNOWN_FAULTS)))
-    flags += "".join(" --without " + n
-                     for n in sorted((set(FEATURES) | set(CONSTRUCTS)) - set(KNOWN_FAULTS) - enabled))
+    if opts.only:
+        flags += "".join(" --only " + n for n in sorted(opts.only))
+    else:
+        flags += "".join(" --without " + n
+                         for n in sorted((set(FEATURES) | set(CONSTRUCTS)) - set(KNOWN_FAULTS) - enabled))
+    using = 0  # programs that use a feature of --only
     with concurrent.futures.ThreadPoolExecutor(max_workers=opts.j) as pool:
-        futures = {pool.submit(check, brumo, s, keep, enabled): s for s in range(seed, seed + opts.count)}
+        futures = {pool.submit(check, brumo, s, keep, enabled, boost): s
+                   for s in range(seed, seed + opts.count)}
         for fut in concurrent.futures.as_completed(futures):
-            kind, problems = fut.result()
+            kind, problems, used = fut.result()
             counts[kind] += 1
+            using += bool(used & set(opts.only))
             if kind == "refused":
                 reasons[problems[0][:90]] = reasons.get(problems[0][:90], 0) + 1
             elif problems:
@@ -2181,6 +2367,8 @@ def main():
     failed = sum(n for k, n in counts.items() if k not in PASSING)
     print("build differential: %d programs from seed %d, %d failed" % (opts.count, seed, failed))
     print("  " + ", ".join("%s %d" % (k, counts[k]) for k in OUTCOMES))
+    if opts.only:
+        print("  %d programs use %s" % (using, ", ".join(sorted(opts.only))))
     for reason, n in sorted(reasons.items(), key=lambda r: -r[1]):
         print("  refused %d: %s" % (n, reason))
     return 1 if failed else 0

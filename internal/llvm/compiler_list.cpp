@@ -354,9 +354,10 @@ ExprResult Compiler::compileListLiteral(const parser::Expression& e) {
   if (l == nullptr) return unsupported(e, base::Format(msg::ExpressionForm, e.TypeName()));
   if (l->Elements.empty()) return CompileError{e.Pos(), std::string(msg::EmptyListLiteral)};
   // Every element has the first one's type (a nested map stays as it is in
-  // a list of maps).
-  BrumoType elem = inferExprType(*l->Elements[0]);
+  // a list of maps); a list of beliebig values boxes each.
   BrumoType listType = inferExprType(e);
+  BrumoType elem =
+      listType == infer::TypBoxedListAny ? infer::TypBoxedValue : inferExprType(*l->Elements[0]);
   int kind = valueKind(elem);
   if (kind < 0 || !infer::isBoxedList(listType)) {
     return CompileError{e.Pos(), base::Format(msg::ListLiteralElem, infer::String(elem))};

@@ -199,12 +199,6 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     // would never reach; a typed map keeps values of its one kind, which a
     // write through the beliebig view would break.
     BrumoType argT = inferExprType(*c.Args[0]);
-    if (auto boxed = pi.Sharing.BoxedViews.find(&c); boxed != pi.Sharing.BoxedViews.end()) {
-      const std::string name = infer::userName(boxed->second);
-      if (sig.ReturnType == infer::TypBoxedMapAny)
-        return CompileError{c.Pos(), base::Format(msg::BoxedMapAsMap, name)};
-      return CompileError{c.Pos(), base::Format(msg::BoxedListAsList, name)};
-    }
     if (sig.ReturnType == infer::TypBoxedListAny) {
       if (auto shared = existingTypedList(argT, *c.Args[0]))
         return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(*shared))};

@@ -22,17 +22,6 @@ inline constexpr auto TypedMapAsMap = brumo::base::FixedText(
     "`wert.als_karte` einer %s, in die darüber geschrieben werden kann: im gebauten Programm hält "
     "die Karte nur Werte ihrer Art, und was über das Ergebnis gesetzt wird, verdürbe sie — setze "
     "die Werte über die Karte selbst");
-// A view of a beliebig value in a program that boxes a typed map or list:
-// the value may be that map (values of one kind) or a copy of that list.
-inline constexpr auto BoxedMapAsMap = brumo::base::FixedText(
-    "`wert.als_karte` eines beliebigen Werts, in den darüber geschrieben werden kann, in einem "
-    "Programm, das eine %s in einen beliebigen Wert legt: im gebauten Programm hält jene Karte nur "
-    "Werte ihrer Art, und was über das Ergebnis gesetzt wird, verdürbe sie — setze die Werte über "
-    "die Karte selbst");
-inline constexpr auto BoxedListAsList = brumo::base::FixedText(
-    "`wert.als_liste` eines beliebigen Werts, über den geändert werden kann, in einem Programm, "
-    "das eine %s in einen beliebigen Wert legt: im gebauten Programm wäre das Ergebnis eine Kopie "
-    "jener Liste, und was darüber geändert wird, fehlte ihr — ändere die Liste über ihren Namen");
 inline constexpr auto StatementForm = brumo::base::FixedText("Statement-Form *parser.%s");
 inline constexpr auto ExpressionForm = brumo::base::FixedText("Ausdruck *parser.%s");
 // Forms the type inference admits that this build cannot generate yet.

@@ -341,7 +341,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
         v.Type = v.Range.ProvablyOverflowsI64() ? TypUnspezialisierbar : TypGanzI64;
     }
   }
-  analyzeSharing(*pi);
+  if (auto r = analyzeSharing(*pi); !r) return r.error();
   recordIdentity(*pi);
   return pi;
 }

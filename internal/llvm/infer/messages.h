@@ -771,6 +771,18 @@ inline constexpr auto ParamClasses = brumo::base::FixedText(
     "Klassen-Parameter muss über alle Aufrufe dieselbe Klasse sein (LLVM-Pfad, kein silent "
     "dispatch).");
 
+// A write through a beliebig list or map that may be a typed one another
+// name holds (placement.cpp).
+inline constexpr auto WriteIntoTypedMap = brumo::base::FixedText(
+    "in eine Karte schreiben, die hier `beliebig` ist, aber eine %s eines anderen Namens sein "
+    "kann: im gebauten Programm hält jene Karte nur Werte ihrer Art, und was hier gesetzt wird, "
+    "verdürbe sie — setze die Werte über den Namen der Karte, oder gib ihr Werte verschiedener "
+    "Art schon dort, wo sie entsteht");
+inline constexpr auto WriteIntoTypedList = brumo::base::FixedText(
+    "eine Liste ändern, die hier `beliebig` ist, aber eine %s eines anderen Namens sein kann: "
+    "im gebauten Programm ist sie hier eine Kopie jener Liste oder hält nur Werte ihrer Art, und "
+    "was hier geändert wird, fehlte jener oder verdürbe sie — ändere die Liste über ihren Namen");
+
 // The driver.
 inline constexpr auto DuplicateFunction =
     brumo::base::FixedText("Funktion '%s' doppelt deklariert");

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "internal/llvm/infer/model.h"
+#include "internal/llvm/infer/placement.h"
 #include "internal/llvm/infer/services.h"
 #include "internal/parser/walk.h"
 
@@ -303,115 +304,6 @@ class Uses {
   }
 };
 
-bool isTypedList(BrumoType t) {
-  return (t >= TypBoxedListGanz && t <= TypBoxedListListText) || isNestedListType(t);
-}
-
-// Which typed lists and maps the program puts into a beliebig place: an
-// element of a mixed literal, an argument that is not of its own type, a
-// field or element set to it, a gib of a function that gives back more.
-// Such a value is no longer the list or map its name holds in a built
-// program, so a view of a beliebig value may not write through.
-struct Boxed {
-  // The first typed list and map found so boxed; TypUnbekannt for none.
-  BrumoType list = TypUnbekannt;
-  BrumoType map = TypUnbekannt;
-
-  explicit Boxed(ProgramInfo& pi) : pi(pi) {
-    for (const parser::StatementPtr& s : pi.topStatements()) {
-      parser::ForEachNode(s.get(), [&](const parser::Node* n) {
-        step(*n);
-        return true;
-      });
-    }
-    for (FuncInfo* f : allFuncs(pi)) returns(*f);
-    for (auto& [name, f] : pi.NeuInfos) returns(f);
-  }
-
- private:
-  ProgramInfo& pi;
-
-  BrumoType typeOf(const parser::Expression* e) const {
-    return pi.ExprTypes.find(*e).value_or(TypBoxedValue);
-  }
-  // VALUE goes where a value of type PLACE is kept.
-  void into(const parser::Expression* value, BrumoType place) {
-    if (value == nullptr) return;
-    const BrumoType t = typeOf(value);
-    // A list or map made right there has no other name to miss a change.
-    if (t == place || value->Kind == NodeKind::MapLiteral || freshList(pi, value)) return;
-    if (isTypedList(t) && list == TypUnbekannt) list = t;
-    if (isHomogeneousBoxedMap(t) && map == TypUnbekannt) map = t;
-  }
-
-  void returns(const FuncInfo& f) {
-    if (f.Decl == nullptr || f.Decl->Body == nullptr) return;
-    for (const parser::StatementPtr& s : f.Decl->Body->Statements) {
-      parser::ForEachNode(s.get(), [&](const parser::Node* n) {
-        if (parser::IsOwnScope(n->Kind)) return false;
-        if (auto* r = As<parser::ReturnStatement>(*n)) into(r->Value.get(), f.ReturnTyp);
-        return true;
-      });
-    }
-  }
-
-  void step(const parser::Node& n) {
-    switch (n.Kind) {
-      case NodeKind::ListLiteral: {
-        auto* l = As<parser::ListLiteral>(n);
-        // A nested typed list holds its inner lists as they are.
-        if (isNestedListType(typeOf(l))) return;
-        for (const parser::ExpressionPtr& e : l->Elements) into(e.get(), TypUnbekannt);
-        return;
-      }
-      case NodeKind::MapLiteral: {
-        auto* m = As<parser::MapLiteral>(n);
-        if (isHomogeneousBoxedMap(typeOf(m))) return;
-        for (const parser::MapPair& p : m->Pairs) into(p.Value.get(), TypUnbekannt);
-        return;
-      }
-      case NodeKind::Assignment: {
-        auto* a = As<parser::Assignment>(n);
-        if (a->Target->Kind != NodeKind::Identifier) into(a->Value.get(), typeOf(a->Target.get()));
-        return;
-      }
-      case NodeKind::NewExpression:
-        for (const parser::ExpressionPtr& e : As<parser::NewExpression>(n)->Args)
-          into(e.get(), TypUnbekannt);
-        return;
-      case NodeKind::CallExpression: {
-        auto* c = As<parser::CallExpression>(n);
-        const CallTarget t = pi.CallTargets.find(*c);
-        for (size_t i = 0; i < c->Args.size(); i++) {
-          switch (t.What) {
-            case CallTarget::Callee::Builtin:  // keeps nothing
-              break;
-            case CallTarget::Callee::Module:
-              if (t.Overload == nullptr) {
-                into(c->Args[i].get(), TypUnbekannt);
-              } else if (static_cast<int>(i) == t.Overload->Keeps) {  // stored as an element
-                const std::vector<BrumoType>& ps = t.Overload->ParamTypes;
-                into(c->Args[i].get(), i < ps.size() ? ps[i] : TypUnbekannt);
-              }
-              break;
-            case CallTarget::Callee::Function:
-              into(c->Args[i].get(), t.Function != nullptr && i < t.Function->Params.size()
-                                         ? t.Function->Params[i]
-                                         : TypUnbekannt);
-              break;
-            default:
-              into(c->Args[i].get(), TypUnbekannt);
-              break;
-          }
-        }
-        return;
-      }
-      default:
-        return;
-    }
-  }
-};
-
 // The views of a program that nothing can change, keep stale or write into.
 class Views {
  public:
@@ -432,7 +324,6 @@ class Views {
  private:
   ProgramInfo& pi;
   Uses uses{pi};
-  Boxed boxed{pi};
   // Per callable, whether each parameter is only read in its body (through
   // callees too); filled at the first question.
   std::unordered_map<const FuncInfo*, std::vector<bool>> readParams;
@@ -459,10 +350,8 @@ class Views {
         if (auto* d = As<parser::VarDecl>(*n); d != nullptr && isView(pi, d->Value.get())) {
           auto* c = As<parser::CallExpression>(d->Value.get());
           // A typed map seen through a name: reads through it see the map.
-          const bool map =
-              kindOf(*c) == Kind::TypedMap ||
-              (kindOf(*c) == Kind::Other && isMapView(*c) && boxedBehind(*c) != TypUnbekannt);
-          if (map && nameOnlyRead(d->Name, scope, d)) pi.Sharing.ReadOnlyViews.insert(c);
+          if (kindOf(*c) == Kind::TypedMap && nameOnlyRead(d->Name, scope, d))
+            pi.Sharing.ReadOnlyViews.insert(c);
         }
         return true;
       });
@@ -484,27 +373,12 @@ class Views {
       case Kind::TypedMap:
         ok = uses.read.contains(&c) || uses.partsOut.contains(&c) || passedToReader(c);
         break;
+      // A view of a beliebig value: the writes through it are placement's
+      // to judge.
       case Kind::Other:
-        // A beliebig value may be a typed list or map the program boxed:
-        // a write through the view would miss or break it.
-        if (BrumoType b = boxedBehind(c); b != TypUnbekannt) {
-          ok = isMapView(c)
-                   ? uses.read.contains(&c) || uses.partsOut.contains(&c) || passedToReader(c)
-                   : deepRead(&c);
-          if (!ok) pi.Sharing.BoxedViews.emplace(&c, b);
-        }
         break;
     }
     if (ok) pi.Sharing.ReadOnlyViews.insert(&c);
-  }
-
-  bool isMapView(const parser::CallExpression& c) const {
-    return moduleFunc(pi, c)->ReturnType == TypBoxedMapAny;
-  }
-  // The typed list or map that a view of a beliebig value may see.
-  BrumoType boxedBehind(const parser::CallExpression& c) const {
-    if (pi.ExprTypes.find(*c.Args[0]).value_or(TypBoxedValue) != TypBoxedValue) return TypUnbekannt;
-    return isMapView(c) ? boxed.map : boxed.list;
   }
 
   // Whether nothing of N's value is kept: it is read where it is, or its
@@ -631,7 +505,7 @@ class Views {
 
 }  // namespace
 
-void analyzeSharing(ProgramInfo& pi) {
+base::Result<void, InferenceError> analyzeSharing(ProgramInfo& pi) {
   // A chain of helpers that each give back what the next makes is found
   // one link per round.
   std::vector<const FuncInfo*> funcs;
@@ -647,6 +521,7 @@ void analyzeSharing(ProgramInfo& pi) {
       again = true;
     }
   }
+  if (auto r = placeContainers(pi); !r) return r.error();
   bool views = false;
   for (const parser::StatementPtr& s : pi.topStatements()) {
     parser::ForEachNode(s.get(), [&](const parser::Node* n) {
@@ -655,6 +530,11 @@ void analyzeSharing(ProgramInfo& pi) {
     });
   }
   if (views) Views(pi).decide();
+  return {};
+}
+
+bool makesOwnList(const ProgramInfo& pi, const parser::Expression* value) {
+  return freshList(pi, value);
 }
 
 bool mayHandBackList(const ProgramInfo& pi, const parser::Expression& value) {

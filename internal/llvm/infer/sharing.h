@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "internal/base/result.h"
+#include "internal/llvm/infer/range.h"
 #include "internal/llvm/infer/types.h"
 #include "internal/parser/ast.h"
 
@@ -25,14 +27,16 @@ struct SharingFacts {
   // nothing keeps it, changes it or writes into it, and nothing evaluated
   // beside the read can change what it was made from.
   std::unordered_set<const parser::Node*> ReadOnlyViews;
-  // The views of a beliebig value whose result is not only read, in a
-  // program that boxes a typed list or map: the one boxed.
-  std::unordered_map<const parser::Node*, BrumoType> BoxedViews;
 };
 
 // Fills pi.Sharing; run once the walker has recorded the call targets and
-// expression types.
-void analyzeSharing(ProgramInfo& pi);
+// expression types. Places the program's lists and maps into its beliebig
+// places on the way (placement.h), which may refuse a write.
+base::Result<void, InferenceError> analyzeSharing(ProgramInfo& pi);
+
+// Whether VALUE is a list of its own: a literal, or a list that a module
+// function or a function of the program makes on each call.
+bool makesOwnList(const ProgramInfo& pi, const parser::Expression* value);
 
 // Whether VALUE can hand back a list that a name, field, element or call
 // already holds, rather than one it makes.
