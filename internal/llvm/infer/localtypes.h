@@ -38,7 +38,6 @@ class LocalTypes {
   // Whether `m.f(…)` and `m.NAME` with this name are a module's call and
   // constant here.
   bool isModuleName(const std::string& name) const;
-  // Whether `name` means the module of that name here, not a variable.
 
   TypeMap locals;
   NameMap localClasses;
