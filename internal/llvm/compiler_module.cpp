@@ -200,10 +200,15 @@ ExprResult Compiler::compileStdlibCall(const parser::CallExpression& c,
     // write through the beliebig view would break.
     BrumoType argT = inferExprType(*c.Args[0]);
     if (sig.ReturnType == infer::TypBoxedListAny) {
-      if (auto shared = existingTypedList(argT, *c.Args[0]))
+      std::optional<BrumoType> shared = existingTypedList(argT, *c.Args[0]);
+      if (!shared && infer::isNestedListType(argT) && infer::mayHandBackList(pi, *c.Args[0]))
+        shared = argT;
+      if (shared && infer::isNestedListType(*shared)) {
+        return CompileError{c.Pos(),
+                            base::Format(msg::SharedNestedListAsList, infer::userName(*shared))};
+      }
+      if (shared)
         return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(*shared))};
-      if (infer::isNestedListType(argT) && infer::mayHandBackList(pi, *c.Args[0]))
-        return CompileError{c.Pos(), base::Format(msg::SharedListAsList, infer::userName(argT))};
     } else if (sig.ReturnType == infer::TypBoxedMapAny && infer::isHomogeneousBoxedMap(argT)) {
       return CompileError{c.Pos(), base::Format(msg::TypedMapAsMap, infer::userName(argT))};
     }

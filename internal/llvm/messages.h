@@ -14,10 +14,18 @@ inline constexpr auto SharedListCopy = brumo::base::FixedText(
     "'%s' wird eine liste<beliebig>, ihr Wert ist aber die %s eines anderen Namens: im gebauten "
     "Programm wäre das eine Kopie, und was über den einen Namen angehängt wird, fehlte dem "
     "anderen — ändere die Liste über ihren ersten Namen");
-// wert.als_liste of such a list: the same copy, wherever the result goes.
+// wert.als_liste of such a list: the same copy, where the result is more
+// than read (kept, changed, handed on or compared).
 inline constexpr auto SharedListAsList = brumo::base::FixedText(
-    "`wert.als_liste` einer %s, die es schon gibt: im gebauten Programm wäre das Ergebnis eine "
-    "Kopie, und was darüber angehängt wird, fehlte der Liste — nimm die Liste selbst");
+    "`wert.als_liste` einer %s, die es schon gibt, und das Ergebnis wird nicht nur gelesen: im "
+    "gebauten Programm wäre es eine Kopie, und was darüber geändert wird, fehlte der Liste — nimm "
+    "die Liste selbst, oder lies das Ergebnis nur, wo es entsteht");
+// A nested typed list: its inner lists are copied by the next view too.
+inline constexpr auto SharedNestedListAsList = brumo::base::FixedText(
+    "`wert.als_liste` einer %s, die es schon gibt, und das Ergebnis oder eine seiner inneren "
+    "Listen wird nicht nur gelesen: im gebauten Programm wären sie Kopien, und was darüber "
+    "geändert wird, fehlte der Liste — nimm die Liste selbst, oder lies Ergebnis und innere "
+    "Listen nur, wo sie entstehen");
 inline constexpr auto TypedMapAsMap = brumo::base::FixedText(
     "`wert.als_karte` einer %s, in die darüber geschrieben werden kann: im gebauten Programm hält "
     "die Karte nur Werte ihrer Art, und was über das Ergebnis gesetzt wird, verdürbe sie — setze "

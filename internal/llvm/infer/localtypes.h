@@ -35,6 +35,9 @@ class LocalTypes {
   BrumoType exprType(const parser::Expression* e) const;
   std::string exprClassName(const parser::Expression* e) const;
   std::string listElemClassName(const parser::Expression* e) const;
+  // Whether `m.f(…)` and `m.NAME` with this name are a module's call and
+  // constant here.
+  bool isModuleName(const std::string& name) const;
 
   TypeMap locals;
   NameMap localClasses;
@@ -72,10 +75,6 @@ class LocalTypes {
   // Whether the name is the variable of a fange here or, for a closure,
   // in the callable around it.
   bool isCatchVar(const std::string& name) const;
-
-  // Whether `m.f(…)` and `m.NAME` with this name are a module's call and
-  // constant here.
-  bool isModuleName(const std::string& name) const;
 
   // The typing of the callable a closure stands in, made at first use: a
   // captured name has the type it has there.

@@ -594,6 +594,17 @@ inline constexpr auto BoxedHintGanz = brumo::base::FixedText("`wert.als_ganz(bv)
 inline constexpr auto BoxedHintKomma = brumo::base::FixedText("`wert.als_komma(bv) %s 3.5f`");
 inline constexpr auto BoxedHintBool = brumo::base::FixedText("`wert.als_bool(bv) %s wahr`");
 inline constexpr auto BoxedHintText = brumo::base::FixedText("`wert.als_text(bv) %s \"x\"`");
+inline constexpr auto BoxedHintDezimal =
+    brumo::base::FixedText("`als_dezimal(wert.als_dezimal(bv)) %s 1.5`");
+// wert.dezimal boxes its number: build has no cast from beliebig to dezimal
+// but through the number's text.
+inline constexpr auto BoxedDezimalOp = brumo::base::FixedText(
+    "`wert.dezimal` gibt einen beliebig-Wert (BoxedValue), und mit dem rechnet `build` nicht "
+    "direkt mit `%s`: zur Dezimalzahl wird er nur über ihren Text.\n"
+    "\n"
+    "Was du tun kannst:\n"
+    "  - `als_dezimal(wert.als_dezimal(bv)) %s ...` (`wert.als_dezimal` gibt den Text der Zahl)\n"
+    "  - Die Zahl gleich als dezimal anlegen: `als_dezimal(\"1.5\")`");
 inline constexpr auto BoxedHintOther =
     brumo::base::FixedText("`wert.als_<typ>(bv) %s ...` (typ je nach erwartetem Wert)");
 inline constexpr auto BoxedHintArith = brumo::base::FixedText("`nimm n = %s` dann `n %s ...`");

@@ -285,6 +285,26 @@ class ConfineAnalyzer : public parser::Visitor {
     }
   }
   void sub(const parser::Node* n) { parser::Walk(n, *this); }
+  // The record of a call of a module function that changes no argument and
+  // runs no program code, in every overload; null for any other call.
+  const StdlibSig* readingModuleFunc(const parser::CallExpression& c) const {
+    auto* m = As<parser::MemberExpression>(c.Target.get());
+    auto* id = m != nullptr && !m->Safe ? As<parser::Identifier>(m->Target.get()) : nullptr;
+    if (id == nullptr || !lt.isModuleName(id->Name)) return nullptr;
+    const StdlibSig* f = lookupStdlibFunc(id->Name, m->Name);
+    if (f == nullptr || !f->ChangesNothing()) return nullptr;
+    for (const StdlibSig& o : f->Overloads) {
+      if (!o.ChangesNothing()) return nullptr;
+    }
+    return f;
+  }
+  static bool handsOn(const StdlibSig& f, size_t i) {
+    if (f.HandsOn(i)) return true;
+    for (const StdlibSig& o : f.Overloads) {
+      if (o.HandsOn(i)) return true;
+    }
+    return false;
+  }
   parser::Visit step(const parser::Node& n);
   void bindingRHS(const parser::Expression* v);
   void call(const parser::CallExpression& c);
@@ -434,6 +454,19 @@ void ConfineAnalyzer::call(const parser::CallExpression& c) {
   }
   if (auto* id = As<parser::Identifier>(c.Target.get());
       id != nullptr && isSafeReadOnlySink(id->Name) && !pi.Funcs.contains(id->Name)) {
+    return;
+  }
+  // Another module's function that only reads the list (`text.verkettet`)
+  // lets no element in, as `sag` does not: one that changes it, calls back
+  // into the program or hands it on (`wert.liste`) stays a disqualifying use.
+  if (const StdlibSig* f = readingModuleFunc(c)) {
+    for (size_t i = 0; i < c.Args.size(); i++) {
+      if (!isList(c.Args[i].get())) {
+        sub(c.Args[i].get());
+      } else if (handsOn(*f, i)) {
+        disq = true;
+      }
+    }
     return;
   }
   sub(c.Target.get());

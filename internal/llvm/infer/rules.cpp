@@ -42,14 +42,16 @@ static std::optional<std::string> boxedValueDirectOpDiagnose(parser::Operator co
   BrumoType other = l == TypBoxedValue ? r : l;
   std::string hint;
   if (code == parser::Operator::Eq || code == parser::Operator::NotEq) {
-    std::string_view form = other == TypGanzI64       ? msg::BoxedHintGanz.view()
-                            : other == TypKommaF64    ? msg::BoxedHintKomma.view()
-                            : other == TypBoolI1      ? msg::BoxedHintBool.view()
-                            : other == TypBoxedString ? msg::BoxedHintText.view()
-                                                      : msg::BoxedHintOther;
+    std::string_view form = other == TypGanzI64        ? msg::BoxedHintGanz.view()
+                            : other == TypKommaF64     ? msg::BoxedHintKomma.view()
+                            : other == TypBoolI1       ? msg::BoxedHintBool.view()
+                            : other == TypBoxedString  ? msg::BoxedHintText.view()
+                            : other == TypBoxedDezimal ? msg::BoxedHintDezimal.view()
+                                                       : msg::BoxedHintOther;
     hint = base::Format(form, op);
   } else {
-    std::string_view cast = other == TypKommaF64 ? "wert.als_komma(bv)"
+    std::string_view cast = other == TypKommaF64       ? "wert.als_komma(bv)"
+                            : other == TypBoxedDezimal ? "als_dezimal(wert.als_dezimal(bv))"
                             : (code == parser::Operator::Add && other == TypBoxedString)
                                 ? "wert.als_text(bv)"
                                 : "wert.als_ganz(bv)";

@@ -209,11 +209,15 @@ class Uses {
     for (const parser::Node* c : changed) {
       read.erase(c);
       partsOut.erase(c);
+      asResult.erase(c);
     }
   }
 
   std::unordered_set<const parser::Node*> read;
   std::unordered_map<const parser::Node*, const parser::Node*> partsOut;
+  // The argument a call gives back as its result (a view of it), with the
+  // call: it goes where the result goes.
+  std::unordered_map<const parser::Node*, const parser::Node*> asResult;
 
  private:
   const ProgramInfo& pi;
@@ -287,9 +291,11 @@ class Uses {
         for (size_t i = 0; i < c->Args.size(); i++) {
           // A kept argument stays; one given back as the result goes where
           // the result goes.
-          if (!othersQuiet(*c, i) || static_cast<int>(i) == f->Keeps ||
-              (i == 0 && f->Result == SharedResult::Argument))
+          if (!othersQuiet(*c, i) || static_cast<int>(i) == f->Keeps) continue;
+          if (i == 0 && f->Result == SharedResult::Argument) {
+            asResult.emplace(c->Args[i].get(), c);
             continue;
+          }
           if (f->HandsOn(i) || f->Result == SharedResult::Parts) {
             partsOut.emplace(c->Args[i].get(), c);
           } else {
@@ -325,9 +331,10 @@ class Views {
   ProgramInfo& pi;
   Uses uses{pi};
   // Per callable, whether each parameter is only read in its body (through
-  // callees too); filled at the first question.
-  std::unordered_map<const FuncInfo*, std::vector<bool>> readParams;
-  bool paramsKnown = false;
+  // callees too), and whether its elements are too (deep); filled at the
+  // first question.
+  std::unordered_map<const FuncInfo*, std::vector<bool>> readParams[2];
+  bool paramsKnown[2] = {false, false};
 
   enum class Kind { FlatList, NestedList, TypedMap, Other };
   Kind kindOf(const parser::CallExpression& c) const {
@@ -385,6 +392,10 @@ class Views {
   // elements go out only to places that read them.
   bool deepRead(const parser::Node* n) {
     if (uses.read.contains(n)) return true;
+    // Seen again through a view (`wert.als_liste(e)` of an element): read
+    // when the view is.
+    if (auto v = uses.asResult.find(n); v != uses.asResult.end()) return deepRead(v->second);
+    if (passedToReader(*n, true)) return true;
     auto it = uses.partsOut.find(n);
     if (it == uses.partsOut.end()) return false;
     const parser::Node* holder = it->second;
@@ -441,17 +452,17 @@ class Views {
   }
 
   // Whether ARG is an argument of a call of a program function whose
-  // parameter there is only read.
-  bool passedToReader(const parser::Node& arg) {
+  // parameter there is only read (with DEEP, its elements too).
+  bool passedToReader(const parser::Node& arg, bool deep = false) {
     if (!argsIndexed) indexArgs();
     auto it = argOf.find(&arg);
     if (it == argOf.end()) return false;
     const auto [call, i] = it->second;
     const CallTarget t = pi.CallTargets.find(*call);
     if (t.What != CallTarget::Callee::Function || t.Function == nullptr) return false;
-    if (!paramsKnown) settleReadParams();
-    auto p = readParams.find(t.Function);
-    return p != readParams.end() && i < p->second.size() && p->second[i];
+    if (!paramsKnown[deep]) settleReadParams(deep);
+    auto p = readParams[deep].find(t.Function);
+    return p != readParams[deep].end() && i < p->second.size() && p->second[i];
   }
 
   // The call and position of every argument of a call of a program function.
@@ -473,25 +484,25 @@ class Views {
 
   // The parameters only read, as the largest set that holds throughout:
   // all are assumed read until a use in a body shows otherwise.
-  void settleReadParams() {
-    paramsKnown = true;
+  void settleReadParams(bool deep) {
+    paramsKnown[deep] = true;
     std::vector<const FuncInfo*> funcs;
     for (FuncInfo* f : allFuncs(pi)) {
       if (f->Decl == nullptr || f->Decl->Body == nullptr || f->IsClosure) continue;
       if (f->ParamNames.size() != f->Decl->Params.size()) continue;
-      readParams[f] = std::vector<bool>(f->ParamNames.size(), true);
+      readParams[deep][f] = std::vector<bool>(f->ParamNames.size(), true);
       funcs.push_back(f);
     }
     for (bool again = true; again;) {
       again = false;
       for (const FuncInfo* f : funcs) {
-        std::vector<bool>& read = readParams[f];
+        std::vector<bool>& read = readParams[deep][f];
         for (size_t i = 0; i < read.size(); i++) {
           if (!read[i]) continue;
           bool ok = true;
           for (const parser::StatementPtr& s : f->Decl->Body->Statements) {
             if (!ok) break;
-            ok = usesOnlyRead(f->ParamNames[i], s.get(), nullptr, false);
+            ok = usesOnlyRead(f->ParamNames[i], s.get(), nullptr, deep);
           }
           if (!ok) {
             read[i] = false;

@@ -389,6 +389,37 @@ static std::string hoParamClass(const parser::CallExpression& c, size_t i, const
   return i <= 1 ? elemOf(0) : std::string();
 }
 
+// The class of a class-typed parameter (or of the elements of a parameter
+// holding a list of instances) as its call sites give it in this round, so
+// that the body's quick typing reads its fields and methods before the
+// signatures are settled: `gib [a.st, 0]` is a list of the field's kind, not
+// a result nothing types. Only a single class is taken; two classes are the
+// conflict that the final pass over the call sites reports.
+template <class TableOf>
+static bool roundParamClass(FuncInfo& fi, size_t i, const std::vector<const CallSite*>& sites,
+                            TableOf& tableOf) {
+  bool list = fi.Params[i] == TypBoxedListClass;
+  if (!list && fi.Params[i] != TypClassInstance && fi.Params[i] != TypNullableClass) return false;
+  std::string found;
+  for (const CallSite* s : sites) {
+    if (s->skipFirstParam && i == 0) continue;
+    size_t arg = s->skipFirstParam ? i - 1 : i;
+    if (arg >= s->args->size()) continue;
+    const LocalTypes& t = tableOf(s->inFunc);
+    const parser::Expression* a = (*s->args)[arg].get();
+    std::string cn = list ? t.listElemClassName(a) : t.exprClassName(a);
+    if (cn.empty()) continue;
+    if (!found.empty() && found != cn) return false;
+    found = std::move(cn);
+  }
+  if (found.empty()) return false;
+  std::vector<std::string>& names = list ? fi.ParamElemClassNames : fi.ParamClassNames;
+  if (names.size() < fi.Params.size()) names.resize(fi.Params.size());
+  if (names[i] == found) return false;
+  names[i] = std::move(found);
+  return true;
+}
+
 base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
                                                  const std::vector<CallSite>& callSites,
                                                  const std::vector<HoClosureBinding>& hoBindings) {
@@ -472,6 +503,9 @@ base::Result<void, InferenceError> fixPointSolve(ProgramInfo& pi,
         }
         if (*r != TypUnbekannt && *r != fi.Params[i]) {
           fi.Params[i] = *r;
+          changed = true;
+        }
+        if (sites != sitesByCallee.end() && roundParamClass(fi, i, sites->second, tableOf)) {
           changed = true;
         }
       }

@@ -116,6 +116,7 @@ class Walker {
   ExprResult walkUnary(const parser::UnaryOp& u);
   ExprResult walkLogical(const parser::LogicalOp& l);
   ExprResult walkBinary(const parser::BinaryOp& b);
+  bool isDezimalBox(const parser::Expression* e) const;
   ExprResult walkCoalesce(const parser::CoalesceOp& c);
   ExprResult walkAssignment(const parser::Assignment& a);
   ExprResult walkIdentAssign(const parser::Assignment& a, const parser::Identifier& id);

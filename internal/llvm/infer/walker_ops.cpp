@@ -35,6 +35,15 @@ ExprResult Walker::walkLogical(const parser::LogicalOp& l) {
   return Typed{{}, TypBoolI1};
 }
 
+// A call of wert.dezimal, whose beliebig result holds a dezimal.
+bool Walker::isDezimalBox(const parser::Expression* e) const {
+  auto* c = As<parser::CallExpression>(e);
+  if (c == nullptr) return false;
+  const CallTarget t = prog.CallTargets.find(*c);
+  return t.What == CallTarget::Callee::Module && t.Overload != nullptr &&
+         t.Overload->Module == "wert" && t.Overload->Func == "dezimal";
+}
+
 ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
   std::string_view op = b.Op;  // as messages show it
   const parser::Operator code = b.Code;
@@ -65,6 +74,8 @@ ExprResult Walker::walkBinary(const parser::BinaryOp& b) {
     return errorAt(b, std::string(msg::TypAsText));
   }
   auto t = binaryOpType(code, op, l, r);
+  if (!t && (isDezimalBox(b.Left.get()) || isDezimalBox(b.Right.get())))
+    return errorAt(b, base::Format(msg::BoxedDezimalOp, op, op));
   if (!t) return errorAt(b, t.error());
   if (*t == TypGanzI64 && (code == parser::Operator::Add || code == parser::Operator::Sub ||
                            code == parser::Operator::Mul)) {
