@@ -469,7 +469,39 @@ base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess
   const ClassIR& ir = classIR.at(cls->Name);
   ::llvm::Value* address =
       b.CreateStructGEP(ir.object, structPtr, ir.fieldSlot[static_cast<size_t>(index)]);
-  return MemberAccess{cls, &cls->Fields[static_cast<size_t>(index)], address};
+  return MemberAccess{cls, &cls->Fields[static_cast<size_t>(index)], address, structPtr};
+}
+
+// The four bytes behind the tag hold the stored bits.
+static constexpr int64_t StoredBitsOffset = 4 - static_cast<int64_t>(ObjectHeaderBytes);
+
+void Compiler::markStored(const infer::FieldDecl& f, ::llvm::Value* object) {
+  if (f.StoredBit < 0) return;
+  ::llvm::Value* at = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), object, StoredBitsOffset);
+  ::llvm::Value* bits = load(b.getInt32Ty(), at, "stored");
+  store(b.CreateOr(bits, b.getInt32(1U << f.StoredBit)), at);
+}
+
+void Compiler::checkStored(const ClassSchema& cls, const infer::FieldDecl& f, ::llvm::Value* object,
+                           const lexer::Position& pos) {
+  if (f.StoredBit < 0) return;
+  ::llvm::Value* at = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), object, StoredBitsOffset);
+  ::llvm::Value* bits = load(b.getInt32Ty(), at, "stored");
+  ::llvm::Value* set = b.CreateAnd(bits, b.getInt32(1U << f.StoredBit));
+  BlockFamily fam = blocks("stored");
+  ::llvm::BasicBlock* bad = fam("no");
+  ::llvm::BasicBlock* ok = fam("yes");
+  b.CreateCondBr(b.CreateICmpEQ(set, b.getInt32(0)), bad, ok);
+  // The interpreters read nichts there, which stops them at its first use
+  // in nearly every place a built program could put it; the built program
+  // stops at the read itself.
+  b.SetInsertPoint(bad);
+  b.CreateCall(
+      declare(RuntimeFn::brumo_throw_field_unset),
+      {cString(writtenName(cls.Name)), cString(writtenName(f.Name)), line(pos), column(pos)});
+  b.CreateCall(br.defaultUnwind);
+  b.CreateUnreachable();
+  b.SetInsertPoint(ok);
 }
 
 // ---- creation, fields and calls ----
@@ -510,6 +542,12 @@ ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
   }
   auto acc = resolveMemberAccess(m);
   if (!acc) return acc.error();
+  // In a neu body the inference knows which reads of dies's fields follow
+  // their store; elsewhere the class says whether any object may lack it.
+  bool unsure = m.Target->Kind == NodeKind::ThisExpression && ctorContext
+                    ? pi.UnsureCtorReads.count(&m) != 0
+                    : acc->field->ReadChecked;
+  if (unsure) checkStored(*acc->cls, *acc->field, acc->object, m.Pos());
   // The walker typed the read by the field it reaches.
   BrumoType t = inferExprType(m);
   return Typed{load(slotType(t), acc->address, m.Name), t};
@@ -520,6 +558,7 @@ ExprResult Compiler::compileMemberWrite(const parser::MemberExpression& m, Typed
   if (!acc) return acc.error();
   ::llvm::Value* v = convertTo(acc->field->Typ, value);
   store(v, acc->address);
+  markStored(*acc->field, acc->object);
   return Typed{v, acc->field->Typ};
 }
 
@@ -712,13 +751,29 @@ ExprResult Compiler::objectText(const ClassSchema& cls, ::llvm::Value* handle) {
 }
 
 // The field `name` of a caught object, loaded; null when its class has no
-// such field.
+// such field. A field that may hold no value yet returns `ifUnset` from the
+// function being built when it holds none, or stops without it.
 const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Value* h,
-                                              std::string_view name, ::llvm::Value*& value) {
+                                              std::string_view name, ::llvm::Value*& value,
+                                              ::llvm::Value* ifUnset) {
   int index = cls.FieldIndex(std::string(name));
   if (index < 0) return nullptr;
   const infer::FieldDecl* f = &cls.Fields[static_cast<size_t>(index)];
   ::llvm::Value* payload = payloadOf(h, name, lexer::Position{}, false);
+  if (f->ReadChecked && f->StoredBit >= 0 && ifUnset != nullptr) {
+    ::llvm::Value* at = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), payload, StoredBitsOffset);
+    ::llvm::Value* bits = load(b.getInt32Ty(), at, "stored");
+    BlockFamily fam = blocks("stored");
+    ::llvm::BasicBlock* none = fam("no");
+    ::llvm::BasicBlock* ok = fam("yes");
+    b.CreateCondBr(b.CreateICmpEQ(b.CreateAnd(bits, b.getInt32(1U << f->StoredBit)), b.getInt32(0)),
+                   none, ok);
+    b.SetInsertPoint(none);
+    b.CreateRet(ifUnset);
+    b.SetInsertPoint(ok);
+  } else if (f->ReadChecked) {
+    checkStored(cls, *f, payload, lexer::Position{});
+  }
   const ClassIR& ir = classIR.at(cls.Name);
   ::llvm::Value* address =
       b.CreateStructGEP(ir.object, payload, ir.fieldSlot[static_cast<size_t>(index)]);
@@ -735,7 +790,11 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
         "brumo.caught.nachricht",
         [&](const ClassSchema& cls, ::llvm::Value* h) -> ::llvm::Value* {
           ::llvm::Value* v = nullptr;
-          const infer::FieldDecl* f = caughtField(cls, h, "nachricht", v);
+          // A message field that holds no value yet shows as the
+          // interpreters show it.
+          auto unset = compileString(msg::NichtsText);
+          const infer::FieldDecl* f =
+              caughtField(cls, h, "nachricht", v, unset ? unset->V : nullptr);
           ExprResult t = CompileError{at.Pos(), {}};
           if (f == nullptr) {
             t = compileString(msg::NichtsText);
@@ -1201,6 +1260,8 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
   ::llvm::Value* value = nullptr;
   if (c == nullptr) {
     ::llvm::Value* payload = payloadOf(handle, m.Name, m.Pos(), false);
+    const infer::FieldDecl& f = cls->Fields[static_cast<size_t>(field)];
+    if (f.ReadChecked) checkStored(*cls, f, payload, m.Pos());
     const ClassIR& ir = classIR.at(cls->Name);
     value = load(slotType(infer::elementTypeOfNullable(result)),
                  b.CreateStructGEP(ir.object, payload, ir.fieldSlot[static_cast<size_t>(field)]));

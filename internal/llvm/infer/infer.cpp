@@ -342,6 +342,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   }
   analyzeSharing(*pi);
   recordIdentity(*pi);
+  if (auto r = recordStoredFields(*pi); !r) return r.error();
   return pi;
 }
 

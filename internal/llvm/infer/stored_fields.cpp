@@ -1,0 +1,240 @@
+// stored_fields.cpp — which fields of an object may be read before their
+// first store. An object starts zero-filled, so such a read would see 0,
+// "", falsch or an empty list where the interpreters see nichts. For every
+// class this follows the construction of one of its objects (its neu body
+// and, through super.neu, its ancestors') and notes where other code may
+// see the object while a field is not surely stored: a method called on
+// dies, dies handed out or captured, and the end of the construction. Such
+// a field is exposed in that class. Every store of a field that a check
+// may ask about sets its bit in the object's header; a read through a
+// class whose objects may have the field exposed tests the bit, and so
+// does a read of dies's field in a neu body where the store may not have
+// run yet. Everything else reads without a test.
+#include "internal/base/format.h"
+#include "internal/llvm/infer/classes.h"
+#include "internal/llvm/infer/messages.h"
+#include "internal/parser/walk.h"
+
+#include <optional>
+#include <set>
+
+namespace brumo::llvm::infer {
+
+using parser::As;
+using parser::NodeKind;
+
+namespace {
+
+using Sure = std::set<std::string>;
+
+// The bits of the header word behind an object's tag.
+constexpr int StoredBits = 32;
+
+bool onDies(const parser::Expression* e) {
+  return e != nullptr && e->Kind == NodeKind::ThisExpression;
+}
+
+bool mentionsDies(const parser::Node* n) {
+  bool found = false;
+  parser::ForEachNode(n, [&](const parser::Node* x) {
+    if (x->Kind == NodeKind::ThisExpression) found = true;
+    return !found;
+  });
+  return found;
+}
+
+// Whether a gib below the statement may end the body early; a function
+// declared or written inside returns from itself only.
+bool mayReturn(const parser::Node* n) {
+  bool found = false;
+  parser::ForEachNode(n, [&](const parser::Node* x) {
+    if (found || x->Kind == NodeKind::FunctionLiteral || x->Kind == NodeKind::FunctionDecl ||
+        x->Kind == NodeKind::ClassDecl)
+      return false;
+    if (x->Kind == NodeKind::ReturnStatement) found = true;
+    return !found;
+  });
+  return found;
+}
+
+// `dies.f = v` (or another assignment operator) as a statement of its own.
+const parser::Assignment* diesStore(const parser::Statement& s) {
+  auto* es = As<parser::ExpressionStatement>(s);
+  auto* a = es != nullptr ? As<parser::Assignment>(es->Expression.get()) : nullptr;
+  auto* m = a != nullptr ? As<parser::MemberExpression>(a->Target.get()) : nullptr;
+  return m != nullptr && !m->Safe && onDies(m->Target.get()) ? a : nullptr;
+}
+
+const parser::SuperCallExpression* superNeuStatement(const parser::Statement& s) {
+  auto* es = As<parser::ExpressionStatement>(s);
+  if (es == nullptr) return nullptr;
+  auto* sc = As<parser::SuperCallExpression>(es->Expression.get());
+  return sc != nullptr && sc->Method == "neu" ? sc : nullptr;
+}
+
+// The construction of one object of class `obj`.
+class Construction {
+ public:
+  Construction(const ClassSchema& obj, std::unordered_set<const parser::MemberExpression*>& unsure,
+               std::set<std::string>& unsureNames)
+      : obj(obj), unsure(unsure), unsureNames(unsureNames) {}
+
+  std::set<std::string> exposed;
+
+  void run() { expose(body(obj, {}, 0)); }
+
+ private:
+  const ClassSchema& obj;
+  std::unordered_set<const parser::MemberExpression*>& unsure;
+  std::set<std::string>& unsureNames;
+
+  // Other code may see the object from here on: every field not surely
+  // stored may be read before its store.
+  void expose(const Sure& sure) {
+    for (const FieldDecl& f : obj.Fields) {
+      if (sure.count(f.Name) == 0) exposed.insert(f.Name);
+    }
+  }
+
+  void read(const parser::MemberExpression& m, const Sure& sure) {
+    if (sure.count(m.Name) != 0) return;
+    unsure.insert(&m);
+    unsureNames.insert(m.Name);
+  }
+
+  // The neu body of `cls` run on the object, with `sure` stored before;
+  // gives what is surely stored when it returns.
+  Sure body(const ClassSchema& cls, Sure sure, int depth) {
+    const parser::FunctionDecl* neu = findNeuMethod(cls);
+    if (neu == nullptr || neu->Body == nullptr || depth > 64) return sure;
+    std::optional<Sure> early;  // what is stored where a gib may leave early
+    for (const parser::StatementPtr& sp : neu->Body->Statements) {
+      const parser::Statement& s = *sp;
+      if (const parser::Assignment* a = diesStore(s)) {
+        auto* m = As<parser::MemberExpression>(a->Target.get());
+        events(a->Value.get(), sure, cls, depth);
+        if (a->Code != parser::Operator::Assign) read(*m, sure);
+        sure.insert(m->Name);
+        continue;
+      }
+      if (const parser::SuperCallExpression* sc = superNeuStatement(s)) {
+        for (const parser::ExpressionPtr& a : sc->Args) events(a.get(), sure, cls, depth);
+        if (cls.Parent != nullptr) sure = body(*cls.Parent, sure, depth + 1);
+        continue;
+      }
+      if (s.Kind == NodeKind::ReturnStatement) {
+        events(&s, sure, cls, depth);
+        return early ? *early : sure;
+      }
+      if (!early && mayReturn(&s)) early = sure;
+      events(&s, sure, cls, depth);
+    }
+    return early ? *early : sure;
+  }
+
+  // Reads, calls and hand-outs below `n`, none of which stores surely.
+  void events(const parser::Node* n, const Sure& sure, const ClassSchema& cls, int depth) {
+    if (n == nullptr) return;
+    parser::ForEachNode(n, [&](const parser::Node* x) {
+      switch (x->Kind) {
+        case NodeKind::FunctionLiteral:
+        case NodeKind::FunctionDecl:
+        case NodeKind::ClassDecl:
+          // Its body runs when called, which may be any time later.
+          if (mentionsDies(x)) expose(sure);
+          return false;
+        case NodeKind::Assignment: {
+          auto* a = As<parser::Assignment>(*x);
+          auto* m = As<parser::MemberExpression>(a->Target.get());
+          if (m == nullptr || !onDies(m->Target.get())) return true;
+          if (a->Code != parser::Operator::Assign) read(*m, sure);
+          events(a->Value.get(), sure, cls, depth);
+          return false;
+        }
+        case NodeKind::MemberExpression: {
+          auto* m = As<parser::MemberExpression>(*x);
+          if (!onDies(m->Target.get())) return true;
+          read(*m, sure);
+          return false;
+        }
+        case NodeKind::CallExpression: {
+          auto* c = As<parser::CallExpression>(*x);
+          auto* m = As<parser::MemberExpression>(c->Target.get());
+          if (m == nullptr || !onDies(m->Target.get())) return true;
+          // A method of the object's own class runs on it, an override of
+          // a subclass included.
+          expose(sure);
+          for (const parser::ExpressionPtr& a : c->Args) events(a.get(), sure, cls, depth);
+          return false;
+        }
+        case NodeKind::SuperCallExpression: {
+          auto* sc = As<parser::SuperCallExpression>(*x);
+          for (const parser::ExpressionPtr& a : sc->Args) events(a.get(), sure, cls, depth);
+          if (sc->Method != "neu" || cls.Parent == nullptr) {
+            expose(sure);
+          } else {
+            (void)body(*cls.Parent, sure, depth + 1);
+          }
+          return false;
+        }
+        case NodeKind::ThisExpression:
+          // dies handed out: whoever holds it may read any field later.
+          expose(sure);
+          return false;
+        default:
+          return true;
+      }
+    });
+  }
+};
+
+const ClassSchema& rootOf(const ClassSchema& c) {
+  const ClassSchema* r = &c;
+  while (r->Parent != nullptr) r = r->Parent;
+  return *r;
+}
+
+}  // namespace
+
+Step recordStoredFields(ProgramInfo& pi) {
+  pi.UnsureCtorReads.clear();
+  // By root class: the fields whose stores set their bit.
+  std::map<std::string, std::set<std::string>> marked;
+  std::map<std::string, std::set<std::string>> exposed;
+  for (auto& [name, cls] : pi.Classes) {
+    std::set<std::string> unsureNames;
+    Construction c(cls, pi.UnsureCtorReads, unsureNames);
+    c.run();
+    std::set<std::string>& m = marked[rootOf(cls).Name];
+    m.insert(c.exposed.begin(), c.exposed.end());
+    m.insert(unsureNames.begin(), unsureNames.end());
+    exposed[name] = std::move(c.exposed);
+  }
+  for (auto& [name, cls] : pi.Classes) {
+    const std::set<std::string>& m = marked[rootOf(cls).Name];
+    int bit = 0;
+    for (FieldDecl& f : cls.Fields) {
+      f.ReadChecked = false;
+      f.StoredBit = -1;
+      if (m.count(f.Name) == 0) continue;
+      if (bit == StoredBits) {
+        return InferenceError{f.Pos,
+                              base::Format(msg::TooManyUnsureFields, cls.Name, StoredBits, f.Name)};
+      }
+      f.StoredBit = bit++;
+    }
+  }
+  // A read through class C may meet an object of C or of any class derived
+  // from it.
+  for (auto& [name, cls] : pi.Classes) {
+    for (const std::string& f : exposed[name]) {
+      for (ClassSchema* c = &cls; c != nullptr; c = c->Parent) {
+        int i = c->FieldIndex(f);
+        if (i >= 0) c->Fields[static_cast<size_t>(i)].ReadChecked = true;
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace brumo::llvm::infer
