@@ -546,7 +546,7 @@ ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
   // their store; elsewhere the class says whether any object may lack it.
   bool unsure = m.Target->Kind == NodeKind::ThisExpression && ctorContext
                     ? pi.UnsureCtorReads.count(&m) != 0
-                    : acc->field->ReadChecked;
+                    : acc->field->ReadChecked && pi.MapLookupFieldReads.count(&m) == 0;
   if (unsure) checkStored(*acc->cls, *acc->field, acc->object, m.Pos());
   // The walker typed the read by the field it reaches.
   BrumoType t = inferExprType(m);

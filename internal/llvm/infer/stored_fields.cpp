@@ -13,6 +13,7 @@
 #include "internal/base/format.h"
 #include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/messages.h"
+#include "internal/llvm/infer/steps.h"
 #include "internal/parser/walk.h"
 
 #include <optional>
@@ -39,6 +40,30 @@ bool mentionsDies(const parser::Node* n) {
   parser::ForEachNode(n, [&](const parser::Node* x) {
     if (x->Kind == NodeKind::ThisExpression) found = true;
     return !found;
+  });
+  return found;
+}
+
+// Whether `n` hands dies on as a value: as an argument, an operand or an
+// element, not as the object of its own field accesses and method calls.
+bool handsOutDies(const parser::Node* n) {
+  bool found = false;
+  parser::ForEachNode(n, [&](const parser::Node* x) {
+    if (found) return false;
+    if (x->Kind == NodeKind::ThisExpression) {
+      found = true;
+      return false;
+    }
+    if (auto* m = As<parser::MemberExpression>(*x); m != nullptr && onDies(m->Target.get()))
+      return false;
+    if (auto* c = As<parser::CallExpression>(*x)) {
+      auto* m = As<parser::MemberExpression>(c->Target.get());
+      if (m != nullptr && onDies(m->Target.get())) {
+        for (const parser::ExpressionPtr& a : c->Args) found = found || handsOutDies(a.get());
+        return false;
+      }
+    }
+    return true;
   });
   return found;
 }
@@ -75,16 +100,20 @@ const parser::SuperCallExpression* superNeuStatement(const parser::Statement& s)
 // The construction of one object of class `obj`.
 class Construction {
  public:
-  Construction(const ClassSchema& obj, std::unordered_set<const parser::MemberExpression*>& unsure,
+  Construction(const ProgramInfo& pi, const ClassSchema& obj,
+               std::unordered_set<const parser::MemberExpression*>& unsure,
                std::set<std::string>& unsureNames)
-      : obj(obj), unsure(unsure), unsureNames(unsureNames) {}
+      : pi(pi), obj(obj), unsure(unsure), unsureNames(unsureNames) {}
 
   std::set<std::string> exposed;
 
   void run() { expose(body(obj, {}, 0)); }
 
  private:
+  const ProgramInfo& pi;
   const ClassSchema& obj;
+  // dies was handed out: code that runs from here on may reach it.
+  bool escaped = false;
   std::unordered_set<const parser::MemberExpression*>& unsure;
   std::set<std::string>& unsureNames;
 
@@ -112,7 +141,7 @@ class Construction {
       const parser::Statement& s = *sp;
       if (const parser::Assignment* a = diesStore(s)) {
         auto* m = As<parser::MemberExpression>(a->Target.get());
-        events(a->Value.get(), sure, cls, depth);
+        value(a->Value.get(), sure, cls, depth);
         if (a->Code != parser::Operator::Assign) read(*m, sure);
         sure.insert(m->Name);
         continue;
@@ -141,26 +170,39 @@ class Construction {
         case NodeKind::FunctionDecl:
         case NodeKind::ClassDecl:
           // Its body runs when called, which may be any time later.
-          if (mentionsDies(x)) expose(sure);
+          if (mentionsDies(x)) escaped = true;
+          return false;
+        case NodeKind::ThisExpression:
+          // dies handed to code that may look at it now.
+          escaped = true;
+          expose(sure);
           return false;
         case NodeKind::Assignment: {
           auto* a = As<parser::Assignment>(*x);
           auto* m = As<parser::MemberExpression>(a->Target.get());
-          if (m == nullptr || !onDies(m->Target.get())) return true;
-          if (a->Code != parser::Operator::Assign) read(*m, sure);
-          events(a->Value.get(), sure, cls, depth);
+          if (m != nullptr && onDies(m->Target.get())) {
+            if (a->Code != parser::Operator::Assign) read(*m, sure);
+          } else {
+            events(a->Target.get(), sure, cls, depth);
+          }
+          value(a->Value.get(), sure, cls, depth);
+          return false;
+        }
+        case NodeKind::ListLiteral: {
+          for (const parser::ExpressionPtr& e : As<parser::ListLiteral>(*x)->Elements)
+            value(e.get(), sure, cls, depth);
           return false;
         }
         case NodeKind::MemberExpression: {
           auto* m = As<parser::MemberExpression>(*x);
-          if (!onDies(m->Target.get())) return true;
+          if (!onDies(m->Target.get())) return running(x, sure);
           read(*m, sure);
           return false;
         }
         case NodeKind::CallExpression: {
           auto* c = As<parser::CallExpression>(*x);
           auto* m = As<parser::MemberExpression>(c->Target.get());
-          if (m == nullptr || !onDies(m->Target.get())) return true;
+          if (m == nullptr || !onDies(m->Target.get())) return running(x, sure);
           // A method of the object's own class runs on it, an override of
           // a subclass included.
           expose(sure);
@@ -169,21 +211,101 @@ class Construction {
         }
         case NodeKind::SuperCallExpression: {
           auto* sc = As<parser::SuperCallExpression>(*x);
-          for (const parser::ExpressionPtr& a : sc->Args) events(a.get(), sure, cls, depth);
           if (sc->Method != "neu" || cls.Parent == nullptr) {
             expose(sure);
+            for (const parser::ExpressionPtr& a : sc->Args) events(a.get(), sure, cls, depth);
           } else {
+            for (const parser::ExpressionPtr& a : sc->Args) events(a.get(), sure, cls, depth);
             (void)body(*cls.Parent, sure, depth + 1);
           }
           return false;
         }
-        case NodeKind::ThisExpression:
-          // dies handed out: whoever holds it may read any field later.
-          expose(sure);
-          return false;
+        case NodeKind::NewExpression:
+        case NodeKind::MembershipExpression:
+        case NodeKind::SwitchStatement:
+          return running(x, sure);
+        case NodeKind::BinaryOp:
+        case NodeKind::InterpolatedString:
+          // Comparing or showing an object runs its magic methods.
+          return plainOperands(x) ? true : running(x, sure);
         default:
           return true;
       }
+    });
+  }
+
+  // A value stored somewhere: dies there is handed out, but nothing looks
+  // at it yet.
+  void value(const parser::Expression* v, const Sure& sure, const ClassSchema& cls, int depth) {
+    if (v != nullptr && v->Kind == NodeKind::ThisExpression) {
+      escaped = true;
+      return;
+    }
+    events(v, sure, cls, depth);
+  }
+
+  // Code that may run a method of any object it reaches: the object's
+  // fields are open to it once dies was handed out, or when it is handed
+  // dies itself.
+  bool running(const parser::Node* x, const Sure& sure) {
+    if (escaped || handsOutDies(x)) {
+      escaped = true;
+      expose(sure);
+    }
+    return true;
+  }
+
+  bool plainOperands(const parser::Node* x) const {
+    bool plain = true;
+    parser::ForEachNode(x, [&](const parser::Node* c) {
+      if (c == x) return true;
+      auto t = pi.ExprTypes.find(*c);
+      if (!t || !holdsNoCode(*t)) plain = false;
+      return false;
+    });
+    return plain;
+  }
+};
+
+// The field reads of the program by name, and those that only look a key
+// up in a map field (`o.m[k]`): a map never stored is handle 0, the empty
+// map, whose lookup finds nothing, as the interpreters find nothing in
+// nichts, so they need no test. A field that nothing reads needs no bit.
+struct FieldReads {
+  const ProgramInfo& pi;
+  std::unordered_set<const parser::MemberExpression*> mapLookups;
+  std::set<std::string> names;
+
+  void scan(const parser::Node* n) {
+    if (n == nullptr) return;
+    parser::ForEachNode(n, [&](const parser::Node* x) {
+      if (auto* a = As<parser::Assignment>(*x)) {
+        // A store reads nothing, but a write through a map needs the map.
+        auto* m = As<parser::MemberExpression>(a->Target.get());
+        if (m != nullptr && a->Code == parser::Operator::Assign) {
+          scan(m->Target.get());
+        } else if (auto* ix = As<parser::IndexExpression>(a->Target.get())) {
+          if (auto* mt = As<parser::MemberExpression>(ix->Target.get())) names.insert(mt->Name);
+          scan(ix->Target.get());
+          scan(ix->Index.get());
+        } else {
+          scan(a->Target.get());
+        }
+        scan(a->Value.get());
+        return false;
+      }
+      if (auto* ix = As<parser::IndexExpression>(*x)) {
+        auto* m = As<parser::MemberExpression>(ix->Target.get());
+        auto t = m != nullptr && !m->Safe ? pi.ExprTypes.find(*m) : std::nullopt;
+        if (t && isBoxedMap(*t)) {
+          mapLookups.insert(m);
+          scan(m->Target.get());
+          scan(ix->Index.get());
+          return false;
+        }
+      }
+      if (auto* m = As<parser::MemberExpression>(*x)) names.insert(m->Name);
+      return true;
     });
   }
 };
@@ -203,20 +325,33 @@ Step recordStoredFields(ProgramInfo& pi) {
   std::map<std::string, std::set<std::string>> exposed;
   for (auto& [name, cls] : pi.Classes) {
     std::set<std::string> unsureNames;
-    Construction c(cls, pi.UnsureCtorReads, unsureNames);
+    Construction c(pi, cls, pi.UnsureCtorReads, unsureNames);
     c.run();
     std::set<std::string>& m = marked[rootOf(cls).Name];
     m.insert(c.exposed.begin(), c.exposed.end());
     m.insert(unsureNames.begin(), unsureNames.end());
     exposed[name] = std::move(c.exposed);
   }
+  FieldReads reads{pi, {}, {}};
+  for (FuncInfo* fi : allFuncs(pi)) {
+    if (fi == &pi.Top) {
+      for (const parser::StatementPtr& s : pi.topStatements()) reads.scan(s.get());
+    } else if (fi->Decl != nullptr) {
+      reads.scan(fi->Decl->Body.get());
+    }
+  }
+  for (auto& [name, cls] : pi.Classes) {
+    if (const parser::FunctionDecl* neu = findNeuMethod(cls)) reads.scan(neu->Body.get());
+  }
+  for (const parser::MemberExpression* m : reads.mapLookups) pi.UnsureCtorReads.erase(m);
+  pi.MapLookupFieldReads = std::move(reads.mapLookups);
   for (auto& [name, cls] : pi.Classes) {
     const std::set<std::string>& m = marked[rootOf(cls).Name];
     int bit = 0;
     for (FieldDecl& f : cls.Fields) {
       f.ReadChecked = false;
       f.StoredBit = -1;
-      if (m.count(f.Name) == 0) continue;
+      if (m.count(f.Name) == 0 || reads.names.count(f.Name) == 0) continue;
       if (bit == StoredBits) {
         return InferenceError{f.Pos,
                               base::Format(msg::TooManyUnsureFields, cls.Name, StoredBits, f.Name)};
@@ -230,7 +365,10 @@ Step recordStoredFields(ProgramInfo& pi) {
     for (const std::string& f : exposed[name]) {
       for (ClassSchema* c = &cls; c != nullptr; c = c->Parent) {
         int i = c->FieldIndex(f);
-        if (i >= 0) c->Fields[static_cast<size_t>(i)].ReadChecked = true;
+        if (i >= 0) {
+          FieldDecl& fd = c->Fields[static_cast<size_t>(i)];
+          fd.ReadChecked = fd.StoredBit >= 0;
+        }
       }
     }
   }
