@@ -544,9 +544,17 @@ ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
   if (!acc) return acc.error();
   // In a neu body the inference knows which reads of dies's fields follow
   // their store; elsewhere the class says whether any object may lack it.
-  bool unsure = m.Target->Kind == NodeKind::ThisExpression && ctorContext
-                    ? pi.UnsureCtorReads.count(&m) != 0
-                    : acc->field->ReadChecked && pi.MapLookupFieldReads.count(&m) == 0;
+  bool onDies = m.Target->Kind == NodeKind::ThisExpression;
+  bool unsure = false;
+  if (onDies && ctorContext) {
+    unsure = pi.UnsureCtorReads.count(&m) != 0;
+  } else if (pi.MapLookupFieldReads.count(&m) == 0) {
+    // A method that may run while its object is built tests every field
+    // that may lack a value then.
+    unsure = acc->field->ReadChecked ||
+             (onDies && acc->field->StoredBit >= 0 && currentInfo != nullptr &&
+              pi.ConstructionMethods.count(currentInfo->Name) != 0);
+  }
   if (unsure) checkStored(*acc->cls, *acc->field, acc->object, m.Pos());
   // The walker typed the read by the field it reaches.
   BrumoType t = inferExprType(m);
@@ -751,16 +759,19 @@ ExprResult Compiler::objectText(const ClassSchema& cls, ::llvm::Value* handle) {
 }
 
 // The field `name` of a caught object, loaded; null when its class has no
-// such field. A field that may hold no value yet returns `ifUnset` from the
-// function being built when it holds none, or stops without it.
+// such field. A field that may hold no value yet makes the function being
+// built return the text "nichts" when it holds none (`nichtsIfUnset`), or
+// stops the program.
 const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Value* h,
                                               std::string_view name, ::llvm::Value*& value,
-                                              ::llvm::Value* ifUnset) {
+                                              bool nichtsIfUnset) {
   int index = cls.FieldIndex(std::string(name));
   if (index < 0) return nullptr;
   const infer::FieldDecl* f = &cls.Fields[static_cast<size_t>(index)];
   ::llvm::Value* payload = payloadOf(h, name, lexer::Position{}, false);
-  if (f->ReadChecked && f->StoredBit >= 0 && ifUnset != nullptr) {
+  if (f->ReadChecked && nichtsIfUnset) {
+    auto nichts = compileString(msg::NichtsText);
+    if (!nichts) return nullptr;
     ::llvm::Value* at = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), payload, StoredBitsOffset);
     ::llvm::Value* bits = load(b.getInt32Ty(), at, "stored");
     BlockFamily fam = blocks("stored");
@@ -769,7 +780,7 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
     b.CreateCondBr(b.CreateICmpEQ(b.CreateAnd(bits, b.getInt32(1U << f->StoredBit)), b.getInt32(0)),
                    none, ok);
     b.SetInsertPoint(none);
-    b.CreateRet(ifUnset);
+    b.CreateRet(nichts->V);
     b.SetInsertPoint(ok);
   } else if (f->ReadChecked) {
     checkStored(cls, *f, payload, lexer::Position{});
@@ -792,9 +803,7 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
           ::llvm::Value* v = nullptr;
           // A message field that holds no value yet shows as the
           // interpreters show it.
-          auto unset = compileString(msg::NichtsText);
-          const infer::FieldDecl* f =
-              caughtField(cls, h, "nachricht", v, unset ? unset->V : nullptr);
+          const infer::FieldDecl* f = caughtField(cls, h, "nachricht", v, true);
           ExprResult t = CompileError{at.Pos(), {}};
           if (f == nullptr) {
             t = compileString(msg::NichtsText);

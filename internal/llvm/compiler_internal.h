@@ -309,7 +309,7 @@ class Compiler {
   ::llvm::Function* caughtPositionFn(const std::string& name);
   const infer::FieldDecl* caughtField(const infer::ClassSchema& cls, ::llvm::Value* h,
                                       std::string_view name, ::llvm::Value*& value,
-                                      ::llvm::Value* ifUnset = nullptr);
+                                      bool nichtsIfUnset = false);
   bool isCatchVar(const parser::Expression& e);
   ExprResult compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r);
   // The magic method an equality (gleicht, else vergleicht_mit) or an

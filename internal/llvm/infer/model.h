@@ -328,6 +328,9 @@ struct ProgramInfo {
   // Reads of a field of dies in a neu body that may run before the field's
   // store (stored_fields.cpp): they test the field's bit.
   std::unordered_set<const parser::MemberExpression*> UnsureCtorReads;
+  // The methods that may run on an object while it is built, by key: their
+  // reads of dies's fields test the bits.
+  std::set<std::string> ConstructionMethods;
   // Reads of a map field that only look a key up: they never test.
   std::unordered_set<const parser::MemberExpression*> MapLookupFieldReads;
   // The globals surely declared before the program's own code first runs

@@ -4,12 +4,14 @@
 // class this follows the construction of one of its objects (its neu body
 // and, through super.neu, its ancestors') and notes where other code may
 // see the object while a field is not surely stored: a method called on
-// dies, dies handed out or captured, and the end of the construction. Such
-// a field is exposed in that class. Every store of a field that a check
-// may ask about sets its bit in the object's header; a read through a
-// class whose objects may have the field exposed tests the bit, and so
-// does a read of dies's field in a neu body where the store may not have
-// run yet. Everything else reads without a test.
+// dies (and the methods that one calls on dies), dies handed out or
+// captured, and the end of the construction. Every store of a field that a
+// test may ask about sets its bit in the object's header. A read tests the
+// bit where the object may lack the field: any read of a field the
+// construction may leave without a value or whose object was handed out
+// early, a read of dies's field in a method that may run while its object
+// is built, and a read in a neu body before the field's store. Everything
+// else reads without a test.
 #include "internal/base/format.h"
 #include "internal/llvm/infer/classes.h"
 #include "internal/llvm/infer/messages.h"
@@ -105,15 +107,56 @@ class Construction {
                std::set<std::string>& unsureNames)
       : pi(pi), obj(obj), unsure(unsure), unsureNames(unsureNames) {}
 
-  std::set<std::string> exposed;
+  // Fields other code may read while the construction has not stored them
+  // yet, but stored by its end (`window`), and fields it may leave without
+  // a value (`never`).
+  std::set<std::string> window;
+  std::set<std::string> never;
+  // The methods that may run on the object while it is built, by key, and
+  // whether the object was handed out (then any code may read its fields).
+  std::set<std::string> methods;
+  std::set<std::string> windowReads;  // fields of dies those methods read
+  bool escaped = false;
 
-  void run() { expose(body(obj, {}, 0)); }
+  void run() {
+    Sure end = body(obj, {}, 0);
+    for (const FieldDecl& f : obj.Fields) {
+      if (end.count(f.Name) == 0) never.insert(f.Name);
+    }
+    // The methods called on dies, and those they call on it in turn.
+    std::vector<std::string> todo(methods.begin(), methods.end());
+    while (!todo.empty() && !escaped) {
+      std::string key = todo.back();
+      todo.pop_back();
+      const FuncInfo* fi = pi.Funcs.find(key);
+      if (fi == nullptr || fi->Decl == nullptr || fi->OwnerClass == nullptr) continue;
+      const parser::Block* b = fi->Decl->Body.get();
+      if (handsOutDies(b)) escaped = true;
+      parser::ForEachNode(b, [&](const parser::Node* x) {
+        std::string next;
+        if (auto* c = As<parser::CallExpression>(*x)) {
+          auto* m = As<parser::MemberExpression>(c->Target.get());
+          if (m != nullptr && onDies(m->Target.get())) next = methodKey(m->Name);
+        } else if (auto* sc = As<parser::SuperCallExpression>(*x)) {
+          const MethodDecl* md = lookupSuperMethod(*fi->OwnerClass, sc->Method);
+          if (md != nullptr) next = methodFuncKey(md->DefiningClass, md->Name);
+        } else if (auto* m = As<parser::MemberExpression>(*x);
+                   m != nullptr && onDies(m->Target.get())) {
+          windowReads.insert(m->Name);
+        } else if (x->Kind == NodeKind::FunctionLiteral || x->Kind == NodeKind::FunctionDecl) {
+          // A closure that holds dies may run after it was handed out.
+          if (mentionsDies(x)) escaped = true;
+          return false;
+        }
+        if (!next.empty() && methods.insert(next).second) todo.push_back(next);
+        return true;
+      });
+    }
+  }
 
  private:
   const ProgramInfo& pi;
   const ClassSchema& obj;
-  // dies was handed out: code that runs from here on may reach it.
-  bool escaped = false;
   std::unordered_set<const parser::MemberExpression*>& unsure;
   std::set<std::string>& unsureNames;
 
@@ -121,8 +164,14 @@ class Construction {
   // stored may be read before its store.
   void expose(const Sure& sure) {
     for (const FieldDecl& f : obj.Fields) {
-      if (sure.count(f.Name) == 0) exposed.insert(f.Name);
+      if (sure.count(f.Name) == 0) window.insert(f.Name);
     }
+  }
+
+  // The method of the object's class that `dies.name(…)` runs.
+  std::string methodKey(const std::string& name) const {
+    const MethodDecl* md = obj.MethodByName(name);
+    return md != nullptr ? methodFuncKey(md->DefiningClass, md->Name) : std::string();
   }
 
   void read(const parser::MemberExpression& m, const Sure& sure) {
@@ -206,6 +255,7 @@ class Construction {
           // A method of the object's own class runs on it, an override of
           // a subclass included.
           expose(sure);
+          if (std::string key = methodKey(m->Name); !key.empty()) methods.insert(key);
           for (const parser::ExpressionPtr& a : c->Args) events(a.get(), sure, cls, depth);
           return false;
         }
@@ -213,6 +263,8 @@ class Construction {
           auto* sc = As<parser::SuperCallExpression>(*x);
           if (sc->Method != "neu" || cls.Parent == nullptr) {
             expose(sure);
+            if (const MethodDecl* md = lookupSuperMethod(cls, sc->Method))
+              methods.insert(methodFuncKey(md->DefiningClass, md->Name));
             for (const parser::ExpressionPtr& a : sc->Args) events(a.get(), sure, cls, depth);
           } else {
             for (const parser::ExpressionPtr& a : sc->Args) events(a.get(), sure, cls, depth);
@@ -320,17 +372,25 @@ const ClassSchema& rootOf(const ClassSchema& c) {
 
 Step recordStoredFields(ProgramInfo& pi) {
   pi.UnsureCtorReads.clear();
-  // By root class: the fields whose stores set their bit.
-  std::map<std::string, std::set<std::string>> marked;
-  std::map<std::string, std::set<std::string>> exposed;
+  pi.ConstructionMethods.clear();
+  // By class: the fields a read may find without a value anywhere in the
+  // program, and those only methods running while it is built may.
+  std::map<std::string, std::set<std::string>> anywhere;
+  std::map<std::string, std::set<std::string>> inWindow;
+  std::map<std::string, std::set<std::string>> unsureNames;
   for (auto& [name, cls] : pi.Classes) {
-    std::set<std::string> unsureNames;
-    Construction c(pi, cls, pi.UnsureCtorReads, unsureNames);
+    Construction c(pi, cls, pi.UnsureCtorReads, unsureNames[rootOf(cls).Name]);
     c.run();
-    std::set<std::string>& m = marked[rootOf(cls).Name];
-    m.insert(c.exposed.begin(), c.exposed.end());
-    m.insert(unsureNames.begin(), unsureNames.end());
-    exposed[name] = std::move(c.exposed);
+    std::set<std::string>& all = anywhere[name];
+    all = c.never;
+    if (c.escaped) {
+      all.insert(c.window.begin(), c.window.end());
+    } else {
+      for (const std::string& f : c.window) {
+        if (c.windowReads.count(f) != 0) inWindow[rootOf(cls).Name].insert(f);
+      }
+      pi.ConstructionMethods.insert(c.methods.begin(), c.methods.end());
+    }
   }
   FieldReads reads{pi, {}, {}};
   for (FuncInfo* fi : allFuncs(pi)) {
@@ -345,13 +405,26 @@ Step recordStoredFields(ProgramInfo& pi) {
   }
   for (const parser::MemberExpression* m : reads.mapLookups) pi.UnsureCtorReads.erase(m);
   pi.MapLookupFieldReads = std::move(reads.mapLookups);
+  // By root class: the fields whose stores set their bit, those that a
+  // test may ask about.
+  std::map<std::string, std::set<std::string>> marked;
+  for (auto& [name, cls] : pi.Classes) {
+    std::set<std::string>& m = marked[rootOf(cls).Name];
+    for (const std::string& f : anywhere[name]) {
+      if (reads.names.count(f) != 0) m.insert(f);
+    }
+    const std::set<std::string>& w = inWindow[rootOf(cls).Name];
+    m.insert(w.begin(), w.end());
+    const std::set<std::string>& u = unsureNames[rootOf(cls).Name];
+    m.insert(u.begin(), u.end());
+  }
   for (auto& [name, cls] : pi.Classes) {
     const std::set<std::string>& m = marked[rootOf(cls).Name];
     int bit = 0;
     for (FieldDecl& f : cls.Fields) {
       f.ReadChecked = false;
       f.StoredBit = -1;
-      if (m.count(f.Name) == 0 || reads.names.count(f.Name) == 0) continue;
+      if (m.count(f.Name) == 0) continue;
       if (bit == StoredBits) {
         return InferenceError{f.Pos,
                               base::Format(msg::TooManyUnsureFields, cls.Name, StoredBits, f.Name)};
@@ -362,7 +435,7 @@ Step recordStoredFields(ProgramInfo& pi) {
   // A read through class C may meet an object of C or of any class derived
   // from it.
   for (auto& [name, cls] : pi.Classes) {
-    for (const std::string& f : exposed[name]) {
+    for (const std::string& f : anywhere[name]) {
       for (ClassSchema* c = &cls; c != nullptr; c = c->Parent) {
         int i = c->FieldIndex(f);
         if (i >= 0) {
