@@ -482,16 +482,25 @@ void Compiler::markStored(const infer::FieldDecl& f, ::llvm::Value* object) {
   store(b.CreateOr(bits, b.getInt32(1U << f.StoredBit)), at);
 }
 
-void Compiler::checkStored(const ClassSchema& cls, const infer::FieldDecl& f, ::llvm::Value* object,
-                           const lexer::Position& pos) {
-  if (f.StoredBit < 0) return;
+// Branches to a new block "no" when the object's bit of the field is clear
+// and gives that block; the builder goes on in the block where it is set.
+::llvm::BasicBlock* Compiler::branchUnstored(const infer::FieldDecl& f, ::llvm::Value* object) {
   ::llvm::Value* at = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), object, StoredBitsOffset);
   ::llvm::Value* bits = load(b.getInt32Ty(), at, "stored");
   ::llvm::Value* set = b.CreateAnd(bits, b.getInt32(1U << f.StoredBit));
   BlockFamily fam = blocks("stored");
-  ::llvm::BasicBlock* bad = fam("no");
+  ::llvm::BasicBlock* none = fam("no");
   ::llvm::BasicBlock* ok = fam("yes");
-  b.CreateCondBr(b.CreateICmpEQ(set, b.getInt32(0)), bad, ok);
+  b.CreateCondBr(b.CreateICmpEQ(set, b.getInt32(0)), none, ok);
+  b.SetInsertPoint(ok);
+  return none;
+}
+
+void Compiler::checkStored(const ClassSchema& cls, const infer::FieldDecl& f, ::llvm::Value* object,
+                           const lexer::Position& pos) {
+  if (f.StoredBit < 0) return;
+  ::llvm::BasicBlock* bad = branchUnstored(f, object);
+  ::llvm::BasicBlock* ok = b.GetInsertBlock();
   // The interpreters read nichts there, which stops them at its first use
   // in nearly every place a built program could put it; the built program
   // stops at the read itself.
@@ -772,13 +781,8 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
   if (f->ReadChecked && nichtsIfUnset) {
     auto nichts = compileString(msg::NichtsText);
     if (!nichts) return nullptr;
-    ::llvm::Value* at = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), payload, StoredBitsOffset);
-    ::llvm::Value* bits = load(b.getInt32Ty(), at, "stored");
-    BlockFamily fam = blocks("stored");
-    ::llvm::BasicBlock* none = fam("no");
-    ::llvm::BasicBlock* ok = fam("yes");
-    b.CreateCondBr(b.CreateICmpEQ(b.CreateAnd(bits, b.getInt32(1U << f->StoredBit)), b.getInt32(0)),
-                   none, ok);
+    ::llvm::BasicBlock* none = branchUnstored(*f, payload);
+    ::llvm::BasicBlock* ok = b.GetInsertBlock();
     b.SetInsertPoint(none);
     b.CreateRet(nichts->V);
     b.SetInsertPoint(ok);

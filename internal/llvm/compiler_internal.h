@@ -253,6 +253,7 @@ class Compiler {
   // The bit of a field that a read may find unstored: set by each store,
   // tested by the reads the inference names (infer/stored_fields.cpp).
   void markStored(const infer::FieldDecl& f, ::llvm::Value* object);
+  ::llvm::BasicBlock* branchUnstored(const infer::FieldDecl& f, ::llvm::Value* object);
   void checkStored(const infer::ClassSchema& cls, const infer::FieldDecl& f, ::llvm::Value* object,
                    const lexer::Position& pos);
   StmtResult lowerAllClasses();
