@@ -14,7 +14,10 @@ it writes the statement, and the comparison expects exactly that:
     komma / names the operator, "Division durch Null bei /"
     (s_caught_division);
   - mathe.absolut and mathe.maximum of ganz values: the built program's
-    mathe gives a komma, 3.0 where the interpreter prints 3 (s_module).
+    mathe gives a komma, 3.0 where the interpreter prints 3 (s_module);
+  - a field that holds no value yet, printed: the interpreter prints
+    nichts, the built program stops with "Feld ... wird gelesen, bevor ihm
+    ein Wert zugewiesen wurde (Zeile, Spalte)" and exit 1 (field_ending).
 
 Programs that use a FEATURE (classes, closures, maps, nullables, module
 calls, versuche/wirf, instances of a subclass compared and kept where the
@@ -22,7 +25,8 @@ base class is expected, functions that end without gib, lists handed back
 by functions and kept in fields, lists inside beliebig values, a user
 module written beside the program and loaded with nutze, helpers whose gib
 makes a new list with a module call, lists and maps inside lists, maps and
-fields written through every road to them) or one of its
+fields written through every road to them, fields read around their first
+store) or one of its
 CONSTRUCTS may meet a refusal of the build: a refusal with a message of
 its own counts as "refused", not as a failure. Whatever the build admits
 must then run exactly as the interpreter runs it. Every program is
@@ -105,6 +109,9 @@ class Program:
         # built program's line from it.
         self.predicted = {}
         self.ending = None  # (built program's stderr, exit code): the last line is not printed
+        # (object, its class, field): a field without a value that the program
+        # prints last (field_ending)
+        self.field_ending = None
         self.counter = 0
         self.funcs = []
         self.globals = []
@@ -611,6 +618,66 @@ def s_klassen(p):
         p.emit("}")
         p.output_line()
     p.objects.extend(objects)
+
+
+def s_felder(p):
+    """A class whose neu stores its fields in a random order and calls
+    methods on dies between the stores, each reading a field already
+    stored; a subclass whose neu may leave out super.neu, with a method that
+    stores the parent's field later; the fields read through both classes
+    and a list of the base class. Where the subclass leaves a field without
+    a value, the program may end by printing it: the interpreter prints
+    nichts, the built program stops at the read (field_ending)."""
+    base, sub = p.name("Bau"), p.name("Teil")
+    fields = ["a", "t", "n"]
+    order = p.rng.sample(fields, len(fields))
+    value = {"a": "a", "t": 't + "!"', "n": "n * 2"}
+    shown = {"a": "als_text(dies.a)", "t": "dies.t", "n": "als_text(dies.n + 1)"}
+    body, stored = [], []
+    for f in order:
+        body.append("    dies.%s = %s" % (f, value[f]))
+        stored.append(f)
+        if p.rng.random() < 0.6:
+            body.append("    dies.zeig_%s()" % p.rng.choice(stored))
+    p.funcs_text += ["klasse %s {" % base, "  funktion neu(a, t, n) {"] + body + ["  }"]
+    for f in fields:
+        p.funcs_text += ["  funktion zeig_%s() {" % f, '    sag("%s=" + %s)' % (f, shown[f]), "  }"]
+    p.funcs_text += ["  funktion setze_a(v) {", "    dies.a = v", "  }", "}"]
+    with_super = p.rng.random() < 0.5
+    p.funcs_text += ["klasse %s erbt %s {" % (sub, base), "  funktion neu(b) {", "    dies.b = b"]
+    if with_super:
+        p.funcs_text += ["    super.neu(b, \"s\", b + 1)"]
+    p.funcs_text += ["  }", "}"]
+    printed_in_neu = sum(1 for line in body if "zeig_" in line)
+    o1, o2 = p.name("h"), p.name("t")
+    p.emit('nimm %s = neu %s(%s, %s, %s)' % (o1, base, ganz_arg(p), text_arg(p, 20), ganz_arg(p)))
+    for _ in range(printed_in_neu):
+        p.output_line()
+    p.emit("nimm %s = neu %s(%s)" % (o2, sub, ganz_arg(p)))
+    if with_super:
+        for _ in range(printed_in_neu):
+            p.output_line()
+    for f in p.rng.sample(fields, p.rng.randint(1, 3)):
+        p.emit("%s.zeig_%s()" % (o1, f))
+        p.output_line()
+    p.emit("%s.setze_a(%s)" % (o2, ganz_arg(p)))
+    readable = fields if with_super else ["a"]
+    lst, item = p.name("hl"), p.name("x")
+    # The subclass instance joins a list of the base class through the
+    # module's functions, as a literal of both is refused.
+    p.uses("module")
+    p.emit("nimm %s = liste.angehängt([%s], %s)" % (lst, o1, o2))
+    f = p.rng.choice(readable)
+    p.emit("wiederhole %s in %s {" % (item, lst))
+    p.emit("  %s.zeig_%s()" % (item, f))
+    p.emit("}")
+    p.output_line()
+    p.output_line()
+    p.emit("sag(%s.b + %s.a)" % (o2, o2))
+    p.output_line()
+    unset = [f for f in fields if f not in readable]
+    if unset and p.rng.random() < 0.5:
+        p.field_ending = (o2, sub, p.rng.choice(unset))
 
 
 def closure_maker(p):
@@ -2045,6 +2112,7 @@ FEATURES = {
     "neue_listen": (2, s_neue_listen),
     "teilen": (2, s_teilen),
     "behaelter": (2, s_behaelter),
+    "felder": (2, s_felder),
 }
 
 # Constructs inside a feature's statements, each written in about half the
@@ -2147,6 +2215,18 @@ def overflow_ending(p):
     p.output_line()
 
 
+def field_ending(p):
+    """The last statement prints a field that holds no value: the
+    interpreter prints nichts, the built program stops at the read."""
+    obj, cls, field = p.field_ending
+    line = "sag(%s.%s)" % (obj, field)
+    p.emit(line)
+    p.ending = ('Feld "%s" von %s wird gelesen, bevor ihm ein Wert zugewiesen wurde '
+                "(Zeile %d, Spalte %d)\n" % (field, cls, p.line_number() - 1, len("sag(") + len(obj) + 1),
+                1, p.prefix)
+    p.output_line("nichts", "")
+
+
 def generate(seed, enabled=(), boost=1):
     p = Program(random.Random(seed))
     p.enabled = set(enabled)
@@ -2170,7 +2250,9 @@ def generate(seed, enabled=(), boost=1):
         if not f.called:
             p.emit("sag(%s)" % call_code(p, top_scope(p), f, 2))
             p.output_line()
-    if p.rng.random() < 0.25:
+    if p.field_ending is not None:
+        field_ending(p)
+    elif p.rng.random() < 0.25:
         overflow_ending(p)
     return p
 

@@ -469,7 +469,48 @@ base::Result<Compiler::MemberAccess, CompileError> Compiler::resolveMemberAccess
   const ClassIR& ir = classIR.at(cls->Name);
   ::llvm::Value* address =
       b.CreateStructGEP(ir.object, structPtr, ir.fieldSlot[static_cast<size_t>(index)]);
-  return MemberAccess{cls, &cls->Fields[static_cast<size_t>(index)], address};
+  return MemberAccess{cls, &cls->Fields[static_cast<size_t>(index)], address, structPtr};
+}
+
+// The four bytes behind the tag hold the stored bits.
+static constexpr int64_t StoredBitsOffset = 4 - static_cast<int64_t>(ObjectHeaderBytes);
+
+void Compiler::markStored(const infer::FieldDecl& f, ::llvm::Value* object) {
+  if (f.StoredBit < 0) return;
+  ::llvm::Value* at = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), object, StoredBitsOffset);
+  ::llvm::Value* bits = load(b.getInt32Ty(), at, "stored");
+  store(b.CreateOr(bits, b.getInt32(1U << f.StoredBit)), at);
+}
+
+// Branches to a new block "no" when the object's bit of the field is clear
+// and gives that block; the builder goes on in the block where it is set.
+::llvm::BasicBlock* Compiler::branchUnstored(const infer::FieldDecl& f, ::llvm::Value* object) {
+  ::llvm::Value* at = b.CreateConstInBoundsGEP1_64(b.getInt8Ty(), object, StoredBitsOffset);
+  ::llvm::Value* bits = load(b.getInt32Ty(), at, "stored");
+  ::llvm::Value* set = b.CreateAnd(bits, b.getInt32(1U << f.StoredBit));
+  BlockFamily fam = blocks("stored");
+  ::llvm::BasicBlock* none = fam("no");
+  ::llvm::BasicBlock* ok = fam("yes");
+  b.CreateCondBr(b.CreateICmpEQ(set, b.getInt32(0)), none, ok);
+  b.SetInsertPoint(ok);
+  return none;
+}
+
+void Compiler::checkStored(const ClassSchema& cls, const infer::FieldDecl& f, ::llvm::Value* object,
+                           const lexer::Position& pos) {
+  if (f.StoredBit < 0) return;
+  ::llvm::BasicBlock* bad = branchUnstored(f, object);
+  ::llvm::BasicBlock* ok = b.GetInsertBlock();
+  // The interpreters read nichts there, which stops them at its first use
+  // in nearly every place a built program could put it; the built program
+  // stops at the read itself.
+  b.SetInsertPoint(bad);
+  b.CreateCall(
+      declare(RuntimeFn::brumo_throw_field_unset),
+      {cString(writtenName(cls.Name)), cString(writtenName(f.Name)), line(pos), column(pos)});
+  b.CreateCall(br.defaultUnwind);
+  b.CreateUnreachable();
+  b.SetInsertPoint(ok);
 }
 
 // ---- creation, fields and calls ----
@@ -510,6 +551,20 @@ ExprResult Compiler::compileMemberRead(const parser::MemberExpression& m) {
   }
   auto acc = resolveMemberAccess(m);
   if (!acc) return acc.error();
+  // In a neu body the inference knows which reads of dies's fields follow
+  // their store; elsewhere the class says whether any object may lack it.
+  bool onDies = m.Target->Kind == NodeKind::ThisExpression;
+  bool unsure = false;
+  if (onDies && ctorContext) {
+    unsure = pi.UnsureCtorReads.count(&m) != 0;
+  } else if (pi.MapLookupFieldReads.count(&m) == 0) {
+    // A method that may run while its object is built tests every field
+    // that may lack a value then.
+    unsure = acc->field->ReadChecked ||
+             (onDies && acc->field->StoredBit >= 0 && currentInfo != nullptr &&
+              pi.ConstructionMethods.count(currentInfo->Name) != 0);
+  }
+  if (unsure) checkStored(*acc->cls, *acc->field, acc->object, m.Pos());
   // The walker typed the read by the field it reaches.
   BrumoType t = inferExprType(m);
   return Typed{load(slotType(t), acc->address, m.Name), t};
@@ -520,6 +575,7 @@ ExprResult Compiler::compileMemberWrite(const parser::MemberExpression& m, Typed
   if (!acc) return acc.error();
   ::llvm::Value* v = convertTo(acc->field->Typ, value);
   store(v, acc->address);
+  markStored(*acc->field, acc->object);
   return Typed{v, acc->field->Typ};
 }
 
@@ -712,13 +768,27 @@ ExprResult Compiler::objectText(const ClassSchema& cls, ::llvm::Value* handle) {
 }
 
 // The field `name` of a caught object, loaded; null when its class has no
-// such field.
+// such field. A field that may hold no value yet makes the function being
+// built return the text "nichts" when it holds none (`nichtsIfUnset`), or
+// stops the program.
 const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Value* h,
-                                              std::string_view name, ::llvm::Value*& value) {
+                                              std::string_view name, ::llvm::Value*& value,
+                                              bool nichtsIfUnset) {
   int index = cls.FieldIndex(std::string(name));
   if (index < 0) return nullptr;
   const infer::FieldDecl* f = &cls.Fields[static_cast<size_t>(index)];
   ::llvm::Value* payload = payloadOf(h, name, lexer::Position{}, false);
+  if (f->ReadChecked && nichtsIfUnset) {
+    auto nichts = compileString(msg::NichtsText);
+    if (!nichts) return nullptr;
+    ::llvm::BasicBlock* none = branchUnstored(*f, payload);
+    ::llvm::BasicBlock* ok = b.GetInsertBlock();
+    b.SetInsertPoint(none);
+    b.CreateRet(nichts->V);
+    b.SetInsertPoint(ok);
+  } else if (f->ReadChecked) {
+    checkStored(cls, *f, payload, lexer::Position{});
+  }
   const ClassIR& ir = classIR.at(cls.Name);
   ::llvm::Value* address =
       b.CreateStructGEP(ir.object, payload, ir.fieldSlot[static_cast<size_t>(index)]);
@@ -735,7 +805,9 @@ const infer::FieldDecl* Compiler::caughtField(const ClassSchema& cls, ::llvm::Va
         "brumo.caught.nachricht",
         [&](const ClassSchema& cls, ::llvm::Value* h) -> ::llvm::Value* {
           ::llvm::Value* v = nullptr;
-          const infer::FieldDecl* f = caughtField(cls, h, "nachricht", v);
+          // A message field that holds no value yet shows as the
+          // interpreters show it.
+          const infer::FieldDecl* f = caughtField(cls, h, "nachricht", v, true);
           ExprResult t = CompileError{at.Pos(), {}};
           if (f == nullptr) {
             t = compileString(msg::NichtsText);
@@ -1201,6 +1273,8 @@ ExprResult Compiler::compileSafeAccess(const parser::MemberExpression& m,
   ::llvm::Value* value = nullptr;
   if (c == nullptr) {
     ::llvm::Value* payload = payloadOf(handle, m.Name, m.Pos(), false);
+    const infer::FieldDecl& f = cls->Fields[static_cast<size_t>(field)];
+    if (f.ReadChecked) checkStored(*cls, f, payload, m.Pos());
     const ClassIR& ir = classIR.at(cls->Name);
     value = load(slotType(infer::elementTypeOfNullable(result)),
                  b.CreateStructGEP(ir.object, payload, ir.fieldSlot[static_cast<size_t>(field)]));

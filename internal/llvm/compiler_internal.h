@@ -251,7 +251,14 @@ class Compiler {
     const infer::ClassSchema* cls = nullptr;
     const infer::FieldDecl* field = nullptr;
     ::llvm::Value* address = nullptr;  // of the field in the object
+    ::llvm::Value* object = nullptr;   // the object's struct
   };
+  // The bit of a field that a read may find unstored: set by each store,
+  // tested by the reads the inference names (infer/stored_fields.cpp).
+  void markStored(const infer::FieldDecl& f, ::llvm::Value* object);
+  ::llvm::BasicBlock* branchUnstored(const infer::FieldDecl& f, ::llvm::Value* object);
+  void checkStored(const infer::ClassSchema& cls, const infer::FieldDecl& f, ::llvm::Value* object,
+                   const lexer::Position& pos);
   StmtResult lowerAllClasses();
   StmtResult compileClassNeu(const infer::ClassSchema& cls);
   StmtResult compileClassInit(const infer::ClassSchema& cls);
@@ -305,7 +312,8 @@ class Compiler {
   ::llvm::Function* caughtMessageFn(const parser::Node& at);
   ::llvm::Function* caughtPositionFn(const std::string& name);
   const infer::FieldDecl* caughtField(const infer::ClassSchema& cls, ::llvm::Value* h,
-                                      std::string_view name, ::llvm::Value*& value);
+                                      std::string_view name, ::llvm::Value*& value,
+                                      bool nichtsIfUnset = false);
   bool isCatchVar(const parser::Expression& e);
   ExprResult compileInstanceComparison(const parser::BinaryOp& op, Typed l, Typed r);
   // The magic method an equality (gleicht, else vergleicht_mit) or an

@@ -84,6 +84,11 @@ void brumo_throw_unknown_variable(const char* name, int8_t assigned, int64_t lin
         line, col);
 }
 
+void brumo_throw_field_unset(const char* cls, const char* field, int64_t line, int64_t col) {
+  Raise(brumo::base::Format(msg::FieldUnset, std::string_view(field), std::string_view(cls)), line,
+        col);
+}
+
 void brumo_throw_member_on_nichts(const char* member, int64_t line, int64_t col) {
   Raise(brumo::base::Format(msg::MemberOnNichts, member), line, col);
 }

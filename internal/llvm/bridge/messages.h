@@ -30,6 +30,8 @@ inline constexpr auto StepZero = brumo::base::FixedText("Schrittweite darf nicht
 inline constexpr auto UnknownVariable = brumo::base::FixedText("unbekannte Variable %q");
 inline constexpr auto UnknownVariableAssigned =
     brumo::base::FixedText("unbekannte Variable %q — verwende `nimm` zum Definieren");
+inline constexpr auto FieldUnset =
+    brumo::base::FixedText("Feld %q von %s wird gelesen, bevor ihm ein Wert zugewiesen wurde");
 inline constexpr auto NichtsNotCallable = brumo::base::FixedText("nichts ist nicht aufrufbar");
 inline constexpr auto NoFehler = brumo::base::FixedText("<Fehler>");
 inline constexpr auto StackOverflow =

@@ -35,6 +35,10 @@ Step walkConstructorBodies(ProgramInfo& pi);
 // bodies, which the walker meets before the types are final.
 Step checkDeferredClassArguments(ProgramInfo& pi);
 
+// Which field reads may run before the field's first store, and the
+// header bit each such field's stores set (stored_fields.cpp).
+Step recordStoredFields(ProgramInfo& pi);
+
 // The class of a method call's receiver from the declarations alone.
 const ClassSchema* methodReceiverClass(const parser::MemberExpression& m, const FuncInfo& fn,
                                        const ProgramInfo& pi);

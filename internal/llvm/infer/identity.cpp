@@ -21,6 +21,35 @@ Binding bindingAt(const FuncInfo& fi, const parser::Node* at, const std::string&
   return it == fi.Bindings.end() ? Binding::Declares : it->second;
 }
 
+bool holdsNoCode(BrumoType t) {
+  switch (t) {
+    case TypGanzI64:
+    case TypKommaF64:
+    case TypBoolI1:
+    case TypBoxedString:
+    case TypBoxedBytes:
+    case TypBoxedZeit:
+    case TypBoxedDezimal:
+    case TypBoxedGeld:
+    case TypBoxedListGanz:
+    case TypBoxedListBool:
+    case TypBoxedListKomma:
+    case TypBoxedListText:
+    case TypBoxedListListText:
+    case TypBoxedMapGanz:
+    case TypBoxedMapBool:
+    case TypBoxedMapKomma:
+    case TypBoxedMapText:
+    case TypNullableGanz:
+    case TypNullableBool:
+    case TypNullableKomma:
+    case TypNullableText:
+      return true;
+    default:
+      return false;
+  }
+}
+
 namespace {
 
 // The statements of a callable's body, empty for one without.
@@ -449,37 +478,6 @@ void recordBody(ProgramInfo& pi, FuncInfo& fi) {
     if (fi.UnsureCaptures.count(name) == 0) fi.DeclaredFlags.insert(name);
   }
   noteClosureCaptures(pi, fi, f.closures, f.seen);
-}
-
-// Whether a variable of type `t` surely holds no function: numbers, texts,
-// and lists and maps of those.
-bool holdsNoCode(BrumoType t) {
-  switch (t) {
-    case TypGanzI64:
-    case TypKommaF64:
-    case TypBoolI1:
-    case TypBoxedString:
-    case TypBoxedBytes:
-    case TypBoxedZeit:
-    case TypBoxedDezimal:
-    case TypBoxedGeld:
-    case TypBoxedListGanz:
-    case TypBoxedListBool:
-    case TypBoxedListKomma:
-    case TypBoxedListText:
-    case TypBoxedListListText:
-    case TypBoxedMapGanz:
-    case TypBoxedMapBool:
-    case TypBoxedMapKomma:
-    case TypBoxedMapText:
-    case TypNullableGanz:
-    case TypNullableBool:
-    case TypNullableKomma:
-    case TypNullableText:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // Whether the values a module function is given may hold the program's own

@@ -343,6 +343,7 @@ base::Result<std::unique_ptr<ProgramInfo>, InferenceError> Infer(const parser::P
   }
   if (auto r = analyzeSharing(*pi); !r) return r.error();
   recordIdentity(*pi);
+  if (auto r = recordStoredFields(*pi); !r) return r.error();
   return pi;
 }
 

@@ -781,6 +781,9 @@ inline constexpr auto ParamClasses = brumo::base::FixedText(
     "Funktion '%s' Parameter %d: widersprüchliche Klassen an den Aufrufstellen — %s. Ein "
     "Klassen-Parameter muss über alle Aufrufe dieselbe Klasse sein (LLVM-Pfad, kein silent "
     "dispatch).");
+inline constexpr auto TooManyUnsureFields = brumo::base::FixedText(
+    "Klasse %s: mehr als %d Felder können gelesen werden, bevor `neu` sie gesetzt hat (hier "
+    "%q) — setze die Felder in `neu`, bevor eine Methode läuft oder `dies` weitergegeben wird");
 
 // A write through a beliebig list or map that may be a typed one another
 // name holds (placement.cpp).

@@ -113,6 +113,12 @@ struct FieldDecl {
   lexer::Position Pos;        // the member access of the first assignment
   std::string ElemClassName;  // class of a field holding [neu K(...), ...]
   std::string ClassName;      // class of an instance field, when known
+  // Whether an object read through this class may not have stored the
+  // field yet (stored_fields.cpp): the read tests the field's bit.
+  bool ReadChecked = false;
+  // The field's bit in the object's header, which every store sets; -1
+  // where no read tests it.
+  int StoredBit = -1;
 };
 
 struct ClassParamDecl {
@@ -326,6 +332,14 @@ struct ProgramInfo {
   // By class name: the record of the neu body (dies and the constructor's
   // parameters first), which code generation compiles the initialiser with.
   OrderedMap<FuncInfo> NeuInfos;
+  // Reads of a field of dies in a neu body that may run before the field's
+  // store (stored_fields.cpp): they test the field's bit.
+  std::unordered_set<const parser::MemberExpression*> UnsureCtorReads;
+  // The methods that may run on an object while it is built, by key: their
+  // reads of dies's fields test the bits.
+  std::set<std::string> ConstructionMethods;
+  // Reads of a map field that only look a key up: they never test.
+  std::unordered_set<const parser::MemberExpression*> MapLookupFieldReads;
   // The globals surely declared before the program's own code first runs
   // (identity.cpp); a function's read of any other global tests its flag.
   NameSet EarlyGlobals;

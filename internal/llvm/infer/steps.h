@@ -97,6 +97,9 @@ ClosureStep walkClosures(ProgramInfo& pi);
 // declared reads in every FuncInfo, and ProgramInfo::EarlyGlobals. Runs
 // last, on the final types.
 void recordIdentity(ProgramInfo& pi);
+// Whether a value of type `t` surely holds no function and no object:
+// numbers, texts, and lists and maps of those.
+bool holdsNoCode(BrumoType t);
 
 // Mutated lists.
 NameSet gatherMutatorBoundVars(const parser::Block* block);
