@@ -46,7 +46,7 @@ LOWERED = {
     "brumo_str_als_komma", "brumo_text_zerlegt_beginn", "brumo_throw_compare_classes",
     "brumo_throw_division_by_zero", "brumo_throw_member_on_nichts", "brumo_throw_modulo_by_zero",
     "brumo_throw_not_callable", "brumo_throw_overflow", "brumo_throw_step_zero",
-    "brumo_throw_unknown_variable", "brumo_liste_objekte_sortiert", "brumo_throw_stack_overflow",
+    "brumo_throw_unknown_variable", "brumo_throw_field_unset", "brumo_liste_objekte_sortiert", "brumo_throw_stack_overflow",
 }
 
 NAME = r"[A-Za-z_\u00c0-\uffff][\w\u00c0-\uffff]*"
